@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it. Arguments go to the program
+# (documents to open). GESSARY_DISPLAY=headless|sdl chooses the presenter.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+exec build/default/GessarySparlite "$@"
