@@ -52,6 +52,9 @@ class RIP_EXPORT RIPRandomData : public IRandomData {
     bool has_ring() const { return ring_ != nullptr; }
 
   private:
+    // Row loops read the ring through this, without a virtual call per pixel.
+    friend class DitherRing;
+
     void build_random_tables();
 
     int32_t* ring_ = nullptr;
