@@ -1,0 +1,160 @@
+// Choice of the presenter and the headless injection functions tests call.
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace display {
+
+namespace {
+std::unique_ptr<presenter> g_presenter;
+
+void screen_size(int& w, int& h) {
+    w = 1280;
+    h = 800;
+    if (const char* s = std::getenv("GESSARY_SCREEN_SIZE")) {
+        int a = 0, b = 0;
+        // Sizes outside a sane range are ignored rather than trusted.
+        if (std::sscanf(s, "%dx%d", &a, &b) == 2 && a >= 320 && b >= 200 && a <= 8192 && b <= 8192) {
+            w = a;
+            h = b;
+        }
+    }
+}
+
+headless_presenter* headless() {
+    return dynamic_cast<headless_presenter*>(&current());
+}
+
+uint32_t now_ms() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void push(input_event e) {
+    if (auto* h = headless()) {
+        e.time_ms = now_ms();
+        h->inject(e);
+    }
+}
+} // namespace
+
+std::unique_ptr<presenter> make_headless(int width, int height) {
+    return std::make_unique<headless_presenter>(width, height);
+}
+
+presenter& current() {
+    if (!g_presenter) {
+        int w, h;
+        screen_size(w, h);
+        const char* choice = std::getenv("GESSARY_DISPLAY");
+        bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        bool want_sdl = choice ? std::strcmp(choice, "sdl") == 0 : has_display;
+        if (want_sdl) g_presenter = make_sdl(w, h);
+        if (!g_presenter) g_presenter = make_headless(w, h);
+    }
+    return *g_presenter;
+}
+
+void reset(std::unique_ptr<presenter> p) {
+    g_presenter = std::move(p);
+}
+
+bool is_headless() {
+    return headless() != nullptr;
+}
+
+void inject_mouse_move(int x, int y, uint32_t buttons, uint32_t modifiers) {
+    input_event e;
+    e.kind = input_kind::mouse_move;
+    e.x = x;
+    e.y = y;
+    e.buttons = buttons;
+    e.modifiers = modifiers;
+    push(e);
+}
+
+void inject_mouse_down(int x, int y, uint32_t button, uint32_t modifiers) {
+    input_event e;
+    e.kind = input_kind::mouse_down;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.modifiers = modifiers;
+    if (auto* h = headless()) e.buttons = h->buttons() | button;
+    push(e);
+}
+
+void inject_mouse_up(int x, int y, uint32_t button, uint32_t modifiers) {
+    input_event e;
+    e.kind = input_kind::mouse_up;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.modifiers = modifiers;
+    if (auto* h = headless()) e.buttons = h->buttons() & ~button;
+    push(e);
+}
+
+void inject_wheel(int x, int y, int delta, uint32_t modifiers) {
+    input_event e;
+    e.kind = input_kind::wheel;
+    e.x = x;
+    e.y = y;
+    e.wheel_delta = delta;
+    e.modifiers = modifiers;
+    push(e);
+}
+
+void inject_key_down(int vk, uint32_t character, uint32_t modifiers) {
+    input_event e;
+    e.kind = input_kind::key_down;
+    e.key = vk;
+    e.character = character;
+    e.modifiers = modifiers;
+    push(e);
+}
+
+void inject_key_up(int vk, uint32_t modifiers) {
+    input_event e;
+    e.kind = input_kind::key_up;
+    e.key = vk;
+    e.modifiers = modifiers;
+    push(e);
+}
+
+void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons) {
+    input_event e;
+    e.kind = input_kind::pen;
+    e.x = x;
+    e.y = y;
+    // Pen input from outside is clamped to its range, never trusted.
+    e.pressure = pressure < 0.0f ? 0.0f : (pressure > 1.0f ? 1.0f : pressure);
+    e.pen_in_contact = in_contact;
+    e.buttons = buttons;
+    push(e);
+}
+
+const uint32_t* frame(int* width, int* height) {
+    auto* h = headless();
+    if (!h || h->presents() == 0) return nullptr;
+    if (width) *width = h->width();
+    if (height) *height = h->height();
+    return h->frame().data();
+}
+
+bool write_frame_png(const std::string& path) {
+    auto* h = headless();
+    if (!h || h->presents() == 0) return false;
+    return write_png_file(path, h->frame().data(), h->width(), h->height(), h->width());
+}
+
+int presents() {
+    auto* h = headless();
+    return h ? h->presents() : 0;
+}
+
+} // namespace display

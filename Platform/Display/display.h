@@ -1,0 +1,88 @@
+#pragma once
+// Presenters of the composed frame and sources of input. `headless` keeps the frame in memory and takes
+// injected input (every test uses it); `sdl` shows the frame in an SDL2 window. GESSARY_DISPLAY=
+// headless|sdl chooses; without it, sdl when DISPLAY or WAYLAND_DISPLAY is set, else headless.
+//
+// Pixels are 32-bit: top byte, red, green, blue; the presenter ignores the top byte.
+// Key codes are the window system's virtual-key values (VK_*; letters and digits as upper-case ASCII).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace display {
+
+enum class input_kind : uint8_t { mouse_move, mouse_down, mouse_up, wheel, key_down, key_up, pen, quit };
+
+// Mouse buttons, as bits of `buttons`.
+constexpr uint32_t button_left = 1;
+constexpr uint32_t button_right = 2;
+constexpr uint32_t button_middle = 4;
+
+// Modifier keys, as bits of `modifiers`.
+constexpr uint32_t modifier_shift = 1;
+constexpr uint32_t modifier_control = 2;
+constexpr uint32_t modifier_alt = 4;
+
+struct input_event {
+    input_kind kind = input_kind::mouse_move;
+    int x = 0, y = 0;     // screen point (mouse, wheel and pen)
+    uint32_t button = 0;  // the button that went down or up (one bit)
+    uint32_t buttons = 0; // buttons held after the event
+    uint32_t modifiers = 0;
+    int key = 0;            // virtual-key code (key events)
+    uint32_t character = 0; // the character the key types, 0 when none
+    int wheel_delta = 0;    // multiples of 120, positive away from the user
+    float pressure = 0.0f;  // pen: 0..1
+    bool pen_in_contact = false;
+    uint32_t time_ms = 0; // milliseconds of the monotonic clock
+};
+
+class presenter {
+  public:
+    virtual ~presenter() = default;
+    virtual const char* name() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Shows a frame of width() x height() pixels, `stride` pixels apart.
+    virtual void present(const uint32_t* pixels, int stride) = 0;
+    // Takes the next input event without waiting; false when there is none.
+    virtual bool poll_event(input_event& out) = 0;
+    // True when input is queued and poll_event would return it.
+    virtual bool has_pending() = 0;
+    // Waits up to timeout_ms (negative: no limit) for input or for `extra_fd` to be readable (ignored
+    // when negative). True when input or the descriptor is ready.
+    virtual bool wait(int timeout_ms, int extra_fd, int extra_fd2 = -1) = 0;
+    // Mouse buttons and keys held now (after the events taken so far).
+    virtual uint32_t buttons() const = 0;
+    virtual bool key_down(int vk) const = 0;
+    virtual void cursor_position(int& x, int& y) const = 0;
+    // Shows a message box and returns when it is dismissed (sdl); headless only records it.
+    virtual void message_box(const char* caption, const char* text, uint32_t flags) = 0;
+};
+
+// The presenter of this process, made on first use from GESSARY_DISPLAY and the screen size
+// (GESSARY_SCREEN_SIZE=WxH, 1280x800 when not set).
+presenter& current();
+// Replaces the presenter (tests); null makes a fresh one on the next call to current().
+void reset(std::unique_ptr<presenter> p = nullptr);
+std::unique_ptr<presenter> make_headless(int width, int height);
+std::unique_ptr<presenter> make_sdl(int width, int height); // null when SDL cannot open a window
+
+// ---- Headless input injection and frame access (no effect on other presenters) -----------------
+// The headless presenter writes the frame as a PNG to $GESSARY_FRAME_PNG at each present when that
+// variable is set.
+bool is_headless();
+void inject_mouse_move(int x, int y, uint32_t buttons = 0, uint32_t modifiers = 0);
+void inject_mouse_down(int x, int y, uint32_t button = button_left, uint32_t modifiers = 0);
+void inject_mouse_up(int x, int y, uint32_t button = button_left, uint32_t modifiers = 0);
+void inject_wheel(int x, int y, int delta, uint32_t modifiers = 0);
+void inject_key_down(int vk, uint32_t character = 0, uint32_t modifiers = 0);
+void inject_key_up(int vk, uint32_t modifiers = 0);
+void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons = 0);
+// The last presented frame (null before the first present).
+const uint32_t* frame(int* width, int* height);
+// Writes the last presented frame as an 8-bit RGB PNG; false on failure.
+bool write_frame_png(const std::string& path);
+int presents(); // number of frames presented so far
+
+} // namespace display

@@ -1,0 +1,67 @@
+#include "Platform/Display/headless_presenter.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <poll.h>
+
+namespace display {
+
+headless_presenter::headless_presenter(int width, int height)
+    : width_(width), height_(height), frame_(size_t(width) * size_t(height), 0) {}
+
+void headless_presenter::present(const uint32_t* pixels, int stride) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            frame_[size_t(y) * width_ + x] = pixels[size_t(y) * stride + x];
+    ++presents_;
+    if (const char* path = std::getenv("GESSARY_FRAME_PNG"); path && *path)
+        write_png_file(path, frame_.data(), width_, height_, width_);
+}
+
+bool headless_presenter::poll_event(input_event& out) {
+    if (queue_.empty()) return false;
+    out = queue_.front();
+    queue_.pop_front();
+    // The held state follows the events as they are taken, as a real device's would.
+    switch (out.kind) {
+    case input_kind::mouse_down:
+        buttons_ |= out.button;
+        break;
+    case input_kind::mouse_up:
+        buttons_ &= ~out.button;
+        break;
+    case input_kind::mouse_move:
+    case input_kind::pen:
+        buttons_ = out.buttons;
+        break;
+    case input_kind::key_down:
+        if (out.key > 0 && out.key < 256) keys_[out.key] = true;
+        break;
+    case input_kind::key_up:
+        if (out.key > 0 && out.key < 256) keys_[out.key] = false;
+        break;
+    default:
+        break;
+    }
+    if (out.kind != input_kind::key_down && out.kind != input_kind::key_up && out.kind != input_kind::quit) {
+        cursor_x_ = out.x;
+        cursor_y_ = out.y;
+    }
+    return true;
+}
+
+bool headless_presenter::wait(int timeout_ms, int extra_fd, int extra_fd2) {
+    if (!queue_.empty()) return true;
+    pollfd fds[2];
+    nfds_t n = 0;
+    for (int fd : {extra_fd, extra_fd2})
+        if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
+    if (n == 0 && timeout_ms < 0) return false; // nothing could ever wake us: do not hang
+    int r;
+    do
+        r = poll(fds, n, timeout_ms);
+    while (r < 0 && errno == EINTR);
+    return r > 0;
+}
+
+} // namespace display

@@ -1,0 +1,65 @@
+// PNG output of a frame, for tests and for looking at what the headless presenter shows.
+#include "Platform/Display/headless_presenter.h"
+
+#include <cstdio>
+#include <png.h>
+#include <string>
+#include <vector>
+
+namespace display {
+
+namespace {
+struct file_closer {
+    FILE* f;
+    ~file_closer() {
+        if (f) std::fclose(f);
+    }
+};
+} // namespace
+
+bool write_png_file(const std::string& path, const uint32_t* pixels, int width, int height, int stride) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    // Written beside the target and renamed over it, so a failed write leaves an older picture whole.
+    std::string temp = path + ".part";
+    file_closer out{std::fopen(temp.c_str(), "wb")};
+    if (!out.f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(size_t(width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out.f);
+        out.f = nullptr;
+        std::remove(temp.c_str());
+        return false;
+    }
+    png_init_io(png, out.f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x) * 3 + 0] = png_byte(src[x] >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(src[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    bool ok = std::fclose(out.f) == 0;
+    out.f = nullptr;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace display

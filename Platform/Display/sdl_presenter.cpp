@@ -1,0 +1,235 @@
+// The sdl presenter: shows the frame in an SDL2 window and turns SDL's input into our input events.
+#include "Platform/Display/display.h"
+
+#include <SDL.h>
+#include <cerrno>
+#include <deque>
+#include <poll.h>
+
+namespace display {
+
+namespace {
+
+// Virtual-key code of an SDL key, 0 when it has none.
+int vk_of(SDL_Keycode k) {
+    if (k >= 'a' && k <= 'z') return int(k - 'a' + 'A');
+    if (k >= '0' && k <= '9') return int(k);
+    struct pair {
+        SDL_Keycode sdl;
+        int vk;
+    };
+    static const pair table[] = {
+        {SDLK_BACKSPACE, 0x08},    {SDLK_TAB, 0x09},       {SDLK_RETURN, 0x0D},      {SDLK_LSHIFT, 0x10},
+        {SDLK_RSHIFT, 0x10},       {SDLK_LCTRL, 0x11},     {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},
+        {SDLK_RALT, 0x12},         {SDLK_PAUSE, 0x13},     {SDLK_CAPSLOCK, 0x14},    {SDLK_ESCAPE, 0x1B},
+        {SDLK_SPACE, 0x20},        {SDLK_PAGEUP, 0x21},    {SDLK_PAGEDOWN, 0x22},    {SDLK_END, 0x23},
+        {SDLK_HOME, 0x24},         {SDLK_LEFT, 0x25},      {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},
+        {SDLK_DOWN, 0x28},         {SDLK_INSERT, 0x2D},    {SDLK_DELETE, 0x2E},      {SDLK_F1, 0x70},
+        {SDLK_F2, 0x71},           {SDLK_F3, 0x72},        {SDLK_F4, 0x73},          {SDLK_F5, 0x74},
+        {SDLK_F6, 0x75},           {SDLK_F7, 0x76},        {SDLK_F8, 0x77},          {SDLK_F9, 0x78},
+        {SDLK_F10, 0x79},          {SDLK_F11, 0x7A},       {SDLK_F12, 0x7B},         {SDLK_SEMICOLON, 0xBA},
+        {SDLK_EQUALS, 0xBB},       {SDLK_COMMA, 0xBC},     {SDLK_MINUS, 0xBD},       {SDLK_PERIOD, 0xBE},
+        {SDLK_SLASH, 0xBF},        {SDLK_BACKQUOTE, 0xC0}, {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},
+        {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+    };
+    for (const pair& p : table)
+        if (p.sdl == k) return p.vk;
+    return 0;
+}
+
+uint32_t modifiers_of(uint16_t mod) {
+    uint32_t m = 0;
+    if (mod & KMOD_SHIFT) m |= modifier_shift;
+    if (mod & KMOD_CTRL) m |= modifier_control;
+    if (mod & KMOD_ALT) m |= modifier_alt;
+    return m;
+}
+
+uint32_t button_of(uint8_t b) {
+    switch (b) {
+    case SDL_BUTTON_LEFT:
+        return button_left;
+    case SDL_BUTTON_RIGHT:
+        return button_right;
+    case SDL_BUTTON_MIDDLE:
+        return button_middle;
+    default:
+        return 0;
+    }
+}
+
+class sdl_presenter final : public presenter {
+  public:
+    sdl_presenter(int w, int h) : width_(w), height_(h) {}
+    ~sdl_presenter() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        window_ = SDL_CreateWindow("Gessary Sparlite", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   width_, height_, 0);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_,
+                                     height_);
+        return texture_ != nullptr;
+    }
+    const char* name() const override { return "sdl"; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void present(const uint32_t* pixels, int stride) override {
+        SDL_UpdateTexture(texture_, nullptr, pixels, stride * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+    bool poll_event(input_event& out) override {
+        SDL_Event ev;
+        while (queue_.empty() && SDL_PollEvent(&ev))
+            translate(ev);
+        if (queue_.empty()) return false;
+        out = queue_.front();
+        queue_.pop_front();
+        return true;
+    }
+    bool has_pending() override {
+        SDL_Event ev;
+        while (queue_.empty() && SDL_PollEvent(&ev))
+            translate(ev);
+        return !queue_.empty();
+    }
+    bool wait(int timeout_ms, int extra_fd, int extra_fd2) override {
+        // SDL cannot wait on our descriptors, so it waits in slices and looks at them between slices.
+        constexpr int slice_ms = 20;
+        uint32_t start = SDL_GetTicks();
+        for (;;) {
+            if (has_pending()) return true;
+            pollfd fds[2];
+            nfds_t n = 0;
+            for (int fd : {extra_fd, extra_fd2})
+                if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
+            if (n && poll(fds, n, 0) > 0) return true;
+            int left = slice_ms;
+            if (timeout_ms >= 0) {
+                int passed = int(SDL_GetTicks() - start);
+                if (passed >= timeout_ms) return false;
+                left = timeout_ms - passed;
+                if (n && left > slice_ms) left = slice_ms;
+            } else if (!n) {
+                left = 1000;
+            }
+            SDL_Event ev;
+            if (SDL_WaitEventTimeout(&ev, left)) translate(ev);
+        }
+    }
+    uint32_t buttons() const override { return buttons_; }
+    bool key_down(int vk) const override { return vk >= 0 && vk < 256 && keys_[vk]; }
+    void cursor_position(int& x, int& y) const override {
+        x = x_;
+        y = y_;
+    }
+    void message_box(const char* caption, const char* text, uint32_t flags) override {
+        uint32_t kind = (flags & 0x70) == 0x10   ? SDL_MESSAGEBOX_ERROR
+                        : (flags & 0x70) == 0x30 ? SDL_MESSAGEBOX_WARNING
+                                                 : SDL_MESSAGEBOX_INFORMATION;
+        SDL_ShowSimpleMessageBox(kind, caption ? caption : "", text ? text : "", window_);
+    }
+
+  private:
+    void translate(const SDL_Event& ev) {
+        input_event e;
+        e.time_ms = ev.common.timestamp;
+        e.modifiers = modifiers_of(uint16_t(SDL_GetModState()));
+        switch (ev.type) {
+        case SDL_MOUSEMOTION:
+            e.kind = input_kind::mouse_move;
+            x_ = e.x = ev.motion.x;
+            y_ = e.y = ev.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            e.button = button_of(ev.button.button);
+            if (!e.button) return;
+            e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? input_kind::mouse_down : input_kind::mouse_up;
+            if (ev.type == SDL_MOUSEBUTTONDOWN)
+                buttons_ |= e.button;
+            else
+                buttons_ &= ~e.button;
+            x_ = e.x = ev.button.x;
+            y_ = e.y = ev.button.y;
+            break;
+        case SDL_MOUSEWHEEL:
+            e.kind = input_kind::wheel;
+            e.x = x_;
+            e.y = y_;
+            e.wheel_delta = ev.wheel.y * 120;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            e.key = vk_of(ev.key.keysym.sym);
+            if (!e.key) return;
+            bool down = ev.type == SDL_KEYDOWN;
+            keys_[e.key] = down;
+            e.kind = down ? input_kind::key_down : input_kind::key_up;
+            SDL_Keycode k = ev.key.keysym.sym;
+            // Plain ASCII characters come with the key; other text input is not needed yet.
+            if (down && k >= 0x20 && k < 0x7F) {
+                char c = char(k);
+                if ((e.modifiers & modifier_shift) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+                e.character = uint8_t(c);
+            } else if (down &&
+                       (k == SDLK_RETURN || k == SDLK_BACKSPACE || k == SDLK_TAB || k == SDLK_ESCAPE)) {
+                e.character = uint32_t(k);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            e.kind = input_kind::pen;
+            e.x = int(ev.tfinger.x * float(width_));
+            e.y = int(ev.tfinger.y * float(height_));
+            e.pressure =
+                ev.tfinger.pressure < 0.0f ? 0.0f : (ev.tfinger.pressure > 1.0f ? 1.0f : ev.tfinger.pressure);
+            e.pen_in_contact = ev.type != SDL_FINGERUP;
+            break;
+        case SDL_QUIT:
+            e.kind = input_kind::quit;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED && texture_) {
+                SDL_RenderClear(renderer_);
+                SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+                SDL_RenderPresent(renderer_);
+            }
+            return;
+        default:
+            return;
+        }
+        queue_.push_back(e);
+    }
+
+    int width_, height_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::deque<input_event> queue_;
+    uint32_t buttons_ = 0;
+    bool keys_[256] = {};
+    int x_ = 0, y_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<presenter> make_sdl(int width, int height) {
+    auto p = std::make_unique<sdl_presenter>(width, height);
+    if (!p->open()) return nullptr;
+    return p;
+}
+
+} // namespace display
