@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Platform/DAR32_14/dar_files.h" // file result codes (wrPermErr for read-only files) and permissions
 #include "Platform/DAR32_14/dar_types.h"
 
 // Result codes of the resource calls.
@@ -14,13 +15,6 @@ constexpr OSErr addResFailed = -194; // AddResource refused (already a resource,
 constexpr OSErr rmvResFailed = -196; // not a resource of a writable file
 constexpr OSErr resAttrErr = -198;   // the file does not allow the change
 constexpr OSErr mapReadErr = -199;   // the file is damaged or not a resource file
-constexpr OSErr wrPermErr = -61;     // the file was opened read-only
-
-// Permissions of open_resource_file.
-constexpr int8_t fsCurPerm = 0;
-constexpr int8_t fsRdPerm = 1;
-constexpr int8_t fsWrPerm = 2;
-constexpr int8_t fsRdWrPerm = 3;
 
 // Resource attribute bits (get_resource_attrs).
 constexpr int16_t resChanged = 0x0002;
