@@ -70,7 +70,8 @@ class RIP_EXPORT RIPRandomData : public IRandomData {
     void* table8_block_ = nullptr;
 };
 
-// The one dither data object, made on first use (its ring drawn from the library's own generator).
+// The one dither data object, made on first use (its ring drawn from the library's own generator);
+// never null.
 RIP_EXPORT RIPRandomData* random_data_instance();
 
 // The normal method's procs for direct calls: at full opacity, and at IRIP::float_combine_opacity.

@@ -15,15 +15,18 @@ Channels channels_of(uint32_t pixel) {
 }
 
 uint32_t pack_model(int32_t hue, int32_t saturation, int32_t level, uint32_t pixel) {
-    return (uint32_t(hue) & 0xFF) << 24 | (uint32_t(saturation) & 0xFF) << 16 | (uint32_t(level) & 0xFF) << 8 |
-           (pixel >> 24);
+    return (uint32_t(hue) & 0xFF) << 24 | (uint32_t(saturation) & 0xFF) << 16 |
+           (uint32_t(level) & 0xFF) << 8 | (pixel >> 24);
 }
 
 uint32_t pack_rgb(int32_t r, int32_t g, int32_t b, uint32_t packed) {
-    return (packed & 0xFF) << 24 | (uint32_t(r) & 0xFF) << 16 | (uint32_t(g) & 0xFF) << 8 | (uint32_t(b) & 0xFF);
+    return (packed & 0xFF) << 24 | (uint32_t(r) & 0xFF) << 16 | (uint32_t(g) & 0xFF) << 8 |
+           (uint32_t(b) & 0xFF);
 }
 
-int32_t at_most_255(int32_t v) { return std::min(v, 255); }
+int32_t at_most_255(int32_t v) {
+    return std::min(v, 255);
+}
 
 } // namespace
 

@@ -22,7 +22,8 @@ int16_t* aligned_inside(void* block, uintptr_t alignment) {
 }
 
 void fill_lanes(int16_t* row, int32_t value, int lanes) {
-    for (int i = 0; i < lanes; ++i) row[i] = static_cast<int16_t>(value >> 9);
+    for (int i = 0; i < lanes; ++i)
+        row[i] = static_cast<int16_t>(value >> 9);
 }
 
 void set_cursor(int16_t*& cursor, int16_t* end, int16_t* p) {
@@ -42,13 +43,13 @@ int16_t* table_pointer(int which, int16_t* start, int16_t* end, int16_t* cursor)
     }
 }
 
-RIPRandomData* g_instance = nullptr;
-
 } // namespace
 
 IRandomData::~IRandomData() = default;
 
-RIPRandomData::RIPRandomData() { build_random_tables(); }
+RIPRandomData::RIPRandomData() {
+    build_random_tables();
+}
 
 RIPRandomData::~RIPRandomData() {
     delete[] ring_;
@@ -75,7 +76,8 @@ void RIPRandomData::build_random_tables() {
     }
     if (table4_block_ != nullptr) {
         table4_ = aligned_inside(table4_block_, 8);
-        for (int i = 0; i < kRing; ++i) fill_lanes(table4_ + 4 * i, ring_[i], 4);
+        for (int i = 0; i < kRing; ++i)
+            fill_lanes(table4_ + 4 * i, ring_[i], 4);
         table4_cursor_ = table4_;
         table4_end_ = table4_ + kTable4Bytes / sizeof(int16_t);
     }
@@ -98,11 +100,19 @@ void RIPRandomData::build_random_tables() {
     }
 }
 
-void RIPRandomData::SetTable4Cursor(int16_t* p) { set_cursor(table4_cursor_, table4_end_, p); }
-void RIPRandomData::SetTable8Cursor(int16_t* p) { set_cursor(table8_cursor_, table8_end_, p); }
+void RIPRandomData::SetTable4Cursor(int16_t* p) {
+    set_cursor(table4_cursor_, table4_end_, p);
+}
+void RIPRandomData::SetTable8Cursor(int16_t* p) {
+    set_cursor(table8_cursor_, table8_end_, p);
+}
 
-int16_t* RIPRandomData::GetTable4(int which) { return table_pointer(which, table4_, table4_end_, table4_cursor_); }
-int16_t* RIPRandomData::GetTable8(int which) { return table_pointer(which, table8_, table8_end_, table8_cursor_); }
+int16_t* RIPRandomData::GetTable4(int which) {
+    return table_pointer(which, table4_, table4_end_, table4_cursor_);
+}
+int16_t* RIPRandomData::GetTable8(int which) {
+    return table_pointer(which, table8_, table8_end_, table8_cursor_);
+}
 
 int32_t RIPRandomData::NextValue() {
     if (ring_ == nullptr) return kHalfOffset;
@@ -112,7 +122,10 @@ int32_t RIPRandomData::NextValue() {
 }
 
 RIPRandomData* random_data_instance() {
-    // Kept for the life of the library; a failed allocation is tried again at the next call.
-    if (g_instance == nullptr) g_instance = new (std::nothrow) RIPRandomData();
-    return g_instance;
+    // Lives in static storage and is never destroyed, so it is never missing; should its ring or
+    // tables fail to allocate, the blends round by a fixed half instead.
+    alignas(RIPRandomData) static unsigned char storage[sizeof(RIPRandomData)];
+    static RIPRandomData* instance = nullptr;
+    if (instance == nullptr) instance = new (storage) RIPRandomData();
+    return instance;
 }
