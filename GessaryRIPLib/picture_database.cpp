@@ -1,0 +1,151 @@
+// The picture database record: building its grid of cells, releasing, clearing and resizing it.
+#include "GessaryRIPLib/GessaryRIPLib.h"
+
+#include "GessaryRIPLib/rip_internal.h"
+
+namespace {
+
+constexpr double kIntegerRange = 2147483647.0;
+constexpr double kFloatRange = 3.4028234663852886e38;
+
+// Cells across a width: a ceiling that cannot overflow, and never negative.
+int16_t cells_for(short pixels) {
+    int n = (static_cast<int>(pixels) + kRipTileSide - 1) / kRipTileSide;
+    return static_cast<int16_t>(n > 0 ? n : 0);
+}
+
+void make_constant(ITileControl* cells, int count, uint32_t value) {
+    for (int i = 0; i < count; ++i) {
+        cells[i].cell_flags = cf_constant;
+        cells[i].cell_value = value;
+    }
+}
+
+} // namespace
+
+bool IPictureDatabase::new_database(short width, short height, uint32_t constant, tile_data_type type,
+                                    double min, double max) {
+    ready = 0;
+    alias_partner = nullptr;
+    alias_source = nullptr;
+    data_type = type;
+    tiles_across = cells_for(width);
+    tiles_down = cells_for(height);
+    base_value = constant;
+    if (type == tdt_integers && min == 0 && max == 0) {
+        range_min = -kIntegerRange;
+        range_max = kIntegerRange;
+    } else if (type == tdt_floats && min == 0 && max == 0) {
+        range_min = -kFloatRange;
+        range_max = kFloatRange;
+    } else {
+        range_min = min;
+        range_max = max;
+    }
+    int count = tiles_across * tiles_down;
+    delete[] cells;
+    cells = nullptr;
+    cells = new ITileControl[count > 0 ? count : 0]();
+    make_constant(cells, count, constant);
+    ready = 1;
+    return true;
+}
+
+bool IPictureDatabase::new_database(short width, short height, IPictureDatabase* like) {
+    return new_database(width, height, like->base_value, like->data_type, like->range_min, like->range_max);
+}
+
+void IPictureDatabase::release_cell(ITileControl& cell) {
+    ITileManager& tm = ITileManager::instance();
+    if (ITile* tile = cell.cell_tile) {
+        rip::make_free(tile);
+        tm.MoveToListFront(tile);
+        cell.cell_tile = nullptr;
+    }
+    tm.free_tile_in_temp_file(&cell);
+}
+
+void IPictureDatabase::dispose_database() {
+    if (!ready) return;
+    free_database();
+    delete[] cells;
+    cells = nullptr;
+    ready = 0;
+    delete this;
+}
+
+void IPictureDatabase::free_database() {
+    if (!ready) return;
+    ITileManager::instance().FinishPendingReads();
+    int count = tiles_across * tiles_down;
+    for (int i = 0; i < count; ++i)
+        release_cell(cells[i]);
+    make_constant(cells, count, base_value);
+}
+
+void IPictureDatabase::ClearTiles() {
+    if (!ready) return;
+    ITileManager::instance().FinishPendingReads();
+    int count = tiles_across * tiles_down;
+    for (int i = 0; i < count; ++i) {
+        ITileControl& cell = cells[i];
+        if ((cell.cell_flags & cf_constant) && cell.cell_value == base_value) continue;
+        release_cell(cell);
+        cell.cell_flags = cf_constant;
+        cell.cell_value = base_value;
+    }
+}
+
+bool IPictureDatabase::resize_database(short top, short left, short bottom, short right) {
+    int across = tiles_across + left + right;
+    int down = tiles_down + top + bottom;
+    if (across <= 0 || down <= 0 || across > INT16_MAX || down > INT16_MAX) return false;
+    ITileControl* old_cells = cells;
+    int old_across = tiles_across;
+    int old_down = tiles_down;
+    ITileControl* fresh = new ITileControl[across * down]();
+    make_constant(fresh, across * down, base_value);
+    cells = fresh;
+    tiles_across = static_cast<int16_t>(across);
+    tiles_down = static_cast<int16_t>(down);
+
+    ITileManager::instance().FinishPendingReads();
+    for (int i = 0; i < old_down; ++i) {
+        for (int k = 0; k < old_across; ++k) {
+            ITileControl& from = old_cells[k + i * old_across];
+            int ni = i + top;
+            int nk = k + left;
+            if (ni < 0 || ni >= down || nk < 0 || nk >= across) {
+                release_cell(from);
+                continue;
+            }
+            ITileControl& to = fresh[nk + ni * across];
+            to = from;
+            if (ITile* tile = to.cell_tile)
+                attach_tile(tile, to, static_cast<short>(nk), static_cast<short>(ni), false);
+            from.Clear();
+        }
+    }
+    delete[] old_cells;
+    return true;
+}
+
+void IPictureDatabase::database_new_picture() {
+    int count = tiles_across * tiles_down;
+    for (int i = 0; i < count; ++i)
+        if (ITile* tile = cells[i].cell_tile) tile->owner_db = this;
+}
+
+void IPictureDatabase::attach_tile(ITile* tile, ITileControl& cell, short column, short row, bool fresh) {
+    tile->owner_cell = &cell;
+    tile->owner_db = this;
+    tile->pixel_bounds =
+        Rect{static_cast<int16_t>(row * kRipTileSide), static_cast<int16_t>(column * kRipTileSide),
+             static_cast<int16_t>(row * kRipTileSide + kRipTileSide),
+             static_cast<int16_t>(column * kRipTileSide + kRipTileSide)};
+    if (fresh) {
+        tile->fill_value = cell.cell_value;
+        rip::stamp(tile);
+        cell.cell_tile = tile;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What the library's own files share and the program never sees: the settings given through the
+// facade, the use counter, and small tile helpers.
+#include <cstddef>
+#include <cstdint>
+
+#include "GessaryRIPLib/GessaryRIPLib.h"
+
+namespace rip {
+
+// Settings given through IRIP before and after init.
+struct LibrarySettings {
+    unsigned char scratch_folder[256] = {}; // length-prefixed, always followed by a zero byte
+    bool processor_flag = true;
+    bool (*free_memory_request)() = nullptr;
+    void (*report_error)(short code, unsigned char* text) = nullptr;
+};
+LibrarySettings& settings();
+
+// Every access to a tile takes the next value of this counter as its stamp (it starts at 1).
+extern uint32_t use_counter;
+inline void stamp(ITile* tile) {
+    tile->use_stamp = use_counter++;
+}
+
+// A free tile holds nothing; its buffer and fill value stay.
+inline void make_free(ITile* tile) {
+    tile->tile_flags = tf_free;
+    tile->owner_cell = nullptr;
+    tile->use_stamp = 0;
+    tile->owner_db = nullptr;
+    tile->pixel_bounds = Rect{0, 0, 0, 0};
+}
+
+// The value a tile of this database reads as once its content could not be kept.
+inline uint32_t lost_value(const IPictureDatabase* db) {
+    if (db == nullptr) return kRipLostPixel;
+    switch (db->data_type) {
+    case tdt_pixels:
+        return kRipLostPixel;
+    case tdt_packed_colour:
+        return kRipLostPackedColour;
+    default:
+        return db->base_value;
+    }
+}
+
+inline void fill_words(uint32_t* dst, uint32_t value, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = value;
+}
+
+// True while reads ahead may be started (the asynchronous slots could be set up).
+bool async_mode();
+
+} // namespace rip

@@ -1,0 +1,95 @@
+#pragma once
+// The walk shared by every row and column run: the run is cut at tile boundaries and each share is
+// handed to a small copy step. Constant cells answer reads without a load; each loaded tile is locked
+// while the next cell along the run is read ahead.
+#include "GessaryRIPLib/GessaryRIPLib.h"
+
+#include "GessaryRIPLib/rip_internal.h"
+
+namespace rip {
+
+constexpr uint32_t kReadInFlight = tf_reading | tf_locked;
+
+// The cell's tile for a run: taken from the cell when no read is in flight into it, else loaded.
+inline ITile* tile_for_run(IPictureDatabase& db, ITileControl& cell, int column, int row, bool write) {
+    ITile* tile = cell.cell_tile;
+    if (tile != nullptr && (tile->tile_flags & kReadInFlight) != kReadInFlight) {
+        stamp(tile);
+        if (write) cell.DirtyTile(tile);
+        return tile;
+    }
+    return db.load_tile(static_cast<short>(column), static_cast<short>(row), write, false);
+}
+
+// Frees, in one batch, as many tiles as the run's cells will need loads.
+inline void reserve_for_run(IPictureDatabase& db, int c0, int r0, int c1, int r1) {
+    int missing = 0;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const ITileControl& cell = db.cells[c + r * db.tiles_across];
+            if (cell.cell_tile == nullptr && !(cell.cell_flags & cf_constant)) ++missing;
+        }
+    if (missing > 0) ITileManager::instance().virtual_reserve_pages(static_cast<int16_t>(missing));
+}
+
+// Locks the tile while the cell after it is read ahead, leaving a caller's own lock in place.
+inline void read_ahead(IPictureDatabase& db, ITile* tile, int column, int row) {
+    const uint32_t was_locked = tile->tile_flags & tf_locked;
+    tile->tile_flags |= tf_locked;
+    db.preload_tile(static_cast<short>(column), static_cast<short>(row));
+    if (!was_locked) tile->tile_flags &= ~tf_locked;
+}
+
+// Row run of `count` units from unit column h of row v; `unit` is 240 for words, 960 for mask bytes.
+// step(tile or null for a constant cell, constant value, offset of the share in the tile in units,
+// offset in the caller's buffer, length).
+template <bool kWrite, bool kReserve, class Step>
+inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, Step&& step) {
+    if (count <= 0) return;
+    const int r = v / kRipTileSide;
+    const int y = v % kRipTileSide;
+    const int c0 = h / unit;
+    const int c1 = (h + count - 1) / unit;
+    if (kReserve && c1 > c0) reserve_for_run(db, c0, r, c1, r);
+    int done = 0;
+    for (int c = c0; c <= c1; ++c) {
+        const int x0 = c == c0 ? h - c * unit : 0;
+        const int x1 = c == c1 ? h + count - 1 - c * unit : unit - 1;
+        const int n = x1 - x0 + 1;
+        ITileControl& cell = db.cells[c + r * db.tiles_across];
+        if (!kWrite && (cell.cell_flags & cf_constant)) {
+            step(static_cast<ITile*>(nullptr), cell.cell_value, 0, done, n);
+        } else if (ITile* tile = tile_for_run(db, cell, c, r, kWrite)) {
+            read_ahead(db, tile, c + 1, r);
+            step(tile, 0u, y * unit + x0, done, n);
+        }
+        done += n;
+    }
+}
+
+// Column run of `count` rows from row v at unit column h; the share's units are `unit` apart.
+template <bool kWrite, bool kReserve, class Step>
+inline void walk_column(IPictureDatabase& db, int v, int h, int count, int unit, Step&& step) {
+    if (count <= 0) return;
+    const int c = h / unit;
+    const int x = h % unit;
+    const int r0 = v / kRipTileSide;
+    const int r1 = (v + count - 1) / kRipTileSide;
+    if (kReserve && r1 > r0) reserve_for_run(db, c, r0, c, r1);
+    int done = 0;
+    for (int r = r0; r <= r1; ++r) {
+        const int y0 = r == r0 ? v - r * kRipTileSide : 0;
+        const int y1 = r == r1 ? v + count - 1 - r * kRipTileSide : kRipTileSide - 1;
+        const int n = y1 - y0 + 1;
+        ITileControl& cell = db.cells[c + r * db.tiles_across];
+        if (!kWrite && (cell.cell_flags & cf_constant)) {
+            step(static_cast<ITile*>(nullptr), cell.cell_value, 0, done, n);
+        } else if (ITile* tile = tile_for_run(db, cell, c, r, kWrite)) {
+            read_ahead(db, tile, c, r + 1);
+            step(tile, 0u, y0 * unit + x, done, n);
+        }
+        done += n;
+    }
+}
+
+} // namespace rip
