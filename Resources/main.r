@@ -1,0 +1,234 @@
+# The program's main resource file: string lists, alerts and menus that the application frame reads.
+# Its file name is item 68 of string list 3 below, and Resources/CMakeLists.txt writes it under that name.
+file type 'rsrc' creator 'RUVI'
+
+# Messages of report_error. ^0 to ^3 are replaced by the alert's parameter texts.
+strings 1 "Messages" {
+  6: "Untitled"
+  11: "There is not enough memory to complete this operation."
+  22: "A script line holds a control character where text was expected."
+  44: "Library files cannot be printed."
+  74: "The temporary file of the picture store is full. Save your work, then quit and free some disk space."
+  75: "The temporary file of the picture store could not be written. Save your work and quit."
+  83: " KB"
+  84: " MB"
+  86: "Choose the paper colour:"
+  88: "The printer could not be prepared."
+  135: "Converting the layer..."
+  174: "The script library could not be opened or created."
+  193: "Hide Palettes"
+  194: "Show Palettes"
+  230: "Storing the layer..."
+  239: "Layer %d"
+  243: "The layer path names a layer that is not a group."
+  244: "The layer path is not written correctly."
+  245: "The layer path names a layer that does not exist."
+  248: "Group %d"
+  249: "There is not enough memory to remember this step for Undo."
+  251: "The support file \"^0^3\" could not be opened."
+  259: "Shadow"
+  268: "Height:"
+  269: "Width:"
+  270: "Bottom:"
+  271: "Right:"
+  288: "The palettes could not be created."
+  312: "The lighting library could not be opened."
+  335: "Names may be at most 31 characters long."
+  337: "Record Script"
+  338: "Stop Recording"
+  345: "Dropping the layers..."
+  348: "This layer has no selection to use."
+  357: "Floating Selection"
+  359: "The operation could not be completed."
+  368: "Movie"
+  369: "Picture"
+  479: "Rendering the group..."
+  496: "Show Grid"
+  497: "Hide Grid"
+  522: "Size: "
+  540: "This kind of layer cannot be stored in a portfolio."
+  551: "A layer description could not be read."
+  552: "A layer, shape or point named in the script does not exist."
+  553: "Convert to Shapes"
+  554: "Convert to Layer"
+  568: "The layer could not be converted."
+  570: "The layer is empty and cannot be stored."
+  590: "The new layer could not be made."
+  603: "The temporary file of the picture store could not be created ^3."
+  624: "Liquid Ink Layer %d"
+  631: "Watercolor Layer %d"
+}
+
+# Names of support items and files (the contents manager's item table).
+strings 3 "Support Names" {
+  1: "Gessary Brushes"
+  3: "Papers"
+  4: "Papers.pap"
+  5: "Paths"
+  6: "Paths.pth"
+  7: "Gessary Sparlite Preferences"
+  8: "Gessary Sparlite Preferences.prf"
+  9: "Gessary Sparlite Data"
+  10: "Gessary Sparlite Data.dat"
+  11: "Print Resources"
+  12: "Print Resources.rsr"
+  17: "GessarySparlite.tmp"
+  26: "Images"
+  27: "Images.prt"
+  28: "Colors"
+  29: "Colors.txt"
+  39: "Patterns"
+  40: "Patterns.pat"
+  41: "Nozzles"
+  42: "Nozzles.noz"
+  64: "Plug-in Support"
+  65: "Ver 7"
+  68: "Gessary Sparlite.rsr"
+  73: "Mixer Colors.mxc"
+  74: "Mixer Pad.mxp"
+  75: "Brushes"
+  76: "Support"
+  77: "Support.rsr"
+  78: "Shortcuts.kbd"
+}
+
+# Measuring units of dialogs with units.
+strings 6 "Units" {
+  "pixels"
+  "inches"
+  "cm"
+  "points"
+  "picas"
+  "columns"
+  "percent"
+}
+
+# Texts of the application frame: menu texts, status lines, folder names and help pages.
+strings 400 "Shell Texts" {
+  15: "Show Color Info as RGB"
+  16: "Show Color Info as HSV"
+  17: "Show Marquee"
+  18: "Hide Marquee"
+  19: "Show Tooltips"
+  20: "Hide Tooltips"
+  22: "Channel 1"
+  43: "Show Rulers"
+  44: "Hide Rulers"
+  45: "Show Guides"
+  46: "Hide Guides"
+  47: "Show Grid"
+  48: "Hide Grid"
+  53: "Show Tracing Paper"
+  54: "Hide Tracing Paper"
+  55: "Show Layer Masks"
+  56: "Hide Layer Masks"
+  103: " (read only)"
+  123: "Canvas"
+  156: "Set Clone Source"
+  209: "Show Palettes"
+  210: "Hide Palettes"
+  218: "Help/index.html"
+  219: "Picture Show"
+  221: "Help/shortcuts.html"
+  222: "Starting up..."
+  223: "Gessary"
+  224: "Sparlite 3"
+  228: "A file named \"^1\" already exists. Replace it?"
+  232: "Welcome"
+}
+
+strings 1003 "Support Names 2" {
+  "Brush Tracker List.xml"
+  "Dialog Start"
+}
+
+# Start-up failures: show_message_alert(9876, n).
+strings 9876 "Start-up Messages" {
+  1: "The palette definitions could not be loaded."
+  2: "The script commands could not be registered."
+  3: "There is not enough memory for the compositing buffers."
+  4: "The program could not start."
+  5: "There is not enough memory for the document buffers."
+  6: "There is not enough memory for the sampling buffers."
+  7: "There is not enough memory for the selection tools."
+  8: "The brush engine could not be started."
+  9: "The script scanner could not be started."
+  10: "There is not enough memory for the shape buffers."
+  11: "There is not enough memory for the shape selection buffer."
+  12: "The user support folder could not be set up."
+}
+
+# Sizes of the interface fonts: items 12 and 13 are read as numbers.
+strings 16031 "UI Fonts" {
+  12: "8"
+  13: "10"
+}
+
+# The standard alert: its text is the message shown (parameter text 0 carries it).
+alert 6 "Message" {
+  kind stop
+  button "OK"
+  text "^0"
+}
+
+alert 34 "Revert" {
+  kind caution
+  default 2
+  button "Revert"
+  button "Cancel"
+  text "Revert to the last saved version of \"^0\"? Changes made since will be lost."
+}
+
+alert 131 "Replace Item" {
+  kind caution
+  button "Replace"
+  button "Cancel"
+  text "An item named \"^0\" already exists. Replace it?"
+}
+
+alert 140 "Rectangle Outside" {
+  kind note
+  button "OK"
+  text "The rectangle must lie within the picture."
+}
+
+alert 146 "Replace File" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Save As..."
+  button "Cancel"
+  text "^0"
+}
+
+alert 210 "Save Changes" {
+  kind caution
+  button "Save"
+  button "Don't Save"
+  button "Cancel"
+  text "Save changes to \"^0\" before closing?"
+}
+
+alert 320 "Reset Support Folder" {
+  kind caution
+  default 2
+  button "Reset"
+  button "Keep"
+  text "Reset the support files to their original contents? Your own brushes, papers and settings kept in the support folder will be removed."
+}
+
+# The application menu.
+menu 1 "Gessary Sparlite" {
+  item "Welcome..."
+  item "Help"
+}
+
+# Patterns for interface drawing, after the 16-bit count: white, black, grey, light grey, dark grey.
+resource 'PAT#' 1 {
+  u16 5
+  hex "00 00 00 00 00 00 00 00"
+  hex "FF FF FF FF FF FF FF FF"
+  hex "AA 55 AA 55 AA 55 AA 55"
+  hex "88 22 88 22 88 22 88 22"
+  hex "77 DD 77 DD 77 DD 77 DD"
+}

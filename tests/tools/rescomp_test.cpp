@@ -1,0 +1,186 @@
+// The resource compiler: its output read back through the window layer, its refusals, and the shipped
+// resource files the program opens at start-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCompiler = std::string(GESSARY_BUILD_DIR) + "/gessary_rescomp";
+const std::string kSupport = std::string(GESSARY_BUILD_DIR) + "/Support";
+
+// Runs the compiler on a source text; its exit status.
+int compile(const std::string& dir, const std::string& source, const std::string& out) {
+    std::string src = dir + "/source.r";
+    std::ofstream(src, std::ios::binary | std::ios::trunc) << source;
+    std::string err = dir + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv = {const_cast<char*>(kCompiler.c_str()), src.data(),
+                               const_cast<char*>(out.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, kCompiler.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string item(int16_t list, int16_t index) {
+    Str255 s;
+    get_indexed_pstring(s, list, index);
+    return std::string(reinterpret_cast<char*>(s + 1), s[0]);
+}
+
+std::vector<uint8_t> bytes_of(Handle h) {
+    if (!h) return {};
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
+    return std::vector<uint8_t>(p, p + get_handle_size(h));
+}
+
+class RescompTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rescomp_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        while (get_current_resource_file() != -1)
+            close_resource_file(get_current_resource_file());
+        fs::remove_all(dir_);
+    }
+    std::string dir_;
+};
+
+TEST_F(RescompTest, EveryConstructReadsBackThroughTheLayer) {
+    const char* source = R"(# every construct once
+file type 'rsrc' creator 'RUVI'
+strings 7 "List" {
+  "first"
+  3: "third \"quoted\" \x41"
+}
+alert 9 { bounds 1 2 3 4  kind caution  default 2  button "Yes" button "No"  text "Sure ^0?" }
+menu 5 "Title" {
+  item "One" key "O"
+  item "Two" submenu 12 disabled
+}
+resource 'DATA' -2 "named" {
+  u8 1 i8 -1 u16 0x0203 i16 -2 u32 0x04050607 i32 -3
+  u16le 0x0203 u32le 0x04050607
+  pstring "ab" cstring "cd" bytes "ef"
+  field 4 "gh" pfield 4 "ij" zeros 2 hex "0A 0b"
+}
+)";
+    std::string out = dir_ + "/out.rsr";
+    ASSERT_EQ(compile(dir_, source, out), 0);
+    int16_t ref = open_resource_file_path(out, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    OSType type = 0, creator = 0;
+    get_resource_file_type(ref, &type, &creator);
+    EXPECT_EQ(type, four_cc("rsrc"));
+    EXPECT_EQ(creator, four_cc("RUVI"));
+
+    EXPECT_EQ(item(7, 1), "first");
+    EXPECT_EQ(item(7, 2), "");
+    EXPECT_EQ(item(7, 3), "third \"quoted\" A");
+    EXPECT_EQ(bytes_of(get_resource(four_cc("ALRT"), 9)),
+              (std::vector<uint8_t>{0,   1,   0,   2, 0,   3,   0, 4,   0,   1,   0,   2,   0,   2,   3,
+                                    'Y', 'e', 's', 2, 'N', 'o', 8, 'S', 'u', 'r', 'e', ' ', '^', '0', '?'}));
+    EXPECT_EQ(bytes_of(get_resource(four_cc("MENU"), 5)),
+              (std::vector<uint8_t>{0,   5,   5,   'T', 'i', 't', 'l', 'e', 0,   2,  3,  'O',
+                                    'n', 'e', 'O', 0,   1,   3,   'T', 'w', 'o', 27, 12, 0}));
+    Str255 name = {5, 'n', 'a', 'm', 'e', 'd'};
+    Handle data = get_named_resource(four_cc("DATA"), name);
+    EXPECT_EQ(bytes_of(data),
+              (std::vector<uint8_t>{1,   0xFF, 2, 3, 0xFF, 0xFE, 4,   5,   6,   7,   0xFF, 0xFF, 0xFF, 0xFD,
+                                    3,   2,    7, 6, 5,    4,    2,   'a', 'b', 'c', 'd',  0,    'e',  'f',
+                                    'g', 'h',  0, 0, 2,    'i',  'j', 0,   0,   0,   0x0A, 0x0B}));
+    int16_t id = 0;
+    get_resource_info(data, &id, nullptr, nullptr);
+    EXPECT_EQ(id, -2);
+}
+
+TEST_F(RescompTest, BadSourcesWriteNothing) {
+    struct Case {
+        const char* what;
+        std::string source;
+    } cases[] = {
+        {"unknown statement", "resorce 'DATA' 1 { }"},
+        {"same type and id twice", "strings 1 { \"a\" }\nstrings 1 { \"b\" }"},
+        {"code of three characters", "resource 'DAT' 1 { }"},
+        {"string not closed", "strings 1 { \"a }"},
+        {"text wider than its field", "resource 'DATA' 1 { field 2 \"ab\" }"},
+        {"index going back", "strings 1 { 5: \"a\" 2: \"b\" }"},
+        {"value out of range", "resource 'DATA' 1 { u8 256 }"},
+        {"id out of range", "resource 'DATA' 40000 { }"},
+        {"string over 255 bytes", "strings 1 { \"" + std::string(256, 'x') + "\" }"},
+        {"odd hex", "resource 'DATA' 1 { hex \"abc\" }"},
+        {"alert without text", "alert 1 { button \"OK\" }"},
+        {"default beyond buttons", "alert 1 { button \"OK\" default 2 text \"t\" }"},
+        {"missing brace", "strings 1 { \"a\""},
+    };
+    std::string out = dir_ + "/out.rsr";
+    const std::string good = "strings 1 { \"kept\" }";
+    ASSERT_EQ(compile(dir_, good, out), 0);
+    auto size_before = fs::file_size(out);
+    for (const Case& c : cases) {
+        EXPECT_EQ(compile(dir_, c.source, out), 1) << c.what;
+        std::ifstream err(dir_ + "/stderr.txt");
+        std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_NE(message.find("line "), std::string::npos) << c.what << ": " << message;
+    }
+    EXPECT_EQ(fs::file_size(out), size_before) << "a failed compile leaves the old output whole";
+    int16_t ref = open_resource_file_path(out, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(item(1, 1), "kept");
+}
+
+// The files the program opens at start-up: present under the names their string lists give, with the texts
+// that start-up and the contents manager read.
+TEST_F(RescompTest, ShippedMainResourceFileHasTheStartUpTexts) {
+    const std::string main_file = kSupport + "/Gessary Sparlite.rsr";
+    int16_t ref = open_resource_file_path(main_file, fsRdPerm);
+    ASSERT_GT(ref, 0) << main_file;
+    EXPECT_EQ(item(3, 68), "Gessary Sparlite.rsr") << "the main resource file is named by item 68 of list 3";
+    EXPECT_TRUE(fs::exists(kSupport + "/" + item(3, 77))) << "the support file is shipped under item 77";
+    EXPECT_TRUE(fs::exists(kSupport + "/ASIPORT.RSR"));
+    EXPECT_FALSE(fs::exists(kSupport + "/" + item(3, 8))) << "the preferences file is made at first run";
+
+    struct Text {
+        int16_t list, index;
+    } needed[] = {{1, 11},   {1, 74},   {1, 75},    {1, 251},   {1, 288},   {1, 603},  {3, 1},
+                  {3, 7},    {3, 8},    {3, 17},    {3, 64},    {3, 75},    {3, 76},   {3, 78},
+                  {400, 19}, {400, 20}, {400, 222}, {400, 223}, {400, 224}, {1003, 1}, {1003, 2}};
+    for (const Text& t : needed)
+        EXPECT_FALSE(item(t.list, t.index).empty()) << t.list << "/" << t.index;
+    for (int16_t n = 1; n <= 12; ++n)
+        EXPECT_FALSE(item(9876, n).empty()) << "start-up message " << n;
+    // Items named by the contents manager: both name forms of every file item.
+    for (int16_t n : {3, 4, 5, 6, 11, 12, 26, 27, 28, 29, 39, 40, 41, 42})
+        EXPECT_FALSE(item(3, n).empty()) << "list 3 item " << n;
+    EXPECT_EQ(std::atoi(item(16031, 12).c_str()), 8);
+    EXPECT_EQ(std::atoi(item(16031, 13).c_str()), 10);
+    for (int16_t id : {6, 34, 131, 140, 146, 210, 320})
+        EXPECT_NE(get_resource(four_cc("ALRT"), id), nullptr) << "alert " << id;
+    EXPECT_NE(get_resource(four_cc("PAT#"), 1), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,483 @@
+#include "tools/rescomp/rescomp_parser.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class Tok { Word, Number, String, Code, LBrace, RBrace, Colon, End };
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text; // word, string bytes, or the four characters of a code
+    int64_t number = 0;
+    int line = 0;
+};
+
+struct ParseError {
+    int line;
+    std::string what;
+};
+
+class Lexer {
+  public:
+    explicit Lexer(const std::string& text) : s_(text) {}
+
+    Token next() {
+        skip_space();
+        Token t;
+        t.line = line_;
+        if (i_ >= s_.size()) return t;
+        char c = s_[i_];
+        if (c == '{' || c == '}' || c == ':') {
+            ++i_;
+            t.kind = c == '{' ? Tok::LBrace : c == '}' ? Tok::RBrace : Tok::Colon;
+            return t;
+        }
+        if (c == '"') return string_token(t);
+        if (c == '\'') return code_token(t);
+        if (std::isdigit(uint8_t(c)) || c == '-' || c == '+') return number_token(t);
+        if (std::isalpha(uint8_t(c)) || c == '_') {
+            size_t start = i_;
+            while (i_ < s_.size() && (std::isalnum(uint8_t(s_[i_])) || s_[i_] == '_'))
+                ++i_;
+            t.kind = Tok::Word;
+            t.text = s_.substr(start, i_ - start);
+            return t;
+        }
+        throw ParseError{line_, std::string("unexpected character '") + c + "'"};
+    }
+
+  private:
+    void skip_space() {
+        while (i_ < s_.size()) {
+            char c = s_[i_];
+            if (c == '\n') {
+                ++line_;
+                ++i_;
+            } else if (c == '#') {
+                while (i_ < s_.size() && s_[i_] != '\n')
+                    ++i_;
+            } else if (std::isspace(uint8_t(c)) || c == ';' || c == ',') {
+                ++i_;
+            } else {
+                break;
+            }
+        }
+    }
+
+    int hex_digit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        c = char(std::tolower(uint8_t(c)));
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        throw ParseError{line_, "bad hex digit in escape"};
+    }
+
+    Token string_token(Token& t) {
+        ++i_;
+        while (true) {
+            if (i_ >= s_.size() || s_[i_] == '\n') throw ParseError{t.line, "string not closed on its line"};
+            char c = s_[i_++];
+            if (c == '"') break;
+            if (c != '\\') {
+                t.text += c;
+                continue;
+            }
+            if (i_ >= s_.size()) throw ParseError{line_, "escape at end of text"};
+            char e = s_[i_++];
+            switch (e) {
+            case 'n':
+                t.text += '\n';
+                break;
+            case 'r':
+                t.text += '\r';
+                break;
+            case 't':
+                t.text += '\t';
+                break;
+            case '\\':
+            case '"':
+            case '\'':
+                t.text += e;
+                break;
+            case 'x': {
+                if (i_ + 2 > s_.size()) throw ParseError{line_, "short \\x escape"};
+                int v = hex_digit(s_[i_]) * 16 + hex_digit(s_[i_ + 1]);
+                i_ += 2;
+                t.text += char(v);
+                break;
+            }
+            default:
+                throw ParseError{line_, std::string("unknown escape \\") + e};
+            }
+        }
+        t.kind = Tok::String;
+        return t;
+    }
+
+    Token code_token(Token& t) {
+        if (i_ + 5 >= s_.size() || s_[i_ + 5] != '\'')
+            throw ParseError{line_, "a four-character code has exactly four characters"};
+        t.text = s_.substr(i_ + 1, 4);
+        i_ += 6;
+        t.kind = Tok::Code;
+        return t;
+    }
+
+    Token number_token(Token& t) {
+        size_t start = i_;
+        if (s_[i_] == '-' || s_[i_] == '+') ++i_;
+        while (i_ < s_.size() && std::isalnum(uint8_t(s_[i_])))
+            ++i_;
+        std::string digits = s_.substr(start, i_ - start);
+        char* end = nullptr;
+        errno = 0;
+        long long v = std::strtoll(digits.c_str(), &end, 0);
+        if (digits.empty() || *end != '\0' || errno != 0)
+            throw ParseError{line_, "bad number '" + digits + "'"};
+        t.kind = Tok::Number;
+        t.number = v;
+        return t;
+    }
+
+    const std::string& s_;
+    size_t i_ = 0;
+    int line_ = 1;
+};
+
+uint32_t code_value(const std::string& four) {
+    return (uint32_t(uint8_t(four[0])) << 24) | (uint32_t(uint8_t(four[1])) << 16) |
+           (uint32_t(uint8_t(four[2])) << 8) | uint32_t(uint8_t(four[3]));
+}
+
+// Bytes of one resource, big-endian unless a little-endian form is asked for.
+struct Bytes {
+    std::vector<uint8_t> v;
+    void be(uint64_t x, int n) {
+        for (int i = n - 1; i >= 0; --i)
+            v.push_back(uint8_t(x >> (8 * i)));
+    }
+    void le(uint64_t x, int n) {
+        for (int i = 0; i < n; ++i)
+            v.push_back(uint8_t(x >> (8 * i)));
+    }
+    void pstring(const std::string& s) {
+        v.push_back(uint8_t(s.size()));
+        v.insert(v.end(), s.begin(), s.end());
+    }
+};
+
+class Parser {
+  public:
+    explicit Parser(const std::string& text) : lex_(text) { advance(); }
+
+    ResourceImage run() {
+        while (tok_.kind != Tok::End)
+            statement();
+        return std::move(image_);
+    }
+
+  private:
+    void advance() { tok_ = lex_.next(); }
+    [[noreturn]] void fail(const std::string& what) { throw ParseError{tok_.line, what}; }
+
+    bool is_word(const char* w) const { return tok_.kind == Tok::Word && tok_.text == w; }
+    void expect_word(const char* w) {
+        if (!is_word(w)) fail(std::string("expected '") + w + "'");
+        advance();
+    }
+    void expect(Tok kind, const char* what) {
+        if (tok_.kind != kind) fail(std::string("expected ") + what);
+        advance();
+    }
+    int64_t number(int64_t lo, int64_t hi, const char* what) {
+        if (tok_.kind != Tok::Number) fail(std::string("expected a number for ") + what);
+        int64_t v = tok_.number;
+        if (v < lo || v > hi) fail(std::string(what) + " out of range");
+        advance();
+        return v;
+    }
+    std::string string(const char* what, size_t max = 255) {
+        if (tok_.kind != Tok::String) fail(std::string("expected a quoted string for ") + what);
+        std::string s = tok_.text;
+        if (s.size() > max) fail(std::string(what) + " is longer than " + std::to_string(max) + " bytes");
+        advance();
+        return s;
+    }
+    uint32_t code(const char* what) {
+        if (tok_.kind != Tok::Code) fail(std::string("expected a four-character code for ") + what);
+        uint32_t v = code_value(tok_.text);
+        advance();
+        return v;
+    }
+    std::string optional_name() { return tok_.kind == Tok::String ? string("resource name") : std::string(); }
+
+    void add(uint32_t type, int64_t id, std::string name, std::vector<uint8_t> data, int line) {
+        if (!ids_.insert({type, int16_t(id)}).second)
+            throw ParseError{line, "a resource of this type and id is already defined"};
+        if (data.size() > 0x7FFFFFF) throw ParseError{line, "resource too large"};
+        ResourceRecord r;
+        r.type = type;
+        r.id = int16_t(id);
+        r.name = std::move(name);
+        r.data = std::move(data);
+        image_.records.push_back(std::move(r));
+    }
+
+    void statement() {
+        int line = tok_.line;
+        if (is_word("file")) {
+            advance();
+            expect_word("type");
+            image_.file_type = code("file type");
+            expect_word("creator");
+            image_.creator = code("creator");
+        } else if (is_word("strings")) {
+            advance();
+            strings(line);
+        } else if (is_word("alert")) {
+            advance();
+            alert(line);
+        } else if (is_word("menu")) {
+            advance();
+            menu(line);
+        } else if (is_word("resource")) {
+            advance();
+            resource(line);
+        } else {
+            fail("expected file, strings, alert, menu or resource");
+        }
+    }
+
+    // 'STR#': a big-endian count, then the strings; an index without text is empty.
+    void strings(int line) {
+        int64_t id = number(-32768, 32767, "string list id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        std::vector<std::string> items;
+        std::set<int64_t> given;
+        while (tok_.kind != Tok::RBrace) {
+            size_t index = items.size() + 1;
+            if (tok_.kind == Tok::Number) {
+                int64_t n = number(1, 32767, "string index");
+                expect(Tok::Colon, "':' after a string index");
+                if (size_t(n) < index)
+                    fail("string index " + std::to_string(n) + " comes after a higher one");
+                index = size_t(n);
+            }
+            if (!given.insert(int64_t(index)).second) fail("string index given twice");
+            items.resize(index);
+            items[index - 1] = string("list item");
+        }
+        advance();
+        Bytes b;
+        b.be(items.size(), 2);
+        for (auto& s : items)
+            b.pstring(s);
+        add(code_value("STR#"), id, name, std::move(b.v), line);
+    }
+
+    void alert(int line) {
+        int64_t id = number(-32768, 32767, "alert id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        int16_t bounds[4] = {0, 0, 140, 400};
+        int kind = 0, default_button = 1;
+        std::vector<std::string> buttons;
+        std::string text;
+        bool has_text = false;
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("bounds")) {
+                advance();
+                for (auto& v : bounds)
+                    v = int16_t(number(-32768, 32767, "bounds"));
+            } else if (is_word("kind")) {
+                advance();
+                if (is_word("note"))
+                    kind = 0;
+                else if (is_word("caution"))
+                    kind = 1;
+                else if (is_word("stop"))
+                    kind = 2;
+                else
+                    fail("alert kind is note, caution or stop");
+                advance();
+            } else if (is_word("default")) {
+                advance();
+                default_button = int(number(0, 255, "default button"));
+            } else if (is_word("button")) {
+                advance();
+                buttons.push_back(string("button title"));
+            } else if (is_word("text")) {
+                advance();
+                text = string("alert text");
+                has_text = true;
+            } else {
+                fail("expected bounds, kind, default, button or text");
+            }
+        }
+        advance();
+        if (buttons.empty()) buttons.push_back("OK");
+        if (!has_text) throw ParseError{line, "an alert needs a text"};
+        if (default_button > int(buttons.size())) throw ParseError{line, "default button beyond the buttons"};
+        Bytes b;
+        for (int16_t v : bounds)
+            b.be(uint16_t(v), 2);
+        b.be(uint64_t(kind), 2);
+        b.be(uint64_t(default_button), 2);
+        b.be(buttons.size(), 2);
+        for (auto& s : buttons)
+            b.pstring(s);
+        b.pstring(text);
+        add(code_value("ALRT"), id, name, std::move(b.v), line);
+    }
+
+    void menu(int line) {
+        int64_t id = number(-32768, 32767, "menu id");
+        std::string title = string("menu title");
+        expect(Tok::LBrace, "'{'");
+        Bytes items;
+        int count = 0;
+        while (tok_.kind != Tok::RBrace) {
+            expect_word("item");
+            std::string text = string("item text");
+            uint8_t key = 0, mark = 0, flags = 1;
+            while (tok_.kind == Tok::Word && !is_word("item")) {
+                if (is_word("key")) {
+                    advance();
+                    std::string k = string("key", 1);
+                    if (k.size() != 1) fail("a key is one character");
+                    key = uint8_t(k[0]);
+                } else if (is_word("submenu")) {
+                    advance();
+                    key = 27;
+                    mark = uint8_t(number(0, 255, "submenu id"));
+                } else if (is_word("checked")) {
+                    advance();
+                    flags |= 2;
+                } else if (is_word("disabled")) {
+                    advance();
+                    flags &= uint8_t(~1);
+                } else {
+                    fail("expected key, submenu, checked, disabled or item");
+                }
+            }
+            items.pstring(text);
+            items.v.push_back(key);
+            items.v.push_back(mark);
+            items.v.push_back(flags);
+            ++count;
+        }
+        advance();
+        Bytes b;
+        b.be(uint16_t(int16_t(id)), 2);
+        b.pstring(title);
+        b.be(uint64_t(count), 2);
+        b.v.insert(b.v.end(), items.v.begin(), items.v.end());
+        add(code_value("MENU"), id, "", std::move(b.v), line);
+    }
+
+    void resource(int line) {
+        uint32_t type = code("resource type");
+        int64_t id = number(-32768, 32767, "resource id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        Bytes b;
+        while (tok_.kind != Tok::RBrace) {
+            if (tok_.kind != Tok::Word) fail("expected a data item");
+            std::string w = tok_.text;
+            advance();
+            struct Width {
+                const char* word;
+                int bytes;
+                bool little;
+                int64_t lo, hi;
+            } static const widths[] = {
+                {"u8", 1, false, 0, 255},
+                {"i8", 1, false, -128, 127},
+                {"u16", 2, false, 0, 65535},
+                {"i16", 2, false, -32768, 32767},
+                {"u32", 4, false, 0, 4294967295LL},
+                {"i32", 4, false, -2147483648LL, 2147483647LL},
+                {"u16le", 2, true, 0, 65535},
+                {"i16le", 2, true, -32768, 32767},
+                {"u32le", 4, true, 0, 4294967295LL},
+                {"i32le", 4, true, -2147483648LL, 2147483647LL},
+            };
+            bool done = false;
+            for (const Width& wd : widths)
+                if (w == wd.word) {
+                    uint64_t v = uint64_t(number(wd.lo, wd.hi, wd.word));
+                    if (wd.little)
+                        b.le(v, wd.bytes);
+                    else
+                        b.be(v, wd.bytes);
+                    done = true;
+                }
+            if (done) continue;
+            if (w == "pstring") {
+                b.pstring(string("pstring"));
+            } else if (w == "cstring") {
+                std::string s = string("cstring", 1u << 20);
+                b.v.insert(b.v.end(), s.begin(), s.end());
+                b.v.push_back(0);
+            } else if (w == "bytes") {
+                std::string s = string("bytes", 1u << 20);
+                b.v.insert(b.v.end(), s.begin(), s.end());
+            } else if (w == "field" || w == "pfield") {
+                // A zero-filled field of n bytes holding a zero-terminated or a length-prefixed string.
+                size_t n = size_t(number(1, 65536, "field width"));
+                std::string s = string("field text", 1u << 16);
+                if (s.size() + 1 > n) fail("text does not fit its field");
+                size_t at = b.v.size();
+                b.v.resize(at + n, 0);
+                if (w == "pfield") {
+                    b.v[at] = uint8_t(s.size());
+                    std::copy(s.begin(), s.end(), b.v.begin() + long(at + 1));
+                } else {
+                    std::copy(s.begin(), s.end(), b.v.begin() + long(at));
+                }
+            } else if (w == "zeros") {
+                b.v.resize(b.v.size() + size_t(number(0, 1 << 24, "zeros")), 0);
+            } else if (w == "hex") {
+                std::string h = string("hex", 1u << 20);
+                std::string digits;
+                for (char c : h)
+                    if (!std::isspace(uint8_t(c))) digits += c;
+                if (digits.size() % 2) fail("hex needs an even number of digits");
+                for (size_t i = 0; i < digits.size(); i += 2) {
+                    if (!std::isxdigit(uint8_t(digits[i])) || !std::isxdigit(uint8_t(digits[i + 1])))
+                        fail("bad hex digit");
+                    b.v.push_back(uint8_t(std::stoi(digits.substr(i, 2), nullptr, 16)));
+                }
+            } else {
+                fail("unknown data item '" + w + "'");
+            }
+        }
+        advance();
+        add(type, id, name, std::move(b.v), line);
+    }
+
+    Lexer lex_;
+    Token tok_;
+    ResourceImage image_;
+    std::set<std::pair<uint32_t, int16_t>> ids_;
+};
+
+} // namespace
+
+bool compile_resource_source(const std::string& text, ResourceImage& image, std::string& error) {
+    try {
+        Parser parser(text);
+        image = parser.run();
+        return true;
+    } catch (const ParseError& e) {
+        error = "line " + std::to_string(e.line) + ": " + e.what;
+        return false;
+    }
+}
