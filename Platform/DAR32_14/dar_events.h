@@ -1,0 +1,120 @@
+#pragma once
+// Events of the window layer: the event record, the layer's queue of pending input events, the wait for
+// the next event (which runs the native message queue, so window procedures forward native messages to
+// the layer's handlers), ticks, the mouse and the keyboard.
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+#include <cstdint>
+
+struct layer_window;
+
+// Event kinds.
+constexpr uint16_t null_event = 0;
+constexpr uint16_t mouse_down_event = 1;
+constexpr uint16_t mouse_up_event = 2;
+constexpr uint16_t key_down_event = 3;
+constexpr uint16_t key_up_event = 4;
+constexpr uint16_t auto_key_event = 5;
+constexpr uint16_t update_event = 6;
+constexpr uint16_t activate_event = 8;
+constexpr uint16_t os_event = 15;
+
+// A mask holds bit (1 << kind) for each kind it accepts; every_event accepts all.
+constexpr uint16_t event_mask(uint16_t kind) {
+    return uint16_t(1u << kind);
+}
+constexpr uint16_t every_event = 0xFFFF;
+
+// The top byte of an operating-system event's message tells its sub-kind.
+constexpr uint32_t mouse_moved_message = 0xFA000000u;
+
+// Modifier bits.
+constexpr uint16_t active_flag = 0x0001;    // activate events: the window becomes active
+constexpr uint16_t button_up_flag = 0x0080; // set while the mouse button is up
+constexpr uint16_t command_key = 0x0100;    // Ctrl
+constexpr uint16_t shift_key = 0x0200;
+constexpr uint16_t caps_lock_key = 0x0400;
+constexpr uint16_t option_key = 0x0800;  // Alt
+constexpr uint16_t control_key = 0x1000; // the context press: the right mouse button
+
+// The layer's event. message: keys hold the character in bits 0-7 and the key code in bits 8-15;
+// update and activate events hold the window (see event_window); operating-system events hold their
+// sub-kind in bits 24-31. The message is pointer-wide in memory so that it can hold a window.
+struct event_record {
+    uint16_t kind;
+    uintptr_t message;
+    uint32_t when; // ticks
+    Point where;   // global coordinates
+    uint16_t modifiers;
+};
+
+inline layer_window* event_window(const event_record& e) {
+    return reinterpret_cast<layer_window*>(e.message);
+}
+
+// Pending input events, oldest first, linked by their first field.
+struct event_queue_entry {
+    event_queue_entry* next;
+    int16_t kind;
+    uintptr_t message;
+    uint32_t when;
+    Point where;
+    int16_t modifiers;
+};
+struct event_queue_header {
+    int16_t flags;
+    event_queue_entry* head; // null when nothing is pending
+    event_queue_entry* tail;
+};
+event_queue_header* get_event_queue();
+
+// Runs the native message queue, then hands out the next event that mask accepts and returns true;
+// activate events come first, then queued input, then updates of windows with something to draw, then a
+// mouse-moved event (kind 15, mouse_moved_message) when the mouse has moved outside cursor_rgn (null:
+// never). When there is none it sleeps for native messages up to sleep_ticks (1/60 s) and finally gives
+// a null event with the current mouse and modifiers, returning false.
+bool wait_next_event(uint16_t mask, event_record* event, uint32_t sleep_ticks, RgnHandle cursor_rgn);
+// Takes the first pending event that mask accepts (updates and activates included) without waiting;
+// false and a null event when there is none.
+bool get_next_event(uint16_t mask, event_record* event);
+// As get_next_event but leaves the event where it is.
+bool event_available(uint16_t mask, event_record* event);
+// Appends an event to the queue with the current time, mouse and modifiers; out (when given) receives the
+// entry so the caller can adjust it. The oldest entry is dropped when the queue is full. Returns noErr.
+OSErr post_event(int16_t kind, uintptr_t message, event_queue_entry** out = nullptr);
+// Removes the pending events that mask accepts (stop_mask is unused and kept for callers' shape).
+void flush_events(uint16_t mask, uint16_t stop_mask = 0);
+
+uint32_t get_ticks(); // 60 per second since the layer started
+void wait_ticks(uint32_t ticks, uint32_t* final_ticks = nullptr);
+uint32_t get_double_click_time(); // in ticks
+
+bool is_mouse_button_down();  // the button now; runs the native queue first
+bool is_mouse_still_down();   // down and no mouse-up pending
+void get_mouse(Point* local); // the mouse in the current port's coordinates
+Point get_global_mouse();
+uint16_t get_current_modifiers();
+// 128 bits, one per key code, bit (code & 7) of byte (code >> 3).
+void get_key_map(uint8_t keys[16]);
+bool is_key_code_down(uint8_t key_code);
+
+void beep(int16_t duration = 0);
+uint32_t beep_count(); // beeps so far, for tests
+
+// Text-field caret blinking is driven by the dialog layer; with none installed this does nothing.
+void idle_text_field(void* field);
+// Script settings: selector 22 gives the script of the current keyboard input (0 = Roman).
+int32_t get_script_setting(int16_t selector);
+
+// Runs the native message queue once without waiting (window procedures run, their input reaches the
+// layer's queue).
+void pump_native_messages();
+
+namespace dar_input {
+// Activate events still to hand out: the window losing activation first, then the one gaining it.
+void post_activate(layer_window* w, bool active);
+void forget_window(layer_window* w); // drops pending events that name the window
+void clear_queue();                  // drops everything pending
+uint32_t wait_loop_turns();          // test support: turns of the wait loop so far
+} // namespace dar_input

@@ -1,0 +1,188 @@
+#include "Platform/DAR32_14/dar_events.h"
+
+#include "Platform/DAR32_14/dar_native.h"
+#include "Platform/Win32/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct EventQueueTest : ::testing::Test {
+    void SetUp() override { dar_input::clear_queue(); }
+    void TearDown() override { dar_input::clear_queue(); }
+};
+
+uintptr_t key_message(uint8_t character, uint8_t key_code) {
+    return character | (uintptr_t(key_code) << 8);
+}
+
+std::vector<int16_t> pending_kinds() {
+    std::vector<int16_t> kinds;
+    for (event_queue_entry* e = get_event_queue()->head; e; e = e->next)
+        kinds.push_back(e->kind);
+    return kinds;
+}
+
+TEST_F(EventQueueTest, GetNextEventTakesTheFirstEventTheMaskAccepts) {
+    post_event(key_down_event, key_message('a', 0));
+    post_event(mouse_down_event, 0);
+    post_event(mouse_up_event, 0);
+    post_event(key_down_event, key_message('b', 0x0B));
+
+    struct {
+        uint16_t mask;
+        bool found;
+        uint16_t kind;
+        uintptr_t message;
+    } const steps[] = {
+        {event_mask(mouse_up_event), true, mouse_up_event, 0},
+        {event_mask(mouse_up_event), false, null_event, 0},
+        {event_mask(mouse_down_event) | event_mask(mouse_up_event), true, mouse_down_event, 0},
+        {event_mask(auto_key_event), false, null_event, 0},
+        {event_mask(key_down_event), true, key_down_event, key_message('a', 0)},
+        {every_event, true, key_down_event, key_message('b', 0x0B)},
+        {every_event, false, null_event, 0},
+    };
+    for (const auto& s : steps) {
+        event_record e{};
+        EXPECT_EQ(get_next_event(s.mask, &e), s.found) << s.mask;
+        EXPECT_EQ(e.kind, s.kind);
+        EXPECT_EQ(e.message, s.message);
+    }
+}
+
+TEST_F(EventQueueTest, EventAvailableLeavesTheEventQueued) {
+    post_event(mouse_down_event, 0);
+    event_record e{};
+    EXPECT_TRUE(event_available(event_mask(mouse_down_event), &e));
+    EXPECT_TRUE(event_available(event_mask(mouse_down_event), &e));
+    EXPECT_EQ(pending_kinds().size(), 1u);
+    EXPECT_FALSE(event_available(event_mask(key_down_event), &e));
+    EXPECT_EQ(e.kind, null_event);
+}
+
+// A long operation looks for Escape or Command-period by walking the queue without taking anything,
+// then clears the user's pending input with mask 14.
+TEST_F(EventQueueTest, AbortScanSeesTheQueueAndMask14ClearsInput) {
+    post_event(mouse_down_event, 0);
+    event_queue_entry* period = nullptr;
+    post_event(key_down_event, key_message('.', 0x2F), &period);
+    ASSERT_NE(period, nullptr);
+    period->modifiers = int16_t(command_key);
+    post_event(auto_key_event, key_message('x', 0x07));
+
+    bool found = false;
+    for (event_queue_entry* e = get_event_queue()->head; e; e = e->next) {
+        uint8_t c = uint8_t(e->message & 0x7F);
+        if (e->kind == key_down_event && (c == 27 || (c == '.' && (e->modifiers & command_key))))
+            found = true;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{1, 3, 5}));
+
+    event_record e;
+    while (get_next_event(14, &e)) {
+    }
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{5}));
+    EXPECT_EQ(get_event_queue()->tail, get_event_queue()->head);
+}
+
+TEST_F(EventQueueTest, PostedEntryCanBeAdjusted) {
+    event_queue_entry* entry = nullptr;
+    ASSERT_EQ(post_event(key_down_event, 0x51, &entry), noErr);
+    entry->modifiers = int16_t(command_key);
+    event_record e{};
+    ASSERT_TRUE(get_next_event(every_event, &e));
+    EXPECT_EQ(e.message, 0x51u);
+    EXPECT_EQ(e.modifiers, command_key);
+}
+
+TEST_F(EventQueueTest, AFullQueueDropsTheOldestInput) {
+    for (uintptr_t i = 0; i < 500; ++i)
+        post_event(key_down_event, i);
+    std::vector<uintptr_t> messages;
+    for (event_queue_entry* e = get_event_queue()->head; e; e = e->next)
+        messages.push_back(e->message);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), 499u);
+    for (size_t i = 1; i < messages.size(); ++i)
+        EXPECT_EQ(messages[i], messages[i - 1] + 1);
+}
+
+TEST_F(EventQueueTest, FlushEventsRemovesOnlyMaskedKinds) {
+    post_event(mouse_down_event, 0);
+    post_event(key_down_event, 1);
+    post_event(mouse_up_event, 0);
+    post_event(key_down_event, 2);
+    flush_events(event_mask(key_down_event));
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{1, 2}));
+    post_event(key_down_event, 3);
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(EventQueueTest, ActivateEventsComeFirstDeactivationBeforeActivation) {
+    auto* a = reinterpret_cast<layer_window*>(intptr_t(0x100));
+    auto* b = reinterpret_cast<layer_window*>(intptr_t(0x200));
+    event_record e{};
+    dar_input::post_activate(b, true);
+    ASSERT_TRUE(get_next_event(event_mask(activate_event), &e));
+    post_event(mouse_down_event, 0);
+    dar_input::post_activate(b, false);
+    dar_input::post_activate(a, true);
+    ASSERT_TRUE(get_next_event(every_event, &e));
+    EXPECT_EQ(e.kind, activate_event);
+    EXPECT_EQ(event_window(e), b);
+    EXPECT_EQ(e.modifiers & active_flag, 0);
+    ASSERT_TRUE(get_next_event(every_event, &e));
+    EXPECT_EQ(event_window(e), a);
+    EXPECT_EQ(e.modifiers & active_flag, active_flag);
+    ASSERT_TRUE(get_next_event(every_event, &e));
+    EXPECT_EQ(e.kind, mouse_down_event);
+}
+
+// A window activated and deactivated before anyone looked gives no events at all.
+TEST_F(EventQueueTest, ActivationTakenBackBeforeDeliveryVanishes) {
+    auto* a = reinterpret_cast<layer_window*>(intptr_t(0x100));
+    dar_input::post_activate(a, true);
+    dar_input::post_activate(a, false);
+    event_record e{};
+    EXPECT_FALSE(get_next_event(event_mask(activate_event), &e));
+}
+
+TEST_F(EventQueueTest, TicksRunAtSixtyPerSecond) {
+    uint32_t before = get_ticks();
+    uint32_t after = 0;
+    wait_ticks(6, &after);
+    EXPECT_GE(after - before, 6u);
+    EXPECT_LT(after - before, 60u);
+}
+
+TEST(KeyTable, NativeKeysMapToLayerCodesAndBack) {
+    struct {
+        int vk;
+        bool extended;
+        uint8_t code, character;
+    } const keys[] = {
+        {VK_F1, false, 0x7A, 0x10},     {VK_F4, false, 0x76, 0x10},      {VK_F12, false, 0x6F, 0x10},
+        {VK_TAB, false, 0x30, 0x09},    {VK_BACK, false, 0x33, 0x08},    {VK_DELETE, false, 0x75, 0x7F},
+        {VK_HOME, false, 0x73, 0x01},   {VK_END, false, 0x77, 0x04},     {VK_PRIOR, false, 0x74, 0x0B},
+        {VK_NEXT, false, 0x79, 0x0C},   {VK_UP, false, 0x7E, 0x1E},      {VK_DOWN, false, 0x7D, 0x1F},
+        {VK_LEFT, false, 0x7B, 0x1C},   {VK_RIGHT, false, 0x7C, 0x1D},   {VK_SPACE, false, 0x31, 0x20},
+        {VK_ESCAPE, false, 0x35, 0x1B}, {VK_RETURN, false, 0x24, 0x0D},  {VK_RETURN, true, 0x4C, 0x03},
+        {'A', false, 0x00, 0},          {'1', false, 0x12, 0},           {'3', false, 0x14, 0},
+        {VK_SHIFT, false, 0x38, 0},     {VK_OEM_PERIOD, false, 0x2F, 0},
+    };
+    for (const auto& k : keys) {
+        uint8_t code = 0xEE, character = 0xEE;
+        ASSERT_TRUE(layer_key_of_native(k.vk, k.extended, &code, &character)) << k.vk;
+        EXPECT_EQ(code, k.code) << k.vk;
+        EXPECT_EQ(character, k.character) << k.vk;
+        EXPECT_EQ(native_key_of_key_code(code), k.vk) << k.vk;
+    }
+    EXPECT_FALSE(layer_key_of_native(0xFF, false, nullptr, nullptr));
+    EXPECT_EQ(native_key_of_key_code(0x7F), 0);
+}
+
+} // namespace
