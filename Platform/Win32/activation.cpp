@@ -1,0 +1,353 @@
+// Activation, focus, capture, showing and z-order, with the messages the original system sends in
+// its order: the old window hears it is deactivated before the new one hears it is activated.
+#include "Platform/Win32/win32_internal.h"
+
+#include <algorithm>
+
+namespace win32 {
+
+void place_window(HWND h, RECT r, bool send_size_type, WPARAM size_type);
+
+namespace {
+HWND g_active = nullptr;
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+bool g_app_active = false;
+
+void bring_to_front(HWND h) {
+    window* w = find_window(h);
+    if (!w) return;
+    std::vector<HWND>* list = &top_levels();
+    if (w->parent) {
+        window* p = find_window(w->parent);
+        if (!p) return;
+        list = &p->children;
+    }
+    if (!list->empty() && list->front() == h) return;
+    std::erase(*list, h);
+    list->insert(list->begin(), h);
+    mark_frame_dirty();
+}
+
+// The next visible top-level window below h to take activation when h goes away or hides.
+HWND next_to_activate(HWND h) {
+    for (HWND t : top_levels()) {
+        if (t == h) continue;
+        window* w = find_live_window(t);
+        if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
+    }
+    return nullptr;
+}
+
+void set_focus_to(HWND h) {
+    HWND old = g_focus;
+    if (old == h) return;
+    g_focus = h;
+    if (old && find_live_window(old)) send(old, WM_KILLFOCUS, WPARAM(h), 0);
+    if (h && g_focus == h && find_live_window(h)) send(h, WM_SETFOCUS, WPARAM(old), 0);
+}
+} // namespace
+
+HWND active_window() {
+    return g_active;
+}
+HWND focus_window() {
+    return g_focus;
+}
+HWND capture_window() {
+    return g_capture;
+}
+
+void activate_window(HWND h, WORD how) {
+    h = top_level_of(h);
+    window* w = find_live_window(h);
+    if (!w) return;
+    if (g_active == h) {
+        bring_to_front(h);
+        return;
+    }
+    HWND old = g_active;
+    g_active = h;
+    if (old && find_live_window(old)) {
+        send(old, WM_NCACTIVATE, FALSE, 0);
+        send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), LPARAM(h));
+    }
+    if (g_active != h) return; // a handler moved activation elsewhere
+    if (!g_app_active) {
+        g_app_active = true;
+        std::vector<HWND> tops = top_levels();
+        for (HWND t : tops)
+            if (find_live_window(t)) send(t, WM_ACTIVATEAPP, TRUE, 0);
+    }
+    bring_to_front(h);
+    if (!find_live_window(h) || g_active != h) return;
+    send(h, WM_NCACTIVATE, TRUE, 0);
+    send(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0), LPARAM(old));
+}
+
+void forget_window_state(HWND h) {
+    if (g_capture == h) g_capture = nullptr;
+    if (g_focus == h) g_focus = nullptr;
+    if (g_active == h) {
+        g_active = nullptr;
+        if (HWND next = next_to_activate(h)) activate_window(next, WA_ACTIVE);
+    }
+}
+
+void mdi_activate(HWND client, HWND child) {
+    window* c = find_live_window(client);
+    window* k = find_live_window(child);
+    if (!c || !k || k->parent != client || c->mdi_active == child) return;
+    HWND old = c->mdi_active;
+    bool old_zoomed = old && IsZoomed(old);
+    c->mdi_active = child;
+    if (old && find_live_window(old)) {
+        send(old, WM_NCACTIVATE, FALSE, 0);
+        send(old, WM_MDIACTIVATE, WPARAM(old), LPARAM(child));
+    }
+    bring_to_front(child);
+    if (!find_live_window(child)) return;
+    send(child, WM_NCACTIVATE, TRUE, 0);
+    send(child, WM_MDIACTIVATE, WPARAM(old), LPARAM(child));
+    send(child, WM_CHILDACTIVATE, 0, 0);
+    // A maximised child hands its state on, so the client keeps showing one maximised document.
+    if (old_zoomed && find_live_window(old)) {
+        ShowWindow(old, SW_SHOWNOACTIVATE);
+        if (find_live_window(child)) ShowWindow(child, SW_SHOWMAXIMIZED);
+    }
+    HWND top = top_level_of(client);
+    if (g_active == top && find_live_window(child)) set_focus_to(child);
+}
+
+void mdi_next(HWND client, HWND from, bool previous) {
+    window* c = find_live_window(client);
+    if (!c || c->children.size() < 2) return;
+    if (!from) from = c->mdi_active;
+    std::vector<HWND> order;
+    for (HWND k : c->children)
+        if (window* kw = find_live_window(k); kw && (kw->style & WS_VISIBLE)) order.push_back(k);
+    auto it = std::find(order.begin(), order.end(), from);
+    if (it == order.end() || order.size() < 2) return;
+    HWND target = previous ? order.back() : *(it + 1 == order.end() ? order.begin() : it + 1);
+    if (!previous) {
+        // The active child goes to the bottom, as the original does when stepping forward.
+        mdi_activate(client, target);
+        std::erase(c->children, from);
+        c->children.push_back(from);
+        mark_frame_dirty();
+    } else {
+        mdi_activate(client, target);
+    }
+}
+
+void mdi_destroy_activate_next(HWND client, HWND child) {
+    window* c = find_live_window(client);
+    if (!c || c->mdi_active != child) return;
+    c->mdi_active = nullptr;
+    for (HWND k : c->children) {
+        window* kw = find_live_window(k);
+        if (k != child && kw && (kw->style & WS_VISIBLE)) {
+            mdi_activate(client, k);
+            return;
+        }
+    }
+}
+
+void reset_activation() {
+    g_active = g_focus = g_capture = nullptr;
+    g_app_active = false;
+}
+
+} // namespace win32
+
+using namespace win32;
+
+HWND SetActiveWindow(HWND h) {
+    window* w = find_window(h);
+    if (w && w->proxy) return reinterpret_cast<HWND>(proxy_call(*w, proxy_op::set_active, nullptr, 0));
+    HWND old = g_active;
+    if (!w || w->destroying || (w->style & WS_CHILD)) return nullptr;
+    activate_window(h, WA_ACTIVE);
+    return old;
+}
+
+HWND GetActiveWindow() {
+    return g_active;
+}
+
+BOOL SetForegroundWindow(HWND h) {
+    window* w = find_window(h);
+    if (w && w->proxy) return BOOL(proxy_call(*w, proxy_op::set_foreground, nullptr, 0));
+    if (!w || w->destroying) return FALSE;
+    activate_window(h, WA_ACTIVE);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() {
+    return g_active;
+}
+
+HWND SetFocus(HWND h) {
+    HWND old = g_focus;
+    if (!h) {
+        set_focus_to(nullptr);
+        return old;
+    }
+    window* w = find_live_window(h);
+    if (!w || (w->style & WS_DISABLED)) return nullptr;
+    HWND top = top_level_of(h);
+    if (g_active != top) activate_window(top, WA_ACTIVE);
+    if (!find_live_window(h)) return nullptr;
+    set_focus_to(h);
+    return old;
+}
+
+HWND GetFocus() {
+    return g_focus;
+}
+
+HWND SetCapture(HWND h) {
+    HWND old = g_capture;
+    if (!find_live_window(h)) return old;
+    if (old && old != h) send(old, WM_CAPTURECHANGED, 0, LPARAM(h));
+    g_capture = h;
+    return old;
+}
+
+BOOL ReleaseCapture() {
+    HWND old = g_capture;
+    g_capture = nullptr;
+    if (old && find_live_window(old)) send(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    return g_capture;
+}
+
+BOOL BringWindowToTop(HWND h) {
+    window* w = find_window(h);
+    if (w && w->proxy) return BOOL(proxy_call(*w, proxy_op::bring_to_top, nullptr, 0));
+    if (!w || w->destroying) return FALSE;
+    if (w->style & WS_CHILD) {
+        if (is_mdi_child(*w))
+            mdi_activate(w->parent, h);
+        else
+            bring_to_front(h);
+    } else if (w->style & WS_VISIBLE) {
+        activate_window(h, WA_ACTIVE);
+    } else {
+        bring_to_front(h);
+    }
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND h, int command) {
+    window* w = find_window(h);
+    if (w && w->proxy) {
+        int32_t args[1] = {command};
+        return BOOL(proxy_call(*w, proxy_op::show, args, 1));
+    }
+    if (!w || w->destroying || command < SW_HIDE || command > 11) return FALSE;
+    bool was_visible = (w->style & WS_VISIBLE) != 0;
+    bool child = (w->style & WS_CHILD) != 0;
+    if (command == SW_HIDE) {
+        if (!was_visible) return FALSE;
+        send(h, WM_SHOWWINDOW, FALSE, 0);
+        if (!(w = find_live_window(h))) return TRUE;
+        w->style &= ~WS_VISIBLE;
+        mark_frame_dirty();
+        if (g_active == h) {
+            g_active = nullptr;
+            if (HWND next = next_to_activate(h)) activate_window(next, WA_ACTIVE);
+        }
+        if (g_focus == h || IsChild(h, g_focus)) set_focus_to(nullptr);
+        return TRUE;
+    }
+    if (!was_visible) {
+        send(h, WM_SHOWWINDOW, TRUE, 0);
+        if (!(w = find_live_window(h))) return FALSE;
+        w->style |= WS_VISIBLE;
+        invalidate_all(*w, true);
+        mark_frame_dirty();
+    }
+    bool minimise = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
+    bool maximise = command == SW_SHOWMAXIMIZED;
+    bool restore = command == SW_SHOWNORMAL || command == SW_RESTORE || command == SW_SHOWDEFAULT;
+    bool activate = !(command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE ||
+                      command == SW_MINIMIZE);
+    if (minimise && !(w->style & WS_MINIMIZE)) {
+        if (!(w->style & WS_MAXIMIZE)) w->restore_rect = w->rect;
+        w->style |= WS_MINIMIZE;
+        w->style &= ~WS_MAXIMIZE;
+        mark_frame_dirty();
+        send(h, WM_SIZE, SIZE_MINIMIZED, 0);
+        if (!(w = find_live_window(h))) return was_visible;
+        if (g_active == h) {
+            g_active = nullptr;
+            if (HWND next = next_to_activate(h)) activate_window(next, WA_ACTIVE);
+        }
+        activate = false;
+    } else if (maximise) {
+        if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->restore_rect = w->rect;
+        w->style &= ~WS_MINIMIZE;
+        w->style |= WS_MAXIMIZE;
+        // Maximised: the client area fills the parent's client area (or the screen), frame outside.
+        RECT area{0, 0, screen_width(), screen_height()};
+        if (child) GetClientRect(w->parent, &area);
+        nc_metrics m = metrics_of(*w);
+        int side = m.border + m.edge;
+        RECT r{area.left - side, area.top, area.right + side, area.bottom + side};
+        if (child)
+            r.top = area.top - (m.border + m.caption + m.edge);
+        else
+            r = RECT{area.left, area.top, area.right, area.bottom};
+        MINMAXINFO mmi{};
+        mmi.ptMaxSize = POINT{r.right - r.left, r.bottom - r.top};
+        mmi.ptMaxPosition = POINT{r.left, r.top};
+        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        mmi.ptMaxTrackSize = mmi.ptMaxSize;
+        send(h, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+        if (!(w = find_live_window(h))) return was_visible;
+        w->nc_dirty = true;
+        place_window(h,
+                     RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                          mmi.ptMaxPosition.y + mmi.ptMaxSize.y},
+                     true, SIZE_MAXIMIZED);
+    } else if (restore && (w->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+        w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        w->nc_dirty = true;
+        mark_frame_dirty();
+        place_window(h, w->restore_rect, true, SIZE_RESTORED);
+    }
+    if (!(w = find_live_window(h))) return was_visible;
+    if (activate) {
+        if (child && is_mdi_child(*w))
+            mdi_activate(w->parent, h);
+        else if (!child)
+            activate_window(h, WA_ACTIVE);
+    }
+    return was_visible;
+}
+
+BOOL IsWindowVisible(HWND h) {
+    window* w = find_live_window(h);
+    if (!w) return FALSE;
+    for (;;) {
+        if (!(w->style & WS_VISIBLE)) return FALSE;
+        if (!w->parent) return TRUE;
+        w = find_window(w->parent);
+        if (!w) return FALSE;
+    }
+}
+
+BOOL IsIconic(HWND h) {
+    window* w = find_window(h);
+    if (w && w->proxy) return BOOL(proxy_call(*w, proxy_op::is_iconic, nullptr, 0));
+    return w && !w->destroying && (w->style & WS_MINIMIZE) != 0;
+}
+
+BOOL IsZoomed(HWND h) {
+    window* w = find_live_window(h);
+    return w && (w->style & WS_MAXIMIZE) != 0;
+}

@@ -1,0 +1,490 @@
+// Menus: menu objects and items, the frame's menu bar (layout and drawing), and the modal tracking
+// of the menu bar with its drop-down drawn over the composed frame.
+#include "Platform/Win32/win32_internal.h"
+#include "Platform/Display/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win32 {
+
+namespace {
+std::map<uint32_t, menu> g_menus;
+
+constexpr int item_height = 20;
+constexpr int separator_height = 8;
+constexpr int title_padding = 8;
+
+struct drop_down {
+    bool open = false;
+    HWND frame = nullptr;
+    int title = -1;
+    HMENU popup = nullptr;
+    int highlighted = -1;
+    RECT rect{}; // screen
+};
+drop_down g_drop;
+
+// Finds an item by command (searching popups) or by position.
+menu_item* locate(HMENU h, UINT item, UINT flags) {
+    menu* m = find_menu(h);
+    if (!m) return nullptr;
+    if (flags & MF_BYPOSITION) return item < m->items.size() ? &m->items[item] : nullptr;
+    for (menu_item& it : m->items) {
+        if (it.popup) {
+            if (menu_item* found = locate(it.popup, item, flags)) return found;
+        } else if (it.id == item && !(it.flags & MF_SEPARATOR)) {
+            return &it;
+        }
+    }
+    return nullptr;
+}
+
+int title_width(const menu_item& it) {
+    return text_width(it.text) + 2 * title_padding;
+}
+
+int item_y(const menu& m, int index) {
+    int y = 2;
+    for (int i = 0; i < index; ++i)
+        y += (m.items[size_t(i)].flags & MF_SEPARATOR) ? separator_height : item_height;
+    return y;
+}
+
+RECT drop_rect_for(HWND frame, int title, HMENU popup) {
+    RECT tr{};
+    win32_menu_bar_title_rect(frame, title, &tr);
+    menu* m = find_menu(popup);
+    int width = 120;
+    if (m)
+        for (const menu_item& it : m->items)
+            width = std::max(width, text_width(it.text) + 48);
+    int height = m ? item_y(*m, int(m->items.size())) + 2 : 4;
+    RECT r{tr.left, tr.bottom, tr.left + width, tr.bottom + height};
+    int sw = screen_width();
+    if (r.right > sw) {
+        int dx = r.right - sw;
+        r.left -= dx;
+        r.right -= dx;
+    }
+    return r;
+}
+
+int item_at(const RECT& drop, HMENU popup, POINT p) {
+    menu* m = find_menu(popup);
+    if (!m || p.x < drop.left || p.x >= drop.right || p.y < drop.top || p.y >= drop.bottom) return -1;
+    int y = p.y - drop.top;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        int top = item_y(*m, int(i));
+        int h = (m->items[i].flags & MF_SEPARATOR) ? separator_height : item_height;
+        if (y >= top && y < top + h) return int(i);
+    }
+    return -1;
+}
+
+bool item_choosable(HMENU popup, int index) {
+    menu* m = find_menu(popup);
+    if (!m || index < 0 || size_t(index) >= m->items.size()) return false;
+    const menu_item& it = m->items[size_t(index)];
+    return !(it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) && !it.popup;
+}
+
+void open_drop(HWND frame, int title) {
+    HMENU bar = GetMenu(frame);
+    HMENU popup = GetSubMenu(bar, title);
+    g_drop.open = true;
+    g_drop.frame = frame;
+    g_drop.title = title;
+    g_drop.popup = popup;
+    g_drop.highlighted = -1;
+    if (popup) send(frame, WM_INITMENUPOPUP, WPARAM(popup), MAKELPARAM(WORD(title), 0));
+    g_drop.rect = drop_rect_for(frame, title, popup);
+    if (window* w = find_live_window(frame)) w->nc_dirty = true; // the title is drawn pressed
+    draw_menu_bar(*find_live_window(frame));
+    mark_frame_dirty();
+}
+} // namespace
+
+menu* find_menu(HMENU h) {
+    auto it = g_menus.find(handle_id(h));
+    return it == g_menus.end() ? nullptr : &it->second;
+}
+
+void reset_menus() {
+    g_menus.clear();
+    g_drop = drop_down{};
+}
+
+int menu_bar_height(const window& w) {
+    return metrics_of(w).menu_bar;
+}
+
+bool menu_bar_title_rect_window(const window& w, int index, RECT* r) {
+    menu* m = find_menu(w.menu);
+    nc_metrics nc = metrics_of(w);
+    if (!m || !nc.menu_bar || index < 0 || size_t(index) >= m->items.size()) return false;
+    int x = nc.border + 2;
+    for (int i = 0; i < index; ++i)
+        x += title_width(m->items[size_t(i)]);
+    int top = nc.border + nc.caption;
+    *r = RECT{x, top, x + title_width(m->items[size_t(index)]), top + nc.menu_bar};
+    return true;
+}
+
+void draw_menu_bar(window& w) {
+    nc_metrics nc = metrics_of(w);
+    if (!nc.menu_bar) return;
+    int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    int top = nc.border + nc.caption;
+    fill_rect(w, RECT{nc.border, top, width - nc.border, top + nc.menu_bar}, sys_pixel(COLOR_MENU));
+    menu* m = find_menu(w.menu);
+    if (!m) return;
+    text_target t{w.surface.data(), width, height, width,
+                  RECT{nc.border, top, width - nc.border, top + nc.menu_bar}};
+    int baseline = top + (nc.menu_bar - text_height()) / 2 + text_ascent();
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        RECT r;
+        if (!menu_bar_title_rect_window(w, int(i), &r)) break;
+        bool pressed = g_drop.open && g_drop.frame == to_handle<HWND>(w.id) && g_drop.title == int(i);
+        if (pressed) fill_rect(w, r, sys_pixel(COLOR_HIGHLIGHT));
+        uint32_t ink = pressed                                           ? sys_pixel(COLOR_HIGHLIGHTTEXT)
+                       : (m->items[i].flags & (MF_GRAYED | MF_DISABLED)) ? sys_pixel(COLOR_GRAYTEXT)
+                                                                         : sys_pixel(COLOR_MENUTEXT);
+        draw_text(t, r.left + title_padding, baseline, m->items[i].text, ink);
+    }
+}
+
+// The open drop-down, drawn over the composed frame (pixels: top byte, red, green, blue).
+void draw_menu_overlay(uint32_t* frame, int width, int height, int stride) {
+    if (!g_drop.open) return;
+    menu* m = find_menu(g_drop.popup);
+    if (!m) return;
+    RECT r = g_drop.rect;
+    auto fill = [&](RECT f, uint32_t pixel) {
+        f.left = std::max<LONG>(f.left, 0);
+        f.top = std::max<LONG>(f.top, 0);
+        f.right = std::min<LONG>(f.right, width);
+        f.bottom = std::min<LONG>(f.bottom, height);
+        for (int y = f.top; y < f.bottom; ++y)
+            for (int x = f.left; x < f.right; ++x)
+                frame[size_t(y) * size_t(stride) + size_t(x)] = pixel;
+    };
+    fill(r, sys_pixel(COLOR_3DDKSHADOW));
+    fill(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, sys_pixel(COLOR_MENU));
+    text_target t{frame, width, height, stride, r};
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const menu_item& it = m->items[i];
+        int top = r.top + item_y(*m, int(i));
+        if (it.flags & MF_SEPARATOR) {
+            fill(RECT{r.left + 4, top + 3, r.right - 4, top + 4}, sys_pixel(COLOR_BTNSHADOW));
+            fill(RECT{r.left + 4, top + 4, r.right - 4, top + 5}, sys_pixel(COLOR_BTNHIGHLIGHT));
+            continue;
+        }
+        bool hot = int(i) == g_drop.highlighted;
+        if (hot) fill(RECT{r.left + 2, top, r.right - 2, top + item_height}, sys_pixel(COLOR_HIGHLIGHT));
+        uint32_t ink = (it.flags & (MF_GRAYED | MF_DISABLED)) ? sys_pixel(COLOR_GRAYTEXT)
+                       : hot                                  ? sys_pixel(COLOR_HIGHLIGHTTEXT)
+                                                              : sys_pixel(COLOR_MENUTEXT);
+        if (it.flags & MF_CHECKED) {
+            // A small tick in the left margin.
+            for (int k = 0; k < 3; ++k)
+                fill(RECT{r.left + 6 + k, top + 9 + k, r.left + 7 + k, top + 11 + k}, ink);
+            for (int k = 0; k < 5; ++k)
+                fill(RECT{r.left + 9 + k, top + 11 - k, r.left + 10 + k, top + 13 - k}, ink);
+        }
+        int baseline = top + (item_height - text_height()) / 2 + text_ascent();
+        // A tab separates the item's text from its shortcut, which is right-aligned.
+        std::string label = it.text, shortcut;
+        if (size_t tab = label.find('\t'); tab != std::string::npos) {
+            shortcut = label.substr(tab + 1);
+            label.resize(tab);
+        }
+        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+        draw_text(t, r.left + 20, baseline, label, ink);
+        if (!shortcut.empty()) draw_text(t, r.right - 8 - text_width(shortcut), baseline, shortcut, ink);
+        if (it.popup) draw_text(t, r.right - 14, baseline, ">", ink);
+    }
+}
+
+} // namespace win32
+
+using namespace win32;
+
+HMENU CreateMenu() {
+    uint32_t id = new_handle_id();
+    g_menus[id] = menu{false, {}};
+    return to_handle<HMENU>(id);
+}
+
+HMENU CreatePopupMenu() {
+    uint32_t id = new_handle_id();
+    g_menus[id] = menu{true, {}};
+    return to_handle<HMENU>(id);
+}
+
+BOOL DestroyMenu(HMENU h) {
+    menu* m = find_menu(h);
+    if (!m) return FALSE;
+    std::vector<HMENU> popups;
+    for (const menu_item& it : m->items)
+        if (it.popup) popups.push_back(it.popup);
+    g_menus.erase(handle_id(h));
+    for (HMENU p : popups)
+        DestroyMenu(p);
+    for (auto& [id, w] : all_windows())
+        if (w->menu == h) w->menu = nullptr;
+    return TRUE;
+}
+
+BOOL IsMenu(HMENU h) {
+    return find_menu(h) != nullptr;
+}
+
+BOOL AppendMenuA(HMENU h, UINT flags, UINT_PTR id_or_popup, LPCSTR text) {
+    menu* m = find_menu(h);
+    if (!m) return FALSE;
+    menu_item it;
+    it.flags = flags & ~MF_BYPOSITION;
+    if (flags & MF_POPUP) {
+        it.popup = reinterpret_cast<HMENU>(id_or_popup);
+        if (!find_menu(it.popup)) return FALSE;
+    } else {
+        it.id = UINT(id_or_popup);
+    }
+    if (text && !(flags & MF_SEPARATOR)) it.text = text;
+    m->items.push_back(std::move(it));
+    return TRUE;
+}
+
+BOOL ModifyMenuA(HMENU h, UINT position, UINT flags, UINT_PTR id_or_popup, LPCSTR text) {
+    menu_item* it = locate(h, position, flags);
+    if (!it) return FALSE;
+    it->flags = flags & ~MF_BYPOSITION;
+    if (flags & MF_POPUP)
+        it->popup = reinterpret_cast<HMENU>(id_or_popup);
+    else {
+        it->popup = nullptr;
+        it->id = UINT(id_or_popup);
+    }
+    it->text = (text && !(flags & MF_SEPARATOR)) ? text : "";
+    return TRUE;
+}
+
+HMENU GetMenu(HWND h) {
+    window* w = find_live_window(h);
+    return w && !(w->style & WS_CHILD) ? w->menu : nullptr;
+}
+
+BOOL SetMenu(HWND h, HMENU m) {
+    window* w = find_live_window(h);
+    if (!w || (w->style & WS_CHILD) || (m && !find_menu(m))) return FALSE;
+    bool had = w->menu != nullptr;
+    w->menu = m;
+    if (had != (m != nullptr)) {
+        // The client area changes size with the menu bar.
+        resize_surface(*w);
+        invalidate_all(*w, true);
+        RECT c;
+        GetClientRect(h, &c);
+        send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(c.right), WORD(c.bottom)));
+    }
+    if ((w = find_live_window(h))) w->nc_dirty = true;
+    mark_frame_dirty();
+    return TRUE;
+}
+
+BOOL DrawMenuBar(HWND h) {
+    window* w = find_live_window(h);
+    if (!w) return FALSE;
+    w->nc_dirty = true;
+    mark_frame_dirty();
+    return TRUE;
+}
+
+BOOL EnableMenuItem(HMENU h, UINT item, UINT flags) {
+    menu_item* it = locate(h, item, flags);
+    if (!it) return -1;
+    UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
+    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    return BOOL(old);
+}
+
+DWORD CheckMenuItem(HMENU h, UINT item, UINT flags) {
+    menu_item* it = locate(h, item, flags);
+    if (!it) return DWORD(-1);
+    DWORD old = it->flags & MF_CHECKED;
+    it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    return old;
+}
+
+int GetMenuItemCount(HMENU h) {
+    menu* m = find_menu(h);
+    return m ? int(m->items.size()) : -1;
+}
+
+HMENU GetSubMenu(HMENU h, int position) {
+    menu* m = find_menu(h);
+    if (!m || position < 0 || size_t(position) >= m->items.size()) return nullptr;
+    return m->items[size_t(position)].popup;
+}
+
+UINT GetMenuItemID(HMENU h, int position) {
+    menu* m = find_menu(h);
+    if (!m || position < 0 || size_t(position) >= m->items.size()) return UINT(-1);
+    const menu_item& it = m->items[size_t(position)];
+    return it.popup ? UINT(-1) : it.id;
+}
+
+UINT GetMenuState(HMENU h, UINT item, UINT flags) {
+    menu_item* it = locate(h, item, flags);
+    if (!it) return UINT(-1);
+    UINT state = it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP);
+    if (it->popup) state |= UINT(std::max(GetMenuItemCount(it->popup), 0)) << 8;
+    return state;
+}
+
+int GetMenuStringA(HMENU h, UINT item, LPSTR buffer, int buffer_max, UINT flags) {
+    menu_item* it = locate(h, item, flags);
+    if (!it) return 0;
+    if (!buffer || buffer_max <= 0) return int(it->text.size());
+    size_t n = std::min(it->text.size(), size_t(buffer_max - 1));
+    std::memcpy(buffer, it->text.data(), n);
+    buffer[n] = 0;
+    return int(n);
+}
+
+int win32_menu_bar_title_at(HWND frame, POINT p) {
+    window* w = find_live_window(frame);
+    if (!w) return -1;
+    menu* m = find_menu(w->menu);
+    if (!m) return -1;
+    POINT o = window_origin_on_screen(*w);
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        RECT r;
+        if (!menu_bar_title_rect_window(*w, int(i), &r)) break;
+        if (p.x >= o.x + r.left && p.x < o.x + r.right && p.y >= o.y + r.top && p.y < o.y + r.bottom)
+            return int(i);
+    }
+    return -1;
+}
+
+BOOL win32_menu_bar_title_rect(HWND frame, int index, LPRECT rect) {
+    window* w = find_live_window(frame);
+    RECT r;
+    if (!w || !rect || !menu_bar_title_rect_window(*w, index, &r)) return FALSE;
+    POINT o = window_origin_on_screen(*w);
+    *rect = RECT{o.x + r.left, o.y + r.top, o.x + r.right, o.y + r.bottom};
+    return TRUE;
+}
+
+UINT win32_track_menu_bar(HWND frame, POINT screen_point, int* menu_index, int* item_index) {
+    if (menu_index) *menu_index = -1;
+    if (item_index) *item_index = -1;
+    window* w = find_live_window(frame);
+    if (!w || !w->menu || g_drop.open) return 0;
+    int title = win32_menu_bar_title_at(frame, screen_point);
+    if (title < 0) return 0;
+    send(frame, WM_ENTERMENULOOP, FALSE, 0);
+    send(frame, WM_INITMENU, WPARAM(GetMenu(frame)), 0);
+    if (!find_live_window(frame)) return 0;
+    open_drop(frame, title);
+    display::presenter& p = display::current();
+    // The press that opened the menu is still down: releasing it on the title keeps the menu open,
+    // releasing it on an item chooses that item.
+    bool pressed = true;
+    int chosen = -1, chosen_title = -1;
+    bool done = false;
+    while (!done) {
+        if (frame_dirty()) compose_and_present();
+        display::input_event e;
+        if (!p.poll_event(e)) {
+            if (!p.wait(-1, -1, -1)) break; // nothing more can come (headless with an empty queue)
+            continue;
+        }
+        POINT pt{e.x, e.y};
+        switch (e.kind) {
+        case display::input_kind::mouse_move:
+        case display::input_kind::mouse_down:
+        case display::input_kind::mouse_up: {
+            int over_title = win32_menu_bar_title_at(frame, pt);
+            if (over_title >= 0 && over_title != g_drop.title) open_drop(frame, over_title);
+            int over_item = item_at(g_drop.rect, g_drop.popup, pt);
+            if (over_item != g_drop.highlighted) {
+                g_drop.highlighted = over_item;
+                if (over_item >= 0) {
+                    menu* m = find_menu(g_drop.popup);
+                    const menu_item& it = m->items[size_t(over_item)];
+                    send(frame, WM_MENUSELECT,
+                         MAKEWPARAM(WORD(it.popup ? UINT(over_item) : it.id), WORD(it.flags)),
+                         LPARAM(g_drop.popup));
+                }
+                mark_frame_dirty();
+            }
+            if (e.kind == display::input_kind::mouse_down) {
+                pressed = true;
+                if (over_title < 0 && over_item < 0) done = true; // a press outside closes the menu
+            } else if (e.kind == display::input_kind::mouse_up && pressed) {
+                pressed = false;
+                if (over_item >= 0) {
+                    if (item_choosable(g_drop.popup, over_item)) {
+                        chosen = over_item;
+                        chosen_title = g_drop.title;
+                    }
+                    done = true;
+                } else if (over_title < 0) {
+                    done = true;
+                }
+            }
+            break;
+        }
+        case display::input_kind::key_down:
+            if (e.key == VK_ESCAPE)
+                done = true;
+            else if (e.key == VK_RETURN && item_choosable(g_drop.popup, g_drop.highlighted)) {
+                chosen = g_drop.highlighted;
+                chosen_title = g_drop.title;
+                done = true;
+            } else if (e.key == VK_DOWN || e.key == VK_UP) {
+                menu* m = find_menu(g_drop.popup);
+                int n = m ? int(m->items.size()) : 0;
+                int dir = e.key == VK_DOWN ? 1 : -1;
+                for (int step = 0, i = g_drop.highlighted; n && step < n; ++step) {
+                    i = i < 0 ? (dir > 0 ? 0 : n - 1) : (i + dir + n) % n;
+                    if (!(m->items[size_t(i)].flags & MF_SEPARATOR)) {
+                        g_drop.highlighted = i;
+                        break;
+                    }
+                }
+                mark_frame_dirty();
+            } else if (e.key == VK_LEFT || e.key == VK_RIGHT) {
+                int n = GetMenuItemCount(GetMenu(frame));
+                if (n > 0) open_drop(frame, (g_drop.title + (e.key == VK_RIGHT ? 1 : n - 1)) % n);
+            }
+            break;
+        case display::input_kind::quit:
+            done = true;
+            break;
+        default:
+            break;
+        }
+        if (!find_live_window(frame)) break;
+    }
+    UINT command = 0;
+    if (chosen >= 0) {
+        menu* m = find_menu(g_drop.popup);
+        if (m && size_t(chosen) < m->items.size()) command = m->items[size_t(chosen)].id;
+    }
+    g_drop = drop_down{};
+    if ((w = find_live_window(frame))) {
+        w->nc_dirty = true;
+        draw_menu_bar(*w);
+        send(frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        send(frame, WM_EXITMENULOOP, FALSE, 0);
+    }
+    mark_frame_dirty();
+    if (command) {
+        if (menu_index) *menu_index = chosen_title;
+        if (item_index) *item_index = chosen;
+    }
+    return command;
+}
