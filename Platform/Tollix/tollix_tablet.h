@@ -1,0 +1,66 @@
+#pragma once
+// The core library's tablet. No tablet driver is present on this platform: a tablet object is still made
+// (its present byte is 0), and the pen points of a stroke are packets made from mouse positions that the
+// input code hands to it (full pressure, no tilt, bearing, wheel or rotation).
+#include <cstdint>
+#include <deque>
+
+struct TQXScaledTabletPacket {
+    bool pen_down = false;
+    bool has_pressure = false;
+    bool has_wheel = false;
+    bool has_orientation = false;
+    bool has_rotation = false;
+    uint16_t pressure = 0;                                 // raw level, 0 .. pressure levels - 1
+    double x = 0, y = 0;                                   // global screen position
+    uint32_t time = 0;                                     // tick of the packet
+    double tilt = 0, bearing = 0, wheel = 0, rotation = 0; // 0 .. 1
+};
+
+// Filled by the message hook: event kind (1 entered proximity, 2 left), pointer type (1 pen, 2 eraser,
+// 5, 6), pointer identity (two values) and two reserved values.
+struct TQXTabletEventData {
+    int32_t kind;
+    int32_t pointer_type;
+    int32_t identity_low;
+    int32_t identity_high;
+    int32_t reserved1;
+    int32_t reserved2;
+};
+
+class TQXTablet {
+  public:
+    // The two values are the queue size in packets and the packet rate; null when the object cannot be made.
+    static TQXTablet* Create(int32_t queue_size, int32_t rate);
+    virtual ~TQXTablet() = default;
+
+    uint8_t present = 0; // 1 when a tablet is attached
+    int32_t pressure_levels = 1024;
+
+    virtual void Resume() { fSuspended = false; }
+    virtual void Suspend();
+    bool IsSuspended() const { return fSuspended; }
+
+    // A stroke starts at a tick and global point; true when packets will follow (always: mouse packets).
+    virtual bool BeginStroke(uint32_t tick, int32_t h, int32_t v);
+    // Queues a packet made from the mouse (dropped while suspended or when the queue is full).
+    void PostMousePacket(double x, double y, bool button_down, uint32_t tick);
+    // The oldest queued packet; false when none is waiting.
+    bool ReadScaledPacket(TQXScaledTabletPacket& packet);
+
+  protected:
+    explicit TQXTablet(int32_t queue_size) : fQueueSize(queue_size) {}
+
+  private:
+    int32_t fQueueSize;
+    bool fSuspended = false;
+    std::deque<TQXScaledTabletPacket> fQueue;
+};
+
+class TWIN_QXTablet {
+  public:
+    // Handles a tablet message of the system for a window; true on pen proximity. Without a tablet driver
+    // no such message comes: always false, data untouched.
+    static bool WinTabMessageHook(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                  TQXTabletEventData* data);
+};
