@@ -41,6 +41,16 @@ bool rip::async_mode() {
 }
 
 void ITileManager::AsyncInit() {
+    static bool configured = false;
+    if (!configured) {
+        // A few helper threads serve all 24 slots and leave once idle, keeping their stacks small.
+        aioinit settings{};
+        settings.aio_threads = 4;
+        settings.aio_num = kAsyncSlots;
+        settings.aio_idle_time = 1;
+        aio_init(&settings);
+        configured = true;
+    }
     // Reads still in flight belong to the previous file: complete them before the slots are reset.
     FinishPendingReads();
     async_count = kAsyncSlots;
