@@ -1,0 +1,3 @@
+#include "Shapes/shape_defaults.h"
+
+shape_defaults_record shape_defaults;

@@ -1,0 +1,18 @@
+#pragma once
+// The defaults new shapes take: fill and stroke flags, composite methods, colours and the further values
+// the shape preferences ('SHPF') carry. The preferences code loads them at start-up.
+#include <cstdint>
+
+struct shape_defaults_record {
+    uint32_t flags = 2;      // bit 1 filled, bit 2 stroked, bits 20-25 and 26-31 composite methods
+    uint32_t fill_color = 0; // 0x00RRGGBB
+    int32_t value_28 = 0;    // the 'SHPF' fields by their stored offsets
+    int16_t value_32 = -1;
+    int16_t value_36 = -1;
+    int32_t value_40 = 0x70000; // 16.16
+    int32_t value_44 = 0x30000; // 16.16
+    uint16_t value_48 = 1;
+    uint8_t packed = 0; // high 4 bits and low 4 bits of two small values
+};
+
+extern shape_defaults_record shape_defaults;
