@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,9 @@ struct ResFile {
     OSType creator = 0;
     std::vector<std::unique_ptr<Entry>> entries; // file order
     bool dirty = false;                          // the map or some stored data differs from the disk file
-    bool writable() const { return permission == fsWrPerm || permission == fsRdWrPerm; }
+    bool writable() const {
+        return permission == fsWrPerm || permission == fsRdWrPerm || permission == fsRdWrShPerm;
+    }
 };
 
 struct State {
@@ -272,9 +275,18 @@ int16_t open_resource_file_path(const std::string& path, int8_t permission) {
         set_error(err);
         return -1;
     }
+    // Writing replaces the file through a temporary file beside it, so the folder must be writable too.
+    size_t slash = real.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+    bool may_write = access(real.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+    if (permission == fsCurPerm) permission = may_write ? fsRdWrPerm : fsRdPerm;
+    if (permission != fsRdPerm && !may_write) {
+        set_error(permErr);
+        return -1;
+    }
     auto file = std::make_unique<ResFile>();
     file->path = real;
-    file->permission = permission == fsCurPerm ? fsRdWrPerm : permission;
+    file->permission = permission;
     file->file_type = image.file_type;
     file->creator = image.creator;
     for (ResourceRecord& r : image.records) {
