@@ -273,7 +273,8 @@ BOOL ShowWindow(HWND h, int command) {
     }
     bool minimise = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
     bool maximise = command == SW_SHOWMAXIMIZED;
-    bool restore = command == SW_SHOWNORMAL || command == SW_RESTORE || command == SW_SHOWDEFAULT;
+    bool restore = command == SW_SHOWNORMAL || command == SW_RESTORE || command == SW_SHOWDEFAULT ||
+                   command == SW_SHOWNOACTIVATE;
     bool activate = !(command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE ||
                       command == SW_MINIMIZE);
     if (minimise && !(w->style & WS_MINIMIZE)) {

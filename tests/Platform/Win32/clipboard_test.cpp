@@ -1,0 +1,160 @@
+// Global memory, the clipboard and its viewer chain, and CF_HDROP blocks read by DragQueryFileA.
+#include "win32_test_support.h"
+
+#include <cstring>
+
+namespace {
+
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// A DROPFILES header (file list at `offset`) followed by `tail`, byte by byte.
+HGLOBAL drop_block(const std::vector<uint8_t>& tail, uint32_t offset = 20, bool wide = false) {
+    std::vector<uint8_t> b(20, 0);
+    put32(b, 0, offset);
+    put32(b, 4, 1);
+    put32(b, 8, 1);
+    put32(b, 16, wide ? 1 : 0);
+    b.insert(b.end(), tail.begin(), tail.end());
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, b.size());
+    std::memcpy(GlobalLock(h), b.data(), b.size());
+    GlobalUnlock(h);
+    return h;
+}
+
+std::vector<uint8_t> bytes(const char* s, size_t n) {
+    return std::vector<uint8_t>(s, s + n);
+}
+
+class ClipboardTest : public Win32Test {};
+
+TEST_F(ClipboardTest, GlobalBlocksLockCountAndRefuseHugeRequests) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 280);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GlobalSize(h), 280u);
+    auto* p = static_cast<uint8_t*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[279], 0);
+    EXPECT_EQ(GlobalLock(h), p);
+    EXPECT_TRUE(GlobalUnlock(h)) << "still locked once";
+    EXPECT_FALSE(GlobalUnlock(h));
+    EXPECT_EQ(GlobalFree(h), nullptr);
+    EXPECT_EQ(GlobalLock(h), nullptr) << "a freed handle finds nothing";
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, size_t(1) << 40), nullptr);
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 16);
+    EXPECT_EQ(GlobalLock(fixed), static_cast<void*>(fixed)) << "a fixed block's handle is its address";
+    GlobalFree(fixed);
+}
+
+TEST_F(ClipboardTest, DragQueryFileReadsCountLengthsAndPaths) {
+    HGLOBAL h = drop_block(bytes("/tmp/a.rif\0/tmp/bb.tif\0\"/tmp/c d.jpg\"\0\0", 40));
+    HDROP drop = static_cast<HDROP>(h);
+    EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 3u);
+    EXPECT_EQ(DragQueryFileA(drop, 1, nullptr, 0), 11u);
+    char path[256];
+    EXPECT_EQ(DragQueryFileA(drop, 2, path, sizeof path), 14u);
+    EXPECT_STREQ(path, "\"/tmp/c d.jpg\"");
+    EXPECT_EQ(DragQueryFileA(drop, 0, path, 5), 4u) << "cut to the buffer";
+    EXPECT_STREQ(path, "/tmp");
+    EXPECT_EQ(DragQueryFileA(drop, 3, path, sizeof path), 0u);
+    DragFinish(drop);
+    EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 0u);
+
+    // Wide paths come out as UTF-8.
+    std::vector<uint8_t> wide;
+    for (char16_t c : std::u16string(u"/tmp/\u00e9.rif")) {
+        wide.push_back(uint8_t(c & 0xFF));
+        wide.push_back(uint8_t(c >> 8));
+    }
+    wide.insert(wide.end(), {0, 0, 0, 0});
+    HDROP w = static_cast<HDROP>(drop_block(wide, 20, true));
+    EXPECT_EQ(DragQueryFileA(w, 0, path, sizeof path), 11u);
+    EXPECT_STREQ(path, "/tmp/\xc3\xa9.rif");
+    DragFinish(w);
+}
+
+TEST_F(ClipboardTest, DamagedDropBlocksGiveNoPaths) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> tail;
+        uint32_t offset;
+        UINT count;
+    } cases[] = {
+        {"list offset inside the header", bytes("/a\0\0", 4), 8, 0},
+        {"list offset past the end", bytes("/a\0\0", 4), 4000, 0},
+        {"path without its zero", bytes("/abc", 4), 20, 0},
+        {"second path cut off", bytes("/a\0/b", 5), 20, 1},
+        {"empty list", bytes("\0\0", 2), 20, 0},
+    };
+    for (const auto& c : cases) {
+        HGLOBAL h = drop_block(c.tail, c.offset);
+        EXPECT_EQ(DragQueryFileA(static_cast<HDROP>(h), 0xFFFFFFFF, nullptr, 0), c.count) << c.name;
+        GlobalFree(h);
+    }
+    HGLOBAL tiny = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8);
+    EXPECT_EQ(DragQueryFileA(static_cast<HDROP>(tiny), 0xFFFFFFFF, nullptr, 0), 0u);
+    GlobalFree(tiny);
+}
+
+TEST_F(ClipboardTest, HandOffThroughTheClipboardReachesTheWindowsDropHandler) {
+    static std::string received;
+    received.clear();
+    register_class("Drop", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_DROPFILES) {
+            char path[256];
+            if (DragQueryFileA(reinterpret_cast<HDROP>(w), 0, path, sizeof path)) received = path;
+            DragFinish(reinterpret_cast<HDROP>(w));
+            return 0;
+        }
+        return DefWindowProcA(h, m, w, l);
+    });
+    HWND target =
+        CreateWindowExA(0, "Drop", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(target));
+    EXPECT_FALSE(OpenClipboard(nullptr)) << "open for someone else";
+    HGLOBAL block = drop_block(bytes("/tmp/x.rif\0\0", 12));
+    EXPECT_EQ(SetClipboardData(CF_HDROP, block), block);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_EQ(GetClipboardData(CF_HDROP), block);
+    SendMessageA(target, WM_DROPFILES, WPARAM(block), 0);
+    CloseClipboard();
+    EXPECT_EQ(received, "/tmp/x.rif");
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP)) << "the clipboard forgets a block the receiver freed";
+    EXPECT_EQ(SetClipboardData(CF_TEXT, GlobalAlloc(GMEM_MOVEABLE, 4)), nullptr) << "closed";
+}
+
+TEST_F(ClipboardTest, ViewerChainHearsChangesAndRemovals) {
+    register_class("Viewer");
+    HWND first =
+        CreateWindowExA(0, "Viewer", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND second =
+        CreateWindowExA(0, "Viewer", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(SetClipboardViewer(first), nullptr);
+    EXPECT_EQ(SetClipboardViewer(second), first);
+    EXPECT_EQ(count_of(second, WM_DRAWCLIPBOARD), 1) << "a new viewer is told at once";
+    message_log().clear();
+    OpenClipboard(first);
+    EmptyClipboard();
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 6);
+    std::memcpy(GlobalLock(text), "hello", 6);
+    GlobalUnlock(text);
+    SetClipboardData(CF_TEXT, text);
+    CloseClipboard();
+    EXPECT_EQ(count_of(second, WM_DRAWCLIPBOARD), 1) << "the head of the chain hears of the change";
+    EXPECT_EQ(count_of(first, WM_DRAWCLIPBOARD), 0) << "passing it on is the head's own work";
+
+    ChangeClipboardChain(first, nullptr);
+    const logged_message* m = last_of(second, WM_CHANGECBCHAIN);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(m->wParam), first);
+    ChangeClipboardChain(second, first);
+    message_log().clear();
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(count_of(first, WM_DRAWCLIPBOARD), 1) << "the removed head's successor leads the chain";
+}
+
+} // namespace
