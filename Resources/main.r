@@ -8,6 +8,9 @@ strings 1 "Messages" {
   11: "There is not enough memory to complete this operation."
   22: "A script line holds a control character where text was expected."
   44: "Library files cannot be printed."
+  68: "Undo"
+  69: "Redo"
+  70: "Can't Undo"
   74: "The temporary file of the picture store is full. Save your work, then quit and free some disk space."
   75: "The temporary file of the picture store could not be written. Save your work and quit."
   83: " KB"
@@ -42,6 +45,7 @@ strings 1 "Messages" {
   359: "The operation could not be completed."
   368: "Movie"
   369: "Picture"
+  392: "Can't Redo"
   479: "Rendering the group..."
   496: "Show Grid"
   497: "Hide Grid"
@@ -140,6 +144,28 @@ strings 400 "Shell Texts" {
 strings 1003 "Support Names 2" {
   "Brush Tracker List.xml"
   "Dialog Start"
+}
+
+# Slider titles of the liquid ink settings.
+strings 2 "Slider Titles" {
+  171: "Threshold"
+  172: "Amount"
+}
+
+# Help documents opened from the frame window's help commands.
+strings 601 "Help Documents" {
+  2: "Help/getting_started.html"
+  3: "Help/whats_new.html"
+  5: "Help/support.html"
+  6: "Help/welcome.html"
+}
+
+# Menu texts that change with the state of the document.
+strings 800 "View Texts" {
+  3: "Show Tracing Paper"
+  4: "Hide Tracing Paper"
+  5: "Show Impasto"
+  6: "Hide Impasto"
 }
 
 # Start-up failures: show_message_alert(9876, n).
