@@ -4,21 +4,25 @@
 #include <csetjmp>
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_types.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32_types.h"
 
 struct window_record;
+struct canvas;
 
 struct shell_globals {
     char startup_folder[256];      // current directory at entry
     jmp_buf escape_point;          // the fatal escape returns here
     const char* command_line;      // as the process received it
-    void* intl_module;             // the localisation library
-    void* instance;                // the program's instance handle
-    void* frame_window;
-    void* client_window;           // MDI client or plain child
-    void* accelerators;
+    HMODULE intl_module;           // the localisation library
+    HINSTANCE instance;            // the program's instance handle
+    HWND frame_window;
+    HWND client_window;            // MDI client or plain child
+    HACCEL accelerators;
     uint32_t layer_options;        // bit 0 MDI mode; bit 0x100000 colour handling
-    void* next_clipboard_viewer;
+    HWND next_clipboard_viewer;
     char help_file_name[64];
     int32_t show_command;
     uint8_t escape_point_set;
@@ -35,7 +39,6 @@ struct app_state {
     uint8_t application_active;
     uint8_t no_document_opened_yet;
     uint8_t menu_bar_dirty;
-    uint8_t script_playing;
     uint8_t help_page_pending;
     uint8_t redraw_after_stroke;
     uint8_t stroke_finished_redraw;
@@ -50,14 +53,18 @@ struct app_state {
     // Mouse, cursor and hover state shared by the loop and the mouse code.
     window_record* tracking_record;
     window_record* window_list_head;
-    void* cursor_region;
+    RgnHandle cursor_region;
     Point cursor_region_point;
     Point last_mouse_point;
-    void* last_hover_window;
+    WindowPtr last_hover_window;
     void* hovered_palette_control;
     uint8_t marching_ants;
     uint8_t under_modal_dialog;
     uint8_t floating_windows_hidden;
+
+    // The document being worked on and the tool in hand.
+    canvas* current_canvas;
+    int16_t current_tool_kind;
 
     // Start-up values.
     int16_t application_resource_file;

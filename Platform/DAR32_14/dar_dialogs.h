@@ -1,0 +1,10 @@
+#pragma once
+// Dialog windows of the window layer: a dialog is a layer window of kind 2 that owns a list of items.
+#include "Platform/DAR32_14/dar_windows.h"
+
+constexpr int16_t dialog_window_kind = 2;
+
+// Draws every item of the dialog into its port.
+void draw_dialog(WindowPtr dialog);
+// Number of items of the dialog (0 for a window that has none).
+int16_t count_dialog_items(WindowPtr dialog);

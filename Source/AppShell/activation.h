@@ -1,0 +1,10 @@
+#pragma once
+// Resume and suspend of the application as a whole, and the tablet object made at start-up.
+
+void resume_application(bool sync_clipboard_now);
+void suspend_application();
+
+// Creates the tablet object; ends the program when it cannot be made.
+void create_tablet();
+void delete_tablet();
+bool tablet_present();

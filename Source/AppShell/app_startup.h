@@ -1,0 +1,29 @@
+#pragma once
+// The program's main routine once its windows exist: the two start-up stages, the event loop and the
+// release of the long-lived singletons.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+void run_application();
+void init_application_globals();
+// The second start-up stage; false ends start-up before the loop.
+bool init_application();
+
+int16_t cpuid_available();
+bool has_fpu();
+void init_window_metrics();
+void get_application_folder(int16_t* volume, int32_t* folder_id, unsigned char* name);
+// The 256-byte block with the version text as a length-prefixed string; null when memory is short.
+unsigned char* make_version_text();
+
+// Window metrics used by the document window layout.
+constexpr int kWindowMetricCount = 16;
+extern int16_t window_metrics[kWindowMetricCount];
+
+// Folders of older versions inside the application folder: found volume (16000 when missing), folder id.
+struct older_version_folder {
+    int16_t volume;
+    int32_t folder_id;
+};
+extern older_version_folder older_version_folders[4];

@@ -1,0 +1,153 @@
+#include "AppShell/floating_windows.h"
+
+#include "AppShell/app_globals.h"
+#include "AppShell/window_record.h"
+#include "Commands/command_state.h"
+#include "Network/network_session.h"
+#include "Palettes/palette_windows.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+constexpr int16_t kHidePalettesGroup = 67;
+
+bool is_floating(window_record* r) { return (r->kind_flags & wr_kind_toggle) != 0; }
+
+void hide_step(bool remember) {
+    window_record* head = window_list_head();
+    if (!head) return;
+    for (window_record* r = head->next; r != head; r = r->next) {
+        if (!is_floating(r)) continue;
+        if (remember) r->kind_data.toggle.menu_shown = r->shown;
+        if (r->shown) {
+            r->set_visible(r, false);
+            if (remember) r->shown = 0;
+        }
+    }
+    quick_guide_hide();
+}
+
+void show_step(bool remember) {
+    window_record* head = window_list_head();
+    if (!head) return;
+    for (window_record* r = head->prev; r != head; r = r->prev) {
+        if (!is_floating(r)) continue;
+        bool show = remember ? (r->kind_data.toggle.menu_shown && r->kind_data.toggle.toggles) : r->shown != 0;
+        if (!show) continue;
+        r->set_visible(r, true);
+        if (remember) r->shown = 1;
+    }
+    quick_guide_show();
+}
+
+void set_palette_command_groups(int16_t status) {
+    for (int16_t group : {59, 60, 61}) set_command_enabled(group, status);
+}
+
+} // namespace
+
+void hide_all_floating_windows() {
+    hide_step(true);
+    g_app.floating_windows_hidden = 1;
+    refresh_palette_layout_state();
+    set_palette_command_groups(0);
+}
+
+void show_all_floating_windows() {
+    show_step(true);
+    g_app.floating_windows_hidden = 0;
+    refresh_palette_layout_state();
+    set_palette_command_groups(0);
+}
+
+void toggle_floating_windows() {
+    if (g_app.floating_windows_hidden)
+        show_all_floating_windows();
+    else
+        hide_all_floating_windows();
+    set_command_enabled(kHidePalettesGroup, g_app.floating_windows_hidden ? 0 : 1);
+    update_palette_menus();
+}
+
+void leave_hidden_mode() {
+    g_app.floating_windows_hidden = 0;
+    set_command_enabled(kHidePalettesGroup, 0);
+    window_record* head = window_list_head();
+    if (head) {
+        for (window_record* r = head->next; r != head; r = r->next)
+            if (is_floating(r) && r->kind_data.toggle.menu_shown && !r->shown) r->close(r);
+    }
+    show_session_window_if_any();
+}
+
+void update_hidden_mode() {
+    bool any_shown = false;
+    window_record* head = window_list_head();
+    if (head) {
+        for (window_record* r = head->next; r != head; r = r->next)
+            if (is_floating(r) && r->shown) any_shown = true;
+    }
+    g_app.floating_windows_hidden = any_shown ? 0 : 1;
+    set_command_enabled(kHidePalettesGroup, g_app.floating_windows_hidden ? 0 : 1);
+}
+
+void floating_windows_menu_text(unsigned char* buffer) {
+    get_indexed_pstring(buffer, 1, g_app.floating_windows_hidden ? 194 : 193);
+}
+
+void arrange_palettes(int16_t layout, const Rect* area) {
+    if (layout > 0) {
+        load_palette_layout(layout);
+        refresh_palette_layout_state();
+        return;
+    }
+    prepare_palette_list();
+    Rect bounds{};
+    if (area) {
+        bounds = *area;
+    } else {
+        RECT client{};
+        GetClientRect(g_shell.frame_window, &client);
+        POINT top_left{client.left, client.top}, bottom_right{client.right, client.bottom};
+        ClientToScreen(g_shell.frame_window, &top_left);
+        ClientToScreen(g_shell.frame_window, &bottom_right);
+        bounds = {int16_t(top_left.y), int16_t(top_left.x), int16_t(bottom_right.y), int16_t(bottom_right.x)};
+    }
+
+    auto whole_bounds = [](int16_t index, Rect* out) {
+        WindowPtr w = palette_list_window(index);
+        if (w) get_window_bounds(w, window_bounds_with_frame, out);
+        return w != nullptr;
+    };
+
+    Rect r{};
+    if (whole_bounds(3, &r)) place_palette(3, bounds.left, bounds.top);
+    if (whole_bounds(2, &r)) place_palette(2, int16_t(bounds.right - (r.right - r.left)), bounds.top);
+    update_palette_menus();
+
+    // The top strip: palette 3 extended to the right edge, or the area's top 38 pixels.
+    int16_t strip_bottom = int16_t(bounds.top + 38);
+    if (whole_bounds(3, &r)) strip_bottom = r.bottom;
+
+    if (whole_bounds(1, &r)) place_palette(1, bounds.left, int16_t(strip_bottom + 1));
+    hide_second_list_palette(2);
+
+    int16_t column_right = bounds.right;
+    int16_t y = int16_t(strip_bottom + 1);
+    int16_t widest = 0;
+    for (int16_t i = 6; i <= palette_list_count(); ++i) {
+        if (!whole_bounds(i, &r)) continue;
+        int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
+        if (y + height > bounds.bottom && y > strip_bottom + 1) {
+            column_right = int16_t(column_right - widest + 1);
+            y = int16_t(strip_bottom + 1);
+            widest = 0;
+        }
+        place_palette(i, int16_t(column_right - 1 - width), y);
+        y = int16_t(y + height + 1);
+        if (width > widest) widest = width;
+    }
+    refresh_palette_layout_state();
+    update_hidden_mode();
+}

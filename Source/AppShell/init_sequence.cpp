@@ -1,0 +1,3 @@
+#include "AppShell/app_startup.h"
+
+bool init_application() { return true; }

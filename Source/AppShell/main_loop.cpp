@@ -1,0 +1,337 @@
+#include "AppShell/main_loop.h"
+
+#include <algorithm>
+#include <new>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/cursor_tracking.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/mouse_down.h"
+#include "AppShell/user_abort.h"
+#include "AppShell/window_record.h"
+#include "Controls/alerts.h"
+#include "Controls/fpu_control.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Network/network_session.h"
+#include "Palettes/palette_windows.h"
+#include "Pictures/layer_services.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Scripts/script_playback.h"
+#include "Selections/clipboard_sync.h"
+#include "Text/text_idle.h"
+#include "WetMedia/water_color_drying.h"
+
+namespace {
+
+MainDispatcher* g_dispatcher = nullptr;
+
+// The dispatcher lives until the process exits; this deletes it at exit.
+struct dispatcher_cleanup {
+    ~dispatcher_cleanup() {
+        delete g_dispatcher;
+        g_dispatcher = nullptr;
+    }
+} g_dispatcher_cleanup;
+
+constexpr uint16_t kEscape = 27;
+constexpr uint16_t kPeriod = '.';
+constexpr int16_t kMainHelpPage = 218;
+constexpr int16_t kDiskErrorMessage = 75;
+constexpr int16_t kTempFileFullMessage = 74;
+
+bool is_user_event(const event_record& e) {
+    if (e.kind == null_event) return false;
+    if (e.kind == os_event && (e.message & 0xFF000000u) == mouse_moved_message) return false;
+    return true;
+}
+
+bool is_abort_key(const event_record& e) {
+    uint16_t ch = static_cast<uint16_t>(e.message & 0xFF);
+    return ch == kEscape || (ch == kPeriod && (e.modifiers & command_key));
+}
+
+bool network_playback() {
+    if (!script_playing || !playing_session) return false;
+    session_stream* stream = network_session_stream();
+    return stream && session_stream_of(playing_session) == stream;
+}
+
+// Background writing of dirty tiles can be switched off in the general preferences.
+bool tile_writing_off();
+
+ITileManager& tile_manager() { return RIP_instance().GetTileManager(); }
+
+} // namespace
+
+MainDispatcher& MainDispatcher::Instance() {
+    if (!g_dispatcher) {
+        g_dispatcher = new (std::nothrow) MainDispatcher();
+        if (!g_dispatcher) throw std::bad_alloc();
+    }
+    return *g_dispatcher;
+}
+
+int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
+    set_fpu_control(g_app.saved_fpu_control);
+    g_app.waiting = 0;
+
+    if (state) {
+        state->sleep = 0;
+        bool user = is_user_event(event);
+        if (user || state->user_event_seen) {
+            if (is_brush_ghost_shown()) erase_brush_ghost();
+            state->idle_work_due = 0;
+            g_app.marching_ants = 0;
+            state->last_user_event_time = get_ticks();
+        }
+        state->user_event_seen = user ? 1 : 0;
+    }
+
+    switch (event.kind) {
+    case null_event: {
+        int result = idle_pass(&event, state, 1);
+        if (result == 1) return 1;
+        break;
+    }
+    case mouse_down_event:
+        if (script_playing && !network_playback())
+            playback_mouse_down(&event);
+        else
+            handle_mouse_down(&event, 1);
+        break;
+    case mouse_up_event:
+        if (g_app.tracking_record) g_app.tracking_record->mouse_up(g_app.tracking_record, &event);
+        break;
+    case key_down_event:
+    case auto_key_event: key_down(&event); break;
+    case update_event: update(&event, state); break;
+    case activate_event: activate(&event); break;
+    case os_event:
+        if ((event.message & 0xFF000000u) != mouse_moved_message) break;
+        if (state && state->wait_sleep == 0) {
+            if (idle_pass(&event, state, 2) == 1) return 1;
+        } else if (state) {
+            state->sleep = kDefaultIdleSleep;
+            idle_pass(&event, state, 7);
+        }
+        break;
+    default: break;
+    }
+    common_tail();
+    return 0;
+}
+
+void MainDispatcher::key_down(event_record* event) {
+    if (is_tool_tracking()) {
+        if (!alerts_silenced()) beep();
+        return;
+    }
+    if (script_playing && !network_playback()) {
+        if (is_abort_key(*event)) {
+            set_user_abort_latched(true);
+            stop_script_playback(1);
+            if (!playing_session) end_playback_mode();
+        } else {
+            beep();
+        }
+        return;
+    }
+    uint16_t ch = static_cast<uint16_t>(event->message & 0xFF);
+    uint16_t key_code = static_cast<uint16_t>((event->message >> 8) & 0xFF);
+    if ((event->modifiers & command_key) || (ch == 16 && key_code == 0x76)) sync_clipboard();
+
+    WindowPtr popup = *get_selector_popup_window();
+    if (popup && popup->visible) {
+        if (pass_key_to_window_object(get_selector_popup_record(), event) != 0) return;
+    }
+    handle_document_key(event);
+}
+
+void MainDispatcher::update(event_record* event, event_loop_state* state) {
+    WindowPtr window = event_window(*event);
+    window_record* record = get_window_record(window);
+    if (record && (record->kind_flags & wr_kind_document) && is_tool_tracking()) {
+        // The window is redrawn after the drag; its update area stays as it is.
+        idle_pass(event, state, 2);
+        return;
+    }
+    begin_window_update(window);
+    set_port(window);
+    if (record) record->update(record, event);
+    end_window_update(window);
+}
+
+void MainDispatcher::activate(event_record* event) {
+    WindowPtr window = event_window(*event);
+    if (window_record* record = get_window_record(window)) record->activate(record, event);
+    WindowPtr front_doc = front_document_window();
+    if (front_doc && (event->modifiers & active_flag)) {
+        WindowPtr front = get_front_window();
+        if (!is_window_highlighted(front_doc) && front && front->kind > 0) {
+            set_window_highlight(front_doc, true);
+            draw_document_window_frame(front_doc);
+        }
+    }
+    update_last_effect_items();
+}
+
+int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int first_step) {
+    uint32_t now = get_ticks();
+    if (first_step <= 1 && g_app.help_page_pending) {
+        g_app.help_page_pending = 0;
+        open_help_page(kMainHelpPage);
+    }
+    if (first_step <= 6) {
+        if (state) state->sleep = kDefaultIdleSleep;
+        pump_network_packets();
+
+        if (script_playing) {
+            if (is_brush_ghost_shown()) erase_brush_ghost();
+            bool network = network_playback();
+            if (network) {
+                session_stream* stream = session_stream_of(playing_session);
+                uint8_t header[8];
+                if (!session_stream_peek(stream, header, 8)) {
+                    script_playing = 0;
+                    return 0;
+                }
+                uint32_t announced = (uint32_t(header[4]) << 24) | (uint32_t(header[5]) << 16) |
+                                     (uint32_t(header[6]) << 8) | header[7];
+                if (announced > static_cast<uint32_t>(session_stream_length(stream))) {
+                    script_playing = 0;
+                    return 0;
+                }
+            }
+            if (!play_script_step(playing_session, 0)) stop_script_playback(1);
+            if (!playing_session)
+                end_playback_mode();
+            else if (playback_wants_finish())
+                end_finished_playback();
+            return 0;
+        }
+
+        if (window_record* head = window_list_head()) {
+            for (window_record* r = head->next; r != head; r = r->next) {
+                if (!r->wants_idle) continue;
+                uint32_t ticks = static_cast<uint32_t>(std::max<int16_t>(0, r->idle(r, event)));
+                if (state) state->sleep = std::min(state->sleep, ticks);
+                return 0;
+            }
+        }
+
+        if (state) {
+            if (now < state->wait_start + state->wait_sleep) {
+                state->sleep = state->wait_start + state->wait_sleep - now;
+                return 1;
+            }
+            state->sleep = kDefaultIdleSleep;
+        }
+    }
+
+    if (hovered_palette_control()) update_hovered_palette_control(event->where);
+
+    if (!g_app.quitting && g_app.application_active) {
+        uint32_t ticks = static_cast<uint32_t>(std::max<int16_t>(0, track_mouse_idle(event)));
+        if (state) state->sleep = std::min(state->sleep, ticks);
+    }
+
+    ITileManager& tiles = tile_manager();
+    if (tiles.GetDiskError()) {
+        report_error(kDiskErrorMessage);
+        tiles.SetDiskError(false);
+    }
+
+    water_color_drying_idle(g_app.current_canvas);
+
+    if (state) {
+        if (!g_app.application_active || now - state->last_user_event_time > kDeferredWorkDelay)
+            state->idle_work_due = 1;
+        if (state->idle_work_due) {
+            prepare_desired_memory();
+            picture* layer = g_app.current_canvas ? g_app.current_canvas->current_layer : nullptr;
+            if (layer && is_pixel_layer_kind(layer->kind) && layer->bounds_stale) {
+                update_layer_bounds(layer, 0);
+                if (g_app.application_active) state->sleep = 0;
+            } else {
+                bool wrote = !tile_writing_off() && tiles.write_dirty_buffer();
+                if (wrote) {
+                    if (g_app.application_active) state->sleep = 0;
+                } else if (tiles.GetTempFileOverflow()) {
+                    tiles.SetTempFileOverflow(false);
+                    report_error(kTempFileFullMessage);
+                }
+            }
+        }
+    }
+
+    if (palette_text_field_has_focus()) blink_palette_caret();
+
+    if (!g_app.quitting && state && state->sleep > 0) {
+        if (!in_network_session())
+            text_layer_idle(g_app.current_canvas);
+        else
+            session_idle();
+    }
+    return 0;
+}
+
+void MainDispatcher::common_tail() {
+    if (g_app.redraw_after_stroke && !is_mouse_button_down()) {
+        if (g_app.stroke_finished_redraw) {
+            refresh_mask_list();
+            update_layers_palette();
+        } else {
+            redraw_element(193, 0);
+            redraw_element(223, 0);
+        }
+        redraw_element(370, 0);
+        g_app.redraw_after_stroke = 0;
+        g_app.stroke_finished_redraw = 0;
+    }
+    int16_t script = static_cast<int16_t>(get_script_setting(22));
+    if (script != g_app.last_keyboard_script) {
+        g_app.last_keyboard_script = script;
+        build_font_menu();
+    }
+}
+
+bool run_event_loop_pass(event_loop_state* state) {
+    if (g_app.quit) return false;
+    if (script_playing) state->sleep = 0;
+    if (g_app.menu_bar_dirty) {
+        g_app.menu_bar_dirty = 0;
+        redraw_menu_bar();
+    }
+    if (!g_app.quitting && state->sleep > 0) update_cursor_region(pack_point(g_app.last_mouse_point));
+    for (;;) {
+        if (!can_edit_in_session()) state->sleep = std::min<uint32_t>(state->sleep, 3);
+        state->wait_start = get_ticks();
+        g_app.waiting = 1;
+        state->wait_sleep = state->sleep;
+        event_record event{};
+        wait_next_event(every_event, &event, state->sleep, g_app.cursor_region);
+        if (MainDispatcher::Instance().DispatchEvent(event, state) != 1) break;
+    }
+    return !g_app.quit;
+}
+
+void run_event_loop() {
+    if (g_app.quit) return;
+    event_loop_state state{};
+    while (run_event_loop_pass(&state)) {
+    }
+}
+
+int pass_key_to_window_object(window_record* record, event_record* event) {
+    if (!record || !record->window_object) return 0;
+    return static_cast<window_object*>(record->window_object)->key(event);
+}
+
+void refresh_liquid_ink_layers_of_current() {}
+
+namespace {
+bool tile_writing_off() { return false; }
+} // namespace

@@ -1,0 +1,31 @@
+#include "AppShell/menu_choice.h"
+
+namespace {
+uint32_t g_choices = 0;
+}
+
+void do_menu_choice(int32_t choice, uint16_t modifiers, int32_t flag) {
+    (void)modifiers;
+    (void)flag;
+    if ((choice >> 16) == 0) return;
+    ++g_choices;
+}
+
+void update_last_effect_items() {}
+void update_edit_menu() {}
+void open_help_page(int16_t page) { (void)page; }
+uint32_t menu_choice_count() { return g_choices; }
+
+int32_t track_menu_bar(Point where) {
+    (void)where;
+    return 0;
+}
+
+void clear_menu_highlight() {}
+void redraw_menu_bar() {}
+
+void set_menu_item_checked(void* menu, int16_t item, bool checked) {
+    (void)menu;
+    (void)item;
+    (void)checked;
+}

@@ -1,0 +1,54 @@
+#include "AppShell/quit.h"
+
+#include "AppShell/activation.h"
+#include "AppShell/app_globals.h"
+#include "AppShell/cursor_tracking.h"
+#include "AppShell/preferences_io.h"
+#include "AppShell/welcome_screen.h"
+#include "AppShell/window_record.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/Tollix/tollix_resource_file.h"
+#include "Selections/clipboard_sync.h"
+
+bool request_quit() {
+    if (!g_app.waiting) return false;
+    close_welcome_dialog();
+    if (g_app.quitting) {
+        g_app.quit = 1;
+        return true;
+    }
+    if (g_app.movie_operation || display_mode_flag) return false;
+
+    // Documents close one by one; without a document window there is nothing to ask.
+    while (front_document_window() && g_app.current_canvas) {
+        if (!ask_save_changes(g_app.current_canvas)) return false;
+        g_app.current_canvas = nullptr;
+    }
+
+    if (has_clipboard_picture()) export_clipboard_picture();
+    TQXResourceFile::ShutDown();
+    free_shell_regions();
+    save_prefs_at_quit();
+    RIP_instance().GetTileManager().cleanupTiles();
+    delete_tablet();
+
+    g_app.quitting = 1;
+    g_app.quit = 1;
+    return true;
+}
+
+bool ask_save_changes(canvas* c) {
+    // An unchanged document closes without a question.
+    return !c || !c->changed;
+}
+
+int16_t run_shell_alert(int16_t alert_id) {
+    (void)alert_id;
+    return 2;
+}
+
+void create_selector_singletons() {}
+void free_application_singletons() { free_contents_manager(); }

@@ -1,0 +1,33 @@
+#pragma once
+// The document window's handler set (window records of kind 8) and the document-window state the shell
+// asks about: tool tracking, the brush ghost, the key handler and the frame drawing.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
+struct window_record;
+
+int16_t document_window_idle(window_record* self, event_record* event);
+void document_window_update(window_record* self, event_record* event);
+void document_window_activate(window_record* self, event_record* event);
+void document_window_click(window_record* self, event_record* event);
+void document_window_mouse_up(window_record* self, event_record* event);
+void document_window_hover(window_record* self, event_record* event);
+int16_t document_window_cursor_region(window_record* self, Point local, bool under_mouse, RgnHandle out);
+void document_window_close(window_record* self);
+void document_window_drag(window_record* self, event_record* event);
+void document_window_grow(window_record* self, event_record* event);
+void document_window_zoom(window_record* self, event_record* event);
+
+// True while a tool tracks a mouse drag in a document window.
+bool is_tool_tracking();
+bool is_brush_ghost_shown();
+void erase_brush_ghost();
+// The document window's key handler: gets every key that no open selector pop-up takes.
+void handle_document_key(event_record* event);
+// Redraws a document window's frame parts.
+void draw_document_window_frame(WindowPtr window);
+// A byte of the document display state that the redraw code tests.
+extern uint8_t display_mode_flag;

@@ -1,0 +1,18 @@
+#pragma once
+// The networked session as the shell's main loop and frame see it.
+#include <cstdint>
+
+struct session_stream;
+
+// Drains the packets the receive thread has queued.
+void pump_network_packets();
+// False while the local user may not change the picture (another user holds the token).
+bool can_edit_in_session();
+bool in_network_session();
+void session_idle();
+// The stream that carries the session's tokens (null outside a session).
+session_stream* network_session_stream();
+// Replies of host look-ups, posted to the frame as WM_USER+100 to WM_USER+107.
+intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Shows the session's window again when it exists.
+void show_session_window_if_any();
