@@ -242,7 +242,9 @@ OSErr write_resource_image_file(const std::string& path, const ResourceImage& im
         return errno_to_oserr(errno);
     }
     temp.path = pattern.data();
-    fchmod(temp.fd, 0644);
+    // A replaced file keeps its permission bits.
+    struct stat old_st;
+    fchmod(temp.fd, !exclusive && stat(path.c_str(), &old_st) == 0 ? (old_st.st_mode & 07777) : 0644);
     if (!write_all(temp.fd, bytes.data(), bytes.size()) || fsync(temp.fd) != 0) return errno_to_oserr(errno);
     if (close(temp.fd) != 0) {
         temp.fd = -1;
