@@ -27,15 +27,16 @@ uint32_t slot_size_for(uint32_t sector) {
     return sector * ((kRipTileBytes + sector - 1) / sector);
 }
 
-std::string folder_of(const unsigned char* length_prefixed) {
-    size_t len = length_prefixed[0];
-    size_t avail = strnlen(reinterpret_cast<const char*>(length_prefixed + 1), 255);
+// The text of a length-prefixed string held in a buffer of `capacity` bytes.
+std::string text_of(const unsigned char* length_prefixed, size_t capacity) {
+    const size_t len = std::min<size_t>(length_prefixed[0], capacity - 1);
+    const size_t avail = strnlen(reinterpret_cast<const char*>(length_prefixed + 1), capacity - 1);
     return std::string(reinterpret_cast<const char*>(length_prefixed + 1), std::min(len, avail));
 }
 
 // The temp name must stay a plain name inside our private folder.
 std::string safe_name(const unsigned char* swap_name) {
-    std::string name = folder_of(swap_name);
+    std::string name = text_of(swap_name, 64);
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return "Temp";
     return name;
 }
@@ -110,7 +111,7 @@ void choose_direct_io(int fd, uint32_t stride) {
 bool ITileManager::open_temp_file(bool setup_only) {
     AsyncInit();
     rip::LibrarySettings& s = rip::settings();
-    std::string folder = folder_of(s.scratch_folder);
+    std::string folder = text_of(s.scratch_folder, sizeof(s.scratch_folder));
     std::string name = safe_name(swap_name);
     if (setup_only) {
         // The sector size is only known once the file exists; until then the common one is assumed.
