@@ -90,6 +90,8 @@ struct WetAbsorb {
         return wet_mix(d, s, static_cast<int32_t>(P >> 17));
     }
 
+    // Pixels as float alphas and straight bytes: the destination's colour moves towards the source's
+    // by the square of the source alpha, then the source's absorbance is laid over the mix.
     static uint32_t float_pixel(uint32_t d, uint32_t s, uint32_t op) {
         const int16_t* A = rip_absorbance_table;
         const uint8_t* Dn = rip_density_table;

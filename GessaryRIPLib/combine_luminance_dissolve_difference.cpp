@@ -74,6 +74,7 @@ struct Difference {
         });
     }
 
+    // Premultiplied floats 0..1: Out = S + D - 2 min(a_s D, a_d S).
     static uint32_t float_pixel(uint32_t d, uint32_t s, uint32_t op) {
         return float_channels(d, s, op, [](const FloatPair& p, int c) {
             float S = p.S[c], D = p.D[c];

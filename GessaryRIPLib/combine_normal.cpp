@@ -9,6 +9,7 @@ namespace {
 struct Normal {
     static constexpr bool kDither = true;
 
+    // 32-bit pixels, colour bytes 0..255: towards the source's colour by w.
     template <Variant V, class Ring>
     static uint32_t colour(uint32_t d, uint32_t s, uint32_t w, uint32_t /*op*/, Ring& ring) {
         return dither_mix(d, s, w, ring.next());

@@ -1,4 +1,0 @@
-#include "AppShell/preferences_io.h"
-
-void save_prefs_at_quit() {}
-void free_contents_manager() {}
