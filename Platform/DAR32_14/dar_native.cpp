@@ -155,6 +155,18 @@ void post_mouse(uint16_t kind, Point where, uint16_t extra_modifiers) {
         e->modifiers = int16_t(uint16_t(e->modifiers) | button_up_flag);
 }
 
+// A press on one of the layer's windows brings it forward: documents become the active window, palettes
+// come to the front of the palettes. The native system sends no activation for children of the active
+// frame, so the layer does this itself.
+void select_on_press(HWND window) {
+    layer_window* w = get_window_from_native(window);
+    if (!w) return;
+    if (is_floating_definition(w->definition))
+        bring_window_to_front(w);
+    else
+        activate_window(w);
+}
+
 void post_key(uint8_t character, uint8_t key_code, bool repeat) {
     post_event(int16_t(repeat ? auto_key_event : key_down_event),
                uintptr_t(character) | (uintptr_t(key_code) << 8));
@@ -229,6 +241,7 @@ LRESULT layer_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         SetCapture(window);
+        select_on_press(window);
         post_mouse(mouse_down_event, global_of_client(window, lParam),
                    message == WM_RBUTTONDOWN ? control_key : uint16_t(0));
         return 0;
@@ -241,6 +254,7 @@ LRESULT layer_mouse_message(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NCLBUTTONDOWN:
         // The layer follows presses on window parts itself (drag_window, track_go_away, menu_select).
         SetCapture(window);
+        select_on_press(window);
         post_mouse(mouse_down_event, global_of_screen(lParam), 0);
         return 0;
     case WM_NCLBUTTONUP:

@@ -26,8 +26,6 @@ struct layer_state {
     std::string child_class;
     std::string mdi_child_class;
     std::string resource_file;
-    const void* file_types = nullptr;
-    int32_t file_type_flags = 0;
     drawing_globals_record globals{};
     int32_t option_call[3] = {0, 0, 0};
     uint8_t empty_text[256] = {0};
@@ -151,15 +149,6 @@ uint32_t set_platform_flags(uint32_t mask1, uint32_t value1, uint32_t mask2, uin
 
 uint32_t get_platform_flags(int which) {
     return (which == 0 || which == 1) ? state().flags[which] : 0;
-}
-
-void set_file_type_table(const void* table, int32_t flags) {
-    state().file_types = table;
-    state().file_type_flags = flags;
-}
-
-const void* get_file_type_table() {
-    return state().file_types;
 }
 
 void layer_copy_text(const char* source, char* dest, size_t dest_size) {

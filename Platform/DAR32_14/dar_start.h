@@ -112,9 +112,7 @@ bool is_window_layer_started();
 uint32_t set_platform_flags(uint32_t mask1, uint32_t value1, uint32_t mask2, uint32_t value2);
 uint32_t get_platform_flags(int which); // 0 the first word, 1 the second
 
-// The program's file-type table (entries of 72 bytes ended by a type of 0).
-void set_file_type_table(const void* table, int32_t flags);
-const void* get_file_type_table();
+// The program's file-type table is kept by the file calls (set_file_type_table, dar_files.h).
 
 // Copies a zero-terminated text, cut to fit dest_size bytes with its terminator.
 void layer_copy_text(const char* source, char* dest, size_t dest_size);
