@@ -32,6 +32,20 @@ void start_library() {
     if (!RIP_instance().init()) std::abort();
 }
 
+// Whether the temp file bypasses the page cache (O_DIRECT is 040000 in the flags of fdinfo).
+const char* direct_io_state() {
+    int fd = ITileManager::instance().swap_handle;
+    if (fd < 0) return "not open";
+    FILE* f = fopen(("/proc/self/fdinfo/" + std::to_string(fd)).c_str(), "r");
+    if (f == nullptr) return "unknown";
+    char line[128];
+    unsigned flags = 0;
+    while (fgets(line, sizeof(line), f) != nullptr)
+        if (sscanf(line, "flags: %o", &flags) == 1) break;
+    fclose(f);
+    return (flags & 040000) ? "direct I/O" : "buffered I/O";
+}
+
 double resident_mb() {
     FILE* f = fopen("/proc/self/statm", "r");
     if (f == nullptr) return 0;
@@ -122,6 +136,7 @@ void BM_SwapRoundTrip(benchmark::State& state) {
     tm.SetTileLimitForTesting(kSwapTiles);
     const double baseline = resident_mb();
     double peak = 0;
+    int32_t peak_tiles = 0;
     IPictureDatabase* db = RIP_instance().CreatePictureDatabase(kSwapSide, kSwapSide, 0, tdt_pixels, 0, 0);
     std::vector<uint32_t> row(kSwapSide);
     uint32_t seed = 100;
@@ -134,6 +149,7 @@ void BM_SwapRoundTrip(benchmark::State& state) {
             db->pb_put(static_cast<short>(v), 0, kSwapSide, row.data());
         }
         peak = std::max(peak, resident_mb());
+        peak_tiles = std::max(peak_tiles, tm.tile_count);
         for (int v = 0; v < kSwapSide; ++v) {
             db->pb_get(static_cast<short>(v), 0, kSwapSide, row.data());
             for (int h = 0; h < kSwapSide; ++h)
@@ -147,6 +163,7 @@ void BM_SwapRoundTrip(benchmark::State& state) {
     const int cells = db->GetXTiles() * db->GetYTiles();
     const double cells_mb = cells * static_cast<double>(sizeof(ITileControl)) / (1024.0 * 1024.0);
     state.counters["resident_growth_MB"] = peak - baseline;
+    state.counters["pool_MB"] = peak_tiles * static_cast<double>(tm.tile_stride) / (1024.0 * 1024.0);
     state.counters["tile_budget_MB"] = tiles_mb + cells_mb;
     state.counters["pixel_errors"] = static_cast<double>(errors);
     state.SetBytesProcessed(state.iterations() * int64_t(kSwapSide) * kSwapSide * 4 * 2);
@@ -194,6 +211,7 @@ int main(int argc, char** argv) {
     auto swap = reporter.rates.find("BM_SwapRoundTrip/iterations:3");
     if (swap != reporter.rates.end())
         printf("swap round trip through a 64-tile pool: %.0f MB/s\n", swap->second / 1e6);
+    printf("temp file: %s, slot size %u bytes\n", direct_io_state(), ITileManager::instance().slot_bytes);
     ITileManager::instance().cleanupTiles();
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
