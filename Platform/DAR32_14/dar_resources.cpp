@@ -54,7 +54,6 @@ struct State {
     ResourceConverter converter = nullptr;
     const uint32_t* type_table = nullptr;
     uint32_t id_seed = 0x5EED1234u;
-    Handle builtin_intl = nullptr;
 };
 
 State& state() {
@@ -633,56 +632,4 @@ OSErr get_resource_error() {
 
 OSErr set_resource_error_code(OSErr err) {
     return set_error(err);
-}
-
-void get_indexed_pstring(StringPtr out, int16_t list_id, int16_t index) {
-    out[0] = 0;
-    Entry* e = search(true, [&](const Entry& x) { return x.type == four_cc("STR#") && x.id == list_id; });
-    if (!e || index < 1) {
-        set_error(resNotFound);
-        return;
-    }
-    // The list is a big-endian 16-bit count followed by length-prefixed strings.
-    const uint8_t* p;
-    size_t size;
-    if (e->loaded) {
-        p = reinterpret_cast<const uint8_t*>(*e->handle);
-        size = size_t(get_handle_size(e->handle));
-    } else {
-        p = e->stored.data();
-        size = e->stored.size();
-    }
-    if (size < 2) {
-        set_error(resNotFound);
-        return;
-    }
-    int count = (p[0] << 8) | p[1];
-    size_t at = 2;
-    for (int i = 1; i <= count && at < size; ++i) {
-        size_t len = p[at];
-        if (at + 1 + len > size) break;
-        if (i == index) {
-            out[0] = uint8_t(len);
-            std::memcpy(out + 1, p + at + 1, len);
-            set_error(noErr);
-            return;
-        }
-        at += 1 + len;
-    }
-    set_error(resNotFound);
-}
-
-Handle get_intl_resource(int16_t kind) {
-    State& s = state();
-    Handle h = get_resource(four_cc("itl0") + uint32_t(kind), 0);
-    if (h) return h;
-    if (kind != 0) return nullptr;
-    if (!s.builtin_intl) {
-        s.builtin_intl = NewHandleClear(32);
-        if (!s.builtin_intl) return nullptr;
-        (*s.builtin_intl)[0] = '.';
-        (*s.builtin_intl)[1] = ',';
-    }
-    set_error(noErr);
-    return s.builtin_intl;
 }

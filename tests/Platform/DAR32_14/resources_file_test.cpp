@@ -237,6 +237,14 @@ TEST_F(ResourceFileTest, StringListsAreReadByIndex) {
     add(four_cc("STR#"), 3, "", {0, 3, 3, 'o', 'n', 'e', 0, 5, 't', 'h', 'r', 'e', 'e'});
     // A list whose count claims more strings than its data holds.
     add(four_cc("STR#"), 4, "", {0, 9, 2, 'o', 'k', 200, 'x'});
+    close_resource_file(ref);
+    ref = open_resource_file_path(path("a"), fsRdPerm);
+    // Lists are read whole even while resource loading is off.
+    set_resource_load(false);
+    Str255 loaded;
+    get_indexed_pstring(loaded, 3, 3);
+    set_resource_load(true);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(loaded + 1), loaded[0]), "three");
     struct Case {
         int16_t list, index;
         std::string want;
