@@ -330,5 +330,40 @@ TEST_F(TempFileTest, ReadAheadGivesUpQuietlyThenWaitsOnTheEleventhMiss) {
     tm().ungrab_tile(extra);
 }
 
+TEST_F(TempFileTest, AFileOfTheSameNameIsLeftAlone) {
+    TempFolder folder;
+    const std::string theirs = folder.path() + "Temp";
+    FILE* f = fopen(theirs.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("not ours", f);
+    fclose(f);
+    restart_library(folder.path());
+    IPictureDatabase* db = make_db(240, 240, 0u);
+    ASSERT_TRUE(tm().write_tile(dirty_pattern_tile(db, 12), db->GetTileControl(0)));
+    EXPECT_TRUE(std::filesystem::exists(theirs));
+    EXPECT_EQ(std::filesystem::file_size(theirs), 8u);
+    dispose(db);
+    restart_library(scratch_folder());
+}
+
+TEST_F(TempFileTest, FailedReadLeavesTheCellUnloaded) {
+    IPictureDatabase* db = make_db(480, 240, 0u);
+    fill_pattern(db, 480, 240, 13);
+    evict_all();
+    ITileControl* cell = db->GetTileControl(1);
+    const uint32_t good = cell->GetDiskAddr();
+    cell->SetDiskAddr(500 * tm().slot_bytes); // past the end of the file
+    std::vector<uint32_t> row(480, 0xEEu);
+    db->pb_get(3, 0, 480, row.data());
+    EXPECT_EQ(row[0], pattern(3, 0, 13));
+    EXPECT_EQ(row[240], 0xEEu); // that share is left as it was
+    EXPECT_EQ(cell->GetTile(), nullptr);
+    EXPECT_TRUE(tm().GetDiskError());
+    EXPECT_EQ(db->load_tile(1, 0, false, false), nullptr);
+    cell->SetDiskAddr(good);
+    tm().SetDiskError(false);
+    EXPECT_EQ(count_pattern_errors(db, 480, 240, 13), 0);
+}
+
 } // namespace
 } // namespace riptest
