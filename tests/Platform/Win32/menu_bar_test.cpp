@@ -1,0 +1,153 @@
+// The frame's menu bar: drawn in the composed frame, and tracked with injected input.
+#include "win32_test_support.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+class MenuBarTest : public Win32Test {
+  protected:
+    void SetUp() override {
+        Win32Test::SetUp();
+        intl = LoadLibraryA("GessaryIntl.dll");
+        ASSERT_NE(intl, nullptr);
+        register_class("Frame");
+        frame = CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, "Frame", "Gessary Sparlite",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1280, 800, nullptr,
+                                LoadMenuA(intl, "VOVMenu"), nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        pump();
+        message_log().clear();
+    }
+    POINT title_centre(int index) {
+        RECT r{};
+        EXPECT_TRUE(win32_menu_bar_title_rect(frame, index, &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // Centre of item `index` of the drop-down below title `title`: items are 20 high from 2 below
+    // the bar, separators 8.
+    POINT item_point(int title, int index) {
+        RECT r{};
+        win32_menu_bar_title_rect(frame, title, &r);
+        HMENU popup = GetSubMenu(GetMenu(frame), title);
+        int y = r.bottom + 2;
+        for (int i = 0; i < index; ++i)
+            y += (GetMenuState(popup, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) ? 8 : 20;
+        bool separator = GetMenuState(popup, UINT(index), MF_BYPOSITION) & MF_SEPARATOR;
+        return POINT{r.left + 30, y + (separator ? 4 : 10)};
+    }
+    HMODULE intl = nullptr;
+    HWND frame = nullptr;
+};
+
+TEST_F(MenuBarTest, TheComposedFrameShowsTheMenuBarWithItsTitles) {
+    win32_present();
+    int w = 0, h = 0;
+    const uint32_t* px = display::frame(&w, &h);
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(w, 1280);
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; };
+    RECT file{}, help{};
+    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 0, &file));
+    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 3, &help));
+    const uint32_t menu_face = 0xD4D0C8, caption = 0x0A246A;
+    EXPECT_EQ(at(help.right + 40, file.top + 2), menu_face) << "the bar beyond the last title";
+    EXPECT_EQ(at(600, GetSystemMetrics(SM_CYFRAME) + 2), caption) << "the active title bar";
+    // The title "File" leaves dark text pixels inside its rectangle.
+    int dark = 0;
+    for (int y = file.top; y < file.bottom; ++y)
+        for (int x = file.left; x < file.right; ++x)
+            if (((at(x, y) >> 16) & 0xFF) < 0x60) ++dark;
+    EXPECT_GT(dark, 10);
+    // Frames are written as PNG on request.
+    std::string path = runtime_dir + "/frame.png";
+    ASSERT_TRUE(display::write_frame_png(path));
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    in.read(reinterpret_cast<char*>(head), 24);
+    ASSERT_TRUE(in.good());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+    EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 1280) << "IHDR width";
+    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 800) << "IHDR height";
+}
+
+TEST_F(MenuBarTest, TrackingFollowsInjectedInputToTheChosenItem) {
+    HMENU bar = GetMenu(frame);
+    const struct {
+        const char* how;
+        int title, item;
+        bool click_title_first;
+    } cases[] = {{"press on the title, drag to the item, release", 1, 3, false},
+                 {"click the title, then click the item", 0, 1, true}};
+    for (const auto& c : cases) {
+        POINT t = title_centre(c.title);
+        POINT i = item_point(c.title, c.item);
+        if (c.click_title_first) {
+            display::inject_mouse_up(t.x, t.y);
+            display::inject_mouse_move(i.x, i.y);
+            display::inject_mouse_down(i.x, i.y);
+        } else {
+            display::inject_mouse_move(t.x + 1, t.y);
+            display::inject_mouse_move(i.x, i.y, display::button_left);
+        }
+        display::inject_mouse_up(i.x, i.y);
+        int menu_index = -2, item_index = -2;
+        UINT command = win32_track_menu_bar(frame, t, &menu_index, &item_index);
+        EXPECT_EQ(command, GetMenuItemID(GetSubMenu(bar, c.title), c.item)) << c.how;
+        EXPECT_EQ(menu_index, c.title) << c.how;
+        EXPECT_EQ(item_index, c.item) << c.how;
+    }
+    EXPECT_GE(count_of(frame, WM_INITMENU), 2);
+    EXPECT_GE(count_of(frame, WM_INITMENUPOPUP), 2);
+    EXPECT_GE(count_of(frame, WM_EXITMENULOOP), 2);
+}
+
+TEST_F(MenuBarTest, NothingIsChosenOnEscapeOutsideDisabledItemsOrSeparators) {
+    HMENU bar = GetMenu(frame);
+    HMENU file = GetSubMenu(bar, 0);
+    EnableMenuItem(file, 0, MF_BYPOSITION | MF_GRAYED);
+    int separator = -1;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (GetMenuState(file, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) separator = i;
+    ASSERT_GE(separator, 0);
+    POINT t = title_centre(0);
+    const struct {
+        const char* how;
+        POINT release;
+        bool escape;
+    } cases[] = {{"release on a greyed item", item_point(0, 0), false},
+                 {"release on a separator", item_point(0, separator), false},
+                 {"release far from the menu", POINT{900, 600}, false},
+                 {"escape", t, true}};
+    for (const auto& c : cases) {
+        if (c.escape) display::inject_key_down(VK_ESCAPE);
+        display::inject_mouse_move(c.release.x, c.release.y, display::button_left);
+        display::inject_mouse_up(c.release.x, c.release.y);
+        int menu_index = 0, item_index = 0;
+        EXPECT_EQ(win32_track_menu_bar(frame, t, &menu_index, &item_index), 0u) << c.how;
+        EXPECT_EQ(menu_index, -1) << c.how;
+        win32_pump_input(); // what the loop left behind
+        pump();
+    }
+    // A point off the bar, and an empty queue, end at once with nothing.
+    EXPECT_EQ(win32_track_menu_bar(frame, POINT{600, 400}, nullptr, nullptr), 0u);
+    EXPECT_EQ(win32_track_menu_bar(frame, t, nullptr, nullptr), 0u);
+}
+
+TEST_F(MenuBarTest, TheDefaultProcedureTracksAPressOnTheMenuBarAndPostsTheCommand) {
+    POINT t = title_centre(2);
+    POINT i = item_point(2, 0);
+    display::inject_mouse_down(t.x, t.y);
+    display::inject_mouse_move(i.x, i.y, display::button_left);
+    display::inject_mouse_up(i.x, i.y);
+    pump();
+    const logged_message* command = last_of(frame, WM_COMMAND);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(LOWORD(command->wParam), GetMenuItemID(GetSubMenu(GetMenu(frame), 2), 0));
+    const logged_message* nc = last_of(frame, WM_NCLBUTTONDOWN);
+    ASSERT_NE(nc, nullptr);
+    EXPECT_EQ(nc->wParam, WPARAM(HTMENU));
+}
+
+} // namespace
