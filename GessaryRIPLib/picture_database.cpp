@@ -25,6 +25,8 @@ void make_constant(ITileControl* cells, int count, uint32_t value) {
 
 bool IPictureDatabase::new_database(short width, short height, uint32_t constant, tile_data_type type,
                                     double min, double max) {
+    // Building again must not leave tiles attached to a grid that is about to go.
+    if (ready) free_database();
     ready = 0;
     alias_partner = nullptr;
     alias_source = nullptr;
