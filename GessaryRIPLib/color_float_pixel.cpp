@@ -1,46 +1,15 @@
-// The float pixel form of the combine procs' mask_float variants: alpha = 1 - top / 255 and the
-// three channels premultiplied by it, all in single precision.
-#include <cmath>
-
+// The float pixel form of the combine procs' mask_float variants, for callers outside the library.
+#include "GessaryRIPLib/color_float_pixel.h"
 #include "GessaryRIPLib/RIPCombine.h"
 
-namespace {
-
-// Limited to 0..1; a value that is not a number counts as 0.
-float unit(float v) {
-    if (!(v > 0.0f)) return 0.0f;
-    return v < 1.0f ? v : 1.0f;
-}
-
-// Truncated toward zero and kept inside a byte, so that rounding drift or a channel larger than its
-// alpha can never spill into the neighbouring channel.
-uint32_t to_byte(float v) {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint32_t>(v);
-}
-
-} // namespace
-
 void unpack_float_pixel(uint32_t pixel, float& alpha, float& red, float& green, float& blue) {
-    alpha = 1.0f - static_cast<float>(pixel >> 24) / 255.0f;
-    red = static_cast<float>((pixel >> 16) & 0xFF) / 255.0f * alpha;
-    green = static_cast<float>((pixel >> 8) & 0xFF) / 255.0f * alpha;
-    blue = static_cast<float>(pixel & 0xFF) / 255.0f * alpha;
+    float_pixel::unpack(pixel, alpha, red, green, blue);
 }
 
 void scale_float_pixel(float factor, float& alpha, float& red, float& green, float& blue) {
-    alpha *= factor;
-    red *= factor;
-    green *= factor;
-    blue *= factor;
+    float_pixel::scale(factor, alpha, red, green, blue);
 }
 
 uint32_t pack_float_pixel(float alpha, float red, float green, float blue) {
-    if (!(alpha > 0.0f)) return 0xFF000000u;
-    uint32_t top = to_byte(255.0f - 255.0f * alpha);
-    uint32_t r = to_byte(unit(red) * 255.0f / alpha);
-    uint32_t g = to_byte(unit(green) * 255.0f / alpha);
-    uint32_t b = to_byte(unit(blue) * 255.0f / alpha);
-    return top << 24 | r << 16 | g << 8 | b;
+    return float_pixel::pack(alpha, red, green, blue);
 }

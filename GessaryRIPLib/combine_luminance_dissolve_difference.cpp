@@ -28,13 +28,13 @@ struct LighterLuminance {
     static uint32_t float_pixel(uint32_t d, uint32_t s, uint32_t op) {
         const bool source_wins = luminance(s) > luminance(d);
         float aw, w[3], ao, o[3];
-        unpack_float_pixel(source_wins ? s : d, aw, w[0], w[1], w[2]);
-        unpack_float_pixel(source_wins ? d : s, ao, o[0], o[1], o[2]);
-        scale_float_pixel(static_cast<float>(op) / 65536.0f, aw, w[0], w[1], w[2]);
+        float_pixel::unpack(source_wins ? s : d, aw, w[0], w[1], w[2]);
+        float_pixel::unpack(source_wins ? d : s, ao, o[0], o[1], o[2]);
+        float_pixel::scale(static_cast<float>(op) / 65536.0f, aw, w[0], w[1], w[2]);
         float out[3];
         for (int c = 0; c < 3; ++c)
             out[c] = w[c] + (1.0f - aw) * o[c];
-        return pack_float_pixel(aw + ao - aw * ao, out[0], out[1], out[2]);
+        return float_pixel::pack(aw + ao - aw * ao, out[0], out[1], out[2]);
     }
 };
 

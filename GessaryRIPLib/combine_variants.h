@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "GessaryRIPLib/RIPCombine.h"
+#include "GessaryRIPLib/color_float_pixel.h"
 #include "GessaryRIPLib/dither_ring.h"
 
 enum class Variant : int {
@@ -122,9 +123,9 @@ struct FloatPair {
     int32_t cs[3], cd[3];
 
     FloatPair(uint32_t d, uint32_t s, uint32_t op) {
-        unpack_float_pixel(d, ad, D[0], D[1], D[2]);
-        unpack_float_pixel(s, as, S[0], S[1], S[2]);
-        scale_float_pixel(static_cast<float>(op) / 65536.0f, as, S[0], S[1], S[2]);
+        float_pixel::unpack(d, ad, D[0], D[1], D[2]);
+        float_pixel::unpack(s, as, S[0], S[1], S[2]);
+        float_pixel::scale(static_cast<float>(op) / 65536.0f, as, S[0], S[1], S[2]);
         for (int c = 0; c < 3; ++c) {
             cs[c] = (s >> (16 - 8 * c)) & 0xFF;
             cd[c] = (d >> (16 - 8 * c)) & 0xFF;
@@ -136,7 +137,7 @@ struct FloatPair {
 // Packs Out channels given by f(pair, channel) with the union alpha.
 template <class F> inline uint32_t float_channels(uint32_t d, uint32_t s, uint32_t op, F f) {
     FloatPair p(d, s, op);
-    return pack_float_pixel(p.alpha(), f(p, 0), f(p, 1), f(p, 2));
+    return float_pixel::pack(p.alpha(), f(p, 0), f(p, 1), f(p, 2));
 }
 
 // Method tables, defined beside each method's rules; index by Variant.
