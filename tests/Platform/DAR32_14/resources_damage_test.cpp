@@ -109,3 +109,24 @@ TEST_F(ResourceDamageTest, InconsistentMapsAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A file written by the first version of the format keeps opening with the same contents.
+TEST_F(ResourceDamageTest, FormatVersionOneFixtureOpens) {
+    int16_t ref =
+        open_resource_file_path(std::string(GESSARY_TEST_DATA) + "/resources/format_v1.rsrc", fsRdPerm);
+    ASSERT_GT(ref, 0);
+    Str255 s;
+    get_indexed_pstring(s, 128, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "beta");
+    Handle h = get_resource(four_cc("DATA"), -7);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(bytes_of(h), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    Str255 name;
+    get_resource_info(h, nullptr, nullptr, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "seven");
+    close_resource_file(ref);
+}
+
+} // namespace
