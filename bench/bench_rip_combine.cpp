@@ -69,8 +69,8 @@ BENCHMARK_CAPTURE(BM_setup_proc, color_mask_flat, 23, true, false, false);
 void BM_pixman_over_a8_mask(benchmark::State& state) {
     Rows rows;
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kRow, 1, rows.src.data(), kRow * 4);
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kRow, 1, reinterpret_cast<uint32_t*>(rows.mask.data()),
-                                                    kRow);
+    pixman_image_t* mask =
+        pixman_image_create_bits(PIXMAN_a8, kRow, 1, reinterpret_cast<uint32_t*>(rows.mask.data()), kRow);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kRow, 1, rows.dst.data(), kRow * 4);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kRow, 1);
@@ -89,7 +89,8 @@ BENCHMARK(BM_pixman_over_a8_mask);
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     double time_of(const std::string& name) const {
@@ -108,11 +109,14 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifdef GESSARY_HAVE_PIXMAN
-    const double ours = reporter.time_of("BM_normal_opacity_mask_flat");
     const double theirs = reporter.time_of("BM_pixman_over_a8_mask");
-    if (ours > 0 && theirs > 0)
-        std::printf("normal opacity mask_flat runs at %.2f of pixman OVER's speed (goal: at least 0.50)\n",
-                    theirs / ours);
+    // The source's coverage as the mask, and the destination's selection as the mask as well.
+    for (const char* name : {"BM_normal_opacity_mask_flat", "BM_setup_proc/normal_mask_norm"}) {
+        const double ours = reporter.time_of(name);
+        if (ours > 0 && theirs > 0)
+            std::printf("%s runs at %.2f of pixman OVER's speed (goal: at least 0.50)\n", name,
+                        theirs / ours);
+    }
 #else
     std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
 #endif
