@@ -276,9 +276,15 @@ ITile* ITileManager::take_candidate(ITile* tile) {
         ITileControl* cell = tile->owner_cell;
         if (cell == nullptr) return nullptr;
         if (tile->tile_flags & tf_dirty) {
-            if (!write_tile(tile, cell)) return nullptr;
-            // Storing may have called back into the program, which may have released the tile.
-            if (tile->owner_cell != cell) return nullptr;
+            const bool stored = write_tile(tile, cell);
+            // Storing may have called back into the program, which may have released the tile: then
+            // it is free now and serves as it is.
+            if (tile->owner_cell != cell) {
+                if (tile->owner_cell != nullptr || !(tile->tile_flags & tf_free)) return nullptr;
+                MoveToListBack(tile);
+                return tile;
+            }
+            if (!stored) return nullptr;
         }
         cell->cell_tile = nullptr;
         rip::make_free(tile);

@@ -365,5 +365,34 @@ TEST_F(TempFileTest, FailedReadLeavesTheCellUnloaded) {
     EXPECT_EQ(count_pattern_errors(db, 480, 240, 13), 0);
 }
 
+IPictureDatabase* to_dispose = nullptr;
+bool dispose_on_request() {
+    ++memory_requests;
+    if (to_dispose == nullptr) return false;
+    to_dispose->dispose_database();
+    to_dispose = nullptr;
+    return true;
+}
+
+TEST_F(TempFileTest, CallbackMayReleaseTheTileBeingStored) {
+    tm().SetTileLimitForTesting(2);
+    IPictureDatabase* oldest = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
+    fill_pattern(oldest, 240, 240, 14);
+    IPictureDatabase* other = make_db(240, 480, 0u);
+    fill_pattern(other, 240, 240, 15);
+    to_dispose = oldest;
+    rip().SetFreeMemoryRequestCallback(dispose_on_request);
+    uint32_t value = 0x1234u;
+    {
+        // The file cannot grow, so storing the oldest tile asks the program, which drops its database.
+        ScopedFileSizeLimit limit(2 * 233472);
+        other->pb_put(240, 0, 1, &value);
+    }
+    EXPECT_EQ(memory_requests, 1);
+    EXPECT_EQ(to_dispose, nullptr);
+    EXPECT_EQ(other->GetPixel(240, 0), 0x1234u);
+    EXPECT_EQ(other->GetPixel(7, 9), pattern(7, 9, 15));
+}
+
 } // namespace
 } // namespace riptest
