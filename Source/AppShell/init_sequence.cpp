@@ -1,3 +1,166 @@
-#include "AppShell/app_startup.h"
+#include <cstring>
 
-bool init_application() { return true; }
+#include "AppShell/activation.h"
+#include "AppShell/app_globals.h"
+#include "AppShell/app_startup.h"
+#include "AppShell/contents_manager.h"
+#include "AppShell/cursor_tracking.h"
+#include "AppShell/dropped_files.h"
+#include "AppShell/floating_windows.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/monitor_manager.h"
+#include "AppShell/mouse_down.h"
+#include "AppShell/preferences.h"
+#include "AppShell/quit.h"
+#include "AppShell/splash_screen.h"
+#include "AppShell/welcome_screen.h"
+#include "AppShell/window_record.h"
+#include "Color/current_colors.h"
+#include "Controls/alerts.h"
+#include "FileFormats/saved_sf_state.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_services.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_start.h"
+#include "Platform/DAR32_14/dar_volumes.h"
+#include "Platform/Win32/win32.h"
+#include "Scripts/script_playback.h"
+#include "Selections/clipboard_sync.h"
+
+namespace {
+
+constexpr int16_t kStartupMessages = 9876;
+constexpr int16_t kSupportFileError = 251;
+constexpr int kPrefsItem = 1;
+constexpr int kSupportItem = 17;
+constexpr int16_t kMainResourceName = 68; // item of string list 3
+constexpr OSType kPrefsFileType = four_cc("FSST");
+constexpr int16_t kResetAlert = 320;
+constexpr int16_t kShowMaximised = 3;
+constexpr int16_t kShowMinimised = 2;
+
+bool fail_with_message(int16_t n) {
+    show_message_alert(kStartupMessages, n);
+    return false;
+}
+
+bool fail_with_file(const unsigned char* name) {
+    set_param_texts(nullptr, nullptr, nullptr, name);
+    report_error(kSupportFileError);
+    return false;
+}
+
+bool open_contents_item(GessaryContents& item, int number, OSType type) {
+    Str255 name{};
+    ContentsManager::Instance()->GetItemName(name, number, 0);
+    if (item.Open(name, 2, type) != noErr) return fail_with_file(name);
+    return true;
+}
+
+void place_frame() {
+    // Without saved palette locations the frame opens maximised unless it was asked to start minimised.
+    int show = g_shell.show_command;
+    if (show != kShowMinimised) show = kShowMaximised;
+    ShowWindow(g_shell.frame_window, show);
+    UpdateWindow(g_shell.frame_window);
+}
+
+void queue_command_line_document() {
+    int16_t message = 0, count = 0;
+    Handle list = nullptr;
+    get_application_files(&message, &count, &list);
+    if (count > 0 && list) {
+        const AppFile* first = reinterpret_cast<const AppFile*>(*list);
+        int16_t volume = 0;
+        int32_t folder = 0;
+        if (resolve_folder_ref(first->vRefNum, &volume, &folder) == noErr) {
+            uint8_t first_print = 1;
+            queue_document_to_open(first->name, volume, folder, message != 0, &first_print);
+        }
+    }
+    if (list) free_handle(list);
+}
+
+bool make_selector_popup() {
+    Rect bounds{0, 0, 1, 1};
+    static const unsigned char empty_title[1] = {0};
+    WindowPtr window = new_window(&bounds, empty_title, false, 1, window_in_front(), false, nullptr);
+    if (!window) return false;
+    auto* record = reinterpret_cast<window_record*>(alloc_ptr_clear(sizeof(window_record)));
+    if (!record) return false;
+    init_window_record(record, wr_kind_window_object);
+    record->attach(record, window);
+    set_selector_popup(window, record);
+    return true;
+}
+
+} // namespace
+
+bool init_application() {
+    ContentsManager* contents = ContentsManager::Instance();
+
+    bool reset = false;
+    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) reset = run_shell_alert(kResetAlert) == 1;
+
+    if (contents->Init(g_app.application_volume, g_app.application_folder_id, g_app.main_resource_file, reset) != 0)
+        return fail_with_message(12);
+
+    Str255 main_name{};
+    get_indexed_pstring(main_name, 3, kMainResourceName);
+    g_app.main_resource_file =
+        open_resource_file(contents->GetFolderVolume(1), contents->GetFolderDirID(1), main_name, fsRdPerm);
+    if (g_app.main_resource_file == -1) return fail_with_file(main_name);
+
+    set_current_resource_file(g_app.main_resource_file);
+    Str255 status{};
+    get_indexed_pstring(status, 400, 222);
+    splash_screen_status(status, nullptr);
+    SavedSFState::Instance().SetInitialFolder(int16_t(-contents->GetDialogFolderVolume()),
+                                              contents->GetDialogFolderDirID());
+
+    reset_brush_colours();
+    if (!open_contents_item(contents->prefsFile, kPrefsItem, kPrefsFileType)) return false;
+    if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
+
+    place_frame();
+
+    int16_t prefs_ref = contents->prefsFile.GetRefNum();
+    g_app.undo_depth = load_undo_depth(prefs_ref);
+
+    set_current_resource_file(g_app.main_resource_file);
+
+    IRIP& rip = RIP_instance();
+    rip.SetFreeMemoryRequestCallback(discard_oldest_undo_for_memory);
+    rip.SetReportRipErrorCallback(report_rip_error);
+
+    set_platform_flags(0, 0, 0x1004, 0x1004);
+
+    load_general_prefs(prefs_ref);
+    set_current_resource_file(g_app.main_resource_file);
+    if (!rip.init()) return false;
+
+    if (!create_shell_regions()) return false;
+    Rect desktop = desktop_bounds;
+    g_app.drag_bounds = Rect{int16_t(desktop.top + 4), int16_t(desktop.left + 4), int16_t(desktop.bottom - 4),
+                             int16_t(desktop.right - 4)};
+
+    set_primary_and_secondary_colors(general_prefs.u32(prefs_offset::primary_color),
+                                     general_prefs.u32(prefs_offset::secondary_color));
+
+    create_tablet();
+    prepare_desired_memory();
+    sync_clipboard();
+    update_last_effect_items();
+    update_hidden_mode();
+
+    g_app.no_document_opened_yet = 1;
+    g_app.application_active = 1;
+    queue_command_line_document();
+
+    if (!make_selector_popup()) return false;
+
+    if (general_prefs.u8(prefs_offset::show_welcome) && g_app.no_document_opened_yet) show_welcome_dialog(0, 1);
+    return true;
+}

@@ -3,7 +3,10 @@
 #include "AppShell/activation.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
-#include "AppShell/preferences_io.h"
+#include "AppShell/contents_manager.h"
+#include "AppShell/preferences.h"
+#include "Color/current_colors.h"
+#include "Palettes/palette_windows.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
@@ -31,7 +34,9 @@ bool request_quit() {
     if (has_clipboard_picture()) export_clipboard_picture();
     TQXResourceFile::ShutDown();
     free_shell_regions();
-    save_prefs_at_quit();
+    general_prefs.set_u32(prefs_offset::primary_color, primary_color());
+    general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
+    save_prefs_at_quit(ContentsManager::Instance()->prefsFile.GetRefNum());
     RIP_instance().GetTileManager().cleanupTiles();
     delete_tablet();
 
@@ -51,4 +56,4 @@ int16_t run_shell_alert(int16_t alert_id) {
 }
 
 void create_selector_singletons() {}
-void free_application_singletons() { free_contents_manager(); }
+void free_application_singletons() { ContentsManager::DeleteInstance(); }

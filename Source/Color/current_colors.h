@@ -1,0 +1,9 @@
+#pragma once
+// The current (primary) and background (secondary) colours, 0x00RRGGBB.
+#include <cstdint>
+
+uint32_t primary_color();
+uint32_t secondary_color();
+void set_primary_and_secondary_colors(uint32_t primary, uint32_t secondary);
+// The current colour black and the background white.
+void reset_brush_colours();
