@@ -211,5 +211,22 @@ TEST_F(PictureDatabaseTest, DisposeGivesTilesAndSlotsBack) {
         EXPECT_EQ(tm().slot_map[i], 0) << i;
 }
 
+TEST_F(PictureDatabaseTest, GetLoadTileKeepsTheGivenTileThroughTheLoad) {
+    restart_library(scratch_folder());
+    tm().SetTileLimitForTesting(2);
+    IPictureDatabase* db = make_db(240, 240 * 3, 0u);
+    fill_pattern(db, 240, 240 * 2, 16);
+    ITile* keep = db->GetTileControl(0)->GetTile();
+    ASSERT_NE(keep, nullptr);
+    // Cell 0 is the least recently used; kept, it is not the victim of loading cell 2.
+    ITile* loaded = db->GetLoadTile(2, 0, true, keep);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(db->GetTileControl(0)->GetTile(), keep);
+    EXPECT_EQ(db->GetTileControl(1)->GetTile(), nullptr);
+    EXPECT_FALSE(keep->tile_flags & tf_locked);
+    EXPECT_TRUE(loaded->tile_flags & tf_dirty);
+    EXPECT_EQ(count_pattern_errors(db, 240, 240 * 2, 16), 0);
+}
+
 } // namespace
 } // namespace riptest
