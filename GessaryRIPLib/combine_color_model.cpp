@@ -1,8 +1,14 @@
 // Composite methods that trade hue, saturation, lightness or value between the two pixels through the
 // packed HLS and HSV forms: hls_color, lightness_hue, hue, saturation, color and value.
+#include "GessaryRIPLib/color_models.h"
 #include "GessaryRIPLib/combine_variants.h"
 
 namespace {
+
+using color_models::hls_to_rgb;
+using color_models::hsv_to_rgb;
+using color_models::rgb_to_hls;
+using color_models::rgb_to_hsv;
 
 // Field positions of the packed forms: hue, saturation, value or lightness, from the top byte down.
 constexpr uint32_t kHue = 0xFF000000u;
