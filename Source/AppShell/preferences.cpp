@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -67,31 +68,11 @@ std::string pstring_text(const unsigned char* p) {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
-// The file name of a support item, as the contents manager names it (name form 2): items 7, 16, 3, 9 and 14
-// are the paper library, brush library, path library, image portfolio and colour set.
+// The file name of a support item (name form 0).
 std::string support_item_name(int item) {
-    int16_t string_index = 0;
-    switch (item) {
-    case 3:
-        string_index = 6;
-        break;
-    case 7:
-        string_index = 4;
-        break;
-    case 9:
-        string_index = 27;
-        break;
-    case 14:
-        string_index = 29;
-        break;
-    case 16:
-        string_index = 1;
-        break;
-    default:
-        return std::string();
-    }
     Str255 name;
-    get_indexed_pstring(name, 3, string_index);
+    name[0] = 0;
+    ContentsManager::Instance()->GetItemName(name, item, 0);
     return pstring_text(name);
 }
 
@@ -228,6 +209,8 @@ void general_prefs_record::set_scratch_folder(const std::string& folder) {
 
 void set_general_prefs_defaults() {
     general_prefs_record& r = general_prefs;
+    // The five library names are the default items: paper library 7, brush library 16, path library 3,
+    // image portfolio 9, colour set 14.
     std::memset(r.bytes, 0, sizeof r.bytes);
     r.set_u8(prefs_offset::version, 9);
     r.set_u8(prefs_offset::options, kPrefsCloneSourceTracking);
