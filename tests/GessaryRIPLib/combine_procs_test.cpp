@@ -139,40 +139,34 @@ TEST(CombineProcs, ExportedNormalProcsAreTheOnesChosenAndFollowTheFormula) {
     }
 }
 
-// The exported procs run short rows pixel by pixel and long rows four pixels at a time with the rest
-// pixel by pixel; both forms must give the reference's bytes and take ring values in the same order,
-// also on rows made only of empty or only of opaque pixels, at every width around the switch.
-TEST(CombineProcs, ExportedNormalProcsAgreeOnEdgeRowsOfEveryWidth) {
+// The normal method's integer procs run short rows pixel by pixel and long rows four pixels at a time
+// with the rest pixel by pixel; both forms must give the reference's bytes and take ring values in the
+// same order, also on rows made only of empty or only of opaque pixels, at every width around the
+// switch.
+TEST(CombineProcs, NormalProcsAgreeOnEdgeRowsOfEveryWidth) {
     SavedCombineState saved;
-    struct Case {
-        combine_proc proc;
-        V v;
-        uint32_t op;
-    };
-    const Case cases[] = {
-        {RIP_fc_max_mask_flat, V::mask_flat, 0xFFFF}, {RIP_fc_max_mask_norm, V::mask_norm, 0xFFFF},
-        {RIP_fc_max_mask_inv, V::mask_inv, 0xFFFF},   {RIP_fc_opacity_mask_flat, V::mask_flat, 0xFFFE},
-        {RIP_fc_opacity_mask_norm, V::mask_norm, 1},  {RIP_fc_opacity_mask_inv, V::mask_inv, 0x8001},
-    };
     std::mt19937 gen(23);
     const int widths[] = {1,  2,  3,  4,  5,  7,  8,  9,   30,  31,  32,  33,
                           34, 35, 36, 37, 63, 64, 65, 191, 192, 193, 1000};
-    for (const Case& c : cases) {
-        RIP_instance().SetFloatCombineOpacity(static_cast<unsigned short>(c.op));
-        for (int width : widths) {
-            for (uint32_t fixed_top : {0u, 255u, 256u}) {
-                std::vector<uint32_t> dst = random_row(gen, width), src = random_row(gen, width);
-                if (fixed_top < 256)
-                    for (size_t i = 0; i < src.size(); ++i)
-                        src[i] = (src[i] & 0xFFFFFF) | fixed_top << 24;
-                RefRing ring;
-                std::vector<uint32_t> expected(width);
-                for (int i = 0; i < width; ++i)
-                    expected[i] = ref_pixel(0, c.v, c.op, dst[i], src[i], ring, nullptr);
-                c.proc(dst.data(), src.data(), static_cast<short>(width));
-                ASSERT_EQ(dst, expected) << variant_name(c.v) << " op " << hex(c.op) << " width " << width;
-                ASSERT_EQ(random_data_instance()->NextValue(), ring.next())
-                    << variant_name(c.v) << " width " << width;
+    for (uint32_t op : {0xFFFFu, 0xFFFEu, 0x8001u, 1u}) {
+        for (V v : kAllVariants) {
+            if (v == V::mask_float) continue;
+            combine_proc proc = setup(op, 0, v);
+            for (int width : widths) {
+                for (uint32_t fixed_top : {0u, 255u, 256u}) {
+                    std::vector<uint32_t> dst = random_row(gen, width), src = random_row(gen, width);
+                    if (fixed_top < 256)
+                        for (auto& p : src)
+                            p = (p & 0xFFFFFF) | fixed_top << 24;
+                    RefRing ring;
+                    std::vector<uint32_t> expected(width);
+                    for (int i = 0; i < width; ++i)
+                        expected[i] = ref_pixel(0, v, op, dst[i], src[i], ring, nullptr);
+                    proc(dst.data(), src.data(), static_cast<short>(width));
+                    ASSERT_EQ(dst, expected) << variant_name(v) << " op " << hex(op) << " width " << width;
+                    ASSERT_EQ(random_data_instance()->NextValue(), ring.next())
+                        << variant_name(v) << " op " << hex(op) << " width " << width;
+                }
             }
         }
     }
