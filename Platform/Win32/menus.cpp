@@ -150,7 +150,9 @@ void draw_menu_bar(window& w) {
         uint32_t ink = pressed                                           ? sys_pixel(COLOR_HIGHLIGHTTEXT)
                        : (m->items[i].flags & (MF_GRAYED | MF_DISABLED)) ? sys_pixel(COLOR_GRAYTEXT)
                                                                          : sys_pixel(COLOR_MENUTEXT);
-        draw_text(t, r.left + title_padding, baseline, m->items[i].text, ink);
+        std::string label = m->items[i].text;
+        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+        draw_text(t, r.left + title_padding, baseline, label, ink);
     }
 }
 

@@ -27,6 +27,7 @@ std::map<uint32_t, int> g_system_cursors; // cursor handle -> IDC number
 constexpr uint32_t program_instance = 0x00400000;
 LPTOP_LEVEL_EXCEPTION_FILTER g_filter = nullptr;
 std::vector<win32_message_box_record> g_boxes;
+HCURSOR g_cursor = nullptr;
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -96,6 +97,7 @@ void reset_modules() {
     g_system_cursors.clear();
     g_filter = nullptr;
     g_boxes.clear();
+    g_cursor = nullptr;
 }
 
 } // namespace win32
@@ -252,6 +254,16 @@ HCURSOR LoadCursorA(HINSTANCE h, LPCSTR name) {
     uint32_t id = new_handle_id();
     g_system_cursors[id] = number;
     return to_handle<HCURSOR>(id);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR old = g_cursor;
+    g_cursor = cursor;
+    return old;
+}
+
+HCURSOR GetCursor() {
+    return g_cursor;
 }
 
 DWORD GetCurrentDirectoryA(DWORD buffer_size, LPSTR buffer) {

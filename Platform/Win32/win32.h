@@ -21,6 +21,9 @@ HMENU LoadMenuA(HINSTANCE module, LPCSTR name);
 HACCEL LoadAcceleratorsA(HINSTANCE module, LPCSTR name);
 HICON LoadIconA(HINSTANCE module, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
+// The cursor shown over the windows; the window layer draws its own cursors into this choice.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int max_entries);
 int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
 DWORD GetCurrentDirectoryA(DWORD buffer_size, LPSTR buffer);

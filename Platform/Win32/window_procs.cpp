@@ -175,6 +175,10 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return MA_ACTIVATE;
     case WM_SETCURSOR:
         if ((w->style & WS_CHILD) && w->parent && SendMessageA(w->parent, msg, wp, lp)) return TRUE;
+        if (LOWORD(lp) == HTCLIENT && w->cls && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
         return FALSE;
     case WM_CLOSE:
         DestroyWindow(h);
