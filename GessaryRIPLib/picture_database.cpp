@@ -141,10 +141,7 @@ void IPictureDatabase::database_new_picture() {
 void IPictureDatabase::attach_tile(ITile* tile, ITileControl& cell, short column, short row, bool fresh) {
     tile->owner_cell = &cell;
     tile->owner_db = this;
-    tile->pixel_bounds =
-        Rect{static_cast<int16_t>(row * kRipTileSide), static_cast<int16_t>(column * kRipTileSide),
-             static_cast<int16_t>(row * kRipTileSide + kRipTileSide),
-             static_cast<int16_t>(column * kRipTileSide + kRipTileSide)};
+    tile->pixel_bounds = rip::tile_rect(column, row);
     if (fresh) {
         tile->fill_value = cell.cell_value;
         rip::stamp(tile);

@@ -45,6 +45,17 @@ inline uint32_t lost_value(const IPictureDatabase* db) {
     }
 }
 
+// Coordinates are 16-bit: the far edges of the last tiles of a 32767-pixel grid stop at 32767.
+inline int16_t clamp16(int value) {
+    return static_cast<int16_t>(value > INT16_MAX ? INT16_MAX : (value < INT16_MIN ? INT16_MIN : value));
+}
+
+// The pixel rectangle of the tile at (column, row).
+inline Rect tile_rect(int column, int row) {
+    return Rect{clamp16(row * kRipTileSide), clamp16(column * kRipTileSide),
+                clamp16(row * kRipTileSide + kRipTileSide), clamp16(column * kRipTileSide + kRipTileSide)};
+}
+
 inline void fill_words(uint32_t* dst, uint32_t value, size_t n) {
     for (size_t i = 0; i < n; ++i)
         dst[i] = value;

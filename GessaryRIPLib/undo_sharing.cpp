@@ -50,10 +50,7 @@ void swap_cells(IPictureDatabase* da, ITileControl& a, int ca, int ra, IPictureD
         if (tile == nullptr) return;
         tile->owner_cell = &cell;
         tile->owner_db = owner;
-        tile->pixel_bounds =
-            Rect{static_cast<int16_t>(r * kRipTileSide), static_cast<int16_t>(c * kRipTileSide),
-                 static_cast<int16_t>(r * kRipTileSide + kRipTileSide),
-                 static_cast<int16_t>(c * kRipTileSide + kRipTileSide)};
+        tile->pixel_bounds = rip::tile_rect(c, r);
     };
     follow(a.cell_tile, a, da, ca, ra);
     follow(b.cell_tile, b, db, cb, rb);
@@ -162,11 +159,10 @@ void IPictureDatabase::SwapTileArrays(IPictureDatabase* undo, bool mask, Rect& c
             ITileControl& undo_cell = undo->cells[k + i * undo->tiles_across];
             if (!(undo_cell.cell_flags & cf_undone)) continue;
             swap_cells(this, cells[k + i * tiles_across], k, i, undo, undo_cell, k, i);
-            changed.top = static_cast<int16_t>(std::min<int>(changed.top, i * kRipTileSide));
-            changed.bottom =
-                static_cast<int16_t>(std::max<int>(changed.bottom, i * kRipTileSide + kRipTileSide));
-            changed.left = static_cast<int16_t>(std::min<int>(changed.left, k * width));
-            changed.right = static_cast<int16_t>(std::max<int>(changed.right, k * width + width));
+            changed.top = rip::clamp16(std::min<int>(changed.top, i * kRipTileSide));
+            changed.bottom = rip::clamp16(std::max<int>(changed.bottom, i * kRipTileSide + kRipTileSide));
+            changed.left = rip::clamp16(std::min<int>(changed.left, k * width));
+            changed.right = rip::clamp16(std::max<int>(changed.right, k * width + width));
         }
     }
 }

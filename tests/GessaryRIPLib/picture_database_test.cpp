@@ -228,5 +228,17 @@ TEST_F(PictureDatabaseTest, GetLoadTileKeepsTheGivenTileThroughTheLoad) {
     EXPECT_EQ(count_pattern_errors(db, 240, 240 * 2, 16), 0);
 }
 
+TEST_F(PictureDatabaseTest, LastTileOfTheWidestGridEndsAtTheCoordinateLimit) {
+    IPictureDatabase* db = make_db(32767, 240, 0u);
+    ASSERT_EQ(db->GetXTiles(), 137);
+    uint32_t value = 5u;
+    db->pb_put(0, 32766, 1, &value);
+    ITile* last = db->GetTileControl(136)->GetTile();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->pixel_bounds.left, 136 * 240);
+    EXPECT_EQ(last->pixel_bounds.right, 32767);
+    EXPECT_EQ(db->GetPixel(0, 32766), 5u);
+}
+
 } // namespace
 } // namespace riptest
