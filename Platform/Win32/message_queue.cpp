@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <thread>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ int g_wake_fd = -1;
 DWORD g_message_time = 0;
 POINT g_message_pos{0, 0};
 UINT_PTR g_next_timer_id = 0x7FF0;
+// Static initialisation runs on the main thread: the one that owns every window.
+const std::thread::id g_main_thread = std::this_thread::get_id();
 
 bool matches(const MSG& m, HWND h, UINT lo, UINT hi) {
     if (h && m.hwnd != h && !IsChild(h, m.hwnd)) return false;
@@ -204,8 +207,9 @@ LRESULT SendMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL PostMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (h) {
-        // Window lookups are main-thread state; another thread posts to handles it already holds.
+    if (h && std::this_thread::get_id() == g_main_thread) {
+        // Windows are main-thread state: another thread's post is checked when it is dispatched,
+        // which drops messages of windows that are gone.
         window* w = find_window(h);
         if (!w) return FALSE;
         if (w->proxy)
