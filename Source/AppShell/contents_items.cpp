@@ -17,7 +17,9 @@ namespace {
 constexpr int16_t kSupportFileError = 251;
 constexpr int16_t kScriptLibraryError = 174;
 
-std::string text_of(ConstStringPtr p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string text_of(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 // A file object released on every way out.
 struct FileHolder {
@@ -48,7 +50,9 @@ void GessaryContents::SetDefaults(int16_t volume, int32_t folder, int16_t home, 
     file_object = file;
 }
 
-void GessaryContents::Close() { throw "Unimplemented Close() for this GessaryContents"; }
+void GessaryContents::Close() {
+    throw "Unimplemented Close() for this GessaryContents";
+}
 
 OSErr GessaryContents::Find(ConstStringPtr name, int16_t* vRefNum, int32_t* dirID) {
     if (!is_single_component_name(name)) return bdNamErr;

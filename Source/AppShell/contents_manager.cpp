@@ -27,22 +27,21 @@ struct ItemName {
 };
 
 constexpr ItemName kItemNames[] = {
-    {1, kSupportNames, 7, 8, nullptr},   // preferences file
-    {2, kSupportNames, 11, 12, nullptr}, // PostScript output resources
-    {3, kSupportNames, 5, 6, nullptr},   // default path library
-    {7, kSupportNames, 3, 4, nullptr},   // default paper library
-    {8, kSupportNames, 41, 42, nullptr}, // default nozzle library
-    {9, kSupportNames, 26, 27, nullptr}, // default image portfolio
-    {10, kSupportNames, 9, 10, nullptr},
-    {12, kSupportNames, 39, 40, nullptr},      // default pattern library
-    {14, kSupportNames, 28, 29, nullptr},      // default colour set
-    {15, kSupportNames, 75, 75, nullptr},      // brush folder
-    {16, kSupportNames, 1, 1, nullptr},        // default brush library
-    {17, kSupportNames, 76, 77, nullptr},      // support file
-    {18, kSupportNames, 78, 78, nullptr},      // keyboard shortcut file
-    {19, 0, 0, 0, "VedezOP.ini"},              // plug-in host's ini file
-    {20, kSupportNames2, 1, 1, nullptr},       // brush tracker list
-    {21, 0, 0, 0, "Color Profiles"},           // colour profiles folder
+    {1, kSupportNames, 7, 8, nullptr},                                          // preferences file
+    {2, kSupportNames, 11, 12, nullptr},                                        // PostScript output resources
+    {3, kSupportNames, 5, 6, nullptr},                                          // default path library
+    {7, kSupportNames, 3, 4, nullptr},                                          // default paper library
+    {8, kSupportNames, 41, 42, nullptr},                                        // default nozzle library
+    {9, kSupportNames, 26, 27, nullptr},                                        // default image portfolio
+    {10, kSupportNames, 9, 10, nullptr},  {12, kSupportNames, 39, 40, nullptr}, // default pattern library
+    {14, kSupportNames, 28, 29, nullptr},                                       // default colour set
+    {15, kSupportNames, 75, 75, nullptr},                                       // brush folder
+    {16, kSupportNames, 1, 1, nullptr},                                         // default brush library
+    {17, kSupportNames, 76, 77, nullptr},                                       // support file
+    {18, kSupportNames, 78, 78, nullptr},                                       // keyboard shortcut file
+    {19, 0, 0, 0, "VedezOP.ini"},                                               // plug-in host's ini file
+    {20, kSupportNames2, 1, 1, nullptr},                                        // brush tracker list
+    {21, 0, 0, 0, "Color Profiles"},                                            // colour profiles folder
 };
 
 void make_pstring(unsigned char* out, const std::string& text) {
@@ -51,7 +50,9 @@ void make_pstring(unsigned char* out, const std::string& text) {
     std::memcpy(out + 1, text.data(), n);
 }
 
-std::string text_of(ConstStringPtr p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string text_of(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 } // namespace
 
@@ -69,7 +70,8 @@ void ContentsManager::DeleteInstance() {
 }
 
 ContentsManager::ContentsManager()
-    : imagePortfolio(new (std::nothrow) PortfolioDataFile), patternPortfolio(new (std::nothrow) PortfolioDataFile),
+    : imagePortfolio(new (std::nothrow) PortfolioDataFile),
+      patternPortfolio(new (std::nothrow) PortfolioDataFile),
       nozzlePortfolio(new (std::nothrow) PortfolioDataFile), scriptData(new (std::nothrow) ScriptDataFile) {
     fileObject = TQXFile::Create();
     if (!fileObject || !imagePortfolio || !patternPortfolio || !nozzlePortfolio || !scriptData) {
@@ -104,7 +106,7 @@ int16_t ContentsManager::Init(int16_t volume, int32_t folder, int16_t home, bool
     get_indexed_pstring(name, kSupportNames2, 2);
     FindSubFolder(name, &dialog_volume, &dialog_folder);
 
-    GessaryContents* const in_order[] = {&printResources, &prefsFile,       &pathLibrary,   &paperLibrary,
+    GessaryContents* const in_order[] = {&printResources, &prefsFile,       &pathLibrary,    &paperLibrary,
                                          imagePortfolio,  patternPortfolio, nozzlePortfolio, scriptData,
                                          &scriptLibrary,  &colorSetFile,    &brushFolder,    &supportFile,
                                          &shortcutFile,   &plugInIniFile,   &trackerListFile};
@@ -122,7 +124,8 @@ int16_t ContentsManager::Init(int16_t volume, int32_t folder, int16_t home, bool
 int16_t ContentsManager::SetUpUserFolder(bool reset) {
     int16_t support_volume;
     int32_t support_folder;
-    OSErr err = find_special_folder(kUserDomain, kApplicationSupportFolderType, true, &support_volume, &support_folder);
+    OSErr err = find_special_folder(kUserDomain, kApplicationSupportFolderType, true, &support_volume,
+                                    &support_folder);
     if (err != noErr) return err;
     Str255 first, second;
     get_indexed_pstring(first, kShellTexts, 223);
@@ -159,7 +162,8 @@ int16_t ContentsManager::SetUpUserFolder(bool reset) {
 
 void ContentsManager::FindSubFolder(ConstStringPtr name, int16_t* volume, int32_t* folder) const {
     if (!is_single_component_name(name)) return;
-    std::string relative = std::string(1, TQXFile::fgSeparator) + text_of(name) + TQXFile::fgSeparator + "foo";
+    std::string relative =
+        std::string(1, TQXFile::fgSeparator) + text_of(name) + TQXFile::fgSeparator + "foo";
     if (relative.size() > 255) return;
     Str255 relative_name;
     make_pstring(relative_name, relative);

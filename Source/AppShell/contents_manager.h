@@ -16,7 +16,7 @@ struct library_file;
 struct script_library;
 
 class GessaryContents {
-public:
+  public:
     GessaryContents() = default;
     GessaryContents(const GessaryContents&) = delete;
     GessaryContents& operator=(const GessaryContents&) = delete;
@@ -41,7 +41,7 @@ public:
     int16_t GetDefaultVRefNum() const { return default_volume; }
     int32_t GetDefaultDirID() const { return default_folder; }
 
-protected:
+  protected:
     int16_t default_volume = 0;
     int32_t default_folder = 0;
     int16_t found_volume = 0;
@@ -52,54 +52,54 @@ protected:
 
 // A data file; its users read it themselves at the found location.
 class DataFile : public GessaryContents {
-public:
+  public:
     OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int8_t permission) override;
 };
 
 // A folder of the user folder, created there when missing; never copied from the application folder.
 class ContentsFolder : public GessaryContents {
-public:
+  public:
     OSErr Find(ConstStringPtr name, int16_t* vRefNum, int32_t* dirID) override;
     OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int8_t permission) override;
 };
 
 // A resource file; opening it leaves the home resource file current.
 class ResourceFile : public GessaryContents {
-public:
+  public:
     OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int8_t permission) override;
     void Close() override;
     int16_t GetRefNum() const { return ref_num; }
     void SetRefNum(int16_t ref, bool close_old);
 
-private:
+  private:
     int16_t ref_num = -1;
 };
 
 // An art-material library file, held as its library record.
 class PortfolioDataFile : public GessaryContents {
-public:
+  public:
     OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int8_t permission) override;
     // Closes the held record (unless it is the same one) and holds the new one.
     void SetLibrary(library_file* library);
     library_file* GetLibrary() const { return library_record; }
 
-private:
+  private:
     library_file* library_record = nullptr;
 };
 
 // The script library of the script palette.
 class ScriptDataFile : public GessaryContents {
-public:
+  public:
     OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int8_t permission) override;
     void SetLibrary(script_library* library) { script_library_record = library; }
     script_library* GetLibrary() const { return script_library_record; }
 
-private:
+  private:
     script_library* script_library_record = nullptr;
 };
 
 class ContentsManager {
-public:
+  public:
     // The singleton, made on first use (nothing is located until Init).
     static ContentsManager* Instance();
     static void DeleteInstance();
@@ -143,7 +143,7 @@ public:
     DataFile plugInIniFile;
     DataFile trackerListFile;
 
-private:
+  private:
     ContentsManager();
     int16_t SetUpUserFolder(bool reset);
     void FindSubFolder(ConstStringPtr name, int16_t* volume, int32_t* folder) const;

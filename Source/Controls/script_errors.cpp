@@ -2,4 +2,6 @@
 
 #include "Controls/alerts.h"
 
-void report_script_error(int16_t n) { show_message_alert(32, n); }
+void report_script_error(int16_t n) {
+    show_message_alert(32, n);
+}

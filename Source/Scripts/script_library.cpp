@@ -28,20 +28,27 @@ uint32_t get32(const uint8_t* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-void put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void put16(uint8_t* p, uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
+void put32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 // Big-endian on disk, host order in memory: one swap per field on a little-endian host.
 void swap16_at(uint8_t* p) {
-    if constexpr (std::endian::native == std::endian::little) put16(p, static_cast<uint16_t>((get16(p) >> 8) | (get16(p) << 8)));
+    if constexpr (std::endian::native == std::endian::little)
+        put16(p, static_cast<uint16_t>((get16(p) >> 8) | (get16(p) << 8)));
 }
 void swap32_at(uint8_t* p) {
     if constexpr (std::endian::native == std::endian::little) put32(p, __builtin_bswap32(get32(p)));
 }
 
 void swap_header(uint8_t* area) {
-    for (int off = 0; off < 10; off += 2) swap16_at(area + off);
-    for (int off = 10; off < 30; off += 4) swap32_at(area + off);
+    for (int off = 0; off < 10; off += 2)
+        swap16_at(area + off);
+    for (int off = 10; off < 30; off += 4)
+        swap32_at(area + off);
 }
 
 // Swaps directory and link table of a header area whose header is in host order and validated.
@@ -99,7 +106,8 @@ int16_t validate(const script_library_header& h) {
         return 6;
     if (h.entry_count > h.capacity) return 7;
     if (h.link_count == 0 || h.link_count > (size - int64_t(h.capacity) * 52 - 8222) / 4) return 8;
-    if (h.link_table_offset < kScriptLibraryHeaderSize || h.link_table_offset + int64_t(h.link_count) * 4 > tables_end)
+    if (h.link_table_offset < kScriptLibraryHeaderSize ||
+        h.link_table_offset + int64_t(h.link_count) * 4 > tables_end)
         return 8;
     if (h.bitmap_offset != tables_end) return 9;
     return 0;
