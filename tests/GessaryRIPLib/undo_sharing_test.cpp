@@ -224,5 +224,22 @@ TEST_F(UndoSharingTest, CleansedUndoCellGivesItsTileAndSlotBack) {
     EXPECT_EQ(tm().tile_list.front(), tile);
 }
 
+TEST_F(UndoSharingTest, AliasedCellCopiesFromThePartnersTileInMemory) {
+    make_pair(12);
+    open_temp_file();
+    ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 0, 0));
+    ITile* saved = undo->load_tile(0, 0, false, false);
+    ASSERT_NE(saved, nullptr);
+    ITile* own = live->GetTileControl(0)->GetTile();
+    if (own != nullptr) {
+        ASSERT_TRUE(tm().flush_tile(own, true));
+    }
+    saved->GetData()[5] = 0x5A5A5A5Au; // only the partner's tile says this
+    EXPECT_EQ(live->GetPixel(0, 5), 0x5A5A5A5Au);
+    EXPECT_EQ(live->GetPixel(0, 6), pattern(0, 6, 12));
+    saved->GetData()[5] = pattern(0, 5, 12);
+    EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+}
+
 } // namespace
 } // namespace riptest
