@@ -298,12 +298,18 @@ int16_t open_resource_file_path(const std::string& path, int8_t permission) {
         e->stored = std::move(r.data);
         file->entries.push_back(std::move(e));
     }
-    // Reference numbers are never reused within a run, so a stale one cannot reach another file.
-    if (s.next_ref == INT16_MAX) {
+    // Reference numbers go up and wrap, skipping those in use, so a stale one rarely meets another file.
+    int16_t ref = -1;
+    for (int tries = 0; tries < INT16_MAX && ref < 0; ++tries) {
+        int16_t candidate = s.next_ref;
+        s.next_ref = s.next_ref == INT16_MAX ? 1 : int16_t(s.next_ref + 1);
+        if (!file_of(candidate)) ref = candidate;
+    }
+    if (ref < 0) {
         set_error(kTooManyFiles);
         return -1;
     }
-    file->ref = s.next_ref++;
+    file->ref = ref;
     s.current = file->ref;
     s.chain.push_back(std::move(file));
     set_error(noErr);
