@@ -13,6 +13,7 @@
 
 #include "Platform/DAR32_14/dar_files_internal.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
@@ -262,6 +263,18 @@ OSErr spec_path_checked(int16_t vRefNum, int32_t dirID, ConstStringPtr name, std
     OSErr err = folder_id_to_path(vRefNum, dirID, folder);
     if (err != noErr) return err;
     path = join(folder, pstring_text(name));
+    return noErr;
+}
+
+OSErr get_resource_file_info_pb(int16_t refNum, int16_t* vRefNum, int32_t* dirID, StringPtr name) {
+    std::string path;
+    if (!get_resource_file_path(refNum, path)) return rfNumErr;
+    FSSpec spec;
+    OSErr err = path_to_fsspec(path, &spec);
+    if (err != noErr) return err;
+    *vRefNum = spec.vRefNum;
+    *dirID = spec.parID;
+    if (name) std::memcpy(name, spec.name, spec.name[0] + 1u);
     return noErr;
 }
 

@@ -83,6 +83,10 @@ bool is_single_component_name(const std::string& name);
 // fixed for the run).
 OSErr path_to_folder(const std::string& path, int16_t* vRefNum, int32_t* dirID);
 
+// The volume, folder and name of an open resource file (nsvErr / rfNumErr when ref is not open); name may
+// be null.
+OSErr get_resource_file_info_pb(int16_t refNum, int16_t* vRefNum, int32_t* dirID, StringPtr name);
+
 // ---- Type and creator ----
 // A file's type and creator are kept in the extended attribute "user.gessary.finfo" (type then creator,
 // big-endian) when the file system takes it; otherwise, and for files made elsewhere, the type comes from

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
@@ -413,6 +414,22 @@ TEST_F(FilesTest, FileRepliesAndApplicationFiles) {
     get_application_files(&message, &count, &list);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(FilesTest, ResourceFileInfo) {
+    ASSERT_EQ(create_resource_file_path(root + "/a/program.rsr", four_cc("rsrc"), four_cc("RUVI")), noErr);
+    int16_t ref = open_resource_file_path(root + "/a/program.rsr", fsRdPerm);
+    ASSERT_NE(ref, -1);
+    int16_t v;
+    int32_t d;
+    Str255 name;
+    ASSERT_EQ(get_resource_file_info_pb(ref, &v, &d, name), noErr);
+    EXPECT_EQ(text(name), "program.rsr");
+    char full[256];
+    ASSERT_EQ(get_full_path(v, d, full), noErr);
+    EXPECT_EQ(std::string(full), root + "/a");
+    close_resource_file(ref);
+    EXPECT_EQ(get_resource_file_info_pb(ref, &v, &d, nullptr), rfNumErr);
 }
 
 TEST_F(FilesTest, FileDialogsAnswerFromPreparedReplies) {
