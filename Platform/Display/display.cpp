@@ -138,6 +138,15 @@ void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons)
     push(e);
 }
 
+void inject_drop_files(int x, int y, const std::vector<std::string>& paths) {
+    input_event e;
+    e.kind = input_kind::drop_files;
+    e.x = x;
+    e.y = y;
+    e.paths = paths;
+    push(e);
+}
+
 const uint32_t* frame(int* width, int* height) {
     auto* h = headless();
     if (!h || h->presents() == 0) return nullptr;

@@ -8,10 +8,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace display {
 
-enum class input_kind : uint8_t { mouse_move, mouse_down, mouse_up, wheel, key_down, key_up, pen, quit };
+enum class input_kind : uint8_t {
+    mouse_move,
+    mouse_down,
+    mouse_up,
+    wheel,
+    key_down,
+    key_up,
+    pen,
+    drop_files,
+    quit
+};
 
 // Mouse buttons, as bits of `buttons`.
 constexpr uint32_t button_left = 1;
@@ -34,7 +45,8 @@ struct input_event {
     int wheel_delta = 0;    // multiples of 120, positive away from the user
     float pressure = 0.0f;  // pen: 0..1
     bool pen_in_contact = false;
-    uint32_t time_ms = 0; // milliseconds of the monotonic clock
+    uint32_t time_ms = 0;           // milliseconds of the monotonic clock
+    std::vector<std::string> paths; // drop_files: the files dropped at (x, y)
 };
 
 class presenter {
@@ -79,6 +91,7 @@ void inject_wheel(int x, int y, int delta, uint32_t modifiers = 0);
 void inject_key_down(int vk, uint32_t character = 0, uint32_t modifiers = 0);
 void inject_key_up(int vk, uint32_t modifiers = 0);
 void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons = 0);
+void inject_drop_files(int x, int y, const std::vector<std::string>& paths);
 // The last presented frame (null before the first present).
 const uint32_t* frame(int* width, int* height);
 // Writes the last presented frame as an 8-bit RGB PNG; false on failure.

@@ -198,6 +198,21 @@ class sdl_presenter final : public presenter {
                 ev.tfinger.pressure < 0.0f ? 0.0f : (ev.tfinger.pressure > 1.0f ? 1.0f : ev.tfinger.pressure);
             e.pen_in_contact = ev.type != SDL_FINGERUP;
             break;
+        case SDL_DROPFILE:
+            // One event per file: files dropped together arrive as one drop at the mouse position.
+            if (ev.drop.file) {
+                if (queue_.empty() || queue_.back().kind != input_kind::drop_files) {
+                    e.kind = input_kind::drop_files;
+                    e.x = x_;
+                    e.y = y_;
+                    e.paths.push_back(ev.drop.file);
+                    queue_.push_back(e);
+                } else {
+                    queue_.back().paths.push_back(ev.drop.file);
+                }
+                SDL_free(ev.drop.file);
+            }
+            return;
         case SDL_QUIT:
             e.kind = input_kind::quit;
             break;

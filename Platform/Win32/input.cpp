@@ -4,6 +4,7 @@
 #include "Platform/Win32/win32_internal.h"
 #include "Platform/Display/display.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace win32 {
@@ -159,6 +160,37 @@ void key_event(const display::input_event& e) {
     LPARAM lp = 1 | (alt ? (1L << 29) : 0) | (down ? 0 : (3L << 30));
     queue(target, msg, WPARAM(e.key), lp, e);
 }
+// Files dropped from outside go to the window under the point that accepts files, or its nearest
+// ancestor that does, as a CF_HDROP block the window's DragFinish frees.
+void drop_event(const display::input_event& e) {
+    HWND target = window_at(POINT{e.x, e.y});
+    while (target) {
+        window* w = find_live_window(target);
+        if (!w) return;
+        if (w->ex_style & WS_EX_ACCEPTFILES) break;
+        target = (w->style & WS_CHILD) ? w->parent : nullptr;
+    }
+    if (!target || e.paths.empty()) return;
+    std::vector<uint8_t> block(DROPFILES_HEADER_SIZE, 0);
+    block[DROPFILES_OFFSET_PFILES] = uint8_t(DROPFILES_HEADER_SIZE);
+    POINT c{e.x, e.y};
+    ScreenToClient(target, &c);
+    for (int i = 0; i < 4; ++i) {
+        block[DROPFILES_OFFSET_PT_X + size_t(i)] = uint8_t(uint32_t(c.x) >> (8 * i));
+        block[DROPFILES_OFFSET_PT_Y + size_t(i)] = uint8_t(uint32_t(c.y) >> (8 * i));
+    }
+    for (const std::string& p : e.paths) {
+        if (p.empty()) continue;
+        block.insert(block.end(), p.begin(), p.end());
+        block.push_back(0);
+    }
+    block.push_back(0);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, block.size());
+    if (!h) return;
+    std::copy(block.begin(), block.end(), static_cast<uint8_t*>(GlobalLock(h)));
+    GlobalUnlock(h);
+    queue(target, WM_DROPFILES, WPARAM(h), 0, e);
+}
 } // namespace
 
 void pump_presenter_input() {
@@ -190,6 +222,9 @@ void pump_presenter_input() {
     case display::input_kind::key_down:
     case display::input_kind::key_up:
         key_event(e);
+        break;
+    case display::input_kind::drop_files:
+        drop_event(e);
         break;
     case display::input_kind::quit:
         if (HWND a = active_window()) PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0);

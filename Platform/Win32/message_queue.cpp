@@ -171,7 +171,12 @@ void drop_window_messages(HWND h) {
         std::lock_guard<std::mutex> lock(g_post_mutex);
         std::erase_if(g_posted, [h](const MSG& m) { return m.hwnd == h; });
     }
-    std::erase_if(g_input, [h](const MSG& m) { return m.hwnd == h; });
+    std::erase_if(g_input, [h](const MSG& m) {
+        if (m.hwnd != h) return false;
+        // A drop the system made for this window dies with it.
+        if (m.message == WM_DROPFILES) GlobalFree(reinterpret_cast<HGLOBAL>(m.wParam));
+        return true;
+    });
 }
 
 void kill_window_timers(HWND h) {

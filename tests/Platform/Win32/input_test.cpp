@@ -133,4 +133,24 @@ TEST_F(InputTest, KeysGoToTheFocusAndShowInTheKeyState) {
     EXPECT_NE(last_of(child, WM_RBUTTONDOWN), nullptr);
 }
 
+TEST_F(InputTest, DroppedFilesGoToTheNearestWindowThatAcceptsThem) {
+    POINT c = client_origin(child);
+    display::inject_drop_files(c.x + 2, c.y + 2, {"/tmp/one.rif", "/tmp/two.tif"});
+    pump();
+    EXPECT_EQ(count_of(frame, WM_DROPFILES) + count_of(child, WM_DROPFILES), 0) << "nobody accepts files yet";
+
+    DragAcceptFiles(frame, TRUE);
+    EXPECT_EQ(GetWindowLongA(frame, GWL_EXSTYLE) & LONG(WS_EX_ACCEPTFILES), LONG(WS_EX_ACCEPTFILES));
+    display::inject_drop_files(c.x + 2, c.y + 2, {"/tmp/one.rif", "/tmp/two.tif"});
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, frame) << "the child does not accept files: its parent does";
+    HDROP drop = reinterpret_cast<HDROP>(m.wParam);
+    ASSERT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+    char path[64];
+    DragQueryFileA(drop, 1, path, sizeof path);
+    EXPECT_STREQ(path, "/tmp/two.tif");
+    DragFinish(drop);
+}
+
 } // namespace
