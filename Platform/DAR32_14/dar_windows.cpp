@@ -206,6 +206,8 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
     const bool floating = is_floating_definition(definition);
     DWORD style = WS_CAPTION | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (go_away ? WS_SYSMENU : 0);
     HWND parent = nullptr;
+    // In MDI mode the documents are MDI children of the client window.
+    const DWORD ex_style = (!floating && (layer_options() & 1)) ? WS_EX_MDICHILD : 0;
     if (floating) {
         style |= WS_POPUP;
         parent = layer_frame_window();
@@ -216,8 +218,8 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
     const int width = std::max(0, bounds->right - bounds->left),
               height = std::max(0, bounds->bottom - bounds->top);
     if (w->visible_region && w->update_region && w->drawing_region)
-        w->native = CreateWindowExA(0, layer_child_class(), text, style, bounds->left, bounds->top, width,
-                                    height, parent, nullptr, nullptr, nullptr);
+        w->native = CreateWindowExA(ex_style, layer_child_class(), text, style, bounds->left, bounds->top,
+                                    width, height, parent, nullptr, nullptr, nullptr);
     if (!w->native) {
         dispose_region(w->visible_region);
         dispose_region(w->update_region);
@@ -245,7 +247,7 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
     mirror_z_order(w);
     if (visible) {
         set_window_visible(w, true);
-        if (behind == window_in_front() && !floating) set_active(w);
+        if (behind == window_in_front() && !floating) activate_window(w);
     }
     return w;
 }
@@ -333,7 +335,11 @@ void send_window_behind(WindowPtr w, WindowPtr behind) {
 void activate_window(WindowPtr w) {
     if (!w) return;
     bring_window_to_front(w);
-    if (!is_floating(w)) set_active(w);
+    if (is_floating(w)) return;
+    set_active(w);
+    // The MDI client keeps its own active child; it follows the layer's choice.
+    if (GetWindowLongA(w->native, GWL_EXSTYLE) & WS_EX_MDICHILD)
+        SendMessageA(GetParent(w->native), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w->native), 0);
 }
 
 void note_native_activation(HWND native, bool active) {

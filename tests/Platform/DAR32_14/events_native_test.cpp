@@ -3,6 +3,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -233,6 +234,49 @@ TEST_F(EventsNativeTest, BeepsAreCounted) {
     beep();
     beep(3);
     EXPECT_EQ(beep_count() - before, 2u);
+}
+
+std::vector<intptr_t> measured_kinds;
+uint8_t measure_callback(int16_t kind, intptr_t a, void*, Handle, uint32_t, void*, int32_t*) {
+    if (kind == 2) measured_kinds.push_back(a);
+    return 1;
+}
+
+// A clipboard change is measured into the program's scrap: pictures by the program's callback (DIB
+// before bitmap), text by the layer itself.
+TEST_F(EventsNativeTest, ClipboardChangesReachTheScrap) {
+    layer_start_record r;
+    r.frame = frame;
+    r.client = client;
+    r.child_class = "EvtChild";
+    r.platform_callback = measure_callback;
+    ASSERT_EQ(start_window_layer(&r), layer_start_ok);
+    scrap_globals scrap{0, 0, 0, 0};
+    drawing_globals_record dg;
+    dg.scrap = &scrap;
+    ASSERT_EQ(init_drawing_globals(&dg), layer_start_ok);
+
+    auto put = [&](UINT format, const char* bytes, size_t n) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
+        std::memcpy(GlobalLock(block), bytes, n);
+        GlobalUnlock(block);
+        ASSERT_TRUE(OpenClipboard(frame));
+        EmptyClipboard();
+        SetClipboardData(format, block);
+        CloseClipboard();
+    };
+    measured_kinds.clear();
+    put(CF_TEXT, "hello", 6);
+    layer_clipboard_changed();
+    EXPECT_TRUE(measured_kinds.empty());
+    EXPECT_EQ(scrap.size, 5);
+    EXPECT_EQ(scrap.change_count, 1);
+    EXPECT_EQ(scrap.state, 1);
+
+    char dib[40] = {40};
+    put(CF_DIB, dib, sizeof dib);
+    layer_clipboard_changed();
+    EXPECT_EQ(measured_kinds, (std::vector<intptr_t>{8}));
 }
 
 } // namespace

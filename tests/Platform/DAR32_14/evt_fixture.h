@@ -82,16 +82,19 @@ inline LRESULT CALLBACK child_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_CHILDACTIVATE:
     case WM_MDIACTIVATE:
         layer_activation_message(h, m, w, l);
-        return DefWindowProcA(h, m, w, l);
+        break;
     case WM_PAINT:
         if (layer_paint(h)) return 0;
-        return DefWindowProcA(h, m, w, l);
+        break;
     default:
-        return DefWindowProcA(h, m, w, l);
+        break;
     }
+    if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_MDICHILD) return DefMDIChildProcA(h, m, w, l);
+    return DefWindowProcA(h, m, w, l);
 }
 
 struct LayerFixture : ::testing::Test {
+    bool mdi = false; // documents as MDI children of an MDI client, as the program runs
     HWND frame = nullptr;
     HWND client = nullptr;
     HMENU menu_bar = nullptr;
@@ -120,16 +123,25 @@ struct LayerFixture : ::testing::Test {
         ASSERT_NE(frame, nullptr);
         RECT cr;
         GetClientRect(frame, &cr);
-        client = CreateWindowExA(0, "EvtFrame", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE,
-                                 0, 0, cr.right, cr.bottom, frame, nullptr, nullptr, nullptr);
+        if (mdi) {
+            CLIENTCREATESTRUCT ccs{nullptr, 0};
+            client = CreateWindowExA(0, "mdiclient", nullptr,
+                                     WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                                     cr.right, cr.bottom, frame, nullptr, nullptr, &ccs);
+        } else {
+            client =
+                CreateWindowExA(0, "EvtFrame", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE,
+                                0, 0, cr.right, cr.bottom, frame, nullptr, nullptr, nullptr);
+        }
         ASSERT_NE(client, nullptr);
         ShowWindow(frame, SW_SHOW);
 
         layer_start_record r;
         r.frame = frame;
         r.client = client;
-        r.options = 0x908;
+        r.options = mdi ? 0x909 : 0x908;
         r.child_class = "EvtChild";
+        r.mdi_child_class = "EvtChild";
         ASSERT_EQ(start_window_layer(&r), layer_start_ok);
         drain();
     }

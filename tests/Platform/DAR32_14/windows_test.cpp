@@ -348,4 +348,38 @@ TEST_F(WindowsTest, MenuTrackingReleasedOffTheMenuChoosesNothing) {
     EXPECT_EQ(get_highlighted_menu(), 0);
 }
 
+// The program runs with its documents as MDI children; the client's own idea of the active child follows
+// the layer's, and a press on a back document activates it through the native activation.
+struct MdiWindowsTest : LayerFixture {
+    MdiWindowsTest() { mdi = true; }
+};
+
+TEST_F(MdiWindowsTest, DocumentsAreMdiChildrenThatFollowTheLayer) {
+    WindowPtr a = make_window(100, 100, 300, 300);
+    EXPECT_EQ(take_activations(), (std::vector<activation>{{a, true}}));
+    WindowPtr b = make_window(400, 100, 600, 300);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(GetWindowLongA(a->native, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    EXPECT_EQ(GetParent(a->native), client);
+    EXPECT_EQ(take_activations(), (std::vector<activation>{{a, false}, {b, true}}));
+
+    activate_window(a);
+    EXPECT_EQ(take_activations(), (std::vector<activation>{{b, false}, {a, true}}));
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), a->native);
+
+    display::inject_mouse_down(450, 150);
+    display::inject_mouse_up(450, 150);
+    EXPECT_EQ(take_activations(), (std::vector<activation>{{a, false}, {b, true}}));
+    EXPECT_EQ(get_active_window(), b);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), b->native);
+
+    WindowPtr found = nullptr;
+    EXPECT_EQ(find_window(Point{150, 150}, &found), in_content);
+    EXPECT_EQ(found, a);
+    POINT box = point_with_hit(b, HTCLOSE);
+    ASSERT_GE(box.x, 0);
+    EXPECT_EQ(find_window(global_of(box), &found), in_go_away);
+    EXPECT_EQ(found, b);
+}
+
 } // namespace
