@@ -4,17 +4,26 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Win32/win32.h"
 
-#include <deque>
-
 namespace {
 
 int16_t highlighted_menu = 0;
 
-// Commands posted and not yet taken by menu_select, oldest first.
-std::deque<int32_t> posted_choices;
+// Commands posted and not yet taken by menu_select. Each posted press carries its slot in its point (a
+// point no screen reaches), so a press removed from the queue unanswered leaves the others intact.
+constexpr int posted_slots = 64;
+constexpr int16_t posted_row = -32768;
+struct posted_choice {
+    int32_t choice = 0;
+    bool pending = false;
+};
+posted_choice posted[posted_slots];
+int next_slot = 0;
 
-// Posted commands are reported at a point no screen reaches, so no real press is mistaken for one.
-constexpr Point posted_menu_point{-32768, -32768};
+int slot_of(Point global) {
+    int slot = global.h - posted_row;
+    if (global.v != posted_row || slot < 0 || slot >= posted_slots || !posted[slot].pending) return -1;
+    return slot;
+}
 
 } // namespace
 
@@ -26,21 +35,22 @@ int32_t menu_choice_of_command(uint32_t command) {
 }
 
 void post_menu_command(uint32_t command) {
-    posted_choices.push_back(menu_choice_of_command(command));
+    const int slot = next_slot;
+    next_slot = (next_slot + 1) % posted_slots;
+    posted[slot] = posted_choice{menu_choice_of_command(command), true};
     event_queue_entry* entry = nullptr;
     post_event(mouse_down_event, 0, &entry);
-    if (entry) entry->where = posted_menu_point;
+    if (entry) entry->where = Point{posted_row, int16_t(posted_row + slot)};
 }
 
 bool is_posted_menu_point(Point global) {
-    return !posted_choices.empty() && global.h == posted_menu_point.h && global.v == posted_menu_point.v;
+    return slot_of(global) >= 0;
 }
 
 int32_t menu_select(Point global) {
-    if (is_posted_menu_point(global)) {
-        int32_t choice = posted_choices.front();
-        posted_choices.pop_front();
-        return choice;
+    if (int slot = slot_of(global); slot >= 0) {
+        posted[slot].pending = false;
+        return posted[slot].choice;
     }
     HWND frame = layer_frame_window();
     if (!frame) return 0;

@@ -100,11 +100,18 @@ bool contains(const RECT& r, Point p) {
     return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
+// The active document is also the highlighted one, as selecting a window highlights it.
 void set_active(layer_window* w) {
     if (w == active_window) return;
-    if (active_window) dar_input::post_activate(active_window, false);
+    if (active_window) {
+        set_window_highlight(active_window, false);
+        dar_input::post_activate(active_window, false);
+    }
     active_window = w;
-    if (w) dar_input::post_activate(w, true);
+    if (w) {
+        set_window_highlight(w, true);
+        dar_input::post_activate(w, true);
+    }
 }
 
 // The window that should be active when the active one goes: the frontmost visible non-floating one.

@@ -102,6 +102,8 @@ TEST_F(WindowsTest, ActivationGivesDeactivateThenActivate) {
     WindowPtr b = make_window(150, 150, 450, 450);
     EXPECT_EQ(take_activations(), (std::vector<activation>{{a, false}, {b, true}}));
     EXPECT_EQ(get_active_window(), b);
+    EXPECT_TRUE(is_window_highlighted(b));
+    EXPECT_FALSE(is_window_highlighted(a));
 
     activate_window(a);
     EXPECT_EQ(take_activations(), (std::vector<activation>{{b, false}, {a, true}}));
@@ -332,6 +334,14 @@ TEST_F(WindowsTest, NativeMenuCommandsArriveAsMenuBarPresses) {
     EXPECT_EQ(menu_select(e.where), (0x81 << 16) | 2);
     // Once taken, the same point is no longer the menu bar.
     EXPECT_EQ(find_window(e.where, nullptr), in_desktop);
+
+    // A press dropped unanswered (an abort check clears presses) leaves later commands intact.
+    SendMessageA(frame, WM_COMMAND, 0x8101, 0);
+    SendMessageA(frame, WM_COMMAND, 0x8203, 0);
+    ASSERT_TRUE(get_next_event(event_mask(mouse_down_event), &e));
+    ASSERT_TRUE(get_next_event(event_mask(mouse_down_event), &e));
+    EXPECT_EQ(find_window(e.where, nullptr), in_menu_bar);
+    EXPECT_EQ(menu_select(e.where), (0x82 << 16) | 3);
 }
 
 TEST_F(WindowsTest, MenuTrackingReleasedOffTheMenuChoosesNothing) {
