@@ -83,6 +83,13 @@ global_block* find_global(HGLOBAL h) {
     return f == g_fixed_blocks.end() ? nullptr : &f->second;
 }
 
+void release_clipboard_data(UINT format, HANDLE data) {
+    if (format == CF_BITMAP)
+        DeleteObject(data);
+    else
+        GlobalFree(data);
+}
+
 bool validate_drop_block(const uint8_t* data, size_t size) {
     return !drop_paths(data, size).empty();
 }
@@ -173,16 +180,19 @@ BOOL EmptyClipboard() {
     std::map<UINT, HANDLE> old;
     old.swap(g_clipboard);
     for (auto& [format, data] : old)
-        if (data) GlobalFree(data);
+        if (data) release_clipboard_data(format, data);
     g_clipboard_changed = true;
     return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
     if (!g_clipboard_open || !format) return nullptr;
-    if (data && !find_global(data)) return nullptr;
+    // A bitmap is a GDI object; every other format is a global block.
+    if (data && format != CF_BITMAP && !find_global(data)) return nullptr;
+    if (data && format == CF_BITMAP && !GetObjectA(data, 0, nullptr)) return nullptr;
     auto it = g_clipboard.find(format);
-    if (it != g_clipboard.end() && it->second && it->second != data) GlobalFree(it->second);
+    if (it != g_clipboard.end() && it->second && it->second != data)
+        release_clipboard_data(format, it->second);
     g_clipboard[format] = data;
     g_clipboard_changed = true;
     return data;

@@ -211,6 +211,7 @@ void compose_and_present() {
 }
 
 void reset_painting() {
+    reset_bitmaps();
     g_brushes.clear();
     g_dcs.clear();
     g_frame_dirty = true;
@@ -379,7 +380,8 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    return g_brushes.erase(uint32_t(reinterpret_cast<uintptr_t>(object))) ? TRUE : FALSE;
+    if (g_brushes.erase(uint32_t(reinterpret_cast<uintptr_t>(object)))) return TRUE;
+    return delete_bitmap(object) ? TRUE : FALSE;
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {

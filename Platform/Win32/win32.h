@@ -174,6 +174,12 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 BOOL DeleteObject(HGDIOBJ object);
 COLORREF SetBkColor(HDC dc, COLORREF colour);
 DWORD GetSysColor(int index);
+// Bitmaps of 32-bit pixels (blue, green, red, unused in memory order, rows top-down as given).
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
+int GetObjectA(HGDIOBJ object, int size, LPVOID out);
+// Copies rows [start, start + lines) of a bitmap into `bits` in the format of info->bmiHeader (24 or
+// 32 bits, BI_RGB, bottom-up for a positive height); a null `bits` only fills in the header.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
 // ---- This system's own additions -----------------------------------------------------------------
 

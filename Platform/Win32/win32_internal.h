@@ -151,6 +151,8 @@ bool brush_pixel(HBRUSH brush, uint32_t* pixel);
 void draw_non_client(window& w);
 void invalidate_all(window& w, bool erase);
 bool any_paint_pending();
+bool delete_bitmap(HGDIOBJ h);
+void reset_bitmaps();
 HWND next_paint_window();
 
 // Text of the window system itself: FreeType when a font is found, else plain boxes.

@@ -61,6 +61,7 @@ GESSARY_DECLARE_HANDLE(HICON);
 GESSARY_DECLARE_HANDLE(HBRUSH);
 GESSARY_DECLARE_HANDLE(HDC);
 GESSARY_DECLARE_HANDLE(HDROP);
+GESSARY_DECLARE_HANDLE(HBITMAP);
 #undef GESSARY_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
 using HCURSOR = HICON;
@@ -172,6 +173,39 @@ struct WINDOWPOS {
     HWND hwndInsertAfter;
     int x, y, cx, cy;
     UINT flags;
+};
+
+// Device-independent bitmap header (40 bytes, all fields 32-bit or 16-bit, naturally aligned).
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // positive: rows bottom-up
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+static_assert(offsetof(BITMAPINFOHEADER, biBitCount) == 14 &&
+              offsetof(BITMAPINFOHEADER, biClrImportant) == 36);
+struct RGBQUAD {
+    BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
 };
 
 struct ACCEL {

@@ -53,11 +53,7 @@ bool is_abort_key(const event_record& e) {
     return ch == kEscape || (ch == kPeriod && (e.modifiers & command_key));
 }
 
-bool network_playback() {
-    if (!script_playing || !playing_session) return false;
-    session_stream* stream = network_session_stream();
-    return stream && session_stream_of(playing_session) == stream;
-}
+bool network_playback() { return playback_reads_network(); }
 
 // Background writing of dirty tiles can be switched off in the general preferences.
 bool tile_writing_off();
@@ -97,7 +93,7 @@ int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
         break;
     }
     case mouse_down_event:
-        if (script_playing && !network_playback())
+        if (playing && !network_playback())
             playback_mouse_down(&event);
         else
             handle_mouse_down(&event, 1);
@@ -129,11 +125,11 @@ void MainDispatcher::key_down(event_record* event) {
         if (!alerts_silenced()) beep();
         return;
     }
-    if (script_playing && !network_playback()) {
+    if (playing && !network_playback()) {
         if (is_abort_key(*event)) {
             set_user_abort_latched(true);
-            stop_script_playback(1);
-            if (!playing_session) end_playback_mode();
+            stop_script_playback();
+            if (!playback_stack) reset_playback_buttons();
         } else {
             beep();
         }
@@ -188,28 +184,27 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
         if (state) state->sleep = kDefaultIdleSleep;
         pump_network_packets();
 
-        if (script_playing) {
+        if (playing) {
             if (is_brush_ghost_shown()) erase_brush_ghost();
             bool network = network_playback();
             if (network) {
-                session_stream* stream = session_stream_of(playing_session);
+                script_session* stream = playback_stack->session;
                 uint8_t header[8];
                 if (!session_stream_peek(stream, header, 8)) {
-                    script_playing = 0;
+                    playing = 0;
                     return 0;
                 }
                 uint32_t announced = (uint32_t(header[4]) << 24) | (uint32_t(header[5]) << 16) |
                                      (uint32_t(header[6]) << 8) | header[7];
                 if (announced > static_cast<uint32_t>(session_stream_length(stream))) {
-                    script_playing = 0;
+                    playing = 0;
                     return 0;
                 }
             }
-            if (!play_script_step(playing_session, 0)) stop_script_playback(1);
-            if (!playing_session)
-                end_playback_mode();
-            else if (playback_wants_finish())
-                end_finished_playback();
+            if (!play_script_step(playback_stack, false)) {
+                end_playback(true);
+                if (!playback_stack) reset_playback_buttons();
+            }
             return 0;
         }
 
@@ -252,7 +247,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
         if (state->idle_work_due) {
             prepare_desired_memory();
             picture* layer = g_app.current_canvas ? g_app.current_canvas->current_layer : nullptr;
-            if (layer && is_pixel_layer_kind(layer->kind) && layer->bounds_stale) {
+            if (layer && is_pixel_layer_kind(layer->kind) && layer->bounds_dirty) {
                 update_layer_bounds(layer, 0);
                 if (g_app.application_active) state->sleep = 0;
             } else {
@@ -300,7 +295,7 @@ void MainDispatcher::common_tail() {
 
 bool run_event_loop_pass(event_loop_state* state) {
     if (g_app.quit) return false;
-    if (script_playing) state->sleep = 0;
+    if (playing) state->sleep = 0;
     if (g_app.menu_bar_dirty) {
         g_app.menu_bar_dirty = 0;
         redraw_menu_bar();
@@ -333,5 +328,5 @@ int pass_key_to_window_object(window_record* record, event_record* event) {
 void refresh_liquid_ink_layers_of_current() {}
 
 namespace {
-bool tile_writing_off() { return false; }
+bool tile_writing_off() { return (general_prefs.u8(prefs_offset::options) & kPrefsNoBackgroundTileWriting) != 0; }
 } // namespace

@@ -157,4 +157,32 @@ TEST_F(ClipboardTest, ViewerChainHearsChangesAndRemovals) {
     EXPECT_EQ(count_of(first, WM_DRAWCLIPBOARD), 1) << "the removed head's successor leads the chain";
 }
 
+TEST_F(ClipboardTest, ABitmapOnTheClipboardReadsBackAsBottomUp24BitRows) {
+    // 3 x 2 pixels, top row first: blue in the low byte.
+    const uint32_t pixels[6] = {0x00112233, 0x00445566, 0x00778899, 0x00AABBCC, 0x00DDEEFF, 0x00010203};
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, pixels);
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, bitmap), bitmap);
+    HBITMAP got = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(got, sizeof info, &info), int(sizeof info));
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{40, 3, 2, 1, 24, BI_RGB, 0, 2800, 2800, 0, 0};
+    std::vector<uint8_t> rows(2 * 12, 0xEE); // 9 bytes a row, padded to 12
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, got, 0, 2, rows.data(), &bi, DIB_RGB_COLORS), 2);
+    ReleaseDC(nullptr, dc);
+    const uint8_t expected[24] = {0xCC, 0xBB, 0xAA, 0xFF, 0xEE, 0xDD, 0x03, 0x02, 0x01, 0, 0, 0,
+                                  0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(rows.begin(), rows.end()), std::vector<uint8_t>(expected, expected + 24));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(GetObjectA(bitmap, sizeof info, &info), 0)
+        << "emptying the clipboard deletes the bitmap it held";
+}
+
 } // namespace
