@@ -2,42 +2,25 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Scripts/script_session.h"
 
-uint8_t script_playing = 0;
-script_session* playing_session = nullptr;
-
-namespace {
-bool g_pause_flag = false;
-bool g_step_pending = false;
-} // namespace
-
-session_stream* session_stream_of(script_session* session) {
-    (void)session;
-    return nullptr;
+bool playback_reads_network() {
+    return playing && playback_stack && playback_stack->session &&
+           playback_stack->session == network_script_state.incoming;
 }
 
-bool play_script_step(script_session* session, int32_t flags) {
-    (void)flags;
-    // Without a session there is no token to play.
-    return session != nullptr;
+void stop_script_playback() {
+    playback_stopped = 1;
+    end_playback(true);
+    // Nothing is left to step even when the flag was set without a playback behind it.
+    if (!playback_stack) playing = 0;
 }
 
-void stop_script_playback(int32_t drop) {
-    (void)drop;
-    playing_session = nullptr;
-    script_playing = 0;
+void reset_playback_buttons() {
+    // The Script palette's controls are not built yet; nothing shows the playing state.
 }
-
-void end_playback_mode() {
-    script_playing = 0;
-    g_pause_flag = false;
-    g_step_pending = false;
-}
-
-void end_finished_playback() { end_playback_mode(); }
-
-bool playback_wants_finish() { return g_pause_flag && !g_step_pending; }
 
 bool playback_mouse_down(event_record* event) {
     WindowPtr window = nullptr;
@@ -52,16 +35,20 @@ bool playback_mouse_down(event_record* event) {
     return true;
 }
 
-bool session_stream_peek(session_stream* stream, void* buffer, int32_t n) {
-    (void)stream;
+bool session_stream_peek(script_session* session, void* buffer, int32_t n) {
+    // Only a library script can follow a live recording, and library script streams are not built yet:
+    // no token is ever waiting.
+    (void)session;
     (void)buffer;
     (void)n;
     return false;
 }
 
-int32_t session_stream_length(session_stream* stream) {
-    (void)stream;
+int32_t session_stream_length(script_session* session) {
+    (void)session;
     return 0;
 }
 
-bool discard_oldest_undo_for_memory() { return false; }
+bool discard_oldest_undo_for_memory() {
+    return false;
+}

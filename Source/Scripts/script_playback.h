@@ -1,32 +1,29 @@
 #pragma once
-// Playback of script sessions as the main loop drives it: one step per idle pass.
+// Playback as the main loop drives it: one step of the top playback per idle pass, the user's stop, presses
+// during playback and the networked session's incoming stream.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_events.h"
+#include "Scripts/script_player.h"
 
 struct script_session;
-struct session_stream;
 
-extern uint8_t script_playing;
-extern script_session* playing_session;
+// Earlier name of the player's `playing` flag, still used by the shell's dispatcher tests.
+inline uint8_t& script_playing = playing;
 
-// The stream a session reads its tokens from.
-session_stream* session_stream_of(script_session* session);
-
-// Plays the next token of the playing session; false when the step failed.
-bool play_script_step(script_session* session, int32_t flags);
-// Stops the playback after a failed step or an abort and drops the playing session.
-void stop_script_playback(int32_t drop);
-void end_playback_mode();
-void end_finished_playback();
-// The playback state asks to finish: its pause flag set and its step-pending flag clear.
-bool playback_wants_finish();
+// True while the top playback reads the networked session's incoming stream.
+bool playback_reads_network();
+// Escape or Command-period during playback: sets the stop flag and ends every playback.
+void stop_script_playback();
+// Puts the Script palette's buttons back in their idle state once nothing plays.
+void reset_playback_buttons();
 // During playback passes a content press to the window's click handler; false for any other press.
 bool playback_mouse_down(event_record* event);
 
-// Copies the next n bytes of a stream without consuming them; false when fewer are there.
-bool session_stream_peek(session_stream* stream, void* buffer, int32_t n);
-int32_t session_stream_length(session_stream* stream);
+// Copies the next n bytes of a reading session without consuming them; false when fewer are there.
+bool session_stream_peek(script_session* session, void* buffer, int32_t n);
+// Bytes a reading session still holds.
+int32_t session_stream_length(script_session* session);
 
 // The tile library's free-memory request: discards the oldest unlocked saved state of the current
 // document's open undo record; false when there is nothing to give.

@@ -1,0 +1,83 @@
+#pragma once
+// The command registry: every recordable command has one handler that answers five modes, registered under
+// its names, its opcode or its value slot.
+#include <cstdint>
+#include <cstdio>
+
+struct script_session;
+struct script_token;
+
+// Handler modes.
+constexpr int16_t script_mode_register = 0;
+constexpr int16_t script_mode_compile = 1; // context: the text cursor (char**); alias: the name's flag
+constexpr int16_t script_mode_print = 2;
+constexpr int16_t script_mode_execute = 3; // context: the playing playback_node
+constexpr int16_t script_mode_describe = 4;
+
+using script_command_handler = bool (*)(int16_t mode, script_session* session, script_token* token,
+                                        void* context, int32_t alias);
+
+constexpr int32_t kScriptNameCapacity = 500;
+constexpr int32_t kScriptValueSlotCount = 179;
+
+struct script_name_entry {
+    script_command_handler handler;
+    uint32_t name_offset;
+    uint16_t flag;
+};
+
+struct script_opcode_entry {
+    script_command_handler handler;
+    uint16_t extra_flags;
+    uint16_t flags;
+};
+
+struct script_value_entry {
+    script_command_handler handler;
+    uint16_t flags;
+};
+
+// Need flags of an opcode, checked by the player.
+constexpr uint16_t opcode_needs_document = 0x2;
+constexpr uint16_t opcode_needs_layer = 0x4;
+constexpr uint16_t opcode_needs_selection_or_layer = 0x8;
+constexpr uint16_t opcode_needs_mask_selection = 0x10;
+constexpr uint16_t opcode_needs_clipboard = 0x20;
+constexpr uint16_t opcode_needs_undo = 0x40;
+constexpr uint16_t opcode_needs_water_color_layer = 0x80;
+constexpr uint16_t opcode_no_single_step = 0x100;
+constexpr uint16_t opcode_reserved = 0x4000;
+// Play flags (the extra flags).
+constexpr uint16_t opcode_changes_documents = 0x1;
+constexpr uint16_t opcode_makes_new_document = 0x8;
+// Value slot flags.
+constexpr uint16_t value_slot_long = 0x1;
+constexpr uint16_t value_slot_reserved = 0x4000;
+
+// Error numbers of string list 1.
+constexpr int16_t kErrorNameTableFull = 458;
+constexpr int16_t kErrorNameTaken = 459;
+constexpr int16_t kErrorOpcodeRange = 460;
+constexpr int16_t kErrorOpcodeTaken = 461;
+constexpr int16_t kErrorSlotRange = 462;
+constexpr int16_t kErrorSlotTaken = 463;
+constexpr int16_t kErrorOutOfMemory = 11;
+
+// Builds the three tables and registers every command; false when a table cannot be allocated.
+bool register_script_commands();
+void register_script_name(const char* name, script_command_handler handler);
+void register_script_name_unique(const char* name, script_command_handler handler, bool alias);
+void register_script_opcode(int16_t opcode, script_command_handler handler, uint16_t flags);
+void set_script_opcode_flags(int16_t opcode, uint16_t bits);
+void register_script_value(int16_t slot, script_command_handler handler, bool is_long);
+
+// Table access; null out of range or before registration.
+const script_opcode_entry* script_opcode_entry_of(int32_t opcode);
+const script_value_entry* script_value_entry_of(int32_t slot);
+int32_t script_name_count();
+const script_name_entry* script_name_entry_at(int32_t index);
+const char* script_name_text(const script_name_entry* entry);
+
+// The text output of the conversion in progress; print_script_line writes the text unchanged to it.
+extern FILE* script_text_output;
+void print_script_line(const char* text);

@@ -1,0 +1,256 @@
+#include "script_test_support.h"
+
+#include <cstdio>
+
+#include "Scripts/text_script_compile.h"
+
+namespace {
+
+std::vector<std::string> g_executed;
+
+bool dab_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("dab", dab_handler, false);
+        register_script_opcode(kDabOpcode, dab_handler, 0);
+        return true;
+    case script_mode_compile: {
+        char** cursor = static_cast<char**>(context);
+        int32_t hv[2];
+        double size = 0;
+        if (!parse_long_arg(cursor, nullptr, &hv[0], 1, 0) ||
+            !parse_long_arg(cursor, nullptr, &hv[1], 1, 0) ||
+            !parse_double_arg(cursor, nullptr, &size, 1, 0) || !expect_end_of_line(cursor))
+            return false;
+        script_token header{uint16_t(kDabOpcode), 0, 8 + 8 + 12};
+        session_put_bytes(session, &header, 8, script_data_token);
+        session_put_bytes(session, hv, 8, script_data_fixed);
+        session_put_bytes(session, &size, 12, script_data_extended);
+        return true;
+    }
+    default:
+        break;
+    }
+    if (token->length != 8 + 8 + 12) return false;
+    int32_t hv[2];
+    double size = 0;
+    if (session_get_bytes(session, hv, 8, script_data_fixed) ||
+        session_get_bytes(session, &size, 12, script_data_extended))
+        return false;
+    char line[128];
+    std::snprintf(line, sizeof line, "dab %d %d %.6g\n", int(hv[0]), int(hv[1]), size);
+    if (mode == script_mode_print) print_script_line(line);
+    if (mode == script_mode_execute) g_executed.push_back(line);
+    return true;
+}
+
+bool label_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("label", label_handler, false);
+        register_script_opcode(kLabelOpcode, label_handler, 0);
+        return true;
+    case script_mode_compile: {
+        char** cursor = static_cast<char**>(context);
+        unsigned char text[256];
+        if (!parse_string_arg(cursor, text) || !expect_end_of_line(cursor)) return false;
+        session_put_pstring_command(session, uint16_t(kLabelOpcode), text);
+        return true;
+    }
+    default:
+        break;
+    }
+    unsigned char text[257];
+    if (session_get_pstring(session, text)) return false;
+    if (token->length != 8 + pstring_payload_size(text[0])) return false;
+    std::string line = "label \"" + std::string(reinterpret_cast<char*>(text + 1), text[0]) + "\"\n";
+    if (mode == script_mode_print) print_script_line(line.c_str());
+    if (mode == script_mode_execute) g_executed.push_back(line);
+    return true;
+}
+
+// Argument-less commands share one handler; the opcode tells them apart.
+struct plain_command {
+    const char* name;
+    int16_t opcode;
+    uint16_t flags;
+    uint16_t play_flags;
+};
+constexpr plain_command kPlainCommands[] = {
+    {"clear", kClearOpcode, opcode_needs_document, 0},
+    {"layer_op", kLayerOpcode, opcode_needs_layer, 0},
+    {"new_doc", kNewOpcode, 0, opcode_changes_documents | opcode_makes_new_document},
+    {"fail", kFailOpcode, 0, 0},
+};
+
+template <int I>
+bool plain_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    const plain_command& c = kPlainCommands[I];
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique(c.name, plain_handler<I>, false);
+        register_script_opcode(c.opcode, plain_handler<I>, c.flags);
+        if (c.play_flags) set_script_opcode_flags(c.opcode, c.play_flags);
+        return true;
+    case script_mode_compile:
+        if (!expect_end_of_line(static_cast<char**>(context))) return false;
+        session_put_command(session, uint16_t(c.opcode));
+        return true;
+    default:
+        break;
+    }
+    if (token->length != 8) return false;
+    std::string line = std::string(c.name) + "\n";
+    if (mode == script_mode_print) print_script_line(line.c_str());
+    if (mode == script_mode_execute) {
+        g_executed.push_back(line);
+        if (c.opcode == kFailOpcode) return false;
+    }
+    return true;
+}
+
+struct value_command {
+    const char* name;
+    int16_t slot;
+    int16_t unit; // 0 short, 5 check box
+};
+constexpr value_command kValueCommands[] = {
+    {"opacity", kOpacitySlot, value_unit_percent},
+    {"angle", kAngleSlot, value_unit_degrees},
+    {"count", kCountSlot, 0},
+    {"antialias", kAntialiasSlot, 5},
+};
+
+template <int I>
+bool value_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    const value_command& c = kValueCommands[I];
+    bool is_long = c.unit == value_unit_percent || c.unit == value_unit_degrees;
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique(c.name, value_handler<I>, false);
+        register_script_value(c.slot, value_handler<I>, is_long);
+        return true;
+    case script_mode_compile: {
+        char** cursor = static_cast<char**>(context);
+        if (c.unit == 0) return compile_short_value(session, cursor, uint16_t(c.slot));
+        if (c.unit == 5) return compile_checkbox_value(session, cursor, uint16_t(c.slot));
+        return compile_long_value(session, cursor, uint16_t(c.slot), c.unit);
+    }
+    default:
+        break;
+    }
+    char line[128];
+    if (token->opcode == opcode_long_value) {
+        int32_t v = 0;
+        if (token->length != 12 || session_get_bytes(session, &v, 4, script_data_fixed)) return false;
+        if (mode == script_mode_print) print_fixed_value_line(c.name, v, c.unit);
+        std::snprintf(line, sizeof line, "%s 0x%X\n", c.name, unsigned(v));
+    } else {
+        int16_t v = 0;
+        if (token->length != 10 || session_get_bytes(session, &v, 2, script_data_short)) return false;
+        if (mode == script_mode_print) {
+            if (c.unit == 5)
+                print_checkbox_line(c.name, v);
+            else
+                print_short_line(c.name, v);
+        }
+        std::snprintf(line, sizeof line, "%s %d\n", c.name, int(v));
+    }
+    if (mode == script_mode_execute) g_executed.push_back(line);
+    return true;
+}
+
+constexpr script_command_handler kTestHandlers[] = {
+    dab_handler,      label_handler,    plain_handler<0>, plain_handler<1>, plain_handler<2>,
+    plain_handler<3>, value_handler<0>, value_handler<1>, value_handler<2>, value_handler<3>,
+};
+
+} // namespace
+
+std::vector<std::string>& executed_commands() {
+    return g_executed;
+}
+
+void register_test_commands() {
+    for (script_command_handler handler : kTestHandlers)
+        handler(script_mode_register, nullptr, nullptr, nullptr, 0);
+}
+
+std::vector<uint8_t> pstring_of(const std::string& s) {
+    std::vector<uint8_t> p(257, 0);
+    p[0] = uint8_t(s.size());
+    std::memcpy(p.data() + 1, s.data(), s.size());
+    return p;
+}
+
+void ScriptLibraryTest::SetUp() {
+    char pattern[] = "/tmp/scripts_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(create_resource_file_path(path("Scripts.rsr"), four_cc("rsrc"), four_cc("RUVI")), noErr);
+    ref_ = open_resource_file_path(path("Scripts.rsr"), 3);
+    ASSERT_GE(ref_, 0);
+    ASSERT_EQ(create_resource_file_path(path("Looks.rsr"), four_cc("rsrc"), four_cc("RUVI")), noErr);
+    look_ref_ = open_resource_file_path(path("Looks.rsr"), 3);
+    ASSERT_GE(look_ref_, 0);
+    set_script_library_refnum(ref_);
+    set_look_library(look_ref_, 0);
+    ASSERT_TRUE(register_script_commands());
+    register_test_commands();
+    g_executed.clear();
+    g_app.current_canvas = nullptr;
+}
+
+void ScriptLibraryTest::TearDown() {
+    end_playback(true);
+    playback_stopped = 0;
+    playing = 0;
+    save_frames_on_playback = 0;
+    set_script_library_refnum(-1);
+    set_look_library(-1, 0);
+    g_app.current_canvas = nullptr;
+    while (get_current_resource_file() != -1)
+        close_resource_file(get_current_resource_file());
+    std::filesystem::remove_all(dir_);
+}
+
+std::vector<uint8_t> ScriptLibraryTest::read_all(int16_t id, int16_t chain_kind) {
+    std::vector<uint8_t> out;
+    script_session* s = open_session(session_kind_resource_chain, id, chain_kind, nullptr);
+    if (!s) return out;
+    uint8_t byte;
+    while (session_get_bytes(s, &byte, 1, script_data_raw) == session_read_ok)
+        out.push_back(byte);
+    release_session_data(s);
+    dispose_session(s);
+    return out;
+}
+
+int16_t ScriptLibraryTest::compile_text(const std::string& text, bool* ok) {
+    script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+    EXPECT_NE(s, nullptr);
+    if (!s) return -1;
+    int16_t id = s->next_id;
+    *ok = compile_text_script_text(s, text.data(), text.size());
+    dispose_session(s);
+    return id;
+}
+
+void ScriptLibraryTest::store_raw_script(int16_t id, const std::vector<uint8_t>& bytes, const char* name) {
+    int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref_);
+    Handle h = NewHandle(int32_t(bytes.size()));
+    ASSERT_NE(h, nullptr);
+    if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    std::vector<uint8_t> p = pstring_of(name);
+    AddResource(h, four_cc("RECS"), id, p.data());
+    write_resource(h);
+    release_resource(h);
+    set_current_resource_file(saved);
+}
+
+std::string ScriptLibraryTest::last_message() const {
+    win32_message_box_record last{};
+    if (win32_message_boxes(&last) == 0) return "";
+    return last.text;
+}
