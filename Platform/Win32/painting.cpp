@@ -182,12 +182,14 @@ HWND next_paint_window() {
             stack.push_back(*it);
     }
     for (HWND h : order) {
-        window* w = find_window(h);
+        window* w = find_live_window(h);
+        if (!w) continue; // destroyed by an earlier window's WM_NCPAINT
         if (w->nc_dirty && !w->has_update) {
             // Only the frame needs drawing: the system does that without a WM_PAINT.
             w->nc_dirty = false;
             send(h, WM_NCPAINT, 1, 0);
             mark_frame_dirty();
+            if (!(w = find_live_window(h))) continue;
         }
         if (w->has_update) return h;
     }
