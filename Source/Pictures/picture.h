@@ -1,10 +1,17 @@
 #pragma once
-// The picture record (the header of every layer and of the canvas) and the canvas, the document record
-// whose header is a picture of kind 0 with the canvas byte set.
+// The picture record (the header of every layer and the body of pixel pictures), the group record and
+// the canvas, the document record whose picture part has the canvas byte set. Plane slots share a
+// block that holds the database and a count: the count keeps the block alive, while releasing the
+// owning picture disposes the database at once, so other holders then see the plane as absent.
 #include <cstdint>
 
 #include "AppShell/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
+
+class IPictureDatabase;
+class ZizuduvOre;
+struct mask_channel;
+struct thumbnail_cache;
 
 // Layer kinds.
 constexpr int16_t picture_kind_pixel = 0;
@@ -15,31 +22,216 @@ constexpr int16_t picture_kind_water_color = 4;
 constexpr int16_t picture_kind_liquid_ink = 5;
 constexpr int16_t picture_kind_text = 6;
 
-struct picture {
-    picture* next;
-    picture* prev;
+// Layer flags.
+constexpr uint32_t layer_flag_hidden = 0x40;
+constexpr uint32_t layer_flag_from_pixels = 0x100; // shapes and text composited from renditions
+constexpr uint32_t layer_flag_locked = 0x40000;
+
+// Canvas and picture size limits.
+constexpr int16_t max_canvas_side = 16382;
+
+// The shared block of a plane slot.
+struct database_block {
+    IPictureDatabase* db;
+    int32_t refs;
+};
+
+// A plane slot; copied by value into other holders (acquire on copy, release when done).
+struct picture_database {
+    database_block* block;
+    uint8_t owns;
+    struct picture* owner;
+};
+
+// The header that every layer kind shares.
+struct layer_header {
+    layer_header* next;
+    layer_header* prev;
     int16_t kind;
     int16_t depth;
     uint8_t selected;
-    uint8_t open;
+    uint8_t group_open;
     uint8_t is_canvas;
-    uint8_t bounds_stale; // the bounds wait to be recomputed from the content
-    int16_t origin_x, origin_y;
+    int16_t origin_h, origin_v;
     Rect bounds;
     uint32_t flags;
+    unsigned char name[36];
+    unsigned char* note;
+    mask_channel* layer_mask;
+    // Option bytes: the channel view (canvas: mask view; layer: its mask shown), the mask shown
+    // alone, masks tinted, and the masked copy out of date.
+    uint8_t channel_view;
+    uint8_t mask_alone;
+    uint8_t masks_tinted;
+    uint8_t masked_copy_dirty;
+    struct picture* masked_copy;
 };
 
-struct canvas {
-    picture header;
-    Rect operation_rect;
-    picture* current_layer; // null: the canvas itself
-    list_node layers;
+// A group: the header and its child list, nothing more.
+struct layer_group : layer_header {
+    list_node children;
+};
+
+struct picture : layer_header {
+    list_node children;
+    Rect op_rect;
+    Rect op_rect_layer;
+    Rect op_rect_window;
+    uint8_t tile_aligned;
+    int16_t use_count;
+    int16_t height, width;
+    int16_t content_h, content_v;
+    picture_database image_plane;
+    picture_database wet_plane;
+    picture_database extra_plane;
+    picture_database aux_plane;
+    picture_database spare_plane;
+    Rect selection_bounds;
+    list_node friskets;
+    void* extra_record;
+    uint8_t feather_on;
+    int32_t feather;
+    uint8_t outline_as_rect;
+    // Selection bytes.
+    uint8_t outline_valid;
+    uint8_t mask_present;
+    uint8_t limited_mode2;
+    uint8_t drawing_limited;
+    uint8_t selection_active;
+    uint8_t marquee_visible;
+    list_node annotations;
+    uint8_t wrap_on;
+    int16_t wrap_kind;
+    uint16_t brick_shift;
+    list_node masks;
+    void* mip;
+    ZizuduvOre* wet_paint;
+    uint8_t thumbnails_dirty;
+    uint8_t bounds_dirty; // strokes changed the layer; update_layer_bounds clears it
+    uint8_t preserve_transparency;
+    uint8_t pick_up_color;
+
+    // Layer part (a canvas keeps its own fields in canvas).
+    uint8_t channel_shown;
+    uint8_t transparency_on;
+    uint8_t transparency_inverted;
+    int16_t composite_method;
+    int16_t depth_composite_method;
+    uint16_t opacity;
+    float resolution;
+    int16_t resolution_unit;
+    int16_t width_unit, height_unit, resolution_display_unit;
+    int8_t transform_state;
+    picture* transform_source;
+    void* transform_record;
+    int32_t transform[12];
+    int16_t transform_setting_1, transform_setting_2;
+    uint8_t transform_setting_byte;
+};
+
+struct canvas : picture {
+    thumbnail_cache* thumbnails;
+    uint8_t has_file;
+    uint8_t undo_suspended;
     list_node undo_list; // newest first; the first entry is the open record
     list_node redo_list;
+    uint8_t selection_is_rect;
+    picture* current_layer; // null: the canvas itself
+    uint32_t port;
     void* window;
+    int32_t zoom, zoom_log;
+    void* zoom_slider;
+    void* zoom_edit;
+    int16_t scroll_scale;
+    int32_t scroll_origin_v, scroll_origin_h;
+    int32_t view_height, view_width;
+    int32_t visible_top, visible_left, visible_bottom, visible_right;
+    Rect content_rect;
+    Rect picture_window_rect;
+    int32_t scroll_margin_v, scroll_margin_h;
+    int32_t view_anchor[2];
+    int32_t view_centre[2]; // x, y in 16.16
+    int32_t view_angle;
+    int32_t view_rotation[4];
+    int32_t window_was_maximised, frame_was_maximised;
+    uint8_t output_preview_on, impasto_shown;
+    void* lighting;
+    int16_t file_volume;
+    int32_t file_directory;
+    unsigned char file_name[64];
+    int16_t header_values[3];
+    uint8_t header_byte;
+    uint32_t paper_color;
+    float canvas_resolution;
+    int16_t canvas_resolution_unit;
+    int16_t canvas_width_unit, canvas_height_unit;
+    int16_t canvas_resolution_display_unit;
+    uint8_t current_preserve_transparency, current_pick_up_color;
+    int16_t item_composite_method;
+    uint16_t item_opacity;
+    void* frame_stack;
+    list_node mosaic_lists[2];
+    void* rulers;
+    void* guides;
+    int16_t shape_count;
+    int16_t layers_list_top;
+    int16_t mask_list_top;
+    int16_t next_mask_number;
+    void* current_channel;
+    list_node channels;
+    list_node span_blocks[2];
+    list_node selection_outline;
+    void* crop_rect;
+    void* wand_state;
+    uint8_t is_brush_lab;
+    void* brush_lab_handler;
+    void* saved_selection;
+    int32_t* zoom_levels[3];
     uint8_t changed;
     uint8_t full_size_only;
 };
 
+// A file reference as the canvas takes it: volume, directory and a length-prefixed name.
+struct file_reference {
+    int16_t volume;
+    int32_t directory;
+    unsigned char name[64];
+};
+
+// The option record of create_canvas.
+struct canvas_options {
+    int32_t height;
+    int32_t width;
+    const file_reference* file;
+    picture_database image_plane;
+    uint32_t fill;
+    int32_t busy_cursor;
+};
+
 // True for the pixel kinds whose bounds follow their content (pixel, watercolour, liquid ink).
 bool is_pixel_layer_kind(int16_t kind);
+
+// Plane slots.
+bool database_is_valid(const picture_database& slot);
+IPictureDatabase* slot_database(const picture_database& slot); // null when absent
+picture_database acquire_database_ref(const picture_database& slot);
+void release_database_ref(picture_database& slot);
+void dispose_database_ref(picture_database& slot);
+
+// Pictures and canvases.
+picture* new_picture(int16_t height, int16_t width, uint32_t fill);
+picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill);
+canvas* create_canvas(canvas_options options);
+canvas* new_canvas(int16_t height, int16_t width, const file_reference* file, uint32_t fill, bool busy);
+int16_t release_picture(picture* pic);
+void dispose_picture(picture* pic);
+void free_annotations(picture* pic);
+
+// The layer's child list head for groups and pixel pictures; null for the other kinds.
+list_node* layer_children(layer_header* layer);
+inline layer_header* as_layer(list_node* n) {
+    return reinterpret_cast<layer_header*>(n);
+}
+inline picture* as_picture(layer_header* l) {
+    return static_cast<picture*>(l);
+}

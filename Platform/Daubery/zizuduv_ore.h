@@ -1,0 +1,35 @@
+#pragma once
+// The brush engine's wet-paint object of a picture: the area still holding wet paint and the display
+// of that paint over the picture's rows.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+struct picture;
+
+class ZizuduvOre {
+  public:
+    ZizuduvOre(picture* owner, int32_t value);
+    ZizuduvOre(const ZizuduvOre&) = delete;
+    ZizuduvOre& operator=(const ZizuduvOre&) = delete;
+    ~ZizuduvOre() = default;
+
+    // True while no part of the picture holds wet paint.
+    bool AllDry() const;
+    // Lays a row of wet paint over canvas pixels; amount is 16.16 (1.0 shows the paint fully). The
+    // canvas's top byte (its selection mask) is kept.
+    void ApplyWetPaint(uint32_t* pixels, const uint32_t* wet, short count, int32_t amount) const;
+    // The same over layer pixels, whose top byte is 255 minus coverage: wet paint adds coverage.
+    void ApplyWetPaintLayer(uint32_t* pixels, const uint32_t* wet, short count, int32_t amount) const;
+
+    Rect GetWetRect() const { return wet_rect_; }
+    void SetWetRect(const Rect& r) { wet_rect_ = r; }
+    void Translate(int16_t dx, int16_t dy);
+    // Forgets the wet area; the paint itself lives in the picture's planes.
+    void DryAll(picture* target, uint32_t value);
+
+  private:
+    picture* owner_;
+    int32_t value_;
+    Rect wet_rect_{};
+};

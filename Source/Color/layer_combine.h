@@ -1,0 +1,11 @@
+#pragma once
+// Selecting the float-combine proc with which a layer is laid over what lies below it.
+#include <cstdint>
+
+struct picture;
+
+// IRIP::float_combine_setup with the layer's opacity, channel view, composite method, transparency
+// bytes, its two selection-limit bytes and flag (the destination has coverage of its own).
+void setup_layer_float_combine(const picture* layer, bool flag);
+// Mixes two 0RGB colours by w (weight of b = w / 65536); top byte cleared.
+uint32_t blend_rgb(uint32_t a, uint32_t b, uint32_t w);

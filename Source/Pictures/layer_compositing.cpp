@@ -1,0 +1,353 @@
+#include "Pictures/layer_compositing.h"
+
+#include <algorithm>
+
+#include "Color/layer_combine.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/plane_access.h"
+#include "Pictures/subpixel_sampling.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Daubery/zizuduv_ore.h"
+#include "Selections/mask_channel.h"
+
+uint32_t g_outside_color = 0x606060;
+int32_t g_wet_paint_amount = 0x10000;
+uint8_t g_canvas_wet_paint = 1;
+
+namespace {
+
+// Four rows of 16384 words: row A, row B, the current and the previous depth row.
+uint32_t* g_rows = nullptr;
+uint8_t* g_mask_row = nullptr;
+int32_t g_depth_cache[3] = {-1, -1, -1};
+
+uint32_t* row_a() {
+    return g_rows;
+}
+uint32_t* current_depth_row() {
+    return g_rows + 2 * kCompositeRowPixels;
+}
+
+bool buffers_ready() {
+    return g_rows != nullptr || alloc_composite_buffers();
+}
+
+bool hidden(const picture* l) {
+    return (l->flags & layer_flag_hidden) != 0;
+}
+
+IPictureDatabase* image_of(const picture* p) {
+    return slot_database(p->image_plane);
+}
+IPictureDatabase* wet_paint_of(const picture* p) {
+    return slot_database(p->aux_plane);
+}
+
+// The picture to composite for a layer: its clean masked rendition while its mask is active.
+picture* composited_picture(picture* layer) {
+    mask_channel* mask = layer->layer_mask;
+    if (mask == nullptr || !mask->active) return layer;
+    if (layer->masked_copy == nullptr) {
+        layer->masked_copy_dirty = 1;
+        return layer;
+    }
+    return layer->masked_copy_dirty ? layer : layer->masked_copy;
+}
+
+// A layer's part of a horizontal span: the output offset, the first layer column and the count.
+struct span_clip {
+    int offset;
+    int16_t layer_column;
+    int16_t count;
+};
+
+bool clip_span(const picture* l, int row, int column, int count, span_clip& clip) {
+    if (row < l->bounds.top || row >= l->bounds.bottom) return false;
+    const int layer_row = row - l->origin_v;
+    if (layer_row < 0 || layer_row >= l->height) return false;
+    int start = std::max<int>(column, l->bounds.left);
+    // Never past the layer's own plane, whatever its bounds say.
+    int end = std::min({column + count, static_cast<int>(l->bounds.right), l->origin_h + l->width});
+    int lc = start - l->origin_h;
+    if (lc < 0) {
+        start -= lc;
+        lc = 0;
+    }
+    if (end - start < 1) return false;
+    clip = span_clip{start - column, static_cast<int16_t>(lc), static_cast<int16_t>(end - start)};
+    return true;
+}
+
+// Each covered pixel of the row loses coverage by its mask value m: top = 255 - m * (255 - top) / 256.
+void apply_layer_mask(const mask_channel* mask, int row, int canvas_column, uint32_t* pixels, int count) {
+    IPictureDatabase* plane = slot_database(mask->plane);
+    if (plane == nullptr) return;
+    Rect mb;
+    get_mask_bounds(mask, &mb);
+    const int mrow = row - mb.top;
+    const int mcol = canvas_column - mb.left;
+    const int mask_width = plane->GetXTiles() * kRipTileSide * 4;
+    const int mask_height = plane->GetYTiles() * kRipTileSide;
+    std::fill(g_mask_row, g_mask_row + count, uint8_t{255});
+    if (mrow >= 0 && mrow < mask_height) {
+        int first = std::max(0, -mcol);
+        int last = std::min(count, mask_width - mcol);
+        if (last > first)
+            plane->pb_get_mask_packed(static_cast<short>(mrow), static_cast<short>(mcol + first),
+                                      static_cast<short>(last - first), g_mask_row + first, false);
+    }
+    for (int i = 0; i < count; ++i) {
+        uint32_t t = pixels[i] >> 24;
+        if (t == 255) continue;
+        uint32_t m = g_mask_row[i];
+        pixels[i] = ((255u - ((m * (255u - t)) >> 8)) << 24) | (pixels[i] & 0x00FFFFFFu);
+    }
+}
+
+void combine_into(const picture* source, uint32_t* dst, uint32_t* src, int count) {
+    setup_layer_float_combine(source, false);
+    RIP_instance().GetFloatCombineProc()(dst, src, static_cast<short>(count));
+}
+
+// One layer over one row of out (a span starting at column); pixel kinds only.
+void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out, bool masks) {
+    picture* src = masks ? composited_picture(layer) : layer;
+    span_clip clip;
+    if (!clip_span(src, row, column, count, clip)) return;
+    uint32_t* a = row_a();
+    if (masks) {
+        fetch_layer_row(src, static_cast<int16_t>(row - src->origin_v), clip.layer_column, clip.count, a);
+        if (src->layer_mask && src->layer_mask->active)
+            apply_layer_mask(src->layer_mask, row, clip.layer_column + src->origin_h, a, clip.count);
+    } else {
+        image_of(src)->pb_get(static_cast<short>(row - src->origin_v), clip.layer_column, clip.count, a);
+    }
+    combine_into(src, out + clip.offset, a, clip.count);
+}
+
+bool composited_kind(const picture* l) {
+    // Shape and text layers draw through the shapes and text code, which is not built yet.
+    return l->kind != picture_kind_group && l->kind != picture_kind_shape && l->kind != picture_kind_text;
+}
+
+template <typename Fn> void walk_layers(canvas* c, picture* stop_layer, Fn fn) {
+    if (list_is_empty(&c->children)) return;
+    // Groups are returned too, so that a group can be the stop layer; they add nothing themselves.
+    for_each_layer_start(&c->children, 1);
+    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
+        if (l == stop_layer) break;
+        if (hidden(l) || !composited_kind(l)) continue;
+        fn(l);
+    }
+}
+
+void column_of_layer(picture* l, int row, int column, int count, uint32_t* out) {
+    if (column < l->bounds.left || column >= l->bounds.right) return;
+    const int lc = column - l->origin_h;
+    if (lc < 0 || lc >= l->width) return;
+    int start = std::max<int>(row, l->bounds.top);
+    int end = std::min({row + count, static_cast<int>(l->bounds.bottom), l->origin_v + l->height});
+    int lr = start - l->origin_v;
+    if (lr < 0) {
+        start -= lr;
+        lr = 0;
+    }
+    if (end - start < 1) return;
+    uint32_t* a = row_a();
+    const auto n = static_cast<short>(end - start);
+    image_of(l)->pb_get_column(static_cast<short>(lr), static_cast<short>(lc), n, a);
+    IPictureDatabase* wet = wet_paint_of(l);
+    if (l->wet_paint && wet) {
+        wet->pb_get_column(static_cast<short>(lr), static_cast<short>(lc), n, current_depth_row());
+        l->wet_paint->ApplyWetPaintLayer(a, current_depth_row(), n, g_wet_paint_amount);
+    }
+    combine_into(l, out + (start - row), a, n);
+}
+
+} // namespace
+
+bool alloc_composite_buffers() {
+    if (g_rows == nullptr)
+        g_rows = reinterpret_cast<uint32_t*>(
+            alloc_ptr(4 * kCompositeRowPixels * static_cast<int32_t>(sizeof(uint32_t))));
+    if (g_rows == nullptr) return false;
+    if (g_mask_row == nullptr) g_mask_row = reinterpret_cast<uint8_t*>(alloc_ptr(kCompositeMaskBytes));
+    return g_mask_row != nullptr;
+}
+
+void reset_composite_cache() {
+    g_depth_cache[0] = g_depth_cache[1] = g_depth_cache[2] = -1;
+}
+
+void fetch_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out) {
+    image_of(c)->pb_get(row, column, count, out);
+    IPictureDatabase* wet = wet_paint_of(c);
+    if (c->wet_paint && wet && !c->wet_paint->AllDry() && buffers_ready()) {
+        wet->pb_get(row, column, count, current_depth_row());
+        c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
+    }
+}
+
+void fetch_layer_row(picture* layer, int16_t row, int16_t column, int16_t count, uint32_t* out) {
+    image_of(layer)->pb_get(row, column, count, out);
+    IPictureDatabase* wet = wet_paint_of(layer);
+    if (layer->wet_paint && wet && !layer->wet_paint->AllDry() && buffers_ready()) {
+        wet->pb_get(row, column, count, current_depth_row());
+        if (layer->is_canvas && g_canvas_wet_paint)
+            layer->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
+        else
+            layer->wet_paint->ApplyWetPaintLayer(out, current_depth_row(), count, g_wet_paint_amount);
+    }
+}
+
+void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
+                          bool vector_fast_path) {
+    (void)vector_fast_path; // only shape and text layers look at it
+    if (c == nullptr || count <= 0) return;
+    fetch_canvas_row(c, row, column, count, out);
+    if (!buffers_ready()) return;
+    walk_layers(c, nullptr, [&](picture* l) { composite_layer_row(l, row, column, count, out, true); });
+}
+
+void composite_canvas_row_clipped(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out) {
+    if (c == nullptr || count <= 0) return;
+    const int end = column + count;
+    if (row < 0 || row >= c->height || column >= c->width || end <= 0) {
+        std::fill(out, out + count, g_outside_color);
+        return;
+    }
+    int start = column;
+    if (start < 0) {
+        std::fill(out, out + (-start), g_outside_color);
+        start = 0;
+    }
+    int stop = end;
+    if (stop > c->width) {
+        std::fill(out + (c->width - column), out + count, g_outside_color);
+        stop = c->width;
+    }
+    composite_canvas_row(c, row, static_cast<int16_t>(start), static_cast<int16_t>(stop - start),
+                         out + (start - column), false);
+}
+
+void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
+                             bool vector_fast_path) {
+    (void)vector_fast_path;
+    if (c == nullptr || count <= 0 || !buffers_ready()) return;
+    image_of(c)->pb_get_column(row, column, count, out);
+    IPictureDatabase* wet = wet_paint_of(c);
+    if (c->wet_paint && wet) {
+        wet->pb_get_column(row, column, count, current_depth_row());
+        c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
+    }
+    walk_layers(c, nullptr, [&](picture* l) { column_of_layer(l, row, column, count, out); });
+}
+
+void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                               uint32_t* out) {
+    if (c == nullptr || count <= 0 || !buffers_ready()) return;
+    image_of(c)->pb_get_extended(row, column, count, out);
+    IPictureDatabase* wet = wet_paint_of(c);
+    if (c->wet_paint && wet) {
+        wet->pb_get_extended(row, column, count, current_depth_row());
+        c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
+    }
+    walk_layers(c, stop_layer, [&](picture* l) { composite_layer_row(l, row, column, count, out, false); });
+}
+
+void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                                  uint32_t* out) {
+    if (c == nullptr || count <= 0 || !buffers_ready()) return;
+    image_of(c)->pb_get_column_extended(row, column, count, out);
+    IPictureDatabase* wet = wet_paint_of(c);
+    if (c->wet_paint && wet && column >= 0 && column < c->width) {
+        // The wet-paint plane has no extended column read: only the rows inside the canvas.
+        int first = std::max(0, -static_cast<int>(row));
+        int last = std::min(static_cast<int>(count), c->height - row);
+        if (last > first) {
+            wet->pb_get_column(static_cast<short>(row + first), column, static_cast<short>(last - first),
+                               current_depth_row());
+            c->wet_paint->ApplyWetPaint(out + first, current_depth_row(), static_cast<short>(last - first),
+                                        g_wet_paint_amount);
+        }
+    }
+    walk_layers(c, stop_layer, [&](picture* l) { column_of_layer(l, row, column, count, out); });
+}
+
+void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect) {
+    if (c == nullptr || rect == nullptr || rows <= 0 || count <= 0 || !buffers_ready()) return;
+    for (int i = 0; i < rows; ++i)
+        fetch_canvas_row(c, static_cast<int16_t>(rect->top + i), rect->left, count, out + i * count);
+    walk_layers(c, nullptr, [&](picture* l) {
+        const int top = std::max<int>(rect->top, l->bounds.top);
+        const int bottom = std::min<int>(rect->top + rows, l->bounds.bottom);
+        // The channel view of a pixel layer counts as clear here.
+        const uint8_t view = l->channel_view;
+        l->channel_view = 0;
+        for (int r = top; r < bottom; ++r)
+            composite_layer_row(l, r, rect->left, count, out + (r - rect->top) * count, true);
+        l->channel_view = view;
+    });
+}
+
+static void layer_point_pairs(picture* l, const int32_t* cx, const int32_t* cy, uint32_t* top,
+                              uint32_t* bottom) {
+    // The layer's pixels under the document's four positions, so that a layer's edge column is never
+    // combined one pixel off; positions outside its plane take its nearest pixel.
+    uint32_t v[4], w[4];
+    const bool wet = l->wet_paint && wet_paint_of(l);
+    for (int i = 0; i < 4; ++i) {
+        const auto lx = static_cast<int16_t>(cx[i] - l->origin_h),
+                   ly = static_cast<int16_t>(cy[i] - l->origin_v);
+        v[i] = get_plane_value_wrapped(l, plane_image, lx, ly);
+        if (wet) w[i] = get_plane_value_wrapped(l, plane_aux, lx, ly);
+    }
+    top[0] = v[0], top[1] = v[1], bottom[0] = v[2], bottom[1] = v[3];
+    if (wet) {
+        uint32_t wt[2] = {w[0], w[1]}, wb[2] = {w[2], w[3]};
+        l->wet_paint->ApplyWetPaintLayer(top, wt, 2, g_wet_paint_amount);
+        l->wet_paint->ApplyWetPaintLayer(bottom, wb, 2, g_wet_paint_amount);
+    }
+}
+
+void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,
+                            uint32_t* bottom_pair, int32_t* fx, int32_t* fy) {
+    if (c == nullptr) return;
+    fetch_plane_neighbourhood(c, plane_image, x, y, top_pair, bottom_pair, fx, fy, nullptr, 0);
+    if (c->channel_view) {
+        for (uint32_t* p : {&top_pair[0], &top_pair[1], &bottom_pair[0], &bottom_pair[1]})
+            *p = (*p >> 24) * 0x010101u;
+    } else if (c->wet_paint && wet_paint_of(c)) {
+        uint32_t wt[2], wb[2];
+        int32_t gx, gy;
+        fetch_plane_neighbourhood(c, plane_aux, x, y, wt, wb, &gx, &gy, nullptr, 0);
+        c->wet_paint->ApplyWetPaint(top_pair, wt, 2, g_wet_paint_amount);
+        c->wet_paint->ApplyWetPaint(bottom_pair, wb, 2, g_wet_paint_amount);
+    }
+    int32_t cx[4], cy[4], gx, gy;
+    neighbourhood_coords(c, x, y, nullptr, 0, cx, cy, &gx, &gy);
+    walk_layers(c, stop_layer, [&](picture* l) {
+        if (x < (static_cast<int32_t>(l->bounds.left) << 16) ||
+            x >= (static_cast<int32_t>(l->bounds.right) << 16) ||
+            y < (static_cast<int32_t>(l->bounds.top) << 16) ||
+            y >= (static_cast<int32_t>(l->bounds.bottom) << 16))
+            return;
+        uint32_t lt[2], lb[2];
+        layer_point_pairs(l, cx, cy, lt, lb);
+        setup_layer_float_combine(l, false);
+        combine_proc proc = RIP_instance().GetFloatCombineProc();
+        proc(top_pair, lt, 2);
+        proc(bottom_pair, lb, 2);
+    });
+}
+
+bool layer_needs_pixel_compositing(const picture* layer) {
+    if (layer == nullptr) return false;
+    if (hidden(layer)) return true;
+    if (layer->kind == picture_kind_group) return false;
+    // Shape and text layers decide by their own records, which the shapes and text code keeps.
+    if (layer->kind == picture_kind_shape || layer->kind == picture_kind_text) return false;
+    return layer->transparency_on || layer->drawing_limited || layer->opacity != 0xFFFF ||
+           layer->composite_method != 0 || layer->channel_view;
+}

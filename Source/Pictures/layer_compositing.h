@@ -1,0 +1,43 @@
+#pragma once
+// The composite of a document, built on demand a row, a column, a rectangle or a point at a time: the
+// canvas's own pixels with every visible layer laid over them in stacking order through the
+// float-combine procs, honouring layer masks and wet paint. Main thread only: the buffers and the
+// combine proc are process-wide.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+constexpr int kCompositeRowPixels = 16384;
+constexpr int kCompositeMaskBytes = 65538;
+
+// Colour of pixels outside the canvas (0x606060 at start).
+extern uint32_t g_outside_color;
+// Wet-paint amount handed to the wet-paint calls, 16.16 (1.0 at start).
+extern int32_t g_wet_paint_amount;
+// While set, wet paint of a canvas read through fetch_layer_row is applied as canvas paint.
+extern uint8_t g_canvas_wet_paint;
+
+// Allocates the shared rows once; false when either block cannot be had.
+bool alloc_composite_buffers();
+// Forgets the depth-row cache before rows are composited out of order.
+void reset_composite_cache();
+
+void fetch_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out);
+void fetch_layer_row(picture* layer, int16_t row, int16_t column, int16_t count, uint32_t* out);
+
+void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
+                          bool vector_fast_path);
+void composite_canvas_row_clipped(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out);
+void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
+                             bool vector_fast_path);
+void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                               uint32_t* out);
+void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                                  uint32_t* out);
+// rect in canvas coordinates; out holds rows rows of count pixels (its height and width).
+void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect);
+// The two-by-two neighbourhood of a 16.16 point composited up to stop_layer (all layers when null).
+void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,
+                            uint32_t* bottom_pair, int32_t* fx, int32_t* fy);
+
+bool layer_needs_pixel_compositing(const picture* layer);

@@ -1,0 +1,21 @@
+#pragma once
+// Layer pictures of whole tiles: creation with margins, content bounds, keeping bounds in step with
+// the content, re-fitting the database to the canvas (50..289 pixels past each edge), rectangle fills,
+// and the layer services that the shell's idle work calls.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+picture* create_layer_picture(picture* layer, Rect rect, uint32_t fill);
+bool find_layer_tile_bounds(picture* pic, int32_t* first_row, int32_t* first_column, int32_t* last_row,
+                            int32_t* last_column);
+bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask);
+int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted);
+void realign_layer_to_canvas(picture* layer);
+void realign_layer_tiles(picture* layer, int16_t canvas_height, int16_t canvas_width);
+void fill_picture_rect(picture* pic, Rect rect, uint32_t fill, bool replace_coverage, bool show_progress);
+
+// Asks the tile manager to free its desired amount of memory; true when it is available.
+bool prepare_desired_memory();
+// Brings the Layers palette up to date; the palette is not built yet, so nothing is shown.
+void update_layers_palette();
