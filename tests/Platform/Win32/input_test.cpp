@@ -153,4 +153,23 @@ TEST_F(InputTest, DroppedFilesGoToTheNearestWindowThatAcceptsThem) {
     DragFinish(drop);
 }
 
+TEST_F(InputTest, TheCaptionBoxesMaximiseAndCloseThroughTheDefaults) {
+    RECT w;
+    GetWindowRect(frame, &w);
+    int f = GetSystemMetrics(SM_CXFRAME);
+    POINT maximise{w.right - f - 8 - 18, w.top + f + 8};
+    display::inject_mouse_down(maximise.x, maximise.y);
+    display::inject_mouse_up(maximise.x, maximise.y);
+    pump();
+    EXPECT_TRUE(IsZoomed(frame));
+    EXPECT_EQ(last_of(frame, WM_SYSCOMMAND)->wParam, SC_MAXIMIZE);
+    GetWindowRect(frame, &w);
+    POINT close{w.right - f - 8, w.top + f + 8};
+    display::inject_mouse_down(close.x, close.y);
+    display::inject_mouse_up(close.x, close.y);
+    pump();
+    EXPECT_EQ(count_of(frame, WM_CLOSE), 1);
+    EXPECT_FALSE(IsWindow(frame));
+}
+
 } // namespace

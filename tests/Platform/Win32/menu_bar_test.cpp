@@ -3,8 +3,25 @@
 
 #include <cstdio>
 #include <fstream>
+#include <png.h>
 
 namespace {
+
+// Reads an 8-bit RGB PNG back into 0x00RRGGBB pixels; empty on failure.
+std::vector<uint32_t> read_png(const std::string& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint32_t> out;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return out;
+    width = int(image.width);
+    height = int(image.height);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        out.push_back((rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2]);
+    return out;
+}
 
 class MenuBarTest : public Win32Test {
   protected:
@@ -60,16 +77,18 @@ TEST_F(MenuBarTest, TheComposedFrameShowsTheMenuBarWithItsTitles) {
         for (int x = file.left; x < file.right; ++x)
             if (((at(x, y) >> 16) & 0xFF) < 0x60) ++dark;
     EXPECT_GT(dark, 10);
-    // Frames are written as PNG on request.
+    // The frame written as a PNG holds the same pixels: the bar, its title bar and the titles' text.
     std::string path = runtime_dir + "/frame.png";
     ASSERT_TRUE(display::write_frame_png(path));
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[24];
-    in.read(reinterpret_cast<char*>(head), 24);
-    ASSERT_TRUE(in.good());
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
-    EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 1280) << "IHDR width";
-    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 800) << "IHDR height";
+    int pw = 0, ph = 0;
+    std::vector<uint32_t> png = read_png(path, pw, ph);
+    ASSERT_EQ(pw, 1280);
+    ASSERT_EQ(ph, 800);
+    EXPECT_EQ(png[size_t(file.top + 2) * 1280 + size_t(help.right + 40)], menu_face);
+    EXPECT_EQ(png[size_t(GetSystemMetrics(SM_CYFRAME) + 2) * 1280 + 600], caption);
+    for (int y = file.top; y < file.bottom; ++y)
+        for (int x = file.left; x < file.right; ++x)
+            EXPECT_EQ(png[size_t(y) * 1280 + size_t(x)], at(x, y)) << x << "," << y;
 }
 
 TEST_F(MenuBarTest, TrackingFollowsInjectedInputToTheChosenItem) {
