@@ -33,15 +33,26 @@ int32_t shifted_product(int32_t a, int32_t b, int shift) {
     return pin((p + (int64_t(1) << (shift - 1))) >> shift);
 }
 
+// Integer square root rounded to nearest, digit by digit: no floating point, so the result never depends
+// on the floating-point control word.
 uint64_t isqrt_rounded(uint64_t n) {
-    auto r = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
-    while (r > 0 && r * r > n)
-        --r;
-    while ((r + 1) * (r + 1) <= n)
-        ++r;
-    // sqrt(n) >= r + 1/2 exactly when n > r*r + r.
-    if (n - r * r > r) ++r;
-    return r;
+    uint64_t root = 0;
+    uint64_t remainder = n;
+    uint64_t bit = uint64_t(1) << 62;
+    while (bit > remainder)
+        bit >>= 2;
+    while (bit != 0) {
+        if (remainder >= root + bit) {
+            remainder -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    // Now n = root^2 + remainder; sqrt(n) >= root + 1/2 exactly when remainder > root.
+    if (remainder > root) ++root;
+    return root;
 }
 
 } // namespace
