@@ -1,0 +1,191 @@
+#include "script_test_support.h"
+
+#include "Network/network_script_streams.h"
+#include "Platform/DAR32_14/dar_events.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class ScriptSessions : public ScriptLibraryTest {
+  protected:
+    void add_resource(int16_t file, const char* type, int16_t id, int32_t size) {
+        int16_t saved = get_current_resource_file();
+        set_current_resource_file(file);
+        Handle h = NewHandleClear(size);
+        ASSERT_NE(h, nullptr);
+        AddResource(h, four_cc_of(type), id, nullptr);
+        write_resource(h);
+        release_resource(h);
+        set_current_resource_file(saved);
+    }
+    static ResType four_cc_of(const char* t) {
+        return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) |
+               (uint32_t(uint8_t(t[2])) << 8) | uint8_t(t[3]);
+    }
+    int32_t stored_size(const char* type, int16_t id) {
+        int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref_);
+        Handle h = get_current_file_resource(four_cc_of(type), id);
+        int32_t size = h ? get_handle_size(h) : -1;
+        if (h) release_resource(h);
+        set_current_resource_file(saved);
+        return size;
+    }
+    // A recording of n bytes whose byte i is (i * 7) & 0xFF, written in pieces of 1000 bytes.
+    int16_t record_pattern(int32_t n, const char* name) {
+        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+        EXPECT_NE(s, nullptr);
+        if (!s) return -1;
+        int16_t first = s->next_id;
+        Bytes piece(1000);
+        for (int32_t done = 0; done < n;) {
+            int32_t part = std::min<int32_t>(1000, n - done);
+            for (int32_t i = 0; i < part; ++i)
+                piece[size_t(i)] = uint8_t(((done + i) * 7) & 0xFF);
+            session_put_bytes(s, piece.data(), uint16_t(part), script_data_raw);
+            done += part;
+        }
+        dispose_session(s);
+        int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref_);
+        Handle h = get_current_file_resource(four_cc("RECS"), first);
+        if (h) {
+            Bytes p = pstring_of(name);
+            set_resource_info(h, first, p.data());
+            mark_resource_changed(h);
+            release_resource(h);
+        }
+        set_current_resource_file(saved);
+        return first;
+    }
+};
+
+TEST_F(ScriptSessions, NewChainsTakeTheIdAfterTheLargestInUse) {
+    script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->next_id, 0);
+    dispose_session(s);
+    script_session* look = create_session(session_kind_resource_chain, chain_kind_look);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->next_id, 1);
+    EXPECT_EQ(look->first_type, four_cc("BLKS"));
+    dispose_session(look);
+
+    add_resource(ref_, "RECS", 4, 10);
+    add_resource(ref_, "RECC", 5, 10);
+    s = create_session(session_kind_resource_chain, chain_kind_script);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->next_id, 6);
+    dispose_session(s);
+}
+
+TEST_F(ScriptSessions, NoSessionWithoutItsResourceFile) {
+    set_script_library_refnum(-1);
+    EXPECT_EQ(create_session(session_kind_resource_chain, chain_kind_script), nullptr);
+    EXPECT_EQ(open_session(session_kind_resource_chain, 0, chain_kind_script, nullptr), nullptr);
+    EXPECT_EQ(create_session(session_kind_library_script, chain_kind_script), nullptr);
+}
+
+TEST_F(ScriptSessions, LongRecordingsAreCutIntoChunks) {
+    int16_t first = record_pattern(150000, "Long");
+    ASSERT_EQ(first, 0);
+    EXPECT_EQ(stored_size("RECS", 0), 65536);
+    EXPECT_EQ(stored_size("RECC", 1), 65536);
+    EXPECT_EQ(stored_size("RECC", 2), 18928);
+    EXPECT_EQ(stored_size("RECC", 3), -1);
+    EXPECT_EQ(script_size(0), 150000);
+
+    Str255 name{};
+    script_session* s = open_session(session_kind_resource_chain, 0, chain_kind_script, name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Long");
+    Bytes all;
+    uint8_t buffer[3000];
+    for (;;) {
+        int16_t r = session_get_bytes(s, buffer, sizeof buffer, script_data_raw);
+        if (r != 0) break;
+        all.insert(all.end(), buffer, buffer + sizeof buffer);
+    }
+    ASSERT_EQ(all.size(), 150000u);
+    for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(all[i], uint8_t((i * 7) & 0xFF)) << i;
+
+    ASSERT_TRUE(session_set_position(s, (1 << 16) | 10));
+    EXPECT_EQ(session_get_position(s), (1 << 16) | 10);
+    uint8_t byte = 0;
+    ASSERT_EQ(session_get_bytes(s, &byte, 1, script_data_raw), 0);
+    EXPECT_EQ(byte, uint8_t((65546 * 7) & 0xFF));
+    // One read crosses from the middle of chunk 1 into chunk 2.
+    Bytes skip(65536 - 11 - 50);
+    ASSERT_EQ(session_get_bytes(s, skip.data(), uint16_t(skip.size()), script_data_raw), 0);
+    Bytes across(150);
+    ASSERT_EQ(session_get_bytes(s, across.data(), uint16_t(across.size()), script_data_raw), 0);
+    for (size_t i = 0; i < across.size(); ++i)
+        EXPECT_EQ(across[i], uint8_t(((131072 - 50 + i) * 7) & 0xFF));
+    EXPECT_EQ(session_get_position(s), (2 << 16) | 100);
+
+    int beeps = int(beep_count());
+    EXPECT_FALSE(session_set_position(s, 9 << 16));
+    EXPECT_EQ(int(beep_count()), beeps + 1);
+    release_session_data(s);
+    dispose_session(s);
+}
+
+TEST_F(ScriptSessions, ARecordingThatWroteNothingStoresNothing) {
+    script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+    ASSERT_NE(s, nullptr);
+    dispose_session(s);
+    EXPECT_EQ(stored_size("RECS", 0), -1);
+}
+
+TEST_F(ScriptSessions, ExactlyOneChunkLeavesNoEmptyContinuation) {
+    record_pattern(65536, "Exact");
+    EXPECT_EQ(stored_size("RECS", 0), 65536);
+    EXPECT_EQ(stored_size("RECC", 1), -1);
+    EXPECT_EQ(read_all(0).size(), 65536u);
+}
+
+TEST_F(ScriptSessions, RecordingReachesActiveRecordersUnlessSuspended) {
+    script_session* active = create_session(session_kind_resource_chain, chain_kind_script);
+    ASSERT_NE(active, nullptr);
+    active->flags |= session_active_recorder;
+    script_session* passive = create_session(session_kind_resource_chain, chain_kind_look);
+    ASSERT_NE(passive, nullptr);
+    int16_t id = active->next_id;
+
+    record_command(10);
+    bool previous = suspend_recording();
+    EXPECT_FALSE(previous);
+    record_command(11);
+    set_recording_suspended(previous);
+    record_long_value(3, 0x10000);
+    network_script_state.no_recording = 1;
+    record_command(12);
+    network_script_state.no_recording = 0;
+    unsigned char text[] = {2, 'h', 'i', 0};
+    record_pstring_command(13, text);
+
+    EXPECT_EQ(passive->room, passive->capacity);
+    dispose_session(active);
+    dispose_session(passive);
+    const Bytes expected = {0, 10, 0, 0, 0, 0, 0, 8,                  //
+                            0, 5,  0, 3, 0, 0, 0, 12, 0, 1,   0,   0, //
+                            0, 13, 0, 0, 0, 0, 0, 12, 2, 'h', 'i', 0};
+    EXPECT_EQ(read_all(id), expected);
+}
+
+TEST_F(ScriptSessions, ClosedSessionsLeaveTheRecorderList) {
+    script_session* a = create_session(session_kind_resource_chain, chain_kind_script);
+    script_session* b = create_session(session_kind_resource_chain, chain_kind_look);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(first_recorder(), a);
+    EXPECT_EQ(next_recorder(a), b);
+    dispose_session(a);
+    EXPECT_EQ(first_recorder(), b);
+    EXPECT_EQ(next_recorder(b), nullptr);
+    dispose_session(b);
+    EXPECT_EQ(first_recorder(), nullptr);
+}
+
+} // namespace
