@@ -374,4 +374,38 @@ TEST_F(ContentsManagerTest, ScriptLibraryIsCreatedOnlyWhenMissing) {
     EXPECT_EQ(read(app + "/Broken.lib"), "not a script library");
 }
 
+TEST_F(ContentsManagerTest, DamagedScriptLibrariesAreRefused) {
+    ASSERT_EQ(create_script_library(app_volume, app_folder, P("Good.lib")), noErr);
+    const std::string good = read(app + "/Good.lib");
+    ASSERT_EQ(good.size(), 65536u);
+    auto patched = [&](size_t offset, std::initializer_list<uint8_t> bytes) {
+        std::string copy = good;
+        for (uint8_t b : bytes)
+            copy[offset++] = static_cast<char>(b);
+        std::ofstream(app + "/Bad.lib", std::ios::binary) << copy;
+    };
+    const struct {
+        const char* what;
+        size_t offset;
+        std::initializer_list<uint8_t> bytes;
+    } cases[] = {
+        {"header area of 101 blocks", 6, {0, 101}},
+        {"negative header area", 6, {0xFF, 0xFF}},
+        {"no directory", 2, {0, 0}},
+        {"more entries than the directory holds", 0, {0x03, 0x1D}},
+        {"bitmap not at the end of the header area", 18, {0, 0, 0xE0, 0x01}},
+        {"directory beyond the header area", 10, {0, 0, 0xFF, 0x00}},
+        {"link table over the bitmap", 14, {0, 0, 0xE0, 0x00}},
+    };
+    for (const auto& c : cases) {
+        patched(c.offset, c.bytes);
+        EXPECT_EQ(open_script_library(P("Bad.lib"), app_volume, app_folder, fsRdPerm), nullptr) << c.what;
+    }
+    script_library* lib = open_script_library(P("Good.lib"), app_volume, app_folder, fsRdWrPerm);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->permission, fsRdWrPerm);
+    close_script_library(lib);
+    EXPECT_EQ(open_script_library(P("../Good.lib"), app_volume, app_folder, fsRdPerm), nullptr);
+}
+
 } // namespace

@@ -341,13 +341,15 @@ TEST_F(FilesTest, SpecialFolders) {
 }
 
 TEST_F(FilesTest, TemporaryFolderRefusesALinkInItsPlace) {
+    const char* old = getenv("TMPDIR");
+    std::string saved = old ? old : "";
     setenv("TMPDIR", root.c_str(), 1);
     std::string place = root + "/Gessary Sparlite " + std::to_string(getuid());
     ASSERT_EQ(symlink((root + "/a").c_str(), place.c_str()), 0);
     int16_t v;
     int32_t d;
     EXPECT_EQ(find_special_folder(kUserDomain, four_cc("temp"), true, &v, &d), permErr);
-    unsetenv("TMPDIR");
+    old ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
 }
 
 TEST_F(FilesTest, DefaultFolderAndFolderReferences) {
