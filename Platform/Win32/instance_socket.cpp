@@ -20,7 +20,8 @@ namespace {
 constexpr char magic[4] = {'G', 'S', 'I', '1'};
 constexpr size_t max_name = 256;
 constexpr size_t max_drop_block = 64 * 1024;
-constexpr int reply_timeout_s = 10;
+// A drop waits for the running program's window to handle it, as a sent message does.
+constexpr int reply_timeout_s = 30;
 
 int g_listen_fd = -1;
 pid_t g_listen_pid = 0; // a forked child inherits the descriptor but is not the listener

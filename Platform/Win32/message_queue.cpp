@@ -27,6 +27,8 @@ POINT g_message_pos{0, 0};
 UINT_PTR g_next_timer_id = 0x7FF0;
 // Static initialisation runs on the main thread: the one that owns every window.
 const std::thread::id g_main_thread = std::this_thread::get_id();
+// Made before any other thread can post, so posting never races its creation.
+const int g_wake_ready = (wake_read_fd(), 0);
 
 bool matches(const MSG& m, HWND h, UINT lo, UINT hi) {
     if (h && m.hwnd != h && !IsChild(h, m.hwnd)) return false;
