@@ -1,0 +1,180 @@
+// Damaged scripts: random and mutated token streams and text scripts fed to the token reader, the printer,
+// the player and the text compiler. Nothing may crash or read out of bounds (the test build runs under
+// the address and undefined-behaviour sanitizers); every refusal ends in a clear result.
+#include <cstdio>
+#include <random>
+
+#include "Pictures/picture.h"
+#include "script_test_support.h"
+#include "Scripts/text_script_compile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kSeed = 20261217;
+constexpr int kStreamCases = 250;
+constexpr int kTextCases = 400;
+
+const char kValidText[] = "label \"start here\"\n"
+                          "dab 12 -7 2.5\n"
+                          "opacity 37 percent\n"
+                          "angle -45 degrees\n"
+                          "count 1234\n"
+                          "antialias checked\n"
+                          "clear\n"
+                          "layer_op\n"
+                          "new_doc\n"
+                          "dab -300000 65536 0.001\n";
+
+class DamagedScripts : public ScriptLibraryTest {
+  protected:
+    Bytes mutate_stream(const Bytes& valid, std::mt19937& rng) {
+        std::uniform_int_distribution<int> byte(0, 255);
+        Bytes out = valid;
+        switch (rng() % 6) {
+        case 0: { // random bytes, sometimes starting like a current stream
+            out.assign(rng() % 120, 0);
+            for (uint8_t& b : out)
+                b = uint8_t(byte(rng));
+            if (!out.empty() && (rng() & 1)) out[0] = 0;
+            break;
+        }
+        case 1: // flipped bytes
+            for (int i = 0, n = 1 + int(rng() % 4); i < n && !out.empty(); ++i)
+                out[rng() % out.size()] ^= uint8_t(1 + rng() % 255);
+            break;
+        case 2: // cut short
+            out.resize(rng() % (out.size() + 1));
+            break;
+        case 3: { // a damaged length field
+            size_t at = (rng() % (out.size() / 4)) * 4 & ~size_t(7);
+            if (at + 8 <= out.size()) {
+                out[at + 4] = uint8_t(byte(rng));
+                out[at + 7] = uint8_t(byte(rng));
+            }
+            break;
+        }
+        case 4: { // an out-of-table value slot or opcode
+            size_t at = (rng() % (out.size() / 8)) * 8 & ~size_t(7);
+            if (at + 8 <= out.size()) {
+                out[at + 1] = (rng() & 1) ? 5 : 6;
+                out[at + 3] = uint8_t(byte(rng));
+            }
+            break;
+        }
+        default: // compact headers of an old stream
+            if (!out.empty()) out[0] = uint8_t(1 + rng() % 255);
+            break;
+        }
+        return out;
+    }
+};
+
+TEST_F(DamagedScripts, StreamsNeverCrashTheReaderPrinterOrPlayer) {
+    bool ok = false;
+    int16_t valid_id = compile_text(kValidText, &ok);
+    ASSERT_TRUE(ok);
+    const Bytes valid = read_all(valid_id);
+    ASSERT_GT(valid.size(), 64u);
+
+    std::unique_ptr<canvas> document(new canvas{});
+    list_init(&document->undo_list);
+    list_init(&document->redo_list);
+    g_app.current_canvas = document.get();
+    std::mt19937 rng(kSeed);
+    FILE* sink = tmpfile();
+    ASSERT_NE(sink, nullptr);
+    for (int i = 0; i < kStreamCases; ++i) {
+        Bytes bytes = mutate_stream(valid, rng);
+        int16_t id = int16_t(1000 + i);
+        store_raw_script(id, bytes);
+        SCOPED_TRACE(i);
+
+        // The reader: header after header, each payload skipped, until the stream ends or is refused.
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        ASSERT_NE(s, nullptr);
+        int tokens = 0;
+        script_token token{};
+        int16_t r = 0;
+        while ((r = session_get_bytes(s, &token, 8, script_data_token)) == 0 && tokens < 1000) {
+            ASSERT_GE(token.length, 8);
+            ASSERT_EQ(token.length & 1, 0);
+            ASSERT_LT(token.opcode, kScriptOpcodeCount);
+            ++tokens;
+            if (!skip_token_payload(s, &token)) break;
+        }
+        EXPECT_LE(tokens, int(bytes.size() / 4));
+        release_session_data(s);
+        dispose_session(s);
+
+        // The printer.
+        s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        ASSERT_NE(s, nullptr);
+        print_session_as_text(s, sink);
+        release_session_data(s);
+        dispose_session(s);
+
+        // The player, as the main loop steps it.
+        ASSERT_TRUE(start_playback(id, chain_kind_script));
+        int steps = 0;
+        while (playing && steps < 1000) {
+            ++steps;
+            if (!play_script_step(playback_stack, false)) end_playback(true);
+        }
+        EXPECT_EQ(playback_stack, nullptr);
+        EXPECT_LE(steps, int(bytes.size() / 4) + 1);
+        g_app.current_canvas = document.get();
+    }
+    fclose(sink);
+}
+
+TEST_F(DamagedScripts, TextsNeverCrashTheCompiler) {
+    std::mt19937 rng(kSeed + 1);
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz_0123456789 \t\"\r\n-+.eExX()[]%,;'\x01\x80\xff";
+    const std::string valid = kValidText;
+    for (int i = 0; i < kTextCases; ++i) {
+        std::string text;
+        switch (rng() % 4) {
+        case 0: // random characters
+            for (size_t n = rng() % 200; n > 0; --n)
+                text += alphabet[rng() % alphabet.size()];
+            break;
+        case 1: // the valid script with characters changed
+            text = valid;
+            for (int k = 0, n = 1 + int(rng() % 6); k < n; ++k)
+                text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
+            break;
+        case 2: // lines longer than the line buffer, words longer than a name
+            text = "label \"" + std::string(300 + rng() % 300, 'q') + "\"\n" +
+                   std::string(100 + rng() % 300, 'w') + "\n";
+            break;
+        default: // the valid script cut anywhere, with a stray NUL
+            text = valid.substr(0, rng() % valid.size());
+            if (!text.empty()) text.insert(rng() % text.size(), 1, '\0');
+            break;
+        }
+        SCOPED_TRACE(i);
+        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+        ASSERT_NE(s, nullptr);
+        int16_t id = s->next_id;
+        bool ok = compile_text_script_text(s, text.data(), text.size());
+        if (!ok) {
+            EXPECT_NE(compile_error, 0);
+        }
+        dispose_session(s);
+        if (!ok) continue;
+        // Whatever compiled is a well-formed stream that reads to its end.
+        script_session* r = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        if (!r) continue; // nothing was written
+        script_token token{};
+        int16_t result = 0;
+        while ((result = session_get_bytes(r, &token, 8, script_data_token)) == 0)
+            ASSERT_TRUE(skip_token_payload(r, &token));
+        EXPECT_EQ(result, session_read_end);
+        release_session_data(r);
+        dispose_session(r);
+    }
+}
+
+} // namespace
