@@ -14,6 +14,18 @@ HWND g_focus = nullptr;
 HWND g_capture = nullptr;
 bool g_app_active = false;
 
+// The next visible top-level window below h to take activation when h goes away or hides.
+HWND next_to_activate(HWND h) {
+    for (HWND t : top_levels()) {
+        if (t == h) continue;
+        window* w = find_live_window(t);
+        if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void bring_to_front(HWND h) {
     window* w = find_window(h);
     if (!w) return;
@@ -29,16 +41,6 @@ void bring_to_front(HWND h) {
     mark_frame_dirty();
 }
 
-// The next visible top-level window below h to take activation when h goes away or hides.
-HWND next_to_activate(HWND h) {
-    for (HWND t : top_levels()) {
-        if (t == h) continue;
-        window* w = find_live_window(t);
-        if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
-    }
-    return nullptr;
-}
-
 void set_focus_to(HWND h) {
     HWND old = g_focus;
     if (old == h) return;
@@ -46,7 +48,6 @@ void set_focus_to(HWND h) {
     if (old && find_live_window(old)) send(old, WM_KILLFOCUS, WPARAM(h), 0);
     if (h && g_focus == h && find_live_window(h)) send(h, WM_SETFOCUS, WPARAM(old), 0);
 }
-} // namespace
 
 HWND active_window() {
     return g_active;
@@ -91,65 +92,6 @@ void forget_window_state(HWND h) {
     if (g_active == h) {
         g_active = nullptr;
         if (HWND next = next_to_activate(h)) activate_window(next, WA_ACTIVE);
-    }
-}
-
-void mdi_activate(HWND client, HWND child) {
-    window* c = find_live_window(client);
-    window* k = find_live_window(child);
-    if (!c || !k || k->parent != client || c->mdi_active == child) return;
-    HWND old = c->mdi_active;
-    bool old_zoomed = old && IsZoomed(old);
-    c->mdi_active = child;
-    if (old && find_live_window(old)) {
-        send(old, WM_NCACTIVATE, FALSE, 0);
-        send(old, WM_MDIACTIVATE, WPARAM(old), LPARAM(child));
-    }
-    bring_to_front(child);
-    if (!find_live_window(child)) return;
-    send(child, WM_NCACTIVATE, TRUE, 0);
-    send(child, WM_MDIACTIVATE, WPARAM(old), LPARAM(child));
-    send(child, WM_CHILDACTIVATE, 0, 0);
-    // A maximised child hands its state on, so the client keeps showing one maximised document.
-    if (old_zoomed && find_live_window(old)) {
-        ShowWindow(old, SW_SHOWNOACTIVATE);
-        if (find_live_window(child)) ShowWindow(child, SW_SHOWMAXIMIZED);
-    }
-    HWND top = top_level_of(client);
-    if (g_active == top && find_live_window(child)) set_focus_to(child);
-}
-
-void mdi_next(HWND client, HWND from, bool previous) {
-    window* c = find_live_window(client);
-    if (!c || c->children.size() < 2) return;
-    if (!from) from = c->mdi_active;
-    std::vector<HWND> order;
-    for (HWND k : c->children)
-        if (window* kw = find_live_window(k); kw && (kw->style & WS_VISIBLE)) order.push_back(k);
-    auto it = std::find(order.begin(), order.end(), from);
-    if (it == order.end() || order.size() < 2) return;
-    HWND target = previous ? order.back() : *(it + 1 == order.end() ? order.begin() : it + 1);
-    if (!previous) {
-        // The active child goes to the bottom, as the original does when stepping forward.
-        mdi_activate(client, target);
-        std::erase(c->children, from);
-        c->children.push_back(from);
-        mark_frame_dirty();
-    } else {
-        mdi_activate(client, target);
-    }
-}
-
-void mdi_destroy_activate_next(HWND client, HWND child) {
-    window* c = find_live_window(client);
-    if (!c || c->mdi_active != child) return;
-    c->mdi_active = nullptr;
-    for (HWND k : c->children) {
-        window* kw = find_live_window(k);
-        if (k != child && kw && (kw->style & WS_VISIBLE)) {
-            mdi_activate(client, k);
-            return;
-        }
     }
 }
 

@@ -22,8 +22,6 @@ std::string lower(const char* s) {
     return r;
 }
 
-LRESULT mdi_client_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
-
 void ensure_builtin_classes() {
     if (g_classes.count("mdiclient")) return;
     auto c = std::make_unique<window_class>();
@@ -40,76 +38,6 @@ void unlink_from_parent(window& w) {
         if (window* p = find_window(w.parent)) std::erase(p->children, to_handle<HWND>(w.id));
     } else {
         std::erase(g_top_levels, to_handle<HWND>(w.id));
-    }
-}
-
-// The "mdiclient" class: keeps the MDI children and their activation.
-LRESULT mdi_client_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    window* w = find_live_window(h);
-    if (!w) return 0;
-    switch (msg) {
-    case WM_CREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
-        if (cs && cs->lpCreateParams)
-            w->mdi_first_child = static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams)->idFirstChild;
-        return 0;
-    }
-    case WM_MDICREATE: {
-        auto* mcs = reinterpret_cast<MDICREATESTRUCTA*>(lp);
-        if (!mcs) return 0;
-        return LRESULT(CreateWindowExA(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, mcs->style, mcs->x, mcs->y,
-                                       mcs->cx, mcs->cy, h, nullptr, static_cast<HINSTANCE>(mcs->hOwner),
-                                       reinterpret_cast<LPVOID>(mcs->lParam)));
-    }
-    case WM_MDIDESTROY:
-        DestroyWindow(reinterpret_cast<HWND>(wp));
-        return 0;
-    case WM_MDIACTIVATE:
-        mdi_activate(h, reinterpret_cast<HWND>(wp));
-        return 0;
-    case WM_MDIGETACTIVE:
-        if (lp) *reinterpret_cast<BOOL*>(lp) = w->mdi_active && IsZoomed(w->mdi_active);
-        return LRESULT(w->mdi_active);
-    case WM_MDINEXT:
-        mdi_next(h, reinterpret_cast<HWND>(wp), lp != 0);
-        return 0;
-    case WM_MDIMAXIMIZE:
-        ShowWindow(reinterpret_cast<HWND>(wp), SW_MAXIMIZE);
-        return 0;
-    case WM_MDIRESTORE:
-        ShowWindow(reinterpret_cast<HWND>(wp), SW_RESTORE);
-        return 0;
-    case WM_MDICASCADE: {
-        // The children in z-order from the bottom, each one title bar lower than the one below.
-        int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-        RECT rc;
-        GetClientRect(h, &rc);
-        std::vector<HWND> order(w->children.rbegin(), w->children.rend());
-        int n = 0;
-        for (HWND c : order) {
-            if (!IsWindowVisible(c) || IsIconic(c)) continue;
-            if (IsZoomed(c)) ShowWindow(c, SW_RESTORE);
-            SetWindowPos(c, nullptr, n * step, n * step, rc.right * 3 / 4, rc.bottom * 3 / 4,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            ++n;
-        }
-        return n > 0;
-    }
-    case WM_SETFOCUS:
-        if (w->mdi_active && IsWindow(w->mdi_active)) SetFocus(w->mdi_active);
-        return 0;
-    case WM_SIZE:
-        if (w->mdi_active && IsZoomed(w->mdi_active)) {
-            RECT rc;
-            GetClientRect(h, &rc);
-            window* c = find_window(w->mdi_active);
-            nc_metrics m = metrics_of(*c);
-            int dx = m.border + m.edge, top = m.border + m.caption + m.edge;
-            MoveWindow(w->mdi_active, -dx, -top, rc.right + 2 * dx, rc.bottom + top + dx, TRUE);
-        }
-        return 0;
-    default:
-        return DefWindowProcA(h, msg, wp, lp);
     }
 }
 
@@ -629,49 +557,4 @@ BOOL EnableWindow(HWND h, BOOL enable) {
 BOOL IsWindowEnabled(HWND h) {
     window* w = find_live_window(h);
     return w && !(w->style & WS_DISABLED);
-}
-
-BOOL SetPropA(HWND h, LPCSTR name, HANDLE value) {
-    window* w = find_live_window(h);
-    if (!w || !name) return FALSE;
-    std::string key =
-        IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : lower(name);
-    w->props[key] = value;
-    return TRUE;
-}
-
-HANDLE GetPropA(HWND h, LPCSTR name) {
-    window* w = find_live_window(h);
-    if (!w || !name) return nullptr;
-    std::string key =
-        IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : lower(name);
-    auto it = w->props.find(key);
-    return it == w->props.end() ? nullptr : it->second;
-}
-
-HANDLE RemovePropA(HWND h, LPCSTR name) {
-    window* w = find_live_window(h);
-    if (!w || !name) return nullptr;
-    std::string key =
-        IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : lower(name);
-    auto it = w->props.find(key);
-    if (it == w->props.end()) return nullptr;
-    HANDLE v = it->second;
-    w->props.erase(it);
-    return v;
-}
-
-namespace {
-std::map<std::string, ATOM> g_atoms;
-}
-
-ATOM GlobalAddAtomA(LPCSTR name) {
-    if (!name) return 0;
-    if (IS_INTRESOURCE(name)) return ATOM(reinterpret_cast<uintptr_t>(name));
-    std::string key = lower(name);
-    if (key.empty() || key.size() > 255) return 0;
-    auto it = g_atoms.find(key);
-    if (it != g_atoms.end()) return it->second;
-    if (g_next_atom == 0xFFFF) return 0;
-    return g_atoms[key] = g_next_atom++;
 }
