@@ -3,6 +3,7 @@
 #include "AppShell/ring_list.h"
 #include "Network/network_script_streams.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "script_test_support.h"
 
 namespace {
@@ -257,6 +258,34 @@ TEST_F(ScriptPlayer, RecordingDuringPlaybackReachesOnlyTheNetworkWhenInSession) 
     record_command(7);
     EXPECT_EQ(recorder->room, recorder->capacity - 8);
     dispose_session(recorder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptPlayer, HotKeysPlayTheScriptNamedAfterThem) {
+    store_raw_script(40, {0, 202, 0, 0, 0, 0, 0, 8}, "Fill\\B");
+    store_raw_script(41, {0, 201, 0, 0, 0, 0, 0, 10, 0, 0}, "Clear it\\a");
+    store_raw_script(42, {0, 202, 0, 0, 0, 0, 0, 8}, "\\c");
+    struct row {
+        char key;
+        int16_t played; // -1: a beep and nothing plays
+    };
+    const row rows[] = {{'a', 41}, {'b', 40}, {'c', 42}, {'z', -1}};
+    for (const row& r : rows) {
+        ASSERT_EQ(post_event(key_down_event, uintptr_t(r.key)), noErr);
+        uint32_t beeps = beep_count();
+        play_hot_key_script();
+        if (r.played < 0) {
+            EXPECT_EQ(beep_count(), beeps + 1) << r.key;
+            EXPECT_EQ(playback_stack, nullptr) << r.key;
+            continue;
+        }
+        ASSERT_NE(playback_stack, nullptr) << r.key;
+        EXPECT_EQ(playback_stack->session->first_id, r.played) << r.key;
+        end_playback(true);
+    }
 }
 
 } // namespace
