@@ -23,8 +23,9 @@ uint32_t read_le32(const uint8_t* p) {
 
 // The paths of a CF_HDROP block, read field by field with every offset checked against its size.
 // Narrow paths are taken as they are; wide ones (UTF-16LE) are turned into UTF-8.
-std::vector<std::string> drop_paths(const uint8_t* data, size_t size) {
+std::vector<std::string> drop_paths(const uint8_t* data, size_t size, bool* well_formed = nullptr) {
     std::vector<std::string> out;
+    if (well_formed) *well_formed = false;
     if (!data || size < DROPFILES_HEADER_SIZE) return out;
     uint32_t offset = read_le32(data + DROPFILES_OFFSET_PFILES);
     bool wide = read_le32(data + DROPFILES_OFFSET_FWIDE) != 0;
@@ -65,7 +66,12 @@ std::vector<std::string> drop_paths(const uint8_t* data, size_t size) {
             }
         }
         // A path that runs off the end of the block is not a path: the list ends before it.
-        if (!terminated || path.empty()) break;
+        if (!terminated) break;
+        if (path.empty()) {
+            // The empty path that ends the list, inside the block: the block is whole.
+            if (well_formed) *well_formed = true;
+            break;
+        }
         out.push_back(std::move(path));
     }
     return out;
@@ -91,7 +97,9 @@ void release_clipboard_data(UINT format, HANDLE data) {
 }
 
 bool validate_drop_block(const uint8_t* data, size_t size) {
-    return !drop_paths(data, size).empty();
+    bool whole = false;
+    drop_paths(data, size, &whole);
+    return whole;
 }
 
 void reset_clipboard() {

@@ -228,7 +228,8 @@ HWND instance_find_remote(const char* class_name, const char* title);
 LRESULT proxy_call(const window& proxy, proxy_op op, const int32_t* args, int nargs);
 LRESULT proxy_drop(const window& proxy, HGLOBAL block, bool post);
 void maybe_start_listener_for(const window& w);
-// True when a CF_HDROP block's header and path list lie inside its size and name at least one path.
+// True when a CF_HDROP block's header and its whole path list, up to the empty path that ends it, lie
+// inside its size (a list of no paths is whole too).
 bool validate_drop_block(const uint8_t* data, size_t size);
 
 // Test reset of each part.

@@ -162,7 +162,7 @@ TEST_F(InstanceTest, AnUnsafeRuntimeFolderOrSocketIsRefused) {
     std::filesystem::remove(folder);
 }
 
-TEST_F(InstanceTest, ABadDropBlockFromThePeerIsRefusedAndNothingIsDelivered) {
+TEST_F(InstanceTest, ADamagedDropBlockIsRefusedAndAWholeEmptyOneIsCarried) {
     HWND frame = make_frame();
     ASSERT_NE(frame, nullptr);
     pid_t child = fork();
@@ -177,10 +177,16 @@ TEST_F(InstanceTest, ABadDropBlockFromThePeerIsRefusedAndNothingIsDelivered) {
         GlobalUnlock(block);
         LRESULT r = SendMessageA(found, WM_DROPFILES, WPARAM(block), 0);
         BOOL posted = PostMessageA(found, WM_DROPFILES, 0, 0);
-        _exit(r == 0 && !posted ? 0 : 2);
+        // A whole block that names no file (a second copy started without a document) is carried.
+        b = static_cast<uint8_t*>(GlobalLock(block));
+        b[0] = 20;
+        GlobalUnlock(block);
+        LRESULT empty = SendMessageA(found, WM_DROPFILES, WPARAM(block), 0);
+        _exit(r == 0 && !posted && empty == 1234 ? 0 : 2);
     }
     EXPECT_EQ(serve_until_exit(child), 0);
-    EXPECT_EQ(g_drops, 0);
+    EXPECT_EQ(g_drops, 1) << "only the whole block arrived";
+    EXPECT_EQ(g_received, "");
 }
 
 } // namespace
