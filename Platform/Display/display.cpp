@@ -134,7 +134,7 @@ void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons)
     // Pen input from outside is clamped to its range, never trusted.
     e.pressure = pressure < 0.0f ? 0.0f : (pressure > 1.0f ? 1.0f : pressure);
     e.pen_in_contact = in_contact;
-    e.buttons = buttons;
+    e.buttons = buttons | (in_contact ? button_left : 0); // the tip holds the left button
     push(e);
 }
 

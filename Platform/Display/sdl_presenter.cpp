@@ -197,6 +197,11 @@ class sdl_presenter final : public presenter {
             e.pressure =
                 ev.tfinger.pressure < 0.0f ? 0.0f : (ev.tfinger.pressure > 1.0f ? 1.0f : ev.tfinger.pressure);
             e.pen_in_contact = ev.type != SDL_FINGERUP;
+            if (e.pen_in_contact)
+                buttons_ |= button_left;
+            else
+                buttons_ &= ~button_left;
+            e.buttons = buttons_;
             break;
         case SDL_DROPFILE:
             // One event per file: files dropped together arrive as one drop at the mouse position.

@@ -12,6 +12,7 @@ namespace win32 {
 namespace {
 char g_key_chars[256] = {};
 POINT g_cursor{0, 0};
+bool g_pen_contact = false;
 struct last_click {
     HWND hwnd = nullptr;
     UINT message = 0;
@@ -205,9 +206,14 @@ void pump_presenter_input() {
         mouse_event(e);
         break;
     case display::input_kind::pen: {
-        // The pen moves the mouse as well; its pressure is read from the tablet layer.
+        // The pen is a mouse as well, its tip the left button, as on the original system; pressure
+        // is the tablet layer's to read.
         display::input_event m = e;
-        m.kind = display::input_kind::mouse_move;
+        m.kind = e.pen_in_contact == g_pen_contact
+                     ? display::input_kind::mouse_move
+                     : (e.pen_in_contact ? display::input_kind::mouse_down : display::input_kind::mouse_up);
+        m.button = display::button_left;
+        g_pen_contact = e.pen_in_contact;
         mouse_event(m);
         break;
     }
@@ -263,6 +269,7 @@ void reset_input_state() {
     for (char& c : g_key_chars)
         c = 0;
     g_last_click = last_click{};
+    g_pen_contact = false;
     g_cursor = POINT{0, 0};
 }
 

@@ -23,7 +23,7 @@ TEST_F(HeadlessTest, InjectedEventsComeOutInOrderAndSetTheHeldState) {
     display::inject_mouse_move(3, 4);
     display::inject_mouse_down(5, 6, display::button_right, display::modifier_shift);
     display::inject_key_down(0x41, 'a');
-    display::inject_pen(7, 8, 1.5f, true);
+    display::inject_pen(7, 8, 1.5f, false);
     display::inject_key_up(0x41);
     display::inject_mouse_up(5, 6, display::button_right);
     const struct {

@@ -172,4 +172,17 @@ TEST_F(InputTest, TheCaptionBoxesMaximiseAndCloseThroughTheDefaults) {
     EXPECT_FALSE(IsWindow(frame));
 }
 
+TEST_F(InputTest, ThePenTipActsAsTheLeftButton) {
+    POINT c = client_origin(child);
+    display::inject_pen(c.x + 1, c.y + 1, 0.0f, false);
+    display::inject_pen(c.x + 2, c.y + 2, 0.5f, true);
+    display::inject_pen(c.x + 3, c.y + 3, 0.7f, true);
+    display::inject_pen(c.x + 4, c.y + 4, 0.0f, false);
+    pump();
+    std::vector<UINT> expected{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP};
+    EXPECT_EQ(messages_of(child, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}), expected);
+    EXPECT_EQ(last_of(child, WM_MOUSEMOVE)->wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+}
+
 } // namespace
