@@ -4,6 +4,7 @@
 
 #include "Color/layer_combine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/composite_sampling.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
@@ -291,26 +292,6 @@ void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count
     });
 }
 
-static void layer_point_pairs(picture* l, const int32_t* cx, const int32_t* cy, uint32_t* top,
-                              uint32_t* bottom) {
-    // The layer's pixels under the document's four positions, so that a layer's edge column is never
-    // combined one pixel off; positions outside its plane take its nearest pixel.
-    uint32_t v[4], w[4];
-    const bool wet = l->wet_paint && wet_paint_of(l);
-    for (int i = 0; i < 4; ++i) {
-        const auto lx = static_cast<int16_t>(cx[i] - l->origin_h),
-                   ly = static_cast<int16_t>(cy[i] - l->origin_v);
-        v[i] = get_plane_value_wrapped(l, plane_image, lx, ly);
-        if (wet) w[i] = get_plane_value_wrapped(l, plane_aux, lx, ly);
-    }
-    top[0] = v[0], top[1] = v[1], bottom[0] = v[2], bottom[1] = v[3];
-    if (wet) {
-        uint32_t wt[2] = {w[0], w[1]}, wb[2] = {w[2], w[3]};
-        l->wet_paint->ApplyWetPaintLayer(top, wt, 2, g_wet_paint_amount);
-        l->wet_paint->ApplyWetPaintLayer(bottom, wb, 2, g_wet_paint_amount);
-    }
-}
-
 void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,
                             uint32_t* bottom_pair, int32_t* fx, int32_t* fy) {
     if (c == nullptr) return;
@@ -334,7 +315,7 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
             y >= (static_cast<int32_t>(l->bounds.bottom) << 16))
             return;
         uint32_t lt[2], lb[2];
-        layer_point_pairs(l, cx, cy, lt, lb);
+        fetch_layer_pairs_at(l, cx, cy, lt, lb, true);
         setup_layer_float_combine(l, false);
         combine_proc proc = RIP_instance().GetFloatCombineProc();
         proc(top_pair, lt, 2);
