@@ -242,6 +242,10 @@ TEST_F(ContentsManagerTest, MissingItemsAndCreatedPreferences) {
     EXPECT_EQ(cm->paperLibrary.Open(P("Papers.pap"), 2, 0), fnfErr);
     EXPECT_EQ(cm->paperLibrary.GetRefNum(), -1);
     EXPECT_EQ(cm->trackerListFile.Open(P("Tracker.xml"), 2, 0), fnfErr);
+    // Something of the item's name that is no file: found, but it cannot be opened.
+    mkdir((user + "/Tracker.xml").c_str(), 0755);
+    EXPECT_EQ(cm->trackerListFile.Open(P("Tracker.xml"), 2, 0), fnfErr);
+    EXPECT_EQ(found_path(cm->trackerListFile), user);
     // With a file type a missing item is created as an empty resource file in the user folder.
     ASSERT_EQ(cm->prefsFile.Open(P("Prefs.prf"), 2, four_cc("FSST")), noErr);
     int16_t ref = cm->prefsFile.GetRefNum();
