@@ -8,3 +8,7 @@ constexpr int16_t dialog_window_kind = 2;
 void draw_dialog(WindowPtr dialog);
 // Number of items of the dialog (0 for a window that has none).
 int16_t count_dialog_items(WindowPtr dialog);
+
+// Text of a dialog item: the item's handle holds its characters.
+void set_item_text(Handle item, ConstStringPtr text);
+void get_item_text(Handle item, StringPtr text);

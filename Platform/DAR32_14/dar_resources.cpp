@@ -56,9 +56,11 @@ struct State {
     uint32_t id_seed = 0x5EED1234u;
 };
 
+// Lives to the end of the process: resources of files still open at exit stay reachable, and nothing is
+// torn down under a late caller.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 OSErr set_error(OSErr e) {

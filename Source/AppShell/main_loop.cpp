@@ -7,6 +7,7 @@
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
+#include "AppShell/preferences.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"

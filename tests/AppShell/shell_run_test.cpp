@@ -33,15 +33,17 @@ std::string make_temp_folder() {
     return made ? made : "";
 }
 
-// Runs fn in a child process; the test fails when the child reports a failure or dies.
-void run_isolated(const std::function<void()>& fn) {
+// Runs a scenario (a disabled test of this program) in a fresh process of its own: a plain fork could
+// inherit locks held by other threads of this process.
+void run_scenario(const char* name) {
     std::fflush(nullptr);
+    std::string filter = std::string("--gtest_filter=ShellScenario.DISABLED_") + name;
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        fn();
-        std::fflush(nullptr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
+        execl("/proc/self/exe", "test_AppShell", filter.c_str(), "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        _exit(127);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -95,8 +97,8 @@ int16_t count_idle(window_record*, event_record*) {
     return 1;
 }
 
-TEST(ShellRun, StartDispatchIdleAndQuit) {
-    run_isolated([] {
+TEST(ShellScenario, DISABLED_StartDispatchIdleAndQuit) {
+    {
         std::string root = private_environment();
         ASSERT_TRUE(start_shell());
         ASSERT_TRUE(IsWindow(g_shell.frame_window));
@@ -156,11 +158,11 @@ TEST(ShellRun, StartDispatchIdleAndQuit) {
         Handle ptrp = get_current_file_resource(four_cc("PTRP"), 2);
         ASSERT_NE(ptrp, nullptr);
         EXPECT_EQ(get_resource_size(ptrp), 701);
-    });
+    }
 }
 
-TEST(ShellRun, SecondProcessHandsItsDocumentToTheFirst) {
-    run_isolated([] {
+TEST(ShellScenario, DISABLED_SecondProcessHandsItsDocumentToTheFirst) {
+    {
         std::string root = private_environment();
         ASSERT_TRUE(start_shell());
         std::string document = root + "/handed over.rif";
@@ -188,11 +190,11 @@ TEST(ShellRun, SecondProcessHandsItsDocumentToTheFirst) {
         EXPECT_EQ(path, document);
         // The second process opened no window of its own in this one.
         EXPECT_EQ(FindWindowA("VOVMainWndClass", nullptr), g_shell.frame_window);
-    });
+    }
 }
 
-TEST(ShellRun, DisplayWithTooFewColoursIsRefused) {
-    run_isolated([] {
+TEST(ShellScenario, DISABLED_DisplayWithTooFewColoursIsRefused) {
+    {
         private_environment();
         win32_reset();
         g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
@@ -206,7 +208,11 @@ TEST(ShellRun, DisplayWithTooFewColoursIsRefused) {
         LoadStringA(g_shell.intl_module, 2052, expected, sizeof expected);
         EXPECT_STREQ(last.text, expected);
         EXPECT_NE(std::strlen(expected), 0u);
-    });
+    }
 }
+
+TEST(ShellRun, StartDispatchIdleAndQuit) { run_scenario("StartDispatchIdleAndQuit"); }
+TEST(ShellRun, SecondProcessHandsItsDocumentToTheFirst) { run_scenario("SecondProcessHandsItsDocumentToTheFirst"); }
+TEST(ShellRun, DisplayWithTooFewColoursIsRefused) { run_scenario("DisplayWithTooFewColoursIsRefused"); }
 
 } // namespace
