@@ -27,6 +27,7 @@
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
+#include "Scripts/script_registry.h"
 #include "Selections/clipboard_sync.h"
 
 namespace {
@@ -121,6 +122,7 @@ bool init_application() {
                                               contents->GetDialogFolderDirID());
 
     reset_brush_colours();
+    if (!register_script_commands()) return fail_with_message(2);
     if (!open_contents_item(contents->prefsFile, kPrefsItem, kPrefsFileType)) return false;
     if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
 
