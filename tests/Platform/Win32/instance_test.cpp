@@ -189,4 +189,20 @@ TEST_F(InstanceTest, ADamagedDropBlockIsRefusedAndAWholeEmptyOneIsCarried) {
     EXPECT_EQ(g_received, "");
 }
 
+TEST_F(InstanceTest, ASleepingProgramWakesForAPeer) {
+    HWND frame = make_frame();
+    ASSERT_NE(frame, nullptr);
+    pump();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        win32_reset();
+        usleep(100 * 1000);
+        _exit(FindWindowA("VOVMainWndClass", "Gessary Sparlite") ? 0 : 1);
+    }
+    // Nothing else can end this wait before its ten seconds: only the peer can wake it.
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_ALLINPUT), WAIT_OBJECT_0);
+    EXPECT_EQ(serve_until_exit(child), 0);
+}
+
 } // namespace
