@@ -1,0 +1,175 @@
+#include "Pictures/seed_fill.h"
+
+#include <new>
+
+namespace {
+
+struct span_node {
+    span_node* next;
+    int32_t lo, hi; // inclusive ends
+    int32_t y;      // the row to scan
+    int32_t from;   // the row of the span that made it
+    int32_t active;
+};
+
+// One fill at a time: the engine's state.
+struct fill_state {
+    span_node* free_list;
+    span_node* row_list; // spans of the current row, sorted by lo
+    span_node* pending;  // new spans, most recent first
+    int32_t row;
+    span_node* current;
+    bool failed;
+    seed_fill_inside inside;
+    seed_fill_action fill;
+};
+
+fill_state g_fill{};
+
+void free_chain(span_node* n) {
+    while (n) {
+        span_node* next = n->next;
+        delete n;
+        n = next;
+    }
+}
+
+// Takes a node from the free list (or the heap) and pushes it on the pending list; false when memory
+// ran out, after which the fill unwinds.
+bool new_span(int32_t lo, int32_t hi, int32_t y, int32_t from) {
+    span_node* n = g_fill.free_list;
+    if (n) {
+        g_fill.free_list = n->next;
+    } else {
+        n = new (std::nothrow) span_node;
+        if (n == nullptr) {
+            g_fill.failed = true;
+            return false;
+        }
+    }
+    *n = span_node{g_fill.pending, lo, hi, y, from, 1};
+    g_fill.pending = n;
+    return true;
+}
+
+void sort_pending() {
+    span_node* n = g_fill.pending;
+    g_fill.pending = nullptr;
+    while (n) {
+        span_node* next = n->next;
+        if (!n->active) {
+            n->next = g_fill.free_list;
+            g_fill.free_list = n;
+        } else if (g_fill.row_list == nullptr) {
+            g_fill.row = n->y;
+            n->next = nullptr;
+            g_fill.row_list = n;
+        } else if (n->y == g_fill.row) {
+            span_node** at = &g_fill.row_list;
+            while (*at && (*at)->lo < n->lo)
+                at = &(*at)->next;
+            n->next = *at;
+            *at = n;
+        } else {
+            n->next = g_fill.pending;
+            g_fill.pending = n;
+        }
+        n = next;
+    }
+}
+
+// The parts of [lo, hi] sticking out of s by more than one pixel go back towards s's row.
+bool add_side_spans(int32_t lo, int32_t hi, int32_t y, const span_node* s) {
+    if (lo < s->lo - 1 && !new_span(lo, s->lo - 2, y, s->y)) return false;
+    if (hi > s->hi + 1 && !new_span(s->hi + 2, hi, y, s->y)) return false;
+    return true;
+}
+
+bool merge_span(span_node* n) {
+    span_node* p = g_fill.pending;
+    while (p && p->y != n->from)
+        p = p->next;
+    if (p == nullptr) return true;
+    if (!add_side_spans(p->lo, p->hi, p->y, n)) return false;
+    if (p->hi + 1 < n->hi)
+        n->lo = p->hi + 2;
+    else
+        n->active = 0;
+    p->active = 0;
+    return true;
+}
+
+bool process_run(int32_t left, int32_t right) {
+    const span_node* s = g_fill.current;
+    const int32_t y = s->y;
+    bool ok;
+    if (y > s->from)
+        ok = new_span(left, right, y + 1, y) && add_side_spans(left, right, y - 1, s);
+    else if (y == s->from)
+        ok = new_span(left, right, y + 1, y) && new_span(left, right, y - 1, y);
+    else
+        ok = new_span(left, right, y - 1, y) && add_side_spans(left, right, y + 1, s);
+    if (!ok) return false;
+    for (span_node* n = g_fill.row_list; n && n->lo <= right; n = n->next)
+        if (n->active && !merge_span(n)) return false;
+    return true;
+}
+
+bool scan_span() {
+    span_node* s = g_fill.current;
+    const int32_t y = s->y;
+    for (int32_t x = s->lo; x <= s->hi;) {
+        if (!g_fill.inside(x, y)) {
+            ++x;
+            continue;
+        }
+        int32_t left = x;
+        if (x == s->lo)
+            while (g_fill.inside(left - 1, y))
+                --left;
+        int32_t right = x + 1;
+        while (g_fill.inside(right, y))
+            ++right;
+        if (g_fill.fill) g_fill.fill(left, right - 1, y);
+        if (!process_run(left, right - 1)) return false;
+        x = right + 1;
+    }
+    return true;
+}
+
+void run_seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill) {
+    g_fill.inside = inside;
+    g_fill.fill = fill;
+    if (!new_span(x, x, y, y)) return;
+    while (g_fill.pending) {
+        sort_pending();
+        while (g_fill.row_list) {
+            span_node* s = g_fill.row_list;
+            g_fill.row_list = s->next;
+            if (s->active) {
+                g_fill.current = s;
+                if (!scan_span()) {
+                    s->next = g_fill.free_list;
+                    g_fill.free_list = s;
+                    return;
+                }
+            }
+            s->next = g_fill.free_list;
+            g_fill.free_list = s;
+        }
+    }
+}
+
+} // namespace
+
+int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill) {
+    g_fill = fill_state{};
+    if (inside == nullptr) return 0;
+    run_seed_fill(x, y, inside, fill);
+    free_chain(g_fill.row_list);
+    free_chain(g_fill.pending);
+    free_chain(g_fill.free_list);
+    const bool failed = g_fill.failed;
+    g_fill = fill_state{};
+    return failed ? -1 : 0;
+}

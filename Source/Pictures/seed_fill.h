@@ -1,0 +1,11 @@
+#pragma once
+// Span seed fill: the 4-connected region of inside pixels around a seed, reported as horizontal
+// runs. The caller's test says whether a pixel belongs to the region and is not filled yet; it must
+// answer false outside the picture, and filled pixels must stop answering true.
+#include <cstdint>
+
+using seed_fill_inside = int32_t (*)(int32_t x, int32_t y);
+using seed_fill_action = void (*)(int32_t x_left, int32_t x_right, int32_t y);
+
+// 0 when the region was filled, -1 when memory ran out (the runs reported so far stay reported).
+int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill);

@@ -1,0 +1,106 @@
+// Span seed fill over small bitmaps: the region reported equals a plain flood fill's, each pixel once.
+#include <queue>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Pictures/seed_fill.h"
+
+namespace {
+
+// The picture under test: '.' inside, '#' outside; filled pixels become 'o'.
+std::vector<std::string> g_map;
+int g_reports = 0;
+int g_double = 0;
+
+int32_t inside(int32_t x, int32_t y) {
+    if (y < 0 || y >= static_cast<int32_t>(g_map.size()) || x < 0 ||
+        x >= static_cast<int32_t>(g_map[0].size()))
+        return 0;
+    return g_map[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.';
+}
+
+void fill(int32_t l, int32_t r, int32_t y) {
+    ++g_reports;
+    for (int32_t x = l; x <= r; ++x) {
+        char& c = g_map[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        if (c != '.') ++g_double;
+        c = 'o';
+    }
+}
+
+std::vector<std::string> flood(std::vector<std::string> m, int sx, int sy) {
+    if (m[static_cast<size_t>(sy)][static_cast<size_t>(sx)] != '.') return m;
+    std::queue<std::pair<int, int>> q;
+    q.push({sx, sy});
+    m[static_cast<size_t>(sy)][static_cast<size_t>(sx)] = 'o';
+    while (!q.empty()) {
+        auto [x, y] = q.front();
+        q.pop();
+        const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto& s : d) {
+            int nx = x + s[0], ny = y + s[1];
+            if (ny < 0 || ny >= static_cast<int>(m.size()) || nx < 0 || nx >= static_cast<int>(m[0].size()))
+                continue;
+            char& c = m[static_cast<size_t>(ny)][static_cast<size_t>(nx)];
+            if (c == '.') {
+                c = 'o';
+                q.push({nx, ny});
+            }
+        }
+    }
+    return m;
+}
+
+struct fill_case {
+    const char* name;
+    std::vector<std::string> map;
+    int x, y;
+};
+
+const fill_case kCases[] = {
+    {"seed_outside", {"###", "#.#", "###"}, 0, 0},
+    {"single_pixel", {"###", "#.#", "###"}, 1, 1},
+    {"u_shape_from_one_arm", {".##.", ".##.", ".##.", "....", "####"}, 0, 0},
+    {"spiral",
+     {"..........", ".########.", ".#......#.", ".#.####.#.", ".#.#..#.#.", ".#.#.##.#.", ".#.#....#.",
+      ".#.######.", ".#........", ".#########"},
+     4,
+     4},
+    {"comb_from_below", {".#.#.#.#.", ".#.#.#.#.", ".........", "#.#.#.#.#", "#.#.#.#.#", "........."}, 8, 5},
+    {"diagonal_is_not_connected", {".#", "#."}, 0, 0},
+};
+
+class SeedFill : public ::testing::TestWithParam<fill_case> {};
+
+TEST_P(SeedFill, FillsTheRegionOnce) {
+    const fill_case& c = GetParam();
+    g_map = c.map;
+    g_reports = 0;
+    g_double = 0;
+    EXPECT_EQ(seed_fill(c.x, c.y, inside, fill), 0);
+    EXPECT_EQ(g_map, flood(c.map, c.x, c.y));
+    EXPECT_EQ(g_double, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, SeedFill, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<fill_case>& info) { return info.param.name; });
+
+TEST(SeedFillRuns, SinglePixelIsOneRunAndAnOutsideSeedNone) {
+    g_map = {"###", "#.#", "###"};
+    g_reports = 0;
+    EXPECT_EQ(seed_fill(0, 0, inside, fill), 0);
+    EXPECT_EQ(g_reports, 0);
+    EXPECT_EQ(seed_fill(1, 1, inside, fill), 0);
+    EXPECT_EQ(g_reports, 1);
+}
+
+TEST(SeedFillRuns, LargeOpenAreaEnds) {
+    g_map.assign(300, std::string(400, '.'));
+    g_reports = 0;
+    EXPECT_EQ(seed_fill(200, 150, inside, fill), 0);
+    EXPECT_EQ(g_map, std::vector<std::string>(300, std::string(400, 'o')));
+}
+
+} // namespace
