@@ -45,6 +45,17 @@ uint32_t modifiers_of(uint16_t mod) {
     return m;
 }
 
+// The first character of UTF-8 text when it is Latin-1, else 0.
+uint32_t latin1_of(const char* text) {
+    auto b = reinterpret_cast<const unsigned char*>(text);
+    if (b[0] < 0x80) return b[0];
+    if ((b[0] & 0xE0) == 0xC0 && (b[1] & 0xC0) == 0x80) {
+        uint32_t c = (uint32_t(b[0] & 0x1F) << 6) | (b[1] & 0x3F);
+        return c < 0x100 ? c : 0;
+    }
+    return 0;
+}
+
 uint32_t button_of(uint8_t b) {
     switch (b) {
     case SDL_BUTTON_LEFT:
@@ -177,14 +188,19 @@ class sdl_presenter final : public presenter {
             keys_[e.key] = down;
             e.kind = down ? input_kind::key_down : input_kind::key_up;
             SDL_Keycode k = ev.key.keysym.sym;
-            // Plain ASCII characters come with the key; other text input is not needed yet.
-            if (down && k >= 0x20 && k < 0x7F) {
-                char c = char(k);
-                if ((e.modifiers & modifier_shift) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-                e.character = uint8_t(c);
-            } else if (down &&
-                       (k == SDLK_RETURN || k == SDLK_BACKSPACE || k == SDLK_TAB || k == SDLK_ESCAPE)) {
-                e.character = uint32_t(k);
+            // The character the key types is SDL's text event that follows the key (it knows the
+            // layout and Shift); keys that type no text (with Ctrl held, say) give their plain ASCII.
+            if (down) {
+                SDL_Event text;
+                if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+                    e.character = latin1_of(text.text.text);
+                } else if (k >= 0x20 && k < 0x7F) {
+                    char c = char(k);
+                    if ((e.modifiers & modifier_shift) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+                    e.character = uint8_t(c);
+                } else if (k == SDLK_RETURN || k == SDLK_BACKSPACE || k == SDLK_TAB || k == SDLK_ESCAPE) {
+                    e.character = uint32_t(k);
+                }
             }
             break;
         }
