@@ -1,6 +1,9 @@
 #include "Platform/Tollix/tollix_file.h"
 
+#include "Platform/DAR32_14/dar_files.h"
+
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -207,6 +210,29 @@ TEST_F(TollixFiles, IteratorOrderFoldersAndRecursion) {
                                                     "/d_link/ F"}));
     TQXString1023 missing((root + "/none").c_str());
     EXPECT_EQ(TQXFileIterator::Create(missing, 0, false), nullptr);
+}
+
+TEST_F(TollixFiles, IteratorTypeFilterKeepsFolders) {
+    unsigned char table[2 * 72] = {};
+    const uint32_t tiff = four_cc("TIFF");
+    std::memcpy(table, &tiff, 4);
+    std::memcpy(table + 4, "TIF", 3);
+    set_file_type_table(table, 0);
+    write(root + "/a.tif", "1");
+    write(root + "/b.txt", "1");
+    mkdir((root + "/c").c_str(), 0755);
+    TQXString1023 folder(root.c_str());
+    TQXFileIterator* it = TQXFileIterator::Create(folder, tiff, false);
+    ASSERT_NE(it, nullptr);
+    std::vector<std::string> names;
+    TQXString255 name;
+    while (it->Next()) {
+        it->GetName(name);
+        names.push_back(name.StrGet());
+    }
+    it->Release();
+    set_file_type_table(nullptr, 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.tif", "c"}));
 }
 
 } // namespace
