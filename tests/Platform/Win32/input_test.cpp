@@ -185,4 +185,25 @@ TEST_F(InputTest, ThePenTipActsAsTheLeftButton) {
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
 }
 
+TEST_F(InputTest, TwoQuickClicksMakeADoubleClickOnlyForClassesThatAskForIt) {
+    register_class("Double", logging_proc, CS_DBLCLKS);
+    HWND dbl = CreateWindowExA(0, "Double", "", WS_CHILD | WS_VISIBLE, 300, 30, 100, 100, frame, nullptr,
+                               nullptr, nullptr);
+    const struct {
+        HWND target;
+        UINT second;
+    } cases[] = {{dbl, WM_LBUTTONDBLCLK}, {child, WM_LBUTTONDOWN}};
+    for (const auto& c : cases) {
+        message_log().clear();
+        POINT p = client_origin(c.target);
+        for (int i = 0; i < 2; ++i) {
+            display::inject_mouse_down(p.x + 3, p.y + 3);
+            display::inject_mouse_up(p.x + 3, p.y + 3);
+        }
+        pump();
+        std::vector<UINT> expected{WM_LBUTTONDOWN, WM_LBUTTONUP, c.second, WM_LBUTTONUP};
+        EXPECT_EQ(messages_of(c.target, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), expected);
+    }
+}
+
 } // namespace
