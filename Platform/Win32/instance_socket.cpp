@@ -319,6 +319,7 @@ void instance_handle_ready() {
 
 HWND instance_find_remote(const char* class_name, const char* title) {
     if (instance_listen_fd() >= 0) return nullptr; // we are the running program: there is no other to ask
+    if (class_name && IS_INTRESOURCE(class_name)) return nullptr; // an atom means nothing in another process
     std::string cls = class_name && !IS_INTRESOURCE(class_name) ? class_name : "";
     std::string t = title ? title : "";
     if (cls.size() > max_name || t.size() > max_name) return nullptr;
