@@ -75,7 +75,13 @@ bool find_message(LPMSG out, HWND h, UINT lo, UINT hi, bool remove) {
         if (take(g_posted, out, h, lo, hi, remove)) return true;
     }
     if (g_input.empty()) pump_presenter_input();
-    if (take(g_input, out, h, lo, hi, remove)) return true;
+    // A filtered look goes on through the presenter's events until one matches, as the original's
+    // raw input queue would let it.
+    for (int converted = 0;; ++converted) {
+        if (take(g_input, out, h, lo, hi, remove)) return true;
+        if (converted >= 256 || !display::current().has_pending()) break;
+        pump_presenter_input();
+    }
     if (g_quit_pending && ((lo == 0 && hi == 0) || (WM_QUIT >= lo && WM_QUIT <= hi))) {
         *out = MSG{nullptr, WM_QUIT, WPARAM(g_quit_code), 0, DWORD(now_ms()), {}};
         if (remove) g_quit_pending = false;

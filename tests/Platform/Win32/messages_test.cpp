@@ -141,4 +141,19 @@ TEST_F(MessagesTest, PaintComesWhenNothingElseIsWaitingAndBeginPaintValidates) {
     EXPECT_EQ(pump(), 0);
 }
 
+TEST_F(MessagesTest, AFilteredLookFindsInputBehindOtherInput) {
+    ShowWindow(a, SW_SHOW);
+    SetFocus(a);
+    pump();
+    RECT w;
+    GetWindowRect(a, &w);
+    display::inject_key_down(VK_SPACE, ' ');
+    display::inject_mouse_move(w.left + 10, w.top + 30);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_MOUSEMOVE);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN) << "the key stays queued for an unfiltered look";
+}
+
 } // namespace
