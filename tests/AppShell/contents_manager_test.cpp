@@ -412,4 +412,28 @@ TEST_F(ContentsManagerTest, DamagedScriptLibrariesAreRefused) {
     EXPECT_EQ(open_script_library(P("../Good.lib"), app_volume, app_folder, fsRdPerm), nullptr);
 }
 
+// The program's own resource file names every item the manager asks for.
+TEST(ContentsManagerResources, ProgramResourcesNameEveryItem) {
+    int16_t ref =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(ref, -1);
+    ContentsManager* cm = ContentsManager::Instance();
+    for (int item : {1, 2, 3, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 20, 21}) {
+        for (int form : {1, 2}) {
+            unsigned char name[256] = {};
+            cm->GetItemName(name, item, form);
+            EXPECT_GT(name[0], 0) << "item " << item << " form " << form;
+            EXPECT_TRUE(is_single_component_name(name)) << "item " << item;
+        }
+    }
+    const struct { int16_t list, index; } folders[] = {{400, 223}, {400, 224}, {3, 64}, {1003, 2}};
+    for (const auto& f : folders) {
+        Str255 name;
+        get_indexed_pstring(name, f.list, f.index);
+        EXPECT_TRUE(is_single_component_name(name)) << f.list << "/" << f.index;
+    }
+    ContentsManager::DeleteInstance();
+    close_resource_file(ref);
+}
+
 } // namespace
