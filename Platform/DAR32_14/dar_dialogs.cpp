@@ -26,3 +26,10 @@ void get_item_text(Handle item, StringPtr text) {
     std::memcpy(text + 1, *item, size_t(n));
     text[0] = static_cast<unsigned char>(n);
 }
+
+bool get_dialog_item(WindowPtr dialog, int16_t item, int16_t* kind, Handle* handle, Rect* box) {
+    if (kind) *kind = 0;
+    if (handle) *handle = nullptr;
+    if (box) *box = Rect{};
+    return dialog && item >= 1 && item <= count_dialog_items(dialog);
+}

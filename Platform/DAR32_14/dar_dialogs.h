@@ -12,3 +12,7 @@ int16_t count_dialog_items(WindowPtr dialog);
 // Text of a dialog item: the item's handle holds its characters.
 void set_item_text(Handle item, ConstStringPtr text);
 void get_item_text(Handle item, StringPtr text);
+
+constexpr int16_t push_button_item = 4;
+// An item of a dialog: its kind, handle and box (local); false with kind 0 when the dialog has no such item.
+bool get_dialog_item(WindowPtr dialog, int16_t item, int16_t* kind, Handle* handle, Rect* box);

@@ -1,0 +1,105 @@
+#include "Platform/DAR32_14/dar_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+struct pen_state {
+    int16_t width = 1, height = 1;
+    uint32_t color = 0x000000;
+};
+pen_state g_pen;
+
+// Where the current port's local coordinates land in its window's surface, and the clip within it.
+struct target {
+    win32_surface surface{};
+    int origin_x = 0, origin_y = 0;
+    int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
+};
+
+bool current_target(target* t) {
+    GrafPtr port = get_port();
+    if (!port || !port->window || !port->window->native) return false;
+    if (!win32_get_surface(port->window->native, &t->surface) || !t->surface.pixels) return false;
+    t->origin_x = t->surface.client_x - port->port_rect.left;
+    t->origin_y = t->surface.client_y - port->port_rect.top;
+    t->clip_left = t->surface.client_x;
+    t->clip_top = t->surface.client_y;
+    t->clip_right = t->surface.client_x + t->surface.client_width;
+    t->clip_bottom = t->surface.client_y + t->surface.client_height;
+    return true;
+}
+
+// Pixels are 32-bit: top byte, then red, green, blue.
+void plot(const target& t, int x, int y) {
+    int sx = x + t.origin_x, sy = y + t.origin_y;
+    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return;
+    t.surface.pixels[sy * t.surface.stride + sx] = g_pen.color & 0xFFFFFF;
+}
+
+// True when (x, y) (pixel centre) lies inside the rounded rectangle.
+bool inside_round_rect(double x, double y, double left, double top, double right, double bottom, double rx, double ry) {
+    if (x < left || x >= right || y < top || y >= bottom) return false;
+    if (rx <= 0 || ry <= 0) return true;
+    double cx = x < left + rx ? left + rx : (x > right - rx ? right - rx : x);
+    double cy = y < top + ry ? top + ry : (y > bottom - ry ? bottom - ry : y);
+    double dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// The outline is the shape minus the same shape inset by the pen.
+void frame_shape(const Rect* r, double rx, double ry) {
+    target t;
+    if (!r || !current_target(&t)) return;
+    double left = r->left, top = r->top, right = r->right, bottom = r->bottom;
+    double inner_rx = std::max(0.0, rx - g_pen.width), inner_ry = std::max(0.0, ry - g_pen.height);
+    for (int y = r->top; y < r->bottom; ++y) {
+        for (int x = r->left; x < r->right; ++x) {
+            double px = x + 0.5, py = y + 0.5;
+            if (!inside_round_rect(px, py, left, top, right, bottom, rx, ry)) continue;
+            if (inside_round_rect(px, py, left + g_pen.width, top + g_pen.height, right - g_pen.width,
+                                  bottom - g_pen.height, inner_rx, inner_ry))
+                continue;
+            plot(t, x, y);
+        }
+    }
+}
+
+} // namespace
+
+void pen_size(int16_t width, int16_t height) {
+    g_pen.width = std::max<int16_t>(0, width);
+    g_pen.height = std::max<int16_t>(0, height);
+}
+
+void pen_normal() { g_pen = pen_state{}; }
+
+void get_pen_size(int16_t* width, int16_t* height) {
+    *width = g_pen.width;
+    *height = g_pen.height;
+}
+
+void set_pen_color(uint32_t rgb) { g_pen.color = rgb & 0xFFFFFF; }
+
+void frame_rect(const Rect* r) { frame_shape(r, 0, 0); }
+
+void frame_round_rect(const Rect* r, int16_t oval_width, int16_t oval_height) {
+    frame_shape(r, oval_width / 2.0, oval_height / 2.0);
+}
+
+void frame_oval(const Rect* r) {
+    if (!r) return;
+    frame_shape(r, (r->right - r->left) / 2.0, (r->bottom - r->top) / 2.0);
+}
+
+void inset_rect(Rect* r, int16_t dh, int16_t dv) {
+    r->left = static_cast<int16_t>(r->left + dh);
+    r->right = static_cast<int16_t>(r->right - dh);
+    r->top = static_cast<int16_t>(r->top + dv);
+    r->bottom = static_cast<int16_t>(r->bottom - dv);
+}

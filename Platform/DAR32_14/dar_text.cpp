@@ -1,0 +1,85 @@
+#include "Platform/DAR32_14/dar_text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+#include <string>
+
+namespace {
+
+// The layer's interface face, found once through Fontconfig; without one every character counts as half
+// the text size wide, so measuring still works on a machine without fonts.
+struct face_cache {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    bool tried = false;
+    int16_t size = 12;
+    std::map<std::pair<int16_t, uint8_t>, int16_t> advances;
+
+    void load() {
+        if (tried) return;
+        tried = true;
+        if (FT_Init_FreeType(&library) != 0) return;
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        if (!config) return;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face);
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+        FcConfigDestroy(config);
+    }
+
+    int16_t advance(uint8_t ch) {
+        load();
+        auto key = std::make_pair(size, ch);
+        auto it = advances.find(key);
+        if (it != advances.end()) return it->second;
+        int16_t width = static_cast<int16_t>(size / 2);
+        if (face && FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0 &&
+            FT_Load_Char(face, FT_ULong(ch), FT_LOAD_DEFAULT) == 0)
+            width = static_cast<int16_t>((face->glyph->advance.x + 32) >> 6);
+        advances[key] = width;
+        return width;
+    }
+};
+
+face_cache& cache() {
+    static face_cache* c = new face_cache;
+    return *c;
+}
+
+} // namespace
+
+int16_t get_char_width(uint8_t ch) { return cache().advance(ch); }
+
+int16_t get_text_width(const char* text, int16_t offset, int16_t length) {
+    int32_t width = 0;
+    for (int16_t i = 0; i < length; ++i) width += cache().advance(static_cast<uint8_t>(text[offset + i]));
+    return static_cast<int16_t>(width > 32767 ? 32767 : width);
+}
+
+int16_t get_pstring_width(ConstStringPtr text) {
+    if (!text) return 0;
+    return get_text_width(reinterpret_cast<const char*>(text + 1), 0, text[0]);
+}
+
+int16_t get_char_byte_type(const char* text, int16_t offset) {
+    (void)text;
+    (void)offset;
+    // The layer's text is single-byte: no character is a lead byte.
+    return 0;
+}
+
+void set_text_size(int16_t size) {
+    if (size > 0) cache().size = size;
+}
+
+int16_t get_text_size() { return cache().size; }

@@ -1,0 +1,15 @@
+#pragma once
+// Text measurement of the window layer's ports: the widths of characters and texts in the port's font.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+// Width in pixels of a length-prefixed text in the current port's font.
+int16_t get_pstring_width(ConstStringPtr text);
+int16_t get_text_width(const char* text, int16_t offset, int16_t length);
+int16_t get_char_width(uint8_t ch);
+// -1 for the lead byte of a double-byte character, 0 for a single-byte character.
+int16_t get_char_byte_type(const char* text, int16_t offset);
+// The port font's size in pixels (12 until a port sets another).
+void set_text_size(int16_t size);
+int16_t get_text_size();

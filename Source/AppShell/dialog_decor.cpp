@@ -1,0 +1,43 @@
+#include "AppShell/dialog_decor.h"
+
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_text.h"
+#include "Platform/Tollix/tollix_string.h"
+
+void outline_default_button(WindowPtr dialog) {
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    get_dialog_item(dialog, 1, &kind, &handle, &box);
+    if (kind != push_button_item) return;
+    set_port(dialog);
+    pen_size(3, 3);
+    inset_rect(&box, -4, -4);
+    frame_round_rect(&box, 16, 16);
+    pen_normal();
+}
+
+bool truncate_pstring_to_width(unsigned char* text, int16_t width) {
+    if (get_pstring_width(text) <= width) return false;
+    bool japanese = QXIsJapanSystem();
+    static const unsigned char japanese_ellipsis[] = {2, 0x81, 0x63};
+    const unsigned char ellipsis_byte = 0xC9;
+    int16_t ellipsis_width = japanese ? get_pstring_width(japanese_ellipsis) : get_char_width(ellipsis_byte);
+    while (text[0] > 1 && get_pstring_width(text) > width - ellipsis_width) --text[0];
+    // A cut must not leave the lead byte of a double-byte character last.
+    if (japanese && text[0] > 1 && get_char_byte_type(reinterpret_cast<const char*>(text + 1), text[0] - 1) == -1)
+        --text[0];
+    if (japanese) {
+        if (text[0] <= 253) {
+            text[text[0] + 1] = 0x81;
+            text[text[0] + 2] = 0x63;
+            text[0] = static_cast<unsigned char>(text[0] + 2);
+        }
+    } else if (text[0] <= 254) {
+        text[text[0] + 1] = ellipsis_byte;
+        text[0] = static_cast<unsigned char>(text[0] + 1);
+    }
+    return true;
+}

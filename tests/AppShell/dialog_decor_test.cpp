@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppShell/dialog_decor.h"
+#include "AppShell/pstring_utils.h"
+#include "Platform/DAR32_14/dar_text.h"
+
+namespace {
+
+TEST(TruncateToWidth, TextThatFitsIsLeftAlone) {
+    unsigned char text[256];
+    pstring_from_cstring(text, "Paper");
+    int16_t width = get_pstring_width(text);
+    EXPECT_FALSE(truncate_pstring_to_width(text, width));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Paper");
+}
+
+TEST(TruncateToWidth, LongTextIsCutWithAnEllipsis) {
+    unsigned char text[256];
+    pstring_from_cstring(text, "A rather long layer name that does not fit");
+    int16_t target = 80;
+    EXPECT_TRUE(truncate_pstring_to_width(text, target));
+    EXPECT_EQ(text[text[0]], 0xC9);
+    EXPECT_LE(get_pstring_width(text), target + get_char_width(0xC9));
+    EXPECT_EQ(text[1], 'A');
+}
+
+TEST(TruncateToWidth, OneCharacterThatDoesNotFitStillGetsTheEllipsis) {
+    unsigned char text[256];
+    pstring_from_cstring(text, "W");
+    EXPECT_TRUE(truncate_pstring_to_width(text, 1));
+    EXPECT_EQ(text[0], 2);
+    EXPECT_EQ(text[1], 'W');
+    EXPECT_EQ(text[2], 0xC9);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_start.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+class PenDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32_reset();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "PenDrawingFrame";
+        RegisterClassA(&wc);
+        frame_ = CreateWindowExA(0, "PenDrawingFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                                 nullptr, nullptr);
+        client_ = CreateWindowExA(0, "PenDrawingFrame", "", WS_CHILD, 0, 0, 640, 440, frame_, nullptr, nullptr, nullptr);
+        ShowWindow(frame_, SW_SHOW);
+        ShowWindow(client_, SW_SHOW);
+        layer_start_record start{};
+        start.frame = frame_;
+        start.client = client_;
+        start.main_class = "PenDrawingFrame";
+        start.child_class = "PenDrawingFrame";
+        ASSERT_EQ(start_window_layer(&start), 0);
+        Rect bounds{100, 100, 200, 260};
+        const unsigned char title[] = "\x01P";
+        window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
+        ASSERT_NE(window_, nullptr);
+        set_port(window_);
+        ASSERT_TRUE(win32_get_surface(window_->native, &surface_));
+        for (int y = 0; y < surface_.height; ++y)
+            for (int x = 0; x < surface_.width; ++x) surface_.pixels[y * surface_.stride + x] = 0xFFFFFF;
+        pen_normal();
+    }
+    void TearDown() override {
+        pen_normal();
+        set_port(nullptr);
+        dispose_all_windows();
+        stop_window_layer();
+    }
+    // The pixel at local coordinates of the port.
+    uint32_t at(int x, int y) {
+        int sx = surface_.client_x + x - window_->port_rect.left, sy = surface_.client_y + y - window_->port_rect.top;
+        return surface_.pixels[sy * surface_.stride + sx] & 0xFFFFFF;
+    }
+    HWND frame_ = nullptr, client_ = nullptr;
+    WindowPtr window_ = nullptr;
+    win32_surface surface_{};
+};
+
+TEST_F(PenDrawing, RectangleOutlineHasThePensThickness) {
+    Rect r{10, 10, 50, 60};
+    pen_size(3, 2);
+    frame_rect(&r);
+    EXPECT_EQ(at(30, 10), 0u);     // top edge, first row
+    EXPECT_EQ(at(30, 11), 0u);     // second row of a 2-high pen
+    EXPECT_EQ(at(30, 12), 0xFFFFFFu);
+    EXPECT_EQ(at(12, 30), 0u);     // third column of a 3-wide pen
+    EXPECT_EQ(at(13, 30), 0xFFFFFFu);
+    EXPECT_EQ(at(59, 49), 0u);     // bottom-right corner inside the rectangle
+    EXPECT_EQ(at(60, 50), 0xFFFFFFu);
+    EXPECT_EQ(at(30, 30), 0xFFFFFFu);
+}
+
+TEST_F(PenDrawing, RoundedCornersStayEmpty) {
+    Rect r{10, 10, 50, 60};
+    pen_size(3, 3);
+    frame_round_rect(&r, 16, 16);
+    EXPECT_EQ(at(10, 10), 0xFFFFFFu); // the corner is cut
+    EXPECT_EQ(at(35, 10), 0u);        // the straight edge is drawn
+    EXPECT_EQ(at(10, 30), 0u);
+    Rect inset = r;
+    inset_rect(&inset, -4, -4);
+    EXPECT_EQ(inset.left, 6);
+    EXPECT_EQ(inset.bottom, 54);
+}
+
+TEST_F(PenDrawing, NothingIsDrawnWithoutAPort) {
+    set_port(nullptr);
+    Rect r{10, 10, 50, 60};
+    frame_rect(&r);
+    set_port(window_);
+    EXPECT_EQ(at(30, 10), 0xFFFFFFu);
+}
+
+} // namespace
