@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "EditOps/cubic_weights.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/plane_access.h"
 
@@ -105,26 +106,38 @@ bool neighbourhood_coords(picture* pic, int32_t x, int32_t y, const int32_t* are
     return crossed;
 }
 
-void fetch_plane_neighbourhood(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t* upper,
-                               uint32_t* lower, int32_t* fx, int32_t* fy, const int32_t* area,
-                               int32_t area_shift) {
+namespace {
+
+// The neighbourhood; false (and zeros) for a missing plane or a tile that cannot be loaded.
+bool fetch_neighbourhood(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t* upper, uint32_t* lower,
+                         int32_t* fx, int32_t* fy, const int32_t* area, int32_t area_shift) {
     upper[0] = upper[1] = lower[0] = lower[1] = 0;
     *fx = *fy = 0;
     IPictureDatabase* db = plane_database(pic, kind);
-    if (db == nullptr) return;
+    if (db == nullptr) return false;
     int32_t cx[4], cy[4];
     const bool crossed = neighbourhood_coords(pic, x, y, area, area_shift, cx, cy, fx, fy);
     const int32_t db_width = db->GetXTiles() * kTile, db_height = db->GetYTiles() * kTile;
     for (int i = 0; i < 4; ++i)
-        if (cx[i] < 0 || cy[i] < 0 || cx[i] >= db_width || cy[i] >= db_height) return;
+        if (cx[i] < 0 || cy[i] < 0 || cx[i] >= db_width || cy[i] >= db_height) return false;
     if (crossed) {
         uint32_t v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = db->GetPixel(static_cast<short>(cy[i]), static_cast<short>(cx[i]));
         upper[0] = v[0], upper[1] = v[1], lower[0] = v[2], lower[1] = v[3];
-        return;
+        return true;
     }
-    if (!read_inside(db, cx[0], cy[0], upper, lower)) upper[0] = upper[1] = lower[0] = lower[1] = 0;
+    if (read_inside(db, cx[0], cy[0], upper, lower)) return true;
+    upper[0] = upper[1] = lower[0] = lower[1] = 0;
+    return false;
+}
+
+} // namespace
+
+void fetch_plane_neighbourhood(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t* upper,
+                               uint32_t* lower, int32_t* fx, int32_t* fy, const int32_t* area,
+                               int32_t area_shift) {
+    fetch_neighbourhood(pic, kind, x, y, upper, lower, fx, fy, area, area_shift);
 }
 
 uint32_t blend_pixels_bilinear(const uint32_t* upper, const uint32_t* lower, int32_t fx, int32_t fy) {
@@ -264,4 +277,208 @@ uint16_t get_extra_value_averaged(picture* pic, int16_t x, int16_t y, int32_t ra
     sum += get_plane_pixel_wrapped(pic, plane_extra, x, static_cast<int16_t>(y - h)) & 0xFFFF;
     sum += get_plane_pixel_wrapped(pic, plane_extra, x, static_cast<int16_t>(y + h)) & 0xFFFF;
     return static_cast<uint16_t>(sum / 5);
+}
+
+namespace {
+
+// Fine steps: vertical 16 a + ((b - a) f + r1) >> 11, horizontal l + ((r - l) f + r2) >> 15.
+int32_t fine_vertical(int32_t a, int32_t b, int32_t f, int32_t round) {
+    return 16 * a + (((b - a) * f + round) >> 11);
+}
+int32_t fine_horizontal(int32_t l, int32_t r, int32_t f, int32_t round) {
+    return l + (((r - l) * f + round) >> 15);
+}
+
+void fine_sample(picture* pic, int32_t x, int32_t y, uint16_t* out, int channels, int32_t r1, int32_t r2) {
+    uint32_t u[2], l[2];
+    int32_t fx, fy;
+    if (!fetch_neighbourhood(pic, plane_image, x, y, u, l, &fx, &fy, nullptr, 0)) return;
+    const int shifts[4] = {16, 8, 0, 24};
+    for (int c = 0; c < channels; ++c) {
+        const int s = shifts[c];
+        int32_t left = fine_vertical(byte_of(u[0], s), byte_of(l[0], s), fy, r1);
+        int32_t right = fine_vertical(byte_of(u[1], s), byte_of(l[1], s), fy, r1);
+        out[c] = static_cast<uint16_t>(fine_horizontal(left, right, fx, r2));
+    }
+}
+
+// The cubic blend of one value taken from each of the sixteen by get.
+template <typename Get> long double cubic(const uint32_t block[4][4], int32_t fx, int32_t fy, Get get) {
+    const float(*table)[4] = cubic_weight_table();
+    if (table == nullptr) return get(block[1][1]);
+    const float* wx = table[fx >> 4];
+    const float* wy = table[fy >> 4];
+    long double value = 0;
+    for (int j = 0; j < 4; ++j) {
+        long double column = 0;
+        for (int i = 0; i < 4; ++i)
+            column += static_cast<long double>(wy[i]) * get(block[i][j]);
+        value += static_cast<long double>(wx[j]) * column;
+    }
+    return value;
+}
+
+long double clamp_ld(long double v, long double lo, long double hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+uint32_t cubic_by_type(picture* pic, int16_t kind, int32_t x, int32_t y) {
+    IPictureDatabase* db = plane_database(pic, kind);
+    if (db == nullptr) return 0;
+    uint32_t block[4][4];
+    int32_t fx, fy;
+    fetch_plane_block4x4(pic, kind, x, y, block, &fx, &fy, nullptr, 0);
+    switch (db->GetType()) {
+    case tdt_floats: {
+        long double v = cubic(block, fx, fy, [](uint32_t p) {
+            float f;
+            std::memcpy(&f, &p, sizeof f);
+            return static_cast<long double>(f);
+        });
+        float r = static_cast<float>(clamp_ld(v, db->GetMinVal(), db->GetMaxVal()));
+        uint32_t bits;
+        std::memcpy(&bits, &r, sizeof bits);
+        return bits;
+    }
+    case tdt_integers: {
+        long double v = cubic(block, fx, fy,
+                              [](uint32_t p) { return static_cast<long double>(static_cast<int32_t>(p)); });
+        return static_cast<uint32_t>(
+            static_cast<int32_t>(clamp_ld(v + 0.5L, db->GetMinVal(), db->GetMaxVal())));
+    }
+    case tdt_packed_colour: {
+        uint32_t out = 0;
+        for (int s = 20; s >= 0; s -= 10) {
+            long double v =
+                cubic(block, fx, fy, [s](uint32_t p) { return static_cast<long double>((p >> s) & 0x3FF); });
+            out |= static_cast<uint32_t>(clamp_ld(v + 0.5L, 0, 1023)) << s;
+        }
+        return out;
+    }
+    default: {
+        uint32_t out = 0;
+        for (int s = 24; s >= 0; s -= 8) {
+            long double v =
+                cubic(block, fx, fy, [s](uint32_t p) { return static_cast<long double>((p >> s) & 0xFF); });
+            out |= static_cast<uint32_t>(clamp_ld(v + 0.5L, 0, 255)) << s;
+        }
+        return out;
+    }
+    }
+}
+
+} // namespace
+
+void sample_picture_rgb_fine(picture* pic, int32_t x, int32_t y, uint16_t* out) {
+    fine_sample(pic, x, y, out, 3, 0, 0);
+}
+
+void sample_picture_argb_fine(picture* pic, int32_t x, int32_t y, uint16_t* out) {
+    fine_sample(pic, x, y, out, 4, 1024, 0x4000);
+}
+
+void sample_picture_covered_fine(picture* pic, int32_t x, int32_t y, uint16_t* out) {
+    if (pic == nullptr || !(pic->tile_aligned && pic->pick_up_color)) {
+        sample_picture_argb_fine(pic, x, y, out);
+        return;
+    }
+    uint32_t u[2], l[2];
+    int32_t fx, fy;
+    if (!fetch_neighbourhood(pic, plane_image, x, y, u, l, &fx, &fy, nullptr, 0)) return;
+    const uint32_t empty = pic->preserve_transparency ? 0 : 255;
+    struct column {
+        int32_t top;
+        bool has_colour;
+        int32_t colour[3];
+    };
+    const int shifts[3] = {16, 8, 0};
+    auto pair = [&](uint32_t up, uint32_t down) {
+        const bool up_empty = (up >> 24) == empty, down_empty = (down >> 24) == empty;
+        column c{fine_vertical(static_cast<int32_t>(up >> 24), static_cast<int32_t>(down >> 24), fy, 1024),
+                 !(up_empty && down_empty),
+                 {0, 0, 0}};
+        for (int i = 0; i < 3; ++i) {
+            const int32_t a = byte_of(up, shifts[i]), b = byte_of(down, shifts[i]);
+            if (up_empty && !down_empty)
+                c.colour[i] = 16 * b;
+            else if (down_empty && !up_empty)
+                c.colour[i] = 16 * a;
+            else if (c.has_colour)
+                c.colour[i] = fine_vertical(a, b, fy, 1024);
+        }
+        return c;
+    };
+    const column left = pair(u[0], l[0]), right = pair(u[1], l[1]);
+    for (int i = 0; i < 3; ++i) {
+        int32_t v = 0;
+        if (left.has_colour && right.has_colour)
+            v = fine_horizontal(left.colour[i], right.colour[i], fx, 0x4000);
+        else if (left.has_colour)
+            v = left.colour[i];
+        else if (right.has_colour)
+            v = right.colour[i];
+        out[i] = static_cast<uint16_t>(v);
+    }
+    out[3] = static_cast<uint16_t>(fine_horizontal(left.top, right.top, fx, 0x4000));
+}
+
+void fetch_plane_block4x4(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t block[4][4], int32_t* fx,
+                          int32_t* fy, const int32_t* area, int32_t area_shift) {
+    std::memset(block, 0, sizeof(uint32_t) * 16);
+    *fx = *fy = 0;
+    IPictureDatabase* db = plane_database(pic, kind);
+    if (db == nullptr) return;
+    int32_t box[4] = {0, 0, pic->width * 65536, pic->height * 65536};
+    int32_t shift = pic->brick_shift * 65536;
+    if (area) {
+        std::memcpy(box, area, sizeof box);
+        shift = area_shift;
+    }
+    x -= 0x18000;
+    y -= 0x18000;
+    const bool wraps = pic->wrap_on && pic->wrap_kind >= 1 && pic->wrap_kind <= 3;
+    if (wraps) {
+        wrap_point_fixed(pic, &x, &y, box, shift);
+    } else {
+        x = std::max(box[0], std::min(x, box[2] - 3 * 65536 - 1));
+        y = std::max(box[1], std::min(y, box[3] - 3 * 65536 - 1));
+    }
+    const int32_t px = x >> 16, py = y >> 16;
+    *fx = x & 0xFFFF;
+    *fy = y & 0xFFFF;
+    const int32_t db_width = db->GetXTiles() * kTile, db_height = db->GetYTiles() * kTile;
+    const bool inside = px >= 0 && py >= 0 && px + 3 < db_width && py + 3 < db_height;
+    if (inside && (!wraps || (px < pic->width - 3 && py < pic->height - 3))) {
+        if (px % kTile > kTile - 4 || py % kTile > kTile - 4) {
+            for (int i = 0; i < 4; ++i)
+                db->pb_get(static_cast<short>(py + i), static_cast<short>(px), 4, block[i]);
+            return;
+        }
+        ITile* tile =
+            db->GetLoadTile(static_cast<short>(py / kTile), static_cast<short>(px / kTile), false, nullptr);
+        if (tile == nullptr || tile->pixel_data == nullptr) return;
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(block[i], tile->pixel_data + ((py % kTile) + i) * kTile + px % kTile,
+                        4 * sizeof(uint32_t));
+        return;
+    }
+    // Near the far edges of a repeating picture (or a picture too small for the block) each value is
+    // read on its own, wrapped or clamped into the picture.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            block[i][j] = get_plane_pixel_wrapped(pic, kind, static_cast<int16_t>(px + j),
+                                                  static_cast<int16_t>(py + i));
+}
+
+uint32_t sample_picture_argb(picture* pic, int32_t x, int32_t y) {
+    return cubic_by_type(pic, plane_image, x, y);
+}
+uint32_t sample_extra_plane(picture* pic, int32_t x, int32_t y) {
+    return cubic_by_type(pic, plane_extra, x, y);
+}
+uint32_t sample_aux_plane(picture* pic, int32_t x, int32_t y) {
+    return cubic_by_type(pic, plane_aux, x, y);
+}
+uint32_t sample_wet_plane(picture* pic, int32_t x, int32_t y) {
+    return cubic_by_type(pic, plane_wet, x, y);
 }

@@ -1,5 +1,6 @@
 // Sub-pixel sampling at tile seams and with every wrap mode against a reference built from the
 // picture's values in an endless plane.
+#include <algorithm>
 #include <cstring>
 
 #include "pictures_test_support.h"
@@ -96,6 +97,95 @@ TEST_F(Sampling, NeighbourhoodMatchesEndlessPlaneAtSeamsAndEdges) {
     }
 }
 
+TEST_F(Sampling, BlockOfSixteenMatchesEndlessPlane) {
+    const endless modes[] = {{0, 1, 0}, {1, 1, 0}, {1, 2, 30}, {1, 3, 20}};
+    const int cols[] = {-5, 0, 1, 2, 237, 238, 239, 240, 241, 242, 477, 478, 497, 498, 499, 500, 777};
+    const int rows[] = {-1, 0, 1, 2, 237, 238, 239, 240, 256, 257, 258, 259, 300};
+    for (const auto& m : modes) {
+        pic->wrap_on = m.wrap_on;
+        pic->wrap_kind = m.kind;
+        pic->brick_shift = static_cast<uint16_t>(m.shift);
+        for (int cx : cols)
+            for (int cy : rows)
+                for (int32_t f : {0, 0x7FFF, 0xC000}) {
+                    const int32_t x = cx * 65536 + f, y = cy * 65536 + f;
+                    uint32_t block[4][4];
+                    int32_t fx, fy;
+                    fetch_plane_block4x4(pic, plane_image, x, y, block, &fx, &fy, nullptr, 0);
+                    int64_t sx = static_cast<int64_t>(x) - 0x18000, sy = static_cast<int64_t>(y) - 0x18000;
+                    if (!m.wrap_on) {
+                        sx = std::clamp<int64_t>(sx, 0, (kW - 3) * 65536LL - 1);
+                        sy = std::clamp<int64_t>(sy, 0, (kH - 3) * 65536LL - 1);
+                    }
+                    const int px = static_cast<int>(sx >> 16), py = static_cast<int>(sy >> 16);
+                    ASSERT_EQ(fx, static_cast<int32_t>(sx & 0xFFFF));
+                    ASSERT_EQ(fy, static_cast<int32_t>(sy & 0xFFFF));
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 4; ++j) {
+                            int qx, qy;
+                            m.map(px + j, py + i, qx, qy);
+                            ASSERT_EQ(block[i][j], value(qx, qy)) << "kind " << m.kind << " at " << cx << ","
+                                                                  << cy << " value " << i << "," << j;
+                        }
+                }
+    }
+}
+
+TEST_F(Sampling, FineSamplesAreSixteenTimesTheBilinearOne) {
+    for (int y = 3; y < kH * 65536; y += 1234567)
+        for (int x = 5; x < kW * 65536; x += 2345671) {
+            uint16_t argb[4], rgb[3];
+            sample_picture_argb_fine(pic, x, y, argb);
+            sample_picture_rgb_fine(pic, x, y, rgb);
+            // The coarse blend floors twice; the fine one keeps four more bits.
+            const uint32_t b = sample_picture_bilinear(pic, x, y);
+            const int shifts[4] = {16, 8, 0, 24};
+            for (int c = 0; c < 4; ++c) {
+                const int coarse = static_cast<int>((b >> shifts[c]) & 0xFF);
+                ASSERT_NEAR(argb[c] / 16.0, coarse, 2.0) << x << "," << y;
+                if (c < 3) ASSERT_NEAR(rgb[c] / 16.0, coarse, 2.0) << x << "," << y;
+            }
+        }
+    uint16_t at_centre[4];
+    sample_picture_argb_fine(pic, 10 * 65536 + 0x8000, 20 * 65536 + 0x8000, at_centre);
+    const uint32_t p = value(10, 20);
+    EXPECT_EQ(at_centre[0], ((p >> 16) & 0xFF) * 16);
+    EXPECT_EQ(at_centre[3], (p >> 24) * 16);
+}
+
+TEST_F(Sampling, CubicSamplesAtCentresAndOfConstants) {
+    for (int x : {1, 239, 240, 300})
+        for (int y : {1, 239, 240})
+            EXPECT_EQ(sample_picture_argb(pic, x * 65536 + 0x8000, y * 65536 + 0x8000), value(x, y));
+    picture* flat = make_layer(20, 20, 0, 0);
+    paint(slot_database(flat->image_plane), 20, 20, [](int, int) { return 0x80402010u; });
+    EXPECT_EQ(sample_picture_argb(flat, 7 * 65536 + 0x1234, 9 * 65536 + 0xABCD), 0x80402010u);
+    // An integer plane holding 10 and a float plane holding 0.25 give back their constants.
+    picture_database holder{};
+    auto* block = new database_block{RIP_instance().CreatePictureDatabase(20, 20, 10, tdt_integers, 0, 0), 1};
+    holder.block = block;
+    flat->extra_plane = holder;
+    EXPECT_EQ(sample_extra_plane(flat, 5 * 65536 + 0x3333, 6 * 65536 + 0x7777), 10u);
+    float quarter = 0.25f;
+    uint32_t bits;
+    std::memcpy(&bits, &quarter, sizeof bits);
+    auto* fblock =
+        new database_block{RIP_instance().CreatePictureDatabase(20, 20, bits, tdt_floats, 0, 0), 1};
+    flat->wet_plane.block = fblock;
+    uint32_t got_bits = sample_wet_plane(flat, 5 * 65536 + 0x3333, 6 * 65536 + 0x7777);
+    float got;
+    std::memcpy(&got, &got_bits, sizeof got);
+    EXPECT_NEAR(got, 0.25f, 1e-6f);
+    EXPECT_EQ(sample_aux_plane(flat, 0, 0), 0u); // no aux plane
+    block->db->dispose_database();
+    fblock->db->dispose_database();
+    delete block;
+    delete fblock;
+    flat->extra_plane.block = nullptr;
+    flat->wet_plane.block = nullptr;
+    dispose_layer(flat);
+}
+
 TEST_F(Sampling, CentresReturnThePixelAndHalfWayFloors) {
     // Inside the picture; its last column and row are sampled from the clamped neighbourhood.
     for (int x : {0, 100, 239, 240, 498})
@@ -183,6 +273,34 @@ TEST(SamplingCovered, LeavesTheColourOfEmptyPixelsOut) {
     db->pb_put(0, 0, 2, r0);
     db->pb_put(1, 0, 2, r0);
     EXPECT_EQ(sample_picture_covered(pic, 0x10000, 0x10000), 0u);
+    dispose_layer(pic);
+}
+
+TEST(SamplingCovered, FinePrecisionForPickUpLayers) {
+    picture* pic = make_layer(2, 2, 0, 0);
+    IPictureDatabase* db = slot_database(pic->image_plane);
+    const uint32_t r0[2] = {0xFF123456u, 0x00ABCDEFu}, r1[2] = {0xFF123456u, 0x00ABCDEFu};
+    db->pb_put(0, 0, 2, r0);
+    db->pb_put(1, 0, 2, r1);
+    uint16_t out[4] = {7, 7, 7, 7};
+    pic->tile_aligned = 1;
+    pic->pick_up_color = 1;
+    sample_picture_covered_fine(pic, 0x8000 + 0x4000, 0x8000, out);
+    EXPECT_EQ(out[0], 0xAB * 16); // the only colour, unblended
+    EXPECT_EQ(out[1], 0xCD * 16);
+    EXPECT_EQ(out[2], 0xEF * 16);
+    EXPECT_NEAR(out[3] / 16.0, 191.25, 1.0);
+    // Without pick-up colour the argb fine sample, which blends the empty pixel's colour too.
+    pic->pick_up_color = 0;
+    sample_picture_covered_fine(pic, 0x8000 + 0x4000, 0x8000, out);
+    EXPECT_NEAR(out[0] / 16.0, 0x12 + (0xAB - 0x12) * 0.25, 1.0);
+    // A missing plane leaves the outputs as they were.
+    picture_database saved = pic->image_plane;
+    pic->image_plane.block = nullptr;
+    uint16_t untouched[4] = {1, 2, 3, 4};
+    sample_picture_argb_fine(pic, 0x8000, 0x8000, untouched);
+    EXPECT_EQ(untouched[3], 4);
+    pic->image_plane = saved;
     dispose_layer(pic);
 }
 
