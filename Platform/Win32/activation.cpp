@@ -26,6 +26,36 @@ HWND next_to_activate(HWND h) {
 
 } // namespace
 
+// Windows a top-level window owns (and the ones they own), in their present order.
+void collect_owned(HWND owner, std::vector<HWND>& out) {
+    for (HWND t : top_levels())
+        if (window* o = find_window(t); o && o->owner == owner && t != owner) {
+            out.push_back(t);
+            collect_owned(t, out);
+        }
+}
+
+// Top-most windows stay above the others, and owned windows above their owners, as on the original.
+void restore_top_level_order() {
+    std::vector<HWND>& list = top_levels();
+    std::vector<HWND> ordered;
+    for (HWND t : list) {
+        window* w = find_window(t);
+        if (!w || (w->owner && find_window(w->owner))) continue; // placed with their owner
+        std::vector<HWND> owned;
+        collect_owned(t, owned);
+        ordered.insert(ordered.end(), owned.begin(), owned.end());
+        ordered.push_back(t);
+    }
+    for (HWND t : list) // owned windows whose owner is gone keep their place at the end
+        if (std::find(ordered.begin(), ordered.end(), t) == ordered.end()) ordered.push_back(t);
+    std::stable_partition(ordered.begin(), ordered.end(), [](HWND t) {
+        window* w = find_window(t);
+        return w && (w->ex_style & WS_EX_TOPMOST);
+    });
+    list.swap(ordered);
+}
+
 void bring_to_front(HWND h) {
     window* w = find_window(h);
     if (!w) return;
@@ -38,6 +68,7 @@ void bring_to_front(HWND h) {
     if (!list->empty() && list->front() == h) return;
     std::erase(*list, h);
     list->insert(list->begin(), h);
+    if (!w->parent) restore_top_level_order();
     mark_frame_dirty();
 }
 

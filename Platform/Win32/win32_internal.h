@@ -188,8 +188,9 @@ HWND active_window();
 HWND focus_window();
 HWND capture_window();
 HWND mdi_client_of(HWND child);
-void bring_to_front(HWND h); // within its siblings
-void set_focus_to(HWND h);   // WM_KILLFOCUS to the old focus, WM_SETFOCUS to the new
+void bring_to_front(HWND h);    // within its siblings
+void restore_top_level_order(); // top-most first, owned windows above their owners
+void set_focus_to(HWND h);      // WM_KILLFOCUS to the old focus, WM_SETFOCUS to the new
 LRESULT mdi_client_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void mdi_activate(HWND client, HWND child);
 void mdi_next(HWND client, HWND from, bool previous);

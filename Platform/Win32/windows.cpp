@@ -231,8 +231,10 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD styl
     g_windows[w.id] = std::move(owned);
     if (parent_w && (style & WS_CHILD))
         parent_w->children.insert(parent_w->children.begin(), h);
-    else
+    else {
         g_top_levels.insert(g_top_levels.begin(), h);
+        restore_top_level_order();
+    }
 
     CREATESTRUCTA cs{param, instance, menu_or_id,  parent, height,     width,
                      y,     x,        LONG(style), title,  class_name, ex_style};

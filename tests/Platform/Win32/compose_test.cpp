@@ -65,4 +65,27 @@ TEST_F(ComposeTest, ChildrenAreClippedToTheirParentsClientArea) {
     EXPECT_EQ(pixel(160, 160), 0x00FF00u) << "the child's old place shows its parent again";
 }
 
+TEST_F(ComposeTest, OwnedAndTopMostWindowsStayAboveTheOthers) {
+    HWND owner = solid(100, 100, 300, 300, 0xFF0000);
+    HWND palette = CreateWindowExA(0, "Plain", "", WS_POPUP | WS_VISIBLE, 150, 150, 50, 50, owner, nullptr,
+                                   nullptr, nullptr);
+    HWND topmost = CreateWindowExA(WS_EX_TOPMOST, "Plain", "", WS_POPUP | WS_VISIBLE, 300, 300, 50, 50,
+                                   nullptr, nullptr, nullptr, nullptr);
+    HWND other = solid(120, 120, 300, 300, 0x0000FF);
+    pump();
+    for (HWND h : {palette, topmost}) {
+        win32_surface s{};
+        ASSERT_TRUE(win32_get_surface(h, &s));
+        std::fill(s.pixels, s.pixels + s.stride * s.height, h == palette ? 0x00FF00u : 0xFFFF00u);
+    }
+    EXPECT_EQ(pixel(160, 160), 0x0000FFu) << "the other window covers the owner and its palette";
+    EXPECT_EQ(pixel(310, 310), 0xFFFF00u) << "a top-most window stays above a newer one";
+    SetActiveWindow(owner);
+    EXPECT_EQ(pixel(160, 160), 0x00FF00u) << "the palette comes up with its owner, above it";
+    EXPECT_EQ(pixel(130, 130), 0xFF0000u);
+    EXPECT_EQ(pixel(310, 310), 0xFFFF00u);
+    BringWindowToTop(other);
+    EXPECT_EQ(pixel(310, 310), 0xFFFF00u);
+}
+
 } // namespace
