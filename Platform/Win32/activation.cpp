@@ -101,7 +101,7 @@ void activate_window(HWND h, WORD how) {
     HWND old = g_active;
     g_active = h;
     if (old && find_live_window(old)) {
-        send(old, WM_NCACTIVATE, FALSE, 0);
+        send(old, WM_NCACTIVATE, FALSE, LPARAM(h)); // lParam: the other window, which callers check
         send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), LPARAM(h));
     }
     if (g_active != h) return; // a handler moved activation elsewhere
@@ -113,7 +113,7 @@ void activate_window(HWND h, WORD how) {
     }
     bring_to_front(h);
     if (!find_live_window(h) || g_active != h) return;
-    send(h, WM_NCACTIVATE, TRUE, 0);
+    send(h, WM_NCACTIVATE, TRUE, LPARAM(old));
     send(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0), LPARAM(old));
 }
 

@@ -94,6 +94,8 @@ TEST_F(InputTest, AClickInAnInactiveWindowActivatesItFirst) {
     EXPECT_EQ(GetActiveWindow(), frame);
     EXPECT_EQ(LOWORD(last_of(frame, WM_ACTIVATE)->wParam), WA_CLICKACTIVE);
     EXPECT_EQ(last_of(other, WM_ACTIVATE)->wParam, WPARAM(WA_INACTIVE));
+    EXPECT_EQ(reinterpret_cast<HWND>(last_of(other, WM_NCACTIVATE)->lParam), frame)
+        << "names the other window";
     EXPECT_NE(last_of(frame, WM_MOUSEACTIVATE), nullptr) << "the child's default asks its parent first";
     display::inject_mouse_up(c.x + 1, c.y + 1);
     pump();
