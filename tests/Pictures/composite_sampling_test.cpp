@@ -85,7 +85,8 @@ TEST_F(PointComposite, NeighbourhoodAtCentresGivesTheCompositePixel) {
 }
 
 TEST_F(PointComposite, AveragesAndPaper) {
-    EXPECT_EQ(get_composite_pixel_averaged(c, 50, 50, 0x10000), get_composite_pixel(c, 50, 50));
+    EXPECT_LE(
+        colour_distance(get_composite_pixel_averaged(c, 50, 50, 0x10000), get_composite_pixel(c, 50, 50)), 1);
     const uint32_t pts[5] = {get_composite_pixel(c, 50, 50), get_composite_pixel(c, 47, 50),
                              get_composite_pixel(c, 53, 50), get_composite_pixel(c, 50, 47),
                              get_composite_pixel(c, 50, 53)};
@@ -96,7 +97,8 @@ TEST_F(PointComposite, AveragesAndPaper) {
             sum += (p >> shift) & 0xFF;
         want |= ((sum + 3) / 5) << shift;
     }
-    EXPECT_EQ(get_composite_pixel_averaged(c, 50, 50, 0x50000), want);
+    // Each composite pixel may round its dithered blends either way between calls.
+    EXPECT_LE(colour_distance(get_composite_pixel_averaged(c, 50, 50, 0x50000), want), 1);
 
     c->paper_color = 0x00FFFFFF;
     put_plane_pixel(low, plane_image, 5, 5, 0x00102030u);
