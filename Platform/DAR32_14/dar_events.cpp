@@ -57,6 +57,9 @@ activation_state pending_activation;
 bool moved_reported = false;
 Point moved_report_point{0, 0};
 
+uint16_t queue_mask = every_event;
+uint16_t system_mask = every_event;
+
 uint32_t turns = 0;
 uint32_t beeps = 0;
 
@@ -187,7 +190,18 @@ bool event_available(uint16_t mask, event_record* event) {
     return false;
 }
 
+void layer_set_masks(uint16_t system, uint16_t events) {
+    system_mask = system;
+    queue_mask = events;
+}
+
+uint16_t get_event_mask() {
+    return queue_mask;
+}
+
 OSErr post_event(int16_t kind, uintptr_t message, event_queue_entry** out) {
+    if (out) *out = nullptr;
+    if (!accepts(queue_mask, kind)) return 1; // the mask refuses the kind: nothing is queued
     event_queue& q = queue();
     if (!q.free_list) q.remove(nullptr, q.header.head); // full: the oldest input goes
     event_queue_entry* e = q.free_list;

@@ -81,10 +81,16 @@ bool get_next_event(uint16_t mask, event_record* event);
 // As get_next_event but leaves the event where it is.
 bool event_available(uint16_t mask, event_record* event);
 // Appends an event to the queue with the current time, mouse and modifiers; out (when given) receives the
-// entry so the caller can adjust it. The oldest entry is dropped when the queue is full. Returns noErr.
+// entry so the caller can adjust it. The oldest entry is dropped when the queue is full. Returns noErr,
+// or 1 (nothing queued, out null) when the event mask refuses the kind.
 OSErr post_event(int16_t kind, uintptr_t message, event_queue_entry** out = nullptr);
 // Removes the pending events that mask accepts (stop_mask is unused and kept for callers' shape).
 void flush_events(uint16_t mask, uint16_t stop_mask = 0);
+
+// The kinds the queue takes: posted events of other kinds are dropped. The system mask is kept for the
+// native side's own events. Both start as every_event.
+void layer_set_masks(uint16_t system_mask, uint16_t event_mask);
+uint16_t get_event_mask();
 
 uint32_t get_ticks(); // 60 per second since the layer started
 void wait_ticks(uint32_t ticks, uint32_t* final_ticks = nullptr);

@@ -28,6 +28,7 @@ struct layer_state {
     std::string resource_file;
     drawing_globals_record globals{};
     int32_t option_call[3] = {0, 0, 0};
+    uint32_t option_bits = 0;
     uint8_t empty_text[256] = {0};
     int16_t empty_text_flags = 0;
 };
@@ -130,6 +131,7 @@ int16_t finish_layer_start() {
 void stop_window_layer() {
     dispose_all_windows();
     dar_input::clear_queue();
+    layer_set_masks(every_event, every_event);
     set_current_port_variable(nullptr);
     set_resource_converter(nullptr, nullptr);
     state() = layer_state{};
@@ -189,6 +191,14 @@ void set_arrow_cursor() {
 
 // Blocks are allocated one by one, so there is no table of master pointers to grow.
 void more_master_pointers() {}
+
+void layer_set_option(uint32_t bits) {
+    state().option_bits |= bits;
+}
+
+uint32_t get_layer_option_bits() {
+    return state().option_bits;
+}
 
 int32_t layer_option_call(int16_t a, int16_t b, int32_t c) {
     layer_state& s = state();

@@ -128,6 +128,9 @@ void layer_init_dialogs(void* resume_proc);
 void layer_init_extra();
 void set_arrow_cursor();
 void more_master_pointers();
+// Option bits the program sets during start-up (0x7FFC00, 0x800000); the layer keeps them.
+void layer_set_option(uint32_t bits);
+uint32_t get_layer_option_bits();
 // Two calls whose values the layer only keeps.
 int32_t layer_option_call(int16_t a, int16_t b, int32_t c);
 void layer_set_empty_text(ConstStringPtr text, int16_t flags);

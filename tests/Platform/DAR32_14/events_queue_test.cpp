@@ -111,6 +111,18 @@ TEST_F(EventQueueTest, AFullQueueDropsTheOldestInput) {
         EXPECT_EQ(messages[i], messages[i - 1] + 1);
 }
 
+TEST_F(EventQueueTest, TheEventMaskRefusesKinds) {
+    layer_set_masks(every_event, uint16_t(every_event & ~event_mask(key_up_event)));
+    event_queue_entry* entry = reinterpret_cast<event_queue_entry*>(intptr_t(1));
+    EXPECT_EQ(post_event(key_up_event, 0, &entry), 1);
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(post_event(key_down_event, 0, &entry), noErr);
+    EXPECT_NE(entry, nullptr);
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{key_down_event}));
+    layer_set_masks(every_event, every_event);
+    EXPECT_EQ(post_event(key_up_event, 0), noErr);
+}
+
 TEST_F(EventQueueTest, FlushEventsRemovesOnlyMaskedKinds) {
     post_event(mouse_down_event, 0);
     post_event(key_down_event, 1);

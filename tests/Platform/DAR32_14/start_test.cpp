@@ -167,6 +167,14 @@ TEST_F(StartTest, PlatformFlagsChangeOnlyTheirMaskedBits) {
     EXPECT_EQ(get_platform_flags(2), 0u);
 }
 
+TEST_F(StartTest, OptionBitsAccumulateUntilTheLayerStops) {
+    layer_set_option(0x7FFC00);
+    layer_set_option(0x800000);
+    EXPECT_EQ(get_layer_option_bits(), 0xFFFC00u);
+    stop_window_layer();
+    EXPECT_EQ(get_layer_option_bits(), 0u);
+}
+
 TEST_F(StartTest, CopyTextCutsToTheDestination) {
     char small[6];
     layer_copy_text("help-file.hlp", small, sizeof small);
