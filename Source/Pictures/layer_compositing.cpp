@@ -211,6 +211,21 @@ void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count,
     walk_layers(c, nullptr, [&](picture* l) { composite_layer_row(l, row, column, count, out, true); });
 }
 
+void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
+                               bool clear_channel_view) {
+    if (c == nullptr || count <= 0 || !buffers_ready()) return;
+    walk_layers(c, nullptr, [&](picture* l) {
+        const uint8_t view = l->channel_view;
+        if (clear_channel_view) l->channel_view = 0;
+        composite_layer_row(l, row, column, count, out, true);
+        l->channel_view = view;
+    });
+}
+
+uint32_t* composite_row_buffer() {
+    return buffers_ready() ? row_a() : nullptr;
+}
+
 void composite_canvas_row_clipped(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out) {
     if (c == nullptr || count <= 0) return;
     const int end = column + count;

@@ -41,3 +41,11 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
                             uint32_t* bottom_pair, int32_t* fx, int32_t* fy);
 
 bool layer_needs_pixel_compositing(const picture* layer);
+
+// The layers of c laid over a row of out that already holds the canvas's own pixels (the document
+// thumbnails' form): masks honoured, and with clear_channel_view each layer's channel view cleared
+// for its combine set-up.
+void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
+                               bool clear_channel_view);
+// The shared row that receives a layer row before it is combined.
+uint32_t* composite_row_buffer();

@@ -6,6 +6,7 @@
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 picture* g_current_layer = nullptr;
@@ -148,11 +149,6 @@ bool layer_list_contains(picture* parent, picture* node) {
     return found;
 }
 
-void mark_thumbnails_dirty(canvas* c, bool drop) {
-    (void)drop; // the cached thumbnails are dropped by the thumbnail cache once it exists
-    if (c) c->thumbnails_dirty = 1;
-}
-
 void set_current_layer(canvas* c, picture* layer) {
     if (c == nullptr) return;
     c->current_layer = layer;
@@ -194,8 +190,12 @@ void dispose_layer(picture* layer) {
     if (layer == nullptr) return;
     free_layer_note(layer);
     if (is_pixel_layer_kind(layer->kind)) {
-        // The thumbnail cache and saved selection of a canvas belong to subsystems not built yet;
-        // they are never set until those exist.
+        if (layer->is_canvas) {
+            // The saved selection belongs to the selections code, which does not make one yet.
+            auto* c = static_cast<canvas*>(layer);
+            delete_thumbnail_cache(c->thumbnails);
+            c->thumbnails = nullptr;
+        }
         release_picture(layer);
     } else if (is_group(layer)) {
         auto* group = static_cast<layer_group*>(static_cast<layer_header*>(layer));

@@ -25,7 +25,6 @@ extern picture* g_current_layer;
 
 bool layer_list_contains(picture* parent, picture* node);
 void set_current_layer(canvas* c, picture* layer);
-void mark_thumbnails_dirty(canvas* c, bool drop);
 void ensure_layer_note(picture* layer);
 void free_layer_note(picture* layer);
 picture* new_layer_group();

@@ -7,6 +7,7 @@
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/thumbnails.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/zizuduv_ore.h"
@@ -186,6 +187,8 @@ canvas* create_canvas(canvas_options options) {
     c->canvas_resolution_display_unit = 1;
     c->opacity = 0xFFFF;
     set_layer_resolution(c);
+    c->thumbnails = new_thumbnail_cache();
+    if (c->thumbnails == nullptr) return fail();
     release_database_ref(options.image_plane);
     if (options.busy_cursor) set_cursor_by_id(kRestoreCursor, 0, nullptr);
     return c;

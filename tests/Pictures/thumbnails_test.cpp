@@ -1,0 +1,141 @@
+// Thumbnails: sizes at the canvas's proportions, caching by size, the checkerboard under transparent
+// layers, document and mask renderings, invalidation and the list settings.
+#include <cmath>
+#include <vector>
+
+#include "pictures_test_support.h"
+
+#include "AppShell/app_globals.h"
+#include "Controls/pixmap32.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/plane_access.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Selections/mask_channel.h"
+
+using namespace pictest;
+
+namespace {
+
+class Thumbnails : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        c = make_canvas(1000, 500);
+        layer = make_layer(200, 300, 100, 400);
+        append(c, layer);
+        g_app.current_canvas = c;
+    }
+    void TearDown() override {
+        g_app.current_canvas = nullptr;
+        dispose_layer(c);
+    }
+    canvas* c;
+    picture* layer;
+};
+
+TEST_F(Thumbnails, ProportionsAndCachingBySize) {
+    pixmap32* big = get_document_thumbnail(c, 64);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->rows, 64);
+    EXPECT_EQ(big->columns, 32);
+    EXPECT_EQ(get_document_thumbnail(c, 64), big);
+    pixmap32* layer64 = get_layer_thumbnail(layer, 64);
+    ASSERT_NE(layer64, nullptr);
+    EXPECT_EQ(layer64->columns, 32); // the canvas's proportions, whatever the item
+    pixmap32* small = get_layer_thumbnail(layer, 32);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->rows, 32);
+    EXPECT_EQ(small->columns, 16);
+    EXPECT_EQ(get_document_thumbnail(nullptr, 96), nullptr); // nothing to make it from
+    EXPECT_EQ(get_layer_thumbnail(layer, 0), nullptr);
+}
+
+TEST_F(Thumbnails, TransparentLayerShowsTheCheckerboard) {
+    pixmap32* map = get_layer_thumbnail(layer, 64);
+    ASSERT_NE(map, nullptr);
+    for (int i = 0; i < map->rows; ++i)
+        for (int j = 0; j < map->columns; ++j) {
+            const uint32_t want = (((j >> 2) + (i >> 2)) & 1) ? 0xFFFFFFu : 0xCCCCCCu;
+            ASSERT_EQ(map->pixels[i * map->columns + j] & 0x00FFFFFFu, want) << i << "," << j;
+        }
+}
+
+TEST_F(Thumbnails, LayerAndDocumentPixelsAreNearestSourcePixels) {
+    paint(slot_database(layer->image_plane), 300, 200,
+          [](int x, int y) { return (x + y) % 3 ? 0x00FF0000u : 0x000000FFu; });
+    pixmap32* doc = get_document_thumbnail(c, 64);
+    pixmap32* lay = get_layer_thumbnail(layer, 64);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(lay, nullptr);
+    const double t = 1000.0 / 64;
+    std::vector<uint32_t> row(500);
+    for (int i = 0; i < 64; i += 5) {
+        const int m = std::min(999, static_cast<int>(std::lround(i * t)));
+        composite_canvas_row(c, static_cast<int16_t>(m), 0, 500, row.data(), false);
+        for (int j = 0; j < 32; ++j) {
+            const int x = std::min(499, static_cast<int>(std::lround(j * t)));
+            ASSERT_LE(colour_distance(doc->pixels[i * 32 + j], row[static_cast<size_t>(x)]), 1)
+                << i << "," << j;
+            const bool inside = m >= 400 && m < 600 && x >= 100 && x < 400;
+            if (inside)
+                ASSERT_EQ(lay->pixels[i * 32 + j] & 0x00FFFFFFu,
+                          get_picture_pixel_wrapped(layer, x - 100, m - 400) & 0xFFFFFFu);
+        }
+    }
+}
+
+TEST_F(Thumbnails, InvalidationRebuildsOnlyTheItem) {
+    get_layer_thumbnail(layer, 32);
+    pixmap32* doc = get_document_thumbnail(c, 32);
+    invalidate_item_thumbnails(layer);
+    EXPECT_TRUE(thumbnail_missing(layer, 32));
+    get_layer_thumbnail(layer, 32);
+    EXPECT_NE(find_thumbnail(layer, 32), nullptr);
+    EXPECT_EQ(get_document_thumbnail(c, 32), doc);
+    // Marking the document dirty drops the document thumbnails and those of selected layers.
+    layer->selected = 1;
+    mark_thumbnails_dirty(c, true);
+    EXPECT_EQ(c->thumbnails_dirty, 1);
+    EXPECT_TRUE(thumbnail_missing(layer, 32));
+    EXPECT_TRUE(c->thumbnails->documents.empty());
+    free_all_thumbnails();
+    EXPECT_TRUE(c->thumbnails->items.empty());
+}
+
+TEST_F(Thumbnails, GroupsHaveNoneAndMasksShowAsGrey) {
+    picture* g = make_group(true);
+    append(c, g);
+    EXPECT_EQ(get_layer_thumbnail(g, 32), nullptr);
+    auto* mask = reinterpret_cast<mask_channel*>(alloc_ptr_clear(sizeof(mask_channel)));
+    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
+    block->db = RIP_instance().CreatePictureDatabase(125, 1000, 0, tdt_pixels, 0, 0);
+    block->refs = 1;
+    mask->plane.block = block;
+    mask->bounds = Rect{0, 0, 1000, 500};
+    std::vector<uint8_t> values(500, 0x40);
+    for (int y = 0; y < 1000; ++y)
+        slot_database(mask->plane)->pb_put_mask_packed(static_cast<short>(y), 0, 500, values.data());
+    pixmap32* map = get_user_mask_thumbnail(mask, 32);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->pixels[5 * map->columns + 3], 0xFF404040u);
+    layer->layer_mask = mask; // freed with the layer
+}
+
+TEST(ThumbnailSettings, CodesAndCellSizes) {
+    CThumbListSettings s;
+    s.Load(7, 2);
+    EXPECT_EQ(s.layer_size, 1);
+    EXPECT_EQ(s.mask_size, 2);
+    s.SetLayerSize(4);
+    EXPECT_EQ(s.layer_size, 1);
+    s.SetLayerSize(2);
+    s.SetLayerSize(2);
+    EXPECT_EQ(s.layer_size, 2);
+    const int16_t sizes[] = {14, 32, 64, 96};
+    for (int code = 0; code < 4; ++code)
+        EXPECT_EQ(thumbnail_cell_size(code), sizes[code]);
+    EXPECT_EQ(thumbnail_cell_size(9), 14);
+}
+
+} // namespace
