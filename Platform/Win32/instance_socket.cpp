@@ -357,13 +357,20 @@ LRESULT proxy_call(const window& proxy, proxy_op op, const int32_t* args, int na
 
 LRESULT proxy_drop(const window& proxy, HGLOBAL block, bool post) {
     global_block* g = find_global(block);
-    if (!g || g->size > max_drop_block || !validate_drop_block(g->data.get(), g->size)) return 0;
+    if (!g || g->size > max_drop_block || !validate_drop_block(g->data.get(), g->size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     std::string b = request_header(post ? proxy_op::drop_post : proxy_op::drop_send);
     put_u32(b, proxy.remote_id);
     put_u32(b, uint32_t(g->size));
     b.append(reinterpret_cast<const char*>(g->data.get()), g->size);
     int64_t result = 0;
-    if (!round_trip(b, result)) return 0;
+    if (!round_trip(b, result)) {
+        // Nothing reached the running program: the caller may try another way.
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     return LRESULT(result);
 }
 

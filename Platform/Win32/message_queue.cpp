@@ -207,12 +207,23 @@ void reset_queue() {
 
 using namespace win32;
 
+namespace {
+thread_local DWORD g_last_error = 0;
+}
+
+DWORD GetLastError() { return g_last_error; }
+void SetLastError(DWORD error) { g_last_error = error; }
+
 LRESULT SendMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     window* w = find_window(h);
-    if (!w) return 0;
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     if (w->proxy) {
         // Only a drop reaches another program; every other message on its window is refused.
         if (msg == WM_DROPFILES) return proxy_drop(*w, reinterpret_cast<HGLOBAL>(wp), false);
+        SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
     if (w->destroying && msg != WM_DESTROY && msg != WM_NCDESTROY) return 0;

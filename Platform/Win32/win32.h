@@ -28,6 +28,9 @@ int CopyAcceleratorTableA(HACCEL table, ACCEL* out, int max_entries);
 int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
 DWORD GetCurrentDirectoryA(DWORD buffer_size, LPSTR buffer);
 DWORD GetTickCount();
+// The calling thread's last error; SendMessageA sets it when a message could not be delivered.
+DWORD GetLastError();
+void SetLastError(DWORD error);
 DWORD GetVersion();
 UINT SetHandleCount(UINT count);
 using LPTOP_LEVEL_EXCEPTION_FILTER = LONG (*)(void* exception_pointers);

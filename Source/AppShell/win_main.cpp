@@ -95,7 +95,10 @@ bool hand_off_command_line(HWND running_frame, const char* command_line) {
             HANDLE on_clipboard = SetClipboardData(CF_HDROP, block);
             if (!on_clipboard) GlobalFree(block);
             auto wparam = reinterpret_cast<WPARAM>(on_clipboard);
-            if (SendMessageA(running_frame, WM_DROPFILES, wparam, 0) == 0)
+            // The running frame answers a drop with 0, so only a send that did not arrive is posted again:
+            // otherwise the document would open twice.
+            SetLastError(ERROR_SUCCESS);
+            if (SendMessageA(running_frame, WM_DROPFILES, wparam, 0) == 0 && GetLastError() != ERROR_SUCCESS)
                 PostMessageA(running_frame, WM_DROPFILES, wparam, 0);
         } else if (block) {
             GlobalFree(block);

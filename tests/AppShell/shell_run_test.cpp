@@ -185,6 +185,9 @@ TEST(ShellScenario, DISABLED_SecondProcessHandsItsDocumentToTheFirst) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process should end after the hand-off";
         ASSERT_TRUE(received);
+        // Give a second delivery the chance to show before counting.
+        run_until(state, [] { return false; }, 20);
+        EXPECT_EQ(requested_documents().size(), 1u) << "the document is handed over once";
         std::string path;
         ASSERT_TRUE(fsspec_to_path(requested_documents().back(), path));
         EXPECT_EQ(path, document);
