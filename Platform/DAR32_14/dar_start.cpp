@@ -261,3 +261,10 @@ uint8_t call_platform_callback(int16_t kind, intptr_t a, void* device, Handle de
 scrap_globals* layer_scrap_globals() {
     return state().globals.scrap;
 }
+
+int32_t* layer_dialog_default_folder() {
+    return state().globals.dialog_default_folder;
+}
+int16_t* layer_dialog_default_volume() {
+    return state().globals.dialog_default_volume;
+}

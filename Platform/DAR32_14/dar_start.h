@@ -152,3 +152,7 @@ const layer_cursor& layer_arrow_cursor();
 uint8_t call_platform_callback(int16_t kind, intptr_t a, void* device, Handle destination, uint32_t type,
                                void* data, int32_t* out_size);
 scrap_globals* layer_scrap_globals();
+// The program's file-dialog defaults (folder id, and volume reference negated) that the file dialogs keep
+// current; null before the drawing globals are known.
+int32_t* layer_dialog_default_folder();
+int16_t* layer_dialog_default_volume();

@@ -134,9 +134,13 @@ TEST_F(StartTest, DrawingGlobalsAreFilledAndKeptCurrent) {
     set_port(&p);
     EXPECT_EQ(g.port, &p);
     set_port(nullptr);
-    // The dialog defaults belong to the program until the file dialogs change them.
+    // The dialog defaults belong to the program until the file dialogs change them through these.
     EXPECT_EQ(g.folder, 77);
     EXPECT_EQ(g.volume, -3);
+    EXPECT_EQ(layer_dialog_default_folder(), &g.folder);
+    EXPECT_EQ(layer_dialog_default_volume(), &g.volume);
+    stop_window_layer();
+    EXPECT_EQ(layer_dialog_default_folder(), nullptr);
 }
 
 TEST_F(StartTest, DrawingGlobalsNeedAStartedLayerAndAGoodRecord) {
