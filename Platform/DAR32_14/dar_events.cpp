@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -167,7 +168,9 @@ bool wait_next_event(uint16_t mask, event_record* event, uint32_t sleep_ticks, R
         if (accepts(mask, os_event) && mouse_left_region(cursor_rgn, event)) return true;
         uint64_t now = now_ms();
         if (now >= deadline) break;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(deadline - now), QS_ALLINPUT);
+        // Waits are cut to a day at a time, so a huge sleep never wraps the native timeout.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<uint64_t>(deadline - now, 86400000)),
+                                  QS_ALLINPUT);
     }
     make_null_event(event);
     return false;
