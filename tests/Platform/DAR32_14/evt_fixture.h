@@ -60,6 +60,10 @@ inline LRESULT CALLBACK frame_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_ACTIVATEAPP:
         layer_activate_application(w != 0);
         return 0;
+    case WM_DESTROY:
+        // The program shuts the layer down when its frame goes, while the children still exist.
+        if (h == layer_frame_window()) stop_window_layer();
+        return 0;
     case WM_COMMAND:
         frame_commands().push_back(LOWORD(w));
         if (LOWORD(w) & 0xFF00) post_menu_command(LOWORD(w));

@@ -358,6 +358,18 @@ TEST_F(WindowsTest, MenuTrackingReleasedOffTheMenuChoosesNothing) {
     EXPECT_EQ(get_highlighted_menu(), 0);
 }
 
+TEST_F(WindowsTest, DestroyingTheFrameShutsTheLayerDown) {
+    WindowPtr a = make_window(100, 100, 300, 300);
+    make_window(150, 150, 350, 350, floating_definition);
+    HWND native = a->native;
+    DestroyWindow(frame);
+    EXPECT_FALSE(is_window_layer_started());
+    EXPECT_EQ(get_window_list(), nullptr);
+    EXPECT_FALSE(IsWindow(native));
+    event_record e;
+    EXPECT_FALSE(wait_next_event(every_event, &e, 0, nullptr));
+}
+
 // The program runs with its documents as MDI children; the client's own idea of the active child follows
 // the layer's, and a press on a back document activates it through the native activation.
 struct MdiWindowsTest : LayerFixture {
