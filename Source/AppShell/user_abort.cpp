@@ -36,61 +36,57 @@ bool check_user_abort() {
 void set_user_abort_latched(bool latched) { g_abort_latched = latched; }
 bool user_abort_latched() { return g_abort_latched; }
 
-void wait_mouse_change(layer_port* port, Point* point, int16_t* result) {
-    GrafPtr saved = get_port();
-    if (port) set_port(port);
-    Point start{};
-    get_mouse(&start);
-    *point = start;
-    for (;;) {
-        if (!is_mouse_still_down()) {
-            event_record up{};
-            get_next_event(event_mask(mouse_up_event), &up);
-            *result = 2;
-            break;
-        }
-        Point now{};
-        get_mouse(&now);
-        if (now.h != start.h || now.v != start.v) {
-            *point = now;
-            *result = 5;
-            break;
-        }
-        WaitMessage();
-    }
-    if (port) set_port(saved);
-}
+namespace {
 
-void wait_mouse_change_timed(layer_port* port, int16_t flags, int16_t seconds, Point* point, uint16_t* modifiers,
-                             int16_t* result) {
-    GrafPtr saved = get_port();
-    if (port) set_port(port);
-    uint32_t limit = seconds == 0 ? 99999u : static_cast<uint32_t>(seconds);
-    uint32_t deadline = get_ticks() + limit * 60u;
+// Follows the pressed mouse until it is released (2) or moves (5); with a deadline, until then (8).
+// Sleeping waits for the next native message between looks; without it the loop only polls.
+int16_t follow_mouse(Point* point, bool sleep, bool take_mouse_up, uint32_t deadline, uint16_t* modifiers) {
     Point start{};
     get_mouse(&start);
     *point = start;
     for (;;) {
         if (modifiers) *modifiers = get_current_modifiers();
         if (!is_mouse_still_down()) {
-            if (!(flags & 1)) {
+            if (take_mouse_up) {
                 event_record up{};
                 get_next_event(event_mask(mouse_up_event), &up);
             }
-            *result = 2;
-            break;
+            return 2;
         }
         Point now{};
         get_mouse(&now);
         if (now.h != start.h || now.v != start.v) {
             *point = now;
-            *result = 5;
-            break;
+            return 5;
         }
-        if (get_ticks() > deadline) {
-            *result = 8;
-            break;
-        }
+        if (deadline != 0 && get_ticks() > deadline) return 8;
+        if (sleep) WaitMessage();
     }
-    if (port) set_port(saved);
+}
+
+// Makes a port current for the length of a wait and gives the previous one back.
+struct port_for_wait {
+    GrafPtr saved = get_port();
+    bool changed;
+    explicit port_for_wait(layer_port* port) : changed(port != nullptr) {
+        if (port) set_port(port);
+    }
+    ~port_for_wait() {
+        if (changed) set_port(saved);
+    }
+};
+
+} // namespace
+
+void wait_mouse_change(layer_port* port, Point* point, int16_t* result) {
+    port_for_wait scope(port);
+    *result = follow_mouse(point, true, true, 0, nullptr);
+}
+
+void wait_mouse_change_timed(layer_port* port, int16_t flags, int16_t seconds, Point* point, uint16_t* modifiers,
+                             int16_t* result) {
+    port_for_wait scope(port);
+    uint32_t limit = seconds == 0 ? 99999u : static_cast<uint32_t>(seconds);
+    uint32_t deadline = get_ticks() + limit * 60u;
+    *result = follow_mouse(point, false, (flags & 1) == 0, deadline, modifiers);
 }

@@ -12,6 +12,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
+#include "support/layer_frame.h"
 
 namespace {
 
@@ -26,22 +27,7 @@ void count_click(window_record*, event_record*) { ++g_clicks; }
 class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32_reset();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "DispatchTestFrame";
-        RegisterClassA(&wc);
-        frame_ = CreateWindowExA(0, "DispatchTestFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                                 nullptr, nullptr);
-        client_ = CreateWindowExA(0, "DispatchTestFrame", "", WS_CHILD, 0, 0, 800, 560, frame_, nullptr, nullptr, nullptr);
-        ShowWindow(frame_, SW_SHOW);
-        ShowWindow(client_, SW_SHOW);
-        layer_start_record start{};
-        start.frame = frame_;
-        start.client = client_;
-        start.main_class = "DispatchTestFrame";
-        start.child_class = "DispatchTestFrame";
-        ASSERT_EQ(start_window_layer(&start), 0);
+        frame_.start();
         ASSERT_TRUE(RIP_instance().init());
         init_window_record(&head_, wr_kind_list_member);
         head_.make_empty(&head_, &head_);
@@ -65,8 +51,7 @@ protected:
     }
     void TearDown() override {
         record_.detach(&record_);
-        dispose_all_windows();
-        stop_window_layer();
+        frame_.stop();
         g_app.window_list_head = nullptr;
         script_playing = 0;
         set_user_abort_latched(false);
@@ -81,7 +66,7 @@ protected:
         return e;
     }
 
-    HWND frame_ = nullptr, client_ = nullptr;
+    layer_frame frame_;
     window_record head_{};
     window_record record_{};
     WindowPtr window_ = nullptr;

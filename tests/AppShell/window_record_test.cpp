@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
+#include "support/layer_frame.h"
 
 namespace {
 
@@ -13,30 +14,14 @@ namespace {
 class WindowRecords : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32_reset();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "RecordTestFrame";
-        RegisterClassA(&wc);
-        frame_ = CreateWindowExA(0, "RecordTestFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                                 nullptr, nullptr);
-        client_ = CreateWindowExA(0, "RecordTestFrame", "", WS_CHILD, 0, 0, 800, 560, frame_, nullptr, nullptr, nullptr);
-        ShowWindow(frame_, SW_SHOW);
-        ShowWindow(client_, SW_SHOW);
-        layer_start_record start{};
-        start.frame = frame_;
-        start.client = client_;
-        start.main_class = "RecordTestFrame";
-        start.child_class = "RecordTestFrame";
-        ASSERT_EQ(start_window_layer(&start), 0);
+        frame_.start();
         init_window_record(&head_, wr_kind_list_member);
         head_.make_empty(&head_, &head_);
         g_app.window_list_head = &head_;
         g_app.tracking_record = nullptr;
     }
     void TearDown() override {
-        dispose_all_windows();
-        stop_window_layer();
+        frame_.stop();
         for (window_record* r : records_) free_ptr(reinterpret_cast<Ptr>(r));
         g_app.window_list_head = nullptr;
     }
@@ -61,7 +46,7 @@ protected:
         return v;
     }
 
-    HWND frame_ = nullptr, client_ = nullptr;
+    layer_frame frame_;
     window_record head_{};
     std::vector<window_record*> records_;
 };
@@ -135,12 +120,7 @@ TEST_F(WindowRecords, DocumentRecordsGoBeforeOtherDocumentsAndOthersAtTheEnd) {
     EXPECT_FALSE(is_document_window(palette->window));
     EXPECT_EQ(front_document_window(), doc2->window);
 
-    // A drag moves the record to the second place in the list.
-    event_record press{};
-    press.kind = mouse_down_event;
-    Rect b{};
-    get_window_bounds(dialog->window, window_bounds_with_frame, &b);
-    press.where = Point{int16_t(b.top + 5), int16_t(b.left + 20)};
+    // Activation by drag or click moves the record to the second place in the list.
     move_record_behind_first(dialog);
     EXPECT_EQ(order(), (std::vector<window_record*>{palette, dialog, doc2, doc1}));
 

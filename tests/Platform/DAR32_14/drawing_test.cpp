@@ -5,28 +5,14 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
+#include "support/layer_frame.h"
 
 namespace {
 
 class PenDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32_reset();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "PenDrawingFrame";
-        RegisterClassA(&wc);
-        frame_ = CreateWindowExA(0, "PenDrawingFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
-                                 nullptr, nullptr);
-        client_ = CreateWindowExA(0, "PenDrawingFrame", "", WS_CHILD, 0, 0, 640, 440, frame_, nullptr, nullptr, nullptr);
-        ShowWindow(frame_, SW_SHOW);
-        ShowWindow(client_, SW_SHOW);
-        layer_start_record start{};
-        start.frame = frame_;
-        start.client = client_;
-        start.main_class = "PenDrawingFrame";
-        start.child_class = "PenDrawingFrame";
-        ASSERT_EQ(start_window_layer(&start), 0);
+        frame_.start(640, 480);
         Rect bounds{100, 100, 200, 260};
         const unsigned char title[] = "\x01P";
         window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
@@ -40,15 +26,14 @@ protected:
     void TearDown() override {
         pen_normal();
         set_port(nullptr);
-        dispose_all_windows();
-        stop_window_layer();
+        frame_.stop();
     }
     // The pixel at local coordinates of the port.
     uint32_t at(int x, int y) {
         int sx = surface_.client_x + x - window_->port_rect.left, sy = surface_.client_y + y - window_->port_rect.top;
         return surface_.pixels[sy * surface_.stride + sx] & 0xFFFFFF;
     }
-    HWND frame_ = nullptr, client_ = nullptr;
+    layer_frame frame_;
     WindowPtr window_ = nullptr;
     win32_surface surface_{};
 };
