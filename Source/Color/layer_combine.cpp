@@ -19,3 +19,13 @@ uint32_t blend_rgb(uint32_t a, uint32_t b, uint32_t w) {
     }
     return out;
 }
+
+uint32_t blend_argb(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t top_a = a >> 24, top_b = b >> 24;
+    const int32_t top =
+        static_cast<int32_t>(top_a) +
+        ((static_cast<int32_t>(w >> 1) * (static_cast<int32_t>(top_b) - static_cast<int32_t>(top_a)) +
+          0x3FFF) >>
+         15);
+    return static_cast<uint32_t>(top & 0xFF) << 24 | blend_rgb(a, b, w);
+}

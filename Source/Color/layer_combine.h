@@ -9,3 +9,5 @@ struct picture;
 void setup_layer_float_combine(const picture* layer, bool flag);
 // Mixes two 0RGB colours by w (weight of b = w / 65536); top byte cleared.
 uint32_t blend_rgb(uint32_t a, uint32_t b, uint32_t w);
+// The same over all four channels.
+uint32_t blend_argb(uint32_t a, uint32_t b, uint32_t w);

@@ -5,6 +5,7 @@
 #include "Color/layer_combine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/composite_sampling.h"
+#include "Pictures/impasto_rows.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
@@ -18,16 +19,24 @@ uint8_t g_canvas_wet_paint = 1;
 
 namespace {
 
-// Four rows of 16384 words: row A, row B, the current and the previous depth row.
+// One block: row A and row B of 16384 words, then the two depth rows of 16385 and 16384.
+constexpr int32_t kRowBlockWords = 4 * kCompositeRowPixels + 1;
 uint32_t* g_rows = nullptr;
 uint8_t* g_mask_row = nullptr;
 int32_t g_depth_cache[3] = {-1, -1, -1};
+bool g_depth_swapped = false;
 
 uint32_t* row_a() {
     return g_rows;
 }
+uint32_t* row_b() {
+    return g_rows + kCompositeRowPixels;
+}
+uint32_t* depth_row(bool second) {
+    return g_rows + 2 * kCompositeRowPixels + (second ? kCompositeRowPixels + 1 : 0);
+}
 uint32_t* current_depth_row() {
-    return g_rows + 2 * kCompositeRowPixels;
+    return depth_row(g_depth_swapped);
 }
 
 bool buffers_ready() {
@@ -170,8 +179,8 @@ void column_of_layer(picture* l, int row, int column, int count, uint32_t* out) 
 
 bool alloc_composite_buffers() {
     if (g_rows == nullptr)
-        g_rows = reinterpret_cast<uint32_t*>(
-            alloc_ptr(4 * kCompositeRowPixels * static_cast<int32_t>(sizeof(uint32_t))));
+        g_rows =
+            reinterpret_cast<uint32_t*>(alloc_ptr(kRowBlockWords * static_cast<int32_t>(sizeof(uint32_t))));
     if (g_rows == nullptr) return false;
     if (g_mask_row == nullptr) g_mask_row = reinterpret_cast<uint8_t*>(alloc_ptr(kCompositeMaskBytes));
     return g_mask_row != nullptr;
@@ -209,6 +218,7 @@ void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count,
     fetch_canvas_row(c, row, column, count, out);
     if (!buffers_ready()) return;
     walk_layers(c, nullptr, [&](picture* l) { composite_layer_row(l, row, column, count, out, true); });
+    shade_composite_row(c, nullptr, row, column, count, out);
 }
 
 void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
@@ -224,6 +234,23 @@ void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t c
 
 uint32_t* composite_row_buffer() {
     return buffers_ready() ? row_a() : nullptr;
+}
+
+uint32_t* composite_second_row_buffer() {
+    return buffers_ready() ? row_b() : nullptr;
+}
+
+composite_depth_rows composite_depth_buffers() {
+    if (!buffers_ready()) return composite_depth_rows{nullptr, nullptr};
+    return composite_depth_rows{depth_row(g_depth_swapped), depth_row(!g_depth_swapped)};
+}
+
+void swap_composite_depth_rows() {
+    g_depth_swapped = !g_depth_swapped;
+}
+
+int32_t* composite_cache_keys() {
+    return g_depth_cache;
 }
 
 void composite_canvas_row_clipped(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out) {
@@ -270,6 +297,7 @@ void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int1
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
     }
     walk_layers(c, stop_layer, [&](picture* l) { composite_layer_row(l, row, column, count, out, false); });
+    shade_composite_row(c, stop_layer, row, column, count, out);
 }
 
 void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
@@ -305,6 +333,9 @@ void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count
             composite_layer_row(l, r, rect->left, count, out + (r - rect->top) * count, true);
         l->channel_view = view;
     });
+    for (int i = 0; i < rows; ++i)
+        shade_composite_row(c, nullptr, static_cast<int16_t>(rect->top + i), rect->left, count,
+                            out + i * count);
 }
 
 void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,

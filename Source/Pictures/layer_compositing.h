@@ -47,5 +47,16 @@ bool layer_needs_pixel_compositing(const picture* layer);
 // for its combine set-up.
 void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
                                bool clear_channel_view);
-// The shared row that receives a layer row before it is combined.
+// The shared rows: row A receives a layer row before it is combined, row B the second plane of an
+// extended read; null when the buffers cannot be had.
 uint32_t* composite_row_buffer();
+uint32_t* composite_second_row_buffer();
+// The current and previous depth rows (16385 and 16384 pixels), which exchange roles after every
+// shaded row, and the depth-row cache keys (row, start, length; -1 when empty).
+struct composite_depth_rows {
+    uint32_t* current;
+    uint32_t* previous;
+};
+composite_depth_rows composite_depth_buffers();
+void swap_composite_depth_rows();
+int32_t* composite_cache_keys();

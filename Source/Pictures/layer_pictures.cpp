@@ -1,12 +1,21 @@
 #include "Pictures/layer_pictures.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "AppShell/app_globals.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_memory.h"
 
 namespace {
+
+// A row of pixels from the window layer's pointer blocks, freed on every return.
+struct row_block {
+    uint32_t* data;
+    explicit row_block(int n) : data(reinterpret_cast<uint32_t*>(alloc_ptr(n * 4))) {}
+    ~row_block() { free_ptr(reinterpret_cast<Ptr>(data)); }
+    row_block(const row_block&) = delete;
+    row_block& operator=(const row_block&) = delete;
+};
 
 constexpr int kTile = kRipTileSide;
 constexpr int kMinMargin = 50;
@@ -104,14 +113,17 @@ bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask) {
     const uint32_t t = db->GetConstValue() & mask;
     const int w = rect->right - rect->left;
     const int h = rect->bottom - rect->top;
-    std::vector<uint32_t> buf(static_cast<size_t>(std::max(w, h)));
+    // Out of memory ends the trim as if nothing were found.
+    row_block block(std::max(w, h));
+    uint32_t* buf = block.data;
+    if (buf == nullptr) return false;
     auto has = [&](int n) {
         for (int i = 0; i < n; ++i)
-            if ((buf[static_cast<size_t>(i)] & mask) != t) return true;
+            if ((buf[i] & mask) != t) return true;
         return false;
     };
     auto row = [&](int v) {
-        db->pb_get(static_cast<short>(v), rect->left, static_cast<short>(w), buf.data());
+        db->pb_get(static_cast<short>(v), rect->left, static_cast<short>(w), buf);
         return has(w);
     };
     int top = rect->top;
@@ -123,8 +135,7 @@ bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask) {
         --bottom;
     const int rows = bottom - top;
     auto column = [&](int c) {
-        db->pb_get_column(static_cast<short>(top), static_cast<short>(c), static_cast<short>(rows),
-                          buf.data());
+        db->pb_get_column(static_cast<short>(top), static_cast<short>(c), static_cast<short>(rows), buf);
         return has(rows);
     };
     int left = rect->left;
@@ -237,24 +248,26 @@ void fill_picture_rect(picture* pic, Rect rect, uint32_t fill, bool replace_cove
     IPictureDatabase* image = pic ? slot_database(pic->image_plane) : nullptr;
     const int w = rect.right - rect.left;
     if (image == nullptr || w <= 0 || rect.bottom <= rect.top) return;
-    std::vector<uint32_t> row(static_cast<size_t>(w));
+    row_block block(w);
+    uint32_t* row = block.data;
+    if (row == nullptr) return;
     IPictureDatabase* extra = slot_database(pic->extra_plane);
     IPictureDatabase* aux = slot_database(pic->aux_plane);
     IPictureDatabase* wet = slot_database(pic->wet_plane);
     auto put_const = [&](IPictureDatabase* db, int v, uint32_t value) {
         if (db == nullptr) return;
-        std::fill(row.begin(), row.end(), value);
-        db->pb_put(static_cast<short>(v), rect.left, static_cast<short>(w), row.data());
+        std::fill(row, row + w, value);
+        db->pb_put(static_cast<short>(v), rect.left, static_cast<short>(w), row);
     };
     for (int v = rect.top; v < rect.bottom; ++v) {
         if (replace_coverage) {
-            std::fill(row.begin(), row.end(), fill);
+            std::fill(row, row + w, fill);
         } else {
-            image->pb_get(static_cast<short>(v), rect.left, static_cast<short>(w), row.data());
-            for (uint32_t& p : row)
-                p = (p & 0xff000000u) + (fill & 0x00FFFFFFu);
+            image->pb_get(static_cast<short>(v), rect.left, static_cast<short>(w), row);
+            for (int i = 0; i < w; ++i)
+                row[i] = (row[i] & 0xff000000u) + (fill & 0x00FFFFFFu);
         }
-        image->pb_put(static_cast<short>(v), rect.left, static_cast<short>(w), row.data());
+        image->pb_put(static_cast<short>(v), rect.left, static_cast<short>(w), row);
         if (pic->kind == picture_kind_water_color) {
             put_const(extra, v, 0);
             put_const(aux, v, 0);

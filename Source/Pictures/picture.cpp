@@ -9,6 +9,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Selections/mask_channel.h"
+#include "Strokes/impasto_depth.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 
@@ -220,6 +221,8 @@ int16_t release_picture(picture* pic) {
     free_annotations(pic);
     if (pic->is_canvas) {
         auto* c = static_cast<canvas*>(pic);
+        delete_surface_lighting(c->lighting);
+        c->lighting = nullptr;
         // Undo and redo steps are built by the undo manager, which frees them through the canvas.
         list_init(&c->undo_list);
         list_init(&c->redo_list);

@@ -12,6 +12,7 @@ class IPictureDatabase;
 class ZizuduvOre;
 struct mask_channel;
 struct thumbnail_cache;
+struct SurfaceLighting;
 
 // Layer kinds.
 constexpr int16_t picture_kind_pixel = 0;
@@ -155,7 +156,7 @@ struct canvas : picture {
     int32_t view_rotation[4];
     int32_t window_was_maximised, frame_was_maximised;
     uint8_t output_preview_on, impasto_shown;
-    void* lighting;
+    SurfaceLighting* lighting; // made on first use by the lighting code
     int16_t file_volume;
     int32_t file_directory;
     unsigned char file_name[64];

@@ -1,0 +1,143 @@
+#include "Pictures/impasto_rows.h"
+
+#include <algorithm>
+
+#include "Color/layer_combine.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Strokes/impasto_depth.h"
+
+namespace {
+
+constexpr uint32_t kDepthStart = 0xFF080000u;
+constexpr int32_t kLayerDepthFactor = 0x78000; // 7.5
+
+IPictureDatabase* depth_plane(picture* p) {
+    return slot_database(p->extra_plane);
+}
+
+bool carries_impasto(const picture* l) {
+    return (l->kind == picture_kind_pixel || l->kind == picture_kind_plugin) &&
+           database_is_valid(l->extra_plane);
+}
+
+bool shading_on(canvas* c) {
+    return c && database_is_valid(c->extra_plane) && c->impasto_shown && c->lighting != nullptr;
+}
+
+template <typename Build>
+void shade(canvas* c, int16_t row, int16_t start, int16_t count, uint32_t* out, bool keep_top,
+           bool whole_colour, Build build) {
+    composite_depth_rows rows = composite_depth_buffers();
+    if (rows.current == nullptr) return;
+    const int16_t first = start > 0 ? static_cast<int16_t>(start - 1) : 0;
+    const int16_t length = start > 0 ? static_cast<int16_t>(count + 1) : count;
+    int32_t* keys = composite_cache_keys();
+    if (row > 0 && !(keys[0] == row - 1 && keys[1] == first && keys[2] >= count))
+        build(static_cast<int16_t>(row - 1), first, length, rows.previous);
+    build(row, first, length, rows.current);
+    const int lead = start > 0 ? 1 : 0;
+    uint32_t* cur = rows.current + lead;
+    uint32_t* prev = row == 0 ? cur : rows.previous + lead;
+    uint32_t* a = composite_row_buffer();
+    compute_depth_normals(c->lighting, cur, prev, a, rows.current[0], count);
+    shade_impasto_row(c->lighting, out, a, a, count);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t amount = cur[i] >> 24;
+        if (amount == 0) continue;
+        const uint32_t top = keep_top ? (out[i] & 0xFF000000u) : (a[i] & 0xFF000000u);
+        if (amount == 255 || whole_colour)
+            out[i] = top | (a[i] & 0x00FFFFFFu);
+        else
+            out[i] = top | blend_rgb(out[i], a[i], amount * 257);
+    }
+    keys[0] = row;
+    keys[1] = first;
+    keys[2] = count;
+    swap_composite_depth_rows();
+}
+
+} // namespace
+
+void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                     uint32_t* out) {
+    std::fill(out, out + count, kDepthStart);
+    uint32_t* a = composite_row_buffer();
+    uint32_t* b = composite_second_row_buffer();
+    if (c == nullptr || a == nullptr) return;
+    if (IPictureDatabase* depth = depth_plane(c)) {
+        depth->pb_get_extended(row, start, count, a);
+        add_depth_row(out, a, nullptr, 0, count);
+    }
+    if (list_is_empty(&c->children)) return;
+    for_each_layer_start(&c->children, 1);
+    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
+        if (l == stop_layer) break;
+        if (l->kind == picture_kind_group || (l->flags & layer_flag_hidden)) continue;
+        const bool impasto = carries_impasto(l);
+        if (impasto) {
+            if (depth_combine_proc proc = select_depth_combine_proc(l)) {
+                const auto lr = static_cast<short>(row - l->origin_v),
+                           lc = static_cast<short>(start - l->origin_h);
+                depth_plane(l)->pb_get_extended(lr, lc, count, a);
+                slot_database(l->image_plane)->pb_get_extended(lr, lc, count, b);
+                proc(out, a, b, kLayerDepthFactor, count);
+            }
+        }
+        // Shapes and text are drawn by their own subsystems, not built yet.
+        if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
+        if (row < l->bounds.top || row >= l->bounds.bottom) continue;
+        int32_t first = std::max<int32_t>(start, l->bounds.left);
+        const int32_t end =
+            std::min({start + count, static_cast<int32_t>(l->bounds.right), l->origin_h + l->width});
+        int32_t lc = first - l->origin_h;
+        if (lc < 0) first -= lc, lc = 0;
+        if (end - first < 1 || row - l->origin_v < 0 || row - l->origin_v >= l->height) continue;
+        const auto n = static_cast<short>(end - first);
+        slot_database(l->image_plane)
+            ->pb_get(static_cast<short>(row - l->origin_v), static_cast<short>(lc), n, a);
+        const bool raises = impasto && l->depth_composite_method != 0;
+        uint32_t* o = out + (first - start);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t t = a[i] >> 24, amount = o[i] >> 24;
+            const uint32_t next = raises ? std::max(amount, 255 - t) : std::min(amount, t);
+            o[i] = (next << 24) | (o[i] & 0x00FFFFFFu);
+        }
+    }
+}
+
+void build_layer_depth_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
+                           uint32_t* out) {
+    std::fill(out, out + count, kDepthStart);
+    uint32_t* a = composite_row_buffer();
+    uint32_t* b = composite_second_row_buffer();
+    if (layer == nullptr || a == nullptr || depth_plane(layer) == nullptr) return;
+    depth_plane(layer)->pb_get_extended(row, start, count, a);
+    if (layer == c || layer->is_canvas) {
+        add_depth_row(out, a, nullptr, 0, count);
+        return;
+    }
+    slot_database(layer->image_plane)->pb_get_extended(row, start, count, b);
+    if (depth_combine_proc proc = select_depth_combine_proc(layer)) proc(out, a, b, kLayerDepthFactor, count);
+}
+
+void shade_composite_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                         uint32_t* out) {
+    if (!shading_on(c) || count <= 0) return;
+    shade(c, row, start, count, out, true, false, [&](int16_t r, int16_t s, int16_t n, uint32_t* depth) {
+        build_depth_row(c, stop_layer, r, s, n, depth);
+    });
+}
+
+void get_cached_composite_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
+                              uint32_t* out) {
+    if (layer == nullptr || count <= 0) return;
+    fetch_layer_row(layer, row, start, count, out);
+    if (!shading_on(c) || !database_is_valid(layer->extra_plane)) return;
+    const bool is_canvas = layer == c || layer->is_canvas;
+    if (!is_canvas && layer->depth_composite_method == 0) return;
+    shade(c, row, start, count, out, true, is_canvas, [&](int16_t r, int16_t s, int16_t n, uint32_t* depth) {
+        build_layer_depth_row(c, layer, r, s, n, depth);
+    });
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Impasto depth rows of the canvas and its layers, and the shading of composite rows as a lit
+// surface. Depth pixels: top byte the lighting amount, low 24 bits the depth; rows start as
+// 0xFF080000. The two depth rows and the cache keys are shared with the compositor.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                     uint32_t* out);
+// The depth of one layer alone (its plane coordinates), or of the canvas alone.
+void build_layer_depth_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
+                           uint32_t* out);
+// Shades a composite row span in place when the canvas has a valid depth plane, impasto lighting on
+// and a lighting record; the depth comes from the layers below stop_layer (all when null).
+void shade_composite_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                         uint32_t* out);
+// One layer's row (layer coordinates) shaded by its own depth.
+void get_cached_composite_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
+                              uint32_t* out);

@@ -1,0 +1,139 @@
+#include "Pictures/row_writes.h"
+
+#include "AppShell/app_globals.h"
+#include "DocumentWindows/view_row_buffers.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Selections/selection_mix.h"
+
+namespace {
+
+bool limited(const canvas* c) {
+    return c && c->drawing_limited;
+}
+
+IPictureDatabase* image(picture* p) {
+    return slot_database(p->image_plane);
+}
+
+} // namespace
+
+int32_t put_row_through_selection(picture* target, int16_t v, int16_t h, int16_t count, uint32_t* new_pixels,
+                                  const uint32_t* old_pixels) {
+    if (target == nullptr || image(target) == nullptr || count <= 0) return 0;
+    canvas* c = g_app.current_canvas;
+    if (!limited(c)) {
+        image(target)->pb_put_nomask(v, h, count, new_pixels);
+        return 0;
+    }
+    if (!alloc_view_row_buffers(count)) return 0;
+    uint32_t* a = view_row_buffer(view_row_a);
+    uint32_t* b = view_row_buffer(view_row_b);
+    if (target == c) {
+        if (!old_pixels) {
+            image(target)->pb_get(v, h, count, a);
+            old_pixels = a;
+        }
+        mix_by_own_mask(new_pixels, old_pixels, count);
+    } else {
+        image(c)->pb_get(static_cast<short>(v + target->origin_v), static_cast<short>(h + target->origin_h),
+                         count, b);
+        if (!old_pixels) {
+            image(target)->pb_get(v, h, count, a);
+            old_pixels = a;
+        }
+        mix_by_selection_rgb(new_pixels, old_pixels, b, count);
+    }
+    image(target)->pb_put(v, h, count, new_pixels);
+    return 0;
+}
+
+void put_column_through_selection(picture* target, int16_t v, int16_t h, int16_t count, uint32_t* new_pixels,
+                                  const uint32_t* old_pixels) {
+    if (target == nullptr || image(target) == nullptr || count <= 0) return;
+    if (!alloc_view_row_buffers(count)) return;
+    uint32_t* a = view_row_buffer(view_row_a);
+    uint32_t* b = view_row_buffer(view_row_b);
+    canvas* c = g_app.current_canvas;
+    if (!limited(c)) {
+        image(target)->pb_get_column(v, h, count, a);
+        for (int i = 0; i < count; ++i)
+            a[i] = (a[i] & 0xff000000u) | (new_pixels[i] & 0x00FFFFFFu);
+        image(target)->pb_put_column(v, h, count, a);
+        return;
+    }
+    if (!old_pixels) {
+        image(target)->pb_get_column(v, h, count, a);
+        old_pixels = a;
+    }
+    if (target == c) {
+        mix_by_own_mask(new_pixels, old_pixels, count);
+    } else {
+        image(c)->pb_get_column(static_cast<short>(v + target->origin_v),
+                                static_cast<short>(h + target->origin_h), count, b);
+        mix_by_selection_rgb(new_pixels, old_pixels, b, count);
+    }
+    image(target)->pb_put_column(v, h, count, new_pixels);
+}
+
+bool mask_row_by_selection(picture* target, int16_t v, int16_t h, int16_t count, uint32_t* new_pixels,
+                           const uint32_t* old_pixels, bool all_channels) {
+    if (target == nullptr) return false;
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr || target == c || !c->selection_active) {
+        mix_by_own_mask(new_pixels, old_pixels, count);
+        return true;
+    }
+    if (!alloc_view_row_buffers(count)) return false;
+    uint32_t* a = view_row_buffer(view_row_a);
+    image(c)->pb_get_extended(static_cast<short>(v + target->origin_v),
+                              static_cast<short>(h + target->origin_h), count, a);
+    if (all_channels)
+        mix_by_selection_argb(new_pixels, old_pixels, a, count);
+    else
+        mix_by_selection_rgb(new_pixels, old_pixels, a, count);
+    return true;
+}
+
+void copy_picture_rect(const Rect* source, int16_t dest_h, int16_t dest_v, uint32_t mask, picture* from,
+                       picture* to) {
+    if (source == nullptr || from == nullptr || to == nullptr || image(from) == nullptr ||
+        image(to) == nullptr)
+        return;
+    Rect r = *source;
+    if (!clip_copy_rects(&r, &dest_h, &dest_v, from->height, from->width, to->height, to->width)) return;
+    const int w = r.right - r.left, rows = r.bottom - r.top;
+    auto* src = reinterpret_cast<uint32_t*>(alloc_ptr(w * 4));
+    auto* dst = reinterpret_cast<uint32_t*>(alloc_ptr(w * 4));
+    if (src == nullptr || dst == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(src));
+        free_ptr(reinterpret_cast<Ptr>(dst));
+        return;
+    }
+    // Within one picture, a destination below an overlapping source is copied from the last row up.
+    const bool overlap = from == to && dest_v > r.top && dest_h < r.right && dest_h + w > r.left;
+    for (int i = 0; i < rows; ++i) {
+        const int k = overlap ? rows - 1 - i : i;
+        image(from)->pb_get(static_cast<short>(r.top + k), r.left, static_cast<short>(w), src);
+        if (mask != 0xFFFFFFFFu) {
+            image(to)->pb_get(static_cast<short>(dest_v + k), dest_h, static_cast<short>(w), dst);
+            for (int j = 0; j < w; ++j)
+                src[j] = (src[j] & mask) | (dst[j] & ~mask);
+        }
+        image(to)->pb_put(static_cast<short>(dest_v + k), dest_h, static_cast<short>(w), src);
+    }
+    free_ptr(reinterpret_cast<Ptr>(src));
+    free_ptr(reinterpret_cast<Ptr>(dst));
+}
+
+void rebind_plane_tiles(picture_database plane) {
+    if (IPictureDatabase* db = slot_database(plane)) db->database_new_picture();
+}
+
+void subsample_tile(const uint32_t* tile, uint32_t* out, int16_t step) {
+    if (tile == nullptr || out == nullptr || step <= 0) return;
+    const int n = kRipTileSide / step;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            *out++ = tile[(i * step) * kRipTileSide + j * step];
+}
