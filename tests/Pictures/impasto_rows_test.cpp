@@ -1,0 +1,130 @@
+// Impasto shading of composite rows: flat paint unchanged, edges of depth lit, neighbours at the
+// span's start and on row 0, and the lighting amount from the layers above.
+#include <vector>
+
+#include "pictures_test_support.h"
+
+#include "Pictures/impasto_rows.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/plane_access.h"
+#include "Strokes/impasto_depth.h"
+
+using namespace pictest;
+
+namespace {
+
+constexpr int16_t kSide = 20;
+
+picture_database depth_plane(int16_t height, int16_t width) {
+    picture_database slot{};
+    slot.block = new database_block{
+        RIP_instance().CreatePictureDatabase(width, height, 0x8000, tdt_integers, 0, 0xFFFF), 1};
+    slot.owns = 1;
+    return slot;
+}
+
+class Impasto : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        c = make_canvas(kSide, kSide);
+        c->extra_plane = depth_plane(kSide, kSide);
+        c->impasto_shown = 1;
+        c->lighting = new_surface_lighting();
+    }
+    void TearDown() override {
+        // The depth blocks were made here with new: hand them back the same way.
+        for (picture* p : owned)
+            free_depth(p);
+        free_depth(c);
+        dispose_layer(c);
+    }
+    void free_depth(picture* p) {
+        if (p->extra_plane.block == nullptr) return;
+        p->extra_plane.block->db->dispose_database();
+        delete p->extra_plane.block;
+        p->extra_plane.block = nullptr;
+    }
+    // A step up in the canvas's depth from column 5 on.
+    void step_at_column_5() {
+        paint(slot_database(c->extra_plane), kSide, kSide,
+              [](int x, int) { return x >= 5 ? 0x9000u : 0x8000u; });
+    }
+    std::vector<uint32_t> row(int16_t v, int16_t start, int16_t count) {
+        std::vector<uint32_t> out(static_cast<size_t>(count));
+        reset_composite_cache();
+        composite_canvas_row(c, v, start, count, out.data(), false);
+        return out;
+    }
+    std::vector<uint32_t> plain(int16_t v) {
+        std::vector<uint32_t> out(kSide);
+        slot_database(c->image_plane)->pb_get(v, 0, kSide, out.data());
+        return out;
+    }
+    canvas* c;
+    std::vector<picture*> owned;
+};
+
+TEST_F(Impasto, FlatPaintIsUnchangedAndEdgesAreLit) {
+    EXPECT_EQ(row(3, 0, kSide), plain(3));
+    step_at_column_5();
+    std::vector<uint32_t> lit = row(3, 0, kSide), own = plain(3);
+    EXPECT_EQ(lit[4], own[4]);
+    EXPECT_NE(lit[5], own[5]); // the step faces the light
+    EXPECT_EQ(lit[6], own[6]);
+    EXPECT_EQ(lit[5] >> 24, own[5] >> 24); // the selection byte stays
+}
+
+TEST_F(Impasto, SpansUseThePixelLeftOfThemAndRowZeroItself) {
+    step_at_column_5();
+    std::vector<uint32_t> whole = row(3, 0, kSide);
+    std::vector<uint32_t> from5 = row(3, 5, 4);
+    EXPECT_EQ(from5[0], whole[5]);
+    // A span starting at column 0 is its own left neighbour: a step at column 1 does not show there.
+    paint(slot_database(c->extra_plane), kSide, kSide, [](int x, int) { return x >= 1 ? 0x9000u : 0x8000u; });
+    std::vector<uint32_t> from0 = row(3, 0, 3);
+    EXPECT_EQ(from0[0], plain(3)[0]);
+    // Row 0 takes itself as the row above: a step between rows 0 and 1 shows on row 1 only.
+    paint(slot_database(c->extra_plane), kSide, kSide, [](int, int y) { return y >= 1 ? 0x9000u : 0x8000u; });
+    EXPECT_EQ(row(0, 0, kSide), plain(0));
+    EXPECT_NE(row(1, 0, kSide)[7], plain(1)[7]);
+}
+
+TEST_F(Impasto, LayersAboveSetTheLightingAmount) {
+    step_at_column_5();
+    // An opaque layer without impasto hides the shading below it.
+    picture* cover = make_layer(kSide, kSide, 0, 0);
+    paint(slot_database(cover->image_plane), kSide, kSide, [](int, int) { return 0x00336699u; });
+    append(c, cover);
+    EXPECT_EQ(row(3, 0, kSide)[5], 0x00336699u);
+    // An impasto layer above it raises the amount again where it covers.
+    picture* paint_layer = make_layer(kSide, kSide, 0, 0);
+    paint(slot_database(paint_layer->image_plane), kSide, kSide, [](int, int) { return 0x00808080u; });
+    paint_layer->extra_plane = depth_plane(kSide, kSide);
+    paint_layer->depth_composite_method = 1;
+    owned.push_back(paint_layer);
+    append(c, paint_layer);
+    EXPECT_NE(row(3, 0, kSide)[5] & 0x00FFFFFFu, 0x00808080u);
+    EXPECT_EQ(row(3, 0, kSide)[12] & 0x00FFFFFFu, 0x00808080u); // flat there
+}
+
+TEST_F(Impasto, NothingWithoutLightingOrDepth) {
+    step_at_column_5();
+    c->impasto_shown = 0;
+    EXPECT_EQ(row(3, 0, kSide), plain(3));
+    c->impasto_shown = 1;
+    delete_surface_lighting(c->lighting);
+    c->lighting = nullptr;
+    EXPECT_EQ(row(3, 0, kSide), plain(3));
+}
+
+TEST(DepthProcs, AddKeepsTheAmountAndClamps) {
+    uint32_t dest[3] = {0xFF080000u, 0x12000010u, 0xABFFFFF0u};
+    const uint32_t src[3] = {0x9000u, 0x7000u, 0xFFFFu};
+    add_depth_row(dest, src, nullptr, 0, 3);
+    EXPECT_EQ(dest[0], 0xFF081000u);
+    EXPECT_EQ(dest[1], 0x12000000u); // clamped at 0
+    EXPECT_EQ(dest[2], 0xABFFFFFFu); // clamped at the top
+}
+
+} // namespace
