@@ -215,6 +215,10 @@ void build_masks(canvas* c) {
     append(c, d);
 }
 
+void PrintTo(const document_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const document_case kCases[] = {
     {"single", build_single, 1}, {"opacity_and_offsets", build_opacity_and_offsets, 2},
     {"groups", build_groups, 3}, {"methods", build_methods, 4},

@@ -72,6 +72,10 @@ const fill_case kCases[] = {
     {"diagonal_is_not_connected", {".#", "#."}, 0, 0},
 };
 
+void PrintTo(const fill_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SeedFill : public ::testing::TestWithParam<fill_case> {};
 
 TEST_P(SeedFill, FillsTheRegionOnce) {
