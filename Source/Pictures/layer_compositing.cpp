@@ -11,6 +11,7 @@
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 
 uint32_t g_outside_color = 0x606060;
@@ -336,6 +337,67 @@ void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count
     for (int i = 0; i < rows; ++i)
         shade_composite_row(c, nullptr, static_cast<int16_t>(rect->top + i), rect->left, count,
                             out + i * count);
+}
+
+void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect,
+                            uint32_t* preview, bool whole_layer, picture* preview_layer) {
+    if (c == nullptr || rect == nullptr || out == nullptr || rows <= 0 || count <= 0) return;
+    const int top = std::max<int>(rect->top, 0), left = std::max<int>(rect->left, 0);
+    const int bottom = std::min<int>(rect->top + rows, c->height),
+              right = std::min<int>(rect->left + count, c->width);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < count; ++x) {
+            const int cy = rect->top + y, cx = rect->left + x;
+            if (cy < top || cy >= bottom || cx < left || cx >= right) out[y * count + x] = g_outside_color;
+        }
+    if (bottom <= top || right <= left || !buffers_ready()) return;
+    const int width = right - left;
+    auto out_at = [&](int cy, int cx) { return out + (cy - rect->top) * count + (cx - rect->left); };
+    for (int cy = top; cy < bottom; ++cy) {
+        if (preview_layer == c && preview)
+            std::copy_n(preview + (cy - rect->top) * count + (left - rect->left), width, out_at(cy, left));
+        else
+            image_of(c)->pb_get(static_cast<short>(cy), static_cast<short>(left), static_cast<short>(width),
+                                out_at(cy, left));
+    }
+    const auto* channel = static_cast<const channel_entry*>(c->current_channel);
+    walk_layers(c, nullptr, [&](picture* l) {
+        uint32_t* a = row_a();
+        if (l == preview_layer && preview && whole_layer && is_pixel_layer_kind(l->kind)) {
+            // The preview holds the layer's whole plane.
+            const int t = std::max(top, static_cast<int>(l->origin_v));
+            const int b = std::min(bottom, l->origin_v + l->height);
+            const int lft = std::max(left, static_cast<int>(l->origin_h));
+            const int r = std::min(right, l->origin_h + l->width);
+            if (b <= t || r <= lft) return;
+            setup_layer_float_combine(l, false);
+            combine_proc proc = RIP_instance().GetFloatCombineProc();
+            for (int cy = t; cy < b; ++cy)
+                proc(out_at(cy, lft), preview + (cy - l->origin_v) * l->width + (lft - l->origin_h),
+                     static_cast<short>(r - lft));
+            return;
+        }
+        const int t = std::max<int>(top, l->bounds.top), b = std::min<int>(bottom, l->bounds.bottom);
+        for (int cy = t; cy < b; ++cy) {
+            span_clip clip;
+            if (!clip_span(l, cy, left, width, clip)) continue;
+            image_of(l)->pb_get(static_cast<short>(cy - l->origin_v), clip.layer_column, clip.count, a);
+            uint32_t* dst = out_at(cy, left + clip.offset);
+            if (l == preview_layer && preview) {
+                uint32_t* p = preview + (cy - rect->top) * count + (left + clip.offset - rect->left);
+                if (l->channel_view || (channel && channel->kind == 1)) {
+                    std::copy_n(p, clip.count, dst);
+                    continue;
+                }
+                // The preview's colours with the layer's own coverage.
+                for (int i = 0; i < clip.count; ++i)
+                    p[i] = (a[i] & 0xFF000000u) | (p[i] & 0x00FFFFFFu);
+                combine_into(l, dst, p, clip.count);
+            } else {
+                combine_into(l, dst, a, clip.count);
+            }
+        }
+    });
 }
 
 void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,

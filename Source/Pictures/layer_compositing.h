@@ -36,6 +36,10 @@ void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, i
                                   uint32_t* out);
 // rect in canvas coordinates; out holds rows rows of count pixels (its height and width).
 void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect);
+// The rectangle with an effect's preview standing in for preview_layer (or for the canvas when it is
+// the canvas): preview has out's layout, or with whole_layer the layer's whole plane.
+void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect,
+                            uint32_t* preview, bool whole_layer, picture* preview_layer);
 // The two-by-two neighbourhood of a 16.16 point composited up to stop_layer (all layers when null).
 void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,
                             uint32_t* bottom_pair, int32_t* fx, int32_t* fy);

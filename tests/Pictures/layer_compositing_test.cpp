@@ -438,3 +438,44 @@ TEST(LayerNeedsPixelCompositing, ByOptions) {
 }
 
 } // namespace
+
+namespace {
+
+class PreviewRect : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        c = make_canvas(30, 30);
+        layer = make_layer(10, 10, 5, 5);
+        paint(slot_database(layer->image_plane), 10, 10,
+              [](int x, int) { return x < 5 ? 0x00000000u : 0xFF000000u; }); // left half opaque
+        append(c, layer);
+    }
+    void TearDown() override { dispose_layer(c); }
+    uint32_t canvas_pixel(int x, int y) { return pixel_at(slot_database(c->image_plane), x, y); }
+    canvas* c;
+    picture* layer;
+};
+
+TEST_F(PreviewRect, PreviewStandsInForTheCanvas) {
+    const Rect r{-2, -2, 8, 8}; // reaches outside the canvas
+    std::vector<uint32_t> out(100), preview(100, 0x00123456u);
+    composite_preview_rect(c, out.data(), 10, 10, &r, preview.data(), false, c);
+    EXPECT_EQ(out[0], g_outside_color);
+    EXPECT_EQ(out[2 * 10 + 2], 0x00123456u); // canvas (0, 0): the preview
+    EXPECT_EQ(out[9 * 10 + 7], 0x00000000u); // canvas (5, 7): the layer's opaque black over it
+}
+
+TEST_F(PreviewRect, PreviewColoursTakeTheLayersCoverage) {
+    const Rect r{0, 0, 30, 30};
+    std::vector<uint32_t> out(900), preview(900, 0x00FF0000u);
+    composite_preview_rect(c, out.data(), 30, 30, &r, preview.data(), false, layer);
+    EXPECT_EQ(out[6 * 30 + 6], 0x00FF0000u);            // covered: the preview's colour
+    EXPECT_EQ(out[6 * 30 + 12], canvas_pixel(12, 6));   // empty: the canvas shows
+    EXPECT_EQ(out[20 * 30 + 20], canvas_pixel(20, 20)); // outside the layer
+    std::vector<uint32_t> whole(100, 0x0000FF00u);      // the layer's whole plane, opaque
+    composite_preview_rect(c, out.data(), 30, 30, &r, whole.data(), true, layer);
+    EXPECT_EQ(out[6 * 30 + 12], 0x0000FF00u);
+    EXPECT_EQ(out[4 * 30 + 4], canvas_pixel(4, 4));
+}
+
+} // namespace
