@@ -141,3 +141,79 @@ void get_cached_composite_row(canvas* c, picture* layer, int16_t row, int16_t st
         build_layer_depth_row(c, layer, r, s, n, depth);
     });
 }
+
+void build_depth_column(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                        uint32_t* out) {
+    std::fill(out, out + count, kDepthStart);
+    uint32_t* a = composite_row_buffer();
+    uint32_t* b = composite_second_row_buffer();
+    if (c == nullptr || a == nullptr) return;
+    if (IPictureDatabase* depth = depth_plane(c)) {
+        depth->pb_get_column_extended(row, column, count, a);
+        add_depth_row(out, a, nullptr, 0, count);
+    }
+    if (list_is_empty(&c->children)) return;
+    for_each_layer_start(&c->children, 1);
+    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
+        if (l == stop_layer) break;
+        if (l->kind == picture_kind_group || (l->flags & layer_flag_hidden)) continue;
+        const bool impasto = carries_impasto(l);
+        const auto lc = static_cast<short>(column - l->origin_h);
+        if (impasto) {
+            if (depth_combine_proc proc = select_depth_combine_proc(l)) {
+                const auto lr = static_cast<short>(row - l->origin_v);
+                depth_plane(l)->pb_get_column_extended(lr, lc, count, a);
+                slot_database(l->image_plane)->pb_get_column_extended(lr, lc, count, b);
+                proc(out, a, b, kLayerDepthFactor, count);
+            }
+        }
+        if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
+        if (column < l->bounds.left || column >= l->bounds.right || lc < 0 || lc >= l->width) continue;
+        int32_t first = std::max<int32_t>(row, l->bounds.top);
+        const int32_t end =
+            std::min({row + count, static_cast<int32_t>(l->bounds.bottom), l->origin_v + l->height});
+        int32_t lr = first - l->origin_v;
+        if (lr < 0) first -= lr, lr = 0;
+        if (end - first < 1) continue;
+        const auto n = static_cast<short>(end - first);
+        slot_database(l->image_plane)->pb_get_column(static_cast<short>(lr), lc, n, a);
+        const bool raises = impasto && l->depth_composite_method != 0;
+        uint32_t* o = out + (first - row);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t t = a[i] >> 24, amount = o[i] >> 24;
+            const uint32_t next = raises ? std::max(amount, 255 - t) : std::min(amount, t);
+            o[i] = (next << 24) | (o[i] & 0x00FFFFFFu);
+        }
+    }
+}
+
+void shade_composite_column(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                            uint32_t* out) {
+    if (!shading_on(c) || count <= 0) return;
+    composite_depth_rows rows = composite_depth_buffers();
+    if (rows.current == nullptr) return;
+    const int16_t first = row > 0 ? static_cast<int16_t>(row - 1) : 0;
+    const int16_t length = row > 0 ? static_cast<int16_t>(count + 1) : count;
+    int32_t* keys = composite_cache_keys();
+    if (column > 0 && !(keys[1] == column - 1 && keys[0] == first && keys[2] >= count))
+        build_depth_column(c, stop_layer, first, static_cast<int16_t>(column - 1), length, rows.previous);
+    build_depth_column(c, stop_layer, first, column, length, rows.current);
+    const int lead = row > 0 ? 1 : 0;
+    uint32_t* cur = rows.current + lead;
+    uint32_t* left = column == 0 ? cur : rows.previous + lead;
+    uint32_t* a = composite_row_buffer();
+    for (int i = 0; i < count; ++i) {
+        // The pixel above: the one before it in the column, above the span, or itself on row 0.
+        const uint32_t* above = (i == 0 && row == 0) ? &cur[0] : &cur[i - 1];
+        compute_depth_normals(c->lighting, &cur[i], above, &a[i], left[i], 1);
+        shade_impasto_row(c->lighting, &out[i], &a[i], &a[i], 1);
+        const uint32_t amount = cur[i] >> 24;
+        if (amount == 0) continue;
+        const uint32_t top = out[i] & 0xFF000000u;
+        out[i] = amount == 255 ? top | (a[i] & 0x00FFFFFFu) : top | blend_rgb(out[i], a[i], amount * 257);
+    }
+    keys[0] = first;
+    keys[1] = column;
+    keys[2] = count;
+    swap_composite_depth_rows();
+}

@@ -8,6 +8,8 @@
 
 void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
                      uint32_t* out);
+void build_depth_column(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                        uint32_t* out);
 // The depth of one layer alone (its plane coordinates), or of the canvas alone.
 void build_layer_depth_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
                            uint32_t* out);
@@ -15,6 +17,9 @@ void build_layer_depth_row(canvas* c, picture* layer, int16_t row, int16_t start
 // and a lighting record; the depth comes from the layers below stop_layer (all when null).
 void shade_composite_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
                          uint32_t* out);
+// The same for a vertical span starting at row.
+void shade_composite_column(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
+                            uint32_t* out);
 // One layer's row (layer coordinates) shaded by its own depth.
 void get_cached_composite_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
                               uint32_t* out);

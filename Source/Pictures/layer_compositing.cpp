@@ -286,6 +286,7 @@ void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t cou
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
     }
     walk_layers(c, nullptr, [&](picture* l) { column_of_layer(l, row, column, count, out); });
+    shade_composite_column(c, nullptr, row, column, count, out);
 }
 
 void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
@@ -318,6 +319,7 @@ void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, i
         }
     }
     walk_layers(c, stop_layer, [&](picture* l) { column_of_layer(l, row, column, count, out); });
+    shade_composite_column(c, nullptr, row, column, count, out);
 }
 
 void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect) {

@@ -108,6 +108,30 @@ TEST_F(Impasto, LayersAboveSetTheLightingAmount) {
     EXPECT_EQ(row(3, 0, kSide)[12] & 0x00FFFFFFu, 0x00808080u); // flat there
 }
 
+TEST_F(Impasto, ColumnsShadeLikeRows) {
+    paint(slot_database(c->extra_plane), kSide, kSide, [](int x, int y) {
+        return 0x8000u + (hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 8) & 0x3FFu);
+    });
+    std::vector<std::vector<uint32_t>> rows;
+    for (int16_t y = 0; y < kSide; ++y)
+        rows.push_back(row(y, 0, kSide));
+    std::vector<uint32_t> column(kSide);
+    for (int16_t x : {int16_t{0}, int16_t{1}, int16_t{7}, int16_t{19}}) {
+        reset_composite_cache();
+        composite_canvas_column(c, 0, x, kSide, column.data(), false);
+        for (int y = 0; y < kSide; ++y)
+            ASSERT_EQ(column[static_cast<size_t>(y)], rows[static_cast<size_t>(y)][static_cast<size_t>(x)])
+                << x << "," << y;
+        // A column span starting below row 0 takes the pixel above it.
+        reset_composite_cache();
+        composite_canvas_column(c, 4, x, 6, column.data(), false);
+        for (int y = 0; y < 6; ++y)
+            ASSERT_EQ(column[static_cast<size_t>(y)],
+                      rows[static_cast<size_t>(y + 4)][static_cast<size_t>(x)])
+                << x << "," << y;
+    }
+}
+
 TEST_F(Impasto, NothingWithoutLightingOrDepth) {
     step_at_column_5();
     c->impasto_shown = 0;
