@@ -1,6 +1,8 @@
 #include "Pictures/thumbnails.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "AppShell/app_globals.h"
@@ -10,6 +12,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
 
 namespace {
@@ -48,9 +51,70 @@ void CThumbListSettings::SetMaskSize(int32_t code) {
     redraw_element(kMaskListElement, 0);
 }
 
-void CThumbListSettings::Load(int32_t stored_layer_size, int32_t stored_mask_size) {
-    layer_size = valid_code(stored_layer_size) ? stored_layer_size : 1;
-    mask_size = valid_code(stored_mask_size) ? stored_mask_size : 1;
+namespace {
+
+constexpr ResType kThumbSizeType = 0x5468537A; // 'ThSz'
+
+// Makes the preferences file current for its lifetime and restores the previous one.
+class prefs_file_scope {
+  public:
+    explicit prefs_file_scope(int16_t prefs_ref) : saved_(get_current_resource_file()) {
+        std::string path;
+        open_ = get_resource_file_path(prefs_ref, path);
+        if (open_) set_current_resource_file(prefs_ref);
+    }
+    ~prefs_file_scope() {
+        if (saved_ != -1) set_current_resource_file(saved_);
+    }
+    prefs_file_scope(const prefs_file_scope&) = delete;
+    prefs_file_scope& operator=(const prefs_file_scope&) = delete;
+    bool open() const { return open_; }
+
+  private:
+    int16_t saved_;
+    bool open_ = false;
+};
+
+// The 4-byte value in memory order (the resource layer converts the stored form by type).
+int32_t read_size(int16_t id) {
+    Handle h = get_current_file_resource(kThumbSizeType, id);
+    if (h == nullptr) return 1;
+    int32_t value = 1;
+    if (get_handle_size(h) == 4) std::memcpy(&value, *h, 4);
+    release_resource(h);
+    return valid_code(value) ? value : 1;
+}
+
+void write_size(int16_t id, int32_t value) {
+    if (Handle old = get_current_file_resource(kThumbSizeType, id)) delete_resource(old);
+    Handle h = NewHandle(4);
+    if (h == nullptr) return;
+    std::memcpy(*h, &value, 4);
+    static const uint8_t kName[] = "\x04PRTS";
+    AddResource(h, kThumbSizeType, id, kName);
+    if (get_resource_error() != noErr) {
+        free_handle(h);
+        return;
+    }
+    write_resource(h);
+    release_resource(h);
+}
+
+} // namespace
+
+void CThumbListSettings::Load(int16_t prefs_ref) {
+    prefs_file_scope scope(prefs_ref);
+    layer_size = mask_size = 1;
+    if (!scope.open()) return;
+    layer_size = read_size(1);
+    mask_size = read_size(2);
+}
+
+void CThumbListSettings::Save(int16_t prefs_ref) const {
+    prefs_file_scope scope(prefs_ref);
+    if (!scope.open()) return;
+    write_size(1, layer_size);
+    write_size(2, mask_size);
 }
 
 CThumbListSettings& get_thumb_list_settings() {

@@ -18,8 +18,12 @@ class CThumbListSettings {
     // Codes outside 0..3 or equal to the current one are ignored; a change redraws the list.
     void SetLayerSize(int32_t code);
     void SetMaskSize(int32_t code);
-    // Stored codes outside 0..3 are taken as 1.
-    void Load(int32_t stored_layer_size, int32_t stored_mask_size);
+    // Reads 'ThSz' 1 (layer size) and 2 (mask size) from the preferences file; a missing resource or a
+    // code outside 0..3 gives 1.
+    void Load(int16_t prefs_ref);
+    // Writes both into the preferences file under the name "PRTS"; a value that cannot be added or
+    // written is not saved. The current resource file is restored in every case.
+    void Save(int16_t prefs_ref) const;
 };
 CThumbListSettings& get_thumb_list_settings();
 // Cell size in pixels of a size code: 1 → 32, 2 → 64, 3 → 96, any other → 14.

@@ -1,6 +1,10 @@
 // Thumbnails: sizes at the canvas's proportions, caching by size, the checkerboard under transparent
 // layers, document and mask renderings, invalidation and the list settings.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "pictures_test_support.h"
@@ -12,6 +16,7 @@
 #include "Pictures/plane_access.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
 
 using namespace pictest;
@@ -122,11 +127,8 @@ TEST_F(Thumbnails, GroupsHaveNoneAndMasksShowAsGrey) {
     layer->layer_mask = mask; // freed with the layer
 }
 
-TEST(ThumbnailSettings, CodesAndCellSizes) {
+TEST(ThumbnailSettings, CodesCellSizesAndThePreferencesFile) {
     CThumbListSettings s;
-    s.Load(7, 2);
-    EXPECT_EQ(s.layer_size, 1);
-    EXPECT_EQ(s.mask_size, 2);
     s.SetLayerSize(4);
     EXPECT_EQ(s.layer_size, 1);
     s.SetLayerSize(2);
@@ -136,6 +138,29 @@ TEST(ThumbnailSettings, CodesAndCellSizes) {
     for (int code = 0; code < 4; ++code)
         EXPECT_EQ(thumbnail_cell_size(code), sizes[code]);
     EXPECT_EQ(thumbnail_cell_size(9), 14);
+
+    const std::string path = std::filesystem::temp_directory_path().string() + "/pictest-prefs-" +
+                             std::to_string(::getpid()) + ".rsr";
+    std::filesystem::remove(path);
+    ASSERT_EQ(create_resource_file_path(path, 0x70726566, 0x52555649), noErr);
+    const int16_t before = get_current_resource_file();
+    const int16_t prefs = open_resource_file_path(path, fsRdWrPerm);
+    ASSERT_GE(prefs, 0);
+    if (before != -1) set_current_resource_file(before);
+    s.mask_size = 3;
+    s.Save(prefs);
+    EXPECT_EQ(get_current_resource_file(), before == -1 ? prefs : before);
+    CThumbListSettings loaded;
+    loaded.Load(prefs);
+    EXPECT_EQ(loaded.layer_size, 2);
+    EXPECT_EQ(loaded.mask_size, 3);
+    // A stored code outside 0..3 loads as 1.
+    s.layer_size = 7;
+    s.Save(prefs);
+    loaded.Load(prefs);
+    EXPECT_EQ(loaded.layer_size, 1);
+    close_resource_file(prefs);
+    std::filesystem::remove(path);
 }
 
 } // namespace
