@@ -21,23 +21,7 @@ constexpr int16_t kRestoreCursor = -1;
 // Builds a database and wraps it in a fresh block; a database that could not make its tile array is
 // freed here, so a slot never holds one that cannot be read.
 bool make_plane(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill) {
-    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(width, height, fill, tdt_pixels, 0.0, 0.0);
-    if (db == nullptr) return false;
-    if (!db->IsValid()) {
-        delete db;
-        return false;
-    }
-    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
-    if (block == nullptr) {
-        db->dispose_database();
-        return false;
-    }
-    block->db = db;
-    block->refs = 1;
-    slot.block = block;
-    slot.owns = 1;
-    slot.owner = owner;
-    return true;
+    return make_plane_slot(slot, owner, height, width, fill, tdt_pixels, 0.0, 0.0);
 }
 
 void set_layer_resolution(picture* pic) {
@@ -55,6 +39,31 @@ void copy_name(unsigned char* dst, size_t capacity, const unsigned char* src) {
 }
 
 } // namespace
+
+bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill,
+                     int32_t data_type, double min, double max) {
+    slot = picture_database{};
+    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(
+        width, height, fill, static_cast<tile_data_type>(data_type), min, max);
+    if (db == nullptr) return false;
+    // A database that could not make its tile array is freed here, so a slot never holds one that
+    // cannot be read.
+    if (!db->IsValid()) {
+        delete db;
+        return false;
+    }
+    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
+    if (block == nullptr) {
+        db->dispose_database();
+        return false;
+    }
+    block->db = db;
+    block->refs = 1;
+    slot.block = block;
+    slot.owns = 1;
+    slot.owner = owner;
+    return true;
+}
 
 bool is_pixel_layer_kind(int16_t kind) {
     return kind == picture_kind_pixel || kind == picture_kind_water_color || kind == picture_kind_liquid_ink;

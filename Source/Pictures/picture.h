@@ -216,6 +216,10 @@ bool is_pixel_layer_kind(int16_t kind);
 bool database_is_valid(const picture_database& slot);
 IPictureDatabase* slot_database(const picture_database& slot); // null when absent
 picture_database acquire_database_ref(const picture_database& slot);
+// Builds a database of the given kind into an empty slot owned by owner; false (slot left empty) when
+// the database or its block cannot be made.
+bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill,
+                     int32_t data_type, double min, double max);
 void release_database_ref(picture_database& slot);
 void dispose_database_ref(picture_database& slot);
 

@@ -57,6 +57,13 @@ void add_weighted_row(uint32_t* dest, const uint32_t* source, const uint32_t* co
 
 } // namespace
 
+bool ensure_depth_database(picture* pic) {
+    if (pic == nullptr) return false;
+    if (database_is_valid(pic->extra_plane)) return true;
+    release_database_ref(pic->extra_plane);
+    return make_plane_slot(pic->extra_plane, pic, pic->height, pic->width, kFlat, 2, 0.0, 65535.0);
+}
+
 SurfaceLighting* new_surface_lighting() {
     auto* l = new (std::nothrow) SurfaceLighting{-0.5f, -0.5f, 0.7071f, 0.6f, 0.5f, 0.2f, 1.0f / 4096.0f, 1};
     return l;

@@ -17,6 +17,10 @@ struct SurfaceLighting {
     int16_t light_count;             // 0: no lights
 };
 
+// Gives a picture an impasto depth plane of its size (integers, 0x8000 flat) unless it has a valid
+// one; false when it cannot be made.
+bool ensure_depth_database(picture* pic);
+
 // A lighting record with one light from the upper left.
 SurfaceLighting* new_surface_lighting();
 void delete_surface_lighting(SurfaceLighting* lighting);

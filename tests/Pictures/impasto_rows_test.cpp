@@ -16,35 +16,15 @@ namespace {
 
 constexpr int16_t kSide = 20;
 
-picture_database depth_plane(int16_t height, int16_t width) {
-    picture_database slot{};
-    slot.block = new database_block{
-        RIP_instance().CreatePictureDatabase(width, height, 0x8000, tdt_integers, 0, 0xFFFF), 1};
-    slot.owns = 1;
-    return slot;
-}
-
 class Impasto : public ::testing::Test {
   protected:
     void SetUp() override {
         c = make_canvas(kSide, kSide);
-        c->extra_plane = depth_plane(kSide, kSide);
+        ASSERT_TRUE(ensure_depth_database(c));
         c->impasto_shown = 1;
         c->lighting = new_surface_lighting();
     }
-    void TearDown() override {
-        // The depth blocks were made here with new: hand them back the same way.
-        for (picture* p : owned)
-            free_depth(p);
-        free_depth(c);
-        dispose_layer(c);
-    }
-    void free_depth(picture* p) {
-        if (p->extra_plane.block == nullptr) return;
-        p->extra_plane.block->db->dispose_database();
-        delete p->extra_plane.block;
-        p->extra_plane.block = nullptr;
-    }
+    void TearDown() override { dispose_layer(c); }
     // A step up in the canvas's depth from column 5 on.
     void step_at_column_5() {
         paint(slot_database(c->extra_plane), kSide, kSide,
@@ -62,7 +42,6 @@ class Impasto : public ::testing::Test {
         return out;
     }
     canvas* c;
-    std::vector<picture*> owned;
 };
 
 TEST_F(Impasto, FlatPaintIsUnchangedAndEdgesAreLit) {
@@ -100,9 +79,8 @@ TEST_F(Impasto, LayersAboveSetTheLightingAmount) {
     // An impasto layer above it raises the amount again where it covers.
     picture* paint_layer = make_layer(kSide, kSide, 0, 0);
     paint(slot_database(paint_layer->image_plane), kSide, kSide, [](int, int) { return 0x00808080u; });
-    paint_layer->extra_plane = depth_plane(kSide, kSide);
+    ASSERT_TRUE(ensure_depth_database(paint_layer));
     paint_layer->depth_composite_method = 1;
-    owned.push_back(paint_layer);
     append(c, paint_layer);
     EXPECT_NE(row(3, 0, kSide)[5] & 0x00FFFFFFu, 0x00808080u);
     EXPECT_EQ(row(3, 0, kSide)[12] & 0x00FFFFFFu, 0x00808080u); // flat there
@@ -140,6 +118,15 @@ TEST_F(Impasto, NothingWithoutLightingOrDepth) {
     delete_surface_lighting(c->lighting);
     c->lighting = nullptr;
     EXPECT_EQ(row(3, 0, kSide), plain(3));
+}
+
+TEST_F(Impasto, DepthPlaneIsMadeOnce) {
+    IPictureDatabase* db = slot_database(c->extra_plane);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->GetType(), tdt_integers);
+    EXPECT_EQ(db->GetConstValue(), 0x8000u);
+    EXPECT_TRUE(ensure_depth_database(c));
+    EXPECT_EQ(slot_database(c->extra_plane), db);
 }
 
 TEST(DepthProcs, AddKeepsTheAmountAndClamps) {
