@@ -1,4 +1,4 @@
-// Resource files named by volume, folder id and name: the spec is turned into a Linux path and handed to the
+// Resource files named by volume, folder id and name: its FSSpec is turned into a Linux path and handed to the
 // path forms of dar_resources.cpp.
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resource_format.h"

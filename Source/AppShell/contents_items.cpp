@@ -5,7 +5,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/splash_screen.h"
 #include "Controls/alerts.h"
-#include "Controls/file_spec_path.h"
+#include "Controls/file_location_path.h"
 #include "Libraries/library_files.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"

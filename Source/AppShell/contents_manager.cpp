@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "Controls/file_spec_path.h"
+#include "Controls/file_location_path.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"

@@ -1,4 +1,4 @@
-#include "Controls/file_spec_path.h"
+#include "Controls/file_location_path.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/Tollix/tollix_string.h"
 
-// Writes the full path of the specification (at most 1023 characters) into path. 0 on success; dirNFErr
+// Writes the full path of the FSSpec (at most 1023 characters) into path. 0 on success; dirNFErr
 // for an unknown volume or folder or a name that is not one name in the folder, bdNamErr when the path does
 // not fit the string (path is then left empty).
 int16_t file_spec_to_path(const FSSpec& spec, TQXString& path);

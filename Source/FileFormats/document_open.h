@@ -1,5 +1,5 @@
 #pragma once
-// Opening a document file named by a file specification.
+// Opening a document file named by an FSSpec.
 #include <cstdint>
 #include <vector>
 

@@ -58,7 +58,7 @@ TEST_F(FilesTest, MakeSpecFormsAndResults) {
     const struct {
         std::string name;
         OSErr err;
-        std::string path; // expected path of the spec, relative to the fixture's root
+        std::string path; // expected path of the FSSpec, relative to the fixture's root
     } cases[] = {
         {"a", noErr, "/a"},
         {"missing", fnfErr, "/missing"},
