@@ -1,5 +1,7 @@
 #include "AppShell/window_record.h"
 
+#include <unordered_set>
+
 #include "AppShell/app_globals.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
@@ -13,6 +15,13 @@
 namespace {
 
 list_node* node(window_record* r) { return reinterpret_cast<list_node*>(r); }
+
+// The records bound to windows: a window's user data is only read as a record when it is one of these,
+// since before a record takes over it may hold a palette or dialog object of any size.
+std::unordered_set<const window_record*>& bound_records() {
+    static auto* records = new std::unordered_set<const window_record*>;
+    return *records;
+}
 
 // ---- kind 0x1: list member ----
 void wr_insert_after(window_record*, window_record* at, window_record* item) { list_insert_after(node(at), node(item)); }
@@ -37,6 +46,7 @@ void bind_to_window(window_record* self, WindowPtr window) {
     self->wants_idle = 0;
     self->window_object = get_window_user_data(window);
     set_window_user_data(window, self);
+    bound_records().insert(self);
 }
 
 void plain_attach(window_record* self, WindowPtr window) {
@@ -47,6 +57,7 @@ void plain_attach(window_record* self, WindowPtr window) {
 
 void plain_detach(window_record* self) {
     list_remove(node(self));
+    bound_records().erase(self);
     if (g_app.tracking_record == self) g_app.tracking_record = nullptr;
 }
 
@@ -261,7 +272,7 @@ window_record* get_window_record(WindowPtr window) {
     if (!window || window->kind < 0) return nullptr;
     auto* record = static_cast<window_record*>(get_window_user_data(window));
     if (reinterpret_cast<uintptr_t>(record) < 256) return nullptr;
-    if (record->window != window) return nullptr;
+    if (!bound_records().count(record) || record->window != window) return nullptr;
     return record;
 }
 
