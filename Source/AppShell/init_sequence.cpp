@@ -19,7 +19,9 @@
 #include "Controls/alerts.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_compositing.h"
 #include "Pictures/layer_services.h"
+#include "Platform/Daubery/color_converter.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -123,6 +125,7 @@ bool init_application() {
 
     reset_brush_colours();
     if (!register_script_commands()) return fail_with_message(2);
+    if (!alloc_composite_buffers()) return fail_with_message(3);
     if (!open_contents_item(contents->prefsFile, kPrefsItem, kPrefsFileType)) return false;
     if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
 
@@ -142,6 +145,7 @@ bool init_application() {
     load_general_prefs(prefs_ref);
     set_current_resource_file(g_app.main_resource_file);
     if (!rip.init()) return false;
+    rip.SetAbsorbtionDensityTables(ColorConverter::m_atab, ColorConverter::m_dtab);
 
     if (!create_shell_regions()) return false;
     Rect desktop = desktop_bounds;
