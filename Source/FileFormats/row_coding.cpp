@@ -1,0 +1,359 @@
+#include "FileFormats/row_coding.h"
+
+#include <cstring>
+
+int16_t huffman_decode_table[512][2];
+huffman_node huffman_nodes[512];
+int16_t huffman_entry_count = 0;
+
+namespace {
+
+int16_t huffman_node_count = 0;
+
+void put_header(uint8_t* out, int method, uint8_t first, int32_t total) {
+    out[0] = static_cast<uint8_t>(method);
+    out[1] = first;
+    uint16_t length = total > 65535 ? 0xFFFF : static_cast<uint16_t>(total);
+    out[2] = static_cast<uint8_t>(length >> 8);
+    out[3] = static_cast<uint8_t>(length);
+}
+
+bool four_equal_bytes(const uint8_t* b, int32_t left) {
+    return left >= 4 && b[0] == b[1] && b[1] == b[2] && b[2] == b[3];
+}
+
+// Packets of up to 256 bytes: kind 0 literal, kind 1 run.
+uint8_t* put_packets(uint8_t* o, int kind, const uint8_t* bytes, int32_t count) {
+    while (count > 0) {
+        int32_t n = count > 256 ? 256 : count;
+        *o++ = static_cast<uint8_t>(kind);
+        *o++ = static_cast<uint8_t>(n - 1);
+        if (kind == 0) {
+            std::memcpy(o, bytes, static_cast<size_t>(n));
+            o += n;
+            bytes += n;
+        } else {
+            *o++ = bytes[0];
+        }
+        count -= n;
+    }
+    return o;
+}
+
+void assign_codes(int16_t node, uint32_t code, int depth) {
+    huffman_node& n = huffman_nodes[node];
+    if (n.flags & kHuffmanLeaf) {
+        n.code = code;
+        n.flags = static_cast<uint8_t>((n.flags & ~kHuffmanLengthMask) | (depth <= 31 ? depth : 0));
+        return;
+    }
+    uint32_t deeper = depth < 31 ? code << 1 : 0;
+    assign_codes(n.zero, deeper, depth + 1);
+    assign_codes(n.one, deeper | 1u, depth + 1);
+}
+
+int16_t number_inner(int16_t node, int16_t next) {
+    huffman_node& n = huffman_nodes[node];
+    if (n.flags & kHuffmanLeaf) return next;
+    n.value = static_cast<uint16_t>(next++);
+    next = number_inner(n.zero, next);
+    return number_inner(n.one, next);
+}
+
+int16_t child_value(int16_t node) {
+    const huffman_node& n = huffman_nodes[node];
+    if (n.flags & kHuffmanLeaf) return static_cast<int16_t>(0x8000 | n.value);
+    return static_cast<int16_t>(n.value * 4);
+}
+
+} // namespace
+
+bool alloc_huffman_tables() {
+    return true;
+}
+
+int16_t build_huffman_tree(uint64_t counts[256]) {
+    for (int i = 0; i < 2; ++i)
+        if (counts[i] == 0) counts[i] = 1;
+    for (int i = 0; i < 256; ++i) {
+        huffman_node& n = huffman_nodes[i];
+        n = huffman_node{static_cast<uint16_t>(i), kHuffmanLeaf, -1, -1, 0, counts[i]};
+        if (counts[i] == 0) n.flags |= kHuffmanUsed | kHuffmanNeverSeen;
+    }
+    int16_t count = 256;
+    for (;;) {
+        int16_t first = -1, second = -1;
+        for (int16_t i = 0; i < count; ++i) {
+            const huffman_node& n = huffman_nodes[i];
+            if (n.flags & kHuffmanUsed) continue;
+            if (first < 0 || n.count < huffman_nodes[first].count) {
+                second = first;
+                first = i;
+            } else if (second < 0 || n.count < huffman_nodes[second].count) {
+                second = i;
+            }
+        }
+        if (second < 0) {
+            huffman_node_count = count;
+            return first;
+        }
+        huffman_nodes[first].flags |= kHuffmanUsed;
+        huffman_nodes[second].flags |= kHuffmanUsed;
+        huffman_nodes[count] =
+            huffman_node{0, 0, second, first, 0, huffman_nodes[first].count + huffman_nodes[second].count};
+        ++count;
+    }
+}
+
+uint64_t assign_huffman_codes(int16_t root) {
+    assign_codes(root, 0, 0);
+    uint64_t bits = 0;
+    for (int i = 0; i < 256; ++i)
+        if (!(huffman_nodes[i].flags & kHuffmanNeverSeen))
+            bits += uint64_t(huffman_nodes[i].flags & kHuffmanLengthMask) * huffman_nodes[i].count;
+    return bits;
+}
+
+int16_t build_huffman_decode_table(int16_t root) {
+    int16_t entries = number_inner(root, 0);
+    for (int16_t i = 256; i < huffman_node_count; ++i) {
+        const huffman_node& n = huffman_nodes[i];
+        huffman_decode_table[n.value][0] = child_value(n.zero);
+        huffman_decode_table[n.value][1] = child_value(n.one);
+    }
+    huffman_entry_count = entries;
+    return entries;
+}
+
+bool finish_huffman_decode_table(int16_t entries) {
+    huffman_entry_count = 0;
+    if (entries < 1 || entries > kHuffmanMaxEntries) return false;
+    auto explicit_leaf = [](int16_t e) { return huffman_decode_table[e][0] == -1; };
+    if (explicit_leaf(0)) return false;
+    // Children in file form: a leaf, or four times the index of an entry.
+    for (int16_t e = 0; e < entries; ++e) {
+        if (explicit_leaf(e)) continue;
+        for (int side = 0; side < 2; ++side) {
+            int16_t v = huffman_decode_table[e][side];
+            if (v < 0) continue;
+            if (v % 4 != 0 || v / 4 >= entries) return false;
+            int16_t target = static_cast<int16_t>(v / 4);
+            huffman_decode_table[e][side] =
+                explicit_leaf(target)
+                    ? static_cast<int16_t>(0x8000 | (huffman_decode_table[target][1] & 0xFF))
+                    : target;
+        }
+    }
+    // Walk from the root: an entry met again on the way down is a cycle.
+    uint8_t state[kHuffmanMaxEntries] = {};
+    int16_t stack[kHuffmanMaxEntries * 2 + 2];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        int16_t item = stack[--top];
+        if (item < 0) {
+            state[~item] = 2;
+            continue;
+        }
+        if (state[item] == 1) return false;
+        if (state[item] == 2) continue;
+        state[item] = 1;
+        stack[top++] = static_cast<int16_t>(~item);
+        for (int side = 0; side < 2; ++side) {
+            int16_t child = huffman_decode_table[item][side];
+            if (child >= 0) {
+                if (state[child] == 1) return false;
+                if (state[child] == 0 && top < int(sizeof(stack) / sizeof(stack[0]))) stack[top++] = child;
+            }
+        }
+    }
+    huffman_entry_count = entries;
+    return true;
+}
+
+void prepare_coded_row(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
+                       uint8_t* previous, uint8_t* out) {
+    if (row_bytes <= 0) return;
+    if (four_planes) {
+        const auto* pixels = static_cast<const uint32_t*>(row);
+        int32_t n = row_bytes / 4;
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t p = pixels[i];
+            out[i] = static_cast<uint8_t>(p >> 24);
+            out[n + i] = static_cast<uint8_t>(p >> 16);
+            out[2 * n + i] = static_cast<uint8_t>(p >> 8);
+            out[3 * n + i] = static_cast<uint8_t>(p);
+        }
+    } else {
+        std::memcpy(out, row, static_cast<size_t>(row_bytes));
+    }
+    for (int32_t i = row_bytes - 1; i > 0; --i)
+        out[i] = static_cast<uint8_t>(out[i] - out[i - 1]);
+    if (first_row) {
+        std::memcpy(previous, out, static_cast<size_t>(row_bytes));
+        return;
+    }
+    for (int32_t i = 0; i < row_bytes; ++i) {
+        uint8_t horizontal = out[i];
+        out[i] = static_cast<uint8_t>(horizontal - previous[i]);
+        previous[i] = horizontal;
+    }
+}
+
+void undo_row_deltas(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t* previous) {
+    if (row_bytes <= 0) return;
+    if (!first_row)
+        for (int32_t i = 0; i < row_bytes; ++i)
+            bytes[i] = static_cast<uint8_t>(bytes[i] + previous[i]);
+    std::memcpy(previous, bytes, static_cast<size_t>(row_bytes));
+    for (int32_t i = 1; i < row_bytes; ++i)
+        bytes[i] = static_cast<uint8_t>(bytes[i] + bytes[i - 1]);
+}
+
+int32_t huffman_encode_row(const uint8_t* bytes, int32_t row_bytes, uint8_t* out) {
+    uint8_t* o = out + 4;
+    uint64_t acc = 0;
+    int bits = 0;
+    for (int32_t i = 1; i < row_bytes; ++i) {
+        const huffman_node& leaf = huffman_nodes[bytes[i]];
+        int length = leaf.flags & kHuffmanLengthMask;
+        if ((leaf.flags & kHuffmanNeverSeen) || length == 0) {
+            put_header(out, kRowMethodHuffman, bytes[0], 0xFFFF);
+            return -1;
+        }
+        acc = (acc << length) | leaf.code;
+        bits += length;
+        while (bits >= 8) {
+            bits -= 8;
+            *o++ = static_cast<uint8_t>(acc >> bits);
+        }
+    }
+    if (bits > 0) *o++ = static_cast<uint8_t>(acc << (8 - bits));
+    int32_t total = static_cast<int32_t>(o - out);
+    if (total & 1) {
+        *o = 0;
+        ++total;
+    }
+    if (total > 65535) {
+        put_header(out, kRowMethodHuffman, bytes[0], 0xFFFF);
+        return -1;
+    }
+    put_header(out, kRowMethodHuffman, bytes[0], total);
+    return total;
+}
+
+int32_t rle_encode_row(const uint8_t* bytes, int32_t row_bytes, uint8_t* out) {
+    const uint8_t* b = bytes + 1;
+    int32_t n = row_bytes - 1;
+    uint8_t* o = out + 4;
+    int32_t i = 0;
+    while (i < n) {
+        if (four_equal_bytes(b + i, n - i)) {
+            int32_t j = i + 4;
+            while (j < n && b[j] == b[i])
+                ++j;
+            o = put_packets(o, 1, b + i, j - i);
+            i = j;
+        } else if (n - i < 4) {
+            o = put_packets(o, 0, b + i, n - i);
+            i = n;
+        } else {
+            int32_t j = i + 4;
+            while (j < n && !four_equal_bytes(b + j, n - j))
+                ++j;
+            o = put_packets(o, 0, b + i, j - i);
+            i = j;
+        }
+    }
+    int32_t total = static_cast<int32_t>(o - out);
+    if (total & 1) {
+        *o = 0;
+        ++total;
+    }
+    put_header(out, kRowMethodRunLength, row_bytes > 0 ? bytes[0] : 0, total);
+    return total;
+}
+
+int32_t coded_row_capacity(int32_t row_bytes) {
+    return (row_bytes + 4) & ~1;
+}
+
+int32_t encode_row(const uint8_t* bytes, int32_t row_bytes, bool huffman_ready, uint8_t* huffman_out,
+                   uint8_t* rle_out, const uint8_t** chosen) {
+    uint32_t capacity = static_cast<uint32_t>(coded_row_capacity(row_bytes));
+    uint32_t h =
+        huffman_ready ? static_cast<uint32_t>(huffman_encode_row(bytes, row_bytes, huffman_out)) : ~0u;
+    uint32_t r = static_cast<uint32_t>(rle_encode_row(bytes, row_bytes, rle_out));
+    if (h <= capacity && !(r < h)) {
+        *chosen = huffman_out;
+        return static_cast<int32_t>(h);
+    }
+    if (r <= capacity) {
+        *chosen = rle_out;
+        return static_cast<int32_t>(r);
+    }
+    uint8_t* out = huffman_out;
+    *chosen = out;
+    out[capacity - 2] = 0;
+    out[capacity - 1] = 0;
+    put_header(out, kRowMethodRaw, bytes[0], static_cast<int32_t>(capacity));
+    std::memcpy(out + 4, bytes + 1, static_cast<size_t>(row_bytes - 1));
+    return static_cast<int32_t>(capacity);
+}
+
+int32_t decode_row(const uint8_t* coded, int32_t length, uint8_t* out, int32_t row_bytes) {
+    if (length < 4 || row_bytes < 1) return 2;
+    int method = coded[0];
+    out[0] = coded[1];
+    const uint8_t* in = coded + 4;
+    const uint8_t* end = coded + length;
+    uint8_t* o = out + 1;
+    uint8_t* o_end = out + row_bytes;
+    switch (method) {
+    case kRowMethodRaw:
+        if (end - in < o_end - o) return 2;
+        std::memcpy(o, in, static_cast<size_t>(o_end - o));
+        return 0;
+    case kRowMethodHuffman: {
+        if (huffman_entry_count < 1) return 2;
+        int64_t bit = 0, bit_end = int64_t(end - in) * 8;
+        while (o < o_end) {
+            int16_t entry = 0;
+            for (;;) {
+                if (bit >= bit_end) return 2;
+                int b = (in[bit >> 3] >> (7 - (bit & 7))) & 1;
+                ++bit;
+                int16_t child = huffman_decode_table[entry][b];
+                if (child < 0) {
+                    *o++ = static_cast<uint8_t>(child);
+                    break;
+                }
+                entry = child;
+            }
+        }
+        return 0;
+    }
+    case kRowMethodRunLength:
+        while (o < o_end) {
+            if (end - in < 2) return 2;
+            int kind = in[0];
+            int32_t n = in[1] + 1;
+            in += 2;
+            if (n > o_end - o) return 2;
+            if (kind == 0) {
+                if (end - in < n) return 2;
+                std::memcpy(o, in, static_cast<size_t>(n));
+                in += n;
+            } else if (kind == 1) {
+                if (end - in < 1) return 2;
+                std::memset(o, *in++, static_cast<size_t>(n));
+            } else {
+                return 2;
+            }
+            o += n;
+        }
+        return 0;
+    default:
+        return 2;
+    }
+}
