@@ -5,6 +5,7 @@
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/script_session.h"
+#include "Scripts/undo_record.h"
 
 bool playback_reads_network() {
     return playing && playback_stack && playback_stack->session &&
@@ -50,5 +51,5 @@ int32_t session_stream_length(script_session* session) {
 }
 
 bool discard_oldest_undo_for_memory() {
-    return false;
+    return discard_oldest_undo_step_for_memory();
 }

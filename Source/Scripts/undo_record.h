@@ -1,0 +1,103 @@
+#pragma once
+// One undo step of one document, the auxiliary entries that hang from it, and the fixed pool of five
+// records that every document draws from: the depth is shared, not per document.
+#include <cstdint>
+
+#include "AppShell/ring_list.h"
+#include "Pictures/picture.h"
+
+struct mask_channel;
+
+constexpr int16_t kUndoPoolSize = 5;
+
+// A layer moved by a step, and the node after which it goes back.
+struct layer_move {
+    layer_move* next;
+    layer_move* prev;
+    picture* layer;
+    picture* anchor;
+};
+
+struct undo_record {
+    undo_record* next;
+    undo_record* prev;
+    uint32_t stamp; // ticks when opened; eviction takes the smallest
+    uint8_t layer_snapshot;
+    uint8_t option_a, option_b;
+    uint8_t selection_saved;
+    uint8_t in_pool;
+    uint8_t busy; // snapshot databases being made: never discarded for memory
+    uint8_t wet_saved, extra_saved, plane4_saved, plane5_saved;
+    uint8_t tiles_shared; // copies share tiles with the target until the step is committed
+    int16_t kind;
+    int16_t command;
+    ::canvas* canvas;
+    picture* target;
+    int16_t rows, columns, content_x, content_y, origin_x, origin_y;
+    picture_database image_copy, wet_copy, extra_copy, plane4_copy, plane5_copy;
+    mask_channel* mask;
+    mask_channel* mask_link;
+    mask_channel* removed_mask;
+    int32_t last_point_h, last_point_v;
+    list_node friskets; // both null until a list is made
+    picture* layer;
+    picture* other_layer;
+    Rect target_bounds;
+    Rect area;
+    Rect selection_bounds;
+    list_node floaters;
+    list_node layer_moves;
+    list_node geometry;
+    list_node steps;
+    list_node shape_points;
+    list_node shape_attributes;
+    unsigned char* saved_name;
+    unsigned char* saved_note;
+    int16_t value_a, value_b, value_c;
+    int32_t saved_long;
+    double saved_resolution;
+    list_node mosaic_tiles;
+    list_node mosaic_colours;
+    uint8_t mask_inverted;
+    uint16_t mask_opacity;
+    uint32_t mask_colour;
+    unsigned char mask_name[64];
+    mask_channel* attribute_mask;
+    uint16_t layer_mask_opacity;
+    uint32_t layer_mask_colour;
+    uint8_t layer_mask_view;
+    mask_channel* saved_mask;
+    mask_channel* attribute_layer_mask;
+    picture_database layer_copy;
+};
+
+// Globals of the undo manager.
+extern undo_record* undo_pool;
+extern list_node undo_free_list;
+extern int16_t undo_depth;
+extern int32_t undo_failures;
+extern int32_t last_stroke_point[2]; // h, v in 16.16 picture coordinates
+
+void init_undo_pool();
+// A zero-filled, unlinked record with in_pool set, or null when no record can be had.
+undo_record* alloc_undo_record();
+// Releases what the record owns and puts it at the front of the free list; the caller has unlinked it.
+void free_undo_record(undo_record* r);
+void release_undo_record(undo_record* r);
+void discard_undo_record(undo_record* r);
+void set_undo_depth(int16_t n);
+// Takes a record off the list it is on (if any) and leaves its links null.
+void unlink_undo_record(undo_record* r);
+
+// Separates every shared copy of the record from its target, adding the tiles that could not be
+// separated to undo_failures.
+void commit_undo_copies(undo_record* r);
+
+bool is_pixel_kind(const undo_record* r);
+bool owns_layer_kind(const undo_record* r);
+
+// The memory request of the tile library: discards the oldest settled step; false when none may go.
+bool discard_oldest_undo_step_for_memory();
+
+// Tests: disposes the pool so that the next use starts from the program-start state.
+void reset_undo_pool_for_testing();

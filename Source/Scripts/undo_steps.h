@@ -1,0 +1,32 @@
+#pragma once
+// Opening and closing undo steps: the core that opens a step of any kind, pixel snapshots of a
+// document's or a layer's planes, saving tiles by rectangle (aliased at once) or on first write, and
+// the commit that separates shared tiles from the target.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+class IPictureDatabase;
+struct undo_record;
+struct channel_entry;
+
+// The open step of the current document, or null when its undo list is empty.
+undo_record* newest_undo_record();
+
+bool begin_undo_record(canvas* c, int16_t kind, int16_t command, bool with_wet_paint);
+bool begin_undo_snapshot(canvas* c, bool mask_only, int16_t command, channel_entry* entry);
+bool begin_layer_undo_snapshot(canvas* c, picture* layer, bool mask_only, int16_t command,
+                               channel_entry* entry);
+bool save_undo_rect_of(canvas* c, picture* pic, const Rect* rect, bool mask_only);
+void save_undo_rect(canvas* c, const Rect* rect, bool mask_only);
+void begin_undo_with_rect(canvas* c, const Rect* rect, bool mask_only, int16_t command);
+void begin_undo_rect(canvas* c, const Rect* rect, int16_t command);
+void begin_layer_undo(canvas* c, const Rect* rect, bool mask_only, int16_t command);
+void begin_layer_undo_rect(canvas* c, const Rect* rect, int16_t command);
+void begin_layer_undo_for(canvas* c, picture* layer, const Rect* rect, bool mask_only, int16_t command);
+void begin_layer_undo_for_rect(canvas* c, picture* layer, const Rect* rect, int16_t command);
+bool newest_undo_step_is(int16_t kind, int16_t command);
+void commit_undo_record();
+// Called before a tile is first written: 0 on success, 1 when the tile could not be saved.
+int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bool undo_on,
+                           IPictureDatabase* undo_db);
