@@ -20,6 +20,18 @@ void ensure_library() {
     prefixed += folder;
     RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
     ASSERT_TRUE(RIP_instance().init());
+    // The temporary file opens with the first tile written out; steps share tiles only once it is open.
+    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
+    ASSERT_NE(db, nullptr);
+    std::vector<uint32_t> row(240);
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<uint32_t>(i);
+    db->pb_put(0, 0, 240, row.data());
+    ITile* tile = db->load_tile(0, 0, true, false);
+    ASSERT_NE(tile, nullptr);
+    RIP_instance().GetTileManager().write_tile(tile, db->GetTileControl(0));
+    db->dispose_database();
+    ASSERT_TRUE(RIP_instance().GetTileManager().GetTempFileOpen());
     started = true;
 }
 

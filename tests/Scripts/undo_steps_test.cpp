@@ -1,0 +1,201 @@
+// Opening and closing undo steps on documents and layers: tiles of a rectangle saved at once, tiles
+// saved on their first write only, untouched tiles left out of the copy, the redo list dropped at
+// every opening, suspension, and the commit with the temporary file open or closed.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "undo_test_support.h"
+
+using namespace undotest;
+
+namespace {
+
+constexpr int16_t kSide = 600; // three tiles each way
+
+class UndoSteps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        reset_undo_pool_for_testing();
+    }
+
+    static undo_record* newest(canvas* c) { return reinterpret_cast<undo_record*>(c->undo_list.next); }
+
+    // Which cells of the copy hold a saved tile, row by row.
+    static std::vector<bool> saved_cells(IPictureDatabase* copy) {
+        std::vector<bool> out;
+        for (int i = 0; i < copy->GetXTiles() * copy->GetYTiles(); ++i)
+            out.push_back(copy->GetTileControl(i)->IsUndone());
+        return out;
+    }
+
+    // Every pixel of the saved tiles of the copy equals the picture as it was.
+    static void expect_saved_tiles_match(IPictureDatabase* copy, const std::vector<uint32_t>& before,
+                                         int width, int height) {
+        std::vector<uint32_t> row(kRipTileSide);
+        for (int ty = 0; ty < copy->GetYTiles(); ++ty) {
+            for (int tx = 0; tx < copy->GetXTiles(); ++tx) {
+                if (!copy->GetTileControl(tx + ty * copy->GetXTiles())->IsUndone()) continue;
+                for (int y = ty * kRipTileSide; y < std::min(height, (ty + 1) * kRipTileSide); ++y) {
+                    const int x0 = tx * kRipTileSide;
+                    const int n = std::min(width - x0, kRipTileSide);
+                    copy->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n),
+                                 row.data());
+                    for (int x = 0; x < n; ++x)
+                        ASSERT_EQ(row[x], before[static_cast<size_t>(y) * width + x0 + x])
+                            << "tile " << tx << "," << ty << " pixel " << x0 + x << "," << y;
+                }
+            }
+        }
+    }
+};
+
+// A rectangle is clipped to the picture and saves exactly the tiles it touches, whether the tiles are
+// shared until the commit or copied at once; the copy keeps the old pixels after the change.
+TEST_F(UndoSteps, RectangleSavesTheTilesItTouches) {
+    struct row {
+        const char* name;
+        Rect rect;
+        std::vector<bool> cells;
+    } rows[] = {
+        {"top left, from outside", {-10, -30, 250, 239}, {1, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {"beyond bottom right", {300, 470, 900, 2000}, {0, 0, 0, 0, 1, 1, 0, 1, 1}},
+        {"one pixel", {480, 240, 481, 241}, {0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        {"empty after clipping", {600, 0, 700, 600}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    ITileManager& tm = RIP_instance().GetTileManager();
+    ASSERT_TRUE(tm.GetTempFileOpen());
+    for (bool shared : {true, false}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (shared ? ", shared" : ", copied"));
+            document d(make_document(kSide, kSide));
+            IPictureDatabase* live = slot_database(d.c->image_plane);
+            const auto before = read_plane(live, kSide, kSide);
+            tm.swap_open = shared;
+            begin_undo_rect(d.c, &r.rect, 12);
+            tm.swap_open = true;
+            undo_record* rec = newest(d.c);
+            ASSERT_EQ(rec->kind, 1);
+            EXPECT_EQ(rec->command, 12);
+            EXPECT_EQ(rec->tiles_shared, shared ? 1 : 0);
+            IPictureDatabase* copy = slot_database(rec->image_copy);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(saved_cells(copy), r.cells);
+            // The change covers the whole picture; the copy must not follow it.
+            fill_rect(live, Rect{0, 0, kSide, kSide}, 0x00123456);
+            commit_undo_record();
+            EXPECT_EQ(rec->tiles_shared, 0);
+            EXPECT_EQ(undo_failures, 0);
+            EXPECT_EQ(saved_cells(copy), r.cells);
+            expect_saved_tiles_match(copy, before, kSide, kSide);
+            EXPECT_EQ(live->GetPixel(599, 599), 0x00123456u);
+        }
+    }
+}
+
+// Saving on first write copies a tile once per step: a second write does not overwrite the saved
+// pixels, and tiles never written stay out of the copy.
+TEST_F(UndoSteps, LayerTilesSavedOnFirstWriteOnly) {
+    document d(make_document(kSide, kSide));
+    picture* layer = add_layer(d.c, 480, 720);
+    d.c->current_layer = layer;
+    IPictureDatabase* live = slot_database(layer->image_plane);
+    const auto before = read_plane(live, 720, 480);
+    ASSERT_TRUE(begin_layer_undo_snapshot(d.c, layer, false, 3, nullptr));
+    undo_record* rec = newest(d.c);
+    EXPECT_EQ(rec->layer_snapshot, 1);
+    EXPECT_EQ(rec->target, layer);
+    EXPECT_EQ(rec->rows, 480);
+    EXPECT_EQ(rec->columns, 720);
+    IPictureDatabase* copy = slot_database(rec->image_copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetXTiles(), 3);
+    EXPECT_EQ(copy->GetYTiles(), 2);
+
+    EXPECT_EQ(save_tile_for_undo(live, 1, 0, true, nullptr), 0);
+    fill_rect(live, Rect{0, 240, 240, 480}, 0x00AAAAAA);
+    EXPECT_EQ(save_tile_for_undo(live, 1, 0, true, nullptr), 0);
+    fill_rect(live, Rect{0, 240, 240, 480}, 0x00BBBBBB);
+    EXPECT_EQ(save_tile_for_undo(live, 2, 1, true, nullptr), 0);
+    fill_rect(live, Rect{300, 500, 310, 510}, 0x00CCCCCC);
+    commit_undo_record();
+    EXPECT_EQ(saved_cells(copy), (std::vector<bool>{0, 1, 0, 0, 0, 1}));
+    expect_saved_tiles_match(copy, before, 720, 480);
+    EXPECT_EQ(live->GetPixel(0, 240), 0x00BBBBBBu);
+}
+
+// A whole-layer step aliases every tile; a plane the layer has is saved beside the image.
+TEST_F(UndoSteps, WholeLayerStepSavesItsPlanes) {
+    document d(make_document(kSide, kSide));
+    picture* layer = add_layer(d.c, 240, 480);
+    ASSERT_TRUE(make_plane_slot(layer->extra_plane, layer, 240, 480, 0x11, tdt_pixels, 0, 0));
+    d.c->current_layer = layer;
+    begin_layer_undo(d.c, nullptr, false, 4);
+    undo_record* rec = newest(d.c);
+    ASSERT_EQ(rec->target, layer);
+    EXPECT_EQ(rec->extra_saved, 1);
+    EXPECT_EQ(rec->wet_saved, 0);
+    EXPECT_EQ(saved_cells(slot_database(rec->image_copy)), (std::vector<bool>{1, 1}));
+    EXPECT_EQ(saved_cells(slot_database(rec->extra_copy)), (std::vector<bool>{1, 1}));
+    fill_rect(slot_database(layer->extra_plane), Rect{0, 0, 240, 480}, 0x22);
+    commit_undo_record();
+    EXPECT_EQ(slot_database(rec->extra_copy)->GetPixel(10, 300), 0x11u);
+}
+
+// Opening any step, even one that saves nothing, empties the redo list and commits the previous step.
+TEST_F(UndoSteps, OpeningDropsRedoAndCommitsThePreviousStep) {
+    document d(make_document(kSide, kSide));
+    const Rect all{0, 0, kSide, kSide};
+    begin_undo_rect(d.c, &all, 1);
+    undo_record* first = newest(d.c);
+    ASSERT_EQ(first->tiles_shared, 1);
+    // Undo moves a step to the redo list; its successor opens a new one.
+    unlink_undo_record(first);
+    list_insert_after(&d.c->redo_list, as_node(first));
+    begin_undo_rect(d.c, &all, 2);
+    undo_record* second = newest(d.c);
+    EXPECT_TRUE(list_is_empty(&d.c->redo_list));
+    EXPECT_EQ(second->tiles_shared, 1);
+    ASSERT_TRUE(begin_undo_record(d.c, 2, 5, false));
+    EXPECT_EQ(second->tiles_shared, 0);
+    EXPECT_EQ(newest(d.c)->kind, 2);
+    EXPECT_EQ(newest(d.c)->image_copy.block, nullptr);
+    EXPECT_EQ(list_count(&d.c->undo_list), 2u);
+    EXPECT_TRUE(newest_undo_step_is(2, 5));
+    EXPECT_FALSE(newest_undo_step_is(2, 6));
+}
+
+TEST_F(UndoSteps, SuspendedDocumentOpensNothing) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 100, 100);
+    d.c->undo_suspended = 1;
+    EXPECT_FALSE(begin_undo_record(d.c, 2, 1, false));
+    EXPECT_FALSE(begin_undo_snapshot(d.c, false, 1, nullptr));
+    EXPECT_FALSE(begin_layer_undo_snapshot(d.c, layer, false, 1, nullptr));
+    const Rect all{0, 0, 100, 100};
+    begin_undo_rect(d.c, &all, 1);
+    EXPECT_TRUE(list_is_empty(&d.c->undo_list));
+    d.c->undo_suspended = 0;
+    EXPECT_FALSE(begin_layer_undo_snapshot(d.c, nullptr, false, 1, nullptr));
+}
+
+TEST_F(UndoSteps, SaveTileWithoutAStep) {
+    document d(make_document(kSide, kSide));
+    IPictureDatabase* live = slot_database(d.c->image_plane);
+    // Undo off: the tile is only loaded for writing.
+    undo_failures = 0;
+    EXPECT_EQ(save_tile_for_undo(live, 1, 1, false, nullptr), 0);
+    EXPECT_EQ(undo_failures, 0);
+    // No step: the failure is counted.
+    EXPECT_EQ(save_tile_for_undo(live, 1, 1, true, nullptr), 1);
+    EXPECT_EQ(undo_failures, 1);
+    // The commit of the next step starts the count again.
+    commit_undo_record();
+    EXPECT_EQ(undo_failures, 0);
+}
+
+} // namespace
