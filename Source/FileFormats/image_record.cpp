@@ -266,7 +266,8 @@ int32_t read_record_row(image_record* r, void* destination) {
         int32_t length = get16(r->coded + 2);
         // A one-byte row codes into its 4-byte header alone.
         if (length < std::min(6, r->capacity) || length > r->capacity) return 3;
-        if (stream_read(r->stream, r->coded + 4, length - 4) != 0) return stream_error_code(r->stream);
+        if (length > 4 && stream_read(r->stream, r->coded + 4, length - 4) != 0)
+            return stream_error_code(r->stream);
         if (decode_row(r->coded, length, bytes, row_bytes) != 0) return 2;
         undo_row_deltas(bytes, row_bytes, r->rows_done == 0, r->previous);
     }
@@ -419,6 +420,11 @@ int32_t write_record_row(image_record* r, const void* row) {
     }
     ++r->rows_done;
     return 0;
+}
+
+void begin_record_count(image_record* r, int16_t pixel_kind) {
+    set_kind(r, pixel_kind);
+    r->rows_done = 0;
 }
 
 void count_row_bytes(image_record* r, const void* row, uint64_t counters[256]) {

@@ -93,6 +93,9 @@ image_record* create_image_record(buffered_stream* stream, int16_t rows, int16_t
                                   int16_t section_count, bool rows_raw, int32_t base);
 void begin_record_section(image_record* record, int16_t pixel_kind, int16_t n);
 int32_t write_record_row(image_record* record, const void* row);
+// Counting pass before the Huffman code is built: begin_record_count starts a section of the given kind
+// (nothing is written), count_row_bytes adds the bytes of one row as write_record_row would code them.
+void begin_record_count(image_record* record, int16_t pixel_kind);
 void count_row_bytes(image_record* record, const void* row, uint64_t counters[256]);
 // Builds the record's Huffman code from the counters, writes its table and stores the entry count in the
 // header.
