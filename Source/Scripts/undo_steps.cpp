@@ -317,3 +317,37 @@ int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bo
     db->TouchTile(undo_db, column, row);
     return 0;
 }
+
+canvas* begin_command_undo(int16_t command) {
+    canvas* c = g_app.current_canvas;
+    if (!begin_undo_record(c, 30, command, false)) return c;
+    undo_record* r = front_record(c);
+    r->canvas = c;
+    r->other_layer = c->current_layer;
+    return c;
+}
+
+bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command) {
+    if (c == nullptr || layer == nullptr || !begin_undo_record(c, 40, command, false)) return false;
+    undo_record* r = front_record(c);
+    r->layer = layer;
+    r->saved_mask = layer->layer_mask;
+    IPictureDatabase* source = slot_database(layer->image_plane);
+    if (source == nullptr) return false;
+    const int w = source->GetXTiles() * kRipTileSide;
+    const int h = source->GetYTiles() * kRipTileSide;
+    auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(w * sizeof(uint32_t))));
+    if (row == nullptr) return false;
+    if (!make_copy_like(r->layer_copy, layer->image_plane, nullptr, static_cast<int16_t>(w),
+                        static_cast<int16_t>(h))) {
+        free_ptr(reinterpret_cast<Ptr>(row));
+        return false;
+    }
+    IPictureDatabase* copy = slot_database(r->layer_copy);
+    for (int y = 0; y < h; ++y) {
+        source->pb_get(static_cast<short>(y), 0, static_cast<short>(w), row);
+        copy->pb_put(static_cast<short>(y), 0, static_cast<short>(w), row);
+    }
+    free_ptr(reinterpret_cast<Ptr>(row));
+    return true;
+}

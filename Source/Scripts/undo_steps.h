@@ -30,3 +30,9 @@ void commit_undo_record();
 // Called before a tile is first written: 0 on success, 1 when the tile could not be saved.
 int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bool undo_on,
                            IPictureDatabase* undo_db);
+
+// Opens a step of kind 30 on the current document and remembers its current layer; the command then
+// notes its layer-structure changes. Returns the document.
+canvas* begin_command_undo(int16_t command);
+// A step of kind 40 with a full copy of the layer's image and its layer mask.
+bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command);

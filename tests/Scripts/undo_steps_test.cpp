@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "AppShell/app_globals.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
+#include "Selections/channel_entry.h"
+#include "Selections/mask_channel.h"
 #include "Scripts/undo_steps.h"
 #include "undo_test_support.h"
 
@@ -196,6 +199,80 @@ TEST_F(UndoSteps, SaveTileWithoutAStep) {
     // The commit of the next step starts the count again.
     commit_undo_record();
     EXPECT_EQ(undo_failures, 0);
+}
+
+// A mask-only snapshot copies the mask channel, four mask values to a pixel, and aliases it with
+// tiles 960 mask values wide.
+TEST_F(UndoSteps, MaskOnlySnapshotCopiesTheStoredMask) {
+    document d(make_document(300, 1000));
+    mask_channel mask{};
+    ASSERT_TRUE(make_plane_slot(mask.plane, d.c, 300, 250, 0, tdt_pixels, 0, 0));
+    fill_rect(slot_database(mask.plane), Rect{0, 0, 300, 250}, 0x80808080u);
+    channel_entry entry{};
+    entry.kind = 2;
+    entry.mask = &mask;
+    d.c->current_channel = &entry;
+    const Rect rect{0, 970, 10, 1000};
+    begin_undo_with_rect(d.c, &rect, true, 9);
+    undo_record* rec = newest(d.c);
+    EXPECT_EQ(rec->mask, &mask);
+    EXPECT_EQ(rec->selection_saved, 1);
+    EXPECT_EQ(rec->wet_saved + rec->extra_saved + rec->plane4_saved + rec->plane5_saved, 0);
+    IPictureDatabase* copy = slot_database(rec->image_copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetXTiles(), 2); // 250 pixels wide
+    EXPECT_EQ(copy->GetYTiles(), 2);
+    // Mask values 970..999 lie in the second tile of 960 values.
+    EXPECT_EQ(saved_cells(copy), (std::vector<bool>{0, 1, 0, 0}));
+    commit_undo_record();
+    d.c->current_channel = nullptr;
+    unlink_undo_record(rec);
+    free_undo_record(rec);
+    dispose_database_ref(mask.plane);
+}
+
+TEST_F(UndoSteps, CommandStepRemembersTheCurrentLayer) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 50, 50);
+    d.c->current_layer = layer;
+    EXPECT_EQ(begin_command_undo(33), d.c);
+    undo_record* rec = newest(d.c);
+    EXPECT_EQ(rec->kind, 30);
+    EXPECT_EQ(rec->command, 33);
+    EXPECT_EQ(rec->other_layer, layer);
+    EXPECT_EQ(rec->image_copy.block, nullptr);
+    EXPECT_TRUE(list_is_empty(&rec->steps));
+}
+
+// The layer copy covers whole tiles and keeps the pixels when the layer changes afterwards.
+TEST_F(UndoSteps, LayerCopyStepCopiesTheWholeLayer) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 250, 300);
+    IPictureDatabase* live = slot_database(layer->image_plane);
+    const auto before = read_plane(live, 480, 480);
+    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 41));
+    undo_record* rec = newest(d.c);
+    EXPECT_EQ(rec->kind, 40);
+    EXPECT_EQ(rec->layer, layer);
+    IPictureDatabase* copy = slot_database(rec->layer_copy);
+    ASSERT_NE(copy, nullptr);
+    fill_rect(live, Rect{0, 0, 250, 300}, 0);
+    EXPECT_EQ(read_plane(copy, 480, 480), before);
+    EXPECT_FALSE(begin_layer_copy_undo(d.c, nullptr, 41));
+    EXPECT_FALSE(begin_layer_copy_undo(nullptr, layer, 41));
+}
+
+TEST_F(UndoSteps, LayerCopyStepStaysOpenWithoutItsRowBuffer) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 100, 100);
+    init_undo_pool();
+    set_memory_fail_countdown(1);
+    const bool made = begin_layer_copy_undo(d.c, layer, 41);
+    set_memory_fail_countdown(0);
+    EXPECT_FALSE(made);
+    ASSERT_FALSE(list_is_empty(&d.c->undo_list));
+    EXPECT_EQ(newest(d.c)->kind, 40);
+    EXPECT_EQ(newest(d.c)->layer_copy.block, nullptr);
 }
 
 } // namespace
