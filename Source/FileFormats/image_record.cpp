@@ -159,7 +159,7 @@ bool read_huffman_table(buffered_stream* stream, int16_t n) {
         int16_t entries = static_cast<int16_t>(size / 4);
         std::memcpy(huffman_decode_table, *h, static_cast<size_t>(size));
         for (int16_t e = 0; e < entries; ++e)
-            for (int side = 0; side < 2; ++side) {
+            for (int side = 0; side < 2 && huffman_decode_table[e][0] != -1; ++side) {
                 int16_t& v = huffman_decode_table[e][side];
                 if (v >= 0) {
                     if (v >= entries) return false;

@@ -146,7 +146,7 @@ bool finish_huffman_decode_table(int16_t entries) {
     }
     // Walk from the root: an entry met again on the way down is a cycle.
     uint8_t state[kHuffmanMaxEntries] = {};
-    int16_t stack[kHuffmanMaxEntries * 2 + 2];
+    int16_t stack[kHuffmanMaxEntries * 3 + 2]; // each entry is entered once: its mark and two children
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
@@ -163,7 +163,7 @@ bool finish_huffman_decode_table(int16_t entries) {
             int16_t child = huffman_decode_table[item][side];
             if (child >= 0) {
                 if (state[child] == 1) return false;
-                if (state[child] == 0 && top < int(sizeof(stack) / sizeof(stack[0]))) stack[top++] = child;
+                if (state[child] == 0) stack[top++] = child;
             }
         }
     }
