@@ -56,6 +56,19 @@ void dispose_layer_list(list_node& head) {
     }
 }
 
+// Each entry holds the planes its picture had before the change; they go with the entry.
+void free_geometry(list_node& head) {
+    if (head.next == nullptr) return;
+    while (!list_is_empty(&head)) {
+        auto* g = reinterpret_cast<geometry_snapshot*>(head.next);
+        list_remove(head.next);
+        for (picture_database* slot : {&g->image, &g->rendering, &g->extra, &g->wet, &g->plane4, &g->plane5})
+            release_database_ref(*slot);
+        free_plain_list(g->item_blocks);
+        free_ptr(reinterpret_cast<Ptr>(g));
+    }
+}
+
 // The in-circulation slot with the smallest stamp that passes the filter; lower slots win ties.
 template <typename Filter> undo_record* oldest_slot(Filter accept) {
     undo_record* best = nullptr;
@@ -145,6 +158,7 @@ void free_undo_record(undo_record* r) {
     }
     free_plain_list(r->layer_moves);
     dispose_layer_list(r->floaters);
+    free_geometry(r->geometry);
     free_ptr(reinterpret_cast<Ptr>(r->saved_name));
     free_ptr(reinterpret_cast<Ptr>(r->saved_note));
     r->saved_name = nullptr;

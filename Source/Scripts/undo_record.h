@@ -18,6 +18,25 @@ struct layer_move {
     picture* anchor;
 };
 
+// The saved geometry of one picture or one mask channel, for the kinds that change the document's
+// size or orientation. A mask entry uses only image.
+struct geometry_snapshot {
+    geometry_snapshot* next;
+    geometry_snapshot* prev;
+    uint8_t is_document;
+    ::picture* picture;
+    mask_channel* mask;
+    int16_t rows, columns;
+    picture_database image, rendering, extra, wet, plane4, plane5;
+    list_node item_blocks, friskets, mosaic_items, mosaic_extras;
+    Rect area;
+    int32_t centre_h, centre_v;
+    int16_t dh, dv;
+    int16_t origin_x, origin_y;
+    Rect bounds;
+    Rect mask_rect;
+};
+
 struct undo_record {
     undo_record* next;
     undo_record* prev;

@@ -1,0 +1,8 @@
+#pragma once
+// Whole-plane saves for the steps that change a document's size or orientation: the document's
+// planes and every mask channel are copied row by row, and the document goes on with the copies while
+// the open step keeps the planes it had.
+#include "Pictures/picture.h"
+
+void snapshot_masks_for_undo(canvas* c);
+void snapshot_canvas_for_undo(canvas* c);
