@@ -370,27 +370,29 @@ void read_everything(int32_t& rows_read) {
 }
 
 TEST_F(ImageRecords, TruncatedAndCorruptedFilesFailCleanly) {
-    std::vector<RecordSpec> doc = small_document(false);
-    write_document("doc.riff", doc);
-    Bytes good = read_file_bytes("doc.riff");
-    for (size_t length = 0; length < good.size(); ++length) {
-        write_file_bytes("cut.riff", Bytes(good.begin(), good.begin() + length));
-        open_for_reading("cut.riff");
-        int32_t rows = 0;
-        read_everything(rows);
-        close_stream(&file_stream);
-    }
-    std::mt19937 rng(20261217);
-    for (int trial = 0; trial < 400; ++trial) {
-        Bytes bad = good;
-        int flips = 1 + static_cast<int>(rng() % 4);
-        for (int i = 0; i < flips; ++i)
-            bad[rng() % bad.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
-        write_file_bytes("flip.riff", bad);
-        open_for_reading("flip.riff");
-        int32_t rows = 0;
-        read_everything(rows);
-        close_stream(&file_stream);
+    for (bool raw : {false, true}) {
+        std::vector<RecordSpec> doc = small_document(raw);
+        write_document("doc.riff", doc);
+        Bytes good = read_file_bytes("doc.riff");
+        for (size_t length = 0; length < good.size(); ++length) {
+            write_file_bytes("cut.riff", Bytes(good.begin(), good.begin() + length));
+            open_for_reading("cut.riff");
+            int32_t rows = 0;
+            read_everything(rows);
+            close_stream(&file_stream);
+        }
+        std::mt19937 rng(raw ? 77 : 20261217);
+        for (int trial = 0; trial < 400; ++trial) {
+            Bytes bad = good;
+            int flips = 1 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < flips; ++i)
+                bad[rng() % bad.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+            write_file_bytes("flip.riff", bad);
+            open_for_reading("flip.riff");
+            int32_t rows = 0;
+            read_everything(rows);
+            close_stream(&file_stream);
+        }
     }
 }
 
