@@ -17,6 +17,7 @@
 #include "AppShell/window_record.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "FileFormats/row_coding.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
@@ -141,6 +142,7 @@ bool init_application() {
     rip.SetReportRipErrorCallback(report_rip_error);
 
     set_platform_flags(0, 0, 0x1004, 0x1004);
+    if (!alloc_huffman_tables()) return fail_with_message(5);
 
     load_general_prefs(prefs_ref);
     set_current_resource_file(g_app.main_resource_file);
