@@ -9,6 +9,7 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_sub_steps.h"
 
 undo_record* undo_pool = nullptr;
 list_node undo_free_list = {nullptr, nullptr};
@@ -159,6 +160,7 @@ void free_undo_record(undo_record* r) {
     free_plain_list(r->layer_moves);
     dispose_layer_list(r->floaters);
     free_geometry(r->geometry);
+    free_undo_steps(r);
     free_ptr(reinterpret_cast<Ptr>(r->saved_name));
     free_ptr(reinterpret_cast<Ptr>(r->saved_note));
     r->saved_name = nullptr;

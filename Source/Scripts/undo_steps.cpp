@@ -10,6 +10,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_sub_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 
@@ -194,6 +195,14 @@ void commit_undo_copies(undo_record* r) {
     if (r->extra_saved) undo_failures += separate(r->extra_copy);
     if (r->plane4_saved) undo_failures += separate(r->plane4_copy);
     if (r->plane5_saved) undo_failures += separate(r->plane5_copy);
+    if (r->steps.next == nullptr) return;
+    for (list_node* n = r->steps.next; n != &r->steps; n = n->next) {
+        auto* s = reinterpret_cast<undo_step*>(n);
+        if (s->type != step_layer_planes) continue;
+        if (s->image_saved) undo_failures += separate(s->image);
+        if (s->extra_saved) undo_failures += separate(s->extra);
+        if (s->plane4_saved) undo_failures += separate(s->plane4);
+    }
 }
 
 bool begin_undo_record(canvas* c, int16_t kind, int16_t command, bool with_wet_paint) {

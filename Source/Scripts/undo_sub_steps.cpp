@@ -1,0 +1,227 @@
+#include "Scripts/undo_sub_steps.h"
+
+#include <algorithm>
+
+#include "AppShell/app_globals.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_record.h"
+
+namespace {
+
+undo_record* open_step() {
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
+    return reinterpret_cast<undo_record*>(c->undo_list.next);
+}
+
+list_node* node_of(picture* p) {
+    return as_node(static_cast<layer_header*>(p));
+}
+
+picture* predecessor(picture* layer) {
+    return as_picture(as_layer(node_of(layer)->prev));
+}
+
+// A zero-filled note at the back of the open step's list, or null.
+undo_step* add_note(int16_t type, picture* subject) {
+    undo_record* r = open_step();
+    if (r == nullptr || r->steps.next == nullptr) return nullptr;
+    auto* s = reinterpret_cast<undo_step*>(alloc_ptr_clear(sizeof(undo_step)));
+    if (s == nullptr) return nullptr;
+    s->type = type;
+    s->subject = subject;
+    list_insert_after(r->steps.prev, as_node(s));
+    return s;
+}
+
+bool make_like(picture_database& copy, const picture_database& plane, picture* owner, int16_t w, int16_t h) {
+    copy = picture_database{};
+    IPictureDatabase* like = slot_database(plane);
+    if (like == nullptr) return false;
+    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(w, h, like);
+    if (db == nullptr) return false;
+    if (!db->IsValid()) {
+        delete db;
+        return false;
+    }
+    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
+    if (block == nullptr) {
+        db->dispose_database();
+        return false;
+    }
+    block->db = db;
+    block->refs = 1;
+    copy = picture_database{block, plane.owns, owner};
+    return true;
+}
+
+bool search_below(list_node* head, picture* layer) {
+    for (list_node* n = head->next; n != head; n = n->next) {
+        layer_header* child = as_layer(n);
+        if (as_picture(child) == layer) return true;
+        list_node* below = layer_children(child);
+        if (below != nullptr && below->next != nullptr && !list_is_empty(below) && search_below(below, layer))
+            return true;
+    }
+    return false;
+}
+
+void exchange_planes(undo_step* s) {
+    picture* layer = s->subject;
+    Rect changed{32767, 32767, -32767, -32767};
+    struct pair {
+        uint8_t saved;
+        picture_database* live;
+        picture_database* held;
+    } planes[] = {{s->image_saved, &layer->image_plane, &s->image},
+                  {s->extra_saved, &layer->extra_plane, &s->extra},
+                  {s->plane4_saved, &layer->aux_plane, &s->plane4}};
+    for (auto& p : planes) {
+        IPictureDatabase* live = slot_database(*p.live);
+        IPictureDatabase* held = slot_database(*p.held);
+        if (p.saved && live != nullptr && held != nullptr) live->SwapTileArrays(held, false, changed);
+    }
+}
+
+void apply(undo_step* s, replay_direction direction) {
+    picture* layer = s->subject;
+    switch (s->type) {
+    case step_layer_added:
+        s->position = predecessor(layer);
+        list_remove(node_of(layer));
+        s->type = step_layer_removed;
+        break;
+    case step_layer_removed:
+        list_insert_after(node_of(s->position), node_of(layer));
+        s->position = nullptr;
+        s->type = step_layer_added;
+        break;
+    case step_layer_moved: {
+        picture* before = predecessor(layer);
+        list_remove(node_of(layer));
+        list_insert_after(node_of(s->position), node_of(layer));
+        s->position = before;
+        break;
+    }
+    case step_group_bounds:
+        compute_group_bounds(layer);
+        break;
+    case step_layer_planes:
+        exchange_planes(s);
+        break;
+    default:
+        break;
+    }
+    (void)direction;
+}
+
+} // namespace
+
+void undo_note_layer_added(picture* layer, picture* keep) {
+    if (undo_step* s = add_note(step_layer_added, layer)) s->keep = keep;
+}
+
+void undo_note_layer_removed(picture* layer, picture* keep) {
+    if (undo_step* s = add_note(step_layer_removed, layer)) {
+        s->keep = keep;
+        s->position = predecessor(layer);
+    }
+    list_remove(node_of(layer));
+}
+
+void undo_note_layer_moved(picture* layer) {
+    if (undo_step* s = add_note(step_layer_moved, layer)) s->position = predecessor(layer);
+}
+
+void undo_note_group(picture* group) {
+    add_note(step_group_bounds, group);
+}
+
+int16_t undo_save_layer_planes(const layer_plane_request* request) {
+    picture* layer = request->layer;
+    Rect r = request->rect;
+    if (r.top < 1) r.top = 0;
+    if (r.left < 1) r.left = 0;
+    r.bottom = std::min(r.bottom, layer->height);
+    r.right = std::min(r.right, layer->width);
+    if (r.top >= r.bottom || r.left >= r.right) return 1;
+    undo_record* rec = open_step();
+    undo_step* s = add_note(step_layer_planes, layer);
+    if (s == nullptr) return 0;
+    s->size_saved = request->save_size;
+    if (request->save_size) {
+        s->rows = layer->height;
+        s->columns = layer->width;
+        s->content_x = layer->content_h;
+        s->content_y = layer->content_v;
+    }
+    s->origin_x = layer->origin_h;
+    s->origin_y = layer->origin_v;
+    s->bounds = layer->bounds;
+    const int first_row = r.top / kRipTileSide, last_row = (r.bottom - 1) / kRipTileSide;
+    const int first_column = r.left / kRipTileSide, last_column = (r.right - 1) / kRipTileSide;
+    struct plane {
+        uint8_t wanted;
+        uint8_t* flag;
+        picture_database* live;
+        picture_database* copy;
+    } planes[] = {{request->save_image, &s->image_saved, &layer->image_plane, &s->image},
+                  {request->save_extra, &s->extra_saved, &layer->extra_plane, &s->extra},
+                  {request->save_plane4, &s->plane4_saved, &layer->aux_plane, &s->plane4}};
+    for (auto& p : planes) {
+        if (!p.wanted) continue;
+        *p.flag = 1;
+        if (!make_like(*p.copy, *p.live, layer, layer->width, layer->height)) {
+            ++undo_failures;
+            continue;
+        }
+        if (request->alias_now &&
+            !slot_database(*p.live)->alias_db(rec->tiles_shared != 0, slot_database(*p.copy), first_row,
+                                              first_column, last_row, last_column))
+            ++undo_failures;
+    }
+    return 1;
+}
+
+picture* find_top_layer_of(canvas* c, picture* layer) {
+    if (c == nullptr || layer == nullptr) return nullptr;
+    for (list_node* n = c->children.next; n != &c->children; n = n->next) {
+        layer_header* child = as_layer(n);
+        if (as_picture(child) == layer) return nullptr;
+        if (child->kind != picture_kind_group && child->kind != picture_kind_pixel) continue;
+        list_node* below = layer_children(child);
+        if (below != nullptr && below->next != nullptr && search_below(below, layer))
+            return as_picture(child);
+    }
+    return nullptr;
+}
+
+void replay_steps(undo_record* r, replay_direction direction) {
+    if (r == nullptr || r->steps.next == nullptr) return;
+    list_node* head = &r->steps;
+    if (direction == replay_direction::backward) {
+        for (list_node* n = head->prev; n != head; n = n->prev)
+            apply(reinterpret_cast<undo_step*>(n), direction);
+    } else {
+        for (list_node* n = head->next; n != head; n = n->next)
+            apply(reinterpret_cast<undo_step*>(n), direction);
+    }
+}
+
+void free_undo_steps(undo_record* r) {
+    if (r->steps.next == nullptr) return;
+    while (!list_is_empty(&r->steps)) {
+        auto* s = reinterpret_cast<undo_step*>(r->steps.next);
+        list_remove(as_node(s));
+        if (s->type == step_layer_removed && s->subject != nullptr && s->keep != s->subject)
+            dispose_layer(s->subject);
+        if (s->type == step_layer_planes) {
+            if (s->image_saved) release_database_ref(s->image);
+            if (s->extra_saved) release_database_ref(s->extra);
+            if (s->plane4_saved) release_database_ref(s->plane4);
+        }
+        free_ptr(reinterpret_cast<Ptr>(s));
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Changes recorded inside a step of kind 30: typed notes on the step's steps list, in the order the
+// changes were made, replayed backward to undo and forward to redo. Each note turns into its own
+// inverse as it is applied, so the same list serves both directions.
+#include <cstdint>
+
+#include "AppShell/ring_list.h"
+#include "Pictures/picture.h"
+
+struct undo_record;
+
+enum undo_step_type : int16_t {
+    step_layer_added = 0,
+    step_layer_removed = 1,
+    step_layer_moved = 2,
+    step_group_bounds = 6,
+    step_layer_planes = 7,
+};
+
+struct undo_step {
+    undo_step* next;
+    undo_step* prev;
+    int16_t type;
+    picture* subject;
+    // Layer added, removed or moved.
+    picture* position;
+    picture* keep;
+    // Layer planes.
+    picture_database image, extra, plane4;
+    uint8_t image_saved, plane4_saved, extra_saved, size_saved;
+    int16_t rows, columns, content_x, content_y, origin_x, origin_y;
+    Rect bounds;
+};
+
+// What a caller asks undo_save_layer_planes to save: a rectangle of the layer's database.
+struct layer_plane_request {
+    picture* layer;
+    Rect rect;
+    uint8_t save_size, save_image, alias_now, save_plane4, save_extra;
+};
+
+void undo_note_layer_added(picture* layer, picture* keep);
+// Notes the removal and unlinks the layer from its list (the caller must not).
+void undo_note_layer_removed(picture* layer, picture* keep);
+// Notes the layer's place before the caller moves it.
+void undo_note_layer_moved(picture* layer);
+void undo_note_group(picture* group);
+// 1, or 0 when memory is short.
+int16_t undo_save_layer_planes(const layer_plane_request* request);
+
+// The direct child of the document that contains the layer; null when the layer is itself a direct
+// child or is not found.
+picture* find_top_layer_of(canvas* c, picture* layer);
+
+enum class replay_direction { backward, forward };
+void replay_steps(undo_record* r, replay_direction direction);
+
+// Releases what each note holds and frees the notes (part of releasing a record).
+void free_undo_steps(undo_record* r);
