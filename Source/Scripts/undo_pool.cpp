@@ -123,7 +123,9 @@ undo_record* alloc_undo_record() {
     if (undo_pool == nullptr) return nullptr;
     if (list_is_empty(&undo_free_list)) {
         const uint32_t t = get_ticks();
-        undo_record* victim = oldest_slot([t](undo_record* r) { return r->stamp < t + 1u; });
+        // Only a step on a document's list can go: a record in the hands of an operation is still in use.
+        undo_record* victim =
+            oldest_slot([t](undo_record* r) { return r->next != nullptr && r->stamp < t + 1u; });
         if (victim == nullptr) return nullptr;
         unlink_undo_record(victim);
         free_undo_record(victim);

@@ -59,6 +59,8 @@ TEST_F(UndoPool, FiveDistinctZeroFilledRecordsThenNone) {
     }
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_TRUE(list_is_empty(&undo_free_list));
+    // Every record is held by a caller and none is on a document's list: nothing can be handed out.
+    EXPECT_EQ(alloc_undo_record(), nullptr);
     for (undo_record* r : held)
         free_undo_record(r);
     EXPECT_EQ(list_count(&undo_free_list), 5u);
