@@ -58,6 +58,16 @@ void shade(canvas* c, int16_t row, int16_t start, int16_t count, uint32_t* out, 
     swap_composite_depth_rows();
 }
 
+// Folds a layer's coverage (top byte of its pixels: 255 minus the coverage) into the depth run's top byte:
+// a raising impasto layer lifts it to the layer's coverage, any other layer lowers it to the top byte.
+void merge_layer_coverage(uint32_t* out, const uint32_t* pixels, int n, bool raises) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t t = pixels[i] >> 24, amount = out[i] >> 24;
+        const uint32_t next = raises ? std::max(amount, 255 - t) : std::min(amount, t);
+        out[i] = (next << 24) | (out[i] & 0x00FFFFFFu);
+    }
+}
+
 } // namespace
 
 void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
@@ -97,13 +107,7 @@ void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start,
         const auto n = static_cast<short>(end - first);
         slot_database(l->image_plane)
             ->pb_get(static_cast<short>(row - l->origin_v), static_cast<short>(lc), n, a);
-        const bool raises = impasto && l->depth_composite_method != 0;
-        uint32_t* o = out + (first - start);
-        for (int i = 0; i < n; ++i) {
-            const uint32_t t = a[i] >> 24, amount = o[i] >> 24;
-            const uint32_t next = raises ? std::max(amount, 255 - t) : std::min(amount, t);
-            o[i] = (next << 24) | (o[i] & 0x00FFFFFFu);
-        }
+        merge_layer_coverage(out + (first - start), a, n, impasto && l->depth_composite_method != 0);
     }
 }
 
@@ -177,13 +181,7 @@ void build_depth_column(canvas* c, picture* stop_layer, int16_t row, int16_t col
         if (end - first < 1) continue;
         const auto n = static_cast<short>(end - first);
         slot_database(l->image_plane)->pb_get_column(static_cast<short>(lr), lc, n, a);
-        const bool raises = impasto && l->depth_composite_method != 0;
-        uint32_t* o = out + (first - row);
-        for (int i = 0; i < n; ++i) {
-            const uint32_t t = a[i] >> 24, amount = o[i] >> 24;
-            const uint32_t next = raises ? std::max(amount, 255 - t) : std::min(amount, t);
-            o[i] = (next << 24) | (o[i] & 0x00FFFFFFu);
-        }
+        merge_layer_coverage(out + (first - row), a, n, impasto && l->depth_composite_method != 0);
     }
 }
 

@@ -40,11 +40,8 @@ void copy_name(unsigned char* dst, size_t capacity, const unsigned char* src) {
 
 } // namespace
 
-bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill,
-                     int32_t data_type, double min, double max) {
+bool wrap_plane_slot(picture_database& slot, IPictureDatabase* db, picture* owner, uint8_t owns) {
     slot = picture_database{};
-    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(
-        width, height, fill, static_cast<tile_data_type>(data_type), min, max);
     if (db == nullptr) return false;
     // A database that could not make its tile array is freed here, so a slot never holds one that
     // cannot be read.
@@ -60,9 +57,25 @@ bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int
     block->db = db;
     block->refs = 1;
     slot.block = block;
-    slot.owns = 1;
+    slot.owns = owns;
     slot.owner = owner;
     return true;
+}
+
+bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill,
+                     int32_t data_type, double min, double max) {
+    return wrap_plane_slot(slot,
+                           RIP_instance().CreatePictureDatabase(width, height, fill,
+                                                                static_cast<tile_data_type>(data_type), min, max),
+                           owner, 1);
+}
+
+bool make_plane_slot_like(picture_database& slot, const picture_database& like, picture* owner, int16_t width,
+                          int16_t height) {
+    slot = picture_database{};
+    IPictureDatabase* pattern = slot_database(like);
+    if (pattern == nullptr) return false;
+    return wrap_plane_slot(slot, RIP_instance().CreatePictureDatabase(width, height, pattern), owner, like.owns);
 }
 
 bool is_pixel_layer_kind(int16_t kind) {

@@ -27,31 +27,6 @@ undo_record* front_record(canvas* c) {
     return reinterpret_cast<undo_record*>(c->undo_list.next);
 }
 
-// An empty database like the plane, width by height, in a slot of its own.
-bool make_copy_like(picture_database& copy, const picture_database& plane, picture* owner, int16_t width,
-                    int16_t height) {
-    copy = picture_database{};
-    IPictureDatabase* like = slot_database(plane);
-    if (like == nullptr) return false;
-    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(width, height, like);
-    if (db == nullptr) return false;
-    if (!db->IsValid()) {
-        delete db;
-        return false;
-    }
-    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
-    if (block == nullptr) {
-        db->dispose_database();
-        return false;
-    }
-    block->db = db;
-    block->refs = 1;
-    copy.block = block;
-    copy.owns = plane.owns;
-    copy.owner = owner;
-    return true;
-}
-
 void ensure_lists(canvas* c) {
     if (c->undo_list.next == nullptr) list_init(&c->undo_list);
     if (c->redo_list.next == nullptr) list_init(&c->redo_list);
@@ -138,7 +113,7 @@ bool open_snapshot(canvas* c, picture* target, bool mask_only, int16_t command, 
     }
     r->busy = 1;
     const picture_database& source = r->mask != nullptr ? r->mask->plane : target->image_plane;
-    if (!make_copy_like(r->image_copy, source, c, w, h)) ++undo_failures;
+    if (!make_plane_slot_like(r->image_copy, source, c, w, h)) ++undo_failures;
     if (!mask_only) {
         struct plane_pair {
             picture_database* plane;
@@ -150,7 +125,7 @@ bool open_snapshot(canvas* c, picture* target, bool mask_only, int16_t command, 
                      {&target->spare_plane, &r->plane5_copy, &r->plane5_saved}};
         for (auto& p : pairs) {
             if (!slot_is_live(*p.plane)) continue;
-            if (make_copy_like(*p.copy, *p.plane, c, w, h))
+            if (make_plane_slot_like(*p.copy, *p.plane, c, w, h))
                 *p.flag = 1;
             else
                 ++undo_failures;
@@ -210,7 +185,7 @@ bool begin_undo_record(canvas* c, int16_t kind, int16_t command, bool with_wet_p
     if (r == nullptr) return false;
     if (is_pixel_kind(r)) {
         r->busy = 1;
-        if (!make_copy_like(r->image_copy, c->image_plane, c, c->width, c->height)) ++undo_failures;
+        if (!make_plane_slot_like(r->image_copy, c->image_plane, c, c->width, c->height)) ++undo_failures;
         r->busy = 0;
     }
     r->tiles_shared = RIP_instance().GetTileManager().GetTempFileOpen() ? 1 : 0;
@@ -218,7 +193,7 @@ bool begin_undo_record(canvas* c, int16_t kind, int16_t command, bool with_wet_p
     r->target = c;
     r->target_bounds = c->bounds;
     if (with_wet_paint && c->wet_paint != nullptr && slot_is_live(c->aux_plane) &&
-        make_copy_like(r->plane4_copy, c->aux_plane, c, c->width, c->height))
+        make_plane_slot_like(r->plane4_copy, c->aux_plane, c, c->width, c->height))
         r->plane4_saved = 1;
     return true;
 }
@@ -347,7 +322,7 @@ bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command) {
     const int h = source->GetYTiles() * kRipTileSide;
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(w * sizeof(uint32_t))));
     if (row == nullptr) return false;
-    if (!make_copy_like(r->layer_copy, layer->image_plane, nullptr, static_cast<int16_t>(w),
+    if (!make_plane_slot_like(r->layer_copy, layer->image_plane, nullptr, static_cast<int16_t>(w),
                         static_cast<int16_t>(h))) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return false;

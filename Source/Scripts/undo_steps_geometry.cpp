@@ -29,26 +29,6 @@ geometry_snapshot* new_entry(undo_record* r) {
     return g;
 }
 
-bool wrap_database(picture_database& slot, IPictureDatabase* db, picture* owner, uint8_t owns) {
-    slot = picture_database{};
-    if (db == nullptr) return false;
-    if (!db->IsValid()) {
-        delete db;
-        return false;
-    }
-    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
-    if (block == nullptr) {
-        db->dispose_database();
-        return false;
-    }
-    block->db = db;
-    block->refs = 1;
-    slot.block = block;
-    slot.owns = owns;
-    slot.owner = owner;
-    return true;
-}
-
 void copy_rows(IPictureDatabase* from, IPictureDatabase* to, int16_t rows, int16_t columns, uint32_t* row) {
     for (int16_t y = 0; y < rows; ++y) {
         from->pb_get(y, 0, columns, row);
@@ -82,7 +62,7 @@ void snapshot_masks_for_undo(canvas* c) {
         if (source == nullptr) continue;
         r->busy = 1;
         picture_database copy{};
-        const bool made = wrap_database(copy,
+        const bool made = wrap_plane_slot(copy,
                                         RIP_instance().CreatePictureDatabase(
                                             c->width, c->height, source->GetConstValue(), tdt_pixels, 0, 0),
                                         c, mask->plane.owns);
@@ -121,7 +101,7 @@ void snapshot_canvas_for_undo(canvas* c) {
     IPictureDatabase* image = slot_database(c->image_plane);
     r->busy = 1;
     bool made =
-        image != nullptr && wrap_database(g->image,
+        image != nullptr && wrap_plane_slot(g->image,
                                           RIP_instance().CreatePictureDatabase(
                                               c->width, c->height, c->paper_color | 0xff000000u,
                                               image->GetType(), image->GetMinVal(), image->GetMaxVal()),
@@ -133,7 +113,7 @@ void snapshot_canvas_for_undo(canvas* c) {
     for (auto& p : extras) {
         IPictureDatabase* like = slot_database(*p.plane);
         if (like == nullptr) continue;
-        if (!wrap_database(*p.copy, RIP_instance().CreatePictureDatabase(c->width, c->height, like), c,
+        if (!wrap_plane_slot(*p.copy, RIP_instance().CreatePictureDatabase(c->width, c->height, like), c,
                            p.plane->owns))
             made = false;
     }

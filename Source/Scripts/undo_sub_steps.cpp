@@ -36,27 +36,6 @@ undo_step* add_note(int16_t type, picture* subject) {
     return s;
 }
 
-bool make_like(picture_database& copy, const picture_database& plane, picture* owner, int16_t w, int16_t h) {
-    copy = picture_database{};
-    IPictureDatabase* like = slot_database(plane);
-    if (like == nullptr) return false;
-    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(w, h, like);
-    if (db == nullptr) return false;
-    if (!db->IsValid()) {
-        delete db;
-        return false;
-    }
-    auto* block = reinterpret_cast<database_block*>(alloc_ptr_clear(sizeof(database_block)));
-    if (block == nullptr) {
-        db->dispose_database();
-        return false;
-    }
-    block->db = db;
-    block->refs = 1;
-    copy = picture_database{block, plane.owns, owner};
-    return true;
-}
-
 bool search_below(list_node* head, picture* layer) {
     for (list_node* n = head->next; n != head; n = n->next) {
         layer_header* child = as_layer(n);
@@ -173,7 +152,7 @@ int16_t undo_save_layer_planes(const layer_plane_request* request) {
     for (auto& p : planes) {
         if (!p.wanted) continue;
         *p.flag = 1;
-        if (!make_like(*p.copy, *p.live, layer, layer->width, layer->height)) {
+        if (!make_plane_slot_like(*p.copy, *p.live, layer, layer->width, layer->height)) {
             ++undo_failures;
             continue;
         }
