@@ -1,6 +1,7 @@
 // The composite of a 4096 x 4096 document with 8 normal-method layers, built row by row through the
 // layer compositor, against pixman's OVER laying the same 8 rows over the same canvas row (sources
 // premultiplied and held in plain memory, pixman's best case). Prints Mpixel/s and the ratio.
+#include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -149,22 +150,6 @@ void BM_pixman_over_rows(benchmark::State& state) {
 }
 BENCHMARK(BM_pixman_over_rows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 #endif
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time_of(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The combine procs on rows of 16384 pixels: the normal method with an opacity and the source's
 // coverage as an 8-bit mask, against pixman's OVER (a8r8g8b8 source and destination, a8 mask) on the
 // same rows. Prints our speed as a fraction of pixman's; the goal is at least one half.
+#include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,23 +85,6 @@ void BM_pixman_over_a8_mask(benchmark::State& state) {
 }
 BENCHMARK(BM_pixman_over_a8_mask);
 #endif
-
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time_of(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 

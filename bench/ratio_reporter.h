@@ -1,0 +1,24 @@
+#pragma once
+// A console reporter that keeps each run's time per iteration, so a benchmark program can print the
+// ratio of two runs (ours against a reference) after them.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time_of(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? 0.0 : it->second;
+    }
+
+  private:
+    std::map<std::string, double> times_;
+};
