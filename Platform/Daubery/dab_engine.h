@@ -1,0 +1,29 @@
+#pragma once
+// Inside the engine: what the stroke path hands to the dab layer for one dab, and the clone mapping the
+// dab layer reads for the clone methods.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+// One dab, all expressions and variability already applied.
+struct DabInstance {
+    float x, y;           // centre in target pixels
+    float radius;         // pixels
+    float angle;          // radians
+    float thinness;       // squeeze, 1 is round
+    float opacity;        // 0 .. 1
+    float grain;          // 0 .. 1
+    float feature_size;   // pixels between bristles
+    float graduation;     // 0 .. 1 along the gradient, for gradient sources
+    float depth;          // impasto depth
+    uint32_t colour;      // 0x00RRGGBB paint colour after the well, variability and source
+    uint32_t seed;        // random state for speckle and bristle variation
+};
+
+// Lays one dab into the stroke target and extends *changed (target coordinates) by the pixels it
+// touched; *changed with top >= bottom counts as empty. Answers false when nothing was touched.
+bool lay_dab(const DabInstance& dab, Rect* changed);
+
+// Where a target position takes its clone colour from, in clone source pixels; false when no clone
+// source is set.
+bool clone_source_position(float tx, float ty, float* sx, float* sy);

@@ -1,0 +1,175 @@
+#pragma once
+// The two records the program hands to the brush engine once at start-up: the addresses of the program
+// state the engine reads and writes, and the program functions the engine calls back. The program fills
+// both in this order and keeps every global they name at its address for the whole run.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+struct picture;
+struct canvas;
+
+// Slots of the context record; each holds the address of the program global named.
+enum EngineContextSlot : int {
+    ctx_color_set_colors = 0,         // handle of the current colour set's colours
+    ctx_color_set_count = 1,          // int16_t
+    ctx_clone_source_points = 2,      // double[4][2]
+    ctx_clone_dest_points = 3,        // double[4][2]
+    ctx_clone_dest_points_left = 4,   // int16_t
+    ctx_clone_offset2_h = 5,          // int16_t
+    ctx_clone_offset2_v = 6,          // int16_t
+    ctx_clone_source_x = 7,           // int16_t[4]
+    ctx_clone_source_y = 8,           // int16_t[4]
+    ctx_clone_dest_x = 9,             // int16_t[4]
+    ctx_clone_dest_y = 10,            // int16_t[4]
+    ctx_clone_offset_h = 11,          // int16_t
+    ctx_clone_offset_v = 12,          // int16_t
+    ctx_clone_next_source_point = 13, // int16_t
+    ctx_clone_point_count = 14,       // int16_t
+    ctx_dab_max_height = 15,          // int16_t
+    ctx_dab_max_width = 16,           // int16_t
+    ctx_engine_word = 17,             // uint32_t, the engine's own
+    ctx_diffusion_table = 18,         // int16_t*
+    ctx_diffusion_table_count = 19,   // int16_t
+    ctx_grain_width = 20,             // int16_t
+    ctx_grain_height = 21,            // int16_t
+    ctx_grain_row_bytes = 22,         // int16_t
+    ctx_grain_offset_v = 23,          // int16_t
+    ctx_grain_offset_h = 24,          // int16_t
+    ctx_paper_byte_a = 25,            // uint8_t
+    ctx_paper_byte_b = 26,            // uint8_t
+    ctx_paper_value = 27,             // uint32_t
+    ctx_captured_dab_rows = 28,       // int16_t
+    ctx_captured_dab_cols = 29,       // int16_t
+    ctx_dab_set_value_a = 30,         // int16_t
+    ctx_dab_set_value_b = 31,         // int16_t
+    ctx_color_command_color = 32,     // uint32_t
+    ctx_main_color = 33,              // uint32_t 0x00RRGGBB
+    ctx_additional_color = 34,        // uint32_t 0x00RRGGBB
+    ctx_dab_set_count = 35,           // int16_t
+    ctx_stroke_tick = 36,             // uint32_t
+    ctx_sampling_option = 37,         // uint8_t
+    ctx_main_resource_file = 38,      // int16_t
+    ctx_support_resource_file = 39,   // int16_t
+    ctx_brush_draw_style = 40,        // uint8_t
+    ctx_general_options = 41,         // uint8_t
+    ctx_value_slot_129 = 42,          // uint8_t
+    ctx_packed_brush = 43,            // Handle or null
+    ctx_sampling_mode = 44,           // int16_t
+    ctx_well = 45,                    // uint32_t, well_init's answer at the stroke's start
+    ctx_stroke_value = 46,            // int32_t
+    ctx_gradient_ramp = 47,           // uint32_t*, the current gradient's colour ramp
+    ctx_color_hook = 48,              // EngineHook, filled by the engine or null
+    ctx_stroke_hook = 49,             // EngineHook, filled by the engine or null
+    ctx_dab_store_proc = 50,          // the engine's current dab store procedure
+    ctx_current_dab = 51,             // the brush controls' current dab object
+    ctx_dab_sets = 52,                // array of the current brush's dab picture sets
+    ctx_grain_bytes = 53,             // Handle of the paper grain texture
+    ctx_brush_controls_record = 54,
+    ctx_clone_source_picture = 55,    // picture*
+    ctx_stroke_picture = 56,          // picture* the stroke paints on
+    ctx_stroke_target = 57,           // picture* the stroke's target
+    ctx_current_canvas = 58,          // canvas*
+    ctx_stroke_layer = 59,            // picture* the layer that receives the stroke
+    ctx_undo_saving = 60,             // uint8_t
+    ctx_loaded_color = 61,            // uint32_t, colour loaded into the well at the stroke's start
+    ctx_current_variant = 62,         // BrushVariant
+    ctx_built_variant = 63,           // BrushVariant as the dab was last built
+    ctx_ink_row_a = 64,
+    ctx_ink_row_b = 65,
+    ctx_ink_work = 66,
+    ctx_ink_count = 67,
+    ctx_stroke_started = 68,          // uint8_t
+    engine_context_slots = 69
+};
+
+// A hook the engine may install in slot 48 or 49: (query or message, value, data) -> answer.
+using EngineHook = bool (*)(int32_t, int32_t, void*);
+
+struct GessaryGlobalContext {
+    void* slot[engine_context_slots];
+};
+
+// A callback whose arguments no engine code uses yet.
+using EngineCallback = void (*)();
+
+// The callbacks, in the order of the record.
+struct GessaryGlobalFunctions {
+    void (*mark_document_thumbnails_dirty)(canvas* doc);
+    void (*save_undo_tiles_in_rect)(picture* pic, const Rect* r);
+    void (*get_picture_dimensions)(picture* pic, int16_t* height, int16_t* width);
+    uint32_t (*get_pixel_by_plane)(picture* pic, int16_t kind, int16_t x, int16_t y);
+    void (*get_pixel_neighbourhood_by_plane)(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t* upper,
+                                             uint32_t* lower);
+    void (*get_pixel_run_by_plane)(picture* pic, int16_t kind, int16_t row, int16_t col, int16_t count,
+                                   uint32_t* out);
+    void (*put_pixel_run_by_plane)(picture* pic, int16_t kind, int16_t row, int16_t col, int16_t count,
+                                   const uint32_t* in);
+    void (*show_clone_source_point)(int16_t x, int16_t y);
+    void (*forward_fc_max_mask_flat)(uint32_t* dst, const uint32_t* src, int16_t count);
+    void (*forward_fc_max_mask_norm)(uint32_t* dst, const uint32_t* src, int16_t count);
+    void (*forward_fc_max_mask_inv)(uint32_t* dst, const uint32_t* src, int16_t count);
+    void (*forward_fc_opacity_mask_flat)(uint32_t* dst, const uint32_t* src, int16_t count);
+    void (*forward_fc_opacity_mask_norm)(uint32_t* dst, const uint32_t* src, int16_t count);
+    void (*forward_fc_opacity_mask_inv)(uint32_t* dst, const uint32_t* src, int16_t count);
+    uint32_t (*get_plane_pixel_wrapped)(picture* pic, int16_t kind, int16_t x, int16_t y);
+    uint32_t (*get_picture_pixel_wrapped)(picture* pic, int16_t x, int16_t y);
+    uint32_t (*get_picture_pixel_averaged)(picture* pic, int16_t x, int16_t y, int32_t radius);
+    uint16_t (*get_extra_value_averaged)(picture* pic, int16_t x, int16_t y, int32_t radius);
+    uint32_t (*get_composite_pixel_averaged)(canvas* doc, int16_t x, int16_t y, int32_t radius);
+    uint32_t (*get_mask_pixel_wrapped)(picture* pic, int16_t x, int16_t y);
+    uint32_t (*get_composite_pixel)(canvas* doc, int16_t x, int16_t y);
+    uint32_t (*get_composite_pixel_below)(canvas* doc, picture* stop_layer, int16_t x, int16_t y);
+    uint32_t (*get_pickup_pixel_averaged)(picture* pic, int16_t kind, int16_t x, int16_t y, int32_t radius);
+    void (*combine_pixel_as_layer)(const picture* layer, uint32_t* dst, uint32_t src);
+    void (*put_plane_pixel)(picture* pic, int16_t kind, int16_t x, int16_t y, uint32_t value);
+    uint32_t (*sample_picture_typed)(picture* pic, int32_t x, int32_t y);
+    uint32_t (*sample_picture_bilinear)(picture* pic, int32_t x, int32_t y);
+    uint32_t (*sample_picture_color)(canvas* doc, int32_t x, int32_t y);
+    uint32_t (*sample_layer_color)(canvas* doc, picture* stop_layer, int32_t x, int32_t y);
+    uint32_t (*sample_extra_plane)(picture* pic, int32_t x, int32_t y);
+    uint32_t (*sample_picture_argb)(picture* pic, int32_t x, int32_t y);
+    EngineCallback composite_layer_span;
+    void (*fetch_plane_neighbourhood)(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t* upper,
+                                      uint32_t* lower, int32_t* fx, int32_t* fy, const int32_t* area,
+                                      int32_t area_shift);
+    EngineCallback composite_canvas_row;
+    int16_t (*get_layer_origin_x)(picture* pic);
+    int16_t (*get_layer_origin_y)(picture* pic);
+    void (*restore_cursor)();
+    void (*show_watch_cursor)();
+    void (*invalidate_canvas_rect)(canvas* doc, const Rect* r);
+    EngineCallback begin_undo_rect;
+    EngineCallback begin_layer_undo_rect;
+    EngineCallback commit_undo_record;
+    void (*record_dry_command)();
+    void (*recompute_clone_offsets)();
+    void (*reset_composite_cache)();
+    bool (*prepare_stroke_target)();
+    void (*build_gradient_ramp)();
+    int16_t (*get_brush_method)();
+    uint32_t (*blend_pixels_bilinear)(const uint32_t* upper, const uint32_t* lower, int32_t fx, int32_t fy);
+    EngineCallback set_progress;
+    void (*notify_brush_lab_variant_changed)();
+    EngineCallback start_progress;
+    EngineCallback close_progress;
+    EngineCallback read_captured_dab;
+    EngineCallback setup_layer_float_combine;
+    void (*engine_begin_stroke_undo)();
+    void (*report_error)(int16_t message);
+    void (*get_grain_row)(int16_t row, int16_t col, int16_t count, uint8_t* out);
+    EngineCallback current_paper;
+    EngineCallback save_tile_for_undo;
+    EngineCallback show_text_alert;
+    void (*forward_draw_document_view)(canvas* doc, const Rect* r, void* unused);
+    void (*limit_to_printable)(uint32_t* pixel);
+    EngineCallback mixer_sample_point_set;
+    EngineCallback get_pickup_colors;
+    EngineCallback put_pickup_colors;
+    EngineCallback set_pickup_valid;
+    EngineCallback mixer_sample_at;
+    EngineCallback prepare_memory_bytes;
+    int16_t (*finish_stroke_update)();
+    int16_t (*add_stroke_changed_rect)(Rect* r, void* unused, uint8_t force);
+};
+static_assert(sizeof(GessaryGlobalFunctions) == 71 * sizeof(void*));
