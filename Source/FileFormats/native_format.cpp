@@ -1,0 +1,3 @@
+#include "FileFormats/native_format.h"
+
+native_resource_hooks native_document_hooks{};
