@@ -1,0 +1,57 @@
+#include "Brushes/brush_build.h"
+
+#include "Brushes/brush_variant.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/element_enable.h"
+#include "Platform/Daubery/daubery.h"
+#include "Scripts/script_token.h"
+
+namespace {
+constexpr int32_t kBuildElement = 19;
+constexpr uint16_t kBuildValueSlot = 33;
+// No dab type has this value, so the comparison with the current variant always differs.
+constexpr int32_t kNoBuiltDab = -1;
+} // namespace
+
+uint8_t auto_build_brush = 0;
+
+BrushDab* dab_handle() {
+    return current_brush_dab();
+}
+
+bool brush_needs_build() {
+    const BrushVariant& c = current_variant;
+    const BrushVariant& b = built_variant;
+    if (c.dab_type > dab_captured || c.stroke_type == stroke_image_hose) return false;
+    return c.min_radius_fraction != b.min_radius_fraction || c.radius != b.radius ||
+           c.radius_log != b.radius_log || c.base_angle != b.base_angle || c.delta_angle != b.delta_angle ||
+           c.min_angle != b.min_angle || c.thinness != b.thinness || c.profile != b.profile ||
+           c.dab_type != b.dab_type || c.factor != b.factor || c.rand_rad != b.rand_rad ||
+           c.speckle_scale != b.speckle_scale || c.scale_size != b.scale_size;
+}
+
+bool brush_build_allowed() {
+    const BrushVariant& c = current_variant;
+    if (c.dab_type == dab_single_pixel || c.stroke_type == stroke_image_hose) return true;
+    return !(c.delta_angle > 0.0f || (c.dab_type == dab_captured && !dab_handle()));
+}
+
+int16_t build_brush_if_needed() {
+    if (!brush_needs_build()) {
+        enable_element(false, kBuildElement, 1);
+        return 0;
+    }
+    if (!brush_build_allowed() && !auto_build_brush) {
+        enable_element(true, kBuildElement, 1);
+        return 0;
+    }
+    int16_t result = build_brush(dab_handle(), true);
+    set_cursor_by_id(-1, 0, nullptr);
+    if (result == 0) record_short_value(kBuildValueSlot, 0);
+    enable_element(false, kBuildElement, 1);
+    return result;
+}
+
+void mark_brush_for_rebuild() {
+    built_variant.dab_type = kNoBuiltDab;
+}

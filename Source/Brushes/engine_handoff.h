@@ -1,0 +1,20 @@
+#pragma once
+// The hand-off of the program's state to the brush engine: two records filled once at start-up and kept by
+// the engine for the whole run (every global they name stays at its address), and the engine's start on
+// the picture database.
+
+struct GessaryGlobalContext;
+struct GessaryGlobalFunctions;
+
+// Fills both records and hands them to DYInit. Called once at start-up, before any brush is built; a
+// second call fills the same records again.
+void build_engine_context();
+// Starts the engine on the picture database and allocates the kept stroke's point list; false ends
+// start-up.
+bool start_brush_engine();
+// Tells the brush lab that the variant changed; nothing while there is no brush lab.
+void notify_brush_lab_variant_changed();
+
+// The records as handed to the engine (for tests and for the engine's callers).
+const GessaryGlobalContext& engine_context();
+const GessaryGlobalFunctions& engine_functions();
