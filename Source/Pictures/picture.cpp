@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Selections/mask_channel.h"
@@ -245,9 +246,8 @@ int16_t release_picture(picture* pic) {
         auto* c = static_cast<canvas*>(pic);
         delete_surface_lighting(c->lighting);
         c->lighting = nullptr;
-        // Undo and redo steps are built by the undo manager, which frees them through the canvas.
-        list_init(&c->undo_list);
-        list_init(&c->redo_list);
+        // The steps are records of the undo manager's shared pool: each goes back to it.
+        empty_undo_lists(c);
     }
     for (picture_database* slot :
          {&pic->wet_plane, &pic->aux_plane, &pic->spare_plane, &pic->extra_plane, &pic->image_plane}) {
@@ -271,6 +271,7 @@ int16_t release_picture(picture* pic) {
     }
     free_layer_note(pic);
     delete_layer_mask(pic);
+    free_mask_channels(pic);
     delete pic->wet_paint;
     pic->wet_paint = nullptr;
     free_ptr(reinterpret_cast<Ptr>(pic));

@@ -1,5 +1,10 @@
 #include "Selections/mask_channel.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "Controls/alerts.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 void get_mask_bounds(const mask_channel* mask, Rect* out) {
@@ -15,4 +20,75 @@ void delete_layer_mask(picture* layer) {
     release_database_ref(layer->layer_mask->plane);
     free_ptr(reinterpret_cast<Ptr>(layer->layer_mask));
     layer->layer_mask = nullptr;
+}
+
+namespace {
+
+constexpr int16_t kTooManyMasks = 569;
+
+// An 8-bit mask plane of height rows by width values, packed four values to a pixel.
+mask_channel* make_mask_record(picture* owner, int16_t height, int16_t width, uint8_t fill) {
+    if (height < 1 || width < 1) return nullptr;
+    auto* mask = reinterpret_cast<mask_channel*>(alloc_ptr_clear(sizeof(mask_channel)));
+    if (mask == nullptr) return nullptr;
+    const auto packed = static_cast<int16_t>((width + 3) / 4);
+    if (!make_plane_slot(mask->plane, owner, height, packed, fill * 0x01010101u, tdt_pixels, 0.0, 0.0)) {
+        free_ptr(reinterpret_cast<Ptr>(mask));
+        return nullptr;
+    }
+    mask->active = 1;
+    mask->bounds = Rect{0, 0, height, width};
+    mask->inverted_in_file = 1;
+    mask->value16 = static_cast<int16_t>(0x8000);
+    mask->value32 = static_cast<int32_t>(0xFFFF0000u);
+    mask->fill = fill;
+    return mask;
+}
+
+} // namespace
+
+int16_t count_mask_channels(picture* pic) {
+    if (pic == nullptr || pic->masks.next == nullptr) return 0;
+    return static_cast<int16_t>(list_count(&pic->masks));
+}
+
+mask_channel* new_mask_channel(canvas* c, picture* pic, const unsigned char* name) {
+    if (pic == nullptr) return nullptr;
+    if (pic->masks.next == nullptr) list_init(&pic->masks);
+    if (c != nullptr && pic == c && count_mask_channels(pic) >= kMaxMaskChannels) {
+        report_error(kTooManyMasks);
+        return nullptr;
+    }
+    mask_channel* mask = make_mask_record(pic, pic->height, pic->width, 0);
+    if (mask == nullptr) return nullptr;
+    if (name != nullptr) {
+        const int n = std::min<int>(name[0], sizeof mask->name - 1);
+        mask->name[0] = static_cast<unsigned char>(n);
+        std::memcpy(mask->name + 1, name + 1, static_cast<size_t>(n));
+    }
+    list_insert_after(pic->masks.prev, as_node(mask));
+    return mask;
+}
+
+bool new_layer_mask(picture* layer, Rect rect, uint8_t fill) {
+    if (layer == nullptr) return false;
+    mask_channel* mask = make_mask_record(layer, static_cast<int16_t>(rect.bottom - rect.top),
+                                          static_cast<int16_t>(rect.right - rect.left), fill);
+    if (mask == nullptr) return false;
+    mask->origin_h = rect.left;
+    mask->origin_v = rect.top;
+    delete_layer_mask(layer);
+    layer->layer_mask = mask;
+    return true;
+}
+
+void free_mask_channels(picture* pic) {
+    if (pic == nullptr || pic->masks.next == nullptr) return;
+    while (!list_is_empty(&pic->masks)) {
+        list_node* n = pic->masks.next;
+        list_remove(n);
+        auto* mask = reinterpret_cast<mask_channel*>(n);
+        release_database_ref(mask->plane);
+        free_ptr(reinterpret_cast<Ptr>(mask));
+    }
 }

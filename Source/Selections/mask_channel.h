@@ -13,9 +13,31 @@ struct mask_channel {
     picture_database plane;
     Rect bounds;
     int16_t origin_h, origin_v;
+    // Settings a document keeps with the mask.
+    unsigned char name[64]; // length-prefixed
+    uint8_t inverted_in_file; // 0: the values are complemented on reading and writing
+    uint8_t option_b;
+    int16_t value16;
+    int32_t value32;
+    uint8_t fill; // layer masks: the value outside the mask's bounds
 };
+
+// A canvas holds at most this many mask channels.
+constexpr int16_t kMaxMaskChannels = 32;
 
 // The mask's bounds moved by its origin, in canvas coordinates.
 void get_mask_bounds(const mask_channel* mask, Rect* out);
 // Frees a layer's mask and its plane reference, and clears the layer's pointer.
 void delete_layer_mask(picture* layer);
+
+// A new mask channel of pic (the canvas c itself or one of its layers) over the whole picture, all values
+// 0, appended to pic's mask list and named (null: no name). Message 569 for a 33rd channel of the canvas;
+// null then and without memory.
+mask_channel* new_mask_channel(canvas* c, picture* pic, const unsigned char* name);
+// Gives the layer a layer mask over rect (canvas coordinates), every value fill; a mask it had is freed.
+// False without memory or for an empty rectangle.
+bool new_layer_mask(picture* layer, Rect rect, uint8_t fill);
+// Frees every mask channel in pic's mask list.
+void free_mask_channels(picture* pic);
+// Number of mask channels in pic's mask list.
+int16_t count_mask_channels(picture* pic);
