@@ -10,6 +10,8 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Selections/frisket.h"
+#include "Selections/mask_channel_disposal.h"
 
 undo_record* undo_pool = nullptr;
 list_node undo_free_list = {nullptr, nullptr};
@@ -155,9 +157,25 @@ void free_undo_record(undo_record* r) {
         if (r->plane4_saved) dispose_copy(r->plane4_copy);
         if (r->plane5_saved) dispose_copy(r->plane5_copy);
     }
+    // A layer-copy step cancelled before its command took the mask away must not free the mask the
+    // layer still holds.
+    const bool mask_still_in_use =
+        r->kind == 40 && r->layer != nullptr && r->layer->layer_mask == r->saved_mask;
+    if (r->saved_mask != nullptr && !mask_still_in_use) {
+        dispose_layer_mask(r->saved_mask);
+    }
+    r->saved_mask = nullptr;
     if (owns_layer_kind(r) && r->layer != nullptr) {
         dispose_layer(r->layer);
         r->layer = nullptr;
+    }
+    if (r->kind == 34 && r->removed_mask != nullptr) {
+        dispose_mask_channel(r->removed_mask);
+        r->removed_mask = nullptr;
+    }
+    if (r->friskets.next != nullptr) {
+        free_frisket_list(&r->friskets);
+        r->friskets = list_node{nullptr, nullptr};
     }
     free_plain_list(r->layer_moves);
     dispose_layer_list(r->floaters);

@@ -1,0 +1,513 @@
+// Applying an undo step by its kind. Every kind exchanges the document's present state with the state in
+// the record; kinds whose undo and redo differ come in pairs that turn into each other when applied.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "Controls/cursor_manager.h"
+#include "EditOps/picture_shift.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_state.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/row_writes.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_state.h"
+
+namespace {
+
+constexpr int16_t kWaitCursor = 4;
+constexpr int kNameBytes = 33; // a length byte and at most 32 characters
+constexpr int kNoteBytes = 256;
+
+list_node* node_of(picture* p) {
+    return as_node(static_cast<layer_header*>(p));
+}
+
+picture* predecessor(picture* layer) {
+    return as_picture(as_layer(node_of(layer)->prev));
+}
+
+void insert_after(picture* anchor, picture* layer) {
+    list_insert_after(node_of(anchor), node_of(layer));
+}
+
+bool has_list(const list_node& head) {
+    return head.next != nullptr && !list_is_empty(&head);
+}
+
+void bounds_of_group(picture* p) {
+    if (p != nullptr && p->kind == picture_kind_group) compute_group_bounds(p);
+}
+
+void exchange_bools(uint8_t& field, int16_t& saved) {
+    const bool now = field != 0;
+    field = saved != 0 ? 1 : 0;
+    saved = now ? 1 : 0;
+}
+
+// Kinds 3 and 6: the layer the command made leaves the tree and the step holds it.
+void take_made_layer(undo_record* r, canvas* d) {
+    picture* layer = r->other_layer;
+    if (layer == nullptr) return;
+    picture* group = parent_group_of(layer);
+    r->other_layer = predecessor(layer);
+    r->option_a = d->current_preserve_transparency;
+    r->option_b = d->current_pick_up_color;
+    list_remove(node_of(layer));
+    r->layer = layer;
+    r->kind = r->kind == 3 ? 4 : 7;
+    bounds_of_group(group);
+    refresh_layer_state(group);
+    if (r->kind == 7 && !d->drawing_limited && (d->outline_valid || d->mask_present)) {
+        if (d->selection_is_rect) d->op_rect = d->selection_bounds;
+        set_selection_drawing_mode(2);
+    }
+}
+
+// Kinds 4 and 7: the held layer goes back after its predecessor.
+void put_back_layer(undo_record* r, canvas* d) {
+    picture* layer = r->layer;
+    if (layer == nullptr || r->other_layer == nullptr) return;
+    set_current_layer(d, layer);
+    d->current_preserve_transparency = r->option_a;
+    d->current_pick_up_color = r->option_b;
+    insert_after(r->other_layer, layer);
+    r->kind = r->kind == 4 ? 3 : 6;
+    r->other_layer = layer;
+    r->layer = nullptr;
+    bounds_of_group(parent_group_of(d->current_layer));
+    refresh_layer_state(d->current_layer);
+}
+
+void reorder_layer(undo_record* r, canvas* d) {
+    picture* layer = r->layer;
+    if (layer == nullptr || r->other_layer == nullptr) return;
+    picture* group = parent_group_of(layer);
+    picture* before = predecessor(layer);
+    list_remove(node_of(layer));
+    insert_after(r->other_layer, layer);
+    bounds_of_group(group);
+    r->other_layer = before;
+    refresh_layer_state(d->current_layer);
+}
+
+void replace_layer(undo_record* r, canvas* d) {
+    picture* incoming = r->layer;
+    picture* outgoing = r->other_layer;
+    if (incoming == nullptr || outgoing == nullptr) return;
+    picture* group = parent_group_of(outgoing);
+    picture* before = predecessor(outgoing);
+    list_remove(node_of(outgoing));
+    insert_after(before, incoming);
+    bounds_of_group(group);
+    if (d->current_layer == outgoing) set_current_layer(d, incoming);
+    r->other_layer = incoming;
+    r->layer = outgoing;
+    refresh_layer_state(d->current_layer);
+}
+
+// Kind 10: the dropped layers come back from the step into the tree.
+void lift_dropped_layers(undo_record* r, canvas* d) {
+    deselect_layers(d, 0);
+    if (r->layer_moves.next != nullptr) {
+        for (list_node* n = r->layer_moves.next; n != &r->layer_moves; n = n->next) {
+            auto* m = reinterpret_cast<layer_move*>(n);
+            if (m->layer == nullptr || m->anchor == nullptr) continue;
+            list_remove(node_of(m->layer));
+            insert_after(m->anchor, m->layer);
+            m->layer->selected = 0;
+            m->anchor = nullptr;
+        }
+    }
+    r->kind = 9;
+    picture* current = r->other_layer;
+    set_current_layer(d, current);
+    if (current != nullptr && is_pixel_layer_kind(current->kind)) {
+        d->current_preserve_transparency = current->preserve_transparency;
+        d->current_pick_up_color = current->pick_up_color;
+    }
+    refresh_layer_state(current);
+}
+
+// Kind 9: the layers are dropped again and held by the step.
+void drop_layers_again(undo_record* r, canvas* d) {
+    deselect_layers(d, 0);
+    if (r->layer_moves.next != nullptr && r->floaters.next != nullptr) {
+        for (list_node* n = r->layer_moves.prev; n != &r->layer_moves; n = n->prev) {
+            auto* m = reinterpret_cast<layer_move*>(n);
+            if (m->layer == nullptr) continue;
+            m->anchor = predecessor(m->layer);
+            list_remove(node_of(m->layer));
+            list_insert_after(r->floaters.prev, node_of(m->layer));
+        }
+    }
+    r->kind = 10;
+    refresh_layer_state(d->current_layer);
+}
+
+// Kinds 12 and 13: layers move between a group and their places outside it, and the group leaves or
+// rejoins the tree.
+void move_grouped_layers(undo_record* r, bool backward, uint8_t selected) {
+    if (r->layer_moves.next == nullptr) return;
+    list_node* head = &r->layer_moves;
+    for (list_node* n = backward ? head->prev : head->next; n != head; n = backward ? n->prev : n->next) {
+        auto* m = reinterpret_cast<layer_move*>(n);
+        if (m->layer == nullptr || m->anchor == nullptr) continue;
+        picture* before = predecessor(m->layer);
+        list_remove(node_of(m->layer));
+        insert_after(m->anchor, m->layer);
+        m->layer->selected = selected;
+        m->anchor = before;
+    }
+}
+
+void regroup(undo_record* r, canvas* d) {
+    deselect_layers(d, 0);
+    move_grouped_layers(r, true, 0);
+    if (r->layer != nullptr && r->other_layer != nullptr) {
+        insert_after(r->other_layer, r->layer);
+        compute_group_bounds(r->layer);
+    }
+    refresh_layer_state(d->current_layer);
+    r->kind = 13;
+}
+
+void ungroup(undo_record* r, canvas* d) {
+    deselect_layers(d, 0);
+    if (r->layer != nullptr) {
+        r->other_layer = predecessor(r->layer);
+        list_remove(node_of(r->layer));
+    }
+    move_grouped_layers(r, false, 1);
+    refresh_layer_state(d->current_layer);
+    r->kind = 12;
+}
+
+void exchange_name_and_options(undo_record* r) {
+    picture* layer = r->other_layer;
+    if (layer == nullptr) return;
+    r->rows = static_cast<int16_t>(-r->rows);
+    r->columns = static_cast<int16_t>(-r->columns);
+    offset_layer_tree(layer, r->columns, r->rows);
+    if (r->saved_name != nullptr) {
+        unsigned char held[kNameBytes];
+        std::memcpy(held, layer->name, kNameBytes);
+        std::memcpy(layer->name, r->saved_name, kNameBytes);
+        layer->name[0] = std::min<unsigned char>(layer->name[0], kNameBytes - 1);
+        std::memcpy(r->saved_name, held, kNameBytes);
+    }
+    if (r->saved_note != nullptr && r->saved_note[0] != 0) {
+        ensure_layer_note(layer);
+        if (layer->note != nullptr) {
+            unsigned char held[kNoteBytes];
+            std::memcpy(held, layer->note, kNoteBytes);
+            std::memcpy(layer->note, r->saved_note, kNoteBytes);
+            std::memcpy(r->saved_note, held, kNoteBytes);
+        }
+    }
+    if (is_pixel_layer_kind(layer->kind)) {
+        std::swap(layer->preserve_transparency, r->option_a);
+        std::swap(layer->pick_up_color, r->option_b);
+    }
+    bounds_of_group(layer);
+    bounds_of_group(parent_group_of(layer));
+    update_layers_palette();
+}
+
+// Kinds 21, 41 and 42: each entry's picture gets back its size, bounds, origin and planes.
+void exchange_geometry(undo_record* r, canvas* d) {
+    if (r->geometry.next == nullptr) return;
+    for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
+        auto* g = reinterpret_cast<geometry_snapshot*>(n);
+        g->dh = static_cast<int16_t>(-g->dh);
+        g->dv = static_cast<int16_t>(-g->dv);
+        if (g->mask != nullptr) {
+            std::swap(g->mask->plane, g->image);
+            continue;
+        }
+        picture* p = g->picture;
+        if (p == nullptr) continue;
+        std::swap(p->height, g->rows);
+        std::swap(p->width, g->columns);
+        std::swap(p->bounds, g->bounds);
+        std::swap(p->origin_h, g->origin_x);
+        std::swap(p->origin_v, g->origin_y);
+        std::swap(p->image_plane, g->image);
+        rebind_plane_tiles(p->image_plane);
+        for (auto [live, held] : {std::pair{&p->extra_plane, &g->extra}, std::pair{&p->aux_plane, &g->plane4},
+                                  std::pair{&p->wet_plane, &g->wet}}) {
+            if (!database_is_valid(*live)) continue;
+            std::swap(*live, *held);
+            rebind_plane_tiles(*live);
+        }
+        if (has_list(r->steps)) {
+            replay_steps(r, replay_direction::backward);
+            apply_command_tail(r, true);
+        }
+        shift_picture(p, g->dh, g->dv, g->is_document != 0);
+    }
+    if (d->mask_present) {
+        d->outline_valid = 0;
+    } else if (has_list(d->friskets)) {
+        clear_selection_mask(d, &d->bounds, 0);
+        render_friskets_to_mask(d, &d->friskets, &d->selection_bounds);
+    }
+    free_all_thumbnails();
+}
+
+// Kind 22: the image resize also moves the pictures' item and frisket lists, the document's view centre
+// and operation rectangle, and its resolution.
+void swap_lists(list_node& a, list_node& b) {
+    list_node held;
+    list_init(&held);
+    if (a.next == nullptr) list_init(&a);
+    if (b.next == nullptr) list_init(&b);
+    auto move_all = [](list_node& from, list_node& to) {
+        while (!list_is_empty(&from)) {
+            list_node* n = from.next;
+            list_remove(n);
+            list_insert_after(to.prev, n);
+        }
+    };
+    move_all(a, held);
+    move_all(b, a);
+    move_all(held, b);
+}
+
+void exchange_resize(undo_record* r, canvas* d) {
+    if (r->geometry.next != nullptr) {
+        for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
+            auto* g = reinterpret_cast<geometry_snapshot*>(n);
+            if (g->mask != nullptr) {
+                std::swap(g->mask->plane, g->image);
+                continue;
+            }
+            picture* p = g->picture;
+            if (p == nullptr) continue;
+            std::swap(p->height, g->rows);
+            std::swap(p->width, g->columns);
+            std::swap(p->bounds, g->bounds);
+            std::swap(p->origin_h, g->origin_x);
+            std::swap(p->origin_v, g->origin_y);
+            std::swap(p->image_plane, g->image);
+            rebind_plane_tiles(p->image_plane);
+            for (auto [live, held] :
+                 {std::pair{&p->extra_plane, &g->extra}, std::pair{&p->aux_plane, &g->plane4},
+                  std::pair{&p->wet_plane, &g->wet}}) {
+                if (!database_is_valid(*live)) continue;
+                std::swap(*live, *held);
+                rebind_plane_tiles(*live);
+            }
+            swap_lists(p->annotations, g->item_blocks);
+            swap_lists(p->friskets, g->friskets);
+            if (p == d) {
+                swap_lists(d->mosaic_lists[0], g->mosaic_items);
+                swap_lists(d->mosaic_lists[1], g->mosaic_extras);
+                std::swap(d->view_centre[0], g->centre_h);
+                std::swap(d->view_centre[1], g->centre_v);
+                std::swap(d->op_rect, g->area);
+            } else {
+                g->area = p->bounds;
+            }
+        }
+    }
+    for (list_node* n = d->children.next; n != nullptr && n != &d->children; n = n->next)
+        bounds_of_group(as_picture(as_layer(n)));
+    const double resolution = d->canvas_resolution;
+    d->canvas_resolution = static_cast<float>(r->saved_resolution);
+    r->saved_resolution = resolution;
+}
+
+void exchange_layer_copy(undo_record* r, canvas* d) {
+    picture* layer = r->layer;
+    if (layer == nullptr) return;
+    std::swap(layer->layer_mask, r->saved_mask);
+    IPictureDatabase* live = slot_database(layer->image_plane);
+    IPictureDatabase* held = slot_database(r->layer_copy);
+    if (live != nullptr && held != nullptr) {
+        // Both databases normally have the same tiles; a row is exchanged only where both have it.
+        const int w = std::min(live->GetXTiles(), held->GetXTiles()) * kRipTileSide;
+        const int h = std::min(live->GetYTiles(), held->GetYTiles()) * kRipTileSide;
+        auto* a = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(w * sizeof(uint32_t))));
+        auto* b = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(w * sizeof(uint32_t))));
+        if (a != nullptr && b != nullptr) {
+            for (int y = 0; y < h; ++y) {
+                live->pb_get(static_cast<short>(y), 0, static_cast<short>(w), a);
+                held->pb_get(static_cast<short>(y), 0, static_cast<short>(w), b);
+                live->pb_put(static_cast<short>(y), 0, static_cast<short>(w), b);
+                held->pb_put(static_cast<short>(y), 0, static_cast<short>(w), a);
+            }
+        }
+        free_ptr(reinterpret_cast<Ptr>(a));
+        free_ptr(reinterpret_cast<Ptr>(b));
+    }
+    mark_thumbnails_dirty(d, true);
+    refresh_layer_state(d->current_layer);
+}
+
+void exchange_mask_link(undo_record* r) {
+    if (r->kind == 33) {
+        mask_channel* mask = r->mask_link;
+        if (mask == nullptr) return;
+        r->kind = 34;
+        r->mask_link = mask->prev;
+        list_remove(as_node(mask));
+        r->removed_mask = mask;
+    } else {
+        if (r->removed_mask == nullptr || r->mask_link == nullptr) return;
+        r->kind = 33;
+        list_insert_after(as_node(r->mask_link), as_node(r->removed_mask));
+        r->mask_link = r->removed_mask;
+        r->removed_mask = nullptr;
+    }
+}
+
+} // namespace
+
+void apply_undo_record(undo_record* r) {
+    if (r == nullptr) return;
+    set_cursor_by_id(kWaitCursor, 0, nullptr);
+    canvas* d = r->canvas;
+    if (d == nullptr || r->kind < 1 || r->kind > 42) return;
+    picture* layer = r->other_layer;
+    switch (r->kind) {
+    case 1:
+        restore_undo_planes(r);
+        if ((r->command == 46 || r->command == 45) && has_list(r->steps)) {
+            replay_steps(r, replay_direction::backward);
+            apply_command_tail(r, true);
+        }
+        break;
+    case 2:
+        exchange_selection(r, false, true);
+        if (r->area.top < r->area.bottom && r->area.left < r->area.right) std::swap(r->area, d->op_rect);
+        drop_empty_selection_mode();
+        break;
+    case 3:
+        take_made_layer(r, d);
+        break;
+    case 6:
+        restore_undo_planes(r);
+        take_made_layer(r, d);
+        break;
+    case 4:
+        put_back_layer(r, d);
+        break;
+    case 7:
+        restore_undo_planes(r);
+        put_back_layer(r, d);
+        break;
+    case 5:
+        reorder_layer(r, d);
+        break;
+    case 8:
+        replace_layer(r, d);
+        break;
+    case 9:
+        restore_undo_planes(r);
+        drop_layers_again(r, d);
+        break;
+    case 10:
+        restore_undo_planes(r);
+        lift_dropped_layers(r, d);
+        break;
+    case 12:
+        regroup(r, d);
+        break;
+    case 13:
+        ungroup(r, d);
+        break;
+    case 16:
+        exchange_name_and_options(r);
+        break;
+    case 17:
+        if (layer == nullptr) break;
+        exchange_bools(layer->preserve_transparency, r->value_a);
+        exchange_bools(layer->pick_up_color, r->value_b);
+        break;
+    case 18:
+        if (layer == nullptr) break;
+        {
+            const uint16_t now = layer->opacity;
+            layer->opacity = static_cast<uint16_t>(r->value_a);
+            r->value_a = static_cast<int16_t>(now);
+        }
+        break;
+    case 19:
+        if (layer != nullptr) std::swap(layer->feather, r->saved_long);
+        break;
+    case 20:
+        if (layer == nullptr) break;
+        std::swap(layer->composite_method, r->value_a);
+        std::swap(layer->depth_composite_method, r->value_b);
+        break;
+    case 21:
+    case 41:
+    case 42:
+        exchange_geometry(r, d);
+        break;
+    case 22:
+        exchange_resize(r, d);
+        break;
+    case 23: {
+        const double resolution = d->canvas_resolution;
+        d->canvas_resolution = static_cast<float>(r->saved_resolution);
+        r->saved_resolution = resolution;
+        break;
+    }
+    case 27:
+        restore_undo_planes(r);
+        break;
+    case 28: {
+        const uint32_t colour = d->paper_color;
+        d->paper_color = static_cast<uint32_t>(r->saved_long);
+        r->saved_long = static_cast<int32_t>(colour);
+        break;
+    }
+    case 30:
+        replay_steps(r, replay_direction::backward);
+        apply_command_tail(r, true);
+        r->kind = 31;
+        update_layers_palette();
+        break;
+    case 31:
+        replay_steps(r, replay_direction::forward);
+        apply_command_tail(r, false);
+        r->kind = 30;
+        update_layers_palette();
+        break;
+    case 33:
+    case 34:
+        exchange_mask_link(r);
+        break;
+    case 36:
+        if (r->layer == nullptr) break;
+        r->kind = 37;
+        r->saved_mask = r->layer->layer_mask;
+        r->layer->layer_mask = nullptr;
+        refresh_layer_state(d->current_layer);
+        break;
+    case 37:
+        if (r->layer == nullptr) break;
+        r->kind = 36;
+        r->layer->layer_mask = r->saved_mask;
+        r->saved_mask = nullptr;
+        refresh_layer_state(d->current_layer);
+        break;
+    case 40:
+        exchange_layer_copy(r, d);
+        break;
+    default:
+        // Mosaic tiles (24 to 26), shape attributes (32), mask attributes (35) and the layer mask made
+        // from transparency (38, 39) need records their owners do not keep yet.
+        break;
+    }
+}

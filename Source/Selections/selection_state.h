@@ -1,0 +1,29 @@
+#pragma once
+// The document's selection state as the undo manager puts it back: the selection drawing mode, the
+// selection mask in the top byte of every canvas pixel (0 fully selected, 0xff not selected), friskets
+// rendered into that mask, and the layer selection marks.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+// 0 off, 2 on (the marquee follows the selection).
+extern int16_t selection_drawing_mode;
+// The offset that move_layer_by applies: h, v.
+extern int16_t layer_move_delta[2];
+
+void set_selection_drawing_mode(int16_t mode);
+// The current document's selection becomes active: drawing mode 2 and the marquee shown.
+void turn_selection_drawing_on();
+// With neither friskets nor a selection mask, drawing mode off and the marquee hidden.
+void drop_empty_selection_mode();
+
+// Sets the selection mask of the rectangle (clipped to the picture) to not selected.
+void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag);
+// Renders the selected friskets of the list into the picture's selection mask (inverted ones cut their
+// area out) and sets the selection bounds to the area they cover, clipped to the picture.
+void render_friskets_to_mask(picture* pic, const list_node* friskets, Rect* selection_bounds);
+
+// Clears the selected byte of every layer of the document and makes the document itself current.
+void deselect_layers(canvas* c, int16_t flag);
+// Moves a layer's origin and bounds by layer_move_delta.
+void move_layer_by(picture* layer);
