@@ -1,30 +1,84 @@
-// Building the dab of the current variant and the dab preview calls.
-#include <cstring>
+// Building the dab of the current variant and the brush state around it: the store procedure,
+// the pen handling, the transform, opacity and grain.
+#include <algorithm>
+#include <cmath>
 
+#include "Platform/Daubery/brush_dab.h"
+#include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
-
-struct BrushDab {
-    int32_t built = 0;
-};
+#include "Source/Brushes/brush_variant.h"
 
 namespace {
+
 BrushDab g_dab;
 Rect g_well_rect{};
 bool g_buffers = false;
+float g_opacity = -1.0f; // below 0: not handed over yet
+float g_grain = -1.0f;
+// The dab transform the variant's angle and squeeze give.
+float g_angle = 0.0f;
+float g_thinness = 1.0f;
+
+using StoreProc = void (*)();
+
+// The store procedure of every method that lays paint straight into the target.
+void standard_store() {}
+
+bool is_wet_method(int16_t pen_type) {
+    return (pen_type >= pen_grain_wet_subtractive && pen_type <= pen_wet_diffuse_subtractive) ||
+           (pen_type >= pen_grain_wet_paint_subtractive && pen_type <= pen_wet_paint_diffuse_subtractive);
+}
+
+void set_store_proc(StoreProc proc) {
+    if (StoreProc* slot = engine_global<StoreProc>(ctx_dab_store_proc)) *slot = proc;
+}
+
+float variant_value(float BrushVariant::*field, float fallback) {
+    BrushVariant* v = engine_current_variant();
+    return v ? std::clamp(v->*field, 0.0f, 1.0f) : fallback;
+}
+
 } // namespace
+
+void wet_store() {}
 
 BrushDab* current_brush_dab() {
     return &g_dab;
 }
 
-int16_t build_brush(BrushDab*, bool) {
-    return 1;
+float brush_state_opacity() {
+    return g_opacity >= 0.0f ? g_opacity : variant_value(&BrushVariant::opacity, 1.0f);
 }
 
-void dispose_brush() {}
+float brush_state_grain() {
+    return g_grain >= 0.0f ? g_grain : variant_value(&BrushVariant::grain, 1.0f);
+}
 
-void set_standard_store_level_procs() {}
+int16_t build_brush(BrushDab* dab, bool) {
+    BrushVariant* v = engine_current_variant();
+    if (!v) return 1;
+    if (!dab) dab = &g_dab;
+    int16_t result = build_dab_from_variant(*dab, *v);
+    if (dab != &g_dab && result == 0) g_dab = *dab;
+    if (result != 0) {
+        g_dab.built = false;
+        return result;
+    }
+    if (BrushVariant* built = engine_built_variant(); built && built != v) *built = *v;
+    update_transform();
+    set_pen_type();
+    return 0;
+}
+
+void dispose_brush() {
+    g_dab = BrushDab{};
+}
+
+void set_standard_store_level_procs() {
+    BrushVariant* v = engine_current_variant();
+    set_store_proc(v && is_wet_method(v->pen_type) ? &wet_store : &standard_store);
+}
 
 void allocate_brush_buffers() {
     g_buffers = true;
@@ -38,25 +92,31 @@ Rect& GetWellBuffRect() {
     return g_well_rect;
 }
 
-void get_brush_dab_size(Fixed, Fixed, int16_t* height, int16_t* width) {
-    if (height) *height = 1;
-    if (width) *width = 1;
+void set_pen_type() {
+    set_standard_store_level_procs();
 }
 
-void display_brush_dab(BrushDab*, Fixed, Fixed, uint32_t*, int16_t, int16_t, int32_t) {}
+void update_transform() {
+    BrushVariant* v = engine_current_variant();
+    if (!v) return;
+    g_angle = std::isfinite(v->base_angle) ? v->base_angle : 0.0f;
+    g_thinness = v->thinness > 0.0f && v->thinness <= 1.0f ? v->thinness : 1.0f;
+}
 
-void brush_fpu(uint32_t*, int16_t, int16_t, int32_t, Fixed) {}
+void set_brush_state_opacity(Fixed opacity) {
+    g_opacity = std::clamp(static_cast<float>(opacity) / 65536.0f, 0.0f, 1.0f);
+}
 
-void set_pen_type() {}
-
-void update_transform() {}
-
-void set_brush_state_opacity(Fixed) {}
-
-void set_brush_state_grain(Fixed) {}
+void set_brush_state_grain(Fixed grain) {
+    g_grain = std::clamp(static_cast<float>(grain) / 65536.0f, 0.0f, 1.0f);
+}
 
 void dab_max_rect(Rect* r, int16_t v, int16_t h) {
-    if (r) *r = Rect{v, h, int16_t(v + 1), int16_t(h + 1)};
+    if (!r) return;
+    BrushVariant* var = engine_current_variant();
+    float radius = var ? std::max(var->radius, 0.0f) : 0.0f;
+    if (var) radius *= 1.0f + std::clamp(var->rand_rad, 0.0f, 1.0f);
+    int half = static_cast<int>(std::ceil(std::min(radius, 16000.0f))) + 2;
+    auto clamp16 = [](int x) { return static_cast<int16_t>(std::clamp(x, -32768, 32767)); };
+    *r = Rect{clamp16(v - half), clamp16(h - half), clamp16(v + half + 1), clamp16(h + half + 1)};
 }
-
-void wet_store() {}

@@ -1,11 +1,287 @@
-// Laying one dab into the stroke target.
+// Laying one dab into the stroke target: coverage rows from the built dab, shaped by the method,
+// the paper grain, the brush source and the selection, combined with the target's rows read from and
+// written back through the tile library.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/dab_engine.h"
+#include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Source/Brushes/brush_variant.h"
+#include "Source/Pictures/picture.h"
 
-bool lay_dab(const DabInstance&, Rect*) {
-    return false;
+namespace {
+
+constexpr uint32_t kPaperWhite = 0x00FFFFFF;
+
+IPictureDatabase* image_database(picture* pic) {
+    if (!pic || !pic->image_plane.block) return nullptr;
+    IPictureDatabase* db = pic->image_plane.block->db;
+    return db && db->IsValid() ? db : nullptr;
 }
 
-void dab_of_paint(Fixed, Fixed, Rect*, int32_t, int32_t, Fixed, Fixed, uint16_t, uint16_t, uint16_t, bool,
-                  StructuredCloneParams*) {}
+// Row buffers shared by every dab (the engine runs on the main thread).
+struct RowBuffers {
+    std::vector<float> mask, cov, grain_f;
+    std::vector<uint32_t> pixels, colours, canvas_row;
+    std::vector<uint8_t> grain;
+    void fit(size_t n) {
+        if (mask.size() >= n) return;
+        mask.resize(n);
+        cov.resize(n);
+        grain_f.resize(n);
+        pixels.resize(n);
+        colours.resize(n);
+        canvas_row.resize(n);
+        grain.resize(n);
+    }
+};
+
+RowBuffers g_rows;
+
+float grain_factor(DabGrain mode, float p, float g) {
+    switch (mode) {
+    case DabGrain::soft:
+        return std::clamp(p + 2.0f * g - 1.0f, 0.0f, 1.0f);
+    case DabGrain::threshold:
+        return std::clamp((p - (1.0f - g)) * 16.0f + 0.5f, 0.0f, 1.0f);
+    case DabGrain::bandpass:
+        return std::clamp(1.0f - std::fabs(p - (1.0f - g)) * 4.0f, 0.0f, 1.0f);
+    case DabGrain::none:
+        break;
+    }
+    return 1.0f;
+}
+
+inline float lum(uint32_t p) {
+    return 0.299f * static_cast<float>((p >> 16) & 0xFF) + 0.587f * static_cast<float>((p >> 8) & 0xFF) +
+           0.114f * static_cast<float>(p & 0xFF);
+}
+
+// Everything lay_dab decides once per dab.
+struct DabPlan {
+    DabMethod method;
+    DabTargetKind target_kind{};
+    int16_t source = source_color;
+    bool grain_invert = false;
+    int grain_dx = 0, grain_dy = 0; // picture position of target (0, 0) for grain reads
+    int clone_dx = 0, clone_dy = 0;
+    bool limited = false;       // drawing limited to the canvas selection
+    picture* canvas_pic = nullptr;
+    IPictureDatabase* canvas_db = nullptr;
+    picture* source_pic = nullptr; // clone source, also the pattern
+    GessaryGlobalFunctions* f = nullptr;
+};
+
+bool plan_dab(const BrushVariant& v, picture* target, DabPlan& plan) {
+    if (v.dab_type < dab_circular || v.dab_type > dab_captured) return false;
+    plan.method = dab_method_for(v.pen_type);
+    if (plan.method.kernel == DabKernel::none) return false;
+    // Grain also shapes the plain cover and buildup methods when the variant asks for it.
+    if (plan.method.grain == DabGrain::none && (v.behavior_flags & behavior_grain) &&
+        (v.pen_type == pen_opacity || v.pen_type == pen_subtractive))
+        plan.method.grain = DabGrain::soft;
+    plan.f = engine_functions();
+    plan.source = v.brush_source;
+    plan.grain_invert = (v.behavior_flags & behavior_grain_invert) != 0;
+    plan.target_kind.layer = !target->is_canvas;
+    plan.target_kind.preserve_transparency = !target->is_canvas && target->preserve_transparency;
+
+    picture* stroke_pic = engine_stroke_picture();
+    if (!stroke_pic) stroke_pic = target;
+    plan.grain_dx = stroke_pic->origin_h;
+    plan.grain_dy = stroke_pic->origin_v;
+
+    bool pattern = plan.source == source_pattern || plan.source == source_pattern_with_mask ||
+                   plan.source == source_pattern_opacity;
+    if (plan.method.clone || pattern) {
+        // The current pattern reaches the engine as the clone source picture.
+        plan.source_pic = engine_clone_source_picture();
+        if (!plan.source_pic || !plan.f) return false;
+        if (plan.method.clone && !plan.f->sample_picture_bilinear && !plan.f->get_picture_pixel_wrapped)
+            return false;
+        if (!plan.method.clone && !plan.f->get_picture_pixel_wrapped) return false;
+    }
+    if (plan.method.grain != DabGrain::none && (!plan.f || !plan.f->get_grain_row))
+        plan.method.grain = DabGrain::none; // no paper: grain lets everything through
+
+    canvas* doc = engine_current_canvas();
+    if (doc && doc->drawing_limited && plan.method.kernel != DabKernel::mask) {
+        plan.canvas_pic = doc;
+        plan.canvas_db = image_database(doc);
+        plan.limited = plan.canvas_db != nullptr;
+    }
+    return true;
+}
+
+// Colours of a row from the clone source, one per pixel; pixels without a source position get no
+// coverage.
+void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, float* cov) {
+    for (int i = 0; i < n; ++i) {
+        if (cov[i] <= 0.0f) continue;
+        float sx, sy;
+        if (!clone_source_position(static_cast<float>(x0 + i) + 0.5f, static_cast<float>(y) + 0.5f, &sx, &sy)) {
+            cov[i] = 0.0f;
+            continue;
+        }
+        if (plan.f->sample_picture_bilinear) {
+            out[i] = plan.f->sample_picture_bilinear(plan.source_pic, static_cast<int32_t>(std::lround(sx * 65536.0f)),
+                                                     static_cast<int32_t>(std::lround(sy * 65536.0f))) &
+                     0xFFFFFF;
+        } else {
+            out[i] = plan.f->get_picture_pixel_wrapped(plan.source_pic, static_cast<int16_t>(std::floor(sx)),
+                                                       static_cast<int16_t>(std::floor(sy))) &
+                     0xFFFFFF;
+        }
+    }
+}
+
+} // namespace
+
+bool lay_dab(const DabInstance& d, Rect* changed) {
+    picture* target = engine_stroke_target();
+    IPictureDatabase* db = image_database(target);
+    BrushVariant* v = engine_current_variant();
+    if (!db || !v) return false;
+    DabPlan plan;
+    if (!plan_dab(*v, target, plan)) return false;
+
+    BrushDab* dab = current_brush_dab();
+    if (!dab->built || dab->dab_type != v->dab_type) {
+        if (build_dab_from_variant(*dab, *v) != 0) return false;
+    }
+    DabRaster raster;
+    if (!raster.begin(*dab, d)) return false;
+
+    // Clip the dab to the target.
+    int x0 = std::max(raster.left(), 0);
+    int x1 = std::min(raster.left() + raster.width(), static_cast<int>(target->width));
+    int y0 = std::max(raster.top(), 0);
+    int y1 = std::min(raster.top() + raster.height(), static_cast<int>(target->height));
+    if (x0 >= x1 || y0 >= y1) return false;
+    int n = x1 - x0, skip = x0 - raster.left();
+
+    float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
+    float grain = std::clamp(d.grain, 0.0f, 1.0f);
+    if (opacity <= 0.0f) return false;
+    g_rows.fit(static_cast<size_t>(raster.width()));
+    float* mask = g_rows.mask.data();
+    float* cov = g_rows.cov.data();
+    uint32_t* px = g_rows.pixels.data();
+    uint32_t* colours = g_rows.colours.data();
+    bool per_pixel_colour = plan.method.clone || plan.source == source_pattern ||
+                            plan.source == source_pattern_with_mask;
+    if (plan.method.grain != DabGrain::none && (v->behavior_flags & behavior_random_grain_lookup)) {
+        plan.grain_dx += static_cast<int>(d.seed & 0xFF);
+        plan.grain_dy += static_cast<int>((d.seed >> 8) & 0xFF);
+    }
+
+    int changed_top = y1, changed_bottom = y0, changed_left = x1, changed_right = x0;
+    for (int y = y0; y < y1; ++y) {
+        raster.row(y, mask);
+        const float* m = mask + skip;
+        // The dab's own coverage, shaped by the method.
+        bool any = false;
+        switch (plan.method.coverage) {
+        case DabCoverage::soft:
+            for (int i = 0; i < n; ++i) any |= (cov[i] = m[i] * opacity) > 0.0f;
+            break;
+        case DabCoverage::flat:
+            for (int i = 0; i < n; ++i) any |= (cov[i] = m[i] >= 0.5f ? opacity : 0.0f) > 0.0f;
+            break;
+        case DabCoverage::bandpass:
+            // Paint where the dab is half covered: rims of soft dabs, edges of hard ones.
+            for (int i = 0; i < n; ++i)
+                any |= (cov[i] = std::max(0.0f, 1.0f - std::fabs(2.0f * m[i] - 1.0f)) * (m[i] > 0.0f) * opacity) > 0.0f;
+            break;
+        }
+        if (!any) continue;
+
+        if (plan.method.grain != DabGrain::none) {
+            uint8_t* g = g_rows.grain.data();
+            plan.f->get_grain_row(static_cast<int16_t>(y + plan.grain_dy), static_cast<int16_t>(x0 + plan.grain_dx),
+                                  static_cast<int16_t>(n), g);
+            for (int i = 0; i < n; ++i) {
+                float p = static_cast<float>(g[i]) * (1.0f / 255.0f);
+                if (plan.grain_invert) p = 1.0f - p;
+                cov[i] *= grain_factor(plan.method.grain, p, grain);
+            }
+        }
+        if (plan.limited) {
+            uint32_t* sel = g_rows.canvas_row.data();
+            if (plan.target_kind.layer) {
+                plan.canvas_db->pb_get_extended(static_cast<short>(y + target->origin_v),
+                                                static_cast<short>(x0 + target->origin_h), static_cast<short>(n), sel);
+            } else {
+                db->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), sel);
+            }
+            for (int i = 0; i < n; ++i) cov[i] *= static_cast<float>(255 - (sel[i] >> 24)) * (1.0f / 255.0f);
+        }
+        if (plan.method.clone) {
+            clone_colours(plan, y, x0, n, colours, cov);
+        } else if (plan.source_pic) {
+            for (int i = 0; i < n; ++i) {
+                if (cov[i] <= 0.0f) continue;
+                uint32_t p = plan.f->get_picture_pixel_wrapped(plan.source_pic, static_cast<int16_t>(x0 + i),
+                                                               static_cast<int16_t>(y));
+                if (plan.source == source_pattern_opacity) {
+                    cov[i] *= 1.0f - lum(p) / 255.0f;
+                } else {
+                    colours[i] = p & 0xFFFFFF;
+                    if (plan.source == source_pattern_with_mask)
+                        cov[i] *= static_cast<float>(255 - (p >> 24)) * (1.0f / 255.0f);
+                }
+            }
+        }
+
+        db->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), px);
+        if (!combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind, px, cov, d.colour,
+                             per_pixel_colour ? colours : nullptr, n, kPaperWhite))
+            continue;
+        db->pb_put(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), px);
+        int first = 0, last = n - 1;
+        while (first < n && cov[first] <= 0.0f) ++first;
+        while (last > first && cov[last] <= 0.0f) --last;
+        changed_top = std::min(changed_top, y);
+        changed_bottom = std::max(changed_bottom, y + 1);
+        changed_left = std::min(changed_left, x0 + first);
+        changed_right = std::max(changed_right, x0 + last + 1);
+    }
+    if (changed_top >= changed_bottom) return false;
+    if (changed) {
+        Rect r{static_cast<int16_t>(changed_top), static_cast<int16_t>(changed_left),
+               static_cast<int16_t>(changed_bottom), static_cast<int16_t>(changed_right)};
+        if (changed->top >= changed->bottom || changed->left >= changed->right) {
+            *changed = r;
+        } else {
+            changed->top = std::min(changed->top, r.top);
+            changed->left = std::min(changed->left, r.left);
+            changed->bottom = std::max(changed->bottom, r.bottom);
+            changed->right = std::max(changed->right, r.right);
+        }
+    }
+    return true;
+}
+
+void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed, Fixed scale_b, uint16_t rand_a,
+                  uint16_t rand_b, uint16_t rand_c, bool use_angle, StructuredCloneParams*) {
+    BrushVariant* v = engine_current_variant();
+    if (!v) return;
+    DabInstance d{};
+    d.x = static_cast<float>(x) / 65536.0f;
+    d.y = static_cast<float>(y) / 65536.0f;
+    float scale = scale_b > 0 ? static_cast<float>(scale_b) / 65536.0f : 1.0f;
+    d.radius = v->radius * scale;
+    d.angle = use_angle ? static_cast<float>(static_cast<uint16_t>(angle)) * (6.2831853f / 65536.0f) : v->base_angle;
+    d.thinness = v->thinness;
+    d.opacity = brush_state_opacity();
+    d.grain = brush_state_grain();
+    d.feature_size = v->feature_size;
+    d.colour = engine_value<uint32_t>(ctx_main_color, 0) & 0xFFFFFF;
+    d.seed = (static_cast<uint32_t>(rand_a) << 16) ^ (static_cast<uint32_t>(rand_b) << 8) ^ rand_c;
+    lay_dab(d, changed);
+}

@@ -153,7 +153,9 @@ struct GessaryGlobalFunctions {
     void (*notify_brush_lab_variant_changed)();
     EngineCallback start_progress;
     EngineCallback close_progress;
-    EngineCallback read_captured_dab;
+    // Copies the captured dab picture (rows x cols coverage bytes, 255 full) into out; false when the
+    // program holds no picture of that size.
+    bool (*read_captured_dab)(uint8_t* out, int16_t rows, int16_t cols);
     EngineCallback setup_layer_float_combine;
     void (*engine_begin_stroke_undo)();
     void (*report_error)(int16_t message);

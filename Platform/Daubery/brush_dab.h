@@ -1,0 +1,69 @@
+#pragma once
+// The engine's built dab (the dab object handed to build_brush) and the rasteriser that turns a dab
+// instance into coverage rows: coverage is integrated over each pixel, so a dab moved by part of a
+// pixel moves its coverage smoothly and hard edges fall off over about one pixel.
+#include <cstdint>
+#include <vector>
+
+#include "Platform/DAR32_14/dar_types.h"
+#include "Platform/Daubery/dab_engine.h"
+
+struct BrushVariant;
+
+struct BrushDab {
+    bool built = false;
+    int32_t dab_type = 0;
+    uint32_t profile = 10;
+    float radius = 0; // radius the dab was built at, pixels
+    // StaticBristle: bristle strength 0..1 over the dab, side by side values, u and v from -1 to 1.
+    std::vector<float> bristles;
+    int bristle_side = 0;
+    // Captured: the captured picture's coverage 0..1, rows by cols, fitted into the dab's circle.
+    std::vector<float> captured;
+    int captured_rows = 0;
+    int captured_cols = 0;
+};
+
+// Largest bristle texture side; bigger dabs scale it up.
+constexpr int kMaxBristleSide = 512;
+
+// Builds dab from a variant. Answers 0 when built; 1 for dab types the engine does not build here,
+// 2 when the captured picture cannot be read; the dab is then left unbuilt.
+int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v);
+// The bristle texture of a StaticBristle dab (exposed for tests of the bristle settings).
+void build_bristles(BrushDab& dab, float radius, float feature_size, float min_feature_size,
+                    float bristle_fraction, float scale_size, float random_size, float bristle_random_size,
+                    uint32_t seed);
+
+// Coverage of one dab instance, row by row.
+class DabRaster {
+  public:
+    // Prepares for one dab of the built dab; false when the dab covers no pixel (or is not built).
+    bool begin(const BrushDab& dab, const DabInstance& d);
+    // Pixel rectangle the dab may touch (bottom and right outside).
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Coverage 0..1 of row y (top() <= y < top() + height()) for the width() pixels from left().
+    void row(int y, float* out) const;
+
+  private:
+    enum class Kind { single_pixel, radial, shaped, bristle, captured };
+    void shaped_row(int y, float* out) const;
+    void texture_row(int y, float* out, const float* tex, int tex_w, int tex_h, float su, float sv) const;
+
+    Kind kind_ = Kind::radial;
+    const BrushDab* dab_ = nullptr;
+    const struct RadialTable* table_ = nullptr;
+    uint32_t profile_ = 10;
+    float cx_ = 0, cy_ = 0;
+    // u = (dx * ux + dy * uy), v = (dx * vx + dy * vy), dx and dy from the centre in pixels.
+    float ux_ = 0, uy_ = 0, vx_ = 0, vy_ = 0;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+// The brush state the program hands over with set_brush_state_opacity and set_brush_state_grain
+// (0..1); the current variant's own values until the first such call.
+float brush_state_opacity();
+float brush_state_grain();

@@ -1,0 +1,228 @@
+// Method table and row kernels of the computed dabs.
+// Pixels are 32-bit: top byte, red, green, blue. On layers the top byte is 255 minus coverage and the
+// colour is not premultiplied; on the canvas the top byte is the selection mask and is kept.
+#include "Platform/Daubery/dab_methods.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using K = DabKernel;
+using C = DabCoverage;
+using G = DabGrain;
+
+constexpr DabMethod kMethods[] = {
+    {1, K::cover, C::flat, G::none, false, false},        // FlatOverwrite
+    {2, K::cover, C::soft, G::none, false, false},        // Opacity
+    {3, K::buildup, C::soft, G::none, false, false},      // Subtractive
+    {4, K::cover, C::soft, G::soft, false, false},        // GrainFlatOpacity
+    {5, K::cover, C::soft, G::soft, false, false},        // (unnamed cover method)
+    {6, K::buildup, C::soft, G::soft, false, false},      // GrainPenSubtractive
+    {7, K::cover, C::soft, G::threshold, false, false},   // GrainThresholdOverwrite
+    {8, K::cover, C::soft, G::bandpass, false, false},    // GrainBandpassOpacity
+    {9, K::buildup, C::soft, G::bandpass, false, false},  // GrainBandpassSubtractive
+    {10, K::buildup, C::bandpass, G::none, false, false}, // BandpassSubtractive
+    {11, K::cover, C::soft, G::none, true, false},        // CloneOpacity
+    {12, K::cover, C::soft, G::soft, true, false},        // GrainCloneOpacity
+    {13, K::cover, C::flat, G::none, true, false},        // CloneFlatOverwrite
+    {14, K::cover, C::soft, G::bandpass, true, false},    // GrainCloneBandpassOpacity
+    {15, K::eraser, C::soft, G::none, false, false},      // Eraser
+    {16, K::colorize, C::soft, G::none, false, false},    // MaskColorize
+    {17, K::cover, C::soft, G::none, false, false},       // Drop
+    {18, K::cover, C::soft, G::none, true, false},        // CloneDrop
+    {19, K::remove_density, C::soft, G::none, false, false},
+    {20, K::increase_density, C::soft, G::none, false, false},
+    {21, K::buildup, C::soft, G::threshold, false, false}, // GrainThresholdSubtractive
+    {25, K::cover, C::soft, G::soft, false, false},        // GrainDrop
+    {26, K::cover, C::flat, G::none, false, false},        // HardDrop
+    {27, K::cover, C::flat, G::soft, false, false},        // HardGrainDrop
+    {28, K::mask, C::soft, G::none, false, false},         // Frisket
+    {29, K::mask, C::flat, G::none, false, false},         // FlatFrisket
+    {30, K::mask, C::soft, G::bandpass, false, false},     // GrainBandpassOpacityMask
+    {31, K::mask, C::soft, G::threshold, false, false},    // GrainThresholdOverwriteMask
+    {32, K::mask, C::soft, G::soft, false, false},         // GrainPenOpacityMask
+    {33, K::mask, C::flat, G::none, false, true},          // Linoleum
+    {34, K::colorize, C::soft, G::soft, false, false},     // GrainColorize
+};
+
+inline int chan(uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 0xFF);
+}
+
+inline float lum(uint32_t p) {
+    return 0.299f * static_cast<float>(chan(p, 16)) + 0.587f * static_cast<float>(chan(p, 8)) +
+           0.114f * static_cast<float>(chan(p, 0));
+}
+
+inline uint32_t to_byte(float v) {
+    return static_cast<uint32_t>(std::min(255.0f, std::max(0.0f, v + 0.5f)));
+}
+
+inline uint32_t pack(uint32_t top, float r, float g, float b) {
+    return (top << 24) | (to_byte(r) << 16) | (to_byte(g) << 8) | to_byte(b);
+}
+
+// Moves the colour channels of d towards p by w/65536, keeping d's top byte.
+inline uint32_t mix_rgb(uint32_t d, uint32_t p, int32_t w) {
+    uint32_t out = d & 0xFF000000u;
+    for (int s = 0; s <= 16; s += 8) {
+        int dc = chan(d, s), pc = chan(p, s);
+        int v = dc + (((pc - dc) * w + 0x8000) >> 16);
+        out |= static_cast<uint32_t>(v) << s;
+    }
+    return out;
+}
+
+inline float alpha_of(uint32_t p) {
+    return static_cast<float>(255 - chan(p, 24)) * (1.0f / 255.0f);
+}
+
+inline uint32_t top_of_alpha(float a) {
+    return 255u - to_byte(a * 255.0f);
+}
+
+// Walks the row, skipping uncovered pixels; op(pixel, coverage, colour) gives the new pixel.
+template <class Op>
+bool walk(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n, Op op) {
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        float c = cov[i];
+        if (c <= 0.0f) continue;
+        any = true;
+        px[i] = op(px[i], std::min(c, 1.0f), colours ? colours[i] : colour);
+    }
+    return any;
+}
+
+bool cover_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours,
+               int n) {
+    if (!t.layer || t.preserve_transparency) {
+        return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
+            return mix_rgb(d, p, static_cast<int32_t>(c * 65536.0f + 0.5f));
+        });
+    }
+    return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
+        float a = alpha_of(d);
+        float an = a + c * (1.0f - a);
+        float kd = a * (1.0f - c) / an, kp = c / an;
+        return pack(top_of_alpha(an), static_cast<float>(chan(p, 16)) * kp + static_cast<float>(chan(d, 16)) * kd,
+                    static_cast<float>(chan(p, 8)) * kp + static_cast<float>(chan(d, 8)) * kd,
+                    static_cast<float>(chan(p, 0)) * kp + static_cast<float>(chan(d, 0)) * kd);
+    });
+}
+
+// Ink: each channel is multiplied by the paint's, weighted by coverage. On a layer the result is what
+// the layer shows over white, and its coverage grows by the paint's strength.
+bool buildup_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours,
+                 int n) {
+    bool layer = t.layer && !t.preserve_transparency;
+    return walk(px, cov, colour, colours, n, [layer](uint32_t d, float c, uint32_t p) {
+        float f[3];
+        for (int k = 0; k < 3; ++k) f[k] = 1.0f - c + c * static_cast<float>(chan(p, 16 - 8 * k)) / 255.0f;
+        if (!layer) {
+            return pack(d >> 24, static_cast<float>(chan(d, 16)) * f[0], static_cast<float>(chan(d, 8)) * f[1],
+                        static_cast<float>(chan(d, 0)) * f[2]);
+        }
+        float a = alpha_of(d);
+        float strength = 1.0f - static_cast<float>(std::min({chan(p, 16), chan(p, 8), chan(p, 0)})) / 255.0f;
+        float an = 1.0f - (1.0f - a) * (1.0f - c * strength);
+        if (an <= 0.0f) return d;
+        float out[3];
+        for (int k = 0; k < 3; ++k) {
+            float seen = 255.0f + (static_cast<float>(chan(d, 16 - 8 * k)) - 255.0f) * a; // over white
+            float res = seen * f[k];
+            out[k] = 255.0f - (255.0f - res) / an;
+        }
+        return pack(top_of_alpha(an), out[0], out[1], out[2]);
+    });
+}
+
+bool eraser_row(DabTargetKind t, uint32_t* px, const float* cov, int n, uint32_t paper) {
+    if (t.layer) {
+        if (t.preserve_transparency) return false;
+        return walk(px, cov, 0, nullptr, n, [](uint32_t d, float c, uint32_t) {
+            return (top_of_alpha(alpha_of(d) * (1.0f - c)) << 24) | (d & 0xFFFFFF);
+        });
+    }
+    return walk(px, cov, paper, nullptr, n, [](uint32_t d, float c, uint32_t p) {
+        return mix_rgb(d, p, static_cast<int32_t>(c * 65536.0f + 0.5f));
+    });
+}
+
+// Density: a channel's density is -log of its reflectance; removing or adding a share of it keeps the
+// hue while lightening or deepening.
+bool density_row(bool increase, DabTargetKind t, uint32_t* px, const float* cov, int n) {
+    if (t.layer && !t.preserve_transparency && !increase) {
+        return walk(px, cov, 0, nullptr, n, [](uint32_t d, float c, uint32_t) {
+            return (top_of_alpha(alpha_of(d) * (1.0f - c)) << 24) | (d & 0xFFFFFF);
+        });
+    }
+    return walk(px, cov, 0, nullptr, n, [increase](uint32_t d, float c, uint32_t) {
+        float e = increase ? 1.0f + c : 1.0f - c;
+        float out[3];
+        for (int k = 0; k < 3; ++k)
+            out[k] = 255.0f * std::pow(static_cast<float>(chan(d, 16 - 8 * k)) / 255.0f, e);
+        return pack(d >> 24, out[0], out[1], out[2]);
+    });
+}
+
+bool colorize_row(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
+        float shift = lum(d) - lum(p);
+        uint32_t target = pack(0, static_cast<float>(chan(p, 16)) + shift, static_cast<float>(chan(p, 8)) + shift,
+                               static_cast<float>(chan(p, 0)) + shift);
+        return mix_rgb(d, target, static_cast<int32_t>(c * 65536.0f + 0.5f));
+    });
+}
+
+// The canvas mask: dark paint masks (towards 0xff, not selected), light paint selects. On a layer the
+// same paint sets its coverage: dark paint makes it opaque.
+bool mask_row(bool invert, DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour,
+              const uint32_t* colours, int n) {
+    if (t.layer) {
+        return walk(px, cov, colour, colours, n, [invert](uint32_t d, float c, uint32_t p) {
+            float target = invert ? lum(p) / 255.0f : 1.0f - lum(p) / 255.0f;
+            float a = alpha_of(d);
+            float an = a + (target - a) * c;
+            uint32_t rgb = a > 0.0f ? (d & 0xFFFFFF) : (p & 0xFFFFFF);
+            return (top_of_alpha(an) << 24) | rgb;
+        });
+    }
+    return walk(px, cov, colour, colours, n, [invert](uint32_t d, float c, uint32_t p) {
+        float target = invert ? lum(p) : 255.0f - lum(p);
+        float m = static_cast<float>(chan(d, 24));
+        return (to_byte(m + (target - m) * c) << 24) | (d & 0xFFFFFF);
+    });
+}
+
+} // namespace
+
+DabMethod dab_method_for(int16_t pen_type) {
+    for (const DabMethod& m : kMethods)
+        if (m.pen_type == pen_type) return m;
+    return DabMethod{pen_type, K::none, C::soft, G::none, false, false};
+}
+
+bool combine_dab_row(DabKernel kernel, bool invert_target, DabTargetKind target, uint32_t* pixels,
+                     const float* cov, uint32_t colour, const uint32_t* colours, int count, uint32_t paper) {
+    switch (kernel) {
+    case K::cover:
+        return cover_row(target, pixels, cov, colour, colours, count);
+    case K::buildup:
+        return buildup_row(target, pixels, cov, colour, colours, count);
+    case K::eraser:
+        return eraser_row(target, pixels, cov, count, paper);
+    case K::remove_density:
+        return density_row(false, target, pixels, cov, count);
+    case K::increase_density:
+        return density_row(true, target, pixels, cov, count);
+    case K::colorize:
+        return colorize_row(pixels, cov, colour, colours, count);
+    case K::mask:
+        return mask_row(invert_target, target, pixels, cov, colour, colours, count);
+    case K::none:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The methods (pen types) of the computed dabs: how one dab's coverage combines with the target's
+// pixels. A table gives each method its kernel and the way coverage is shaped (flat, bandpass,
+// grain); the row loops are chosen once per dab.
+#include <cstdint>
+
+// What a kernel does to the pixels under the dab.
+enum class DabKernel : uint8_t {
+    none,             // the method paints nothing here (wet, plug-in and unknown methods)
+    cover,            // paint over, towards the colour
+    buildup,          // darken by the colour like ink, building up
+    eraser,           // take coverage away (layers) or restore the paper (canvas)
+    remove_density,   // lighten the colour by its density
+    increase_density, // deepen the colour by its density
+    colorize,         // the colour's hue and saturation at the pixel's lightness
+    mask,             // paint the canvas mask or the layer's coverage
+};
+
+// How the dab's own coverage is shaped before the kernel.
+enum class DabCoverage : uint8_t { soft, flat, bandpass };
+// How the paper grain shapes coverage.
+enum class DabGrain : uint8_t { none, soft, threshold, bandpass };
+
+struct DabMethod {
+    int16_t pen_type;
+    DabKernel kernel;
+    DabCoverage coverage;
+    DabGrain grain;
+    bool clone;         // the colour comes from the clone source
+    bool invert_target; // mask methods: the mask value is the colour's lightness, not its darkness
+};
+
+// The method of a pen type; kernel none for methods the computed dabs do not paint with.
+DabMethod dab_method_for(int16_t pen_type);
+
+// The target a row is combined into.
+struct DabTargetKind {
+    bool layer;                 // top byte is 255 minus coverage; else the canvas's selection mask
+    bool preserve_transparency; // layers: coverage stays as it is
+};
+
+// Combines count pixels in place. cov holds coverage 0..1 after every limit; colour is the paint
+// colour (0x00RRGGBB) of each pixel, or of all when colours is null. paper is the canvas's paper
+// colour for the eraser. Answers true when any pixel could change.
+bool combine_dab_row(DabKernel kernel, bool invert_target, DabTargetKind target, uint32_t* pixels,
+                     const float* cov, uint32_t colour, const uint32_t* colours, int count, uint32_t paper);
