@@ -1,28 +1,232 @@
 #include "Brushes/engine_handoff.h"
 
+#include <type_traits>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/brush_engine_options.h"
+#include "AppShell/preferences.h"
+#include "AppShell/support_file_ref.h"
+#include "BrushControls/brush_controls_state.h"
+#include "Brushes/brush_dab_sets.h"
+#include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/captured_dab.h"
+#include "Brushes/clone_state.h"
+#include "Color/color_set_state.h"
+#include "Color/combine_proc_forwards.h"
+#include "Color/current_colors.h"
+#include "Color/layer_combine.h"
+#include "ColorManagement/gradient_ramp.h"
+#include "ColorManagement/printable_colors.h"
+#include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "Controls/standard_cursors.h"
+#include "Effects/engine_stroke_undo.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Libraries/paper_grain.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/composite_sampling.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/pick_up_color.h"
+#include "Pictures/plane_access.h"
+#include "Pictures/subpixel_sampling.h"
+#include "PixelPasses/dry_command.h"
+#include "PlugIns/engine_pixel_access.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_records.h"
+#include "Scripts/undo_saving_flag.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/layer_mask_sampling.h"
+#include "Selections/layer_origin.h"
+#include "Strokes/memory_prep_request.h"
+#include "Strokes/stroke_context.h"
+#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_update.h"
+#include "WetMedia/diffusion_table.h"
+#include "WetMedia/liquid_ink_buffers.h"
+#include "WetMedia/mixer_pickup.h"
 
 namespace {
-// The engine keeps both records, so they live for the whole run.
+// The engine keeps both records for the whole run, so they are static, never locals.
 GessaryGlobalContext g_context{};
 GessaryGlobalFunctions g_functions{};
+
+// A word that only the engine uses, and the engine's current dab store procedure.
+uint32_t g_engine_word = 0;
+void* g_dab_store_proc = nullptr;
+
+// Callbacks whose arguments no engine code uses yet are kept untyped in the record; the real function is
+// stored and the engine casts it back to its own type. Typed slots take only a function of their type.
+template <typename Slot, typename Fn> void bind(Slot& slot, Fn fn) {
+    if constexpr (std::is_same_v<Slot, EngineCallback>)
+        slot = reinterpret_cast<EngineCallback>(fn);
+    else
+        slot = fn;
+}
+
+void fill_context(GessaryGlobalContext& c) {
+    void** s = c.slot;
+    s[ctx_color_set_colors] = &color_set_colors;
+    s[ctx_color_set_count] = &color_set_count;
+    s[ctx_clone_source_points] = &clone_source_points;
+    s[ctx_clone_dest_points] = &clone_destination_points;
+    s[ctx_clone_dest_points_left] = &destination_points_pending;
+    s[ctx_clone_offset2_h] = &clone_offset_pending_h;
+    s[ctx_clone_offset2_v] = &clone_offset_pending_v;
+    s[ctx_clone_source_x] = &clone_source_x;
+    s[ctx_clone_source_y] = &clone_source_y;
+    s[ctx_clone_dest_x] = &clone_destination_x;
+    s[ctx_clone_dest_y] = &clone_destination_y;
+    s[ctx_clone_offset_h] = &clone_offset_h;
+    s[ctx_clone_offset_v] = &clone_offset_v;
+    s[ctx_clone_next_source_point] = &next_source_point;
+    s[ctx_clone_point_count] = &clone_point_count;
+    s[ctx_dab_max_height] = &dab_max_height;
+    s[ctx_dab_max_width] = &dab_max_width;
+    s[ctx_engine_word] = &g_engine_word;
+    s[ctx_diffusion_table] = &diffusion_table;
+    s[ctx_diffusion_table_count] = &diffusion_table_count;
+    s[ctx_grain_width] = &current_paper_grain.width;
+    s[ctx_grain_height] = &current_paper_grain.height;
+    s[ctx_grain_row_bytes] = &current_paper_grain.row_bytes;
+    s[ctx_grain_offset_v] = &current_paper_grain.offset_v;
+    s[ctx_grain_offset_h] = &current_paper_grain.offset_h;
+    s[ctx_paper_byte_a] = &current_paper_grain.setting_a;
+    s[ctx_paper_byte_b] = &current_paper_grain.setting_b;
+    s[ctx_paper_value] = &current_paper_grain.setting_value;
+    s[ctx_captured_dab_rows] = &captured_dab_rows;
+    s[ctx_captured_dab_cols] = &captured_dab_cols;
+    s[ctx_dab_set_value_a] = &dab_set_value_a;
+    s[ctx_dab_set_value_b] = &dab_set_value_b;
+    s[ctx_color_command_color] = &color_command_color;
+    s[ctx_main_color] = &main_color;
+    s[ctx_additional_color] = &additional_color;
+    s[ctx_dab_set_count] = &dab_set_count;
+    s[ctx_sampling_option] = &sampling_option;
+    s[ctx_main_resource_file] = &g_app.main_resource_file;
+    s[ctx_support_resource_file] = &support_resource_file;
+    s[ctx_brush_draw_style] = &brush_draw_style;
+    s[ctx_general_options] = &general_prefs.bytes[prefs_offset::options];
+    s[ctx_value_slot_129] = &value_slot_129_option;
+    s[ctx_packed_brush] = &packed_brush;
+    s[ctx_sampling_mode] = &stroke_sampling_mode;
+    s[ctx_well] = &stroke_driver.well;
+    s[ctx_stroke_value] = &stroke_driver.engine_value;
+    s[ctx_gradient_ramp] = &gradient_ramp;
+    s[ctx_color_hook] = &stroke_driver.engine_callback_b;
+    s[ctx_stroke_hook] = &stroke_driver.engine_callback_a;
+    s[ctx_dab_store_proc] = &g_dab_store_proc;
+    s[ctx_current_dab] = &brush_controls_dab;
+    s[ctx_dab_sets] = &dab_sets;
+    s[ctx_grain_bytes] = &current_paper_grain.texture;
+    s[ctx_brush_controls_record] = &brush_controls;
+    s[ctx_clone_source_picture] = &clone_source;
+    s[ctx_stroke_picture] = &stroke_driver.target;
+    s[ctx_stroke_target] = &stroke_target;
+    s[ctx_current_canvas] = &g_app.current_canvas;
+    s[ctx_stroke_layer] = &stroke_layer;
+    s[ctx_undo_saving] = &undo_saving;
+    s[ctx_loaded_color] = &stroke_loaded_colour;
+    s[ctx_current_variant] = &current_variant;
+    s[ctx_built_variant] = &built_variant;
+    s[ctx_ink_row_a] = &liquid_ink_row_a;
+    s[ctx_ink_row_b] = &liquid_ink_row_b;
+    s[ctx_ink_work] = &liquid_ink_work;
+    s[ctx_ink_count] = &liquid_ink_count;
+    s[ctx_stroke_started] = &stroke_started;
+}
+
+void fill_functions(GessaryGlobalFunctions& f) {
+    bind(f.mark_document_thumbnails_dirty, mark_document_thumbnails_dirty);
+    bind(f.save_undo_tiles_in_rect, save_undo_tiles_in_rect);
+    bind(f.get_picture_dimensions, get_picture_dimensions);
+    bind(f.get_pixel_by_plane, get_pixel_by_plane);
+    bind(f.get_pixel_neighbourhood_by_plane, get_pixel_neighbourhood_by_plane);
+    bind(f.get_pixel_run_by_plane, get_pixel_run_by_plane);
+    bind(f.put_pixel_run_by_plane, put_pixel_run_by_plane);
+    bind(f.show_clone_source_point, show_clone_source_point);
+    bind(f.forward_fc_max_mask_flat, forward_fc_max_mask_flat);
+    bind(f.forward_fc_max_mask_norm, forward_fc_max_mask_norm);
+    bind(f.forward_fc_max_mask_inv, forward_fc_max_mask_inv);
+    bind(f.forward_fc_opacity_mask_flat, forward_fc_opacity_mask_flat);
+    bind(f.forward_fc_opacity_mask_norm, forward_fc_opacity_mask_norm);
+    bind(f.forward_fc_opacity_mask_inv, forward_fc_opacity_mask_inv);
+    bind(f.get_plane_pixel_wrapped, get_plane_pixel_wrapped);
+    bind(f.get_picture_pixel_wrapped, get_picture_pixel_wrapped);
+    bind(f.get_picture_pixel_averaged, get_picture_pixel_averaged);
+    bind(f.get_extra_value_averaged, get_extra_value_averaged);
+    bind(f.get_composite_pixel_averaged, get_composite_pixel_averaged);
+    bind(f.get_mask_pixel_wrapped, get_layer_mask_pixel_wrapped);
+    bind(f.get_composite_pixel, get_composite_pixel);
+    bind(f.get_composite_pixel_below, get_composite_pixel_below);
+    bind(f.get_pickup_pixel_averaged, get_pickup_pixel_averaged);
+    bind(f.combine_pixel_as_layer, combine_pixel_as_layer);
+    bind(f.put_plane_pixel, put_plane_pixel);
+    bind(f.sample_picture_typed, sample_picture_typed);
+    bind(f.sample_picture_bilinear, sample_picture_bilinear);
+    bind(f.sample_picture_color, sample_picture_color);
+    bind(f.sample_layer_color, sample_layer_color);
+    bind(f.sample_extra_plane, sample_extra_plane);
+    bind(f.sample_picture_argb, sample_picture_argb);
+    bind(f.composite_layer_span, composite_row_below_layer);
+    bind(f.fetch_plane_neighbourhood, fetch_plane_neighbourhood);
+    bind(f.composite_canvas_row, composite_canvas_row);
+    bind(f.get_layer_origin_x, get_layer_origin_x);
+    bind(f.get_layer_origin_y, get_layer_origin_y);
+    bind(f.restore_cursor, restore_cursor);
+    bind(f.show_watch_cursor, show_watch_cursor);
+    bind(f.invalidate_canvas_rect, invalidate_canvas_rect);
+    bind(f.begin_undo_rect, begin_undo_rect);
+    bind(f.begin_layer_undo_rect, begin_layer_undo_rect);
+    bind(f.commit_undo_record, commit_undo_record);
+    bind(f.record_dry_command, record_dry_command);
+    bind(f.recompute_clone_offsets, recompute_clone_offsets);
+    bind(f.reset_composite_cache, reset_composite_cache);
+    bind(f.prepare_stroke_target, prepare_stroke_target);
+    bind(f.build_gradient_ramp, build_gradient_ramp);
+    bind(f.get_brush_method, get_brush_method);
+    bind(f.blend_pixels_bilinear, blend_pixels_bilinear);
+    bind(f.set_progress, set_progress);
+    bind(f.notify_brush_lab_variant_changed, notify_brush_lab_variant_changed);
+    bind(f.start_progress, start_progress);
+    bind(f.close_progress, close_progress);
+    bind(f.read_captured_dab, read_captured_dab);
+    bind(f.setup_layer_float_combine, setup_layer_float_combine);
+    bind(f.engine_begin_stroke_undo, engine_begin_stroke_undo);
+    bind(f.report_error, report_error);
+    bind(f.get_grain_row, get_grain_row);
+    bind(f.current_paper, current_paper);
+    bind(f.save_tile_for_undo, save_tile_for_undo);
+    bind(f.show_text_alert, show_text_alert);
+    bind(f.forward_draw_document_view, forward_draw_document_view);
+    bind(f.limit_to_printable, limit_to_printable);
+    bind(f.mixer_sample_point_set, mixer_sample_point_set);
+    bind(f.get_pickup_colors, get_pickup_colors);
+    bind(f.put_pickup_colors, put_pickup_colors);
+    bind(f.set_pickup_valid, set_pickup_valid);
+    bind(f.mixer_sample_at, mixer_sample_at);
+    bind(f.prepare_memory_bytes, prepare_memory_bytes);
+    bind(f.finish_stroke_update, finish_stroke_update);
+    bind(f.add_stroke_changed_rect, add_stroke_changed_rect);
+}
 } // namespace
 
 void build_engine_context() {
-    g_context.slot[ctx_current_variant] = &current_variant;
-    g_context.slot[ctx_built_variant] = &built_variant;
-    g_functions.notify_brush_lab_variant_changed = notify_brush_lab_variant_changed;
+    // Grainy methods read the paper through the context; a default paper stands in until one is chosen.
+    ensure_default_paper_grain();
+    fill_context(g_context);
+    fill_functions(g_functions);
     DYInit(g_context, g_functions);
 }
 
 bool start_brush_engine() {
-    return Daubery_brush_init(RIP_instance());
+    if (!Daubery_brush_init(RIP_instance())) return false;
+    return true;
 }
 
-void notify_brush_lab_variant_changed() {}
+void notify_brush_lab_variant_changed() {
+    // The brush lab has no controller to tell yet.
+}
 
 const GessaryGlobalContext& engine_context() {
     return g_context;

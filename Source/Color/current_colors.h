@@ -2,6 +2,10 @@
 // The current (primary) and background (secondary) colours, 0x00RRGGBB.
 #include <cstdint>
 
+// The two colours themselves; the brush engine reads them in place.
+extern uint32_t main_color;
+extern uint32_t additional_color;
+
 uint32_t primary_color();
 uint32_t secondary_color();
 void set_primary_and_secondary_colors(uint32_t primary, uint32_t secondary);

@@ -1,0 +1,17 @@
+#pragma once
+// What the brush engine reads of the brush controls palette: its current dab object and its record, and
+// the mouse values that stand in for pen data a pointing device does not report.
+#include <cstdint>
+
+struct BrushDab;
+
+extern BrushDab* brush_controls_dab; // the palette's current dab object, or null
+struct brush_controls_record {
+    int16_t shown_panel; // the panel of the palette on view
+    uint8_t expanded;    // the palette shows its full panel
+};
+extern brush_controls_record brush_controls;
+
+// Pressure and wheel assumed for the mouse, 16.16 (the mouse expression controls).
+extern int32_t mouse_pressure;
+extern int32_t mouse_wheel;

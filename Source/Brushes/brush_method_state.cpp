@@ -1,0 +1,43 @@
+#include "Brushes/brush_method_state.h"
+
+#include "Brushes/brush_variant.h"
+#include "Controls/ui_elements.h"
+
+namespace {
+constexpr int32_t kBrushMethodElement = 55;
+int16_t g_brush_method = 0;
+} // namespace
+
+uint8_t needs_method_0 = 0;
+uint8_t needs_method_1 = 0;
+uint8_t use_stroke_data = 0;
+
+int16_t get_brush_method() {
+    return g_brush_method;
+}
+
+void set_brush_method(int16_t method) {
+    g_brush_method = method;
+    set_element_value(kBrushMethodElement, method, 1);
+}
+
+bool brush_wants_layer_method() {
+    const BrushVariant& v = current_variant;
+    return v.stroke_type != stroke_image_hose && variant_is_computed(v) &&
+           pen_type_is_subtractive(v.pen_type);
+}
+
+void classify_brush_layer_method() {
+    const BrushVariant& v = current_variant;
+    needs_method_0 = 0;
+    needs_method_1 = 0;
+    if (v.stroke_type == stroke_image_hose) {
+        needs_method_0 = 1;
+        return;
+    }
+    if (!variant_is_computed(v)) return;
+    if (pen_type_is_subtractive(v.pen_type))
+        needs_method_1 = 1;
+    else if (pen_type_is_cover(v.pen_type))
+        needs_method_0 = 1;
+}

@@ -1,0 +1,494 @@
+#include "FileFormats/native_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "FileFormats/native_format.h"
+#include "FileFormats/native_picture_rows.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/Daubery/zizuduv_ore.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/mask_channel.h"
+#include "Strokes/impasto_depth.h"
+
+uint8_t canvas_mask_in_file = 0;
+
+namespace {
+
+constexpr int32_t kWetPaintValue = 153;
+constexpr int16_t kReadingTitle = 1;
+constexpr int16_t kDefaultLayerName = 239;
+// Layer rectangles are kept within the coordinates a layer picture with its margins can have.
+constexpr int32_t kMaxLayerCoordinate = 16000;
+
+template <typename T> T get_native(const uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// A movable block answered by find_record_resource, freed on every way out.
+struct found_chunk {
+    Handle h = nullptr;
+    found_chunk(image_record* r, uint32_t type, int16_t id, uint8_t* name = nullptr)
+        : h(find_record_resource(r, type, id, name, nullptr)) {}
+    ~found_chunk() {
+        if (h) free_handle(h);
+    }
+    found_chunk(const found_chunk&) = delete;
+    found_chunk& operator=(const found_chunk&) = delete;
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(*h); }
+};
+
+void name_from(unsigned char* out, const uint8_t* stored, int max_length) {
+    const int n = std::min<int>(stored[0], max_length);
+    out[0] = static_cast<unsigned char>(n);
+    std::memcpy(out + 1, stored + 1, static_cast<size_t>(n));
+}
+
+// The reader's failure: the message to show (0: none, the user said no) after everything is undone.
+struct read_failure {
+    int16_t message;
+};
+
+class native_reader {
+  public:
+    native_reader(const file_spec_record& spec, bool document_resources, bool ask_about_paths,
+                  bool reuse_answer, bool drop_selection)
+        : spec_(spec), document_resources_(document_resources), ask_about_paths_(ask_about_paths),
+          reuse_answer_(reuse_answer), drop_selection_(drop_selection) {}
+
+    ~native_reader() {
+        close_image_record(record_);
+        free_ptr(reinterpret_cast<Ptr>(rows_));
+        if (c_) dispose_picture(c_);
+        if (progress_) close_progress();
+        if (buffer_) free_stream_buffer();
+    }
+    native_reader(const native_reader&) = delete;
+    native_reader& operator=(const native_reader&) = delete;
+
+    // The canvas, or null after reporting.
+    canvas* run() {
+        int16_t message = read();
+        if (message == 0) {
+            canvas* done = c_;
+            c_ = nullptr;
+            return done;
+        }
+        if (message > 0) report_error(message);
+        return nullptr;
+    }
+
+  private:
+    int16_t read() {
+        if (!alloc_stream_buffer(65536)) return kMessageNoMemory;
+        buffer_ = true;
+        length_ = open_read_stream(&file_stream, 0, 1, 0);
+        record_ = open_image_record(&file_stream, kNativeLevels, 0);
+        // A header or Huffman table that does not hold together is a damaged file.
+        if (record_ == nullptr) return kMessageDamaged;
+        const record_header& h = record_->header;
+        if (h.pixel_kind != kNativeKindGrey && h.pixel_kind != kNativeKindImage) return kMessageBadPixelKind;
+        new_style_ = h.version >= kNativeVersionSections;
+        if (!grow_rows(record_->columns)) return kMessageNoMemory;
+        if (int16_t m = make_canvas()) return m;
+        start_progress_title();
+        if (int16_t m = read_canvas()) return m;
+        while (record_->header.next_record_offset != 0)
+            if (int16_t m = read_layer_record()) return m;
+        return finish();
+    }
+
+    int16_t finish() {
+        close_image_record(record_);
+        record_ = nullptr;
+        for (list_node* n = c_->children.next; n != &c_->children; n = n->next) {
+            picture* l = as_picture(as_layer(n));
+            if (l->kind == picture_kind_group) compute_group_bounds(l);
+        }
+        if (mask_seen_) canvas_mask_in_file = 1;
+        return 0;
+    }
+
+    bool grow_rows(int32_t columns) {
+        if (columns <= rows_pixels_ && rows_) return true;
+        free_ptr(reinterpret_cast<Ptr>(rows_));
+        rows_ = reinterpret_cast<uint32_t*>(alloc_ptr(std::max<int32_t>(columns, 1) * 4 + 64));
+        rows_pixels_ = rows_ ? columns : 0;
+        return rows_ != nullptr;
+    }
+
+    void start_progress_title() {
+        Str255 title{};
+        get_indexed_pstring(title, 1, kReadingTitle);
+        start_progress(title);
+        progress_ = true;
+    }
+
+    bool cancelled() {
+        const int64_t at = stream_position(&file_stream);
+        const int64_t value = length_ > 0 ? at * 65535 / length_ : 65535;
+        return set_progress(static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 65535)));
+    }
+
+    int16_t make_canvas() {
+        file_reference file{};
+        file.volume = spec_.volume;
+        file.directory = spec_.folder;
+        std::memcpy(file.name, spec_.name, std::min<size_t>(sizeof file.name, size_t(spec_.name[0]) + 1));
+        if (file.name[0] > sizeof file.name - 1) file.name[0] = sizeof file.name - 1;
+        c_ = new_canvas(record_->rows, record_->columns, &file, 0x00FFFFFFu, false);
+        if (c_ == nullptr) return kMessageNoCanvas;
+        c_->header_byte = record_->rows_raw;
+        c_->canvas_resolution = record_->resolution;
+        c_->resolution = record_->resolution;
+        c_->canvas_resolution_unit = (record_->header.flags & kRecordPerCentimetre) ? 2 : 1;
+        c_->header_values[0] = 1;
+        c_->header_values[1] = record_->levels;
+        c_->header_values[2] = record_->pixel_kind;
+        return 0;
+    }
+
+    // A read of every row of the current section into a plane; false for a damaged row.
+    bool plane_rows(IPictureDatabase* db, int32_t row0, int32_t col0, const canvas_top_bytes* top = nullptr) {
+        return db != nullptr && read_plane_rows(record_, db, row0, col0, rows_, top) == 0 && !cancelled();
+    }
+
+    bool fresh_plane(picture_database& slot, picture* owner, uint32_t fill) {
+        if (database_is_valid(slot))
+            dispose_database_ref(slot);
+        else
+            release_database_ref(slot);
+        return make_plane_slot(slot, owner, owner->height, owner->width, fill, tdt_pixels, 0.0, 0.0);
+    }
+
+    void attach_wet_paint(picture* p, Rect wet) {
+        if (p->wet_paint == nullptr) p->wet_paint = new (std::nothrow) ZizuduvOre(p, kWetPaintValue);
+        if (p->wet_paint) p->wet_paint->SetWetRect(wet);
+    }
+
+    int16_t read_canvas() {
+        canvas* c = c_;
+        if (!seek_record_section(record_, kSectionImage)) return kMessageDamaged;
+        canvas_top_bytes top{drop_selection_, &mask_seen_};
+        mask_seen_ = canvas_mask_in_file;
+        if (!plane_rows(slot_database(c->image_plane), 0, 0, &top)) return kMessageDamaged;
+        const record_header& h = record_->header;
+        if ((h.flags & kRecordWetOrWaterColor) && seek_record_section(record_, kSectionSecond)) {
+            // Older documents keep the wet paint of a rectangle of the canvas in section 1.
+            if (!fresh_plane(c->aux_plane, c, 0)) return kMessageNoMemory;
+            Rect wet{h.wet_rect[0], h.wet_rect[1], static_cast<int16_t>(h.wet_rect[0] + record_->rows),
+                     static_cast<int16_t>(h.wet_rect[1] + record_->columns)};
+            if (!plane_rows(slot_database(c->aux_plane), wet.top, wet.left)) return kMessageDamaged;
+            attach_wet_paint(c, wet);
+        }
+        if (seek_record_section(record_, kSectionWet)) {
+            if (!fresh_plane(c->aux_plane, c, 0)) return kMessageNoMemory;
+            if (!plane_rows(slot_database(c->aux_plane), 0, 0)) return kMessageDamaged;
+            attach_wet_paint(c, c->bounds);
+        }
+        if (int16_t m = read_masks_and_depth(c, 0, 0)) return m;
+        if (document_resources_ && native_document_hooks.read_document &&
+            !native_document_hooks.read_document(c, spec_, record_, false, ask_about_paths_, reuse_answer_))
+            return kNoMessage;
+        c->selection_bounds = Rect{0, 0, c->height, c->width};
+        c->mask_present = 0;
+        c->selection_active = 0;
+        c->outline_valid = 0;
+        layer_counter_ = 1;
+        return 0;
+    }
+
+    // Sections 3 and up into new mask channels of p, then the depth section and the masks' settings.
+    int16_t read_masks_and_depth(picture* p, int32_t row0, int32_t col0) {
+        int16_t n = kSectionFirstMask;
+        std::vector<mask_channel*> masks;
+        for (; seek_record_section(record_, n); ++n) {
+            if (!p->is_canvas && int(masks.size()) >= kMaxMaskChannels) break;
+            mask_channel* mask = new_mask_channel(c_, p, nullptr);
+            if (mask == nullptr) break;
+            masks.push_back(mask);
+            IPictureDatabase* db = slot_database(mask->plane);
+            if (read_mask_rows(record_, db, row0, col0, reinterpret_cast<uint8_t*>(rows_)) != 0 || cancelled())
+                return kMessageDamaged;
+        }
+        const auto depth_section = static_cast<int16_t>(n + 1);
+        if (new_style_ && seek_record_section(record_, depth_section) &&
+            record_->pixel_kind == kNativeKindDepth) {
+            if (p->is_canvas && c_->lighting == nullptr) c_->lighting = new_surface_lighting();
+            if ((!p->is_canvas || c_->lighting != nullptr) && ensure_depth_database(p) &&
+                !plane_rows(slot_database(p->extra_plane), row0, col0))
+                return kMessageDamaged;
+        }
+        for (size_t k = 0; k < masks.size(); ++k) {
+            found_chunk chunk(record_, kChunkMask, static_cast<int16_t>(k + 1));
+            if (chunk.h == nullptr) break;
+            const uint8_t* b = chunk.bytes();
+            mask_channel* mask = masks[k];
+            mask->inverted_in_file = b[kMaskOptionA];
+            mask->option_b = b[kMaskOptionB];
+            mask->value16 = get_native<int16_t>(b + kMaskValue16);
+            mask->value32 = get_native<int32_t>(b + kMaskValue32);
+            name_from(mask->name, b + kMaskName, kMaskChunkSize - kMaskName - 1);
+            if (mask->inverted_in_file == 0)
+                slot_database(mask->plane)->invert_mask_database(p->height, p->width);
+        }
+        return 0;
+    }
+
+    // Asked once per read before content that this program cannot keep as it was is taken in.
+    bool keep_content() {
+        if (asked_) return answer_;
+        asked_ = true;
+        answer_ = ask_yes_no_dialog(kDialogDropContent);
+        return answer_;
+    }
+
+    int16_t next_record() {
+        prepare_desired_memory();
+        const int64_t base = int64_t(record_->base) + record_->header.next_record_offset;
+        close_image_record(record_);
+        record_ = nullptr;
+        // Records follow one another; a chain that points outside the file is damaged.
+        if (base + kRecordHeaderSize > length_) return kMessageDamaged;
+        record_ = open_image_record(&file_stream, kNativeLevels, static_cast<int32_t>(base));
+        if (record_ == nullptr) return kMessageDamaged;
+        if (!grow_rows(record_->columns)) return kMessageNoMemory;
+        return 0;
+    }
+
+    int16_t read_layer_record() {
+        if (int16_t m = next_record()) return m;
+        const record_header& h = record_->header;
+        if (h.flags & kRecordLayerMask) return read_layer_mask();
+        if (record_->rows != 0 || record_->columns != 0) return read_pixel_layer();
+        if (h.flags & (kRecordShapeLayer | kRecordTextLayer)) return kMessageNoShapeOrText;
+        if (h.flags & kRecordPluginLayer) return kMessageNoPlugin;
+        return read_group();
+    }
+
+    int16_t read_layer_mask() {
+        picture* layer = last_pixel_layer_;
+        const record_header& h = record_->header;
+        float value = 0;
+        std::memcpy(&value, &h.attribute, sizeof value);
+        if (layer == nullptr || !(value >= 0.0f && value < 1024.0f) || record_->rows <= 0) return kMessageDamaged;
+        const auto word = static_cast<int32_t>(value);
+        Rect rect{h.top, h.left, 0, 0};
+        if (!rect_fits(rect, record_->rows, record_->columns)) return kMessageDamaged;
+        if (!new_layer_mask(layer, rect, static_cast<uint8_t>(word & 0xFF))) return kMessageDamaged;
+        layer->layer_mask->active = (word & kLayerMaskFlag1) ? 1 : 0;
+        layer->layer_mask->redraw_all = (word & kLayerMaskFlag2) ? 1 : 0;
+        if (!seek_record_section(record_, kSectionImage) ||
+            read_layer_mask_rows(record_, slot_database(layer->layer_mask->plane), rows_) != 0 || cancelled())
+            return kMessageDamaged;
+        last_pixel_layer_ = nullptr;
+        return keep_content() ? 0 : kNoMessage;
+    }
+
+    // The rectangle of rows by columns at rect's top-left, kept where a layer picture can hold it.
+    static bool rect_fits(Rect& rect, int32_t rows, int32_t columns) {
+        const int32_t bottom = int32_t(rect.top) + rows, right = int32_t(rect.left) + columns;
+        if (rect.top < -kMaxLayerCoordinate || rect.left < -kMaxLayerCoordinate || bottom > kMaxLayerCoordinate ||
+            right > kMaxLayerCoordinate)
+            return false;
+        rect.bottom = static_cast<int16_t>(bottom);
+        rect.right = static_cast<int16_t>(right);
+        return true;
+    }
+
+    void default_name(picture* l) {
+        Str255 format{};
+        get_indexed_pstring(format, 1, kDefaultLayerName);
+        std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
+        const size_t at = text.find("%d");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(layer_counter_));
+        ++layer_counter_;
+        const size_t n = std::min<size_t>(text.size(), kLayerNameMax);
+        l->name[0] = static_cast<unsigned char>(n);
+        std::memcpy(l->name + 1, text.data(), n);
+    }
+
+    void link(picture* l) {
+        list_node* head = parents_.empty() ? &c_->children : layer_children(parents_.back());
+        list_insert_after(head->prev, as_node(l));
+    }
+
+    // The layer's depth from its 'IPAR' places it: it leaves every open parent deeper than its own level.
+    void nest(picture* l, int16_t depth, bool can_hold_children) {
+        while (!parents_.empty() && depth < int32_t(parents_.size()) + 1) {
+            parents_.pop_back();
+            list_remove(as_node(l));
+            link(l);
+        }
+        if (can_hold_children && int(parents_.size()) < kNativeMaxNesting) parents_.push_back(l);
+    }
+
+    void read_note(picture* l) {
+        found_chunk chunk(record_, kChunkNote, 0);
+        if (chunk.h == nullptr) {
+            free_layer_note(l);
+            return;
+        }
+        ensure_layer_note(l);
+        if (l->note) std::memcpy(l->note, chunk.bytes(), kNoteChunkSize);
+    }
+
+    int16_t read_group() {
+        picture* g = new_layer_group();
+        if (g == nullptr) return kMessageNoLayer;
+        const record_header& h = record_->header;
+        g->bounds = Rect{h.top, h.left, h.top, h.left};
+        g->origin_h = h.left;
+        g->origin_v = h.top;
+        link(g);
+        default_name(g);
+        if (cancelled()) return kMessageDamaged;
+        if (h.flags & kRecordSelected) set_current_layer(c_, g);
+        int16_t depth = 1;
+        {
+            found_chunk chunk(record_, kChunkLayer, 0);
+            if (chunk.h) {
+                const uint8_t* b = chunk.bytes();
+                depth = std::max<int16_t>(1, get_native<int16_t>(b + kLayerDepth));
+                g->selected = b[kLayerSelected];
+                g->group_open = 0;
+                g->flags = get_native<uint32_t>(b + kLayerFlags);
+                name_from(g->name, b + kLayerName, kLayerNameMax);
+            }
+        }
+        nest(g, depth, true);
+        if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, g, record_, record_->header.flags);
+        read_note(g);
+        last_pixel_layer_ = nullptr;
+        return 0;
+    }
+
+    int16_t read_pixel_layer() {
+        const record_header& h = record_->header;
+        Rect rect{h.top, h.left, 0, 0};
+        if (record_->rows <= 0 || !rect_fits(rect, record_->rows, record_->columns)) return kMessageDamaged;
+        picture* l = create_layer_picture(c_, rect, 0xFF000000u);
+        if (l == nullptr) return kMessageNoLayer;
+        l->kind = (h.flags & kRecordLiquidInk)         ? picture_kind_liquid_ink
+                  : (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color
+                                                       : picture_kind_pixel;
+        l->preserve_transparency = (h.flags & kRecordLayerOption1) ? 1 : 0;
+        l->pick_up_color = (h.flags & kRecordLayerOption2) ? 1 : 0;
+        l->bounds = rect;
+        l->origin_h = static_cast<int16_t>(rect.left - l->content_h);
+        l->origin_v = static_cast<int16_t>(rect.top - l->content_v);
+        l->drawing_limited = (h.flags & kRecordSelectionLimit) ? 1 : 0;
+        l->limited_mode2 = (h.flags & kRecordSelectionOption2) ? 1 : 0;
+        l->opacity = static_cast<uint16_t>(h.resolution);
+        link(l);
+        default_name(l);
+        last_pixel_layer_ = l;
+        if (cancelled()) return kMessageDamaged;
+        const int32_t row0 = l->content_v, col0 = l->content_h;
+        if (!seek_record_section(record_, kSectionImage) || !plane_rows(slot_database(l->image_plane), row0, col0))
+            return kMessageDamaged;
+        if (seek_record_section(record_, kSectionSecond)) {
+            if (l->kind != picture_kind_pixel && !keep_content()) return kNoMessage;
+            // The section's start was passed by the question; find it again.
+            if (!seek_record_section(record_, kSectionSecond) || !fresh_plane(l->wet_plane, l, 0xFFFFFFFFu))
+                return kMessageNoMemory;
+            if (!plane_rows(slot_database(l->wet_plane), row0, col0)) return kMessageDamaged;
+        }
+        if (seek_record_section(record_, kSectionWet)) {
+            if (!fresh_plane(l->aux_plane, l, 0)) return kMessageNoMemory;
+            if (!plane_rows(slot_database(l->aux_plane), row0, col0)) return kMessageDamaged;
+            attach_wet_paint(l, Rect{h.wet_rect[0], h.wet_rect[1], h.wet_rect[2], h.wet_rect[3]});
+        }
+        if (int16_t m = read_masks_and_depth(l, row0, col0)) return m;
+        l->channel_view = 0;
+        l->mask_alone = 0;
+        if (h.flags & kRecordSelected) set_current_layer(c_, l);
+        int16_t depth = 1;
+        {
+            found_chunk chunk(record_, kChunkLayer, 0);
+            if (chunk.h) {
+                const uint8_t* b = chunk.bytes();
+                depth = std::max<int16_t>(1, get_native<int16_t>(b + kLayerDepth));
+                l->selected = b[kLayerSelected];
+                l->flags = get_native<uint32_t>(b + kLayerFlags);
+                l->opacity = get_native<uint16_t>(b + kLayerOpacity);
+                const auto method = get_native<int16_t>(b + kLayerCompositeMethod);
+                l->composite_method = method >= 0 && method <= kLayerCompositeMax ? method : 0;
+                const auto option = get_native<int16_t>(b + kLayerOptionValue);
+                l->depth_composite_method = option >= 0 && option <= kLayerOptionMax ? option : 0;
+                name_from(l->name, b + kLayerName, kLayerNameMax);
+            }
+        }
+        nest(l, depth, new_style_);
+        if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, l, record_, h.flags);
+        read_note(l);
+        realign_layer_tiles(l, c_->height, c_->width);
+        return 0;
+    }
+
+    static constexpr int16_t kNoMessage = -1;
+
+    file_spec_record spec_;
+    bool document_resources_, ask_about_paths_, reuse_answer_, drop_selection_;
+    bool buffer_ = false;
+    bool progress_ = false;
+    bool new_style_ = false;
+    bool asked_ = false;
+    bool answer_ = true;
+    int32_t length_ = 0;
+    image_record* record_ = nullptr;
+    uint32_t* rows_ = nullptr;
+    int32_t rows_pixels_ = 0;
+    canvas* c_ = nullptr;
+    uint8_t mask_seen_ = 0;
+    int32_t layer_counter_ = 1;
+    picture* last_pixel_layer_ = nullptr;
+    std::vector<picture*> parents_;
+};
+
+} // namespace
+
+canvas* read_native_document(const file_spec_record& spec, bool replace_current, bool document_resources,
+                             bool ask_about_paths, bool reuse_answer, bool drop_selection) {
+    // Emptying the current canvas for new content belongs to the pictures code, which cannot do it yet.
+    if (replace_current) {
+        report_error(kMessageNoCanvas);
+        return nullptr;
+    }
+    native_reader reader(spec, document_resources, ask_about_paths, reuse_answer, drop_selection);
+    return reader.run();
+}
+
+bool read_native_size(file_param_block* block, int16_t* rows, int16_t* columns) {
+    uint8_t bytes[kRecordHeaderSize];
+    block->ioBuffer = bytes;
+    block->ioReqCount = kRecordHeaderSize;
+    block->ioPosMode = fsFromStart;
+    block->ioPosOffset = 0;
+    if (read_file_pb(block) != noErr || block->ioActCount != kRecordHeaderSize) return false;
+    record_header h{};
+    record_header_from_bytes(bytes, &h);
+    *rows = h.rows;
+    *columns = h.columns;
+    return true;
+}
+
+bool ask_yes_no_dialog(int16_t dialog_id) {
+    // The window layer has no modal dialogs yet, so the question cannot be shown: keep going, as when
+    // the dialog cannot be opened.
+    (void)dialog_id;
+    return true;
+}

@@ -1,0 +1,357 @@
+#include "FileFormats/native_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "FileFormats/document_output_file.h"
+#include "FileFormats/native_format.h"
+#include "FileFormats/native_picture_rows.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/Daubery/zizuduv_ore.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Selections/mask_channel.h"
+
+namespace {
+
+constexpr OSType kNativeType = four_cc("RIFF");
+constexpr OSType kNativeCreator = four_cc("RUVI");
+constexpr int16_t kBusyCursor = 4;
+constexpr int16_t kNormalCursor = -1;
+
+// One layer of the walk with its nesting depth (1: the canvas's own list).
+struct walk_item {
+    picture* layer;
+    int16_t depth;
+};
+
+// The row buffer of the save, grown for wider records; freed on every way out.
+struct row_buffer {
+    uint32_t* data = nullptr;
+    int32_t pixels = 0;
+    ~row_buffer() { free_ptr(reinterpret_cast<Ptr>(data)); }
+    bool ensure(int32_t n) {
+        if (n <= pixels) return true;
+        free_ptr(reinterpret_cast<Ptr>(data));
+        data = reinterpret_cast<uint32_t*>(alloc_ptr(std::max<int32_t>(n, 1) * 4 + 64));
+        pixels = data ? n : 0;
+        return data != nullptr;
+    }
+};
+
+// A movable block of n zero bytes, freed on every way out.
+struct chunk_block {
+    Handle h;
+    explicit chunk_block(int32_t n) : h(NewHandle(n)) {
+        if (h) std::memset(*h, 0, static_cast<size_t>(n));
+    }
+    ~chunk_block() {
+        if (h) free_handle(h);
+    }
+    chunk_block(const chunk_block&) = delete;
+    chunk_block& operator=(const chunk_block&) = delete;
+    uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(*h); }
+};
+
+template <typename T> void put_native(uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
+
+void copy_name_into(uint8_t* out, const unsigned char* name, int max_length) {
+    const int n = std::min<int>(name[0], max_length);
+    out[0] = static_cast<uint8_t>(n);
+    std::memcpy(out + 1, name + 1, static_cast<size_t>(n));
+}
+
+const unsigned char kNoteName[] = "\x09Note Text";
+
+bool stores_pixels(const picture* p) { return is_pixel_layer_kind(p->kind); }
+
+void collect_layers(list_node* head, int16_t depth, std::vector<walk_item>& out) {
+    if (head == nullptr || head->next == nullptr) return;
+    for (list_node* n = head->next; n != head; n = n->next) {
+        picture* layer = as_picture(as_layer(n));
+        out.push_back({layer, depth});
+        collect_layers(layer_children(layer), static_cast<int16_t>(depth + 1), out);
+    }
+}
+
+std::vector<mask_channel*> masks_of(picture* p) {
+    std::vector<mask_channel*> masks;
+    if (p->masks.next == nullptr) return masks;
+    for (list_node* n = p->masks.next; n != &p->masks; n = n->next)
+        masks.push_back(reinterpret_cast<mask_channel*>(n));
+    return masks;
+}
+
+bool has_depth(const picture* p) { return database_is_valid(p->extra_plane); }
+bool has_wet_paint(const picture* p) {
+    return database_is_valid(p->aux_plane) && p->wet_paint != nullptr && !p->wet_paint->AllDry();
+}
+
+class native_writer {
+  public:
+    native_writer(canvas* document, bool with_resources) : c_(document), with_resources_(with_resources) {
+        raw_ = c_->header_byte != 0;
+    }
+
+    // 0 written, else the message to report (0 is never a message).
+    int16_t run() {
+        if (!rows_.ensure(c_->width)) return kMessageNoMemory;
+        collect_layers(&c_->children, 1, layers_);
+        for (const walk_item& item : layers_)
+            if (!stores_pixels(item.layer) && item.layer->kind != picture_kind_group) return kMessageWriteFailed;
+        int64_t estimate = int64_t(c_->height) * (int64_t(c_->width) * 4 + 3) + 320;
+        if (!raw_) estimate /= 3;
+        if (!create_output_file(c_, static_cast<int32_t>(std::min<int64_t>(estimate, INT32_MAX)), kNativeType,
+                                kNativeCreator))
+            return -1;
+        file_open_ = true;
+        if (!alloc_stream_buffer(0)) return kMessageNoMemory;
+        open_write_stream(&file_stream, 0, 1);
+        if (int16_t m = write_canvas()) return m;
+        for (size_t i = 0; i < layers_.size(); ++i)
+            if (int16_t m = write_layer(layers_[i], i + 1 < layers_.size())) return m;
+        stream_flush(&file_stream);
+        return file_stream.error != 0 ? kMessageWriteFailed : 0;
+    }
+
+    // Closes the file and keeps or drops it.
+    bool finish(bool written) {
+        if (!file_open_) return false;
+        file_open_ = false;
+        OSErr closed = close_file_pb(&file_stream.pb);
+        free_stream_buffer();
+        return finish_output_file(written && closed == noErr);
+    }
+
+  private:
+    // Writes the canvas record with its planes, masks and document resources.
+    int16_t write_canvas() {
+        std::vector<mask_channel*> masks = masks_of(c_);
+        const bool depth = has_depth(c_);
+        const int16_t sections = native_section_count(static_cast<int16_t>(masks.size()), depth);
+        image_record* r = create_image_record(&file_stream, c_->height, c_->width, kNativeKindImage, sections,
+                                              raw_, 0);
+        if (r == nullptr) return kMessageNoMemory;
+        r->header.version = kNativeVersionSections;
+        r->header.flags = static_cast<uint16_t>(kRecordCanvas | (raw_ ? kRecordRowsRaw : 0));
+        r->header.pixel_kind = kNativeKindImage;
+        r->header.levels = kNativeLevels;
+        r->header.attribute = kCanvasAttributeBits;
+        const auto fixed = static_cast<int32_t>(std::lround(double(c_->canvas_resolution) * 65536.0));
+        r->header.resolution = static_cast<int16_t>(fixed >> 16);
+        r->header.resolution_fraction = static_cast<uint16_t>(fixed & 0xFFFF);
+        uint8_t placeholder[kRecordHeaderSize] = {};
+        stream_write(&file_stream, placeholder, kRecordHeaderSize);
+        uint8_t levels[kNativeLevels];
+        for (int i = 0; i < kNativeLevels; ++i)
+            levels[i] = static_cast<uint8_t>(i);
+        stream_write(&file_stream, levels, kNativeLevels);
+        IPictureDatabase* image = slot_database(c_->image_plane);
+        if (image == nullptr) {
+            close_image_record(r);
+            return kMessageWriteFailed;
+        }
+        write_planes(r, c_, masks, depth, 0, 0);
+        write_mask_chunks(r, masks);
+        if (with_resources_ && native_document_hooks.write_document) native_document_hooks.write_document(c_, r);
+        end_record_resources(r);
+        finish_image_record(r, !layers_.empty());
+        return 0;
+    }
+
+    // The Huffman code over the image rows, the section table and every plane section of a pixel record.
+    void write_planes(image_record* r, picture* p, const std::vector<mask_channel*>& masks, bool depth,
+                      int32_t row0, int32_t col0) {
+        IPictureDatabase* image = slot_database(p->image_plane);
+        if (!raw_) {
+            uint64_t counts[256] = {};
+            count_plane_rows(r, kNativeKindImage, image, row0, col0, rows_.data, counts);
+            write_record_huffman_code(r, counts);
+        }
+        r->header.section_table_offset = static_cast<uint32_t>(stream_write_position(&file_stream) - r->base);
+        std::vector<uint8_t> zeros(8 * static_cast<size_t>(r->section_count), 0);
+        stream_write(&file_stream, zeros.data(), static_cast<int32_t>(zeros.size()));
+        write_plane_rows(r, kSectionImage, kNativeKindImage, image, row0, col0, rows_.data);
+        if (!p->is_canvas && database_is_valid(p->wet_plane))
+            write_plane_rows(r, kSectionSecond, kNativeKindImage, slot_database(p->wet_plane), row0, col0,
+                             rows_.data);
+        if (has_wet_paint(p))
+            write_plane_rows(r, kSectionWet, kNativeKindImage, slot_database(p->aux_plane), row0, col0,
+                             rows_.data);
+        for (size_t k = 0; k < masks.size(); ++k) {
+            IPictureDatabase* db = slot_database(masks[k]->plane);
+            if (db == nullptr) continue;
+            write_mask_rows(r, static_cast<int16_t>(kSectionFirstMask + k), db, row0, col0,
+                            masks[k]->inverted_in_file == 0, reinterpret_cast<uint8_t*>(rows_.data));
+        }
+        if (depth)
+            write_plane_rows(r, native_depth_section(static_cast<int16_t>(masks.size())), kNativeKindDepth,
+                             slot_database(p->extra_plane), row0, col0, rows_.data);
+    }
+
+    // One 'MASK' chunk per mask channel, ids from 1; a block that cannot be made ends them.
+    void write_mask_chunks(image_record* r, const std::vector<mask_channel*>& masks) {
+        for (size_t k = 0; k < masks.size(); ++k) {
+            chunk_block block(kMaskChunkSize);
+            if (block.h == nullptr) return;
+            uint8_t* b = block.bytes();
+            b[kMaskOptionA] = masks[k]->inverted_in_file;
+            b[kMaskOptionB] = masks[k]->option_b;
+            put_native(b + kMaskValue16, masks[k]->value16);
+            put_native(b + kMaskValue32, masks[k]->value32);
+            copy_name_into(b + kMaskName, masks[k]->name, kMaskChunkSize - kMaskName - 1);
+            write_record_resource(r, block.h, kChunkMask, static_cast<int16_t>(k + 1), nullptr);
+        }
+    }
+
+    void write_note(image_record* r, const layer_header* l) {
+        if (l->note == nullptr || l->note[0] == 0) return;
+        chunk_block block(kNoteChunkSize);
+        if (block.h == nullptr) return;
+        std::memcpy(block.bytes(), l->note, kNoteChunkSize);
+        write_record_resource(r, block.h, kChunkNote, 0, kNoteName);
+    }
+
+    void write_layer_chunk(image_record* r, const walk_item& item) {
+        chunk_block block(kLayerChunkSize);
+        if (block.h == nullptr) return;
+        uint8_t* b = block.bytes();
+        picture* l = item.layer;
+        b[kLayerSelected] = l->selected;
+        put_native(b + kLayerDepth, item.depth);
+        copy_name_into(b + kLayerName, l->name, kLayerNameMax);
+        put_native(b + kLayerFlags, l->flags);
+        if (stores_pixels(l)) {
+            // Transform sources are not stored, so a layer is saved as it stands.
+            put_native(b + kLayerCompositeMethod, l->composite_method);
+            put_native(b + kLayerOpacity, l->opacity);
+            put_native(b + kLayerOptionValue, l->depth_composite_method);
+        }
+        write_record_resource(r, block.h, kChunkLayer, 0, nullptr);
+    }
+
+    int16_t write_layer(const walk_item& item, bool another_follows) {
+        picture* l = item.layer;
+        prepare_desired_memory();
+        const bool pixels = stores_pixels(l);
+        const auto rows = static_cast<int16_t>(pixels ? l->bounds.bottom - l->bounds.top : 0);
+        const auto columns = static_cast<int16_t>(pixels ? l->bounds.right - l->bounds.left : 0);
+        if (rows < 0 || columns < 0 || (rows == 0) != (columns == 0)) return kMessageWriteFailed;
+        if (!rows_.ensure(columns)) return kMessageNoMemory;
+        std::vector<mask_channel*> masks = pixels ? masks_of(l) : std::vector<mask_channel*>{};
+        const bool depth = pixels && has_depth(l);
+        const int16_t sections =
+            pixels && rows > 0 ? native_section_count(static_cast<int16_t>(masks.size()), depth) : 0;
+        image_record* r = create_image_record(&file_stream, rows, columns, kNativeKindImage, sections,
+                                              pixels && raw_, -1);
+        if (r == nullptr) return kMessageNoMemory;
+        uint16_t flags = kRecordLayer | kRecordNoLevelTable;
+        if (l->selected) flags |= kRecordSelected;
+        if (pixels) {
+            if (raw_) flags |= kRecordRowsRaw;
+            if (l->kind == picture_kind_water_color) flags |= kRecordWetOrWaterColor;
+            if (l->kind == picture_kind_liquid_ink) flags |= kRecordLiquidInk;
+            if (l->preserve_transparency) flags |= kRecordLayerOption1;
+            if (l->pick_up_color) flags |= kRecordLayerOption2;
+            if (l->kind == picture_kind_pixel) {
+                if (l->drawing_limited) flags |= kRecordSelectionLimit;
+                if (l->limited_mode2) flags |= kRecordSelectionOption2;
+            }
+            r->header.resolution = static_cast<int16_t>(l->opacity);
+            if (l->wet_paint) {
+                const Rect w = l->wet_paint->GetWetRect();
+                r->header.wet_rect[0] = w.top;
+                r->header.wet_rect[1] = w.left;
+                r->header.wet_rect[2] = w.bottom;
+                r->header.wet_rect[3] = w.right;
+            }
+        }
+        r->header.version = sections > 0 ? kNativeVersionSections : kNativeVersionPlain;
+        r->header.flags = flags;
+        r->header.pixel_kind = kNativeKindImage;
+        r->header.levels = kNativeLevels;
+        r->header.top = l->bounds.top;
+        r->header.left = l->bounds.left;
+        uint8_t placeholder[kRecordHeaderSize] = {};
+        stream_write(&file_stream, placeholder, kRecordHeaderSize);
+        if (sections > 0) {
+            if (slot_database(l->image_plane) == nullptr) {
+                close_image_record(r);
+                return kMessageWriteFailed;
+            }
+            write_planes(r, l, masks, depth, l->bounds.top - l->origin_v, l->bounds.left - l->origin_h);
+            write_mask_chunks(r, masks);
+        }
+        write_layer_chunk(r, item);
+        if (native_document_hooks.write_layer) native_document_hooks.write_layer(c_, l, r);
+        write_note(r, l);
+        end_record_resources(r);
+        mask_channel* layer_mask = pixels ? l->layer_mask : nullptr;
+        if (layer_mask == nullptr || slot_database(layer_mask->plane) == nullptr) {
+            finish_image_record(r, another_follows);
+            return 0;
+        }
+        finish_image_record(r, true);
+        return write_layer_mask(layer_mask, another_follows);
+    }
+
+    int16_t write_layer_mask(mask_channel* mask, bool another_follows) {
+        Rect b;
+        get_mask_bounds(mask, &b);
+        const auto rows = static_cast<int16_t>(mask->bounds.bottom - mask->bounds.top);
+        const auto columns = static_cast<int16_t>(mask->bounds.right - mask->bounds.left);
+        if (!rows_.ensure(columns)) return kMessageNoMemory;
+        image_record* r = create_image_record(&file_stream, rows, columns, kNativeKindImage, 0, raw_, -1);
+        if (r == nullptr) return kMessageNoMemory;
+        r->header.version = kNativeVersionPlain;
+        r->header.flags =
+            static_cast<uint16_t>(kRecordLayer | kRecordLayerMask | kRecordNoLevelTable | (raw_ ? kRecordRowsRaw : 0));
+        r->header.pixel_kind = kNativeKindImage;
+        r->header.levels = kNativeLevels;
+        r->header.top = b.top;
+        r->header.left = b.left;
+        const float attribute = float(mask->fill + (mask->active ? kLayerMaskFlag1 : 0) +
+                                      (mask->redraw_all ? kLayerMaskFlag2 : 0));
+        std::memcpy(&r->header.attribute, &attribute, sizeof attribute);
+        uint8_t placeholder[kRecordHeaderSize] = {};
+        stream_write(&file_stream, placeholder, kRecordHeaderSize);
+        IPictureDatabase* db = slot_database(mask->plane);
+        if (!raw_) {
+            uint64_t counts[256] = {};
+            count_layer_mask_rows(r, db, rows_.data, counts);
+            write_record_huffman_code(r, counts);
+        }
+        write_layer_mask_rows(r, db, rows_.data);
+        finish_image_record(r, another_follows);
+        return 0;
+    }
+
+    canvas* c_;
+    bool with_resources_;
+    bool raw_ = false;
+    bool file_open_ = false;
+    row_buffer rows_;
+    std::vector<walk_item> layers_;
+};
+
+} // namespace
+
+int16_t write_native_document(canvas* document, bool with_document_resources) {
+    if (document == nullptr) return 1;
+    set_cursor_by_id(kBusyCursor, 0, nullptr);
+    native_writer writer(document, with_document_resources);
+    const int16_t message = writer.run();
+    const bool kept = writer.finish(message == 0);
+    set_cursor_by_id(kNormalCursor, 0, nullptr);
+    if (message == 0 && kept) return 0;
+    // create_output_file has shown its own message (-1); a file that could not take the old one's place
+    // is a failed write.
+    if (message != -1) report_error(message == 0 ? kMessageWriteFailed : message);
+    return 1;
+}

@@ -1,0 +1,55 @@
+#include "Pictures/canvas_invalidation.h"
+
+#include <algorithm>
+
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
+namespace {
+constexpr int16_t kRedrawMargin = 4;
+
+canvas* g_pending_canvas = nullptr;
+Rect g_pending{0, 0, 0, 0};
+
+void add_pending(canvas* doc, const Rect& r) {
+    if (r.top >= r.bottom || r.left >= r.right) return;
+    if (g_pending_canvas != doc || g_pending.top >= g_pending.bottom) {
+        g_pending_canvas = doc;
+        g_pending = r;
+        return;
+    }
+    g_pending.top = std::min(g_pending.top, r.top);
+    g_pending.left = std::min(g_pending.left, r.left);
+    g_pending.bottom = std::max(g_pending.bottom, r.bottom);
+    g_pending.right = std::max(g_pending.right, r.right);
+}
+} // namespace
+
+void invalidate_canvas_rect(canvas* doc, const Rect* r) {
+    if (!doc) return;
+    Rect area{0, 0, doc->height, doc->width};
+    if (r) {
+        area.top = static_cast<int16_t>(std::max<int32_t>(0, r->top - kRedrawMargin));
+        area.left = static_cast<int16_t>(std::max<int32_t>(0, r->left - kRedrawMargin));
+        area.bottom = static_cast<int16_t>(std::min<int32_t>(doc->height, r->bottom + kRedrawMargin));
+        area.right = static_cast<int16_t>(std::min<int32_t>(doc->width, r->right + kRedrawMargin));
+    }
+    add_pending(doc, area);
+    if (auto* window = static_cast<WindowPtr>(doc->window)) {
+        Rect content{};
+        get_window_port_rect(window, &content);
+        invalidate_window_rect(window, &content);
+    }
+}
+
+void forward_draw_document_view(canvas* doc, const Rect* r, void*) {
+    invalidate_canvas_rect(doc, r);
+}
+
+Rect take_pending_canvas_redraw(canvas* doc) {
+    if (doc != g_pending_canvas) return Rect{0, 0, 0, 0};
+    Rect out = g_pending;
+    g_pending = Rect{0, 0, 0, 0};
+    g_pending_canvas = nullptr;
+    return out;
+}
