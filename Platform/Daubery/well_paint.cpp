@@ -1,9 +1,193 @@
-// The paint well of a stroke.
-#include "Platform/Daubery/daubery.h"
+// The paint well: loading at a stroke's start, pick-up and resaturation per dab, dry-out, and the
+// pixel well with its depth.
+#include "Platform/Daubery/well_paint.h"
 
-uint32_t well_init(const BrushSavePnt*, uint32_t colour, uint8_t, bool) { return colour; }
-bool use_pixel_well() { return false; }
-void pixel_well_init(int16_t, int16_t) {}
-bool use_pixel_well_depth() { return false; }
-void pixel_well_depth_init(int16_t, int16_t) {}
-bool use_multi_color_loading() { return false; }
+#include <cmath>
+
+#include "Platform/Daubery/clone_mapping.h"
+#include "Platform/Daubery/color_variability.h"
+#include "Platform/Daubery/daubery.h"
+#include "Platform/Daubery/engine_state.h"
+#include "Source/Brushes/brush_variant.h"
+
+namespace {
+
+struct WellCell {
+    float rgb[3];
+    float depth;
+};
+
+struct Well {
+    bool loaded = false;
+    bool pixel_loaded = false;
+    bool depth_loaded = false;
+    uint32_t loaded_colour = 0;
+    WellCell cells[kPixelWellCells] = {};
+} g_well;
+
+float clamp01(float x) {
+    if (!(x > 0.0f)) return 0.0f;
+    return x < 1.0f ? x : 1.0f;
+}
+
+void set_rgb(float out[3], uint32_t c) {
+    out[0] = float((c >> 16) & 0xFF), out[1] = float((c >> 8) & 0xFF), out[2] = float(c & 0xFF);
+}
+
+uint32_t pack_rgb(const float c[3]) {
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        long v = std::lround(c[i]);
+        out = out << 8 | uint32_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+    return out;
+}
+
+// The target's colour under (x, y) averaged over radius, and how much paint lies there (0..1): a layer
+// keeps 255 minus its coverage in the top byte, the document its selection mask (always painted).
+bool sample_under(float x, float y, float radius, uint32_t* rgb, float* coverage) {
+    picture* target = engine_stroke_target();
+    GessaryGlobalFunctions* f = engine_functions();
+    if (!target || !f || !f->get_picture_pixel_averaged) return false;
+    int32_t r = radius > 1.0f ? int32_t(radius) : 1;
+    uint32_t px = f->get_picture_pixel_averaged(target, int16_t(std::floor(x)), int16_t(std::floor(y)), r);
+    bool document = static_cast<void*>(target) == static_cast<void*>(engine_current_canvas());
+    *rgb = px & 0xFFFFFF;
+    *coverage = document ? 1.0f : float(255 - (px >> 24)) / 255.0f;
+    return true;
+}
+
+const BrushVariant* variant() {
+    return engine_current_variant();
+}
+
+int clamp_cell(int cell) {
+    return cell < 0 ? 0 : (cell >= kPixelWellCells ? kPixelWellCells - 1 : cell);
+}
+
+// The positions of the pixel well's cells across a dab at (x, y).
+float cell_x(int x, int cell, float radius) {
+    return float(x) + 0.5f +
+           (float(cell) + 0.5f - kPixelWellCells * 0.5f) * (2.0f * radius / kPixelWellCells);
+}
+
+float variant_radius() {
+    const BrushVariant* v = variant();
+    return v && v->radius > 0.5f ? v->radius : 0.5f;
+}
+
+} // namespace
+
+bool well_in_use(const BrushVariant& v) {
+    return v.bleed > 0.0f || g_well.pixel_loaded;
+}
+
+float well_dryout(const BrushVariant& v, float travelled) {
+    if (!v.tapering_resat || !(v.resat_taper_dist > 0.0f)) return 1.0f;
+    return clamp01(1.0f - travelled / v.resat_taper_dist);
+}
+
+uint32_t well_paint_dab(int cell, uint32_t brush, float resat, float bleed, float x, float y, float radius) {
+    WellCell& c = g_well.cells[clamp_cell(cell)];
+    bleed = clamp01(bleed);
+    resat = clamp01(resat);
+    uint32_t under;
+    float coverage;
+    if (bleed > 0.0f && sample_under(x, y, radius, &under, &coverage)) {
+        float u[3];
+        set_rgb(u, under);
+        float w = bleed * coverage;
+        for (int i = 0; i < 3; ++i)
+            c.rgb[i] += (u[i] - c.rgb[i]) * w;
+    }
+    float b[3];
+    set_rgb(b, brush);
+    for (int i = 0; i < 3; ++i)
+        c.rgb[i] += (b[i] - c.rgb[i]) * resat;
+    return pack_rgb(c.rgb);
+}
+
+bool well_depth_loaded() {
+    return g_well.depth_loaded;
+}
+
+float well_cell_depth(int cell) {
+    return g_well.cells[clamp_cell(cell)].depth;
+}
+
+bool well_loaded() {
+    return g_well.loaded;
+}
+
+uint32_t well_loaded_colour() {
+    return g_well.loaded_colour;
+}
+
+void well_reset() {
+    g_well = Well{};
+}
+
+uint32_t well_init(const BrushSavePnt* p, uint32_t colour, uint8_t clone_sample, bool) {
+    install_color_hooks();
+    well_reset();
+    uint32_t c = colour & 0xFFFFFF;
+    if (clone_sample && p) {
+        double x = p->x / 65536.0, y = p->y / 65536.0;
+        clone_stroke_start(x, y);
+        uint32_t sampled;
+        if (clone_sample_colour(float(x), float(y), int32_t(variant_radius()), &sampled)) c = sampled;
+    }
+    g_well.loaded = true;
+    g_well.loaded_colour = c;
+    for (WellCell& cell : g_well.cells)
+        set_rgb(cell.rgb, c);
+    return c;
+}
+
+bool use_pixel_well() {
+    const BrushVariant* v = variant();
+    return v && v->dab_type >= dab_circular && v->dab_type <= dab_captured &&
+           v->stroke_type != stroke_image_hose && (v->behavior_flags & behavior_two_dimensional_well);
+}
+
+bool use_multi_color_loading() {
+    const BrushVariant* v = variant();
+    return use_pixel_well() && (v->behavior_flags & behavior_multi_color_brush);
+}
+
+// Cells start with the loaded colour; multi-colour loading fills them from the picture under the dab
+// instead, so the brush starts with the colours it was dipped in.
+void pixel_well_init(int16_t x, int16_t y) {
+    if (!use_pixel_well()) return;
+    if (!g_well.loaded) {
+        uint32_t main = engine_value<uint32_t>(ctx_main_color, 0);
+        well_init(nullptr, main, 0, false);
+    }
+    g_well.pixel_loaded = true;
+    if (!use_multi_color_loading()) return;
+    float r = variant_radius();
+    for (int i = 0; i < kPixelWellCells; ++i) {
+        uint32_t under;
+        float coverage;
+        if (sample_under(cell_x(x, i, r), float(y) + 0.5f, 1.0f, &under, &coverage) && coverage > 0.0f)
+            set_rgb(g_well.cells[i].rgb, under);
+    }
+}
+
+bool use_pixel_well_depth() {
+    const BrushVariant* v = variant();
+    return use_pixel_well() && (v->z_drawing_mask & z_mask_draw_depth);
+}
+
+// The depth cells take the target's impasto depth under the dab (0..1 of the extra plane's range).
+void pixel_well_depth_init(int16_t x, int16_t y) {
+    GessaryGlobalFunctions* f = engine_functions();
+    picture* target = engine_stroke_target();
+    if (!use_pixel_well_depth() || !f || !f->get_extra_value_averaged || !target) return;
+    float r = variant_radius();
+    for (int i = 0; i < kPixelWellCells; ++i) {
+        uint16_t d = f->get_extra_value_averaged(target, int16_t(std::floor(cell_x(x, i, r))), y, 1);
+        g_well.cells[i].depth = float(d) / 65535.0f;
+    }
+    g_well.depth_loaded = true;
+}
