@@ -13,8 +13,10 @@
 #include "AppShell/preferences.h"
 #include "AppShell/quit.h"
 #include "AppShell/splash_screen.h"
+#include "AppShell/support_file_ref.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
+#include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "FileFormats/row_coding.h"
@@ -104,6 +106,7 @@ bool make_selector_popup() {
 
 bool init_application() {
     ContentsManager* contents = ContentsManager::Instance();
+    build_engine_context();
 
     bool reset = false;
     if (GetAsyncKeyState(VK_SHIFT) & 0x8000) reset = run_shell_alert(kResetAlert) == 1;
@@ -129,6 +132,7 @@ bool init_application() {
     if (!alloc_composite_buffers()) return fail_with_message(3);
     if (!open_contents_item(contents->prefsFile, kPrefsItem, kPrefsFileType)) return false;
     if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
+    support_resource_file = contents->supportFile.GetRefNum();
 
     place_frame();
 
@@ -143,6 +147,7 @@ bool init_application() {
 
     set_platform_flags(0, 0, 0x1004, 0x1004);
     if (!alloc_huffman_tables()) return fail_with_message(5);
+    if (!start_brush_engine()) return fail_with_message(8);
 
     load_general_prefs(prefs_ref);
     set_current_resource_file(g_app.main_resource_file);
