@@ -21,7 +21,12 @@ void TQXTablet::Suspend() {
 
 bool TQXTablet::BeginStroke(uint32_t, int32_t, int32_t) {
     fQueue.clear();
-    return true;
+    return fAcceptsStrokes;
+}
+
+void TQXTablet::PostPacket(const TQXScaledTabletPacket& packet) {
+    if (fSuspended || static_cast<int32_t>(fQueue.size()) >= fQueueSize) return;
+    fQueue.push_back(packet);
 }
 
 void TQXTablet::PostMousePacket(double x, double y, bool button_down, uint32_t tick) {

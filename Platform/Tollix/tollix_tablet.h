@@ -41,10 +41,16 @@ class TQXTablet {
     virtual void Suspend();
     bool IsSuspended() const { return fSuspended; }
 
-    // A stroke starts at a tick and global point; true when packets will follow (always: mouse packets).
+    // A stroke starts at a tick and global point; true when packets will follow (mouse packets always
+    // follow unless the stroke is refused).
     virtual bool BeginStroke(uint32_t tick, int32_t h, int32_t v);
     // Queues a packet made from the mouse (dropped while suspended or when the queue is full).
     void PostMousePacket(double x, double y, bool button_down, uint32_t tick);
+    // Queues a packet as a tablet driver would deliver it (dropped while suspended or when the queue is
+    // full); the stand-in's way to feed pen data with pressure, tilt and the other values.
+    void PostPacket(const TQXScaledTabletPacket& packet);
+    // Whether BeginStroke agrees that packets will follow; a tablet may refuse a stroke.
+    void SetAcceptsStrokes(bool accepts) { fAcceptsStrokes = accepts; }
     // The oldest queued packet; false when none is waiting.
     bool ReadScaledPacket(TQXScaledTabletPacket& packet);
 
@@ -54,6 +60,7 @@ class TQXTablet {
   private:
     int32_t fQueueSize;
     bool fSuspended = false;
+    bool fAcceptsStrokes = true;
     std::deque<TQXScaledTabletPacket> fQueue;
 };
 

@@ -63,3 +63,5 @@ void delete_tablet() {
 }
 
 bool tablet_present() { return g_tablet_present != 0; }
+
+TQXTablet* tablet_object() { return g_tablet; }

@@ -8,3 +8,6 @@ void suspend_application();
 void create_tablet();
 void delete_tablet();
 bool tablet_present();
+class TQXTablet;
+// The tablet object made at start-up; null before create_tablet and after delete_tablet.
+TQXTablet* tablet_object();
