@@ -228,9 +228,9 @@ void notify_brush_lab_variant_changed() {
     // The brush lab has no controller to tell yet.
 }
 
-const GessaryGlobalContext& engine_context() {
+const GessaryGlobalContext& handed_off_context() {
     return g_context;
 }
-const GessaryGlobalFunctions& engine_functions() {
+const GessaryGlobalFunctions& handed_off_functions() {
     return g_functions;
 }

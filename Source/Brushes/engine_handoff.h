@@ -16,5 +16,5 @@ bool start_brush_engine();
 void notify_brush_lab_variant_changed();
 
 // The records as handed to the engine (for tests and for the engine's callers).
-const GessaryGlobalContext& engine_context();
-const GessaryGlobalFunctions& engine_functions();
+const GessaryGlobalContext& handed_off_context();
+const GessaryGlobalFunctions& handed_off_functions();

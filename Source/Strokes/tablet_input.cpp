@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "AppShell/activation.h"
 #include "AppShell/fixed_power.h"
@@ -13,6 +12,7 @@
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_tablet.h"
@@ -86,9 +86,10 @@ void build_pressure_table(uint8_t force) {
     const auto n = static_cast<int16_t>(std::clamp<int32_t>(levels - 1, -1, kMaxLevelIndex));
     if (n == tablet_reader.table_levels && !force) return;
     if (n != tablet_reader.table_levels) {
-        int32_t* table = new (std::nothrow) int32_t[std::max<int32_t>(n + 1, 2)];
+        const int32_t entries = std::max<int32_t>(n + 1, 2);
+        auto* table = reinterpret_cast<int32_t*>(alloc_ptr(entries * static_cast<int32_t>(sizeof(int32_t))));
         if (!table) return;
-        delete[] tablet_reader.pressure_table;
+        free_ptr(reinterpret_cast<Ptr>(tablet_reader.pressure_table));
         tablet_reader.pressure_table = table;
         tablet_reader.table_levels = n;
     }
