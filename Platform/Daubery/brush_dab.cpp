@@ -177,7 +177,7 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
             kind_ = Kind::radial;
             float band = smoothing_band(r * t);
             table_ = g_tables.get(profile_, band);
-            reach = 1.0f + band;
+            reach = std::sqrt(table_->limit_sq);
         } else {
             kind_ = Kind::shaped;
         }

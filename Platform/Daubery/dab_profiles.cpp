@@ -19,13 +19,45 @@ float rake_stripes(float v) {
     float pos = (v + 1.0f) * 0.5f * kRakeBristles; // 0..bristles across
     float frac = pos - std::floor(pos);
     float dist = std::fabs(frac - 0.5f) * 2.0f; // 0 at a bristle's middle, 1 between bristles
-    return clamp01((1.0f - dist) * 1.6f);
+    return clamp01((0.6f - dist) * 4.0f);
+}
+
+constexpr int kIntegralSteps = 8192;
+
+// Running integral of a radial profile along a line through the centre, F(s) for s in 0..1 (the
+// profile is 0 beyond the rim), one table per profile.
+const std::vector<float>& profile_integral(uint32_t profile) {
+    static std::vector<float> tables[16];
+    std::vector<float>& t = tables[profile < 16 ? profile : 0];
+    if (!t.empty()) return t;
+    t.assign(kIntegralSteps + 1, 0.0f);
+    double sum = 0;
+    for (int i = 0; i < kIntegralSteps; ++i) {
+        sum += radial_profile(profile, (static_cast<float>(i) + 0.5f) / kIntegralSteps) / kIntegralSteps;
+        t[i + 1] = static_cast<float>(sum);
+    }
+    return t;
+}
+
+// F(s) for any s: odd about 0, constant beyond the rim.
+float integral_at(const std::vector<float>& t, float s) {
+    float a = std::fabs(s);
+    float v;
+    if (a >= 1.0f) {
+        v = t[kIntegralSteps];
+    } else {
+        float f = a * kIntegralSteps;
+        int i = static_cast<int>(f);
+        v = t[i] + (t[i + 1] - t[i]) * (f - static_cast<float>(i));
+    }
+    return s < 0 ? -v : v;
 }
 
 } // namespace
 
 bool profile_is_radial(uint32_t profile) {
-    return profile >= 1 && profile <= 7;
+    // Flat and unknown profiles are the full dab, radial as well.
+    return profile != 8 && profile != 9 && profile != 11 && profile != 12;
 }
 
 float radial_profile(uint32_t profile, float d) {
@@ -79,16 +111,26 @@ void RadialTable::build(uint32_t profile_id, float band) {
     limit_sq = limit * limit;
     index_scale = static_cast<float>(kTableEntries) / limit_sq;
     values.assign(kTableEntries + 2, 0.0f);
-    // Box-filter the profile over [d - band, d + band]: sixteen samples are plenty for one pixel.
-    constexpr int kTaps = 16;
+    // Box-filter the profile over [d - band, d + band] through its running integral, so that the
+    // smoothed rim is exact rather than a few samples.
+    const std::vector<float>& integral = profile_integral(profile_id);
     for (int i = 0; i <= kTableEntries; ++i) {
         float d = std::sqrt(static_cast<float>(i) / index_scale);
-        float sum = 0;
-        for (int k = 0; k < kTaps; ++k) {
-            float s = d - band + (2.0f * band) * (static_cast<float>(k) + 0.5f) / kTaps;
-            sum += radial_profile(profile_id, std::fabs(s));
-        }
-        values[i] = sum / kTaps;
+        values[i] = band > 0 ? (integral_at(integral, d + band) - integral_at(integral, d - band)) / (2.0f * band)
+                             : radial_profile(profile_id, d);
     }
     values[kTableEntries + 1] = 0.0f;
+    // Smoothing a rim spreads paint outwards, where the circle is longer: shrink the table so the
+    // dab keeps the paint of its sharp profile.
+    double smoothed = 0, sharp = 0;
+    double step = 1.0 / index_scale;
+    for (int i = 0; i < kTableEntries; ++i) smoothed += 0.5 * (values[i] + values[i + 1]) * step;
+    constexpr int kSteps = 8192;
+    for (int i = 0; i < kSteps; ++i)
+        sharp += radial_profile(profile_id, std::sqrt((i + 0.5f) / kSteps)) / kSteps;
+    if (smoothed > 0 && sharp > 0) {
+        float s = static_cast<float>(smoothed / sharp);
+        index_scale *= s;
+        limit_sq /= s;
+    }
 }
