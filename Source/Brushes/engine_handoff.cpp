@@ -38,8 +38,8 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/layer_mask_sampling.h"
 #include "Selections/layer_origin.h"
+#include "Strokes/kept_stroke.h"
 #include "Strokes/memory_prep_request.h"
-#include "Strokes/stroke_context.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_update.h"
 #include "WetMedia/diffusion_table.h"
@@ -102,6 +102,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_main_color] = &main_color;
     s[ctx_additional_color] = &additional_color;
     s[ctx_dab_set_count] = &dab_set_count;
+    s[ctx_stroke_tick] = &stroke_update.last_update_tick;
     s[ctx_sampling_option] = &sampling_option;
     s[ctx_main_resource_file] = &g_app.main_resource_file;
     s[ctx_support_resource_file] = &support_resource_file;
@@ -122,7 +123,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_brush_controls_record] = &brush_controls;
     s[ctx_clone_source_picture] = &clone_source;
     s[ctx_stroke_picture] = &stroke_driver.target;
-    s[ctx_stroke_target] = &stroke_target;
+    s[ctx_stroke_target] = &stroke_driver.target;
     s[ctx_current_canvas] = &g_app.current_canvas;
     s[ctx_stroke_layer] = &stroke_layer;
     s[ctx_undo_saving] = &undo_saving;
@@ -221,7 +222,7 @@ void build_engine_context() {
 
 bool start_brush_engine() {
     if (!Daubery_brush_init(RIP_instance())) return false;
-    return true;
+    return allocate_stroke_point_list();
 }
 
 void notify_brush_lab_variant_changed() {
