@@ -31,6 +31,8 @@ TEST_F(DocumentOutputFile, ReplacesTheFileAndStreamsIntoIt) {
     stream_flush(&file_stream);
     EXPECT_EQ(file_stream.error, 0);
     close_file_pb(&file_stream.pb);
+    EXPECT_EQ(read_file_bytes("picture.riff"), Bytes(5000, 7)) << "the old file stays until the save ends";
+    ASSERT_TRUE(finish_output_file(true));
     EXPECT_EQ(read_file_bytes("picture.riff"), (Bytes{'a', 'b', 'c'}));
     FileInfo info{};
     ASSERT_EQ(get_file_info_pb(volume_, folder_, doc->file_name, &info), noErr);

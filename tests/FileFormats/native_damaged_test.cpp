@@ -1,0 +1,141 @@
+// Damaged native documents: every truncation of a small document, seeded random byte changes and a
+// table of broken headers give a clear refusal (or a document read up to a harmless cut), never a
+// crash, a hang or a leak.
+#include <random>
+
+#include "Controls/alerts.h"
+#include "FileFormats/image_record.h"
+#include "Selections/mask_channel.h"
+#include "native_test_support.h"
+
+using namespace nativetest;
+
+namespace {
+
+void put_be16(Bytes& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v >> 8);
+    b[at + 1] = static_cast<uint8_t>(v);
+}
+void put_be32(Bytes& b, size_t at, uint32_t v) {
+    put_be16(b, at, static_cast<uint16_t>(v >> 16));
+    put_be16(b, at + 2, static_cast<uint16_t>(v));
+}
+uint32_t be32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+class DamagedNativeDocuments : public StreamFixture {
+  protected:
+    void SetUp() override {
+        StreamFixture::SetUp();
+        ensure_library();
+        set_alerts_silenced(true);
+    }
+    void TearDown() override {
+        set_alerts_silenced(false);
+        StreamFixture::TearDown();
+    }
+
+    // A small document with a layer, a layer mask, a group and mask channels, as file bytes.
+    Bytes small_document(bool raw) {
+        document_holder doc(make_document(volume_, folder_, "small.riff", 4, 6));
+        doc.c->header_byte = raw ? 1 : 0;
+        new_mask_channel(doc.c, doc.c, nullptr);
+        picture* g = add_group(doc.c, "G");
+        picture* l = add_pixel_layer(doc.c, g, Rect{1, 2, 4, 6}, picture_kind_pixel, 4);
+        new_layer_mask(l, Rect{1, 2, 3, 5}, 9);
+        EXPECT_EQ(write_native_document(doc.c, false), 0);
+        return read_file_bytes("small.riff");
+    }
+
+    // Reads the bytes as a document; true when a document came back (it is freed at once).
+    bool opens(const Bytes& bytes) {
+        write_file_bytes("damaged.riff", bytes);
+        canvas* c = read_document(volume_, folder_, "damaged.riff");
+        if (c) dispose_picture(c);
+        return c != nullptr;
+    }
+};
+
+TEST_F(DamagedNativeDocuments, EveryTruncationIsRefusedOrReadSafely) {
+    for (bool raw : {false, true}) {
+        Bytes whole = small_document(raw);
+        ASSERT_TRUE(opens(whole));
+        // The last record's first byte: a cut before it loses rows that the chain promised.
+        size_t last = 0;
+        while (be32(whole, last + 56) != 0)
+            last += be32(whole, last + 56);
+        for (size_t n = 0; n < whole.size(); ++n) {
+            const bool read = opens(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+            if (n <= last) EXPECT_FALSE(read) << (raw ? "raw " : "coded ") << n << " of " << whole.size();
+        }
+    }
+}
+
+TEST_F(DamagedNativeDocuments, RandomByteChangesNeverCrash) {
+    for (bool raw : {false, true}) {
+        Bytes whole = small_document(raw);
+        std::mt19937 rng(raw ? 1234 : 4321);
+        for (int trial = 0; trial < 250; ++trial) {
+            Bytes damaged = whole;
+            const int changes = 1 + static_cast<int>(rng() % 6);
+            for (int k = 0; k < changes; ++k)
+                damaged[rng() % damaged.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+            opens(damaged);
+        }
+    }
+}
+
+TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefused) {
+    const Bytes whole = small_document(false);
+    const size_t layer = be32(whole, 56);
+    const size_t pixel_layer = layer + be32(whole, layer + 56);
+    struct Case {
+        const char* what;
+        size_t at;
+        int width; // 2 or 4 bytes, big-endian
+        uint32_t value;
+    } cases[] = {
+        {"levels 1", 12, 2, 1},
+        {"levels 257", 12, 2, 257},
+        {"levels 0", 12, 2, 0},
+        {"pixel kind 5", 10, 2, 5},
+        {"negative rows", 4, 2, 0xFFFF},
+        {"rows beyond the canvas limit", 4, 2, 20000},
+        {"no section 0", 14, 4, 0},
+        {"section 0 past the end", 14, 4, 0x7FFFFFF0},
+        {"next record past the end", 56, 4, 0x7FFFFFF0},
+        {"Huffman table of 600 entries", 34, 2, 600},
+        {"a layer mask record first", layer + 8, 2, 0x0150},
+        {"a layer reaching past the coordinates", pixel_layer + 36, 2, 0x7F00},
+        {"a layer of negative width", pixel_layer + 6, 2, 0xFFF0},
+        {"a shape layer", layer + 8, 2, 0x4110},
+        {"a plug-in layer", layer + 8, 2, 0x8110},
+    };
+    for (const Case& k : cases) {
+        Bytes damaged = whole;
+        if (k.width == 2)
+            put_be16(damaged, k.at, static_cast<uint16_t>(k.value));
+        else
+            put_be32(damaged, k.at, k.value);
+        EXPECT_FALSE(opens(damaged)) << k.what;
+    }
+}
+
+TEST_F(DamagedNativeDocuments, DeepNestingIsFlattenedNotOverrun) {
+    document_holder doc(make_document(volume_, folder_, "deep.riff", 4, 4));
+    layer_header* parent = doc.c;
+    for (int i = 0; i < 40; ++i)
+        parent = add_group(parent, "G" + std::to_string(i));
+    add_pixel_layer(doc.c, parent, Rect{0, 0, 2, 2}, picture_kind_pixel, 1);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    document_holder copy(read_document(volume_, folder_, "deep.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    int levels = 0;
+    for (layer_header* l = copy.c; layer_children(l) && !list_is_empty(layer_children(l));
+         l = as_layer(layer_children(l)->next))
+        ++levels;
+    EXPECT_EQ(levels, 33) << "32 groups hold children; the rest stay in the deepest";
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Native documents saved and read back: every pixel, name and setting; the record layout that other
+// readers rely on; the nesting of layers by depth.
+#include <cstring>
+
+#include "Controls/alerts.h"
+#include "FileFormats/image_record.h"
+#include "FileFormats/native_format.h"
+#include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "native_test_support.h"
+
+using namespace nativetest;
+
+namespace {
+
+uint32_t be32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+uint16_t be16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] << 8 | b[at + 1]); }
+
+class NativeDocuments : public StreamFixture {
+  protected:
+    void SetUp() override {
+        StreamFixture::SetUp();
+        ensure_library();
+        set_alerts_silenced(true);
+    }
+    void TearDown() override {
+        set_alerts_silenced(false);
+        StreamFixture::TearDown();
+    }
+
+    // The headers of the file's records, in chain order.
+    std::vector<record_header> record_headers(const std::string& name) {
+        Bytes file = read_file_bytes(name);
+        std::vector<record_header> out;
+        size_t at = 0;
+        while (at + kRecordHeaderSize <= file.size()) {
+            record_header h{};
+            record_header_from_bytes(file.data() + at, &h);
+            out.push_back(h);
+            if (h.next_record_offset == 0) break;
+            at += h.next_record_offset;
+        }
+        return out;
+    }
+};
+
+TEST_F(NativeDocuments, RoundTripKeepsEveryPixelNameAndSetting) {
+    for (bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "raw" : "coded");
+        document_holder original(make_rich_document(volume_, folder_, "rich.riff"));
+        ASSERT_NE(original.c, nullptr);
+        original.c->header_byte = raw ? 1 : 0;
+        ASSERT_EQ(write_native_document(original.c, false), 0);
+        document_holder copy(read_document(volume_, folder_, "rich.riff"));
+        ASSERT_NE(copy.c, nullptr);
+        expect_same_document(original.c, copy.c);
+        EXPECT_EQ(copy.c->header_values[0], 1) << "a native document";
+        ASSERT_NE(copy.c->current_layer, nullptr);
+        EXPECT_EQ(copy.c->current_layer->kind, picture_kind_liquid_ink) << "the last selected layer";
+        EXPECT_EQ(canvas_mask_in_file, 1) << "canvas pixels have top bytes";
+        canvas_mask_in_file = 0;
+
+        // A second save of what was read gives the same bytes.
+        Bytes first = read_file_bytes("rich.riff");
+        ASSERT_EQ(write_native_document(copy.c, false), 0);
+        EXPECT_EQ(read_file_bytes("rich.riff"), first);
+    }
+}
+
+TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {
+    document_holder doc(make_rich_document(volume_, folder_, "layout.riff"));
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    std::vector<record_header> h = record_headers("layout.riff");
+    // Canvas, layer A and its layer mask, group, B, inner group, its layer, watercolour, liquid ink.
+    ASSERT_EQ(h.size(), 9u);
+    EXPECT_EQ(h[0].version, 0x22000u);
+    EXPECT_EQ(h[0].flags, kRecordCanvas);
+    EXPECT_EQ(h[0].attribute, kCanvasAttributeBits);
+    EXPECT_EQ(h[0].section_table_offset, 320u + 4 * uint32_t(h[0].huffman_entries))
+        << "after the header, the level table and the Huffman table";
+    EXPECT_EQ(int32_t(uint16_t(h[0].resolution)) << 16 | h[0].resolution_fraction, int32_t(150.5 * 65536));
+    struct Expected {
+        uint32_t version;
+        uint16_t flags;
+        int16_t rows, columns;
+    } expected[] = {
+        {0x22000, 0x0D10, 24, 50}, {0x20000, 0x0150, 9, 18}, {0x20000, 0x0310, 0, 0}, {0x22000, 0x3110, 27, 19},
+        {0x20000, 0x0110, 0, 0},   {0x22000, 0x0110, 5, 5},  {0x22000, 0x0118, 15, 30}, {0x22000, 0x0330, 7, 13},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(h[i + 1].version, expected[i].version);
+        EXPECT_EQ(h[i + 1].flags, expected[i].flags);
+        EXPECT_EQ(h[i + 1].rows, expected[i].rows);
+        EXPECT_EQ(h[i + 1].columns, expected[i].columns);
+    }
+    EXPECT_EQ(h[1].top, -4);
+    EXPECT_EQ(h[1].left, 10);
+    EXPECT_EQ(uint16_t(h[1].resolution), 0x8000) << "opacity";
+    float attribute = 0;
+    std::memcpy(&attribute, &h[2].attribute, 4);
+    EXPECT_EQ(attribute, 200.0f + 512.0f) << "fill byte and the second flag";
+    EXPECT_EQ(h[4].wet_rect[1], 4);
+    EXPECT_EQ(h[4].wet_rect[3], 12);
+    EXPECT_EQ(h.back().next_record_offset, 0u);
+}
+
+TEST_F(NativeDocuments, RawDocumentsHaveNoHuffmanTablesAndWholeRows) {
+    document_holder doc(make_document(volume_, folder_, "raw.riff", 3, 5));
+    doc.c->header_byte = 1;
+    add_pixel_layer(doc.c, doc.c, Rect{0, 0, 2, 2}, picture_kind_pixel, 3);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    for (const record_header& h : record_headers("raw.riff")) {
+        EXPECT_EQ(h.huffman_entries, 0);
+        EXPECT_TRUE(h.flags & kRecordRowsRaw);
+    }
+    Bytes file = read_file_bytes("raw.riff");
+    // Section 0 of the canvas: 3 rows of 5 big-endian pixels right after the section table.
+    const size_t section0 = 320 + 8 * 5;
+    EXPECT_EQ(be32(file, 14), section0);
+    uint32_t first = 0;
+    slot_database(doc.c->image_plane)->pb_get(0, 0, 1, &first);
+    EXPECT_EQ(be32(file, section0), first);
+    EXPECT_EQ(be32(file, 14 + 4), 0u) << "no section 1";
+}
+
+TEST_F(NativeDocuments, ADocumentWithoutLayersIsOneRecord) {
+    document_holder doc(make_document(volume_, folder_, "one.riff", 1, 1));
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    std::vector<record_header> h = record_headers("one.riff");
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].next_record_offset, 0u);
+    EXPECT_EQ(h[0].chunks_offset, 0u);
+    Bytes file = read_file_bytes("one.riff");
+    const size_t section0 = be32(file, 14);
+    EXPECT_EQ(section0, 320u + 4 * h[0].huffman_entries + 8 * 5);
+    EXPECT_EQ(be16(file, section0 + 2), 6) << "the shortest coded row";
+    document_holder copy(read_document(volume_, folder_, "one.riff"));
+    expect_same_document(doc.c, copy.c);
+}
+
+TEST_F(NativeDocuments, DropSelectionClearsTopBytesAndTheMaskFlagFollowsThem) {
+    struct Case {
+        uint32_t top;
+        bool drop;
+        uint8_t flag;
+    } cases[] = {{0x00, false, 0}, {0x01, false, 1}, {0x01, true, 1}};
+    for (const Case& k : cases) {
+        document_holder doc(make_document(volume_, folder_, "sel.riff", 4, 4));
+        std::vector<uint32_t> row(4, 0x00123456u | (k.top << 24));
+        for (short y = 0; y < 4; ++y)
+            slot_database(doc.c->image_plane)->pb_put(y, 0, 4, row.data());
+        ASSERT_EQ(write_native_document(doc.c, false), 0);
+        canvas_mask_in_file = 0;
+        document_holder copy(read_document(volume_, folder_, "sel.riff", k.drop));
+        ASSERT_NE(copy.c, nullptr);
+        EXPECT_EQ(canvas_mask_in_file, k.flag) << k.top;
+        uint32_t v = 0;
+        slot_database(copy.c->image_plane)->pb_get(2, 3, 1, &v);
+        EXPECT_EQ(v, k.drop ? 0x00123456u : row[0]);
+        canvas_mask_in_file = 0;
+    }
+}
+
+TEST_F(NativeDocuments, DepthsNestLayersUnderTheNearestParent) {
+    // Group (depth 1), two layers (depth 2), one layer (depth 1): the two belong to the group.
+    document_holder doc(make_document(volume_, folder_, "nest.riff", 8, 8));
+    picture* g = add_group(doc.c, "G");
+    add_pixel_layer(doc.c, g, Rect{0, 0, 2, 2}, picture_kind_pixel, 1);
+    add_pixel_layer(doc.c, g, Rect{1, 1, 3, 3}, picture_kind_pixel, 2);
+    add_pixel_layer(doc.c, doc.c, Rect{2, 2, 4, 4}, picture_kind_pixel, 3);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    document_holder copy(read_document(volume_, folder_, "nest.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    EXPECT_EQ(list_count(&copy.c->children), 2u);
+    picture* group = as_picture(as_layer(copy.c->children.next));
+    ASSERT_EQ(group->kind, picture_kind_group);
+    EXPECT_EQ(list_count(layer_children(group)), 2u);
+    EXPECT_EQ(group->bounds.bottom, 3) << "group bounds from its children";
+    EXPECT_EQ(group->bounds.right, 3);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Documents for the native reader and writer tests: a canvas with planes, mask channels and a tree of
+// layers of several kinds, its save and its reading back, and a field-by-field comparison of two
+// documents.
+#include <string>
+
+#include "FileFormats/native_reader.h"
+#include "FileFormats/native_writer.h"
+#include "Pictures/picture.h"
+#include "stream_fixture.h"
+
+namespace nativetest {
+
+// Starts the tile library once for the whole test program.
+void ensure_library();
+
+// A canvas of the given size named name in the folder, with a pattern in its pixels (top bytes included).
+canvas* make_document(int16_t volume, int32_t folder, const std::string& name, int16_t rows, int16_t columns);
+// The document of the round trips: canvas planes and masks, pixel, watercolour and liquid ink layers,
+// nested groups, layer masks, mask channels of a layer, notes and settings.
+canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& name);
+
+// A pixel layer over rect with a pattern, appended to parent's child list (the canvas or a group).
+picture* add_pixel_layer(canvas* c, layer_header* parent, Rect rect, int16_t kind, uint32_t seed);
+picture* add_group(layer_header* parent, const std::string& name);
+
+// Reads the named document of the folder; null when it was refused.
+canvas* read_document(int16_t volume, int32_t folder, const std::string& name, bool drop_selection = false);
+
+// Every pixel, name and setting that the file keeps; failures are reported through gtest.
+void expect_same_document(canvas* expected, canvas* actual);
+
+struct document_holder {
+    canvas* c;
+    explicit document_holder(canvas* document) : c(document) {}
+    ~document_holder() {
+        if (c) dispose_picture(c);
+    }
+    document_holder(const document_holder&) = delete;
+    document_holder& operator=(const document_holder&) = delete;
+};
+
+} // namespace nativetest
