@@ -15,7 +15,8 @@ void shift_picture(picture* pic, int16_t dh, int16_t dv, bool is_document) {
     if (pic == nullptr || (dh == 0 && dv == 0)) return;
     if (is_document) {
         if (pic->op_rect.top < pic->op_rect.bottom) shift_rect(pic->op_rect, dh, dv);
-        if (pic->selection_bounds.top < pic->selection_bounds.bottom) shift_rect(pic->selection_bounds, dh, dv);
+        if (pic->selection_bounds.top < pic->selection_bounds.bottom)
+            shift_rect(pic->selection_bounds, dh, dv);
         return;
     }
     pic->origin_h = static_cast<int16_t>(pic->origin_h + dh);

@@ -227,7 +227,8 @@ void exchange_selection(undo_record* r, bool from_mask, bool save_flags) {
 void apply_command_tail(undo_record* r, bool from_kind_30) {
     canvas* d = r->canvas;
     if (d == nullptr) return;
-    if (from_kind_30 && (r->command == 46 || r->command == 45 || r->command == 339) && r->steps.next != nullptr)
+    if (from_kind_30 && (r->command == 46 || r->command == 45 || r->command == 339) &&
+        r->steps.next != nullptr)
         list_reverse(&r->steps);
     picture* previous = r->other_layer;
     r->other_layer = d->current_layer;

@@ -197,20 +197,26 @@ void exchange_name_and_options(undo_record* r) {
     r->rows = static_cast<int16_t>(-r->rows);
     r->columns = static_cast<int16_t>(-r->columns);
     offset_layer_tree(layer, r->columns, r->rows);
+    // The copies were made by the command; only as many bytes as both sides hold change places.
     if (r->saved_name != nullptr) {
+        const int n = std::min<int>(kNameBytes, get_ptr_size(reinterpret_cast<Ptr>(r->saved_name)));
         unsigned char held[kNameBytes];
-        std::memcpy(held, layer->name, kNameBytes);
-        std::memcpy(layer->name, r->saved_name, kNameBytes);
-        layer->name[0] = std::min<unsigned char>(layer->name[0], kNameBytes - 1);
-        std::memcpy(r->saved_name, held, kNameBytes);
+        std::memcpy(held, layer->name, static_cast<size_t>(n));
+        std::memcpy(layer->name, r->saved_name, static_cast<size_t>(n));
+        std::memcpy(r->saved_name, held, static_cast<size_t>(n));
+        layer->name[0] = std::min<unsigned char>(layer->name[0], static_cast<unsigned char>(n - 1));
+        r->saved_name[0] = std::min<unsigned char>(r->saved_name[0], static_cast<unsigned char>(n - 1));
     }
     if (r->saved_note != nullptr && r->saved_note[0] != 0) {
         ensure_layer_note(layer);
         if (layer->note != nullptr) {
+            const int n = std::min<int>(kNoteBytes, get_ptr_size(reinterpret_cast<Ptr>(r->saved_note)));
             unsigned char held[kNoteBytes];
-            std::memcpy(held, layer->note, kNoteBytes);
-            std::memcpy(layer->note, r->saved_note, kNoteBytes);
-            std::memcpy(r->saved_note, held, kNoteBytes);
+            std::memcpy(held, layer->note, static_cast<size_t>(n));
+            std::memcpy(layer->note, r->saved_note, static_cast<size_t>(n));
+            std::memcpy(r->saved_note, held, static_cast<size_t>(n));
+            layer->note[0] = std::min<unsigned char>(layer->note[0], static_cast<unsigned char>(n - 1));
+            r->saved_note[0] = std::min<unsigned char>(r->saved_note[0], static_cast<unsigned char>(n - 1));
         }
     }
     if (is_pixel_layer_kind(layer->kind)) {

@@ -31,6 +31,13 @@ void commit_undo_record();
 int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bool undo_on,
                            IPictureDatabase* undo_db);
 
+// A pixel step over the rectangle (default the document's bounds) that also carries the selection.
+void begin_undo_with_selection(canvas* c, const Rect* rect, int16_t command);
+// A step that carries the selection and, when the document has a selection mask, the whole image.
+void begin_canvas_undo_with_selection(canvas* c, int16_t command);
+// Copies the picture's selection state into the open step.
+void save_selection_for_undo(picture* pic);
+
 // Opens a step of kind 30 on the current document and remembers its current layer; the command then
 // notes its layer-structure changes. Returns the document.
 canvas* begin_command_undo(int16_t command);

@@ -26,7 +26,7 @@ struct frisket {
     frisket* prev;
     uint16_t flags;
     int16_t point_count;
-    Handle points; // point_count + 1 frisket_points, the last repeating the first
+    Handle points;       // point_count + 1 frisket_points, the last repeating the first
     list_node holes;     // holes of the outline, or the members of a group
     list_node auxiliary; // owned nodes of a non-group frisket
     Fixed bounds[4];     // left, top, right, bottom

@@ -126,14 +126,17 @@ void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag) {
     IPictureDatabase* db = slot_database(pic->image_plane);
     if (db == nullptr) return;
     const int top = std::max<int>(rect->top, 0), left = std::max<int>(rect->left, 0);
-    const int bottom = std::min<int>(rect->bottom, pic->height), right = std::min<int>(rect->right, pic->width);
+    const int bottom = std::min<int>(rect->bottom, pic->height),
+              right = std::min<int>(rect->right, pic->width);
     if (top >= bottom || left >= right) return;
     std::vector<uint32_t> row(static_cast<size_t>(right - left));
     for (int y = top; y < bottom; ++y) {
-        db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(right - left), row.data());
+        db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(right - left),
+                   row.data());
         for (uint32_t& p : row)
             p |= kNotSelected;
-        db->pb_put(static_cast<short>(y), static_cast<short>(left), static_cast<short>(right - left), row.data());
+        db->pb_put(static_cast<short>(y), static_cast<short>(left), static_cast<short>(right - left),
+                   row.data());
     }
 }
 

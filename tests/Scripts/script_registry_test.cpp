@@ -11,8 +11,13 @@ bool other_handler(int16_t, script_session*, script_token*, void*, int32_t) {
 
 class ScriptRegistry : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(register_script_commands()); }
+    void SetUp() override {
+        ASSERT_TRUE(register_script_commands());
+        base_ = script_name_count();
+    }
     int boxes() const { return win32_message_boxes(nullptr); }
+    // Names the program's own commands took at registration; the tests' names follow them.
+    int32_t base_ = 0;
 };
 
 TEST_F(ScriptRegistry, ReservedOpcodesAndSlotsCannotBeTaken) {
@@ -56,7 +61,7 @@ TEST_F(ScriptRegistry, RefusalsAreReportedAndChangeNothing) {
     EXPECT_EQ(script_opcode_entry_of(82)->handler, nullptr);
     EXPECT_EQ(script_value_entry_of(20)->flags, value_slot_long);
     EXPECT_EQ(script_value_entry_of(40)->handler, nullptr);
-    EXPECT_EQ(script_name_count(), 1);
+    EXPECT_EQ(script_name_count(), base_ + 1);
 }
 
 TEST_F(ScriptRegistry, FlagsMayBeAddedToAnOpcodeWithoutHandler) {
@@ -69,9 +74,10 @@ TEST_F(ScriptRegistry, FlagsMayBeAddedToAnOpcodeWithoutHandler) {
 
 TEST_F(ScriptRegistry, TheNameTableHoldsFiveHundredNames) {
     std::vector<std::string> names;
-    for (int i = 0; i < kScriptNameCapacity; ++i)
+    const int free_entries = kScriptNameCapacity - base_;
+    for (int i = 0; i < free_entries; ++i)
         names.push_back("name" + std::to_string(i));
-    for (int i = 0; i < kScriptNameCapacity; ++i)
+    for (int i = 0; i < free_entries; ++i)
         register_script_name_unique(names[size_t(i)].c_str(), noop_handler, (i & 1) != 0);
     EXPECT_EQ(script_name_count(), kScriptNameCapacity);
     int before = boxes();
@@ -79,9 +85,9 @@ TEST_F(ScriptRegistry, TheNameTableHoldsFiveHundredNames) {
     register_script_name_unique("another", noop_handler, false);
     EXPECT_EQ(boxes(), before + 2);
     EXPECT_EQ(script_name_count(), kScriptNameCapacity);
-    EXPECT_STREQ(script_name_text(script_name_entry_at(499)), "name499");
-    EXPECT_EQ(script_name_entry_at(499)->flag, 1);
-    EXPECT_STREQ(script_name_text(script_name_entry_at(0)), "name0");
+    EXPECT_STREQ(script_name_text(script_name_entry_at(499)), names.back().c_str());
+    EXPECT_EQ(script_name_entry_at(499)->flag, (free_entries - 1) & 1);
+    EXPECT_STREQ(script_name_text(script_name_entry_at(base_)), "name0");
 }
 
 TEST_F(ScriptRegistry, PrintedLinesGoUnchangedToTheTextOutput) {

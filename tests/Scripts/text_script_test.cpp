@@ -305,19 +305,26 @@ TEST_F(TextScripts, LineEndingsOfEveryKindAndBlankLines) {
 }
 
 TEST_F(TextScripts, NameIndexSkipsParenthesisedNamesAndMapsBracketedOnes) {
+    // The test vocabulary follows the names of the program's own commands.
+    int32_t dab_entry = -1;
+    for (int32_t i = 0; i < script_name_count(); ++i)
+        if (std::string(script_name_text(script_name_entry_at(i))) == "dab") dab_entry = i;
+    ASSERT_GE(dab_entry, 0);
+    const int32_t clear_entry = dab_entry + 2;
     register_script_name("(hidden)", script_opcode_entry_of(kClearOpcode)->handler);
-    // "[n]text" stands for entry n: "wipe" compiles as whatever entry 2 ("clear") is.
-    register_script_name("[2]wipe", nullptr);
+    // "[n]text" stands for entry n: "wipe" compiles as whatever entry n ("clear") is.
+    const std::string wipe = "[" + std::to_string(clear_entry) + "]wipe";
+    register_script_name(wipe.c_str(), nullptr);
     register_script_name("[9999]nowhere", nullptr);
     ASSERT_TRUE(build_command_name_index());
     int32_t entry = -1;
     EXPECT_FALSE(find_command_name("(hidden)", &entry));
     ASSERT_TRUE(find_command_name("wipe", &entry));
-    EXPECT_EQ(entry, 2);
-    EXPECT_STREQ(script_name_text(script_name_entry_at(2)), "clear");
+    EXPECT_EQ(entry, clear_entry);
+    EXPECT_STREQ(script_name_text(script_name_entry_at(clear_entry)), "clear");
     EXPECT_FALSE(find_command_name("nowhere", &entry));
     ASSERT_TRUE(find_command_name("dab", &entry));
-    EXPECT_EQ(entry, 0);
+    EXPECT_EQ(entry, dab_entry);
     free_command_name_index();
     EXPECT_EQ(command_name_hash(""), 0);
     EXPECT_EQ(command_name_hash("ab"), ((('a' << 3) + 'b') & 0x7FFF));

@@ -1,0 +1,448 @@
+// Each undo kind applied as undo and again as redo: the document's layer tree, fields, masks and
+// selection go back to their state before the command and then forward to their state after it, and the
+// paired kinds turn into each other.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_steps_geometry.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/frisket.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_state.h"
+#include "undo_test_support.h"
+
+using namespace undotest;
+
+namespace {
+
+class UndoKinds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        reset_undo_pool_for_testing();
+    }
+    static undo_record* newest(canvas* c) { return reinterpret_cast<undo_record*>(c->undo_list.next); }
+    static list_node* node(picture* p) { return as_node(static_cast<layer_header*>(p)); }
+    static std::vector<picture*> order(list_node* head) {
+        std::vector<picture*> out;
+        for (list_node* n = head->next; n != head; n = n->next)
+            out.push_back(as_picture(as_layer(n)));
+        return out;
+    }
+    static picture* add_group(canvas* c) {
+        picture* g = new_layer_group();
+        list_insert_after(c->children.prev, node(g));
+        return g;
+    }
+    static picture* loose_layer() {
+        picture* l = new_picture(10, 10, 0xff000000u);
+        l->kind = picture_kind_pixel;
+        return l;
+    }
+    static void add_move(undo_record* r, picture* layer, picture* anchor) {
+        auto* m = reinterpret_cast<layer_move*>(alloc_ptr_clear(sizeof(layer_move)));
+        m->layer = layer;
+        m->anchor = anchor;
+        list_insert_after(&r->layer_moves, as_node(m)); // newest first
+    }
+    static picture* pred(picture* p) { return as_picture(as_layer(node(p)->prev)); }
+};
+
+// A layer made inside a group (paste): undo takes it out and makes the group current; redo puts it back
+// at the same place. Releasing the step after the undo disposes the layer (a sanitizer run sees a leak).
+TEST_F(UndoKinds, LayerMadeAndTakenBack) {
+    document d(make_document(100, 100));
+    picture* group = add_group(d.c);
+    picture* a = new_picture(10, 10, 0);
+    list_insert_after(layer_children(group), node(a));
+    picture* made = loose_layer();
+    list_insert_after(node(a), node(made));
+    ASSERT_TRUE(begin_undo_record(d.c, 3, 39, false));
+    newest(d.c)->other_layer = made;
+    set_current_layer(d.c, made);
+
+    perform_undo(false);
+    undo_record* r = reinterpret_cast<undo_record*>(d.c->redo_list.next);
+    EXPECT_EQ(r->kind, 4);
+    EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a}));
+    EXPECT_EQ(d.c->current_layer, group);
+    perform_redo();
+    EXPECT_EQ(r->kind, 3);
+    EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a, made}));
+    EXPECT_EQ(d.c->current_layer, made);
+    perform_undo(false); // released with the document, holding the layer
+}
+
+TEST_F(UndoKinds, ReorderReplaceAndDrop) {
+    document d(make_document(100, 100));
+    picture* x = add_layer(d.c, 10, 10);
+    picture* a = add_layer(d.c, 10, 10);
+    picture* b = add_layer(d.c, 10, 10);
+
+    // Kind 5: b brought below a.
+    ASSERT_TRUE(begin_undo_record(d.c, 5, 94, false));
+    newest(d.c)->layer = b;
+    newest(d.c)->other_layer = pred(b);
+    list_remove(node(b));
+    list_insert_after(node(x), node(b));
+    const auto moved = order(&d.c->children);
+    perform_undo(false);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, a, b}));
+    perform_redo();
+    EXPECT_EQ(order(&d.c->children), moved);
+    list_remove(node(b));
+    list_insert_after(node(a), node(b));
+
+    // Kind 8: a replaced by a distorted copy.
+    picture* copy = loose_layer();
+    ASSERT_TRUE(begin_undo_record(d.c, 8, 43, false));
+    list_insert_after(node(x), node(copy));
+    list_remove(node(a));
+    newest(d.c)->layer = a;
+    newest(d.c)->other_layer = copy;
+    set_current_layer(d.c, copy);
+    perform_undo(false);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, a, b}));
+    EXPECT_EQ(d.c->current_layer, a);
+    perform_redo();
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, copy, b}));
+    EXPECT_EQ(d.c->current_layer, copy);
+
+    // Kind 10: copy and b dropped into the document, whose pixels change.
+    IPictureDatabase* image = slot_database(d.c->image_plane);
+    const auto before = read_plane(image, 100, 100);
+    const Rect all{0, 0, 100, 100};
+    ASSERT_TRUE(begin_undo_record(d.c, 10, 89, false));
+    undo_record* r = newest(d.c);
+    save_undo_rect(d.c, &all, false);
+    r->other_layer = copy;
+    for (picture* l : {copy, b}) {
+        add_move(r, l, pred(l));
+        list_remove(node(l));
+        list_insert_after(r->floaters.prev, node(l));
+    }
+    fill_rect(image, all, 0x00FFFFFF);
+    const auto dropped = read_plane(image, 100, 100);
+    perform_undo(false);
+    EXPECT_EQ(r->kind, 9);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, copy, b}));
+    EXPECT_EQ(read_plane(image, 100, 100), before);
+    EXPECT_EQ(d.c->current_layer, copy);
+    perform_redo();
+    EXPECT_EQ(r->kind, 10);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x}));
+    EXPECT_EQ(order(&r->floaters), (std::vector<picture*>{copy, b}));
+    EXPECT_EQ(read_plane(image, 100, 100), dropped);
+}
+
+// After undo of floating_group_items the layers are back outside the group and selected and the group
+// is out of the tree; redo groups them again, not selected.
+TEST_F(UndoKinds, GroupAndUngroup) {
+    document d(make_document(100, 100));
+    picture* x = add_layer(d.c, 10, 10);
+    picture* a = add_layer(d.c, 10, 10);
+    picture* b = add_layer(d.c, 10, 10);
+    picture* group = new_layer_group();
+    ASSERT_TRUE(begin_undo_record(d.c, 13, 93, false));
+    undo_record* r = newest(d.c);
+    r->layer = group;
+    for (picture* l : {a, b}) {
+        add_move(r, l, pred(l));
+        list_remove(node(l));
+        list_insert_after(layer_children(group)->prev, node(l));
+    }
+    list_insert_after(node(x), node(group));
+
+    perform_undo(false);
+    EXPECT_EQ(r->kind, 12);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, a, b}));
+    EXPECT_TRUE(a->selected && b->selected);
+    perform_redo();
+    EXPECT_EQ(r->kind, 13);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, group}));
+    EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a, b}));
+    EXPECT_FALSE(a->selected || b->selected);
+}
+
+// The kinds that keep one old value: applying puts it back and keeps the new one for redo.
+TEST_F(UndoKinds, FieldKindsExchangeTheirValue) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 10, 10);
+    struct row {
+        int16_t kind;
+        const char* name;
+        void (*store_old)(undo_record*);
+        void (*set_new)(canvas*, picture*);
+        bool (*is_old)(canvas*, picture*);
+    } rows[] = {
+        {17, "masking", [](undo_record* r) { r->value_a = 1, r->value_b = 0; },
+         [](canvas*, picture* l) { l->preserve_transparency = 0, l->pick_up_color = 1; },
+         [](canvas*, picture* l) { return l->preserve_transparency == 1 && l->pick_up_color == 0; }},
+        {18, "opacity", [](undo_record* r) { r->value_a = int16_t(0xFFFF); },
+         [](canvas*, picture* l) { l->opacity = 0x8000; },
+         [](canvas*, picture* l) { return l->opacity == 0xFFFF; }},
+        {19, "feather", [](undo_record* r) { r->saved_long = 3 << 16; },
+         [](canvas*, picture* l) { l->feather = 9 << 16; },
+         [](canvas*, picture* l) { return l->feather == 3 << 16; }},
+        {20, "composite", [](undo_record* r) { r->value_a = 4, r->value_b = 2; },
+         [](canvas*, picture* l) { l->composite_method = 7, l->depth_composite_method = 1; },
+         [](canvas*, picture* l) { return l->composite_method == 4 && l->depth_composite_method == 2; }},
+        {23, "resolution", [](undo_record* r) { r->saved_resolution = 300.0; },
+         [](canvas* c, picture*) { c->canvas_resolution = 72.0f; },
+         [](canvas* c, picture*) { return c->canvas_resolution == 300.0f; }},
+        {28, "grout colour", [](undo_record* r) { r->saved_long = 0x00102030; },
+         [](canvas* c, picture*) { c->paper_color = 0x00FFFFFF; },
+         [](canvas* c, picture*) { return c->paper_color == 0x00102030u; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(begin_undo_record(d.c, row.kind, 98, false));
+        undo_record* r = newest(d.c);
+        r->other_layer = layer;
+        row.store_old(r);
+        row.set_new(d.c, layer);
+        perform_undo(false);
+        EXPECT_TRUE(row.is_old(d.c, layer));
+        EXPECT_EQ(r->kind, row.kind);
+        perform_redo();
+        EXPECT_FALSE(row.is_old(d.c, layer));
+        perform_undo(false);
+        EXPECT_TRUE(row.is_old(d.c, layer));
+    }
+}
+
+TEST_F(UndoKinds, NameAndOptionsAndMove) {
+    document d(make_document(100, 100));
+    picture* group = add_group(d.c);
+    auto set_name = [](unsigned char* to, const char* text) {
+        to[0] = static_cast<unsigned char>(std::strlen(text));
+        std::memcpy(to + 1, text, to[0]);
+    };
+    auto name_of = [](const unsigned char* p) {
+        return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+    };
+    set_name(group->name, "old");
+    ASSERT_TRUE(begin_undo_record(d.c, 16, 91, false));
+    undo_record* r = newest(d.c);
+    r->other_layer = group;
+    r->saved_name = reinterpret_cast<unsigned char*>(alloc_ptr_clear(33));
+    std::memcpy(r->saved_name, group->name, 33);
+    r->rows = -3;
+    r->columns = 5;
+    set_name(group->name, "a much longer new name");
+    offset_layer_tree(group, 5, -3);
+    const int16_t moved_h = group->origin_h, moved_v = group->origin_v;
+
+    perform_undo(false);
+    EXPECT_EQ(name_of(group->name), "old");
+    EXPECT_EQ(group->origin_h, moved_h - 5);
+    EXPECT_EQ(group->origin_v, moved_v + 3);
+    perform_redo();
+    EXPECT_EQ(name_of(group->name), "a much longer new name");
+    EXPECT_EQ(group->origin_h, moved_h);
+    EXPECT_EQ(group->origin_v, moved_v);
+}
+
+// A command step replays its notes backward and forward and gives the current layer back.
+TEST_F(UndoKinds, CommandStepsAndTheirTail) {
+    document d(make_document(100, 100));
+    picture* a = add_layer(d.c, 10, 10);
+    set_current_layer(d.c, a);
+    ASSERT_EQ(begin_command_undo(96), d.c);
+    undo_record* r = newest(d.c);
+    picture* duplicate = loose_layer();
+    list_insert_after(node(a), node(duplicate));
+    undo_note_layer_added(duplicate, nullptr);
+    set_current_layer(d.c, duplicate);
+
+    perform_undo(false);
+    EXPECT_EQ(r->kind, 31);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{a}));
+    EXPECT_EQ(d.c->current_layer, a);
+    perform_redo();
+    EXPECT_EQ(r->kind, 30);
+    EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{a, duplicate}));
+    EXPECT_EQ(d.c->current_layer, duplicate);
+}
+
+// A mask channel added and a layer mask added: undo takes them away into the step, redo puts them
+// back; a step released while it holds one frees it.
+TEST_F(UndoKinds, MasksAddedAndRemoved) {
+    for (bool release_undone : {false, true}) {
+        SCOPED_TRACE(release_undone ? "released after undo" : "released as made");
+        document d(make_document(100, 100));
+        mask_channel* first = new_mask_channel(d.c, d.c, nullptr);
+        mask_channel* added = new_mask_channel(d.c, d.c, nullptr);
+        ASSERT_TRUE(first && added);
+        ASSERT_TRUE(begin_undo_record(d.c, 33, 269, false));
+        newest(d.c)->mask_link = added;
+        picture* layer = add_layer(d.c, 20, 20);
+        ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 20, 20}, 0));
+        mask_channel* layer_mask = layer->layer_mask;
+        ASSERT_TRUE(begin_undo_record(d.c, 36, 329, false));
+        newest(d.c)->layer = layer;
+
+        perform_undo(false);
+        EXPECT_EQ(layer->layer_mask, nullptr);
+        perform_undo(false);
+        EXPECT_EQ(list_count(&d.c->masks), 1u);
+        if (release_undone) continue; // the steps go with the document, holding both masks
+        perform_redo();
+        perform_redo();
+        EXPECT_EQ(list_count(&d.c->masks), 2u);
+        EXPECT_EQ(reinterpret_cast<mask_channel*>(d.c->masks.prev), added);
+        EXPECT_EQ(layer->layer_mask, layer_mask);
+        free_mask_channels(d.c);
+        delete_layer_mask(layer);
+    }
+}
+
+// Applying a layer mask: undo brings the pixels and the mask back, redo applies them again.
+TEST_F(UndoKinds, LayerMaskApplied) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 240, 240);
+    ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 240, 240}, 0x80));
+    mask_channel* mask = layer->layer_mask;
+    IPictureDatabase* image = slot_database(layer->image_plane);
+    const auto before = read_plane(image, 240, 240);
+    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331));
+    layer->layer_mask = nullptr; // baked into the pixels
+    fill_rect(image, Rect{0, 0, 240, 240}, 0x80FFFFFF);
+    const auto applied = read_plane(image, 240, 240);
+    perform_undo(false);
+    EXPECT_EQ(read_plane(image, 240, 240), before);
+    EXPECT_EQ(layer->layer_mask, mask);
+    perform_redo();
+    EXPECT_EQ(read_plane(image, 240, 240), applied);
+    EXPECT_EQ(layer->layer_mask, nullptr);
+}
+
+// A layer-copy step cancelled before the mask was taken away leaves the layer its mask.
+TEST_F(UndoKinds, CancelledLayerCopyKeepsTheLayersMask) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 40, 40);
+    ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 40, 40}, 0));
+    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331));
+    undo_record* r = newest(d.c);
+    unlink_undo_record(r);
+    release_undo_record(r);
+    ASSERT_NE(layer->layer_mask, nullptr);
+    EXPECT_NE(slot_database(layer->layer_mask->plane), nullptr);
+}
+
+frisket* square_frisket(int left, int top, int right, int bottom) {
+    frisket* f = new_frisket();
+    f->flags = frisket_selected;
+    f->point_count = 4;
+    f->points = NewHandle(5 * sizeof(frisket_point));
+    auto* p = reinterpret_cast<frisket_point*>(*f->points);
+    const int xs[] = {left, right, right, left, left}, ys[] = {top, top, bottom, bottom, top};
+    for (int i = 0; i < 5; ++i)
+        p[i] = frisket_point{xs[i] << 16, ys[i] << 16};
+    f->bounds[0] = left << 16, f->bounds[1] = top << 16, f->bounds[2] = right << 16,
+    f->bounds[3] = bottom << 16;
+    return f;
+}
+
+// Top bytes of the document's image: 0 selected, 0xff not selected.
+std::vector<uint8_t> selection_mask(canvas* c) {
+    std::vector<uint8_t> out;
+    for (uint32_t p : read_plane(slot_database(c->image_plane), c->width, c->height))
+        out.push_back(uint8_t(p >> 24));
+    return out;
+}
+
+// A selection step without a mask: undo gives back the old friskets rendered into the mask with the
+// old bounds, redo the new ones.
+TEST_F(UndoKinds, SelectionFrisketsComeBack) {
+    document d(make_document(100, 100));
+    canvas* c = d.c;
+    list_init(&c->friskets);
+    list_insert_after(&c->friskets, as_node(square_frisket(10, 10, 30, 40)));
+    fill_rect(slot_database(c->image_plane), Rect{0, 0, 100, 100}, 0xff000000u);
+    Rect bounds{};
+    render_friskets_to_mask(c, &c->friskets, &bounds);
+    c->selection_bounds = bounds;
+    EXPECT_EQ(bounds.top, 10);
+    EXPECT_EQ(bounds.right, 30);
+    c->selection_active = 1;
+    const auto old_mask = selection_mask(c);
+
+    begin_canvas_undo_with_selection(c, 25);
+    undo_record* r = newest(c);
+    ASSERT_EQ(r->kind, 2);
+    EXPECT_EQ(list_count(&r->friskets), 1u);
+    // The command makes a new selection.
+    free_frisket_list(&c->friskets);
+    list_insert_after(&c->friskets, as_node(square_frisket(50, 60, 90, 70)));
+    clear_selection_mask(c, &c->bounds, 0);
+    render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
+    const auto new_mask = selection_mask(c);
+    ASSERT_NE(new_mask, old_mask);
+
+    perform_undo(false);
+    EXPECT_EQ(selection_mask(c), old_mask);
+    EXPECT_EQ(c->selection_bounds.left, 10);
+    EXPECT_EQ(c->selection_bounds.bottom, 40);
+    EXPECT_EQ(c->selection_active, 1);
+    perform_redo();
+    EXPECT_EQ(selection_mask(c), new_mask);
+    EXPECT_EQ(c->selection_bounds.left, 50);
+    free_frisket_list(&c->friskets);
+}
+
+// A pixel step that carries the selection gives back pixels and friskets together.
+TEST_F(UndoKinds, PixelStepWithSelection) {
+    document d(make_document(300, 300));
+    canvas* c = d.c;
+    list_init(&c->friskets);
+    list_insert_after(&c->friskets, as_node(square_frisket(0, 0, 50, 50)));
+    c->selection_active = 1;
+    IPictureDatabase* image = slot_database(c->image_plane);
+    const auto before = read_plane(image, 300, 300);
+    begin_undo_with_selection(c, nullptr, 112);
+    undo_record* r = newest(c);
+    ASSERT_EQ(r->kind, 1);
+    EXPECT_EQ(r->selection_saved, 1);
+    EXPECT_EQ(list_count(&r->friskets), 1u);
+    free_frisket_list(&c->friskets);
+    c->selection_active = 0;
+    fill_rect(image, Rect{0, 0, 300, 300}, 0x00000000);
+    perform_undo(false);
+    EXPECT_EQ(read_plane(image, 300, 300), before);
+    EXPECT_EQ(list_count(&c->friskets), 1u);
+    perform_redo();
+    EXPECT_EQ(list_count(&c->friskets), 0u);
+    EXPECT_EQ(c->selection_active, 0);
+}
+
+// A canvas-size step: the document goes back to its planes and bounds before the change, and forward.
+TEST_F(UndoKinds, CanvasGeometryExchangesPlanes) {
+    document d(make_document(100, 100));
+    canvas* c = d.c;
+    IPictureDatabase* before_db = slot_database(c->image_plane);
+    const auto before = read_plane(before_db, 100, 100);
+    ASSERT_TRUE(begin_undo_record(c, 21, 135, false));
+    snapshot_canvas_for_undo(c);
+    IPictureDatabase* after_db = slot_database(c->image_plane);
+    ASSERT_NE(after_db, before_db);
+    fill_rect(after_db, Rect{0, 0, 100, 100}, 0x00445566);
+    perform_undo(false);
+    EXPECT_EQ(slot_database(c->image_plane), before_db);
+    EXPECT_EQ(read_plane(slot_database(c->image_plane), 100, 100), before);
+    perform_redo();
+    EXPECT_EQ(slot_database(c->image_plane), after_db);
+    EXPECT_EQ(slot_database(c->image_plane)->GetPixel(5, 5), 0x00445566u);
+}
+
+} // namespace
