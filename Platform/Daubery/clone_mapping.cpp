@@ -8,6 +8,7 @@
 #include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Platform/Daubery/stroke_path.h"
 #include "Platform/Daubery/stroke_random.h"
 #include "Source/Brushes/brush_variant.h"
 
@@ -140,7 +141,7 @@ int16_t g_origin_h = 0, g_origin_v = 0;
 
 void read_target_origin() {
     g_origin_h = g_origin_v = 0;
-    picture* t = engine_stroke_target();
+    picture* t = stroke_paint_target();
     GessaryGlobalFunctions* f = engine_functions();
     if (!t || !f) return;
     if (f->get_layer_origin_x) g_origin_h = f->get_layer_origin_x(t);

@@ -165,8 +165,9 @@ void install_color_hooks() {
         if (EngineHook* hook = engine_global<EngineHook>(s)) *hook = &jitter_hsvcolor;
 }
 
+// The slot holds the address of the ramp's first colour.
 const uint32_t* gradient_ramp() {
-    return engine_pointer_global<uint32_t>(ctx_gradient_ramp);
+    return engine_global<uint32_t>(ctx_gradient_ramp);
 }
 
 void prepare_gradient_ramp() {

@@ -45,6 +45,7 @@ struct Stroke {
     bool replaying = false;
     double place_x = 0, place_y = 0;
     uint32_t kept_colour = 0;
+    bool in_multi_step = false;
 };
 
 Stroke g_stroke;
@@ -119,9 +120,10 @@ void place_dab(const DabInstance& d) {
          bounds.left >= g_stroke.target_width))
         return;
     if (!g_stroke.undo_opened) {
+        // The sub-strokes of a multi stroke paint inside the step the multi-stroke painting opened.
         g_stroke.undo_opened = true;
         GessaryGlobalFunctions* f = engine_functions();
-        if (f && f->engine_begin_stroke_undo) f->engine_begin_stroke_undo();
+        if (!g_stroke.in_multi_step && f && f->engine_begin_stroke_undo) f->engine_begin_stroke_undo();
     }
     Rect changed{0, 0, 0, 0};
     DabLayer layer = g_layer ? g_layer : &lay_dab;
@@ -316,7 +318,7 @@ void set_started(uint8_t value) {
 void read_target_size() {
     g_stroke.target_height = g_stroke.target_width = 0;
     GessaryGlobalFunctions* f = engine_functions();
-    picture* target = engine_stroke_target();
+    picture* target = stroke_paint_target();
     if (f && f->get_picture_dimensions && target)
         f->get_picture_dimensions(target, &g_stroke.target_height, &g_stroke.target_width);
 }
@@ -331,6 +333,11 @@ uint32_t stroke_seed(const BrushSavePnt& p) {
 }
 
 } // namespace
+
+picture* stroke_paint_target() {
+    picture* t = engine_stroke_target();
+    return t ? t : engine_stroke_picture();
+}
 
 void set_stroke_dab_layer(DabLayer layer) {
     g_layer = layer;
@@ -377,6 +384,7 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
         g_stroke.place_x = (int64_t(params->kept_origin_x) + params->kept_offset_x) / kFixedOne;
         g_stroke.place_y = (int64_t(params->kept_origin_y) + params->kept_offset_y) / kFixedOne;
         g_stroke.kept_colour = params->kept_colour & 0xFFFFFF;
+        g_stroke.in_multi_step = v->stroke_type == stroke_multi;
     }
     set_started(1);
     install_color_hooks();

@@ -10,6 +10,11 @@
 #include "Platform/Daubery/dab_engine.h"
 
 struct BrushVariant;
+struct picture;
+
+// The picture a stroke paints into: the stroke target of the context, or the stroke picture while the
+// program leaves the target empty.
+picture* stroke_paint_target();
 
 // What lays one dab: lay_dab, unless a test puts its own in place to see the dabs.
 using DabLayer = bool (*)(const DabInstance& dab, Rect* changed);

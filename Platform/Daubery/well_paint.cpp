@@ -8,6 +8,7 @@
 #include "Platform/Daubery/color_variability.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Platform/Daubery/stroke_path.h"
 #include "Source/Brushes/brush_variant.h"
 
 namespace {
@@ -46,7 +47,7 @@ uint32_t pack_rgb(const float c[3]) {
 // The target's colour under (x, y) averaged over radius, and how much paint lies there (0..1): a layer
 // keeps 255 minus its coverage in the top byte, the document its selection mask (always painted).
 bool sample_under(float x, float y, float radius, uint32_t* rgb, float* coverage) {
-    picture* target = engine_stroke_target();
+    picture* target = stroke_paint_target();
     GessaryGlobalFunctions* f = engine_functions();
     if (!target || !f || !f->get_picture_pixel_averaged) return false;
     int32_t r = radius > 1.0f ? int32_t(radius) : 1;
@@ -182,7 +183,7 @@ bool use_pixel_well_depth() {
 // The depth cells take the target's impasto depth under the dab (0..1 of the extra plane's range).
 void pixel_well_depth_init(int16_t x, int16_t y) {
     GessaryGlobalFunctions* f = engine_functions();
-    picture* target = engine_stroke_target();
+    picture* target = stroke_paint_target();
     if (!use_pixel_well_depth() || !f || !f->get_extra_value_averaged || !target) return;
     float r = variant_radius();
     for (int i = 0; i < kPixelWellCells; ++i) {
