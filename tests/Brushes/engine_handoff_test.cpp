@@ -55,10 +55,14 @@ TEST(EngineHandoff, SlotsNameTheGlobalsTheEngineReadsInPlace) {
     EXPECT_EQ(*static_cast<uint32_t*>(c.slot[ctx_main_color]), 0x123456u);
     set_primary_and_secondary_colors(saved_main, saved_additional);
 
-    // Distinct globals for distinct slots, except where the engine is meant to share one.
+    // Distinct globals for distinct slots, except the stroke's target, which the driver keeps once for both
+    // the picture painted on and the target record.
+    EXPECT_EQ(c.slot[ctx_stroke_target], c.slot[ctx_stroke_picture]);
     std::set<void*> seen;
-    for (int i = 0; i < engine_context_slots; ++i)
+    for (int i = 0; i < engine_context_slots; ++i) {
+        if (i == ctx_stroke_target) continue;
         EXPECT_TRUE(seen.insert(c.slot[i]).second) << "slot " << i;
+    }
 }
 
 TEST(PaperGrain, DefaultPaperTilesOverThePicture) {
