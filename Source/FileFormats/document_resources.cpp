@@ -1,0 +1,153 @@
+#include "FileFormats/document_resources.h"
+
+#include <cstring>
+
+#include "FileFormats/document_thumbnails.h"
+#include "FileFormats/image_record.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Strokes/impasto_depth.h"
+#include "Strokes/lighting_block.h"
+
+namespace {
+
+constexpr uint32_t kPCOL = four_cc("PCOL");
+constexpr uint32_t kNOTE = four_cc("NOTE");
+constexpr uint32_t kWRAP = four_cc("WRAP");
+constexpr uint32_t kEIMP = four_cc("EIMP");
+
+// Frees a block on every way out.
+struct handle_holder {
+    Handle h;
+    explicit handle_holder(Handle block) : h(block) {}
+    ~handle_holder() { free_handle(h); }
+    handle_holder(const handle_holder&) = delete;
+    handle_holder& operator=(const handle_holder&) = delete;
+    uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(*h); }
+    int32_t size() const { return get_handle_size(h); }
+};
+
+const unsigned char kPaperColorName[] = "\x0bPaper Color";
+const unsigned char kNoteName[] = "\x09Note Text";
+
+// Resource data of unconverted types is kept as it is in memory: little-endian numbers.
+void put_le16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+uint16_t get_le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+Handle note_block(const canvas* c) {
+    if (!c->note || c->note[0] == 0) return nullptr;
+    Handle h = NewHandle(kNoteChunkBytes);
+    if (h) std::memcpy(*h, c->note, kNoteChunkBytes);
+    return h;
+}
+
+Handle wrap_block(const canvas* c) {
+    Handle h = NewHandleClear(kWrapChunkSize);
+    if (!h) return nullptr;
+    auto* p = reinterpret_cast<uint8_t*>(*h);
+    put_le16(p, c->wrap_on ? 1 : 0);
+    put_le16(p + 2, static_cast<uint16_t>(c->wrap_kind));
+    put_le16(p + 4, c->brick_shift);
+    // The two further wrap values have no place in the canvas record yet: stored as 0.
+    return h;
+}
+
+Handle lighting_block(const canvas* c) {
+    if (!c->lighting) return nullptr;
+    Handle h = NewHandle(kLightingBlockSize);
+    if (h) lighting_to_block(c->lighting, reinterpret_cast<uint8_t*>(*h));
+    return h;
+}
+
+void write_chunk(image_record* record, Handle block, uint32_t type, ConstStringPtr name) {
+    if (!block) return;
+    write_record_resource(record, block, type, 0, name);
+    free_handle(block);
+}
+
+// The chunk's data when it holds exactly the expected size; a chunk of another size is ignored.
+Handle fixed_chunk(image_record* record, uint32_t type, int32_t size) {
+    Handle h = find_record_resource(record, type, 0, nullptr, nullptr);
+    if (h && get_handle_size(h) != size) {
+        free_handle(h);
+        return nullptr;
+    }
+    return h;
+}
+
+void clear_selection_to_canvas(canvas* c) {
+    c->selection_bounds = Rect{0, 0, c->height, c->width};
+    c->outline_valid = 0;
+    c->mask_present = 0;
+    c->selection_active = 0;
+    c->marquee_visible = 0;
+}
+
+} // namespace
+
+Handle paper_color_block(const canvas* c) {
+    Handle h = NewHandle(kPaperColorChunkSize);
+    if (!h) return nullptr;
+    // 'PCOL' is a converted type: the block holds the value in memory order.
+    uint32_t value = c->paper_color;
+    std::memcpy(*h, &value, 4);
+    return h;
+}
+
+void write_document_resources(canvas* c, image_record* record) {
+    if (!c) return;
+    store_folder_thumbnail(c);
+    if (!record) return;
+    write_chunk(record, paper_color_block(c), kPCOL, kPaperColorName);
+    write_chunk(record, note_block(c), kNOTE, kNoteName);
+    write_chunk(record, wrap_block(c), kWRAP, nullptr);
+    write_chunk(record, lighting_block(c), kEIMP, nullptr);
+}
+
+bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
+                             bool keep_paths_and_guides, bool ask_about_paths, bool reuse_answer) {
+    (void)spec;
+    (void)ask_about_paths;
+    (void)reuse_answer;
+    if (!c || !record) return true;
+
+    c->paper_color = 0xFFFFFFFFu;
+    if (Handle h = fixed_chunk(record, kPCOL, kPaperColorChunkSize)) {
+        handle_holder block(h);
+        std::memcpy(&c->paper_color, block.bytes(), 4);
+    }
+
+    // Selection paths have no stored form yet, so a document brings none; the selection is the canvas.
+    if (!keep_paths_and_guides && list_is_empty(&c->friskets)) clear_selection_to_canvas(c);
+
+    free_annotations(c);
+
+    free_layer_note(c);
+    if (Handle h = fixed_chunk(record, kNOTE, kNoteChunkBytes)) {
+        handle_holder block(h);
+        ensure_layer_note(c);
+        if (c->note) std::memcpy(c->note, block.bytes(), kNoteChunkBytes);
+    }
+
+    c->wrap_on = 0;
+    c->wrap_kind = 1;
+    c->brick_shift = 0;
+    if (Handle h = fixed_chunk(record, kWRAP, kWrapChunkSize)) {
+        handle_holder block(h);
+        c->wrap_on = get_le16(block.bytes()) != 0;
+        c->wrap_kind = static_cast<int16_t>(get_le16(block.bytes() + 2));
+        c->brick_shift = get_le16(block.bytes() + 4);
+    }
+
+    if (Handle h = fixed_chunk(record, kEIMP, kLightingBlockSize)) {
+        handle_holder block(h);
+        if (ensure_lighting(c)) lighting_from_block(c->lighting, block.bytes());
+    }
+    return true;
+}

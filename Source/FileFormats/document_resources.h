@@ -1,0 +1,29 @@
+#pragma once
+// Settings that belong to the whole document, kept as resource chunks of the canvas record of a native
+// document: paper colour 'PCOL', note 'NOTE', wrap-around 'WRAP' and surface lighting 'EIMP' (annotations,
+// mosaic, rulers, guides and friskets wait for their owners' stored forms). Every save also leaves a
+// thumbnail of the document in its folder's thumbnail file.
+#include <cstdint>
+
+#include "FileFormats/buffered_stream.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+struct canvas;
+struct image_record;
+
+constexpr int32_t kPaperColorChunkSize = 4;
+constexpr int32_t kNoteChunkBytes = 256;
+constexpr int32_t kWrapChunkSize = 12;
+
+// Stores the thumbnail; with a record being written, also writes the document resource chunks into it
+// (each only when there is something to store).
+void write_document_resources(canvas* c, image_record* record);
+
+// Restores the settings from record 0 of a native document being read. Missing or damaged chunks keep
+// their defaults (paper colour -1, no note, wrap-around off with kind 1). False only when the user
+// cancelled the question whether the selection paths become shapes.
+bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
+                             bool keep_paths_and_guides, bool ask_about_paths, bool reuse_answer);
+
+// A 4-byte movable block holding the canvas's paper colour; null without memory.
+Handle paper_color_block(const canvas* c);

@@ -1,0 +1,32 @@
+#pragma once
+// The file formats a document can be read from and saved in, by their 16-bit type index: 1 native
+// 'RIFF', 2 'TIFF', 3 'PICT', 4 '8BPS', 5 'BMP ', 6 'GIFf', 7 'JPEG', 8 'QVF ' (read only). A canvas
+// remembers the index it was read from or last saved in, and whether its native rows are stored raw.
+#include <cstdint>
+
+struct canvas;
+
+constexpr int16_t kTypeNative = 1;
+constexpr int16_t kTypeTIFF = 2;
+constexpr int16_t kTypePICT = 3;
+constexpr int16_t kTypePhotoshop = 4;
+constexpr int16_t kTypeBMP = 5;
+constexpr int16_t kTypeGIF = 6;
+constexpr int16_t kTypeJPEG = 7;
+constexpr int16_t kTypeQVF = 8;
+constexpr int16_t kFirstSaveType = 1;
+constexpr int16_t kLastSaveType = 7;
+
+// The four-character file type of an index 1 to 8; 0 outside.
+uint32_t type_index_file_type(int16_t index);
+// The index of a four-character file type; -1 for every other type.
+int16_t file_type_index(uint32_t file_type);
+
+// The canvas's type index (1 native until read or saved otherwise) and its save_uncompressed byte. The
+// canvas record does not carry these two yet, so they are kept here beside it; forget_canvas_format drops
+// them when a canvas is disposed.
+int16_t canvas_type_index(const canvas* c);
+void set_canvas_type_index(const canvas* c, int16_t index);
+bool canvas_save_uncompressed(const canvas* c);
+void set_canvas_save_uncompressed(const canvas* c, bool raw);
+void forget_canvas_format(const canvas* c);

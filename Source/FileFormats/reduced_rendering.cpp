@@ -1,0 +1,81 @@
+#include "FileFormats/reduced_rendering.h"
+
+#include <algorithm>
+
+#include "Controls/pixmap32.h"
+#include "DocumentWindows/view_row_buffers.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/picture.h"
+
+namespace {
+
+constexpr int16_t kFactors[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 24, 30, 40, 60, 80, 120, 240};
+constexpr uint32_t kCheckerGrey = 0xCCCCCC;
+constexpr uint32_t kCheckerWhite = 0xFFFFFF;
+constexpr int kCheckerSquare = 8;
+
+// One full-resolution row of the hidden canvas's checkerboard: 8 x 8 squares, grey at the top-left.
+void fill_checker_row(int row, int count, uint32_t* out) {
+    const bool grey_first = (row / kCheckerSquare) % 2 == 0;
+    for (int x = 0; x < count; ++x) {
+        const bool grey = ((x / kCheckerSquare) % 2 == 0) == grey_first;
+        out[x] = grey ? kCheckerGrey : kCheckerWhite;
+    }
+}
+
+} // namespace
+
+int16_t reduction_factor(int32_t scale) {
+    if (scale >= 0x10000) return 1;
+    if (scale <= 0) return 240;
+    for (int16_t f : kFactors)
+        if (int64_t(f) * scale >= 0x10000) return f;
+    return 240;
+}
+
+int16_t render_canvas_reduced(canvas* c, const Rect& dest_rect, pixmap32* dest, int32_t scale) {
+    if (!c || !dest || !dest->pixels || c->height <= 0 || c->width <= 0) return 0;
+    const int factor = reduction_factor(scale);
+    const int width = c->width;
+    if (!alloc_view_row_buffers(width)) return 0;
+    uint32_t* row = view_row_buffer(view_row_c);
+    if (!row) return 0;
+
+    // Placement: centred in a destination at the origin, else at its top-left.
+    int offset_v = dest_rect.top;
+    int offset_h = dest_rect.left;
+    if (dest_rect.top == 0 && dest_rect.left == 0) {
+        offset_v = std::max(0, (dest_rect.bottom - dest_rect.top - c->height / factor) / 2);
+        offset_h = std::max(0, (dest_rect.right - dest_rect.left - c->width / factor) / 2);
+    }
+    const int clip_top = std::max<int>(dest_rect.top, 0);
+    const int clip_left = std::max<int>(dest_rect.left, 0);
+    const int clip_bottom = std::min<int>(dest_rect.bottom, dest->rows);
+    const int clip_right = std::min<int>(dest_rect.right, dest->columns);
+
+    // Every tile of 240 maps onto whole reduced pixels, so the reduced picture takes the top-left pixel of
+    // each factor x factor block over the whole canvas: rows and columns 0, f, 2f, ... below the size.
+    const int reduced_rows = (c->height + factor - 1) / factor;
+    const int reduced_columns = (width + factor - 1) / factor;
+    const bool hidden = (c->flags & layer_flag_hidden) != 0;
+    const bool layers = !list_is_empty(&c->children);
+    for (int rr = 0; rr < reduced_rows; ++rr) {
+        const int y = offset_v + rr;
+        if (y < clip_top) continue;
+        if (y >= clip_bottom) break;
+        const auto canvas_row = static_cast<int16_t>(rr * factor);
+        if (hidden)
+            fill_checker_row(canvas_row, width, row);
+        else
+            fetch_canvas_row(c, canvas_row, 0, static_cast<int16_t>(width), row);
+        if (layers) composite_layers_over_row(c, canvas_row, 0, static_cast<int16_t>(width), row, false);
+        uint32_t* out = dest->pixels + size_t(y) * size_t(dest->columns);
+        for (int rc = 0; rc < reduced_columns; ++rc) {
+            const int x = offset_h + rc;
+            if (x < clip_left) continue;
+            if (x >= clip_right) break;
+            out[x] = row[rc * factor] & 0x00FFFFFFu;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,199 @@
+// Document resources: each one round-trips through the canvas record, absent ones give their defaults,
+// and chunks of a size other than their fixed payload are ignored.
+#include <cstring>
+
+#include "doc_fixture.h"
+#include "stream_fixture.h"
+
+#include "FileFormats/document_resources.h"
+#include "FileFormats/image_record.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Strokes/impasto_depth.h"
+#include "Strokes/lighting_block.h"
+
+using namespace doctest;
+
+namespace {
+
+uint32_t fcc(const char* s) {
+    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
+           uint8_t(s[3]);
+}
+
+class DocumentResources : public StreamFixture {
+  protected:
+    void SetUp() override {
+        StreamFixture::SetUp();
+        ASSERT_TRUE(alloc_stream_buffer(-2048));
+    }
+
+    // Writes one bare record holding the document resources of c and the extra chunks, and reopens it.
+    image_record* write_and_reopen(canvas* c, const std::vector<std::pair<uint32_t, Bytes>>& extra = {}) {
+        write_file_bytes("doc.rif", {});
+        EXPECT_TRUE(open_into(&file_stream, "doc.rif", fsRdWrPerm));
+        open_write_stream(&file_stream, 0, 1);
+        image_record* r = create_image_record(&file_stream, 0, 0, 7, 0, true, -1);
+        EXPECT_NE(r, nullptr);
+        r->header.version = 0x20000;
+        uint8_t placeholder[kRecordHeaderSize] = {};
+        stream_write(&file_stream, placeholder, kRecordHeaderSize);
+        for (const auto& [type, data] : extra) {
+            Handle h = NewHandle(int32_t(data.size()));
+            if (!data.empty()) std::memcpy(*h, data.data(), data.size());
+            write_record_resource(r, h, type, 0, nullptr);
+            free_handle(h);
+        }
+        if (c) write_document_resources(c, r);
+        end_record_resources(r);
+        finish_image_record(r, false);
+        stream_flush(&file_stream);
+        EXPECT_EQ(file_stream.error, 0);
+        close_stream(&file_stream);
+        EXPECT_TRUE(open_into(&file_stream, "doc.rif", fsRdPerm));
+        open_read_stream(&file_stream, 0, 1, 0);
+        return open_image_record(&file_stream, 256, 0);
+    }
+    void done(image_record* r) {
+        close_image_record(r);
+        close_stream(&file_stream);
+    }
+    bool has_chunk(image_record* r, const char* type) {
+        Handle h = find_record_resource(r, fcc(type), 0, nullptr, nullptr);
+        free_handle(h);
+        return h != nullptr;
+    }
+    file_spec_record spec{};
+};
+
+TEST_F(DocumentResources, EveryResourceRoundTrips) {
+    canvas_holder source(make_canvas(20, 30));
+    canvas* c = source.c;
+    c->paper_color = 0x00F0E0D0;
+    ensure_layer_note(c);
+    std::strcpy(reinterpret_cast<char*>(c->note), "\x05Hello");
+    c->note[255] = 0x7E;
+    c->wrap_on = 1;
+    c->wrap_kind = 3;
+    c->brick_shift = 0x1234;
+    ASSERT_TRUE(ensure_lighting(c));
+    c->lighting->light_x = -0.25f;
+    c->lighting->brightness = 0.8125f;
+    c->lighting->depth_scale = 3.5f;
+    c->lighting->light_count = 2;
+
+    image_record* r = write_and_reopen(c);
+    ASSERT_NE(r, nullptr);
+    uint8_t name[256];
+    Handle pcol = find_record_resource(r, four_cc("PCOL"), 0, name, nullptr);
+    ASSERT_NE(pcol, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Paper Color");
+    free_handle(pcol);
+    free_handle(find_record_resource(r, four_cc("NOTE"), 0, name, nullptr));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Note Text");
+
+    canvas_holder target(make_canvas(20, 30));
+    canvas* t = target.c;
+    EXPECT_TRUE(read_document_resources(t, spec, r, false, false, false));
+    done(r);
+    EXPECT_EQ(t->paper_color, 0x00F0E0D0u);
+    ASSERT_NE(t->note, nullptr);
+    EXPECT_EQ(std::memcmp(t->note, c->note, 256), 0);
+    EXPECT_EQ(t->wrap_on, 1);
+    EXPECT_EQ(t->wrap_kind, 3);
+    EXPECT_EQ(t->brick_shift, 0x1234);
+    ASSERT_NE(t->lighting, nullptr);
+    EXPECT_EQ(t->lighting->light_x, -0.25f);
+    EXPECT_EQ(t->lighting->brightness, 0.8125f);
+    EXPECT_EQ(t->lighting->depth_scale, 3.5f);
+    EXPECT_EQ(t->lighting->light_count, 2);
+}
+
+TEST_F(DocumentResources, PaperColourChunkIsBigEndianInTheFile) {
+    canvas_holder source(make_canvas(4, 4));
+    source.c->paper_color = 0x00112233;
+    image_record* r = write_and_reopen(source.c);
+    ASSERT_NE(r, nullptr);
+    done(r);
+    Bytes file = read_file_bytes("doc.rif");
+    const uint8_t want[] = {'P', 'C', 'O', 'L', 0, 0, 0, 18 + 12, 0, 0, 0, 4};
+    auto at = std::search(file.begin(), file.end(), want, want + 4);
+    ASSERT_NE(at, file.end());
+    size_t data = size_t(at - file.begin()) - 4 + 18 + 12;
+    ASSERT_LE(data + 4, file.size());
+    EXPECT_EQ(Bytes(file.begin() + long(data), file.begin() + long(data) + 4), (Bytes{0, 0x11, 0x22, 0x33}));
+}
+
+TEST_F(DocumentResources, NothingToStoreWritesNoChunkAndReadingGivesDefaults) {
+    canvas_holder source(make_canvas(4, 4));
+    ensure_layer_note(source.c); // an empty note
+    image_record* r = write_and_reopen(source.c);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(has_chunk(r, "NOTE"));
+    EXPECT_FALSE(has_chunk(r, "EIMP"));
+    EXPECT_TRUE(has_chunk(r, "WRAP"));
+    done(r);
+
+    // A record without any document resource.
+    r = write_and_reopen(nullptr);
+    ASSERT_NE(r, nullptr);
+    canvas_holder target(make_canvas(6, 9));
+    canvas* t = target.c;
+    ensure_layer_note(t);
+    t->wrap_on = 1;
+    t->wrap_kind = 5;
+    t->selection_active = 1;
+    t->selection_bounds = Rect{1, 1, 2, 2};
+    EXPECT_TRUE(read_document_resources(t, spec, r, false, false, false));
+    done(r);
+    EXPECT_EQ(t->paper_color, 0xFFFFFFFFu);
+    EXPECT_EQ(t->note, nullptr);
+    EXPECT_EQ(t->wrap_on, 0);
+    EXPECT_EQ(t->wrap_kind, 1);
+    EXPECT_EQ(t->lighting, nullptr);
+    EXPECT_EQ(t->selection_active, 0);
+    EXPECT_EQ(t->selection_bounds.bottom, 6);
+    EXPECT_EQ(t->selection_bounds.right, 9);
+}
+
+TEST_F(DocumentResources, ChunksOfTheWrongSizeAreIgnored) {
+    struct row {
+        const char* type;
+        size_t size;
+    } cases[] = {{"PCOL", 2},  {"PCOL", 8},  {"NOTE", 100}, {"NOTE", 257},
+                 {"WRAP", 10}, {"WRAP", 14}, {"EIMP", 701}, {"EIMP", 4}};
+    for (const row& c : cases) {
+        image_record* r = write_and_reopen(nullptr, {{fcc(c.type), Bytes(c.size, 0x5A)}});
+        ASSERT_NE(r, nullptr);
+        canvas_holder target(make_canvas(4, 4));
+        canvas* t = target.c;
+        EXPECT_TRUE(read_document_resources(t, spec, r, false, false, false));
+        done(r);
+        EXPECT_EQ(t->paper_color, 0xFFFFFFFFu) << c.type << " " << c.size;
+        EXPECT_EQ(t->note, nullptr) << c.type << " " << c.size;
+        EXPECT_EQ(t->wrap_kind, 1) << c.type << " " << c.size;
+        EXPECT_EQ(t->lighting, nullptr) << c.type << " " << c.size;
+    }
+}
+
+TEST(LightingBlock, StoredFormIsLittleEndianAndZeroBeyondTheFields) {
+    SurfaceLighting l{1.0f, 0.0f, 0.5f, 0.75f, 0.125f, 0.0f, 2.0f, 0x0102};
+    uint8_t block[kLightingBlockSize];
+    std::memset(block, 0xEE, sizeof block);
+    lighting_to_block(&l, block);
+    EXPECT_EQ(block[3], 0x3F); // 1.0f, low byte first
+    EXPECT_EQ(block[0], 0x00);
+    EXPECT_EQ(block[28], 0x02);
+    EXPECT_EQ(block[29], 0x01);
+    for (int i = 30; i < kLightingBlockSize; ++i)
+        ASSERT_EQ(block[i], 0) << i;
+    SurfaceLighting back{};
+    lighting_from_block(&back, block);
+    EXPECT_EQ(back.light_x, l.light_x);
+    EXPECT_EQ(back.light_z, l.light_z);
+    EXPECT_EQ(back.brightness, l.brightness);
+    EXPECT_EQ(back.ambient, l.ambient);
+    EXPECT_EQ(back.depth_scale, l.depth_scale);
+    EXPECT_EQ(back.light_count, l.light_count);
+}
+
+} // namespace
