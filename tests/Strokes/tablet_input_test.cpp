@@ -183,6 +183,25 @@ TEST_F(TabletInputTest, SampleValuesFromThePacketOrTheMouseSettings) {
     mouse_wheel = saved_wheel;
 }
 
+TEST_F(TabletInputTest, InsanePacketValuesAreHeldToTheFixedRange) {
+    TQXScaledTabletPacket wild = pen(100);
+    wild.x = 1e12;
+    wild.y = -1e12;
+    wild.has_orientation = wild.has_wheel = true;
+    wild.tilt = std::nan("");
+    wild.bearing = 1e9;
+    wild.wheel = -1e9;
+    begin();
+    tablet_->PostPacket(wild);
+    int32_t x, y, pressure, time, tilt, bearing, wheel;
+    ASSERT_TRUE(read_tablet_point(&x, &y, &pressure, &time, &tilt, &bearing, &wheel, nullptr));
+    EXPECT_EQ(x, INT32_MAX);
+    EXPECT_EQ(y, INT32_MIN);
+    EXPECT_EQ(tilt, 0);
+    EXPECT_EQ(bearing, INT32_MAX);
+    EXPECT_EQ(wheel, INT32_MIN);
+}
+
 TEST_F(TabletInputTest, NothingIsReadAfterThePenLifts) {
     begin();
     EXPECT_TRUE(is_pen_down());
