@@ -1,6 +1,7 @@
 // Damaged native documents: every truncation of a small document, seeded random byte changes and a
 // table of broken headers give a clear refusal (or a document read up to a harmless cut), never a
 // crash, a hang or a leak.
+#include <filesystem>
 #include <random>
 
 #include "Controls/alerts.h"
@@ -50,6 +51,8 @@ class DamagedNativeDocuments : public StreamFixture {
 
     // Reads the bytes as a document; true when a document came back (it is freed at once).
     bool opens(const Bytes& bytes) {
+        // A fresh file each time: rewriting a file in place makes the file system flush it on close.
+        std::filesystem::remove(path("damaged.riff"));
         write_file_bytes("damaged.riff", bytes);
         canvas* c = read_document(volume_, folder_, "damaged.riff");
         if (c) dispose_picture(c);
@@ -76,7 +79,7 @@ TEST_F(DamagedNativeDocuments, RandomByteChangesNeverCrash) {
     for (bool raw : {false, true}) {
         Bytes whole = small_document(raw);
         std::mt19937 rng(raw ? 1234 : 4321);
-        for (int trial = 0; trial < 250; ++trial) {
+        for (int trial = 0; trial < 1000; ++trial) {
             Bytes damaged = whole;
             const int changes = 1 + static_cast<int>(rng() % 6);
             for (int k = 0; k < changes; ++k)
