@@ -263,7 +263,7 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
         b.radius = bristle_radius;
         b.angle = phi;
         if (soft_edge) b.opacity *= 1.0f - 0.5f * u * u;
-        int cell = count > 1 ? i * kPixelWellCells / count : kPixelWellCells / 2;
+        int cell = (2 * i + 1) * kPixelWellCells / (2 * count); // the cell under the bristle
         b.colour = well ? well_paint_dab(cell, brush, resat, bleed, b.x, b.y, b.radius) : brush;
         if (well_depth_loaded()) b.depth += (v.depth * well_cell_depth(cell) - b.depth) * bleed;
         b.seed = g_stroke.rng.next();

@@ -66,10 +66,16 @@ int clamp_cell(int cell) {
     return cell < 0 ? 0 : (cell >= kPixelWellCells ? kPixelWellCells - 1 : cell);
 }
 
-// The positions of the pixel well's cells across a dab at (x, y).
-float cell_x(int x, int cell, float radius) {
-    return float(x) + 0.5f +
-           (float(cell) + 0.5f - kPixelWellCells * 0.5f) * (2.0f * radius / kPixelWellCells);
+// Where a cell of the pixel well lies for a dab at whole pixel (x, y): cells run across the dab along
+// the line the rake's bristles take at a stroke's start (the dab angle turned toward a direction of 0
+// by the turn amount), from one edge of the dab to the other.
+void cell_position(const BrushVariant& v, int x, int y, int cell, float* cx, float* cy) {
+    float turn = v.stroke_type == stroke_rake ? clamp01(v.turn) : 0.0f;
+    float phi = (1.0f - turn) * v.base_angle;
+    float r = v.radius > 0.5f ? v.radius : 0.5f;
+    float off = (float(cell) + 0.5f - kPixelWellCells * 0.5f) * (2.0f * r / kPixelWellCells);
+    *cx = float(x) + 0.5f - std::sin(phi) * off;
+    *cy = float(y) + 0.5f + std::cos(phi) * off;
 }
 
 float variant_radius() {
@@ -166,11 +172,11 @@ void pixel_well_init(int16_t x, int16_t y) {
     }
     g_well.pixel_loaded = true;
     if (!use_multi_color_loading()) return;
-    float r = variant_radius();
     for (int i = 0; i < kPixelWellCells; ++i) {
         uint32_t under;
-        float coverage;
-        if (sample_under(cell_x(x, i, r), float(y) + 0.5f, 1.0f, &under, &coverage) && coverage > 0.0f)
+        float coverage, cx, cy;
+        cell_position(*variant(), x, y, i, &cx, &cy);
+        if (sample_under(cx, cy, 1.0f, &under, &coverage) && coverage > 0.0f)
             set_rgb(g_well.cells[i].rgb, under);
     }
 }
@@ -185,9 +191,10 @@ void pixel_well_depth_init(int16_t x, int16_t y) {
     GessaryGlobalFunctions* f = engine_functions();
     picture* target = stroke_paint_target();
     if (!use_pixel_well_depth() || !f || !f->get_extra_value_averaged || !target) return;
-    float r = variant_radius();
     for (int i = 0; i < kPixelWellCells; ++i) {
-        uint16_t d = f->get_extra_value_averaged(target, int16_t(std::floor(cell_x(x, i, r))), y, 1);
+        float cx, cy;
+        cell_position(*variant(), x, y, i, &cx, &cy);
+        uint16_t d = f->get_extra_value_averaged(target, int16_t(std::floor(cx)), int16_t(std::floor(cy)), 1);
         g_well.cells[i].depth = float(d) / 65535.0f;
     }
     g_well.depth_loaded = true;
