@@ -1,0 +1,131 @@
+// A sheet of sample strokes, one per computed dab type (columns) and method (rows), painted through
+// the engine's stroke calls and written as brush_samples.png in the build folder for a person to look
+// at. Mask methods change the canvas mask, shown here as a grey veil.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Brushes/captured_dab.h"
+#include "Platform/Daubery/brush_dab.h"
+#include "Platform/Daubery/daubery.h"
+#include "Platform/Display/headless_presenter.h"
+#include "dab_test_support.h"
+
+namespace {
+
+using namespace dabtest;
+
+constexpr int kCellW = 150, kCellH = 56;
+constexpr int16_t kMethods[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                18, 19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+constexpr int kRows = sizeof(kMethods) / sizeof(kMethods[0]);
+constexpr int kCols = 4;
+
+bool is_mask_method(int16_t pen) {
+    return pen >= 28 && pen <= 33;
+}
+
+uint32_t background(int x, int y) {
+    // A pale blend of colours, so that erasing, density and colour changes show; the mask rows start
+    // half masked, so that painting either way shows.
+    uint32_t r = 150 + (x * 3 % 100), g = 170 + (y * 2 % 80), b = 200 - ((x + y) % 60);
+    uint32_t top = is_mask_method(kMethods[y / kCellH]) ? 0x80 : 0;
+    return (top << 24) | (r << 16) | (g << 8) | b;
+}
+
+void paint_stroke(int col, int row) {
+    float x0 = static_cast<float>(col * kCellW + 18), y0 = static_cast<float>(row * kCellH + kCellH / 2);
+    StrokeParams params{};
+    for (int i = 0; i <= 60; ++i) {
+        float t = static_cast<float>(i) / 60.0f;
+        float x = x0 + t * (kCellW - 36), y = y0 + 12.0f * std::sin(t * 6.2831853f);
+        BrushSavePnt p{static_cast<int32_t>(x * 65536.0f), static_cast<int32_t>(y * 65536.0f), -1,
+                       static_cast<int32_t>((0.4f + 0.6f * std::sin(t * 3.14159f)) * 65536.0f), 0, 0, 0, 0};
+        if (i == 0)
+            Daubery_brush_first_point(&p, &params, nullptr, 0);
+        else
+            Daubery_brush_next_point(&p, &params, nullptr, 0);
+    }
+    Daubery_brush_draw_end();
+}
+
+TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
+    const int width = kCols * kCellW, height = kRows * kCellH;
+    canvas* c = make_canvas(static_cast<int16_t>(height), static_cast<int16_t>(width), 0x00FFFFFF);
+    ASSERT_NE(c, nullptr);
+    picture_holder hold(c);
+    fill(c, background);
+    canvas* source = make_canvas(static_cast<int16_t>(height), static_cast<int16_t>(width), 0);
+    picture_holder hold_source(source);
+    fill(source, [](int x, int y) {
+        return static_cast<uint32_t>((x * 7) % 256) << 16 | static_cast<uint32_t>((y * 5) % 256) << 8 | 0x60u;
+    });
+    // A ring for the captured dab.
+    std::vector<uint8_t> ring(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float d = std::hypot(x - 15.5f, y - 15.5f);
+            ring[static_cast<size_t>(y) * 32 + x] = d > 9.0f && d < 15.0f ? 255 : 0;
+        }
+    ASSERT_TRUE(set_captured_dab(ring.data(), 32, 32));
+    World& w = world();
+    w.context.slot[ctx_captured_dab_rows] = &captured_dab_rows;
+    w.context.slot[ctx_captured_dab_cols] = &captured_dab_cols;
+    w.functions.read_captured_dab = &read_captured_dab;
+
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kCols; ++col) {
+            set_variant(col, kMethods[row], 9.0f, col == 0 ? profile_soft_round : profile_flat);
+            BrushVariant& v = w.variant;
+            v.stroke_type = stroke_single;
+            v.advance = 0.12f;
+            v.resat = 1.0f;
+            v.feature_size = 2.5f;
+            v.radius_animator = 4; // pressure
+            v.opacity_animator = v.angle_animator = v.grain_animator = 1;
+            v.thinness = col == 0 ? 0.6f : 1.0f;
+            v.base_angle = 0.5f;
+            v.opacity = kMethods[row] == pen_subtractive ? 0.3f : 0.8f;
+            v.grain = 0.55f;
+            ASSERT_EQ(rebuild(), 0);
+            set_brush_state_opacity(static_cast<Fixed>(v.opacity * 65536.0f));
+            set_brush_state_grain(static_cast<Fixed>(v.grain * 65536.0f));
+            w.grain = [](int r, int k) {
+                return static_cast<uint8_t>(127.5 + 127.5 * std::sin(r * 0.9) * std::cos(k * 0.7 + r * 0.3));
+            };
+            w.clone_source = source;
+            refigure_clone_mapping();
+            w.main_colour = is_mask_method(kMethods[row]) ? 0x00000000 : 0x00203090;
+            target(c);
+            paint_stroke(col, row);
+        }
+    }
+    w.functions.read_captured_dab = nullptr;
+    clear_captured_dab();
+
+    // Every cell shows its stroke.
+    std::vector<uint32_t> sheet(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        db_of(c)->pb_get(static_cast<short>(y), 0, static_cast<short>(width), sheet.data() + static_cast<size_t>(y) * width);
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kCols; ++col) {
+            int changed = 0;
+            for (int y = row * kCellH; y < (row + 1) * kCellH; ++y)
+                for (int x = col * kCellW; x < (col + 1) * kCellW; ++x)
+                    changed += sheet[static_cast<size_t>(y) * width + x] != background(x, y);
+            // A single-pixel stroke is a line; bandpass of a single pixel has no rim to paint.
+            int least = col != dab_single_pixel ? 400 : (kMethods[row] == pen_bandpass_subtractive ? -1 : 20);
+            EXPECT_GT(changed, least) << "method " << kMethods[row] << " dab type " << col;
+        }
+    }
+    // The mask shows as a veil, then the file.
+    for (uint32_t& p : sheet) {
+        uint32_t m = p >> 24, out = 0;
+        for (int s = 0; s <= 16; s += 8) out |= (((p >> s) & 0xFF) * (510 - m) / 510) << s;
+        p = out;
+    }
+    std::string path = std::string(GESSARY_BUILD_DIR) + "/brush_samples.png";
+    ASSERT_TRUE(display::write_png_file(path, sheet.data(), width, height, width));
+}
+
+} // namespace
