@@ -2,6 +2,7 @@
 // the clone location variability of a stroke and the clone source reads built on them.
 #include "Platform/Daubery/clone_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -384,11 +385,13 @@ bool clone_sample_colour(float tx, float ty, int32_t radius, uint32_t* colour) {
     return true;
 }
 
+// Whole pixels map by their centres. The stroke's clone location variability belongs to its dabs and
+// is not applied here.
 void map_clone_point(int16_t* x, int16_t* y) {
     double sx, sy;
     apply_clone_mapping(g_mapping, *x + 0.5, *y + 0.5, &sx, &sy);
-    *x = int16_t(std::floor(sx + g_jitter.dx));
-    *y = int16_t(std::floor(sy + g_jitter.dy));
+    *x = int16_t(std::clamp(std::floor(sx), -32768.0, 32767.0));
+    *y = int16_t(std::clamp(std::floor(sy), -32768.0, 32767.0));
 }
 
 void map_clone_short_short(Point* p) {

@@ -46,6 +46,9 @@ void clone_jitter_reset();
 // The clone source's colour for a target position (averaged over radius), false without a source.
 bool clone_sample_colour(float tx, float ty, int32_t radius, uint32_t* colour);
 
+// map_clone_point and map_clone_short_short (daubery.h) map whole document pixels through the current
+// mapping alone, without the stroke's clone location variability.
+
 // A row of the clone source as mapped to the destination: count pixels from column h of row v
 // (document coordinates); every pixel is written (0 where the source gives nothing).
 void clone_get(int16_t v, int16_t h, int16_t count, uint32_t* pixels);

@@ -372,10 +372,8 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
     if (!p || !v) return;
     // A sub-stroke of a multi stroke starts without the previous one having been ended; its well was
     // loaded afresh just before.
-    if (g_stroke.active) {
-        report_pending(0);
-        clone_jitter_reset();
-    }
+    if (g_stroke.active) report_pending(0);
+    clone_jitter_reset();
     g_stroke = Stroke{};
     g_stroke.active = true;
     g_stroke.painting = stroke_type_supported(*v);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/stroke_path.h"
@@ -140,6 +141,7 @@ class StrokeWorld : public ::testing::Test {
         set_stroke_dab_layer(nullptr);
         set_stroke_seed(0);
         Daubery_brush_draw_end();
+        clone_jitter_reset();
         engine_state_reset();
     }
 
