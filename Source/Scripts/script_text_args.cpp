@@ -264,3 +264,41 @@ bool compile_checkbox_value(script_session* session, char** cursor, uint16_t slo
     session_put_short_value(session, slot, value);
     return true;
 }
+
+bool parse_date_time_arg(char** cursor, DateTimeRec* out) {
+    if (!expect_keyword(cursor, "date")) return false;
+    uint32_t now_seconds = 0;
+    get_date_time(&now_seconds);
+    DateTimeRec now{};
+    seconds_to_date(now_seconds, &now);
+    *out = now;
+    auto rest_of_line = [](const char* p) {
+        int32_t n = 0;
+        while (!at_line_end(p + n))
+            ++n;
+        return n;
+    };
+    DateFormat format{};
+    get_date_format(&format);
+    int32_t used = 0;
+    DateTimeRec read = now;
+    if (text_to_date(*cursor, rest_of_line(*cursor), &format, &used, &read) & date_text_read) {
+        out->year = read.year;
+        out->month = read.month;
+        out->day = read.day;
+        out->day_of_week = read.day_of_week;
+        *cursor += used;
+    }
+    // "time" may be left out: the failure the keyword test records is no failure here.
+    if (expect_keyword(cursor, "time")) {
+        if (text_to_time(*cursor, rest_of_line(*cursor), &used, &read) & date_text_read) {
+            out->hour = read.hour;
+            out->minute = read.minute;
+            out->second = read.second;
+        }
+    } else {
+        clear_compile_failure();
+    }
+    *cursor += rest_of_line(*cursor);
+    return true;
+}

@@ -3,6 +3,7 @@
 // and after what it reads; a failure records its number in the compile state and returns false.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct script_session;
@@ -56,6 +57,9 @@ bool parse_double_arg(char** cursor, const char* keyword, double* out, double mi
 bool parse_float_arg(char** cursor, const char* keyword, float* out, float min, float max);
 // A quoted string into a length-prefixed string (at most 255 characters).
 bool parse_string_arg(char** cursor, unsigned char* out);
+// "date" and a date in the layer's date format, then optionally "time" and a time of day; an unreadable
+// date or time becomes the current one. The rest of the line is passed over.
+bool parse_date_time_arg(char** cursor, DateTimeRec* out);
 
 bool compile_long_value(script_session* session, char** cursor, uint16_t slot, int16_t unit);
 bool compile_short_value(script_session* session, char** cursor, uint16_t slot);

@@ -1,12 +1,16 @@
 #include "Scripts/text_script_compile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/progress_display.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
@@ -15,6 +19,9 @@ namespace {
 
 constexpr int32_t kStreamBufferSize = 32768;
 constexpr int16_t kCompileMessageList = 10;
+constexpr int16_t kErrorList = 1;
+constexpr int16_t kCompileProgressTitle = 242;
+constexpr int16_t kWatchCursor = 4;
 
 // Lines of the text being compiled, from an open file or from memory, read through one buffer.
 class text_line_reader {
@@ -27,8 +34,17 @@ class text_line_reader {
 
     bool open() {
         if (file_ < 0) return true;
+        int32_t length = 0;
+        if (get_file_length(file_, &length) == noErr && length > 0) length_ = size_t(length);
         buffer_ = alloc_ptr(kStreamBufferSize);
         return buffer_ != nullptr;
+    }
+
+    // The progress through the text, 0 to 65535.
+    uint16_t progress() const {
+        if (length_ == 0) return 0;
+        const size_t done = file_ < 0 ? pos_ : consumed_ + pos_;
+        return uint16_t(std::min<size_t>(done * 65535 / length_, 65535));
     }
 
     // The next line, ended by CR and NUL, into out (kCompileLineSize bytes); false at the end of the text.
@@ -72,6 +88,7 @@ class text_line_reader {
             return false;
         }
         if (err == eofErr) at_end_ = true;
+        consumed_ += filled_;
         filled_ = size_t(count);
         pos_ = 0;
         return true;
@@ -83,6 +100,7 @@ class text_line_reader {
     Ptr buffer_ = nullptr;
     size_t pos_ = 0;
     size_t filled_ = 0;
+    size_t consumed_ = 0; // bytes of the file before the buffer
     bool at_end_ = false;
 };
 
@@ -111,6 +129,10 @@ bool run_compile(script_session* session, text_line_reader& reader) {
     build_char_classes();
     if (!build_command_name_index()) return false;
     g_reader = &reader;
+    Str255 title;
+    get_indexed_pstring(title, kErrorList, kCompileProgressTitle);
+    start_progress(title);
+    set_cursor_by_id(kWatchCursor, 0, nullptr);
     clear_compile_failure();
     compile_line_number = 0;
     bool complete = false;
@@ -121,6 +143,8 @@ bool run_compile(script_session* session, text_line_reader& reader) {
             complete = true;
             break;
         }
+        // A cancel stops the compile without a message.
+        if (set_progress(reader.progress())) break;
         char* cursor = line;
         skip_blanks(&cursor);
         if (at_line_end(cursor)) continue;
@@ -141,6 +165,7 @@ bool run_compile(script_session* session, text_line_reader& reader) {
     }
     g_reader = nullptr;
     free_command_name_index();
+    close_progress();
     if (!complete && compile_failed && compile_error > 0) show_compile_failure(compile_error);
     return complete;
 }

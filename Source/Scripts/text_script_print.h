@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct script_session;
@@ -17,3 +18,6 @@ bool print_session_as_text(script_session* session, FILE* file);
 void print_fixed_value_line(const char* name, Fixed value, int16_t unit);
 void print_checkbox_line(const char* name, int16_t flag);
 void print_short_line(const char* name, int16_t value);
+// "date " and the long date text, " time " and the time of day without seconds, as a length-prefixed
+// string: the text form of the date and time record that parse_date_time_arg reads back.
+void format_date_time_text(const DateTimeRec* date_time, StringPtr out);

@@ -25,6 +25,8 @@ const char kValidText[] = "label \"start here\"\n"
                           "clear\n"
                           "layer_op\n"
                           "new_doc\n"
+                          "undo\n"
+                          "redo\n"
                           "dab -300000 65536 0.001\n";
 
 class DamagedScripts : public ScriptLibraryTest {
