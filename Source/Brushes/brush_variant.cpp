@@ -1,6 +1,8 @@
 #include "Brushes/brush_variant.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "Brushes/variant_apply.h"
@@ -103,58 +105,29 @@ bool variant_is_computed(const BrushVariant& v) {
            (v.dab_type == dab_rendered && v.brush_source == source_pattern_opacity);
 }
 
+namespace {
+// The method sets, by pen type.
+constexpr int16_t kCoverMethods[] = {2, 4, 5, 7, 8, 11, 12, 14};
+constexpr int16_t kSubtractiveMethods[] = {3, 6, 9, 10, 19, 20, 21, 22, 23, 24, 35, 36, 37};
+// Methods of the computed dabs that paint without paper grain.
+constexpr int16_t kGrainlessMethods[] = {1, 2, 3, 11, 13, 15, 16, 19, 20, 23, 28, 29, 36};
+
+template <size_t N> bool method_in(const int16_t (&set)[N], int16_t pen_type) {
+    return std::find(std::begin(set), std::end(set), pen_type) != std::end(set);
+}
+} // namespace
+
 bool pen_type_is_cover(int16_t pen_type) {
-    switch (pen_type) {
-    case 2:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 11:
-    case 12:
-    case 14:
-        return true;
-    default:
-        return false;
-    }
+    return method_in(kCoverMethods, pen_type);
 }
 
 bool pen_type_is_subtractive(int16_t pen_type) {
-    switch (pen_type) {
-    case 3:
-    case 6:
-    case 9:
-    case 10:
-    case 35:
-    case 36:
-    case 37:
-        return true;
-    default:
-        return pen_type >= 19 && pen_type <= 24;
-    }
+    return method_in(kSubtractiveMethods, pen_type);
 }
 
 bool variant_uses_grain(const BrushVariant& v) {
     if (v.dab_type == dab_digital_oil_tool) return true;
-    if (!variant_is_computed(v)) return false;
-    switch (v.pen_type) {
-    case 1:
-    case 2:
-    case 3:
-    case 11:
-    case 13:
-    case 15:
-    case 16:
-    case 19:
-    case 20:
-    case 23:
-    case 28:
-    case 29:
-    case 36:
-        return false;
-    default:
-        return true;
-    }
+    return variant_is_computed(v) && !method_in(kGrainlessMethods, v.pen_type);
 }
 
 bool current_variant_uses_grain() {

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AppShell/activation.h"
+#include "AppShell/window_record.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Strokes/brush_tracking.h"
 #include "Strokes/tablet_input.h"
+#include "support/layer_frame.h"
 
 namespace {
 
@@ -237,6 +243,86 @@ TEST_F(TabletInputTest, BeginKeepsTheClickInLocalCoordinates) {
     begin_tablet_stroke(&down);
     EXPECT_EQ(down.where.v, 20);
     EXPECT_EQ(down.where.h, 10);
+}
+
+} // namespace
+
+namespace {
+
+// The update callback of modal dialogs against real layer windows.
+class RedrawOnUpdateTest : public ::testing::Test {
+  protected:
+    void SetUp() override { frame_.start(); }
+    void TearDown() override {
+        for (window_record* r : records_)
+            free_ptr(reinterpret_cast<Ptr>(r));
+        frame_.stop();
+    }
+
+    WindowPtr make_window() {
+        Rect bounds{40, 50, 140, 250};
+        const unsigned char title[] = "\x01W";
+        return new_window(&bounds, title, true, 4, window_in_front(), true, nullptr);
+    }
+
+    static bool needs_update(WindowPtr w) {
+        RgnHandle r = new_region();
+        get_window_update_region(w, r);
+        const bool pending = !is_empty_region(r);
+        dispose_region(r);
+        return pending;
+    }
+
+    static void count_draw(window_record*, event_record*) {
+        ++draws;
+        drawn_in = get_port();
+    }
+
+    layer_frame frame_;
+    std::vector<window_record*> records_;
+    static inline int draws = 0;
+    static inline GrafPtr drawn_in = nullptr;
+};
+
+TEST_F(RedrawOnUpdateTest, DrawsTheWindowOfTheEventAndEndsItsUpdate) {
+    WindowPtr window = make_window();
+    ASSERT_NE(window, nullptr);
+    auto* record = reinterpret_cast<window_record*>(alloc_ptr_clear(sizeof(window_record)));
+    records_.push_back(record);
+    init_window_record(record, wr_kind_plain);
+    record->attach(record, window);
+    record->update = count_draw;
+
+    Rect all{};
+    get_window_port_rect(window, &all);
+    invalidate_window_rect(window, &all);
+    ASSERT_TRUE(needs_update(window));
+
+    draws = 0;
+    GrafPtr before = get_port();
+    event_record update{};
+    update.kind = 6;
+    update.message = reinterpret_cast<uintptr_t>(window);
+    redraw_window_on_update(&update);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(drawn_in, static_cast<GrafPtr>(window));
+    EXPECT_EQ(get_port(), before);
+    EXPECT_FALSE(needs_update(window));
+}
+
+TEST_F(RedrawOnUpdateTest, AWindowWithoutARecordOnlyEndsItsUpdate) {
+    WindowPtr window = make_window();
+    ASSERT_NE(window, nullptr);
+    Rect all{};
+    get_window_port_rect(window, &all);
+    invalidate_window_rect(window, &all);
+    event_record update{};
+    update.message = reinterpret_cast<uintptr_t>(window);
+    redraw_window_on_update(&update);
+    EXPECT_FALSE(needs_update(window));
+
+    update.message = 0;
+    redraw_window_on_update(&update); // no window: nothing happens
 }
 
 } // namespace
