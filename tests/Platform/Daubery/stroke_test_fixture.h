@@ -63,7 +63,13 @@ class StrokeWorld : public ::testing::Test {
     static inline std::vector<uint8_t> report_forces;
     static inline int undo_calls = 0;
 
+    GessaryGlobalContext* previous_context = nullptr;
+    GessaryGlobalFunctions* previous_functions = nullptr;
+
     void SetUp() override {
+        // Other tests of this program keep their own records for the whole run; they get them back.
+        previous_context = engine_context();
+        previous_functions = engine_functions();
         dabs.clear();
         reports.clear();
         report_forces.clear();
@@ -142,7 +148,10 @@ class StrokeWorld : public ::testing::Test {
         set_stroke_seed(0);
         Daubery_brush_draw_end();
         clone_jitter_reset();
-        engine_state_reset();
+        if (previous_context && previous_functions)
+            DYInit(*previous_context, *previous_functions);
+        else
+            engine_state_reset();
     }
 
     // The kept dab touched the square around it.
