@@ -194,17 +194,40 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
 }
 
 void DabRaster::row(int y, float* out) const {
+    int first = 0, end = 0;
+    row_span(y, out, &first, &end);
+    std::fill(out, out + first, 0.0f);
+    std::fill(out + end, out + width_, 0.0f);
+}
+
+void DabRaster::row_span(int y, float* out, int* first, int* end) const {
+    *first = 0;
+    *end = width_;
     switch (kind_) {
     case Kind::single_pixel:
         out[0] = 1.0f;
         return;
     case Kind::radial: {
-        // Pixel centres at +0.5; u and v advance by a constant step along the row.
+        // Pixel centres at +0.5; u and v advance by a constant step along the row, so d^2 is a
+        // quadratic in the column whose roots bound the covered part.
         float dx = static_cast<float>(left_) + 0.5f - cx_;
         float dy = static_cast<float>(y) + 0.5f - cy_;
         float u = dx * ux_ + dy * uy_, v = dx * vx_ + dy * vy_;
         const RadialTable& tab = *table_;
-        for (int i = 0; i < width_; ++i) {
+        float a = ux_ * ux_ + vx_ * vx_, b = u * ux_ + v * vx_, c = u * u + v * v - tab.limit_sq;
+        float disc = b * b - a * c;
+        if (disc <= 0.0f) {
+            *end = 0;
+            return;
+        }
+        float root = std::sqrt(disc);
+        int lo = std::clamp(static_cast<int>(std::floor((-b - root) / a)), 0, width_);
+        int hi = std::min(width_, static_cast<int>(std::ceil((-b + root) / a)) + 1);
+        *first = lo;
+        *end = std::max(lo, hi);
+        u += ux_ * static_cast<float>(lo);
+        v += vx_ * static_cast<float>(lo);
+        for (int i = lo; i < *end; ++i) {
             out[i] = tab.at(u * u + v * v);
             u += ux_;
             v += vx_;
@@ -212,26 +235,26 @@ void DabRaster::row(int y, float* out) const {
         return;
     }
     case Kind::shaped:
-        shaped_row(y, out);
+        shaped_row(y, out, 0, width_);
         return;
     case Kind::bristle:
-        texture_row(y, out, dab_->bristles.data(), dab_->bristle_side, dab_->bristle_side, 1.0f, 1.0f);
+        texture_row(y, out, 0, width_, dab_->bristles.data(), dab_->bristle_side, dab_->bristle_side, 1.0f, 1.0f);
         return;
     case Kind::captured: {
         // The longer side of the picture spans the dab's diameter.
         float rows = static_cast<float>(dab_->captured_rows), cols = static_cast<float>(dab_->captured_cols);
         float longest = std::max(rows, cols);
-        texture_row(y, out, dab_->captured.data(), dab_->captured_cols, dab_->captured_rows, longest / cols,
-                    longest / rows);
+        texture_row(y, out, 0, width_, dab_->captured.data(), dab_->captured_cols, dab_->captured_rows,
+                    longest / cols, longest / rows);
         return;
     }
     }
 }
 
 // Shaped profiles have hard edges inside the dab as well as at its rim: 3 x 3 samples per pixel.
-void DabRaster::shaped_row(int y, float* out) const {
+void DabRaster::shaped_row(int y, float* out, int first, int end) const {
     static constexpr float kOffsets[3] = {-1.0f / 3.0f, 0.0f, 1.0f / 3.0f};
-    for (int i = 0; i < width_; ++i) {
+    for (int i = first; i < end; ++i) {
         float sum = 0;
         for (float oy : kOffsets) {
             float dy = static_cast<float>(y) + 0.5f + oy - cy_;
@@ -246,14 +269,14 @@ void DabRaster::shaped_row(int y, float* out) const {
 
 // A texture over the dab, u and v in -su..su and -sv..sv mapped onto its columns and rows, sampled
 // bilinearly; outside it nothing. Bristle dabs also take the dab's profile.
-void DabRaster::texture_row(int y, float* out, const float* tex, int tex_w, int tex_h, float su,
-                            float sv) const {
-    float dx = static_cast<float>(left_) + 0.5f - cx_;
+void DabRaster::texture_row(int y, float* out, int first, int end, const float* tex, int tex_w, int tex_h,
+                            float su, float sv) const {
+    float dx = static_cast<float>(left_ + first) + 0.5f - cx_;
     float dy = static_cast<float>(y) + 0.5f - cy_;
     float u = dx * ux_ + dy * uy_, v = dx * vx_ + dy * vy_;
     bool bristle = kind_ == Kind::bristle;
     float fw = static_cast<float>(tex_w), fh = static_cast<float>(tex_h);
-    for (int i = 0; i < width_; ++i, u += ux_, v += vx_) {
+    for (int i = first; i < end; ++i, u += ux_, v += vx_) {
         float c = 0;
         float tx = (u * su + 1.0f) * 0.5f * fw - 0.5f;
         float ty = (v * sv + 1.0f) * 0.5f * fh - 0.5f;

@@ -47,11 +47,15 @@ class DabRaster {
     int height() const { return height_; }
     // Coverage 0..1 of row y (top() <= y < top() + height()) for the width() pixels from left().
     void row(int y, float* out) const;
+    // The same for the part of the row the dab can cover, [*first, *end) of the width() pixels; out is
+    // written there only. An empty part has *first == *end.
+    void row_span(int y, float* out, int* first, int* end) const;
 
   private:
     enum class Kind { single_pixel, radial, shaped, bristle, captured };
-    void shaped_row(int y, float* out) const;
-    void texture_row(int y, float* out, const float* tex, int tex_w, int tex_h, float su, float sv) const;
+    void shaped_row(int y, float* out, int first, int end) const;
+    void texture_row(int y, float* out, int first, int end, const float* tex, int tex_w, int tex_h, float su,
+                     float sv) const;
 
     Kind kind_ = Kind::radial;
     const BrushDab* dab_ = nullptr;

@@ -95,12 +95,29 @@ bool walk(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colou
     return any;
 }
 
+// Moves each pixel's colour towards the paint by its coverage, keeping the top byte. No branch in
+// the loop: a coverage of 0 leaves the pixel exactly as it was.
+template <bool kPerPixel>
+bool cover_rgb_row(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    int32_t any = 0;
+    for (int i = 0; i < n; ++i) {
+        int32_t w = static_cast<int32_t>(cov[i] * 65536.0f + 0.5f);
+        any |= w;
+        uint32_t d = px[i], p = kPerPixel ? colours[i] : colour;
+        int32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+        int32_t r = dr + ((((static_cast<int32_t>(p >> 16) & 0xFF) - dr) * w + 0x8000) >> 16);
+        int32_t g = dg + ((((static_cast<int32_t>(p >> 8) & 0xFF) - dg) * w + 0x8000) >> 16);
+        int32_t b = db + (((static_cast<int32_t>(p & 0xFF) - db) * w + 0x8000) >> 16);
+        px[i] = (d & 0xFF000000u) | static_cast<uint32_t>(r << 16 | g << 8 | b);
+    }
+    return any != 0;
+}
+
 bool cover_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours,
                int n) {
     if (!t.layer || t.preserve_transparency) {
-        return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
-            return mix_rgb(d, p, static_cast<int32_t>(c * 65536.0f + 0.5f));
-        });
+        return colours ? cover_rgb_row<true>(px, cov, colour, colours, n)
+                       : cover_rgb_row<false>(px, cov, colour, colours, n);
     }
     return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
         float a = alpha_of(d);

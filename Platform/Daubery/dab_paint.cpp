@@ -158,12 +158,11 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     if (!raster.begin(*dab, d)) return false;
 
     // Clip the dab to the target.
-    int x0 = std::max(raster.left(), 0);
-    int x1 = std::min(raster.left() + raster.width(), static_cast<int>(target->width));
+    int clip_x0 = std::max(raster.left(), 0);
+    int clip_x1 = std::min(raster.left() + raster.width(), static_cast<int>(target->width));
     int y0 = std::max(raster.top(), 0);
     int y1 = std::min(raster.top() + raster.height(), static_cast<int>(target->height));
-    if (x0 >= x1 || y0 >= y1) return false;
-    int n = x1 - x0, skip = x0 - raster.left();
+    if (clip_x0 >= clip_x1 || y0 >= y1) return false;
 
     float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     float grain = std::clamp(d.grain, 0.0f, 1.0f);
@@ -180,10 +179,15 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
         plan.grain_dy += static_cast<int>((d.seed >> 8) & 0xFF);
     }
 
-    int changed_top = y1, changed_bottom = y0, changed_left = x1, changed_right = x0;
+    int changed_top = y1, changed_bottom = y0, changed_left = clip_x1, changed_right = clip_x0;
     for (int y = y0; y < y1; ++y) {
-        raster.row(y, mask);
-        const float* m = mask + skip;
+        int first = 0, end = 0;
+        raster.row_span(y, mask, &first, &end);
+        // The covered part of the row inside the target: columns x0 .. x0 + n.
+        const int x0 = std::max(clip_x0, raster.left() + first);
+        const int n = std::min(clip_x1, raster.left() + end) - x0;
+        if (n <= 0) continue;
+        const float* m = mask + (x0 - raster.left());
         // The dab's own coverage, shaped by the method.
         bool any = false;
         switch (plan.method.coverage) {
@@ -243,13 +247,13 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
                              per_pixel_colour ? colours : nullptr, n, kPaperWhite))
             continue;
         db->pb_put(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), px);
-        int first = 0, last = n - 1;
-        while (first < n && cov[first] <= 0.0f) ++first;
-        while (last > first && cov[last] <= 0.0f) --last;
+        int lo = 0, hi = n - 1;
+        while (lo < n && cov[lo] <= 0.0f) ++lo;
+        while (hi > lo && cov[hi] <= 0.0f) --hi;
         changed_top = std::min(changed_top, y);
         changed_bottom = std::max(changed_bottom, y + 1);
-        changed_left = std::min(changed_left, x0 + first);
-        changed_right = std::max(changed_right, x0 + last + 1);
+        changed_left = std::min(changed_left, x0 + lo);
+        changed_right = std::max(changed_right, x0 + hi + 1);
     }
     if (changed_top >= changed_bottom) return false;
     if (changed) {
