@@ -395,13 +395,14 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
     if (v->brush_source == source_gradient || v->brush_source == source_gradient_repeat ||
         v->color_variability_type == variability_gradient)
         prepare_gradient_ramp();
-    if (!well_loaded()) {
+    if (!well_take_for_stroke()) {
         uint32_t colour =
             g_stroke.replaying ? g_stroke.kept_colour : engine_value<uint32_t>(ctx_main_color, 0);
         BrushSavePnt at = *p;
         at.x = int32_t(s.x * kFixedOne);
         at.y = int32_t(s.y * kFixedOne);
         well_init(&at, colour, v->clone_sample, g_stroke.replaying);
+        well_take_for_stroke();
     }
     g_stroke.last = g_stroke.before = s;
     g_stroke.samples = 1;
@@ -469,7 +470,10 @@ void Daubery_brush_next_point(BrushSavePnt* p, StrokeParams* params, StructuredC
 }
 
 void Daubery_brush_draw_end() {
-    if (!g_stroke.active) return;
-    end_stroke(1);
-    set_started(0);
+    if (g_stroke.active) {
+        end_stroke(1);
+        set_started(0);
+    }
+    // A well loaded for a stroke that never started is not carried into the next one.
+    well_reset();
 }

@@ -20,6 +20,7 @@ struct WellCell {
 
 struct Well {
     bool loaded = false;
+    bool taken = false;
     bool pixel_loaded = false;
     bool depth_loaded = false;
     uint32_t loaded_colour = 0;
@@ -124,6 +125,12 @@ float well_cell_depth(int cell) {
 
 bool well_loaded() {
     return g_well.loaded;
+}
+
+bool well_take_for_stroke() {
+    bool fresh = g_well.loaded && !g_well.taken;
+    g_well.taken = true;
+    return fresh;
 }
 
 uint32_t well_loaded_colour() {

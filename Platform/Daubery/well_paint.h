@@ -25,6 +25,9 @@ bool well_depth_loaded();
 float well_cell_depth(int cell);
 // True once well_init ran for the current stroke; the colour it loaded.
 bool well_loaded();
+// A stroke's first point takes the well loaded for it: true when well_init ran since the last first
+// point took it (a well left from an earlier stroke is not taken).
+bool well_take_for_stroke();
 uint32_t well_loaded_colour();
 // Forgets the stroke's well (the stroke ended).
 void well_reset();
