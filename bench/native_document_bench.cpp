@@ -133,7 +133,8 @@ BENCHMARK(BM_SaveNative)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_OpenNative(benchmark::State& state) {
     canvas* c = document();
-    if (c == nullptr || (c->header_byte = static_cast<uint8_t>(state.range(0)), write_native_document(c, false))) {
+    if (c == nullptr ||
+        (c->header_byte = static_cast<uint8_t>(state.range(0)), write_native_document(c, false))) {
         state.SkipWithError("the document could not be saved");
         return;
     }
@@ -199,7 +200,8 @@ int64_t png_bytes(canvas* c) {
                     rgba[4 * x + 2] = static_cast<uint8_t>(v);
                     rgba[4 * x + 3] = static_cast<uint8_t>(p->is_canvas ? 255 : 255 - (v >> 24));
                 }
-                out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+                out.write(reinterpret_cast<const char*>(rgba.data()),
+                          static_cast<std::streamsize>(rgba.size()));
             }
         }
         const std::string size = std::to_string(kSide) + "x" + std::to_string(kSide);

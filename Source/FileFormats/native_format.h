@@ -41,16 +41,18 @@ constexpr int16_t kSectionFirstMask = 3;
 inline int16_t native_section_count(int16_t masks, bool depth) {
     return static_cast<int16_t>(masks + (depth ? 6 : 5));
 }
-inline int16_t native_depth_section(int16_t masks) { return static_cast<int16_t>(masks + 4); }
+inline int16_t native_depth_section(int16_t masks) {
+    return static_cast<int16_t>(masks + 4);
+}
 
 constexpr int16_t kNativeLevels = 256;
 constexpr uint32_t kCanvasAttributeBits = 0x3FE66666; // the float 1.8
 constexpr int kNativeMaxNesting = 32;
 
 // Resource chunk types the reader and writer handle themselves.
-constexpr uint32_t kChunkMask = 0x4D41534B;  // 'MASK'
-constexpr uint32_t kChunkLayer = 0x49504152; // 'IPAR'
-constexpr uint32_t kChunkNote = 0x4E4F5445;  // 'NOTE'
+constexpr uint32_t kChunkMask = 0x4D41534B;   // 'MASK'
+constexpr uint32_t kChunkLayer = 0x49504152;  // 'IPAR'
+constexpr uint32_t kChunkNote = 0x4E4F5445;   // 'NOTE'
 constexpr uint32_t kChunkLiquid = 0x4C495052; // 'LIPR'
 
 constexpr int32_t kMaskChunkSize = 104;

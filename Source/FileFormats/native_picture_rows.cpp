@@ -18,9 +18,15 @@ bool clip_run(int32_t row, int32_t col0, int32_t count, int32_t rows, int32_t wi
     return n > 0;
 }
 
-int32_t db_rows(IPictureDatabase* db) { return db->GetYTiles() * kRipTileSide; }
-int32_t db_pixel_width(IPictureDatabase* db) { return db->GetXTiles() * kRipTileSide; }
-int32_t db_mask_width(IPictureDatabase* db) { return db->GetXTiles() * kRipMaskTileBytesAcross; }
+int32_t db_rows(IPictureDatabase* db) {
+    return db->GetYTiles() * kRipTileSide;
+}
+int32_t db_pixel_width(IPictureDatabase* db) {
+    return db->GetXTiles() * kRipTileSide;
+}
+int32_t db_mask_width(IPictureDatabase* db) {
+    return db->GetXTiles() * kRipMaskTileBytesAcross;
+}
 
 void get_plane_row(IPictureDatabase* db, int32_t row, int32_t col0, int32_t count, uint32_t* out) {
     int32_t first = 0, n = 0;

@@ -16,11 +16,12 @@ void count_plane_rows(image_record* record, int16_t kind, IPictureDatabase* db, 
 void write_plane_rows(image_record* record, int16_t section, int16_t kind, IPictureDatabase* db, int32_t row0,
                       int32_t col0, uint32_t* buffer);
 // A mask channel as one byte a pixel, complemented when invert is set.
-void write_mask_rows(image_record* record, int16_t section, IPictureDatabase* mask, int32_t row0, int32_t col0,
-                     bool invert, uint8_t* bytes);
+void write_mask_rows(image_record* record, int16_t section, IPictureDatabase* mask, int32_t row0,
+                     int32_t col0, bool invert, uint8_t* bytes);
 // A layer mask as 32-bit pixels: top byte 255, red, green and blue the mask value. count_* is its
 // counting pass.
-void count_layer_mask_rows(image_record* record, IPictureDatabase* mask, uint32_t* buffer, uint64_t counts[256]);
+void count_layer_mask_rows(image_record* record, IPictureDatabase* mask, uint32_t* buffer,
+                           uint64_t counts[256]);
 void write_layer_mask_rows(image_record* record, IPictureDatabase* mask, uint32_t* buffer);
 
 // ---- Reading (after seek_record_section) ----
@@ -34,6 +35,7 @@ struct canvas_top_bytes {
 // section had fewer rows than asked). buffer holds the record's columns as 32-bit pixels.
 int32_t read_plane_rows(image_record* record, IPictureDatabase* db, int32_t row0, int32_t col0,
                         uint32_t* buffer, const canvas_top_bytes* top);
-int32_t read_mask_rows(image_record* record, IPictureDatabase* mask, int32_t row0, int32_t col0, uint8_t* bytes);
+int32_t read_mask_rows(image_record* record, IPictureDatabase* mask, int32_t row0, int32_t col0,
+                       uint8_t* bytes);
 // The green byte of each 32-bit pixel becomes the mask value.
 int32_t read_layer_mask_rows(image_record* record, IPictureDatabase* mask, uint32_t* buffer);

@@ -221,7 +221,8 @@ class native_reader {
             if (mask == nullptr) break;
             masks.push_back(mask);
             IPictureDatabase* db = slot_database(mask->plane);
-            if (read_mask_rows(record_, db, row0, col0, reinterpret_cast<uint8_t*>(rows_)) != 0 || cancelled())
+            if (read_mask_rows(record_, db, row0, col0, reinterpret_cast<uint8_t*>(rows_)) != 0 ||
+                cancelled())
                 return kMessageDamaged;
         }
         const auto depth_section = static_cast<int16_t>(n + 1);
@@ -284,7 +285,8 @@ class native_reader {
         const record_header& h = record_->header;
         float value = 0;
         std::memcpy(&value, &h.attribute, sizeof value);
-        if (layer == nullptr || !(value >= 0.0f && value < 1024.0f) || record_->rows <= 0) return kMessageDamaged;
+        if (layer == nullptr || !(value >= 0.0f && value < 1024.0f) || record_->rows <= 0)
+            return kMessageDamaged;
         const auto word = static_cast<int32_t>(value);
         Rect rect{h.top, h.left, 0, 0};
         if (!rect_fits(rect, record_->rows, record_->columns)) return kMessageDamaged;
@@ -301,8 +303,8 @@ class native_reader {
     // The rectangle of rows by columns at rect's top-left, kept where a layer picture can hold it.
     static bool rect_fits(Rect& rect, int32_t rows, int32_t columns) {
         const int32_t bottom = int32_t(rect.top) + rows, right = int32_t(rect.left) + columns;
-        if (rect.top < -kMaxLayerCoordinate || rect.left < -kMaxLayerCoordinate || bottom > kMaxLayerCoordinate ||
-            right > kMaxLayerCoordinate)
+        if (rect.top < -kMaxLayerCoordinate || rect.left < -kMaxLayerCoordinate ||
+            bottom > kMaxLayerCoordinate || right > kMaxLayerCoordinate)
             return false;
         rect.bottom = static_cast<int16_t>(bottom);
         rect.right = static_cast<int16_t>(right);
@@ -370,7 +372,8 @@ class native_reader {
             }
         }
         nest(g, depth, true);
-        if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, g, record_, record_->header.flags);
+        if (native_document_hooks.read_layer)
+            native_document_hooks.read_layer(c_, g, record_, record_->header.flags);
         read_note(g);
         last_pixel_layer_ = nullptr;
         return 0;
@@ -398,7 +401,8 @@ class native_reader {
         last_pixel_layer_ = l;
         if (cancelled()) return kMessageDamaged;
         const int32_t row0 = l->content_v, col0 = l->content_h;
-        if (!seek_record_section(record_, kSectionImage) || !plane_rows(slot_database(l->image_plane), row0, col0))
+        if (!seek_record_section(record_, kSectionImage) ||
+            !plane_rows(slot_database(l->image_plane), row0, col0))
             return kMessageDamaged;
         if (seek_record_section(record_, kSectionSecond)) {
             if (l->kind != picture_kind_pixel && !keep_content()) return kNoMessage;

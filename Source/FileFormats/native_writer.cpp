@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "Controls/volume_space.h"
 #include "Controls/cursor_manager.h"
 #include "FileFormats/document_output_file.h"
 #include "FileFormats/native_format.h"
@@ -15,7 +17,9 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
 
 namespace {
@@ -24,6 +28,9 @@ constexpr OSType kNativeType = four_cc("RIFF");
 constexpr OSType kNativeCreator = four_cc("RUVI");
 constexpr int16_t kBusyCursor = 4;
 constexpr int16_t kNormalCursor = -1;
+constexpr int16_t kCodingTitle = 16;
+constexpr int16_t kWritingTitle = 2;
+constexpr int64_t kLowSpace = 2097152;
 
 // One layer of the walk with its nesting depth (1: the canvas's own list).
 struct walk_item {
@@ -59,7 +66,9 @@ struct chunk_block {
     uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(*h); }
 };
 
-template <typename T> void put_native(uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
+template <typename T> void put_native(uint8_t* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
 
 void copy_name_into(uint8_t* out, const unsigned char* name, int max_length) {
     const int n = std::min<int>(name[0], max_length);
@@ -69,7 +78,9 @@ void copy_name_into(uint8_t* out, const unsigned char* name, int max_length) {
 
 const unsigned char kNoteName[] = "\x09Note Text";
 
-bool stores_pixels(const picture* p) { return is_pixel_layer_kind(p->kind); }
+bool stores_pixels(const picture* p) {
+    return is_pixel_layer_kind(p->kind);
+}
 
 void collect_layers(list_node* head, int16_t depth, std::vector<walk_item>& out) {
     if (head == nullptr || head->next == nullptr) return;
@@ -88,7 +99,9 @@ std::vector<mask_channel*> masks_of(picture* p) {
     return masks;
 }
 
-bool has_depth(const picture* p) { return database_is_valid(p->extra_plane); }
+bool has_depth(const picture* p) {
+    return database_is_valid(p->extra_plane);
+}
 bool has_wet_paint(const picture* p) {
     return database_is_valid(p->aux_plane) && p->wet_paint != nullptr && !p->wet_paint->AllDry();
 }
@@ -103,10 +116,18 @@ class native_writer {
     int16_t run() {
         if (!rows_.ensure(c_->width)) return kMessageNoMemory;
         collect_layers(&c_->children, 1, layers_);
-        for (const walk_item& item : layers_)
-            if (!stores_pixels(item.layer) && item.layer->kind != picture_kind_group) return kMessageWriteFailed;
+        for (const walk_item& item : layers_) {
+            if (!stores_pixels(item.layer) && item.layer->kind != picture_kind_group)
+                return kMessageWriteFailed;
+            if (stores_pixels(item.layer)) rows_total_ += item.layer->bounds.bottom - item.layer->bounds.top;
+        }
         int64_t estimate = int64_t(c_->height) * (int64_t(c_->width) * 4 + 3) + 320;
         if (!raw_) estimate /= 3;
+        FSSpec spec{};
+        FSMakeFSSpec(c_->file_volume, c_->file_directory, c_->file_name, &spec);
+        const int64_t free_space = get_volume_free_space(spec);
+        // On a nearly full volume the estimate, which may be far too high, must not refuse a save that fits.
+        if (free_space < kLowSpace) estimate = std::max<int64_t>(0, std::min(estimate, free_space - 65536));
         if (!create_output_file(c_, static_cast<int32_t>(std::min<int64_t>(estimate, INT32_MAX)), kNativeType,
                                 kNativeCreator))
             return -1;
@@ -122,6 +143,8 @@ class native_writer {
 
     // Closes the file and keeps or drops it.
     bool finish(bool written) {
+        if (progress_) close_progress();
+        progress_ = false;
         if (!file_open_) return false;
         file_open_ = false;
         OSErr closed = close_file_pb(&file_stream.pb);
@@ -135,8 +158,8 @@ class native_writer {
         std::vector<mask_channel*> masks = masks_of(c_);
         const bool depth = has_depth(c_);
         const int16_t sections = native_section_count(static_cast<int16_t>(masks.size()), depth);
-        image_record* r = create_image_record(&file_stream, c_->height, c_->width, kNativeKindImage, sections,
-                                              raw_, 0);
+        image_record* r =
+            create_image_record(&file_stream, c_->height, c_->width, kNativeKindImage, sections, raw_, 0);
         if (r == nullptr) return kMessageNoMemory;
         r->header.version = kNativeVersionSections;
         r->header.flags = static_cast<uint16_t>(kRecordCanvas | (raw_ ? kRecordRowsRaw : 0));
@@ -157,9 +180,12 @@ class native_writer {
             close_image_record(r);
             return kMessageWriteFailed;
         }
+        rows_total_ +=
+            int64_t(c_->height) * (1 + (has_wet_paint(c_) ? 1 : 0) + int64_t(masks.size()) + (depth ? 1 : 0));
         write_planes(r, c_, masks, depth, 0, 0);
         write_mask_chunks(r, masks);
-        if (with_resources_ && native_document_hooks.write_document) native_document_hooks.write_document(c_, r);
+        if (with_resources_ && native_document_hooks.write_document)
+            native_document_hooks.write_document(c_, r);
         end_record_resources(r);
         finish_image_record(r, !layers_.empty());
         return 0;
@@ -170,29 +196,53 @@ class native_writer {
                       int32_t row0, int32_t col0) {
         IPictureDatabase* image = slot_database(p->image_plane);
         if (!raw_) {
+            if (p->is_canvas) show_progress(kCodingTitle);
             uint64_t counts[256] = {};
             count_plane_rows(r, kNativeKindImage, image, row0, col0, rows_.data, counts);
             write_record_huffman_code(r, counts);
         }
+        if (p->is_canvas) show_progress(kWritingTitle);
         r->header.section_table_offset = static_cast<uint32_t>(stream_write_position(&file_stream) - r->base);
         std::vector<uint8_t> zeros(8 * static_cast<size_t>(r->section_count), 0);
         stream_write(&file_stream, zeros.data(), static_cast<int32_t>(zeros.size()));
         write_plane_rows(r, kSectionImage, kNativeKindImage, image, row0, col0, rows_.data);
+        // Layers count their image rows only.
+        advance(r->rows);
         if (!p->is_canvas && database_is_valid(p->wet_plane))
             write_plane_rows(r, kSectionSecond, kNativeKindImage, slot_database(p->wet_plane), row0, col0,
                              rows_.data);
-        if (has_wet_paint(p))
+        if (has_wet_paint(p)) {
             write_plane_rows(r, kSectionWet, kNativeKindImage, slot_database(p->aux_plane), row0, col0,
                              rows_.data);
+            if (p->is_canvas) advance(r->rows);
+        }
         for (size_t k = 0; k < masks.size(); ++k) {
             IPictureDatabase* db = slot_database(masks[k]->plane);
             if (db == nullptr) continue;
             write_mask_rows(r, static_cast<int16_t>(kSectionFirstMask + k), db, row0, col0,
                             masks[k]->inverted_in_file == 0, reinterpret_cast<uint8_t*>(rows_.data));
+            if (p->is_canvas) advance(r->rows);
         }
-        if (depth)
+        if (depth) {
             write_plane_rows(r, native_depth_section(static_cast<int16_t>(masks.size())), kNativeKindDepth,
                              slot_database(p->extra_plane), row0, col0, rows_.data);
+            if (p->is_canvas) advance(r->rows);
+        }
+    }
+
+    void show_progress(int16_t title_id) {
+        if (progress_) close_progress();
+        Str255 title{};
+        get_indexed_pstring(title, 1, title_id);
+        start_progress(title);
+        progress_ = true;
+    }
+
+    // The save shows the rows written; it offers no cancel.
+    void advance(int32_t rows) {
+        rows_done_ += rows;
+        if (progress_ && rows_total_ > 0)
+            set_progress(static_cast<uint16_t>(std::min<int64_t>(65535, rows_done_ * 65535 / rows_total_)));
     }
 
     // One 'MASK' chunk per mask channel, ids from 1; a block that cannot be made ends them.
@@ -248,8 +298,8 @@ class native_writer {
         const bool depth = pixels && has_depth(l);
         const int16_t sections =
             pixels && rows > 0 ? native_section_count(static_cast<int16_t>(masks.size()), depth) : 0;
-        image_record* r = create_image_record(&file_stream, rows, columns, kNativeKindImage, sections,
-                                              pixels && raw_, -1);
+        image_record* r =
+            create_image_record(&file_stream, rows, columns, kNativeKindImage, sections, pixels && raw_, -1);
         if (r == nullptr) return kMessageNoMemory;
         uint16_t flags = kRecordLayer | kRecordNoLevelTable;
         if (l->selected) flags |= kRecordSelected;
@@ -310,8 +360,8 @@ class native_writer {
         image_record* r = create_image_record(&file_stream, rows, columns, kNativeKindImage, 0, raw_, -1);
         if (r == nullptr) return kMessageNoMemory;
         r->header.version = kNativeVersionPlain;
-        r->header.flags =
-            static_cast<uint16_t>(kRecordLayer | kRecordLayerMask | kRecordNoLevelTable | (raw_ ? kRecordRowsRaw : 0));
+        r->header.flags = static_cast<uint16_t>(kRecordLayer | kRecordLayerMask | kRecordNoLevelTable |
+                                                (raw_ ? kRecordRowsRaw : 0));
         r->header.pixel_kind = kNativeKindImage;
         r->header.levels = kNativeLevels;
         r->header.top = b.top;
@@ -336,6 +386,9 @@ class native_writer {
     bool with_resources_;
     bool raw_ = false;
     bool file_open_ = false;
+    bool progress_ = false;
+    int64_t rows_total_ = 0;
+    int64_t rows_done_ = 0;
     row_buffer rows_;
     std::vector<walk_item> layers_;
 };

@@ -17,7 +17,9 @@ namespace {
 uint32_t be32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
-uint16_t be16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] << 8 | b[at + 1]); }
+uint16_t be16(const Bytes& b, size_t at) {
+    return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
+}
 
 class NativeDocuments : public StreamFixture {
   protected:
@@ -87,8 +89,9 @@ TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {
         uint16_t flags;
         int16_t rows, columns;
     } expected[] = {
-        {0x22000, 0x0D10, 24, 50}, {0x20000, 0x0150, 9, 18}, {0x20000, 0x0310, 0, 0}, {0x22000, 0x3110, 27, 19},
-        {0x20000, 0x0110, 0, 0},   {0x22000, 0x0110, 5, 5},  {0x22000, 0x0118, 15, 30}, {0x22000, 0x0330, 7, 13},
+        {0x22000, 0x0D10, 24, 50}, {0x20000, 0x0150, 9, 18}, {0x20000, 0x0310, 0, 0},
+        {0x22000, 0x3110, 27, 19}, {0x20000, 0x0110, 0, 0},  {0x22000, 0x0110, 5, 5},
+        {0x22000, 0x0118, 15, 30}, {0x22000, 0x0330, 7, 13},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i + 1);

@@ -40,7 +40,8 @@ void paint_plane(IPictureDatabase* db, int32_t row0, int32_t col0, int rows, int
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x)
             row[static_cast<size_t>(x)] = pattern(x, y, seed) & (0x00FFFFFFu | top_mask);
-        db->pb_put(static_cast<short>(row0 + y), static_cast<short>(col0), static_cast<short>(columns), row.data());
+        db->pb_put(static_cast<short>(row0 + y), static_cast<short>(col0), static_cast<short>(columns),
+                   row.data());
     }
 }
 
@@ -49,8 +50,8 @@ void paint_mask(IPictureDatabase* db, int32_t row0, int32_t col0, int rows, int 
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x)
             row[static_cast<size_t>(x)] = static_cast<uint8_t>(x * 9 + y * seed + (x == y ? 200 : 0));
-        db->pb_put_mask_packed(static_cast<short>(row0 + y), static_cast<short>(col0), static_cast<short>(columns),
-                               row.data());
+        db->pb_put_mask_packed(static_cast<short>(row0 + y), static_cast<short>(col0),
+                               static_cast<short>(columns), row.data());
     }
 }
 
@@ -59,7 +60,9 @@ void link(layer_header* parent, picture* child) {
     list_insert_after(head->prev, as_node(child));
 }
 
-std::string name_of(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string name_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 std::vector<picture*> children_of(layer_header* l) {
     std::vector<picture*> out;
@@ -81,15 +84,16 @@ std::vector<mask_channel*> masks_of(picture* p) {
 // A plane's value at a canvas position, through the picture's origin.
 uint32_t value_at(picture* p, const picture_database& slot, int x, int y) {
     uint32_t v = 0;
-    slot_database(slot)->pb_get_extended(static_cast<short>(y - p->origin_v), static_cast<short>(x - p->origin_h),
-                                         1, &v);
+    slot_database(slot)->pb_get_extended(static_cast<short>(y - p->origin_v),
+                                         static_cast<short>(x - p->origin_h), 1, &v);
     return v;
 }
 
 uint8_t mask_at(picture* p, mask_channel* m, int x, int y) {
     uint8_t v = 0;
     slot_database(m->plane)->pb_get_mask_packed(static_cast<short>(y - p->origin_v - m->origin_v),
-                                                static_cast<short>(x - p->origin_h - m->origin_h), 1, &v, false);
+                                                static_cast<short>(x - p->origin_h - m->origin_h), 1, &v,
+                                                false);
     return v;
 }
 
@@ -185,10 +189,10 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
             for (int y = 0; y < ra.bottom - ra.top; ++y)
                 for (int x = 0; x < ra.right - ra.left; ++x) {
                     uint8_t va = 0, vb = 0;
-                    slot_database(ma->plane)->pb_get_mask_packed(static_cast<short>(y), static_cast<short>(x), 1, &va,
-                                                                 false);
-                    slot_database(mb->plane)->pb_get_mask_packed(static_cast<short>(y), static_cast<short>(x), 1, &vb,
-                                                                 false);
+                    slot_database(ma->plane)->pb_get_mask_packed(static_cast<short>(y), static_cast<short>(x),
+                                                                 1, &va, false);
+                    slot_database(mb->plane)->pb_get_mask_packed(static_cast<short>(y), static_cast<short>(x),
+                                                                 1, &vb, false);
                     ASSERT_EQ(va, vb) << "layer mask at " << x << ", " << y;
                 }
         }
@@ -213,7 +217,8 @@ void ensure_library() {
     started = true;
 }
 
-canvas* make_document(int16_t volume, int32_t folder, const std::string& name, int16_t rows, int16_t columns) {
+canvas* make_document(int16_t volume, int32_t folder, const std::string& name, int16_t rows,
+                      int16_t columns) {
     ensure_library();
     file_reference file{};
     file.volume = volume;
@@ -259,7 +264,8 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     c->lighting = new_surface_lighting();
     ensure_depth_database(c);
     paint_plane(slot_database(c->extra_plane), 0, 0, c->height, c->width, 6, 0);
-    const unsigned char alpha[] = "\x05" "Alpha";
+    const unsigned char alpha[] = "\x05"
+                                  "Alpha";
     mask_channel* m1 = new_mask_channel(c, c, alpha);
     paint_mask(slot_database(m1->plane), 0, 0, c->height, c->width, 3);
     mask_channel* m2 = new_mask_channel(c, c, nullptr);
@@ -299,7 +305,8 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     paint_plane(slot_database(b->aux_plane), b->content_v, b->content_h, 27, 19, 14, 0xFF000000u);
     b->wet_paint = new ZizuduvOre(b, 153);
     b->wet_paint->SetWetRect(Rect{5, 4, 9, 12});
-    const unsigned char beta[] = "\x04" "Beta";
+    const unsigned char beta[] = "\x04"
+                                 "Beta";
     mask_channel* bm = new_mask_channel(c, b, beta);
     paint_mask(slot_database(bm->plane), b->content_v, b->content_h, 27, 19, 9);
     ensure_depth_database(b);
