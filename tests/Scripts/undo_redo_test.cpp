@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "AppShell/app_globals.h"
@@ -183,6 +186,74 @@ TEST_F(UndoRedo, OldestStepGivenUpForMemory) {
     EXPECT_TRUE(d.read() == states[1]);
     perform_redo();
     EXPECT_TRUE(d.read() == states[2]);
+}
+
+// The same through the tile library itself: with its temporary file full and unable to grow, storing a
+// tile asks for memory, the oldest step goes, and the tile is stored in the room it left.
+TEST_F(UndoRedo, TileLibraryRequestGivesUpTheOldestStep) {
+    ITileManager& tm = RIP_instance().GetTileManager();
+    ASSERT_TRUE(tm.GetTempFileOpen());
+    document doc(make_document(480, 480));
+    canvas* c = doc.c;
+    IPictureDatabase* image = slot_database(c->image_plane);
+    const Rect all{0, 0, 480, 480};
+    std::vector<std::vector<uint32_t>> states{read_plane(image, 480, 480)};
+    for (uint32_t i = 1; i <= 2; ++i) {
+        begin_undo_rect(c, &all, int16_t(i));
+        fill_rect(image, Rect{0, 0, 480, int16_t(240 * i)}, 0x00102030u * i);
+        // No tile is uniform, so each needs a slot of its own.
+        for (int16_t y : {0, 300})
+            for (int16_t x : {0, 300})
+                fill_rect(image, Rect{y, x, int16_t(y + 1), int16_t(x + int16_t(i))}, 0x00ABCDEFu);
+        states.push_back(read_plane(image, 480, 480));
+    }
+    commit_undo_record();
+    reinterpret_cast<undo_record*>(c->undo_list.prev)->stamp = 1;
+    reinterpret_cast<undo_record*>(c->undo_list.next)->stamp = 2;
+
+    // Every tile but one goes out to the file; then the file may not grow and has no free slot left.
+    const int32_t saved_limit = tm.tile_limit;
+    tm.SetTileLimitForTesting(1);
+    struct stat st {};
+    ASSERT_EQ(fstat(tm.swap_handle, &st), 0);
+    rlimit saved_rlimit{};
+    getrlimit(RLIMIT_FSIZE, &saved_rlimit);
+    auto saved_handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_rlimit;
+    limit.rlim_cur = rlim_t(st.st_size);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<int> taken;
+    for (int i = 1; i < tm.swap_slots && i < tm.slot_map_size; ++i)
+        if (tm.slot_map[i] == 0) {
+            tm.slot_map[i] = 1;
+            taken.push_back(i);
+        }
+    RIP_instance().SetFreeMemoryRequestCallback(discard_oldest_undo_for_memory);
+
+    IPictureDatabase* filler = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
+    ASSERT_NE(filler, nullptr);
+    fill_rect(filler, Rect{0, 0, 240, 240}, 0x00777777);
+    fill_rect(filler, Rect{1, 1, 2, 2}, 0x00123456);
+    ITile* tile = filler->load_tile(0, 0, true, false);
+    ASSERT_NE(tile, nullptr);
+    const bool stored = tm.write_tile(tile, filler->GetTileControl(0));
+
+    RIP_instance().SetFreeMemoryRequestCallback(nullptr);
+    for (int i : taken)
+        tm.slot_map[i] = 0;
+    setrlimit(RLIMIT_FSIZE, &saved_rlimit);
+    signal(SIGXFSZ, saved_handler);
+    tm.SetTileLimitForTesting(saved_limit);
+
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(filler->GetTileControl(0)->GetFlag(cf_on_disk));
+    EXPECT_EQ(filler->GetPixel(1, 1), 0x00123456u);
+    filler->dispose_database();
+    EXPECT_EQ(undo_count(c), 1u);
+    perform_undo(false);
+    EXPECT_EQ(read_plane(image, 480, 480), states[1]);
+    perform_redo();
+    EXPECT_EQ(read_plane(image, 480, 480), states[2]);
 }
 
 TEST_F(UndoRedo, NewStepAfterUndoClearsRedo) {
