@@ -1,12 +1,15 @@
 #include "Scripts/undo_sub_steps.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "AppShell/app_globals.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
+#include "Selections/selection_state.h"
 
 namespace {
 
@@ -64,6 +67,22 @@ void exchange_planes(undo_step* s) {
     }
 }
 
+void copy_transform_state(const picture* layer, undo_step* s) {
+    std::copy(std::begin(layer->transform), std::end(layer->transform), std::begin(s->transform));
+    s->transform_byte = layer->transform_setting_byte;
+    s->transform_pad = 0;
+    s->transform_setting_1 = layer->transform_setting_1;
+    s->transform_setting_2 = layer->transform_setting_2;
+}
+
+void exchange_transform_state(picture* layer, undo_step* s) {
+    for (int i = 0; i < 12; ++i)
+        std::swap(layer->transform[i], s->transform[i]);
+    std::swap(layer->transform_setting_byte, s->transform_byte);
+    std::swap(layer->transform_setting_1, s->transform_setting_1);
+    std::swap(layer->transform_setting_2, s->transform_setting_2);
+}
+
 void apply(undo_step* s, replay_direction direction) {
     picture* layer = s->subject;
     switch (s->type) {
@@ -84,6 +103,16 @@ void apply(undo_step* s, replay_direction direction) {
         s->position = before;
         break;
     }
+    case step_layer_offset: {
+        const int16_t sign = direction == replay_direction::backward ? -1 : 1;
+        layer_move_delta[0] = static_cast<int16_t>(sign * s->dh);
+        layer_move_delta[1] = static_cast<int16_t>(sign * s->dv);
+        move_layer_by(layer);
+        break;
+    }
+    case step_transform_state:
+        exchange_transform_state(layer, s);
+        break;
     case step_group_bounds:
         compute_group_bounds(layer);
         break;
@@ -93,7 +122,6 @@ void apply(undo_step* s, replay_direction direction) {
     default:
         break;
     }
-    (void)direction;
 }
 
 } // namespace
@@ -112,6 +140,17 @@ void undo_note_layer_removed(picture* layer, picture* keep) {
 
 void undo_note_layer_moved(picture* layer) {
     if (undo_step* s = add_note(step_layer_moved, layer)) s->position = predecessor(layer);
+}
+
+void undo_note_layer_offset(picture* layer, int16_t dh, int16_t dv) {
+    if (undo_step* s = add_note(step_layer_offset, layer)) {
+        s->dh = dh;
+        s->dv = dv;
+    }
+}
+
+void undo_note_transform_state(picture* layer) {
+    if (undo_step* s = add_note(step_transform_state, layer)) copy_transform_state(layer, s);
 }
 
 void undo_note_group(picture* group) {

@@ -13,6 +13,8 @@ enum undo_step_type : int16_t {
     step_layer_added = 0,
     step_layer_removed = 1,
     step_layer_moved = 2,
+    step_layer_offset = 3,
+    step_transform_state = 5,
     step_group_bounds = 6,
     step_layer_planes = 7,
 };
@@ -25,6 +27,12 @@ struct undo_step {
     // Layer added, removed or moved.
     picture* position;
     picture* keep;
+    // Layer offset.
+    int16_t dh, dv;
+    // Transform state: the layer's twelve values, its byte, a zero byte and its two 16-bit values.
+    int32_t transform[12];
+    uint8_t transform_byte, transform_pad;
+    int16_t transform_setting_1, transform_setting_2;
     // Layer planes.
     picture_database image, extra, plane4;
     uint8_t image_saved, plane4_saved, extra_saved, size_saved;
@@ -44,6 +52,10 @@ void undo_note_layer_added(picture* layer, picture* keep);
 void undo_note_layer_removed(picture* layer, picture* keep);
 // Notes the layer's place before the caller moves it.
 void undo_note_layer_moved(picture* layer);
+// Notes a move the caller has made of the layer by (dh, dv).
+void undo_note_layer_offset(picture* layer, int16_t dh, int16_t dv);
+// Notes the layer's free-transform state before the caller changes it.
+void undo_note_transform_state(picture* layer);
 void undo_note_group(picture* group);
 // 1, or 0 when memory is short.
 int16_t undo_save_layer_planes(const layer_plane_request* request);

@@ -111,4 +111,40 @@ TEST_F(UndoSubSteps, LayerPlanesExchangeBothWays) {
     EXPECT_EQ(read_plane(slot_database(layer->image_plane), 480, 480), changed);
 }
 
+// A moved layer goes back by the offset and forward again; a changed transform state is exchanged.
+TEST_F(UndoSubSteps, OffsetAndTransformStateBothWays) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 20, 20);
+    layer->transform[0] = 1 << 16;
+    layer->transform_setting_byte = 1;
+    layer->transform_setting_1 = 7;
+    begin_command_undo(183);
+    undo_record* rec = newest(d.c);
+    undo_note_transform_state(layer);
+    layer->transform[0] = 3 << 16;
+    layer->transform[11] = 5;
+    layer->transform_setting_byte = 2;
+    layer->transform_setting_1 = -4;
+    offset_layer_tree(layer, 12, -5);
+    undo_note_layer_offset(layer, 12, -5);
+    const int16_t h = layer->origin_h, v = layer->origin_v;
+    const Rect moved = layer->bounds;
+
+    replay_steps(rec, replay_direction::backward);
+    EXPECT_EQ(layer->origin_h, h - 12);
+    EXPECT_EQ(layer->origin_v, v + 5);
+    EXPECT_EQ(layer->bounds.left, moved.left - 12);
+    EXPECT_EQ(layer->transform[0], 1 << 16);
+    EXPECT_EQ(layer->transform[11], 0);
+    EXPECT_EQ(layer->transform_setting_byte, 1);
+    EXPECT_EQ(layer->transform_setting_1, 7);
+    replay_steps(rec, replay_direction::forward);
+    EXPECT_EQ(layer->origin_h, h);
+    EXPECT_EQ(layer->origin_v, v);
+    EXPECT_EQ(layer->bounds.top, moved.top);
+    EXPECT_EQ(layer->transform[0], 3 << 16);
+    EXPECT_EQ(layer->transform[11], 5);
+    EXPECT_EQ(layer->transform_setting_1, -4);
+}
+
 } // namespace
