@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "FileFormats/native_format.h"
 #include "FileFormats/native_picture_rows.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -64,15 +66,16 @@ struct read_failure {
 
 class native_reader {
   public:
-    native_reader(const file_spec_record& spec, bool document_resources, bool ask_about_paths,
-                  bool reuse_answer, bool drop_selection)
-        : spec_(spec), document_resources_(document_resources), ask_about_paths_(ask_about_paths),
-          reuse_answer_(reuse_answer), drop_selection_(drop_selection) {}
+    native_reader(const file_spec_record& spec, bool replace_current, bool document_resources,
+                  bool ask_about_paths, bool reuse_answer, bool drop_selection)
+        : spec_(spec), replace_current_(replace_current), document_resources_(document_resources),
+          ask_about_paths_(ask_about_paths), reuse_answer_(reuse_answer), drop_selection_(drop_selection) {}
 
     ~native_reader() {
         close_image_record(record_);
         free_ptr(reinterpret_cast<Ptr>(rows_));
-        if (c_) dispose_picture(c_);
+        // The current document stays with its window when refilling it failed; only a new one is given up.
+        if (c_ && !replace_current_) dispose_picture(c_);
         if (progress_) close_progress();
         if (buffer_) free_stream_buffer();
     }
@@ -149,8 +152,14 @@ class native_reader {
         file.directory = spec_.folder;
         std::memcpy(file.name, spec_.name, std::min<size_t>(sizeof file.name, size_t(spec_.name[0]) + 1));
         if (file.name[0] > sizeof file.name - 1) file.name[0] = sizeof file.name - 1;
-        c_ = new_canvas(record_->rows, record_->columns, &file, 0x00FFFFFFu, false);
-        if (c_ == nullptr) return kMessageNoCanvas;
+        if (replace_current_) {
+            c_ = rebuild_current_canvas(record_->rows, record_->columns, &file, true);
+            // The rebuild reports its own failures when there is a document to rebuild.
+            if (c_ == nullptr) return g_app.current_canvas ? kNoMessage : kMessageNoCanvas;
+        } else {
+            c_ = new_canvas(record_->rows, record_->columns, &file, 0x00FFFFFFu, false);
+            if (c_ == nullptr) return kMessageNoCanvas;
+        }
         c_->header_byte = record_->rows_raw;
         c_->canvas_resolution = record_->resolution;
         c_->resolution = record_->resolution;
@@ -251,6 +260,7 @@ class native_reader {
 
     // Asked once per read before content that this program cannot keep as it was is taken in.
     bool keep_content() {
+        if (replace_current_) return true;
         if (asked_) return answer_;
         asked_ = true;
         answer_ = ask_yes_no_dialog(kDialogDropContent);
@@ -446,6 +456,7 @@ class native_reader {
     static constexpr int16_t kNoMessage = -1;
 
     file_spec_record spec_;
+    bool replace_current_;
     bool document_resources_, ask_about_paths_, reuse_answer_, drop_selection_;
     bool buffer_ = false;
     bool progress_ = false;
@@ -467,12 +478,8 @@ class native_reader {
 
 canvas* read_native_document(const file_spec_record& spec, bool replace_current, bool document_resources,
                              bool ask_about_paths, bool reuse_answer, bool drop_selection) {
-    // Emptying the current canvas for new content belongs to the pictures code, which cannot do it yet.
-    if (replace_current) {
-        report_error(kMessageNoCanvas);
-        return nullptr;
-    }
-    native_reader reader(spec, document_resources, ask_about_paths, reuse_answer, drop_selection);
+    native_reader reader(spec, replace_current, document_resources, ask_about_paths, reuse_answer,
+                         drop_selection);
     return reader.run();
 }
 

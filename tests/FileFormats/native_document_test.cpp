@@ -1,12 +1,17 @@
 // Native documents saved and read back: every pixel, name and setting; the record layout that other
 // readers rely on; the nesting of layers by depth.
 #include <cstring>
+#include <filesystem>
 
+#include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Daubery/zizuduv_ore.h"
+#include "Selections/mask_channel.h"
+#include "Strokes/impasto_depth.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "native_test_support.h"
 
@@ -184,6 +189,93 @@ TEST_F(NativeDocuments, DepthsNestLayersUnderTheNearestParent) {
     EXPECT_EQ(list_count(layer_children(group)), 2u);
     EXPECT_EQ(group->bounds.bottom, 3) << "group bounds from its children";
     EXPECT_EQ(group->bounds.right, 3);
+}
+
+} // namespace
+
+namespace {
+
+// Raw documents let a test read the stored rows directly.
+class NativeStoredRows : public NativeDocuments {
+  protected:
+    Bytes save_raw(canvas* c, const std::string& name) {
+        c->header_byte = 1;
+        EXPECT_EQ(write_native_document(c, false), 0);
+        return read_file_bytes(name);
+    }
+};
+
+TEST_F(NativeStoredRows, MaskChannelsAreStoredInvertedWhenTheirOptionSaysSo) {
+    for (uint8_t option_a : {uint8_t(0), uint8_t(1)}) {
+        document_holder doc(make_document(volume_, folder_, "masks.riff", 2, 3));
+        mask_channel* m = new_mask_channel(doc.c, doc.c, nullptr);
+        m->inverted_in_file = option_a;
+        const uint8_t values[3] = {0, 40, 255};
+        for (short y = 0; y < 2; ++y)
+            slot_database(m->plane)->pb_put_mask_packed(y, 0, 3, values);
+        Bytes file = save_raw(doc.c, "masks.riff");
+        const size_t entry = 320 + 8 * 3;
+        EXPECT_EQ(be16(file, entry), 8) << "a one-byte section";
+        const size_t at = be32(file, entry + 4);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(file[at + 3 + i], option_a ? values[i] : 255 - values[i]) << "second row, value " << i;
+        document_holder copy(read_document(volume_, folder_, "masks.riff"));
+        expect_same_document(doc.c, copy.c);
+    }
+}
+
+TEST_F(NativeStoredRows, LayerMasksAreGreyPixelsAndDryPaintIsLeftOut) {
+    document_holder doc(make_document(volume_, folder_, "lm.riff", 4, 4));
+    picture* l = add_pixel_layer(doc.c, doc.c, Rect{0, 0, 4, 4}, picture_kind_water_color, 2);
+    make_plane_slot(l->aux_plane, l, l->height, l->width, 0, 0, 0.0, 0.0);
+    l->wet_paint = new ZizuduvOre(l, 153); // all dry: no wet area
+    new_layer_mask(l, Rect{1, 1, 2, 3}, 0);
+    const uint8_t values[2] = {7, 250};
+    slot_database(l->layer_mask->plane)->pb_put_mask_packed(0, 0, 2, values);
+    Bytes file = save_raw(doc.c, "lm.riff");
+    std::vector<record_header> h = record_headers("lm.riff");
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[1].section_offset[2], 0u) << "no wet section for dry paint";
+    const size_t mask_record = h[0].next_record_offset + h[1].next_record_offset;
+    const size_t rows = mask_record + h[2].section_offset[0];
+    EXPECT_EQ(be32(file, rows), 0xFF070707u);
+    EXPECT_EQ(be32(file, rows + 4), 0xFFFAFAFAu);
+}
+
+TEST_F(NativeStoredRows, OlderCanvasRecordsKeepNoMasksOrDepth) {
+    document_holder doc(make_document(volume_, folder_, "old.riff", 3, 3));
+    new_mask_channel(doc.c, doc.c, nullptr);
+    doc.c->lighting = new_surface_lighting();
+    ensure_depth_database(doc.c);
+    Bytes file = save_raw(doc.c, "old.riff");
+    file[2] = 0x00; // version 0x22000 becomes 0x20000
+    std::filesystem::remove(path("old.riff"));
+    write_file_bytes("old.riff", file);
+    document_holder copy(read_document(volume_, folder_, "old.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    EXPECT_TRUE(list_is_empty(&copy.c->masks));
+    EXPECT_FALSE(database_is_valid(copy.c->extra_plane));
+}
+
+TEST_F(NativeDocuments, ReadingIntoTheCurrentDocumentRefillsIt) {
+    document_holder saved(make_rich_document(volume_, folder_, "into.riff"));
+    ASSERT_EQ(write_native_document(saved.c, false), 0);
+    document_holder current(make_document(volume_, folder_, "other.riff", 9, 9));
+    add_pixel_layer(current.c, current.c, Rect{0, 0, 3, 3}, picture_kind_pixel, 7);
+    g_app.current_canvas = current.c;
+    Bytes n = pstr("into.riff");
+    file_param_block* block = open_file_block(n.data(), volume_, folder_, fsRdPerm);
+    ASSERT_NE(block, nullptr);
+    file_stream = buffered_stream{};
+    file_stream.pb = *block;
+    delete block;
+    file_spec_record spec{volume_, folder_, {}};
+    std::memcpy(spec.name, n.data(), n.size());
+    canvas* read = read_native_document(spec, true, false, false, false, false);
+    close_file_pb(&file_stream.pb);
+    g_app.current_canvas = nullptr;
+    EXPECT_EQ(read, current.c);
+    expect_same_document(saved.c, current.c);
 }
 
 } // namespace
