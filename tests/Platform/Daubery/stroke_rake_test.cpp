@@ -51,8 +51,7 @@ TEST_F(RakeStroke, EachPlaceLaysARowOfBristlesAcrossTheStroke) {
     for (int place = 0; place < 3; ++place) {
         for (int i = 0; i < 5; ++i) {
             const DabInstance& b = dabs[size_t(place * 5 + i)];
-            if (place > 0)
-                EXPECT_NEAR(b.x, 40.0f + 20.0f * float(place), 1e-4f) << "a row across a level stroke";
+            EXPECT_NEAR(b.x, 40.0f + 20.0f * float(place), 1e-4f) << "a row across a level stroke";
             EXPECT_NEAR(b.y, 100.0f + (float(i) - 2.0f) * 5.0f, 1e-4f);
             EXPECT_NEAR(b.radius, 2.5f, 1e-5f);
             EXPECT_FLOAT_EQ(b.opacity, 1.0f);

@@ -89,7 +89,7 @@ TEST_F(StrokeWorld, PressureDrivesTheSizeBetweenItsMinimumAndFull) {
     variant.min_radius_fraction = 0.2f;
     variant.radius_animator = expr_pressure;
     for (bool inverted : {false, true}) {
-        variant.behavior_flags = inverted ? behavior_size_invert : 0;
+        variant.behavior_flags = inverted ? uint32_t(behavior_size_invert) : 0u;
         dabs.clear();
         line(10, 50, 210, 50, 20, 0.0, 1.0);
         ASSERT_GT(dabs.size(), 10u);
