@@ -1,20 +1,283 @@
 #include "FileFormats/document_open.h"
 
+#include <cstring>
+
+#include "AppShell/file_types.h"
+#include "AppShell/pstring_utils.h"
+#include "AppShell/recent_documents.h"
+#include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/buffered_stream.h"
+#include "FileFormats/document_resources.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/native_reader.h"
+#include "FileFormats/saved_sf_state.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+int16_t convert_paths_answer = 0;
+uint8_t open_in_progress = 0;
+uint8_t file_had_selection = 0;
+
 namespace {
+
+constexpr Point kDialogPoint{40, 40};
+constexpr uint32_t kDefaultPaperColor = 0x00FFFFFF;
+constexpr int32_t kNewPictureColorOffset = 18;
+constexpr float kLowestResolution = 0.2f;
+constexpr float kDefaultResolution = 72.0f;
+
+// The types the open dialog offers, in its order.
+constexpr OSType kOpenTypes[] = {four_cc("RIFF"), four_cc("TIFF"), four_cc("8BPS"), four_cc("QVF "),
+                                 four_cc("BMP "), four_cc("GIFf"), four_cc("JPEG"), four_cc("PICT")};
+
 std::vector<FSSpec>& requests() {
-    static std::vector<FSSpec> list;
-    return list;
+    static auto* list = new std::vector<FSSpec>;
+    return *list;
 }
+
+struct open_in_progress_scope {
+    open_in_progress_scope() { open_in_progress = 1; }
+    ~open_in_progress_scope() { open_in_progress = 0; }
+    open_in_progress_scope(const open_in_progress_scope&) = delete;
+    open_in_progress_scope& operator=(const open_in_progress_scope&) = delete;
+};
+
+struct cursor_scope {
+    cursor_scope() { set_cursor_by_id(4, 0, nullptr); }
+    ~cursor_scope() { set_cursor_by_id(-1, 0, nullptr); }
+    cursor_scope(const cursor_scope&) = delete;
+    cursor_scope& operator=(const cursor_scope&) = delete;
+};
+
+void report_cannot_open(OSErr err, ConstStringPtr name) {
+    if (err == tmfoErr) {
+        report_error(kMessageTooManyFiles);
+        return;
+    }
+    set_param_texts(name, nullptr, nullptr, nullptr);
+    report_error(kMessageCannotOpen);
+}
+
+// Runs the open dialog; false when cancelled.
+bool ask_for_file(FSSpec* spec, bool native_only) {
+    folder_location* slot = SavedSFState::Instance().Slot(native_only ? sf_slot_native_only : sf_slot_open);
+    last_file_folder_from_slot(*slot);
+    Str255 prompt{};
+    get_indexed_pstring(prompt, 1, 8);
+    FileReply reply{};
+    show_open_dialog(kDialogPoint, prompt, nullptr, native_only ? 1 : 8, kOpenTypes, nullptr, &reply);
+    if (!reply.good) return false;
+    int16_t volume = 0;
+    int32_t folder = 0;
+    if (resolve_folder_ref(reply.folder_ref, &volume, &folder) != noErr) return false;
+    spec->vRefNum = volume;
+    spec->parID = folder;
+    std::memcpy(spec->name, reply.name, size_t(reply.name[0]) + 1);
+    // The dialog ended in the chosen file's folder; the next one starts there.
+    set_last_file_folder(static_cast<int16_t>(-volume), folder);
+    last_file_folder_to_slot(*slot);
+    return true;
+}
+
+canvas* document_open_already(const FSSpec& spec) {
+    for (canvas* c : open_document_list())
+        if (c->window && c->file_volume == spec.vRefNum && c->file_directory == spec.parID &&
+            equal_pstrings(c->file_name, spec.name))
+            return c;
+    return nullptr;
+}
+
+uint32_t new_picture_paper_color() {
+    Handle h = get_resource(four_cc("NEWP"), 0);
+    if (!h || get_resource_size(h) < kNewPictureColorOffset + 4) return kDefaultPaperColor;
+    uint32_t value = 0;
+    std::memcpy(&value, *h + kNewPictureColorOffset, 4);
+    return value;
+}
+
+file_spec_record spec_record(const FSSpec& spec) {
+    file_spec_record r{};
+    r.volume = spec.vRefNum;
+    r.folder = spec.parID;
+    std::memcpy(r.name, spec.name, size_t(spec.name[0]) + 1);
+    return r;
+}
+
 } // namespace
 
-bool open_document_file(const FSSpec& spec, int16_t open_option, int16_t flag1, int16_t flag2) {
-    (void)open_option;
-    (void)flag1;
-    (void)flag2;
-    requests().push_back(spec);
-    // No document reader is installed yet, so nothing opens.
-    return false;
+bool identify_file_type(const FSSpec& spec, OSType* type) {
+    int16_t ref = 0;
+    OSErr err = open_file_spec(spec, fsRdPerm, &ref);
+    if (err != noErr) {
+        report_cannot_open(err, spec.name);
+        return false;
+    }
+    close_file(ref);
+    FileInfo info{};
+    *type = get_file_info_pb(spec.vRefNum, spec.parID, spec.name, &info) == noErr ? info.type : kUnknownType;
+    find_file_type_entry(spec.name, type);
+    return true;
 }
 
-const std::vector<FSSpec>& requested_documents() { return requests(); }
-int16_t saved_open_option() { return 0; }
+bool read_document_file(const FSSpec& spec, bool into_current, bool read_resources, canvas** out,
+                        int16_t* type_index, bool with_path_question, bool scripted_answer, bool layer_pixels,
+                        bool report_errors) {
+    *out = nullptr;
+    FileInfo info{};
+    OSType type = get_file_info_pb(spec.vRefNum, spec.parID, spec.name, &info) == noErr ? info.type : 0;
+    find_file_type_entry(spec.name, &type);
+    int16_t index = file_type_index(type);
+    if (type_index) *type_index = index;
+    // Only the native reader is built so far; the other formats cannot be read yet.
+    if (index != kTypeNative) {
+        report_error(kMessageCannotRead);
+        return false;
+    }
+
+    file_spec_record record = spec_record(spec);
+    file_param_block* block = open_file_block_spec(record, fsRdPerm);
+    if (!block) {
+        if (report_errors) {
+            int16_t ref = 0;
+            OSErr err = open_file_spec(spec, fsRdPerm, &ref);
+            if (err == noErr) close_file(ref);
+            report_cannot_open(err == noErr ? ioErr : err, spec.name);
+        }
+        return false;
+    }
+    file_stream = buffered_stream{};
+    file_stream.pb = *block;
+    delete block;
+    install_document_resource_hooks();
+    canvas* c = nullptr;
+    {
+        cursor_scope busy;
+        c = read_native_document(record, into_current, read_resources, with_path_question, scripted_answer,
+                                 layer_pixels);
+    }
+    close_file_pb(&file_stream.pb);
+    if (!c) return false;
+    c->file_volume = spec.vRefNum;
+    c->file_directory = spec.parID;
+    copy_pstring_max63(c->file_name, spec.name);
+    set_canvas_type_index(c, index);
+    if (!(c->resolution >= kLowestResolution)) c->resolution = kDefaultResolution;
+    if (!(c->canvas_resolution >= kLowestResolution)) c->canvas_resolution = kDefaultResolution;
+    *out = c;
+    return true;
+}
+
+canvas* open_document(FSSpec* spec, const open_options& o) {
+    open_in_progress_scope scope;
+    FSSpec chosen{};
+    bool given = spec && (!o.choose_only || spec->name[0] != 0);
+    if (given) {
+        chosen = *spec;
+    } else {
+        if (!ask_for_file(&chosen, o.native_only)) return nullptr;
+        if (o.choose_only) {
+            if (spec) *spec = chosen;
+            return kChooseOnlyMarker;
+        }
+    }
+
+    if (!o.into_current && !o.native_only) {
+        if (canvas* open = document_open_already(chosen)) {
+            activate_document(open);
+            return nullptr;
+        }
+    }
+
+    canvas* c = nullptr;
+    int16_t index = -1;
+    bool ok = read_document_file(chosen, o.into_current, true, &c, &index, o.with_path_question,
+                                 o.scripted_answer, o.layer_pixels, o.report_errors);
+    if (ok) {
+        if (index != kTypeNative) c->paper_color = new_picture_paper_color();
+        if (file_stream.error != noErr && file_stream.error != eofErr) {
+            report_error(kMessageCannotRead);
+            ok = false;
+        } else if (RIP_instance().GetTileManager().GetTempFileOverflow()) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // A reverted document stays the current one; only a canvas made for this open goes.
+        if (c && !o.into_current) {
+            forget_canvas_format(c);
+            dispose_layer(c);
+        }
+        remove_opening_recent_document();
+        return nullptr;
+    }
+    if (o.into_current) {
+        c->thumbnails_dirty = 0;
+    } else {
+        c->has_file = 1;
+    }
+    if (!o.native_only && o.add_to_recent) add_recent_document(chosen.vRefNum, chosen.parID, chosen.name);
+    return c;
+}
+
+bool open_document_file(const FSSpec* spec, int16_t scripted_answer, int16_t report_errors,
+                        int16_t add_to_recent) {
+    if (spec) requests().push_back(*spec);
+    open_options o;
+    o.with_path_question = true;
+    o.scripted_answer = scripted_answer != 0;
+    o.report_errors = report_errors != 0;
+    o.add_to_recent = add_to_recent != 0;
+    file_had_selection = 0;
+    canvas_mask_in_file = 0;
+    FSSpec copy{};
+    if (spec) copy = *spec;
+    canvas* c = open_document(spec ? &copy : nullptr, o);
+    if (!c) return false;
+    if (!open_document_window(c)) {
+        forget_canvas_format(c);
+        dispose_layer(c);
+        return false;
+    }
+    if (file_had_selection || canvas_mask_in_file) {
+        c->mask_present = 1;
+        c->outline_valid = 1;
+    }
+    return true;
+}
+
+bool open_document_file(const FSSpec& spec, int16_t scripted_answer, int16_t report_errors,
+                        int16_t add_to_recent) {
+    return open_document_file(&spec, scripted_answer, report_errors, add_to_recent);
+}
+
+int32_t preview_kilobytes(int32_t rows, int32_t columns) {
+    return static_cast<int32_t>((int64_t(rows) * columns * 4 + 1023) / 1024);
+}
+
+Rect thumbnail_preview_rect(const Rect& frame, const Rect& item) {
+    const int fh = frame.bottom - frame.top, fw = frame.right - frame.left;
+    Rect inner{int16_t(item.top + 1), int16_t(item.left + 1), int16_t(item.bottom - 1),
+               int16_t(item.right - 1)};
+    if (fh <= 0 || fw <= 0) return Rect{inner.top, inner.left, inner.top, inner.left};
+    int h = 120, w = 120;
+    if (fh > fw)
+        w = fw * 120 / fh;
+    else
+        h = fh * 120 / fw;
+    const int top = inner.top + ((inner.bottom - inner.top) - h) / 2;
+    const int left = inner.left + ((inner.right - inner.left) - w) / 2;
+    return Rect{int16_t(top), int16_t(left), int16_t(top + h), int16_t(left + w)};
+}
+
+const std::vector<FSSpec>& requested_documents() {
+    return requests();
+}
+
+int16_t saved_open_option() {
+    return 0;
+}

@@ -4,6 +4,7 @@
 
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/image_record.h"
+#include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -150,4 +151,9 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
         if (ensure_lighting(c)) lighting_from_block(c->lighting, block.bytes());
     }
     return true;
+}
+
+void install_document_resource_hooks() {
+    native_document_hooks.read_document = read_document_resources;
+    native_document_hooks.write_document = write_document_resources;
 }

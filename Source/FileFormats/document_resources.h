@@ -25,5 +25,8 @@ void write_document_resources(canvas* c, image_record* record);
 bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
                              bool keep_paths_and_guides, bool ask_about_paths, bool reuse_answer);
 
+// Hands the two routines above to the native reader and writer.
+void install_document_resource_hooks();
+
 // A 4-byte movable block holding the canvas's paper colour; null without memory.
 Handle paper_color_block(const canvas* c);

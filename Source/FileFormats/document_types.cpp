@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr uint32_t kTypes[9] = {0,
 
 struct canvas_format {
     int16_t type_index = kTypeNative;
-    bool save_uncompressed = false;
 };
 
 std::unordered_map<const canvas*, canvas_format>& formats() {
@@ -48,12 +48,11 @@ void set_canvas_type_index(const canvas* c, int16_t index) {
 }
 
 bool canvas_save_uncompressed(const canvas* c) {
-    auto it = formats().find(c);
-    return it != formats().end() && it->second.save_uncompressed;
+    return c && c->header_byte != 0;
 }
 
-void set_canvas_save_uncompressed(const canvas* c, bool raw) {
-    if (c) formats()[c].save_uncompressed = raw;
+void set_canvas_save_uncompressed(canvas* c, bool raw) {
+    if (c) c->header_byte = raw ? 1 : 0;
 }
 
 void forget_canvas_format(const canvas* c) {

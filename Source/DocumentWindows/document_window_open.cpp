@@ -1,0 +1,63 @@
+#include "DocumentWindows/document_window_open.h"
+
+#include <algorithm>
+
+#include "AppShell/app_globals.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
+namespace {
+
+constexpr int16_t kDocumentDefinition = 8;
+
+std::vector<canvas*>& documents() {
+    static auto* list = new std::vector<canvas*>;
+    return *list;
+}
+
+WindowPtr window_of(const canvas* c) {
+    return static_cast<WindowPtr>(c->window);
+}
+
+} // namespace
+
+bool open_document_window(canvas* c) {
+    if (!c) return false;
+    if (c->window) {
+        activate_document(c);
+        return true;
+    }
+    Rect bounds{40, 40, static_cast<int16_t>(40 + std::min<int>(c->height, 600)),
+                static_cast<int16_t>(40 + std::min<int>(c->width, 800))};
+    WindowPtr w =
+        new_window(&bounds, c->file_name, true, kDocumentDefinition, window_in_front(), true, nullptr);
+    if (!w) return false;
+    c->window = w;
+    documents().push_back(c);
+    activate_document(c);
+    return true;
+}
+
+void close_document_window(canvas* c) {
+    if (!c) return;
+    auto& list = documents();
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    if (c->window) dispose_window(window_of(c));
+    c->window = nullptr;
+    if (g_app.current_canvas == c) g_app.current_canvas = list.empty() ? nullptr : list.back();
+}
+
+const std::vector<canvas*>& open_document_list() {
+    return documents();
+}
+
+void activate_document(canvas* c) {
+    if (!c) return;
+    canvas* previous = g_app.current_canvas;
+    if (previous && previous != c && previous->window) set_window_highlight(window_of(previous), false);
+    g_app.current_canvas = c;
+    if (c->window) {
+        bring_window_to_front(window_of(c));
+        set_window_highlight(window_of(c), true);
+    }
+}

@@ -1,0 +1,425 @@
+// Opening and saving through the answered file dialogs: Save As to a new name and opening it again,
+// Save without a dialog, cancel, names of no save type, a failed save leaving the old file whole, files
+// that cannot be opened; and the rules of extensions, the save dialog's items, tokens and the preview.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "doc_fixture.h"
+#include "native_test_support.h"
+#include "support/layer_frame.h"
+
+#include "AppShell/app_globals.h"
+#include "AppShell/recent_documents.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/document_thumbnails.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/saved_sf_state.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+namespace {
+
+std::string text(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+Str255* pname(Str255& out, const std::string& s) {
+    out[0] = static_cast<unsigned char>(s.size());
+    std::memcpy(out + 1, s.data(), s.size());
+    return &out;
+}
+
+class OpenAndSave : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        doctest::ensure_library();
+        frame.start();
+        folder = doctest::make_temp_folder("doc_open_save");
+        ASSERT_EQ(path_to_folder(folder, &volume, &dir), noErr);
+        set_alerts_silenced(true);
+        clear_file_dialog_replies();
+        clear_recent_documents();
+        SavedSFState::DeleteInstance();
+    }
+    void TearDown() override {
+        while (!open_document_list().empty()) {
+            canvas* c = open_document_list().back();
+            close_document_window(c);
+            forget_canvas_format(c);
+            dispose_picture(c);
+        }
+        g_app.current_canvas = nullptr;
+        set_alerts_silenced(false);
+        clear_file_dialog_replies();
+        frame.stop();
+        std::filesystem::remove_all(folder);
+    }
+    void answer(const std::string& name) {
+        PreparedFileReply r;
+        r.folder = folder;
+        r.name = name;
+        queue_file_dialog_reply(r);
+    }
+    FSSpec spec_of(const std::string& name) {
+        FSSpec s{};
+        Str255 n;
+        pname(n, name);
+        FSMakeFSSpec(volume, dir, n, &s);
+        return s;
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string thumbnail_file() {
+        Str255 n;
+        thumbnail_file_name(n);
+        return text(n);
+    }
+    Bytes bytes_of(const std::string& name) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    layer_frame frame;
+    std::string folder;
+    int16_t volume = 0;
+    int32_t dir = 0;
+};
+
+// A canvas with a layer and a group of one layer, every layer combined normally.
+canvas* make_layered_document(int16_t volume, int32_t dir, const char* name) {
+    canvas* c = nativetest::make_document(volume, dir, name, 40, 50);
+    nativetest::add_pixel_layer(c, c, Rect{2, 3, 20, 30}, picture_kind_pixel, 5);
+    picture* g = nativetest::add_group(c, "Group");
+    nativetest::add_pixel_layer(c, g, Rect{10, 12, 35, 48}, picture_kind_pixel, 6);
+    compute_group_bounds(g);
+    return c;
+}
+
+TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
+    nativetest::document_holder doc(make_layered_document(volume, dir, "Untitled"));
+    canvas* c = doc.c;
+    c->has_file = 0;
+    c->file_name[0] = 0;
+    answer("Rose.rif");
+    ASSERT_TRUE(save_document(c, false, true, true));
+    FileDialogRequest request = last_file_dialog_request();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.default_name, ".RIF") << "an untitled document proposes the native extension";
+    EXPECT_EQ(request.types.size(), 7u);
+    EXPECT_EQ(text(c->file_name), "Rose.rif");
+    EXPECT_EQ(c->has_file, 1);
+    EXPECT_EQ(canvas_type_index(c), kTypeNative);
+    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Rose.rif"}));
+    ASSERT_EQ(recent_document_count(), 1);
+    EXPECT_EQ(text(recent_document_at(0)->name), "Rose.rif");
+    EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_save)->folder_id, dir) << "the save folder is remembered";
+
+    answer("Rose.rif");
+    ASSERT_TRUE(open_document_file(nullptr, 0, 1, 1));
+    canvas* opened = g_app.current_canvas;
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, c);
+    EXPECT_EQ(last_file_dialog_request().types.size(), 8u);
+    EXPECT_EQ(text(opened->file_name), "Rose.rif");
+    EXPECT_EQ(opened->file_directory, dir);
+    EXPECT_EQ(opened->has_file, 1);
+    EXPECT_NE(opened->window, nullptr);
+    EXPECT_EQ(canvas_type_index(opened), kTypeNative);
+    nativetest::expect_same_document(c, opened);
+    EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_open)->folder_id, dir);
+
+    // The same file again: the open document becomes current, nothing new is made.
+    g_app.current_canvas = nullptr;
+    FSSpec again = spec_of("Rose.rif");
+    EXPECT_FALSE(open_document_file(&again, 0, 1, 1));
+    EXPECT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(g_app.current_canvas, opened);
+}
+
+TEST_F(OpenAndSave, SaveOfADocumentWithAFileNeedsNoDialog) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Tulip.rif", 12, 9));
+    canvas* c = doc.c;
+    c->has_file = 1;
+    answer("Other.rif"); // taken only if a dialog were shown
+    ASSERT_TRUE(save_document(c, false, true, true));
+    clear_file_dialog_replies();
+    EXPECT_EQ(text(c->file_name), "Tulip.rif");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Other.rif"));
+    c->paper_color = 0x00123456;
+    ASSERT_TRUE(save_document(c, false, true, true));
+    FSSpec s = spec_of("Tulip.rif");
+    ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
+    EXPECT_EQ(g_app.current_canvas->paper_color, 0x00123456u) << "a native document keeps its paper colour";
+    EXPECT_EQ(recent_document_count(), 0) << "not asked to join the recent documents";
+}
+
+TEST_F(OpenAndSave, CancelKeepsTheNameFolderAndType) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
+    canvas* c = doc.c;
+    set_canvas_type_index(c, kTypeNative);
+    EXPECT_FALSE(save_document_as(c, true));
+    EXPECT_EQ(text(c->file_name), "Old.rif");
+    EXPECT_EQ(c->file_directory, dir);
+    EXPECT_EQ(canvas_type_index(c), kTypeNative);
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(last_file_dialog_request().default_name, "Old.rif");
+}
+
+TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
+    canvas* c = doc.c;
+    // A foreign extension, none at all, and a format without a writer yet, then a native name.
+    for (const char* name : {"x.pcx", "noext", "y.jpg", "z.rif"})
+        answer(name);
+    ASSERT_TRUE(save_document_as(c, false));
+    EXPECT_EQ(text(c->file_name), "z.rif");
+    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "z.rif"}));
+
+    // Without a good name before the replies run out, everything is put back.
+    for (const char* name : {"a.pcx", "b"})
+        answer(name);
+    EXPECT_FALSE(save_document_as(c, false));
+    EXPECT_EQ(text(c->file_name), "z.rif");
+    EXPECT_EQ(canvas_type_index(c), kTypeNative);
+}
+
+// Files may grow to no more than a limit while it is held; writes past it fail as on a full disk.
+struct file_size_limit {
+    rlimit saved{};
+    void (*saved_handler)(int);
+    explicit file_size_limit(rlim_t bytes) {
+        saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, saved_handler);
+    }
+};
+
+TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
+    nativetest::document_holder small(nativetest::make_document(volume, dir, "Doc.rif", 5, 5));
+    small.c->has_file = 1;
+    ASSERT_TRUE(save_document(small.c, false, true, false));
+    const Bytes old_bytes = bytes_of("Doc.rif");
+    const auto before = files();
+
+    nativetest::document_holder big(make_layered_document(volume, dir, "Doc.rif"));
+    big.c->has_file = 1;
+    set_canvas_save_uncompressed(big.c, true);
+    {
+        file_size_limit limit(old_bytes.size() + 2048);
+        // The save fails, Save As is offered and cancelled.
+        EXPECT_FALSE(save_document(big.c, false, true, false));
+    }
+    EXPECT_TRUE(last_file_dialog_request().save);
+    EXPECT_EQ(bytes_of("Doc.rif"), old_bytes);
+    EXPECT_EQ(files(), before) << "no temporary file stays behind";
+}
+
+TEST_F(OpenAndSave, FilesThatCannotBeOpenedMakeNothing) {
+    std::ofstream(folder + "/picture.pcx") << "not a picture we read";
+    std::ofstream(folder + "/broken.rif") << "RIFF but nothing else of a document";
+    add_recent_document(volume, dir,
+                        reinterpret_cast<const unsigned char*>("\x0a"
+                                                               "broken.rif"));
+    struct row {
+        const char* name;
+        bool from_recent;
+    } cases[] = {{"picture.pcx", false}, {"missing.rif", false}, {"broken.rif", true}};
+    for (const row& r : cases) {
+        if (r.from_recent) set_opening_recent_document(0);
+        FSSpec s = spec_of(r.name);
+        EXPECT_FALSE(open_document_file(&s, 0, 1, 1)) << r.name;
+        EXPECT_TRUE(open_document_list().empty()) << r.name;
+    }
+    EXPECT_EQ(recent_document_count(), 0) << "the entry that failed to open is dropped";
+    EXPECT_FALSE(open_document_file(nullptr, 0, 1, 1)) << "a cancelled dialog opens nothing";
+}
+
+TEST_F(OpenAndSave, ChooseOnlyFillsTheSpecification) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Pick.rif", 3, 3));
+    doc.c->has_file = 1;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    answer("Pick.rif");
+    FSSpec chosen{};
+    open_options o;
+    o.choose_only = true;
+    EXPECT_EQ(open_document(&chosen, o), kChooseOnlyMarker);
+    EXPECT_EQ(text(chosen.name), "Pick.rif");
+    EXPECT_EQ(chosen.parID, dir);
+    EXPECT_TRUE(open_document_list().empty());
+}
+
+TEST_F(OpenAndSave, LowResolutionsOpenAt72) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Res.rif", 3, 3));
+    doc.c->has_file = 1;
+    doc.c->resolution = 0.1f;
+    doc.c->canvas_resolution = 0.1f;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    FSSpec s = spec_of("Res.rif");
+    ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
+    EXPECT_EQ(g_app.current_canvas->resolution, 72.0f);
+}
+
+TEST(FileTypes, IdentifiedByTypeElseByExtension) {
+    std::string folder = doctest::make_temp_folder("doc_types");
+    int16_t volume;
+    int32_t dir;
+    ASSERT_EQ(path_to_folder(folder, &volume, &dir), noErr);
+    struct row {
+        const char* name;
+        OSType want;
+    } cases[] = {{"a.JPEG", four_cc("JPEG")}, {"b.jpg", four_cc("JPEG")},  {"c.rif", four_cc("RIFF")},
+                 {"d.tiff", four_cc("TIFF")}, {"e.picture", kUnknownType}, {"f", kUnknownType}};
+    for (const row& r : cases) {
+        std::ofstream(folder + "/" + r.name) << "x";
+        FSSpec s{};
+        Str255 n;
+        pname(n, r.name);
+        FSMakeFSSpec(volume, dir, n, &s);
+        OSType type = 0;
+        ASSERT_TRUE(identify_file_type(s, &type)) << r.name;
+        EXPECT_EQ(type, r.want) << r.name;
+    }
+    set_alerts_silenced(true);
+    FSSpec missing{};
+    Str255 n;
+    FSMakeFSSpec(volume, dir, *pname(n, "gone.rif"), &missing);
+    OSType type = 0;
+    EXPECT_FALSE(identify_file_type(missing, &type));
+    set_alerts_silenced(false);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(file_type_index(four_cc("PCX ")), -1);
+    EXPECT_EQ(file_type_index(four_cc("QVF ")), kTypeQVF);
+}
+
+TEST(SaveRules, ExtensionsFollowTheType) {
+    struct row {
+        const char* name;
+        const char* stripped;
+    } strips[] = {
+        {"Rose.jpg", "Rose"}, {".hidden", ".hidden"}, {"a.b.c", "a.b"}, {"plain", "plain"}, {"x.", "x"}};
+    for (const row& r : strips) {
+        Str255 n;
+        pname(n, r.name);
+        strip_extension(n);
+        EXPECT_EQ(text(n), r.stripped) << r.name;
+    }
+    const char* upper[] = {"", ".RIF", ".TIF", ".PCT", ".PSD", ".BMP", ".GIF", ".JPG"};
+    for (int16_t t = 1; t <= 7; ++t) {
+        Str255 a, b;
+        pname(a, "Pic");
+        pname(b, "Pic");
+        append_save_extension(a, t, false);
+        append_save_extension(b, t, true);
+        EXPECT_EQ(text(a), std::string("Pic") + upper[t]);
+        std::string lower = upper[t];
+        for (char& ch : lower)
+            ch = char(std::tolower(ch));
+        EXPECT_EQ(text(b), "Pic" + lower);
+        EXPECT_TRUE(name_matches_type(a, t));
+    }
+}
+
+TEST(SaveRules, TypeChangesInTheDialog) {
+    struct row {
+        const char* name;
+        int16_t from, to;
+        const char* result;
+    } cases[] = {{"Rose.jpg", kTypeJPEG, kTypeTIFF, "Rose.tif"},
+                 {"Rose.TIF", kTypeJPEG, kTypeTIFF, "Rose.TIF"},
+                 {"Rose", kTypeNative, kTypeBMP, "Rose.bmp"},
+                 {"Rose.jpg", kTypeJPEG, kTypeJPEG, "Rose.jpg"}};
+    for (const row& r : cases) {
+        save_dialog_state s;
+        s.type_index = r.from;
+        s.extra_channel = false;
+        Str255 n;
+        pname(n, r.name);
+        save_dialog_type_changed(s, r.to, n);
+        EXPECT_EQ(text(n), r.result) << r.name;
+        EXPECT_EQ(s.type_index, r.to);
+        EXPECT_EQ(s.extra_channel, r.from != r.to);
+    }
+    // Check box 1043 (uncompressed) and 1044 (extra channel) by type, with both options off.
+    struct items_row {
+        int16_t type;
+        save_dialog_items want;
+    } items[] = {{1, {true, false, false, true}},  {2, {false, true, true, false}},
+                 {3, {false, true, false, false}}, {4, {true, false, true, false}},
+                 {5, {false, true, false, false}}, {6, {false, false, false, false}},
+                 {7, {false, false, false, false}}};
+    for (const items_row& r : items) {
+        save_dialog_state s{r.type, false, false};
+        save_dialog_items got = save_dialog_item_states(s);
+        EXPECT_EQ(got.uncompressed_enabled, r.want.uncompressed_enabled) << r.type;
+        EXPECT_EQ(got.uncompressed_checked, r.want.uncompressed_checked) << r.type;
+        EXPECT_EQ(got.extra_enabled, r.want.extra_enabled) << r.type;
+        EXPECT_EQ(got.extra_checked, r.want.extra_checked) << r.type;
+    }
+}
+
+TEST(SaveRules, TokensCarryTheNameWithColons) {
+    Str255 path;
+    pname(path, "C:\\a.rif");
+    std::vector<uint8_t> t = save_as_token(path, 1, 2);
+    const std::vector<uint8_t> want = {0,   141, 0,   0,   0,   0,   0, 22, 8, 'C', ':',
+                                       ':', 'a', '.', 'r', 'i', 'f', 0, 0,  1, 0,   2};
+    EXPECT_EQ(t, want);
+    std::vector<uint8_t> o = open_token(pname(path, "/p/b.rif")[0], 1);
+    EXPECT_EQ(o.size(), 8u + 2u + 10u);
+    EXPECT_EQ(o[3], 1) << "extra 1: the convert-paths answer is present";
+    EXPECT_EQ(o[9], 1);
+    EXPECT_EQ(o[7], o.size());
+}
+
+TEST(OpenPreview, SizesAndPlacement) {
+    EXPECT_EQ(preview_kilobytes(1000, 800), 3125);
+    EXPECT_EQ(preview_kilobytes(1, 1), 1);
+    Rect r = thumbnail_preview_rect(Rect{0, 0, 60, 240}, Rect{0, 0, 122, 122});
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.bottom - r.top, 30);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.top, 1 + (120 - 30) / 2);
+}
+
+TEST(RecentDocuments, FiveNewestFirstWithoutDuplicates) {
+    clear_recent_documents();
+    for (const char* n : {"\x01"
+                          "a",
+                          "\x01"
+                          "b",
+                          "\x01"
+                          "c",
+                          "\x01"
+                          "d",
+                          "\x01"
+                          "e",
+                          "\x01"
+                          "f",
+                          "\x01"
+                          "c"})
+        add_recent_document(1, 2, reinterpret_cast<const unsigned char*>(n));
+    ASSERT_EQ(recent_document_count(), 5);
+    std::string order;
+    for (int16_t i = 0; i < 5; ++i)
+        order += text(recent_document_at(i)->name);
+    EXPECT_EQ(order, "cfedb");
+    clear_recent_documents();
+}
+
+} // namespace
