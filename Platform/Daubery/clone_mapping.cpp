@@ -183,6 +183,12 @@ uint32_t source_pixel(picture* src, int32_t x, int32_t y, int32_t radius) {
 
 } // namespace
 
+bool variant_clones(const BrushVariant& v) {
+    return v.clone_sample ||
+           (v.pen_type >= pen_clone_opacity && v.pen_type <= pen_grain_clone_bandpass_opacity) ||
+           v.pen_type == pen_clone_drop;
+}
+
 int clone_pairs_for_type(int type) {
     switch (type) {
     case clone_normal_1:
@@ -318,7 +324,7 @@ void clone_stroke_start(double tx, double ty) {
     target_to_document(&x, &y);
     BrushVariant* v = variant();
     int16_t* pending = engine_global<int16_t>(ctx_clone_dest_points_left);
-    if (v && v->clone_type == clone_normal_1 && pending && *pending > 0) {
+    if (v && variant_clones(*v) && v->clone_type == clone_normal_1 && pending && *pending > 0) {
         // The first point of the first stroke after a new source point fixes the offset.
         if (auto* d = engine_global<double[4][2]>(ctx_clone_dest_points)) (*d)[0][0] = x, (*d)[0][1] = y;
         int16_t hx = int16_t(std::floor(x)), hy = int16_t(std::floor(y));

@@ -20,6 +20,10 @@ struct CloneMapping {
     bool tiling = false;              // four-point types repeat the quadrilateral beyond its edges
 };
 
+struct BrushVariant;
+
+// True when the variant paints from the clone source: clone colour, or a clone method.
+bool variant_clones(const BrushVariant& v);
 // Pairs the clone type uses: 0 none, 1 one, 2..5 two, 6 three, 7 and 8 four; any other type none.
 int clone_pairs_for_type(int type);
 // Builds the mapping of a clone type from its point pairs (source[i] and dest[i] as x, y). Pairs that
@@ -31,9 +35,10 @@ void apply_clone_mapping(const CloneMapping& m, double x, double y, double* sx, 
 
 // The current mapping as last refigured.
 const CloneMapping& current_clone_mapping();
-// A stroke's first point (target coordinates): refigures the mapping for the stroke's target; with the
-// normal clone type and a destination point still to be placed, the point becomes destination pair 0
-// and the clone offset (source minus destination) is kept in the program's offset globals.
+// A stroke's first point (target coordinates): refigures the mapping for the stroke's target; for a
+// variant that clones with the normal clone type and a destination point still to be placed, the
+// point becomes destination pair 0 and the clone offset (source minus destination) is kept in the
+// program's offset globals.
 void clone_stroke_start(double tx, double ty);
 // The clone location variability of the current stroke, for a dab centred at (tx, ty) in target
 // coordinates at tick: a source offset of up to the variant's amount in pixels, redrawn once the

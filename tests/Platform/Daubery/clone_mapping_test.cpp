@@ -187,6 +187,9 @@ TEST_F(StrokeWorld, TheFirstStrokeAfterASourcePointFixesTheNormalOffset) {
     clone_ptr = clone_source.as_picture();
     target.origin_h = 5, target.origin_v = 7; // a layer: its origin takes points to the document
     refigure_clone_mapping();
+    stroke({point(70, 70)});
+    EXPECT_EQ(dest_left, 1) << "a brush that does not clone leaves the destination to the next clone stroke";
+    variant.pen_type = pen_clone_opacity;
     stroke({point(20, 10), point(40, 10)});
     EXPECT_EQ(dest_left, 0);
     EXPECT_EQ(dest_points[0][0], 25.0);
