@@ -123,7 +123,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_brush_controls_record] = &brush_controls;
     s[ctx_clone_source_picture] = &clone_source;
     s[ctx_stroke_picture] = &stroke_driver.target;
-    s[ctx_stroke_target] = &stroke_driver.target;
+    s[ctx_stroke_target] = &stroke_target_record;
     s[ctx_current_canvas] = &g_app.current_canvas;
     s[ctx_stroke_layer] = &stroke_layer;
     s[ctx_undo_saving] = &undo_saving;

@@ -4,18 +4,21 @@
 #include "Pictures/plane_access.h"
 #include "Platform/Daubery/color_converter.h"
 #include "Selections/channel_entry.h"
-#include "Strokes/stroke_context.h"
+#include "Strokes/stroke_driver.h"
+
+uint8_t layer_may_clear = 0;
+uint8_t layer_picks_up = 0;
 
 namespace {
 
 constexpr int32_t kFivePointRadius = 0x18000;
 
 bool editing_mask() {
-    return stroke_channel && stroke_channel->kind >= 2 && stroke_channel->kind <= 4;
+    return stroke_driver.channel && stroke_driver.channel->kind >= 2 && stroke_driver.channel->kind <= 4;
 }
 
 uint32_t mask_value(picture* pic, int16_t x, int16_t y) {
-    return get_mask_pixel_wrapped(pic, stroke_channel->mask, x, y) >> 24;
+    return get_mask_pixel_wrapped(pic, stroke_driver.channel->mask, x, y) >> 24;
 }
 
 // The pixel laid over white by its coverage; top byte 0.
@@ -33,9 +36,9 @@ uint32_t whiten(uint32_t p) {
 
 // p laid over what lies under the picture at the canvas point.
 uint32_t under_composite(picture* pic, uint32_t p, int32_t cx, int32_t cy) {
-    if ((p >> 24) == 0 || stroke_document == nullptr) return p;
+    if ((p >> 24) == 0 || stroke_driver.document == nullptr) return p;
     uint32_t u =
-        get_composite_pixel_below(stroke_document, pic, static_cast<int16_t>(cx), static_cast<int16_t>(cy));
+        get_composite_pixel_below(stroke_driver.document, pic, static_cast<int16_t>(cx), static_cast<int16_t>(cy));
     combine_pixel_as_layer(pic, &u, p);
     return u;
 }
@@ -61,15 +64,15 @@ uint32_t from_sums(const int32_t* sum, int32_t round, int32_t n) {
 
 uint32_t get_pickup_pixel_averaged(picture* pic, int16_t kind, int16_t x, int16_t y, int32_t radius) {
     if (pic == nullptr) return 0;
-    const bool is_target = pic == stroke_target;
-    const bool whitens = is_target && pickup_whiten_active;
+    const bool is_target = pic == stroke_driver.target;
+    const bool whitens = is_target && layer_may_clear;
     const bool mask_edit = editing_mask();
 
     if (radius < kFivePointRadius) {
         if (mask_edit) return mask_value(pic, x, y) * 0x010101u;
         if (kind != plane_image || !is_target) return get_plane_pixel_wrapped(pic, kind, x, y);
         const uint32_t p = get_plane_pixel_wrapped(pic, plane_image, x, y);
-        if (pickup_underlying_active) return under_composite(pic, p, x + pic->origin_h, y + pic->origin_v);
+        if (layer_picks_up) return under_composite(pic, p, x + pic->origin_h, y + pic->origin_v);
         return whitens ? whiten(p) : p;
     }
 
@@ -82,25 +85,25 @@ uint32_t get_pickup_pixel_averaged(picture* pic, int16_t kind, int16_t x, int16_
     auto value_at = [&](int i) {
         const int16_t px = pts[i][0], py = pts[i][1];
         const uint32_t v = get_plane_pixel_wrapped(pic, kind, px, py);
-        if (pickup_underlying_active) return under_composite(pic, v, px + pic->origin_h, py + pic->origin_v);
+        if (layer_picks_up) return under_composite(pic, v, px + pic->origin_h, py + pic->origin_v);
         return whitens ? whiten(v) : v;
     };
     int32_t sum[3] = {0, 0, 0};
 
-    if (is_target && stroke_document && stroke_document->drawing_limited) {
-        const uint32_t excluded = stroke_document->limited_mode2 ? 255 : 0;
-        const bool on_document = pic == static_cast<picture*>(stroke_document);
+    if (is_target && stroke_driver.document && stroke_driver.document->drawing_limited) {
+        const uint32_t excluded = stroke_driver.document->limited_mode2 ? 255 : 0;
+        const bool on_document = pic == static_cast<picture*>(stroke_driver.document);
         bool counts[5];
         int32_t n = 0;
         for (int i = 0; i < 5; ++i) {
             const int16_t px = pts[i][0], py = pts[i][1];
             uint32_t sel;
             if (mask_edit)
-                sel = get_picture_pixel_wrapped(stroke_document, px, py) >> 24;
+                sel = get_picture_pixel_wrapped(stroke_driver.document, px, py) >> 24;
             else if (on_document)
                 sel = get_plane_pixel_wrapped(pic, kind, px, py) >> 24;
             else
-                sel = get_picture_pixel_wrapped(stroke_document, static_cast<int16_t>(px + pic->origin_h),
+                sel = get_picture_pixel_wrapped(stroke_driver.document, static_cast<int16_t>(px + pic->origin_h),
                                                 static_cast<int16_t>(py + pic->origin_v)) >>
                       24;
             counts[i] = sel != excluded;

@@ -1,6 +1,8 @@
 #include "Scripts/script_command_list.h"
 
 #include "Scripts/undo_commands.h"
+#include "Strokes/pen_point_tokens.h"
+#include "Strokes/stroke_commands.h"
 
 namespace {
 // The command vocabulary joins this list as each subsystem's commands are built; the order is the order of
@@ -8,6 +10,14 @@ namespace {
 constexpr script_command_handler kCommandHandlers[] = {
     undo_command_handler,
     redo_command_handler,
+    stroke_start_command,
+    pnt_command,
+    stroke_end_command,
+    pnt6_command,
+    pnt9_command,
+    packed_points_command,
+    packed_points6_command,
+    packed_points9_command,
 };
 } // namespace
 

@@ -49,6 +49,8 @@ extern stroke_driver_state stroke_driver;
 // Globals the engine context points at besides the record's fields.
 extern int16_t stroke_sampling_mode;   // sampling mode of the averaged picture samplers
 extern picture* stroke_layer;          // the layer that receives the stroke; null when the document does
+extern picture* stroke_target_record;  // the layer or document chosen; target is its masked rendition when
+                                       // a group, shape or text layer's mask is painted
 extern uint32_t stroke_loaded_colour;  // the colour handed to well_init at the stroke's start
 extern uint8_t stroke_started;         // set at a stroke's first point, cleared at its end
 

@@ -1,15 +1,113 @@
 #include "Strokes/stroke_update.h"
 
+#include <algorithm>
+
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Selections/layer_origin.h"
+#include "Strokes/stroke_driver.h"
+#include "WetMedia/layer_invalidation.h"
+
 stroke_update_state stroke_update{};
+
+namespace {
+
+bool rect_empty(const Rect& r) {
+    return r.top >= r.bottom || r.left >= r.right;
+}
+
+void unite(Rect* into, const Rect& r) {
+    into->top = std::min(into->top, r.top);
+    into->left = std::min(into->left, r.left);
+    into->bottom = std::max(into->bottom, r.bottom);
+    into->right = std::max(into->right, r.right);
+}
+
+// Takes r into a union that replaces itself while its empty flag is set.
+void take_rect(Rect* into, uint8_t* empty, const Rect& r) {
+    if (*empty) {
+        *into = r;
+        *empty = 0;
+    } else {
+        unite(into, r);
+    }
+}
+
+Rect shifted(const Rect& r, int16_t dh, int16_t dv) {
+    return Rect{int16_t(r.top + dv), int16_t(r.left + dh), int16_t(r.bottom + dv), int16_t(r.right + dh)};
+}
+
+bool target_is_layer() {
+    return stroke_driver.target && stroke_driver.target != static_cast<picture*>(stroke_driver.document);
+}
+
+// A painted layer's bounds cover what the stroke changed, never beyond the layer picture itself.
+void grow_layer_bounds() {
+    picture* t = stroke_driver.target;
+    const int16_t ox = get_layer_origin_x(t), oy = get_layer_origin_y(t);
+    Rect b = shifted(t->bounds, int16_t(-ox), int16_t(-oy));
+    if (rect_empty(t->bounds))
+        b = stroke_update.pending_update;
+    else
+        unite(&b, stroke_update.pending_update);
+    b.top = std::max<int16_t>(b.top, 0);
+    b.left = std::max<int16_t>(b.left, 0);
+    b.bottom = std::min(b.bottom, t->height);
+    b.right = std::min(b.right, t->width);
+    t->bounds = shifted(b, ox, oy);
+    t->bounds_dirty = 1;
+}
+
+Rect pending_in_document() {
+    picture* t = stroke_driver.target;
+    return shifted(stroke_update.pending_update, get_layer_origin_x(t), get_layer_origin_y(t));
+}
+
+void draw_now(const Rect& r) {
+    canvas* doc = stroke_driver.document;
+    invalidate_canvas_rect_for_layer(doc, target_is_layer() ? stroke_driver.target : nullptr, &r, false, true);
+    forward_draw_document_view(doc, &r, nullptr);
+}
+
+void pending_drawn() {
+    take_rect(&stroke_update.drawn_area, &stroke_update.drawn_area_empty, stroke_update.pending_update);
+    stroke_update.pending_empty = 1;
+    stroke_update.last_update_tick = get_ticks();
+}
+
+void redraw_pending() {
+    if (target_is_layer()) grow_layer_bounds();
+    draw_now(pending_in_document());
+    pending_drawn();
+}
+
+} // namespace
 
 void reset_stroke_update() {
     stroke_update.pending_empty = 1;
     stroke_update.drawn_area_empty = 1;
     stroke_update.stroke_bounds_empty = 1;
+    stroke_update.last_update_tick = get_ticks();
 }
-int16_t add_stroke_changed_rect(Rect*, void*, uint8_t) {
+
+int16_t add_stroke_changed_rect(Rect* r, void*, uint8_t force) {
+    if (!r || !stroke_driver.target || !stroke_driver.document) return 0;
+    take_rect(&stroke_update.stroke_bounds, &stroke_update.stroke_bounds_empty, *r);
+    take_rect(&stroke_update.pending_update, &stroke_update.pending_empty, *r);
+    if (!stroke_update.update_as_you_go) return 0;
+    if (!force && !(get_ticks() > stroke_update.last_update_tick + 1)) return 0;
+    redraw_pending();
     return 0;
 }
+
 int16_t finish_stroke_update() {
+    if (!stroke_driver.target || !stroke_driver.document) return 0;
+    if (!stroke_update.pending_empty) {
+        const Rect r = pending_in_document();
+        if (target_is_layer()) grow_layer_bounds();
+        draw_now(r);
+        pending_drawn();
+    }
     return 0;
 }

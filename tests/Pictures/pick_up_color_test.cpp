@@ -10,7 +10,7 @@
 #include "Platform/Daubery/color_converter.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
-#include "Strokes/stroke_context.h"
+#include "Strokes/stroke_driver.h"
 
 using namespace pictest;
 
@@ -30,15 +30,15 @@ class PickUp : public ::testing::Test {
         paint(slot_database(c->image_plane), 40, 40, [](int, int) { return 0x00204060u; });
         layer = make_layer(40, 40, 0, 0);
         append(c, layer);
-        stroke_target = layer;
-        stroke_document = c;
+        stroke_driver.target = layer;
+        stroke_driver.document = c;
     }
     void TearDown() override {
-        stroke_target = nullptr;
-        stroke_document = nullptr;
-        stroke_channel = nullptr;
-        pickup_underlying_active = 0;
-        pickup_whiten_active = 0;
+        stroke_driver.target = nullptr;
+        stroke_driver.document = nullptr;
+        stroke_driver.channel = nullptr;
+        layer_picks_up = 0;
+        layer_may_clear = 0;
         dispose_layer(c);
     }
     canvas* c;
@@ -49,10 +49,10 @@ TEST_F(PickUp, SinglePointsByFlags) {
     put_plane_pixel(layer, plane_image, 5, 5, 0x80000000u);
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 5, 5, 0x10000),
               0x80000000u); // unchanged, top kept
-    pickup_whiten_active = 1;
+    layer_may_clear = 1;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 5, 5, 0x10000), 0x00808080u); // 255 - 127 = 128
     // Another picture than the target ignores both flags.
-    pickup_underlying_active = 1;
+    layer_picks_up = 1;
     EXPECT_EQ(get_pickup_pixel_averaged(c, plane_image, 5, 5, 0x10000), 0x00204060u);
     // Under the target: an opaque pixel stays itself, a partial one is laid over the canvas below.
     put_plane_pixel(layer, plane_image, 6, 6, 0x00ABCDEFu);
@@ -73,7 +73,7 @@ TEST_F(PickUp, MaskEditsPickUpTheMaskAsGrey) {
     mask->plane.block = block;
     mask->bounds = Rect{0, 0, 40, 40};
     channel_entry channel{nullptr, nullptr, 2, mask};
-    stroke_channel = &channel;
+    stroke_driver.channel = &channel;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 5, 5, 0x10000), 0x00C8C8C8u);
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 5, 5, 0x30000), through_tables(0x00C8C8C8u));
     layer->layer_mask = mask; // freed with the layer

@@ -1,0 +1,7 @@
+#pragma once
+// Flags that a finished brush stroke leaves for the main loop's idle refresh.
+#include <cstdint>
+
+// Set at a stroke's end: the next idle refresh (palettes due, mouse up) updates the layer and channel
+// displays and clears it.
+extern uint8_t stroke_changed_layers;

@@ -1,0 +1,39 @@
+#include "Effects/stroke_services.h"
+
+#include "Brushes/clone_state.h"
+#include "Controls/ui_elements.h"
+#include "Scripts/script_token.h"
+#include "Strokes/pen_point_tokens.h"
+#include "Strokes/stroke_driver.h"
+
+namespace {
+constexpr uint16_t kStrokeStartOpcode = 1;
+constexpr uint16_t kStrokeEndOpcode = 3;
+constexpr int16_t kBrushCautionElement = 21;
+} // namespace
+
+void record_stroke_start() {
+    pen_points.batch_count = 0;
+    record_command(kStrokeStartOpcode);
+}
+
+void record_stroke_end() {
+    if (pen_points.batch_count > 0) write_pen_point_batch();
+    record_command(kStrokeEndOpcode);
+}
+
+void clear_stroke_target() {
+    stroke_driver.channel = nullptr;
+    stroke_driver.document = nullptr;
+    stroke_driver.target = nullptr;
+    stroke_layer = nullptr;
+    stroke_target_record = nullptr;
+}
+
+void restore_clone_source(canvas* saved) {
+    clone_source_document = saved;
+}
+
+void update_brush_caution() {
+    if (brush_caution_changed()) redraw_element(kBrushCautionElement, 0);
+}

@@ -1,0 +1,48 @@
+#include "Selections/layer_origin.h"
+
+#include "AppShell/app_globals.h"
+#include "Pictures/picture.h"
+#include "Selections/channel_entry.h"
+#include "Selections/mask_channel.h"
+#include "Strokes/stroke_driver.h"
+
+namespace {
+
+constexpr int16_t kLayerMaskChannel = 4;
+
+// The layer mask's bounds on the canvas while a layer mask is edited; false otherwise.
+bool layer_mask_corner(picture* layer, Rect* out) {
+    const canvas* c = g_app.current_canvas;
+    const auto* entry = c ? static_cast<const channel_entry*>(c->current_channel) : nullptr;
+    if (!entry || entry->kind != kLayerMaskChannel || !layer || !layer->layer_mask) return false;
+    get_mask_bounds(layer->layer_mask, out);
+    return true;
+}
+
+picture* origin_owner(picture* layer) {
+    return layer ? layer : stroke_driver.target;
+}
+
+} // namespace
+
+int16_t get_layer_origin_x(picture* layer) {
+    picture* p = origin_owner(layer);
+    if (!p) return 0;
+    Rect r;
+    if (layer_mask_corner(p, &r)) return r.left;
+    return p->origin_h;
+}
+
+int16_t get_layer_origin_y(picture* layer) {
+    picture* p = origin_owner(layer);
+    if (!p) return 0;
+    Rect r;
+    if (layer_mask_corner(p, &r)) return r.top;
+    return p->origin_v;
+}
+
+// The program makes pixel layers only at the top of the tree and inside groups, so no pixel layer has a
+// pixel parent to merge into yet; the merge itself comes with the layer commands that nest pixel layers.
+bool merge_layer_into_parent(canvas*, picture*, int16_t) {
+    return false;
+}

@@ -1,0 +1,27 @@
+#include "Selections/selection_services.h"
+
+#include "Pictures/picture.h"
+#include "Selections/channel_entry.h"
+#include "Selections/frisket.h"
+#include "Selections/mask_channel.h"
+
+void select_whole_canvas(canvas* c) {
+    if (!c) return;
+    c->selection_bounds = Rect{0, 0, c->height, c->width};
+    c->selection_is_rect = 1;
+    c->selection_active = 1;
+    c->mask_present = 0;
+}
+
+bool is_channel_visible(const channel_entry* channel) {
+    if (!channel || channel->kind < 2) return true;
+    return channel->mask != nullptr && channel->mask->active != 0;
+}
+
+bool has_selected_friskets(picture* pic) {
+    if (!pic) return false;
+    for (list_node* n = pic->friskets.next; n && n != &pic->friskets; n = n->next) {
+        if (reinterpret_cast<frisket*>(n)->flags & frisket_marked) return true;
+    }
+    return false;
+}

@@ -1,0 +1,404 @@
+#include "Strokes/pen_point_tokens.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "Controls/alerts.h"
+#include "FileFormats/movie_frames.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/Daubery/daubery.h"
+#include "Scripts/playback_mapping.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_text_scanner.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/selection_services.h"
+#include "Strokes/stroke_driver.h"
+
+pen_point_batch pen_points{};
+
+namespace {
+
+constexpr int32_t kFullPointSize = 32;
+constexpr int32_t kPackedHeaderSize = kScriptTokenHeaderSize + 2; // header and count
+
+// Where a batch goes: one session, or every recorder when session is null.
+void put(script_session* session, const void* data, uint16_t n, int16_t type) {
+    if (session)
+        session_put_bytes(session, data, n, type);
+    else
+        record_token(data, n, type);
+}
+
+void put_be16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+void put_be32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+
+void put_point(std::vector<uint8_t>& out, const BrushSavePnt& p) {
+    const int32_t fields[8] = {p.x, p.y, p.time, p.pressure, p.tilt, p.bearing, p.wheel, p.rotation};
+    for (int32_t f : fields)
+        put_be32(out, uint32_t(f));
+}
+
+// A coordinate needs 32-bit differences when two consecutive points lie too far apart, or when the running
+// position that the 16-bit form keeps (it drops the low 8 bits) would need a quotient beyond 16 bits.
+bool needs_wide(const BrushSavePnt* pts, int16_t n, int32_t BrushSavePnt::*field) {
+    int64_t running = pts[0].*field;
+    for (int16_t i = 1; i < n; ++i) {
+        const int64_t d = int64_t(pts[i].*field) - int64_t(pts[i - 1].*field);
+        if (d < -0x7FFFFE || d > 0x7FFFFE) return true;
+        const int64_t q = (int64_t(pts[i].*field) - running) >> 8;
+        if (q < INT16_MIN || q > INT16_MAX) return true;
+        running += q * 256;
+    }
+    return false;
+}
+
+// Expression fields of a record: 0xFFFF stands for 1.0 and above.
+uint16_t expression_word(int32_t v) {
+    return v >= 0x10000 ? 0xFFFF : uint16_t(v);
+}
+
+void write_batch(script_session* session, const BrushSavePnt* pts, int16_t n) {
+    if (n <= 0) return;
+    std::vector<uint8_t> body;
+    if (n == 1) {
+        script_token header{opcode_pnt9, 0, kScriptTokenHeaderSize + kFullPointSize};
+        put(session, &header, kScriptTokenHeaderSize, script_data_token);
+        put_point(body, pts[0]);
+        put(session, body.data(), uint16_t(body.size()), script_data_raw);
+        return;
+    }
+    const bool x_wide = needs_wide(pts, n, &BrushSavePnt::x);
+    const bool y_wide = needs_wide(pts, n, &BrushSavePnt::y);
+    bool tilt = false, bearing = false, rotation = false, wheel = false;
+    for (int16_t i = 1; i < n; ++i) {
+        tilt |= pts[i].tilt != pts[0].tilt;
+        bearing |= pts[i].bearing != pts[0].bearing;
+        rotation |= pts[i].rotation != pts[0].rotation;
+        wheel |= pts[i].wheel != pts[0].wheel;
+    }
+    uint16_t flags = (x_wide ? packed_x_wide : 0) | (y_wide ? packed_y_wide : 0) | (tilt ? packed_tilt : 0) |
+                     (bearing ? packed_bearing : 0) | (rotation ? packed_rotation : 0) |
+                     (wheel ? packed_wheel : 0);
+    int32_t r = (x_wide ? 4 : 2) + (y_wide ? 4 : 2) + 2 + 2 * (int(tilt) + int(bearing) + int(rotation) + int(wheel));
+    script_token header{opcode_packed_points9, flags, (n - 1) * r + 42};
+    put(session, &header, kScriptTokenHeaderSize, script_data_token);
+    put_be16(body, uint16_t(n));
+    put_point(body, pts[0]);
+    int32_t run_x = pts[0].x, run_y = pts[0].y;
+    for (int16_t i = 1; i < n; ++i) {
+        const BrushSavePnt& p = pts[i];
+        const int32_t dx = int32_t(uint32_t(p.x) - uint32_t(run_x));
+        if (x_wide) {
+            put_be32(body, uint32_t(dx));
+            run_x = p.x;
+        } else {
+            const int32_t q = dx >> 8;
+            put_be16(body, uint16_t(q));
+            run_x = int32_t(uint32_t(run_x) + uint32_t(q) * 256u);
+        }
+        const int32_t dy = int32_t(uint32_t(p.y) - uint32_t(run_y));
+        if (y_wide) {
+            put_be32(body, uint32_t(dy));
+            run_y = p.y;
+        } else {
+            const int32_t q = dy >> 8;
+            put_be16(body, uint16_t(q));
+            run_y = int32_t(uint32_t(run_y) + uint32_t(q) * 256u);
+        }
+        int16_t dt = int16_t(uint16_t(uint32_t(p.time) - uint32_t(pts[i - 1].time)));
+        if (dt > 255) dt = 255;
+        body.push_back(uint8_t(dt));
+        body.push_back(p.pressure >= 0x10000 ? uint8_t(255) : uint8_t(p.pressure >> 8));
+        if (tilt) put_be16(body, expression_word(p.tilt));
+        if (bearing) put_be16(body, expression_word(p.bearing));
+        if (rotation) put_be16(body, expression_word(p.rotation));
+        if (wheel) put_be16(body, expression_word(p.wheel));
+    }
+    put(session, body.data(), uint16_t(body.size()), script_data_raw);
+}
+
+uint32_t get_be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+uint16_t get_be16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
+
+int32_t expression_value(uint16_t w) {
+    return w == 0xFFFF ? 0x10000 : int32_t(w);
+}
+
+// A point of 24, 28 or 32 bytes; the missing fields take their stated values.
+BrushSavePnt read_point(const uint8_t* p, int32_t size) {
+    BrushSavePnt pt{};
+    int32_t* fields[8] = {&pt.x, &pt.y, &pt.time, &pt.pressure, &pt.tilt, &pt.bearing, &pt.wheel, &pt.rotation};
+    for (int32_t i = 0; i < size / 4; ++i)
+        *fields[i] = int32_t(get_be32(p + 4 * i));
+    if (size < 28) pt.wheel = 0x10000;
+    if (size < 32) pt.rotation = 0;
+    return pt;
+}
+
+int32_t single_point_size(uint16_t opcode) {
+    return opcode == opcode_pnt ? 24 : opcode == opcode_pnt6 ? 28 : kFullPointSize;
+}
+
+int32_t packed_point_size(uint16_t opcode) {
+    return opcode == opcode_packed_points ? 24 : opcode == opcode_packed_points6 ? 28 : kFullPointSize;
+}
+
+int32_t record_size(uint16_t flags) {
+    int32_t r = ((flags & packed_x_wide) ? 4 : 2) + ((flags & packed_y_wide) ? 4 : 2) + 2;
+    for (uint16_t bit : {packed_tilt, packed_bearing, packed_rotation, packed_wheel})
+        if (flags & bit) r += 2;
+    return r;
+}
+
+// Adds the stroke target's origin: the driver works in target coordinates and removes it again.
+void add_target_origin(BrushSavePnt* p) {
+    if (stroke_driver.target && stroke_driver.target != reinterpret_cast<picture*>(stroke_driver.document)) {
+        p->x = int32_t(uint32_t(p->x) + uint32_t(stroke_origin_x()));
+        p->y = int32_t(uint32_t(p->y) + uint32_t(stroke_origin_y()));
+    }
+}
+
+// Movie frames: after a point, when the frame interval has passed, the frame is kept and the next begins.
+void advance_movie_frame(playback_node* node) {
+    if (!save_frames_on_playback) return;
+    const uint32_t now = get_ticks();
+    if (now < node->last_frame_tick + uint32_t(frame_interval_ticks)) return;
+    commit_undo_record();
+    go_to_next_frame(0);
+    begin_stroke_undo(1);
+    if (node->map_to_selection) select_whole_canvas(node->document);
+    node->last_frame_tick = now;
+}
+
+enum class run_action { print, execute, describe };
+
+bool handle_packed_run(run_action action, script_session* session, const script_token* token,
+                       playback_node* node) {
+    const int32_t s = packed_point_size(token->opcode);
+    const int32_t r = record_size(token->extra);
+    const int32_t payload = token->length - kScriptTokenHeaderSize;
+    // The count is checked against the stated length before any point is used.
+    if (payload < 2 + s || payload > 2 + s + (INT16_MAX - 1) * r) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(payload));
+    if (session_get_payload(session, token, bytes.data(), payload) != session_read_ok) return false;
+    const int16_t count = int16_t(get_be16(bytes.data()));
+    if (count < 1 || payload != 2 + s + (count - 1) * r) return false;
+
+    BrushSavePnt pt = read_point(bytes.data() + 2, s);
+    if (action == run_action::describe) return true;
+    if (action == run_action::print) print_pen_point(&pt);
+    if (action == run_action::execute) {
+        BrushSavePnt first = pt;
+        if (!play_pen_point(node, &first)) return false;
+    }
+    const uint16_t flags = token->extra;
+    const uint8_t* rec = bytes.data() + 2 + s;
+    for (int16_t i = 1; i < count; ++i) {
+        if (flags & packed_x_wide) {
+            pt.x = int32_t(uint32_t(pt.x) + get_be32(rec));
+            rec += 4;
+        } else {
+            pt.x = int32_t(uint32_t(pt.x) + uint32_t(int32_t(int16_t(get_be16(rec)))) * 256u);
+            rec += 2;
+        }
+        if (flags & packed_y_wide) {
+            pt.y = int32_t(uint32_t(pt.y) + get_be32(rec));
+            rec += 4;
+        } else {
+            pt.y = int32_t(uint32_t(pt.y) + uint32_t(int32_t(int16_t(get_be16(rec)))) * 256u);
+            rec += 2;
+        }
+        pt.time = int32_t(uint32_t(pt.time) + *rec++);
+        const uint8_t pressure = *rec++;
+        pt.pressure = pressure == 255 ? 0x10000 : int32_t(pressure) * 256;
+        if (flags & packed_tilt) pt.tilt = expression_value(get_be16(rec)), rec += 2;
+        if (flags & packed_bearing) pt.bearing = expression_value(get_be16(rec)), rec += 2;
+        if (flags & packed_rotation) pt.rotation = expression_value(get_be16(rec)), rec += 2;
+        if (flags & packed_wheel) pt.wheel = expression_value(get_be16(rec)), rec += 2;
+
+        if (action == run_action::print) print_pen_point(&pt);
+        if (action != run_action::execute) continue;
+        BrushSavePnt q = pt;
+        if (node->map_to_selection) map_playback_point(node, &q);
+        add_target_origin(&q);
+        if (!node->stroke_skip) stroke_add_point(&q);
+        if (i < count - 1) advance_movie_frame(node);
+    }
+    return true;
+}
+
+bool handle_single_point(int16_t mode, script_session* session, script_token* token, void* context,
+                         uint16_t opcode) {
+    if (mode == script_mode_compile) {
+        BrushSavePnt p{};
+        if (!parse_pen_point_text(static_cast<char**>(context), &p)) return false;
+        batch_pen_point_into(session, &p);
+        return true;
+    }
+    const int32_t size = single_point_size(opcode);
+    if (token->length != kScriptTokenHeaderSize + size) return false;
+    uint8_t bytes[kFullPointSize];
+    if (session_get_payload(session, token, bytes, size) != session_read_ok) return false;
+    BrushSavePnt p = read_point(bytes, size);
+    if (mode == script_mode_print) print_pen_point(&p);
+    if (mode == script_mode_execute) return play_pen_point(static_cast<playback_node*>(context), &p);
+    return true;
+}
+
+bool packed_handler(int16_t mode, script_session* session, script_token* token, void* context,
+                    uint16_t opcode, script_command_handler self) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_opcode(int16_t(opcode), self, 0x102);
+        return true;
+    case script_mode_compile:
+        return true;
+    case script_mode_print:
+        return handle_packed_run(run_action::print, session, token, nullptr);
+    case script_mode_execute:
+        return handle_packed_run(run_action::execute, session, token, static_cast<playback_node*>(context));
+    default:
+        return handle_packed_run(run_action::describe, session, token, nullptr);
+    }
+}
+
+// Reads an optional expression value clamped to 0..1.
+bool parse_expression(char** cursor, const char* keyword, int32_t* out) {
+    return parse_fixed_arg(cursor, keyword, out, 0.0, 1.0);
+}
+
+} // namespace
+
+void batch_pen_point(const BrushSavePnt* p) {
+    if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize) pen_points.batch_count = 0;
+    pen_points.batch[pen_points.batch_count++] = *p;
+    if (pen_points.batch_count == kPenPointBatchSize) {
+        write_pen_point_batch();
+        pen_points.batch_count = 0;
+    }
+}
+
+void write_pen_point_batch() {
+    write_batch(nullptr, pen_points.batch, pen_points.batch_count);
+}
+
+void batch_pen_point_into(script_session* session, const BrushSavePnt* p) {
+    if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize) pen_points.batch_count = 0;
+    pen_points.batch[pen_points.batch_count++] = *p;
+    if (pen_points.batch_count == kPenPointBatchSize) {
+        write_pen_point_batch_to(session);
+        pen_points.batch_count = 0;
+    }
+}
+
+void write_pen_point_batch_to(script_session* session) {
+    if (!session) return;
+    write_batch(session, pen_points.batch, pen_points.batch_count);
+}
+
+// The three named handlers register their opcodes themselves, with the handler that reads their size.
+bool pnt_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    if (mode == script_mode_register) {
+        register_script_name_unique("pnt", pnt_command, false);
+        register_script_opcode(int16_t(opcode_pnt), pnt_command, 0x102);
+        return true;
+    }
+    return handle_single_point(mode, session, token, context, opcode_pnt);
+}
+
+bool pnt6_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    if (mode == script_mode_register) {
+        register_script_name_unique("pnt6", pnt6_command, false);
+        register_script_opcode(int16_t(opcode_pnt6), pnt6_command, 0x102);
+        return true;
+    }
+    return handle_single_point(mode, session, token, context, opcode_pnt6);
+}
+
+bool pnt9_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    if (mode == script_mode_register) {
+        register_script_name_unique("pnt9", pnt9_command, false);
+        register_script_opcode(int16_t(opcode_pnt9), pnt9_command, 0x102);
+        return true;
+    }
+    return handle_single_point(mode, session, token, context, opcode_pnt9);
+}
+
+bool packed_points_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    return packed_handler(mode, session, token, context, opcode_packed_points, packed_points_command);
+}
+
+bool packed_points6_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t) {
+    return packed_handler(mode, session, token, context, opcode_packed_points6, packed_points6_command);
+}
+
+bool packed_points9_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t) {
+    return packed_handler(mode, session, token, context, opcode_packed_points9, packed_points9_command);
+}
+
+bool play_pen_point(playback_node* node, BrushSavePnt* p) {
+    if (!node || node->stroke_skip) return true;
+    if (node->map_to_selection) map_playback_point(node, p);
+    add_target_origin(p);
+    if (node->stroke_first_pending) {
+        if (!test_brush_buffers_allocated()) {
+            report_error(kErrorOutOfMemory);
+            return false;
+        }
+        stroke_start_point(p);
+        node->stroke_first_pending = 0;
+    } else {
+        stroke_add_point(p);
+    }
+    return true;
+}
+
+void print_pen_point(const BrushSavePnt* p) {
+    char line[256];
+    std::snprintf(line, sizeof line, "pnt x %7.2f y %7.2f time %ld prs %4.2f tlt %4.2f brg %4.2f whl %4.2f rot %4.2f\n",
+                  p->x / 65536.0, p->y / 65536.0, long(p->time), p->pressure / 65536.0, p->tilt / 65536.0,
+                  p->bearing / 65536.0, p->wheel / 65536.0, p->rotation / 65536.0);
+    print_script_line(line);
+}
+
+bool parse_pen_point_text(char** cursor, BrushSavePnt* p) {
+    *p = BrushSavePnt{};
+    p->pressure = 0x10000;
+    int32_t time = 0;
+    if (!parse_fixed_arg(cursor, "x", &p->x, 1.0, 0.0) || !parse_fixed_arg(cursor, "y", &p->y, 1.0, 0.0) ||
+        !parse_long_arg(cursor, "time", &time, 1, 0))
+        return false;
+    p->time = time;
+    if (!at_line_end(*cursor)) {
+        if (!parse_expression(cursor, "prs", &p->pressure)) return false;
+    }
+    if (!at_line_end(*cursor)) {
+        if (!parse_expression(cursor, "tlt", &p->tilt) || !parse_expression(cursor, "brg", &p->bearing))
+            return false;
+    }
+    if (!at_line_end(*cursor)) {
+        if (!parse_expression(cursor, "whl", &p->wheel)) return false;
+    }
+    if (!at_line_end(*cursor)) {
+        if (!parse_expression(cursor, "rot", &p->rotation)) return false;
+    }
+    return expect_end_of_line(cursor);
+}

@@ -1,0 +1,248 @@
+#include "Strokes/stroke_commands.h"
+
+#include <cstring>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/user_abort.h"
+#include "Brushes/brush_build.h"
+#include "Brushes/brush_method_state.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_state.h"
+#include "Controls/alert_runs.h"
+#include "Controls/alerts.h"
+#include "Controls/element_enable.h"
+#include "Pictures/picture.h"
+#include "Platform/Daubery/daubery.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_token.h"
+#include "Selections/channel_entry.h"
+#include "Selections/selection_services.h"
+#include "Strokes/pen_point_tokens.h"
+#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_input.h"
+#include "WetMedia/plugin_layer_calls.h"
+#include "WetMedia/wet_layer_creation.h"
+
+uint8_t played_plugin_brush_record[16];
+
+namespace {
+
+constexpr uint16_t kStrokeStartFlags = 0x102;
+constexpr uint16_t kStrokeEndFlags = 0x2;
+constexpr int16_t kBuiltBrushElement = 19;
+constexpr int16_t kSelectionMethod = 5;
+constexpr int16_t kStrokeTypeImageHose = 3;
+constexpr int16_t kAlertNoCloneSource = 110;
+constexpr int16_t kAlertNotWaterColorBrush = 130;
+constexpr int16_t kAlertNoNozzle = 136;
+constexpr int16_t kAlertWaterColorOnMask = 218;
+constexpr int16_t kErrorGroupLayer = 219;
+constexpr int16_t kErrorChannelHidden = 301;
+constexpr int16_t kErrorPluginBrushOnMask = 588;
+constexpr int16_t kErrorLayerNotMade = 590;
+constexpr int16_t kErrorNoTarget = 606;
+constexpr int16_t kErrorLiquidInkOnMask = 625;
+constexpr int16_t kErrorNotLiquidInkBrush = 627;
+constexpr int16_t kErrorWetPaintOnMask = 643;
+
+channel_entry* current_channel() {
+    canvas* doc = g_app.current_canvas;
+    return doc ? static_cast<channel_entry*>(doc->current_channel) : nullptr;
+}
+
+int16_t channel_kind(const channel_entry* ch) {
+    return ch ? ch->kind : 0;
+}
+
+bool is_mask_or_transparency(const channel_entry* ch) {
+    const int16_t k = channel_kind(ch);
+    return k >= 1 && k <= 4;
+}
+
+picture* current_layer() {
+    canvas* doc = g_app.current_canvas;
+    return doc ? doc->current_layer : nullptr;
+}
+
+bool is_water_color_brush() {
+    const BrushVariant& v = current_variant;
+    return (v.dab_type < 4 && v.pen_type >= 22 && v.pen_type <= 24) || (v.dab_type >= 18 && v.dab_type <= 22);
+}
+
+bool is_liquid_ink_brush() {
+    return current_variant.dab_type >= 13 && current_variant.dab_type <= 17;
+}
+
+bool is_kind(const picture* p, int16_t kind) {
+    return p && p->kind == kind;
+}
+
+// Watercolour and liquid ink brushes paint only on their own layer kinds, and only those brushes do.
+bool check_wet_media() {
+    channel_entry* ch = current_channel();
+    if (is_water_color_brush()) {
+        if (is_mask_or_transparency(ch)) {
+            run_error_alert(kAlertWaterColorOnMask);
+            return false;
+        }
+        if (!is_kind(current_layer(), picture_kind_water_color)) {
+            if (!add_water_color_layer(1, 0)) {
+                report_error(kErrorLayerNotMade);
+                return false;
+            }
+            ch = current_channel();
+        }
+    } else if (is_kind(current_layer(), picture_kind_water_color)) {
+        run_error_alert(kAlertNotWaterColorBrush);
+        return false;
+    }
+    if (is_liquid_ink_brush()) {
+        if (is_mask_or_transparency(ch)) {
+            report_error(kErrorLiquidInkOnMask);
+            return false;
+        }
+        if (!is_kind(current_layer(), picture_kind_liquid_ink) && !add_liquid_ink_layer(1, 0)) {
+            report_error(kErrorLayerNotMade);
+            return false;
+        }
+    } else if (is_kind(current_layer(), picture_kind_liquid_ink)) {
+        report_error(kErrorNotLiquidInkBrush);
+        return false;
+    }
+    return true;
+}
+
+// Layers that are not plain pixels are made into pixels first; a layer that stays otherwise is skipped.
+picture* commit_edit_target(picture* e, playback_node* node) {
+    commit_layers(e);
+    e = edit_target_picture();
+    node->stroke_skip = is_kind(e, picture_kind_pixel) ? 0 : 1;
+    return e;
+}
+
+// Every check of a brush click, in order; false refuses the command.
+bool start_played_stroke(playback_node* node) {
+    node->stroke_open = 1;
+    node->stroke_first_pending = 1;
+    node->stroke_skip = 0;
+    std::memset(played_plugin_brush_record, 0, sizeof played_plugin_brush_record);
+
+    if (brush_needs_build()) {
+        build_brush(current_brush_dab(), true);
+        build_brush_if_needed();
+        enable_element(false, kBuiltBrushElement, 1);
+        if (brush_needs_build()) node->stroke_skip = 1;
+    }
+    if ((get_brush_method() == kSelectionMethod || current_variant.clone_sample) && !clone_source_document) {
+        if (run_error_alert(kAlertNoCloneSource) == 2) {
+            set_user_abort_latched(true);
+            return false;
+        }
+        node->stroke_skip = 1;
+    }
+    if (!check_wet_media()) return false;
+    channel_entry* ch = current_channel();
+    const int16_t pen = current_variant.pen_type;
+    if (pen >= 35 && pen <= 37 && is_mask_or_transparency(ch)) {
+        report_error(kErrorWetPaintOnMask);
+        return false;
+    }
+    if (!is_channel_visible(ch) && channel_kind(ch) != 1) {
+        report_error(kErrorChannelHidden);
+        return false;
+    }
+    // No nozzle can be loaded yet, so an image hose stroke stops here whatever the answer.
+    if (current_variant.stroke_type == kStrokeTypeImageHose) {
+        run_alert_variant3(kAlertNoNozzle);
+        return false;
+    }
+    if (is_kind(current_layer(), picture_kind_group)) {
+        report_error(kErrorGroupLayer);
+        return false;
+    }
+    if (!prepare_stroke_target()) {
+        report_error(kErrorNoTarget);
+        return false;
+    }
+    picture* e = edit_target_picture();
+    if (is_kind(e, picture_kind_shape) || is_kind(e, picture_kind_text) ||
+        (is_kind(e, picture_kind_pixel) && e->transform_state > 0))
+        e = commit_edit_target(e, node);
+    set_pen_type();
+    if (is_kind(e, picture_kind_plugin)) {
+        if (!plugin_floater_brush_down(nullptr, &stroke_input.plugin_locked, &stroke_input.plugin_own_picture, e))
+            return false;
+        if (stroke_input.plugin_locked)
+            lock_plugin(e);
+        else
+            e = commit_edit_target(e, node);
+    }
+    if (plugin_brush_active()) {
+        const int16_t k = e ? e->kind : -1;
+        canvas* doc = stroke_driver.document;
+        const channel_entry* stroke_ch = doc ? static_cast<channel_entry*>(doc->current_channel) : nullptr;
+        if ((k == picture_kind_pixel || k == picture_kind_water_color || k == picture_kind_liquid_ink) &&
+            channel_kind(stroke_ch) != 0) {
+            report_error(kErrorPluginBrushOnMask);
+            return false;
+        }
+        if (!send_plugin_brush_go(played_plugin_brush_record)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool stroke_start_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("stroke_start", stroke_start_command, false);
+        register_script_opcode(int16_t(opcode_stroke_start), stroke_start_command, kStrokeStartFlags);
+        return true;
+    case script_mode_compile:
+        pen_points.batch_count = 0;
+        session_put_command(session, opcode_stroke_start);
+        return true;
+    default:
+        break;
+    }
+    if (!token || token->length != kScriptTokenHeaderSize) return false;
+    if (mode == script_mode_print) print_script_line("stroke_start\n");
+    if (mode != script_mode_execute) return true;
+    auto* node = static_cast<playback_node*>(context);
+    if (!node) return false;
+    if (start_played_stroke(node)) return true;
+    // A refused stroke never began: nothing is left for a Stop or the end of recording to finish.
+    node->stroke_open = 0;
+    return false;
+}
+
+bool stroke_end_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("stroke_end", stroke_end_command, false);
+        register_script_opcode(int16_t(opcode_stroke_end), stroke_end_command, kStrokeEndFlags);
+        return true;
+    case script_mode_compile:
+        if (pen_points.batch_count > 0) write_pen_point_batch_to(session);
+        session_put_command(session, opcode_stroke_end);
+        return true;
+    default:
+        break;
+    }
+    if (!token || token->length != kScriptTokenHeaderSize) return false;
+    if (mode == script_mode_print) print_script_line("stroke_end\n");
+    if (mode == script_mode_execute) finish_played_stroke(static_cast<playback_node*>(context));
+    return true;
+}
+
+void finish_played_stroke(playback_node* node) {
+    if (!node) return;
+    node->stroke_open = 0;
+    if (!node->stroke_skip) stroke_finish();
+    if (stroke_input.plugin_locked) {
+        unlock_plugin(edit_target_picture());
+        stroke_input.plugin_locked = 0;
+    }
+}

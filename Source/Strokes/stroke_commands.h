@@ -1,0 +1,21 @@
+#pragma once
+// The two script commands that frame a recorded brush stroke: "stroke_start" (opcode 1) makes the checks
+// and preparations of a brush click before the played points, "stroke_end" (opcode 3) finishes the stroke.
+#include <cstdint>
+
+struct script_session;
+struct script_token;
+struct playback_node;
+
+constexpr uint16_t opcode_stroke_start = 1;
+constexpr uint16_t opcode_stroke_end = 3;
+
+bool stroke_start_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t alias);
+bool stroke_end_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias);
+// The execute part of stroke_end; also run by the Stop button and the end of recording while the top
+// playback has a stroke open.
+void finish_played_stroke(playback_node* node);
+// The plug-in brush record of the played stroke, zeroed at each stroke_start.
+extern uint8_t played_plugin_brush_record[16];
