@@ -117,6 +117,7 @@ class native_reader {
     int16_t finish() {
         close_image_record(record_);
         record_ = nullptr;
+        if (waiting_for_source_) waiting_for_source_->transform_state = 0;
         for (list_node* n = c_->children.next; n != &c_->children; n = n->next) {
             picture* l = as_picture(as_layer(n));
             if (l->kind == picture_kind_group) compute_group_bounds(l);
@@ -406,9 +407,19 @@ class native_reader {
         l->drawing_limited = (h.flags & kRecordSelectionLimit) ? 1 : 0;
         l->limited_mode2 = (h.flags & kRecordSelectionOption2) ? 1 : 0;
         l->opacity = static_cast<uint16_t>(h.resolution);
-        link(l);
-        default_name(l);
-        last_pixel_layer_ = l;
+        // The record after a transformed layer is its source: kept by that layer, outside the tree.
+        picture* owner = waiting_for_source_;
+        waiting_for_source_ = nullptr;
+        if (owner) {
+            owner->transform_source = l;
+            owner->transform[0] += int32_t(uint32_t(rect.left) << 16);
+            owner->transform[1] += int32_t(uint32_t(rect.top) << 16);
+            last_pixel_layer_ = nullptr;
+        } else {
+            link(l);
+            default_name(l);
+            last_pixel_layer_ = l;
+        }
         if (cancelled()) return kMessageDamaged;
         const int32_t row0 = l->content_v, col0 = l->content_h;
         if (!seek_record_section(record_, kSectionImage) ||
@@ -429,7 +440,7 @@ class native_reader {
         if (int16_t m = read_masks_and_depth(l, row0, col0)) return m;
         l->channel_view = 0;
         l->mask_alone = 0;
-        if (h.flags & kRecordSelected) set_current_layer(c_, l);
+        if (!owner && (h.flags & kRecordSelected)) set_current_layer(c_, l);
         int16_t depth = 1;
         {
             found_chunk chunk(record_, kChunkLayer, 0);
@@ -444,13 +455,26 @@ class native_reader {
                 const auto option = get_native<int16_t>(b + kLayerOptionValue);
                 l->depth_composite_method = option >= 0 && option <= kLayerOptionMax ? option : 0;
                 name_from(l->name, b + kLayerName, kLayerNameMax);
+                if (!owner && b[kLayerTransformMode]) read_transform(l, b);
             }
         }
+        if (owner) return 0;
         nest(l, depth, new_style_);
         if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, l, record_, h.flags);
         read_note(l);
         realign_layer_tiles(l, c_->height, c_->width);
         return 0;
+    }
+
+    void read_transform(picture* l, const uint8_t* b) {
+        l->transform_state = 1;
+        l->transform_setting_byte = b[kLayerTransformOption];
+        l->transform_setting_1 = get_native<int16_t>(b + kLayerTransformCount);
+        l->transform[0] = get_native<int32_t>(b + kLayerTransformPosition);
+        l->transform[1] = get_native<int32_t>(b + kLayerTransformPosition + 4);
+        for (int i = 0; i < 10; ++i)
+            l->transform[2 + i] = get_native<int32_t>(b + kLayerTransformValues + 4 * i);
+        waiting_for_source_ = l;
     }
 
     static constexpr int16_t kNoMessage = -1;
@@ -471,6 +495,7 @@ class native_reader {
     uint8_t mask_seen_ = 0;
     int32_t layer_counter_ = 1;
     picture* last_pixel_layer_ = nullptr;
+    picture* waiting_for_source_ = nullptr;
     std::vector<picture*> parents_;
 };
 

@@ -268,7 +268,7 @@ class native_writer {
         write_record_resource(r, block.h, kChunkNote, 0, kNoteName);
     }
 
-    void write_layer_chunk(image_record* r, const walk_item& item) {
+    void write_layer_chunk(image_record* r, const walk_item& item, bool transformed) {
         chunk_block block(kLayerChunkSize);
         if (block.h == nullptr) return;
         uint8_t* b = block.bytes();
@@ -278,16 +278,41 @@ class native_writer {
         copy_name_into(b + kLayerName, l->name, kLayerNameMax);
         put_native(b + kLayerFlags, l->flags);
         if (stores_pixels(l)) {
-            // Transform sources are not stored, so a layer is saved as it stands.
             put_native(b + kLayerCompositeMethod, l->composite_method);
             put_native(b + kLayerOpacity, l->opacity);
             put_native(b + kLayerOptionValue, l->depth_composite_method);
+            if (picture* source = transformed ? transform_source_of(l) : nullptr) {
+                // Positions are kept relative to the source, which is read back wherever it lies.
+                b[kLayerTransformMode] = 1;
+                b[kLayerTransformOption] = l->transform_setting_byte;
+                put_native(b + kLayerTransformCount, l->transform_setting_1);
+                put_native(b + kLayerTransformPosition,
+                           l->transform[0] - int32_t(uint32_t(source->bounds.left) << 16));
+                put_native(b + kLayerTransformPosition + 4,
+                           l->transform[1] - int32_t(uint32_t(source->bounds.top) << 16));
+                for (int i = 0; i < 10; ++i)
+                    put_native(b + kLayerTransformValues + 4 * i, l->transform[2 + i]);
+            }
         }
         write_record_resource(r, block.h, kChunkLayer, 0, nullptr);
     }
 
-    int16_t write_layer(const walk_item& item, bool another_follows) {
+    // The picture a transformed duplicate is made from, written right after the layer (and its mask).
+    static picture* transform_source_of(const picture* l) {
+        if (!stores_pixels(l) || l->transform_state != 1 || l->transform_source == nullptr) return nullptr;
+        return stores_pixels(l->transform_source) ? l->transform_source : nullptr;
+    }
+
+    enum class layer_role { plain, transformed, source };
+
+    int16_t write_layer(const walk_item& item, bool another_follows, layer_role role = layer_role::plain) {
         picture* l = item.layer;
+        if (role == layer_role::plain) {
+            if (picture* source = transform_source_of(l)) {
+                if (int16_t m = write_layer(item, true, layer_role::transformed)) return m;
+                return write_layer(walk_item{source, item.depth}, another_follows, layer_role::source);
+            }
+        }
         prepare_desired_memory();
         const bool pixels = stores_pixels(l);
         const auto rows = static_cast<int16_t>(pixels ? l->bounds.bottom - l->bounds.top : 0);
@@ -338,11 +363,12 @@ class native_writer {
             write_planes(r, l, masks, depth, l->bounds.top - l->origin_v, l->bounds.left - l->origin_h);
             write_mask_chunks(r, masks);
         }
-        write_layer_chunk(r, item);
+        write_layer_chunk(r, item, role == layer_role::transformed);
         if (native_document_hooks.write_layer) native_document_hooks.write_layer(c_, l, r);
         write_note(r, l);
         end_record_resources(r);
-        mask_channel* layer_mask = pixels ? l->layer_mask : nullptr;
+        // A source stands outside the layer tree and keeps no layer mask of its own.
+        mask_channel* layer_mask = pixels && role != layer_role::source ? l->layer_mask : nullptr;
         if (layer_mask == nullptr || slot_database(layer_mask->plane) == nullptr) {
             finish_image_record(r, another_follows);
             return 0;

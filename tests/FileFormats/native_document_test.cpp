@@ -81,8 +81,9 @@ TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {
     document_holder doc(make_rich_document(volume_, folder_, "layout.riff"));
     ASSERT_EQ(write_native_document(doc.c, false), 0);
     std::vector<record_header> h = record_headers("layout.riff");
-    // Canvas, layer A and its layer mask, group, B, inner group, its layer, watercolour, liquid ink.
-    ASSERT_EQ(h.size(), 9u);
+    // Canvas, layer A and its layer mask, group, B, inner group, its layer, watercolour, a transformed
+    // layer and its source, liquid ink.
+    ASSERT_EQ(h.size(), 11u);
     EXPECT_EQ(h[0].version, 0x22000u);
     EXPECT_EQ(h[0].flags, kRecordCanvas);
     EXPECT_EQ(h[0].attribute, kCanvasAttributeBits);
@@ -94,9 +95,10 @@ TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {
         uint16_t flags;
         int16_t rows, columns;
     } expected[] = {
-        {0x22000, 0x0D10, 24, 50}, {0x20000, 0x0150, 9, 18}, {0x20000, 0x0310, 0, 0},
-        {0x22000, 0x3110, 27, 19}, {0x20000, 0x0110, 0, 0},  {0x22000, 0x0110, 5, 5},
-        {0x22000, 0x0118, 15, 30}, {0x22000, 0x0330, 7, 13},
+        {0x22000, 0x0D10, 24, 50}, {0x20000, 0x0150, 9, 18},  {0x20000, 0x0310, 0, 0},
+        {0x22000, 0x3110, 27, 19}, {0x20000, 0x0110, 0, 0},   {0x22000, 0x0110, 5, 5},
+        {0x22000, 0x0118, 15, 30}, {0x22000, 0x0110, 10, 12}, {0x22000, 0x0110, 6, 4},
+        {0x22000, 0x0330, 7, 13},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i + 1);

@@ -175,6 +175,17 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
             EXPECT_EQ(std::memcmp(&wa, &wb, sizeof wa), 0);
         }
         expect_same_masks(la, lb, r);
+        ASSERT_EQ(la->transform_state, lb->transform_state);
+        if (la->transform_state == 1) {
+            EXPECT_EQ(std::memcmp(la->transform, lb->transform, sizeof la->transform), 0);
+            EXPECT_EQ(la->transform_setting_byte, lb->transform_setting_byte);
+            EXPECT_EQ(la->transform_setting_1, lb->transform_setting_1);
+            picture* sa = la->transform_source;
+            picture* sb = lb->transform_source;
+            ASSERT_NE(sb, nullptr);
+            EXPECT_EQ(std::memcmp(&sa->bounds, &sb->bounds, sizeof sa->bounds), 0);
+            expect_same_plane(sa, sa->image_plane, sb, sb->image_plane, sa->bounds, "transform source");
+        }
         ASSERT_EQ(la->layer_mask != nullptr, lb->layer_mask != nullptr);
         if (la->layer_mask) {
             mask_channel* ma = la->layer_mask;
@@ -314,6 +325,17 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     picture* inner = add_group(g, "Inner");
     add_pixel_layer(c, inner, Rect{0, 0, 5, 5}, picture_kind_pixel, 16);
     add_pixel_layer(c, g, Rect{10, 10, 25, 40}, picture_kind_water_color, 17);
+
+    // A transformed duplicate with its source, which stays outside the layer tree.
+    picture* t = add_pixel_layer(c, c, Rect{2, 3, 12, 15}, picture_kind_pixel, 19);
+    picture* source = add_pixel_layer(c, c, Rect{5, 6, 11, 10}, picture_kind_pixel, 20);
+    list_remove(as_node(source));
+    t->transform_state = 1;
+    t->transform_source = source;
+    t->transform_setting_byte = 3;
+    t->transform_setting_1 = 2;
+    for (int i = 0; i < 12; ++i)
+        t->transform[i] = (i + 1) * 0x18000 - 0x40000;
 
     // A liquid ink layer at the top of the canvas's own list.
     picture* d = add_pixel_layer(c, c, Rect{30, 40, 37, 53}, picture_kind_liquid_ink, 18);
