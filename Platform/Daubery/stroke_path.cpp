@@ -199,7 +199,9 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
 
     DabInstance d{};
     d.radius = scale_by_expression(v.radius, v.min_radius_fraction, e[expr_param_size]);
-    float jitter = (v.jitter > 0.0f ? v.jitter : 0.0f) * e[expr_param_jitter];
+    // A multi stroke spends its jitter (in pixels) on the offsets of its sub-strokes, not on its dabs.
+    float jitter =
+        v.stroke_type == stroke_multi ? 0.0f : (v.jitter > 0.0f ? v.jitter : 0.0f) * e[expr_param_jitter];
     if (jitter > 0.0f) {
         float jx, jy;
         g_stroke.rng.disc(&jx, &jy);

@@ -252,6 +252,7 @@ TEST_F(StrokeWorld, AReplayIsPlacedByItsOriginOffsetAndColour) {
     params.kept_offset_x = 3 << 16;
     params.kept_offset_y = -2 << 16;
     params.kept_colour = 0x123456;
+    variant.jitter = 8.0f; // pixels between sub-strokes, spent by the multi-stroke painting
     stroke({point(0, 0), point(10, 0)}, &params);
     ASSERT_EQ(dabs.size(), 3u);
     EXPECT_FLOAT_EQ(dabs[0].x, 103.0f);
