@@ -129,5 +129,6 @@ void fill_beyond_picture(canvas* c) {
     if (c == nullptr) return;
     IPictureDatabase* db = slot_database(c->image_plane);
     if (db == nullptr) return;
-    db->FillExtraData(c->width, c->height, static_cast<int>(0xFF000000u | (g_canvas_fill_color & 0x00FFFFFFu)));
+    db->FillExtraData(c->width, c->height,
+                      static_cast<int>(0xFF000000u | (g_canvas_fill_color & 0x00FFFFFFu)));
 }

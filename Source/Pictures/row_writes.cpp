@@ -3,7 +3,10 @@
 #include "AppShell/app_globals.h"
 #include "DocumentWindows/view_row_buffers.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+
+#include <algorithm>
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_record.h"
 #include "Selections/selection_mix.h"
 
 namespace {
@@ -136,4 +139,41 @@ void subsample_tile(const uint32_t* tile, uint32_t* out, int16_t step) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             *out++ = tile[(i * step) * kRipTileSide + j * step];
+}
+
+void read_row_before_undo_step(canvas* c, int16_t v, int16_t h, int16_t count, uint32_t* out) {
+    if (c == nullptr || out == nullptr || count <= 0) return;
+    std::fill(out, out + count, 0u);
+    undo_record* r = nullptr;
+    if (c->undo_list.next != nullptr && !list_is_empty(&c->undo_list))
+        r = reinterpret_cast<undo_record*>(c->undo_list.next);
+    picture* target = (r != nullptr && r->target != nullptr) ? r->target : c;
+    const bool wet = target->kind == picture_kind_water_color;
+    picture_database live = acquire_database_ref(wet ? target->wet_plane : target->image_plane);
+    picture_database snapshot{};
+    if (r != nullptr) snapshot = acquire_database_ref(wet && r->wet_saved ? r->wet_copy : r->image_copy);
+    IPictureDatabase* live_db = slot_database(live);
+    IPictureDatabase* snap_db = slot_database(snapshot);
+    if (live_db != nullptr) {
+        // Both databases are indexed by tile: the read stays inside the smaller grid of the two, so a
+        // target that grew after its snapshot was taken is never read past the snapshot's cells.
+        int rows = live_db->GetYTiles() * kRipTileSide;
+        int columns = live_db->GetXTiles() * kRipTileSide;
+        if (snap_db != nullptr) {
+            rows = std::min(rows, snap_db->GetYTiles() * kRipTileSide);
+            columns = std::min(columns, snap_db->GetXTiles() * kRipTileSide);
+        }
+        const int first = std::max(0, -static_cast<int>(h));
+        const int last = std::min(static_cast<int>(count), columns - h);
+        if (v >= 0 && v < rows && last > first) {
+            const auto hh = static_cast<short>(h + first);
+            const auto n = static_cast<short>(last - first);
+            if (snap_db != nullptr)
+                snap_db->pb_get_combined(live_db, v, hh, n, out + first);
+            else
+                live_db->pb_get(v, hh, n, out + first);
+        }
+    }
+    release_database_ref(snapshot);
+    release_database_ref(live);
 }

@@ -19,3 +19,7 @@ void copy_picture_rect(const Rect* source, int16_t dest_h, int16_t dest_v, uint3
 void rebind_plane_tiles(picture_database plane);
 // Every step-th pixel of every step-th row of a 240 x 240 tile, (240 / step) per row, rows packed.
 void subsample_tile(const uint32_t* tile, uint32_t* out, int16_t step);
+// The row as it was before the canvas's newest undo step: tiles that the step saved come from its
+// snapshot, the others from its target (a watercolour layer's wet plane, else the image plane). Without
+// a step the canvas's own row is read. Pixels outside both databases read as 0.
+void read_row_before_undo_step(canvas* c, int16_t v, int16_t h, int16_t count, uint32_t* out);

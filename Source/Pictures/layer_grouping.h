@@ -1,0 +1,18 @@
+#pragma once
+// Grouping the selected layers into a new closed group and ungrouping groups, each as one undo step.
+#include "Pictures/picture.h"
+
+// Group and ungroup steps: undo kinds 13 and 12 of the layer command 93.
+constexpr int16_t kUndoKindGroup = 13;
+constexpr int16_t kUndoKindUngroup = 12;
+constexpr int16_t kLayerGroupCommand = 93;
+
+// Moves the selected layers of the current canvas into a new closed, selected group that takes the
+// place of the top-most of them and becomes current; false when nothing was grouped.
+bool group_selected_layers();
+// Puts a group's children, in their order, where the group was; the group leaves the tree and is held
+// by the open undo step (freed at once when no step could be opened). Anything but a group is ignored.
+// Nothing changes when the undo notes cannot be allocated (error 11).
+void ungroup_layer(picture* layer);
+// Ungroups every selected group of the current canvas that has a current layer.
+void ungroup_selected_layers();

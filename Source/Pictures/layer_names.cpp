@@ -1,0 +1,74 @@
+#include "Pictures/layer_names.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Pictures/layer_tree.h"
+
+namespace {
+
+constexpr size_t kNameChars = 32;
+
+std::string text_of(const unsigned char* p) {
+    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+}
+
+// The pattern of the walk in progress: the visitor has no argument of its own.
+struct name_pattern {
+    unsigned char prefix[256];
+    unsigned char suffix[256];
+    int64_t largest;
+};
+name_pattern* g_pattern = nullptr;
+
+void to_pstring(const std::string& s, unsigned char* out, size_t capacity) {
+    const size_t n = std::min(s.size(), capacity);
+    out[0] = static_cast<unsigned char>(n);
+    std::memcpy(out + 1, s.data(), n);
+}
+
+} // namespace
+
+int64_t parse_layer_name_number(const picture* layer, const unsigned char* prefix,
+                                const unsigned char* suffix) {
+    const std::string name = text_of(layer->name);
+    const std::string pre = text_of(prefix), post = text_of(suffix);
+    if (name.size() < pre.size() + post.size()) return -1;
+    if (name.compare(0, pre.size(), pre) != 0) return -1;
+    if (name.compare(name.size() - post.size(), post.size(), post) != 0) return -1;
+    const std::string digits = name.substr(pre.size(), name.size() - pre.size() - post.size());
+    // Read as a 32-bit integer: leading blanks and a sign are taken, anything else ends the number.
+    long long value = 0;
+    if (std::sscanf(digits.c_str(), "%lld", &value) != 1) return -1;
+    if (value > INT32_MAX) value = INT32_MAX;
+    return value < 0 ? -1 : value;
+}
+
+void make_layer_name(canvas* c, const unsigned char* base, unsigned char* out) {
+    if (base == nullptr || out == nullptr) return;
+    const std::string text = text_of(base);
+    const size_t at = text.find("%d");
+    int64_t number = 1;
+    if (c != nullptr) {
+        if (at == std::string::npos) return;
+        name_pattern pattern{};
+        to_pstring(text.substr(0, at), pattern.prefix, 255);
+        to_pstring(text.substr(at + 2), pattern.suffix, 255);
+        pattern.largest = -1;
+        g_pattern = &pattern;
+        for_each_layer_in(
+            c,
+            [](picture* l) {
+                const int64_t n = parse_layer_name_number(l, g_pattern->prefix, g_pattern->suffix);
+                if (n > g_pattern->largest) g_pattern->largest = n;
+            },
+            true);
+        g_pattern = nullptr;
+        number = (pattern.largest < 0 || pattern.largest >= INT32_MAX) ? 1 : pattern.largest + 1;
+    }
+    // The base is formatted with the number in place of its first "%d"; other text is copied as it is.
+    std::string name = text;
+    if (at != std::string::npos) name = text.substr(0, at) + std::to_string(number) + text.substr(at + 2);
+    to_pstring(name, out, kNameChars);
+}

@@ -1,0 +1,264 @@
+// Grouping the selected layers and ungrouping groups: tree order, the composite kept pixel for pixel,
+// the undo notes of each step, refused memory; selecting and deselecting all rows; default names.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pictures_test_support.h"
+
+#include "AppShell/app_globals.h"
+#include "Controls/alerts.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_grouping.h"
+#include "Pictures/layer_names.h"
+#include "Pictures/layer_selection.h"
+#include "Pictures/layer_tree.h"
+#include "Scripts/undo_record.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+using namespace pictest;
+
+namespace {
+
+constexpr int16_t kSide = 64;
+
+void set_name(picture* l, const std::string& n) {
+    l->name[0] = static_cast<unsigned char>(n.size());
+    std::copy(n.begin(), n.end(), l->name + 1);
+}
+
+std::string name_of(const picture* l) {
+    return std::string(reinterpret_cast<const char*>(l->name + 1), l->name[0]);
+}
+
+// Canvas children, bottom to top: A, B, G (closed) {C, D}, E. The pixel layers overlap with pixels of
+// their own colours so that any change of order shows in the composite.
+class Grouping : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        reset_undo_pool_for_testing();
+        set_alerts_silenced(true);
+        c = make_canvas(kSide, kSide);
+        g_app.current_canvas = c;
+        uint32_t seed = 100;
+        for (auto [slot, label] : {std::pair{&A, "A"}, {&B, "B"}, {&C, "C"}, {&D, "D"}, {&E, "E"}}) {
+            *slot = make_layer(40, 40, static_cast<int16_t>(seed % 20), static_cast<int16_t>(seed % 13));
+            paint(slot_database((*slot)->image_plane), 40, 40, [seed](int x, int y) {
+                const uint32_t h = hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed);
+                // Empty or fully covered: blends at full weight are exact, so composites made at
+                // different places of the dither ring compare equal.
+                return ((h >> 24) < 100 ? 0xFF000000u : 0u) | (h & 0x00FFFFFFu);
+            });
+            names[*slot] = label;
+            seed += 7;
+        }
+        G = make_group(false);
+        names[G] = "G";
+        append(c, A);
+        append(c, B);
+        append(c, G);
+        append(G, C);
+        append(G, D);
+        append(c, E);
+    }
+    void TearDown() override {
+        g_app.current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(c);
+        for (picture* p : loose)
+            dispose_layer(p);
+        reset_undo_pool_for_testing();
+        set_alerts_silenced(false);
+    }
+    // The tree bottom to top, groups with their children in braces.
+    std::string tree(picture* owner = nullptr) {
+        list_node* head = layer_children(owner ? owner : c);
+        std::string out;
+        for (list_node* n = head->next; n != head; n = n->next) {
+            picture* l = as_picture(as_layer(n));
+            if (!out.empty()) out += ' ';
+            out += names.count(l) ? names[l] : "new";
+            if (l->kind == picture_kind_group) out += "{" + tree(l) + "}";
+        }
+        return out;
+    }
+    std::vector<uint32_t> composite() {
+        std::vector<uint32_t> out(static_cast<size_t>(kSide) * kSide);
+        reset_composite_cache();
+        for (int16_t y = 0; y < kSide; ++y)
+            composite_canvas_row(c, y, 0, kSide, out.data() + y * kSide, false);
+        return out;
+    }
+    undo_record* newest() { return reinterpret_cast<undo_record*>(c->undo_list.next); }
+    std::vector<std::pair<picture*, picture*>> notes(undo_record* r) {
+        std::vector<std::pair<picture*, picture*>> out;
+        for (list_node* n = r->layer_moves.next; n != &r->layer_moves; n = n->next) {
+            auto* m = reinterpret_cast<layer_move*>(n);
+            out.emplace_back(m->layer, m->anchor);
+        }
+        return out;
+    }
+    canvas* c = nullptr;
+    picture *A, *B, *C, *D, *E, *G;
+    std::map<picture*, std::string> names;
+    std::vector<picture*> loose; // groups held by undo steps, freed here
+};
+
+TEST_F(Grouping, AdjacentLayersGroupInPlaceAndKeepEveryPixel) {
+    const auto before = composite();
+    B->selected = 1;
+    G->selected = 1; // a closed group moves whole
+    ASSERT_TRUE(group_selected_layers());
+    EXPECT_EQ(tree(), "A new{B G{C D}} E");
+    picture* group = c->current_layer;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, picture_kind_group);
+    EXPECT_EQ(group->group_open, 0);
+    EXPECT_EQ(group->selected, 1);
+    EXPECT_EQ(B->selected, 0);
+    EXPECT_EQ(G->selected, 0);
+    // Named from the resource base (numbered 1 in this document), when the resources are loaded.
+    Str255 base{};
+    get_indexed_pstring(base, 1, 248);
+    unsigned char expected[36] = {};
+    make_layer_name(c, base, expected);
+    EXPECT_EQ(std::memcmp(group->name, expected, sizeof expected), 0);
+    Rect u = B->bounds;
+    compute_group_bounds(G);
+    for (const Rect& r : {G->bounds}) {
+        u.top = std::min(u.top, r.top), u.left = std::min(u.left, r.left);
+        u.bottom = std::max(u.bottom, r.bottom), u.right = std::max(u.right, r.right);
+    }
+    EXPECT_EQ(group->bounds.top, u.top);
+    EXPECT_EQ(group->bounds.right, u.right);
+    EXPECT_EQ(composite(), before);
+
+    undo_record* r = newest();
+    EXPECT_EQ(r->kind, kUndoKindGroup);
+    EXPECT_EQ(r->command, kLayerGroupCommand);
+    EXPECT_EQ(r->layer, group);
+    EXPECT_EQ(r->option_a, 1);
+    EXPECT_EQ(r->option_b, 1);
+    // Top-most first, each with the entry that was below it.
+    EXPECT_EQ(notes(r), (std::vector<std::pair<picture*, picture*>>{{G, B}, {B, A}}));
+}
+
+TEST_F(Grouping, SeparatedLayersKeepTheirStackingOrderInTheGroup) {
+    // E above A: the group takes E's place and holds A below E.
+    A->selected = 1;
+    E->selected = 1;
+    ASSERT_TRUE(group_selected_layers());
+    EXPECT_EQ(tree(), "B G{C D} new{A E}");
+    // A selected layer inside a closed group is not a row: it stays where it is.
+    c->current_layer->selected = 0;
+    C->selected = 1;
+    EXPECT_FALSE(group_selected_layers());
+    EXPECT_EQ(tree(), "B G{C D} new{A E}");
+}
+
+TEST_F(Grouping, NothingSelectedOrNoDocumentGroupsNothing) {
+    EXPECT_FALSE(group_selected_layers());
+    B->selected = 1;
+    g_app.current_canvas = nullptr;
+    EXPECT_FALSE(group_selected_layers());
+    g_app.current_canvas = c;
+    set_memory_fail_countdown(1); // the group record
+    EXPECT_FALSE(group_selected_layers());
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(tree(), "A B G{C D} E");
+}
+
+TEST_F(Grouping, UngroupPutsTheChildrenWhereTheGroupWas) {
+    const auto before = composite();
+    ungroup_layer(G);
+    loose.push_back(G);
+    EXPECT_EQ(tree(), "A B C D E");
+    EXPECT_EQ(composite(), before);
+    EXPECT_EQ(c->current_layer, D); // each child is made current in turn
+    EXPECT_EQ(C->selected, 1);
+    EXPECT_TRUE(list_is_empty(layer_children(G)));
+    undo_record* r = newest();
+    EXPECT_EQ(r->kind, kUndoKindUngroup);
+    EXPECT_EQ(r->command, kLayerGroupCommand);
+    EXPECT_EQ(r->layer, G);
+    EXPECT_EQ(r->other_layer, B);
+    EXPECT_EQ(r->option_a, 0);
+    EXPECT_EQ(r->option_b, 1);
+    picture* head = as_picture(as_layer(layer_children(G)));
+    EXPECT_EQ(notes(r), (std::vector<std::pair<picture*, picture*>>{{C, head}, {D, C}}));
+}
+
+TEST_F(Grouping, UngroupWithoutMemoryForItsNotesChangesNothing) {
+    set_memory_fail_countdown(2); // the second child's note
+    ungroup_layer(G);
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(tree(), "A B G{C D} E");
+    EXPECT_TRUE(list_is_empty(&c->undo_list));
+    ungroup_layer(A); // not a group
+    EXPECT_EQ(tree(), "A B G{C D} E");
+}
+
+TEST_F(Grouping, GroupThenUngroupGivesTheOriginalTreeAndPixels) {
+    const auto before = composite();
+    B->selected = 1;
+    G->selected = 1;
+    ASSERT_TRUE(group_selected_layers());
+    picture* outer = c->current_layer;
+    names[outer] = "N";
+    ungroup_selected_layers();
+    loose.push_back(outer);
+    EXPECT_EQ(tree(), "A B G{C D} E");
+    EXPECT_EQ(composite(), before);
+    // Ungrouping the selected groups also opens the inner one when it is selected.
+    G->selected = 1;
+    ungroup_selected_layers();
+    loose.push_back(G);
+    EXPECT_EQ(tree(), "A B C D E");
+    EXPECT_EQ(composite(), before);
+}
+
+TEST_F(Grouping, SelectAllTakesRowsAndDeselectReachesIntoClosedGroups) {
+    select_all_layers();
+    for (picture* l : {A, B, G, E})
+        EXPECT_EQ(l->selected, 1) << names[l];
+    for (picture* l : {C, D})
+        EXPECT_EQ(l->selected, 0) << names[l];
+    EXPECT_EQ(c->current_layer, E);
+    C->selected = 1;
+    deselect_all_layer_rows(c);
+    for (picture* l : {A, B, C, D, E, G})
+        EXPECT_EQ(l->selected, 0) << names[l];
+    EXPECT_EQ(g_app.current_canvas, c);
+}
+
+TEST(LayerNames, NumberOnePastTheLargestOfTheSamePattern) {
+    canvas_holder h(make_canvas(8, 8));
+    const char* existing[] = {"Group 4", "Group 12x", "Group x", "Layer 40", "Group -3", "Group 2"};
+    for (const char* n : existing) {
+        picture* l = make_layer(2, 2, 0, 0);
+        set_name(l, n);
+        append(h.c, l);
+    }
+    struct row {
+        const char* base;
+        bool with_canvas;
+        const char* expected; // null: nothing written
+    } rows[] = {
+        {"Group %d", true, "Group 13"},    {"Layer %d", true, "Layer 41"}, {"%d Group", true, "1 Group"},
+        {"Shape %d", true, "Shape 1"},     {"Group", true, nullptr},       {"Group %d", false, "Group 1"},
+        {"Group 12%d", true, "Group 121"},
+    };
+    for (const auto& r : rows) {
+        unsigned char base[64] = {static_cast<unsigned char>(std::strlen(r.base))};
+        std::memcpy(base + 1, r.base, base[0]);
+        unsigned char out[36] = {3, 'o', 'l', 'd'};
+        make_layer_name(r.with_canvas ? h.c : nullptr, base, out);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), r.expected ? r.expected : "old")
+            << r.base;
+    }
+}
+
+} // namespace
