@@ -406,6 +406,7 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
         well_init(&at, colour, v->clone_sample, g_stroke.replaying);
         well_take_for_stroke();
     }
+    well_load_clone_at(float(s.x), float(s.y));
     g_stroke.last = g_stroke.before = s;
     g_stroke.samples = 1;
     dab_and_advance(*v, std::round(s.x * 256.0) / 256.0, std::round(s.y * 256.0) / 256.0, s);

@@ -21,6 +21,7 @@ struct WellCell {
 struct Well {
     bool loaded = false;
     bool taken = false;
+    bool clone_pending = false;
     bool pixel_loaded = false;
     bool depth_loaded = false;
     uint32_t loaded_colour = 0;
@@ -141,21 +142,40 @@ void well_reset() {
     g_well = Well{};
 }
 
-uint32_t well_init(const BrushSavePnt* p, uint32_t colour, uint8_t clone_sample, bool) {
-    install_color_hooks();
-    well_reset();
-    uint32_t c = colour & 0xFFFFFF;
-    if (clone_sample && p) {
-        double x = p->x / 65536.0, y = p->y / 65536.0;
-        clone_stroke_start(x, y);
-        uint32_t sampled;
-        if (clone_sample_colour(float(x), float(y), int32_t(variant_radius()), &sampled)) c = sampled;
-    }
-    g_well.loaded = true;
+namespace {
+
+void load_colour(uint32_t c) {
     g_well.loaded_colour = c;
     for (WellCell& cell : g_well.cells)
         set_rgb(cell.rgb, c);
+}
+
+} // namespace
+
+// A replayed point is not yet where the replay puts it: its clone colour is taken at the first point,
+// which knows the placement.
+uint32_t well_init(const BrushSavePnt* p, uint32_t colour, uint8_t clone_sample, bool replay) {
+    install_color_hooks();
+    well_reset();
+    uint32_t c = colour & 0xFFFFFF;
+    g_well.loaded = true;
+    load_colour(c);
+    if (clone_sample && replay) g_well.clone_pending = true;
+    if (clone_sample && p && !replay) {
+        double x = p->x / 65536.0, y = p->y / 65536.0;
+        clone_stroke_start(x, y);
+        uint32_t sampled;
+        if (clone_sample_colour(float(x), float(y), int32_t(variant_radius()), &sampled))
+            load_colour(c = sampled);
+    }
     return c;
+}
+
+void well_load_clone_at(float x, float y) {
+    if (!g_well.clone_pending) return;
+    g_well.clone_pending = false;
+    uint32_t sampled;
+    if (clone_sample_colour(x, y, int32_t(variant_radius()), &sampled)) load_colour(sampled);
 }
 
 bool use_pixel_well() {

@@ -29,5 +29,8 @@ bool well_loaded();
 // point took it (a well left from an earlier stroke is not taken).
 bool well_take_for_stroke();
 uint32_t well_loaded_colour();
+// A replay's well loaded with clone colour takes that colour here, where the replay put its first
+// point (target coordinates); nothing otherwise.
+void well_load_clone_at(float x, float y);
 // Forgets the stroke's well (the stroke ended).
 void well_reset();

@@ -162,3 +162,26 @@ TEST_F(StrokeWorld, DepthWellLeadsTheDabDepthByBleed) {
     EXPECT_FLOAT_EQ(dabs[0].depth, 1.0f) << "half way from no depth toward the full depth underneath";
     EXPECT_FALSE(well_loaded()) << "the stroke's end empties the well";
 }
+
+TEST_F(StrokeWorld, AReplayLoadsItsCloneColourWhereTheReplayPutsIt) {
+    clone_source.fill(100, 400, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x)
+            clone_source.pixels[size_t(y) * 400 + x] = uint32_t(x);
+    clone_ptr = clone_source.as_picture();
+    target.fill(200, 300, 0xFF000000); // an empty layer: nothing to pick up
+    variant.clone_sample = 1;
+    variant.bleed = 0.5f;
+    variant.resat = 0.0f; // the dabs paint what the well was loaded with
+    refigure_clone_mapping();
+    StrokeParams params{};
+    params.replaying = 1;
+    params.kept_origin_x = 100 << 16;
+    params.kept_origin_y = 20 << 16;
+    BrushSavePnt p0 = point(0, 0);
+    // The replay loads the well at the kept point as it stands, before it is placed.
+    EXPECT_EQ(well_init(&p0, 0x000000, 1, true), 0u);
+    stroke({p0}, &params);
+    ASSERT_EQ(dabs.size(), 1u);
+    EXPECT_EQ(dabs[0].colour, 100u) << "the clone colour under the placed point";
+}
