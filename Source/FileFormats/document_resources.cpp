@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DocumentWindows/rulers_guides.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
@@ -17,6 +18,8 @@ constexpr uint32_t kPCOL = four_cc("PCOL");
 constexpr uint32_t kNOTE = four_cc("NOTE");
 constexpr uint32_t kWRAP = four_cc("WRAP");
 constexpr uint32_t kEIMP = four_cc("EIMP");
+constexpr uint32_t kRULR = four_cc("RULR");
+constexpr uint32_t kGUID = four_cc("GUID");
 
 // Frees a block on every way out.
 struct handle_holder {
@@ -108,6 +111,8 @@ void write_document_resources(canvas* c, image_record* record) {
     write_chunk(record, paper_color_block(c), kPCOL, kPaperColorName);
     write_chunk(record, note_block(c), kNOTE, kNoteName);
     write_chunk(record, wrap_block(c), kWRAP, nullptr);
+    write_chunk(record, build_ruler_resource(c), kRULR, nullptr);
+    write_chunk(record, build_guide_resource(c), kGUID, nullptr);
     write_chunk(record, lighting_block(c), kEIMP, nullptr);
 }
 
@@ -144,6 +149,19 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
         c->wrap_on = get_le16(block.bytes()) != 0;
         c->wrap_kind = static_cast<int16_t>(get_le16(block.bytes() + 2));
         c->brick_shift = get_le16(block.bytes() + 4);
+    }
+
+    if (!keep_paths_and_guides) {
+        delete_all_guides(c);
+        if (Handle h = find_record_resource(record, kGUID, 0, nullptr, nullptr)) {
+            handle_holder block(h);
+            // A body that is not a whole number of entries is damaged and ignored.
+            if (block.size() % kGuideEntrySize == 0) load_guide_resource(c, h);
+        }
+    }
+    if (Handle h = fixed_chunk(record, kRULR, kRulerResourceSize)) {
+        handle_holder block(h);
+        apply_ruler_resource(c, h);
     }
 
     if (Handle h = fixed_chunk(record, kEIMP, kLightingBlockSize)) {

@@ -1,8 +1,8 @@
 #pragma once
 // Settings that belong to the whole document, kept as resource chunks of the canvas record of a native
-// document: paper colour 'PCOL', note 'NOTE', wrap-around 'WRAP' and surface lighting 'EIMP' (annotations,
-// mosaic, rulers, guides and friskets wait for their owners' stored forms). Every save also leaves a
-// thumbnail of the document in its folder's thumbnail file.
+// document: paper colour 'PCOL', note 'NOTE', wrap-around 'WRAP', rulers 'RULR', guides 'GUID' and surface
+// lighting 'EIMP' (annotations, mosaic and friskets wait for their owners' stored forms). Every save also
+// leaves a thumbnail of the document in its folder's thumbnail file.
 #include <cstdint>
 
 #include "FileFormats/buffered_stream.h"

@@ -275,6 +275,76 @@ TEST_F(OpenAndSave, LowResolutionsOpenAt72) {
     EXPECT_EQ(g_app.current_canvas->resolution, 72.0f);
 }
 
+TEST_F(OpenAndSave, RevertReadsTheFileIntoTheCurrentDocument) {
+    nativetest::document_holder doc(make_layered_document(volume, dir, "Back.rif"));
+    doc.c->has_file = 1;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    FSSpec s = spec_of("Back.rif");
+    ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
+    canvas* current = g_app.current_canvas;
+    uint32_t changed = 0x00ABCDEF;
+    slot_database(current->image_plane)->pb_put(3, 4, 1, &changed);
+    current->thumbnails_dirty = 1;
+
+    open_options o;
+    o.into_current = true;
+    o.with_path_question = true;
+    o.report_errors = true;
+    EXPECT_EQ(open_document(&s, o), current) << "the current canvas is rebuilt, no new one made";
+    EXPECT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(current->thumbnails_dirty, 0);
+    nativetest::expect_same_document(doc.c, current);
+
+    // A failed revert keeps the current document.
+    std::ofstream(folder + "/Back.rif", std::ios::trunc) << "damaged";
+    EXPECT_EQ(open_document(&s, o), nullptr);
+    EXPECT_EQ(g_app.current_canvas, current);
+    EXPECT_EQ(open_document_list().size(), 1u);
+}
+
+TEST_F(OpenAndSave, NativeOnlyOpensUseTheirOwnFolder) {
+    std::string other = folder + "/nozzles";
+    std::filesystem::create_directory(other);
+    int16_t v;
+    int32_t d;
+    ASSERT_EQ(path_to_folder(other, &v, &d), noErr);
+    nativetest::document_holder doc(nativetest::make_document(v, d, "Hose.rif", 6, 6));
+    doc.c->has_file = 1;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    PreparedFileReply r;
+    r.folder = other;
+    r.name = "Hose.rif";
+    queue_file_dialog_reply(r);
+    open_options o;
+    o.native_only = true;
+    o.add_to_recent = true;
+    canvas* c = open_document(nullptr, o);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(last_file_dialog_request().types, std::vector<OSType>{four_cc("RIFF")});
+    EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_native_only)->folder_id, d);
+    EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_open)->negated_volume, 0);
+    EXPECT_EQ(recent_document_count(), 0) << "native-only opens never join the recent documents";
+    forget_canvas_format(c);
+    dispose_picture(c);
+}
+
+TEST_F(OpenAndSave, SaveOptionsKeepTheirDefaultsUntilStored) {
+    std::string prefs = folder + "/prefs.rsr";
+    ASSERT_EQ(create_resource_file_path(prefs, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    int16_t ref = open_resource_file_path(prefs, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    save_options o = load_save_options();
+    EXPECT_EQ(std::vector<int16_t>(o.values, o.values + 5), (std::vector<int16_t>{3, 1, 3, 3, 0}));
+    o.values[1] = 7;
+    o.values[4] = -2;
+    store_save_options(o);
+    store_save_options(o);
+    EXPECT_EQ(count_current_file_resources(four_cc("FSVE")), 1) << "the old record is replaced";
+    save_options back = load_save_options();
+    EXPECT_EQ(std::vector<int16_t>(back.values, back.values + 5), (std::vector<int16_t>{3, 7, 3, 3, -2}));
+    close_resource_file(ref);
+}
+
 TEST(FileTypes, IdentifiedByTypeElseByExtension) {
     std::string folder = doctest::make_temp_folder("doc_types");
     int16_t volume;

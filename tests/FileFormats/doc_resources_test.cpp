@@ -5,6 +5,7 @@
 #include "doc_fixture.h"
 #include "stream_fixture.h"
 
+#include "DocumentWindows/rulers_guides.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/image_record.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -173,6 +174,77 @@ TEST_F(DocumentResources, ChunksOfTheWrongSizeAreIgnored) {
         EXPECT_EQ(t->wrap_kind, 1) << c.type << " " << c.size;
         EXPECT_EQ(t->lighting, nullptr) << c.type << " " << c.size;
     }
+}
+
+std::vector<std::pair<int32_t, uint32_t>> guides_of(const list_node* head) {
+    std::vector<std::pair<int32_t, uint32_t>> out;
+    for (const list_node* n = head->next; n != head; n = n->next) {
+        const guide* g = reinterpret_cast<const guide*>(n);
+        out.emplace_back(g->position, g->color | uint32_t(g->locked) << 24);
+    }
+    return out;
+}
+
+TEST_F(DocumentResources, RulersAndGuidesRoundTripWithTheirStoredByteOrder) {
+    canvas_holder source(make_canvas(40, 40));
+    canvas* c = source.c;
+    ruler_record* r = ensure_ruler_record(c);
+    ASSERT_NE(r, nullptr);
+    r->shown = 1;
+    r->units = 3;
+    r->origin_h = 0x00058000;
+    r->origin_v = -0x20000;
+    r->snap_to_ticks = 1;
+    guide_set* set = ensure_guide_set(c);
+    set->shown = 1;
+    add_guide(c, 10 << 16, true);
+    add_guide(c, 30 << 16, true);
+    add_guide(c, 7 << 16, false);
+    reinterpret_cast<guide*>(set->vertical.prev)->color = 0x00FF0000; // the 10.0 guide, last in order
+    reinterpret_cast<guide*>(set->vertical.prev)->locked = 1;
+
+    image_record* rec = write_and_reopen(c);
+    ASSERT_NE(rec, nullptr);
+    canvas_holder target(make_canvas(40, 40));
+    canvas* t = target.c;
+    EXPECT_TRUE(read_document_resources(t, spec, rec, false, false, false));
+    done(rec);
+    auto* tr = static_cast<ruler_record*>(t->rulers);
+    auto* ts = static_cast<guide_set*>(t->guides);
+    ASSERT_NE(tr, nullptr);
+    ASSERT_NE(ts, nullptr);
+    EXPECT_EQ(tr->shown, 1);
+    EXPECT_EQ(tr->units, 3);
+    EXPECT_EQ(tr->origin_h, 0x00058000);
+    EXPECT_EQ(tr->origin_v, -0x20000);
+    EXPECT_EQ(tr->snap_to_ticks, 1);
+    EXPECT_EQ(ts->shown, 1);
+    EXPECT_EQ(guides_of(&ts->vertical), guides_of(&set->vertical));
+    EXPECT_EQ(guides_of(&ts->horizontal), guides_of(&set->horizontal));
+    EXPECT_EQ(guides_of(&ts->vertical).front().first, 30 << 16) << "descending along next";
+
+    // Three guides: the first entry's two values are stored byte-reversed.
+    Bytes file = read_file_bytes("doc.rif");
+    const uint8_t type[] = {'G', 'U', 'I', 'D'};
+    auto at = std::search(file.begin(), file.end(), type, type + 4);
+    ASSERT_NE(at, file.end());
+    size_t data = size_t(at - file.begin()) - 4 + 18;
+    ASSERT_LE(data + 30, file.size());
+    EXPECT_EQ(Bytes(file.begin() + long(data), file.begin() + long(data) + 5), (Bytes{1, 0, 0x1E, 0, 0}));
+    dispose_rulers_and_guides(c);
+    dispose_rulers_and_guides(t);
+}
+
+TEST_F(DocumentResources, DamagedRulerAndGuideChunksAreIgnored) {
+    image_record* r = write_and_reopen(nullptr, {{fcc("RULR"), Bytes(13, 1)}, {fcc("GUID"), Bytes(15, 1)}});
+    ASSERT_NE(r, nullptr);
+    canvas_holder target(make_canvas(4, 4));
+    EXPECT_TRUE(read_document_resources(target.c, spec, r, false, false, false));
+    done(r);
+    EXPECT_EQ(target.c->rulers, nullptr);
+    auto* set = static_cast<guide_set*>(target.c->guides);
+    EXPECT_TRUE(set == nullptr || (list_is_empty(&set->vertical) && list_is_empty(&set->horizontal)));
+    dispose_rulers_and_guides(target.c);
 }
 
 TEST(LightingBlock, StoredFormIsLittleEndianAndZeroBeyondTheFields) {
