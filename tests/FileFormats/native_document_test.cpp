@@ -281,3 +281,71 @@ TEST_F(NativeDocuments, ReadingIntoTheCurrentDocumentRefillsIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NativeStoredRows, OlderCanvasesKeepWetPaintOfARectangleInSectionOne) {
+    struct Case {
+        int16_t top, left;
+    } cases[] = {{0, 0}, {2, 3}, {-1, 5}};
+    for (const Case& k : cases) {
+        document_holder doc(make_document(volume_, folder_, "wet.riff", 4, 6));
+        make_plane_slot(doc.c->aux_plane, doc.c, doc.c->height, doc.c->width, 0, 0, 0.0, 0.0);
+        std::vector<uint32_t> row(6);
+        for (short y = 0; y < 4; ++y) {
+            for (int x = 0; x < 6; ++x)
+                row[x] = 0x01000000u * uint32_t(y) + uint32_t(x) * 0x10101u + 0x20;
+            slot_database(doc.c->aux_plane)->pb_put(y, 0, 6, row.data());
+        }
+        doc.c->wet_paint = new ZizuduvOre(doc.c, 153);
+        doc.c->wet_paint->SetWetRect(doc.c->bounds);
+        Bytes file = save_raw(doc.c, "wet.riff");
+        // The wet section moves to section 1 of an older canvas record whose wet rectangle places it.
+        for (int i = 0; i < 4; ++i) {
+            file[18 + i] = file[22 + i];
+            file[22 + i] = 0;
+        }
+        file[9] |= 0x08;
+        file[44] = static_cast<uint8_t>(uint16_t(k.top) >> 8);
+        file[45] = static_cast<uint8_t>(k.top);
+        file[46] = static_cast<uint8_t>(uint16_t(k.left) >> 8);
+        file[47] = static_cast<uint8_t>(k.left);
+        std::filesystem::remove(path("wet.riff"));
+        write_file_bytes("wet.riff", file);
+        document_holder copy(read_document(volume_, folder_, "wet.riff"));
+        ASSERT_NE(copy.c, nullptr);
+        ASSERT_NE(copy.c->wet_paint, nullptr);
+        EXPECT_FALSE(copy.c->wet_paint->AllDry());
+        IPictureDatabase* wet = slot_database(copy.c->aux_plane);
+        ASSERT_NE(wet, nullptr);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int cy = y + k.top, cx = x + k.left;
+                if (cy < 0 || cy >= 4 || cx < 0 || cx >= 6) continue;
+                uint32_t v = 0;
+                wet->pb_get(static_cast<short>(cy), static_cast<short>(cx), 1, &v);
+                EXPECT_EQ(v, 0x01000000u * uint32_t(y) + uint32_t(x) * 0x10101u + 0x20) << cx << ", " << cy;
+            }
+    }
+}
+
+TEST_F(NativeDocuments, TheSizeIsReadFromTheFirstHeader) {
+    document_holder doc(make_document(volume_, folder_, "size.riff", 7, 11));
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    Bytes name = pstr("size.riff");
+    file_param_block* block = open_file_block(name.data(), volume_, folder_, fsRdPerm);
+    ASSERT_NE(block, nullptr);
+    int16_t rows = 0, columns = 0;
+    EXPECT_TRUE(read_native_size(block, &rows, &columns));
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(columns, 11);
+    close_file_block(block);
+    write_file_bytes("short.riff", Bytes(63, 0));
+    Bytes short_name = pstr("short.riff");
+    block = open_file_block(short_name.data(), volume_, folder_, fsRdPerm);
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(read_native_size(block, &rows, &columns));
+    close_file_block(block);
+}
+
+} // namespace
