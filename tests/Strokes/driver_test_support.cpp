@@ -1,16 +1,19 @@
 #include "driver_test_support.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "AppShell/app_globals.h"
+#include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Daubery/daubery.h"
+#include "Platform/Daubery/stroke_path.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -88,6 +91,65 @@ BrushSavePnt point_at(double x, double y, int32_t time, int32_t pressure) {
     p.pressure = pressure;
     p.wheel = 0x10000;
     return p;
+}
+
+void set_round_brush(float radius, float advance) {
+    ensure_engine();
+    BrushVariant& v = current_variant;
+    v = BrushVariant();
+    v.version_number = 1;
+    v.dab_type = dab_circular;
+    v.stroke_type = stroke_single;
+    v.pen_type = pen_opacity;
+    v.profile = profile_flat;
+    v.radius = radius;
+    v.thinness = 1.0f;
+    v.opacity = 1.0f;
+    v.grain = 1.0f;
+    v.resat = 1.0f;
+    v.advance = advance;
+    v.brush_source = source_color;
+    for (uint8_t BrushVariant::*a :
+         {&BrushVariant::radius_animator, &BrushVariant::angle_animator, &BrushVariant::feature_size_animator,
+          &BrushVariant::flow_animator, &BrushVariant::jitter_animator, &BrushVariant::opacity_animator,
+          &BrushVariant::grain_animator, &BrushVariant::graduation_animator, &BrushVariant::bleed_animator,
+          &BrushVariant::resat_animator, &BrushVariant::depth_animator, &BrushVariant::rank1_animator,
+          &BrushVariant::rank2_animator, &BrushVariant::rank3_animator, &BrushVariant::volume_animator})
+        v.*a = expr_none;
+    set_brush_state_opacity(0x10000);
+    set_brush_state_grain(0x10000);
+    rebuild_brush();
+}
+
+void rebuild_brush() {
+    build_brush(current_brush_dab(), true);
+}
+
+namespace {
+bool spy_layer(const DabInstance& d, Rect* changed) {
+    dab_spy::dabs().push_back({d.x, d.y, d.radius, d.colour});
+    return lay_dab(d, changed);
+}
+} // namespace
+
+std::vector<dab_spy::dab>& dab_spy::dabs() {
+    static std::vector<dab> all;
+    return all;
+}
+
+dab_spy::dab_spy() {
+    dabs().clear();
+    set_stroke_dab_layer(spy_layer);
+}
+
+dab_spy::~dab_spy() {
+    set_stroke_dab_layer(nullptr);
+}
+
+bool dab_spy::dab_near(double x, double y, double tolerance) {
+    for (const dab& d : dabs())
+        if (std::abs(d.x - x) <= tolerance && std::abs(d.y - y) <= tolerance) return true;
+    return false;
 }
 
 document::document(canvas* cv) : c(cv) {

@@ -29,6 +29,27 @@ uint32_t pixel(const picture* pic, int x, int y);
 // A mouse-like pen sample at whole pixels (16.16), full pressure, time in ticks.
 BrushSavePnt point_at(double x, double y, int32_t time = 0, int32_t pressure = 0x10000);
 
+// The current variant becomes a hard round cover brush of the given radius whose dabs lie advance times
+// their diameter apart, nothing driven by pen input, and the dab is built.
+void set_round_brush(float radius, float advance = 0.05f);
+// Rebuilds the dab after a test changed the variant.
+void rebuild_brush();
+
+// Records every dab the engine lays (they are still painted) while it is alive.
+struct dab_spy {
+    struct dab {
+        float x, y, radius;
+        uint32_t colour;
+    };
+    static std::vector<dab>& dabs();
+    dab_spy();
+    ~dab_spy();
+    dab_spy(const dab_spy&) = delete;
+    dab_spy& operator=(const dab_spy&) = delete;
+    // True when a dab lies within tolerance pixels of (x, y).
+    static bool dab_near(double x, double y, double tolerance);
+};
+
 // Makes the document current and, at the end, frees its steps, disposes it and resets the pool and the
 // driver's target.
 struct document {

@@ -1,0 +1,309 @@
+// The stroke driver: which picture a stroke paints, the undo step opened at the engine's first change and
+// committed at the end, points in layer coordinates, the clone tool's clone source, an abort from the
+// keyboard, and the Use Stroke Data option.
+#include <cmath>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/preferences.h"
+#include "Brushes/brush_method_state.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_state.h"
+#include "Color/current_colors.h"
+#include "Effects/stroke_services.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/pick_up_color.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/Daubery/stroke_path.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/channel_entry.h"
+#include "Strokes/kept_stroke.h"
+#include "Strokes/stroke_driver.h"
+#include "driver_test_support.h"
+
+namespace {
+
+using namespace stroketest;
+
+class StrokeDriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        set_round_brush(3.0f);
+        set_primary_and_secondary_colors(0x00FF0000, 0x00FFFFFF);
+        g_app.current_tool_kind = 1;
+        clear_kept_points();
+        use_stroke_data = 0;
+        stroke_driver.record_next_stroke = 0;
+    }
+    void TearDown() override {
+        g_app.current_tool_kind = 0;
+        clone_source_document = nullptr;
+        use_stroke_data = 0;
+        dar_input::clear_queue();
+    }
+
+    // A stroke from (x0, y) to (x1, y) in document coordinates, one point per pixel.
+    void stroke(double x0, double x1, double y) {
+        BrushSavePnt p = point_at(x0, y);
+        stroke_start_point(&p);
+        for (double x = x0 + 1; x <= x1; x += 1) {
+            BrushSavePnt q = point_at(x, y);
+            stroke_add_point(&q);
+        }
+        stroke_finish();
+    }
+};
+
+TEST_F(StrokeDriverTest, TargetFollowsTheCurrentLayerAndChannel) {
+    document doc(make_document(40, 50));
+    canvas* c = doc.c;
+    picture* layer = add_layer(c, 20, 20, 5, 5);
+    picture* group = new_layer_group();
+    picture* rendition = new_picture(10, 10, 0xFF000000u);
+    group->masked_copy = rendition;
+    channel_entry image{nullptr, nullptr, 0, nullptr};
+    channel_entry stored{nullptr, nullptr, 2, nullptr};
+    channel_entry layer_stored{nullptr, nullptr, 3, nullptr};
+    channel_entry layer_mask{nullptr, nullptr, 4, nullptr};
+
+    struct Case {
+        const char* what;
+        picture* current;
+        channel_entry* channel;
+        uint32_t flags;
+        bool answer;
+        picture* target;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"document", nullptr, &image, 0, true, c, false},
+        {"layer", layer, &image, 0, true, layer, false},
+        {"locked layer", layer, &image, layer_flag_locked, false, layer, true},
+        {"stored mask", layer, &stored, 0, true, c, false},
+        {"mask of the layer", layer, &layer_stored, 0, true, layer, false},
+        {"layer mask of a pixel layer", layer, &layer_mask, 0, true, layer, false},
+        {"layer mask of a group", group, &layer_mask, 0, true, rendition, false},
+        {"layer mask of a locked layer", layer, &layer_mask, layer_flag_locked, true, layer, false},
+        {"layer mask without a layer", nullptr, &layer_mask, 0, false, nullptr, false},
+    };
+    for (const Case& k : cases) {
+        clear_stroke_target();
+        layer->flags = k.flags;
+        c->current_layer = k.current;
+        c->current_channel = k.channel;
+        EXPECT_EQ(prepare_stroke_target(), k.answer) << k.what;
+        EXPECT_EQ(stroke_driver.target, k.target) << k.what;
+        EXPECT_EQ(edit_target_picture(), k.target) << k.what;
+        EXPECT_EQ(current_layer_locked(), k.locked) << k.what;
+        if (k.target) {
+            // The refusal of a locked layer also names its document, never a stale one.
+            EXPECT_EQ(stroke_driver.document, c) << k.what;
+            EXPECT_EQ(stroke_driver.channel, k.channel) << k.what;
+        }
+    }
+    layer->flags = 0;
+    c->current_layer = nullptr;
+    c->current_channel = nullptr;
+    group->masked_copy = nullptr;
+    dispose_picture(rendition);
+    dispose_layer(group);
+
+    g_app.current_canvas = nullptr;
+    EXPECT_FALSE(prepare_stroke_target());
+    EXPECT_TRUE(current_layer_locked());
+    EXPECT_EQ(edit_target_picture(), nullptr);
+    g_app.current_canvas = c;
+}
+
+TEST_F(StrokeDriverTest, LayerOptionsReachThePixelCallbacks) {
+    document doc(make_document(40, 50));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    struct Case {
+        picture* current;
+        uint8_t preserve, pick_up;
+        uint8_t may_clear, picks_up;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 1, 0, 0}, {layer, 0, 0, 1, 0}, {layer, 1, 1, 0, 1}, {layer, 0, 1, 1, 1},
+    };
+    for (const Case& k : cases) {
+        doc.c->current_layer = k.current;
+        general_prefs.set_u8(prefs_offset::preserve_transparency, k.preserve);
+        general_prefs.set_u8(prefs_offset::pick_up_underlying, k.pick_up);
+        ASSERT_TRUE(prepare_stroke_target());
+        EXPECT_EQ(layer_may_clear, k.may_clear);
+        EXPECT_EQ(layer_picks_up, k.picks_up);
+    }
+    general_prefs.set_u8(prefs_offset::preserve_transparency, 0);
+    general_prefs.set_u8(prefs_offset::pick_up_underlying, 0);
+}
+
+TEST_F(StrokeDriverTest, UndoOpensAtTheFirstChangeAndCommitsAtTheEnd) {
+    document doc(make_document(60, 80));
+    picture* layer = add_layer(doc.c, 40, 40, 20, 10);
+    doc.c->current_layer = layer;
+
+    // A first point that changes nothing opens no step.
+    BrushSavePnt away = point_at(-50, -50);
+    stroke_start_point(&away);
+    EXPECT_EQ(stroke_driver.undo_open, 0);
+    EXPECT_TRUE(list_is_empty(&doc.c->undo_list));
+    stroke_finish();
+    EXPECT_TRUE(list_is_empty(&doc.c->undo_list));
+
+    // The engine's first dab opens a layer snapshot on the target.
+    BrushSavePnt p = point_at(40, 30);
+    stroke_start_point(&p);
+    EXPECT_EQ(stroke_driver.undo_open, 1);
+    undo_record* r = newest_undo_record();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->command, 1);
+    EXPECT_EQ(r->layer_snapshot, 1);
+    EXPECT_EQ(r->target, layer);
+    EXPECT_TRUE(r->tiles_shared) << "tiles are copied on first write until the commit";
+    BrushSavePnt q = point_at(50, 30);
+    stroke_add_point(&q);
+    EXPECT_EQ(newest_undo_record(), r) << "one step for the whole stroke";
+    stroke_finish();
+    EXPECT_EQ(newest_undo_record(), r);
+    EXPECT_FALSE(r->tiles_shared) << "the step is committed at the end";
+}
+
+TEST_F(StrokeDriverTest, PointsArePaintedInLayerCoordinates) {
+    document doc(make_document(60, 80));
+    picture* layer = add_layer(doc.c, 40, 40, 20, 10);
+    doc.c->current_layer = layer;
+    dab_spy spy;
+    BrushSavePnt p = point_at(30.5, 25.5);
+    stroke_start_point(&p);
+    stroke_finish();
+    ASSERT_FALSE(dab_spy::dabs().empty());
+    EXPECT_TRUE(dab_spy::dab_near(10.5, 15.5, 0.01)) << dab_spy::dabs()[0].x << " " << dab_spy::dabs()[0].y;
+    EXPECT_LT(pixel(layer, 10, 15) >> 24, 0xFFu) << "painted on the layer's own pixel";
+    EXPECT_EQ(layer->bounds.left <= 30 && layer->bounds.right > 30, true) << "bounds in document coordinates";
+}
+
+TEST_F(StrokeDriverTest, CloneToolUsesTheCurrentDocumentOnlyDuringEachCall) {
+    document doc(make_document(40, 40));
+    canvas* other = make_document(40, 40);
+    clone_source_document = other;
+    g_app.current_tool_kind = 10;
+    static canvas* seen = nullptr;
+    seen = nullptr;
+    set_stroke_dab_layer([](const DabInstance& d, Rect* changed) {
+        seen = clone_source_document;
+        return lay_dab(d, changed);
+    });
+    BrushSavePnt p = point_at(20, 20);
+    stroke_start_point(&p);
+    EXPECT_EQ(seen, doc.c);
+    EXPECT_EQ(clone_source_document, other);
+    seen = nullptr;
+    BrushSavePnt q = point_at(25, 20);
+    stroke_add_point(&q);
+    EXPECT_EQ(seen, doc.c);
+    EXPECT_EQ(clone_source_document, other);
+    stroke_finish();
+    EXPECT_EQ(clone_source_document, other);
+    set_stroke_dab_layer(nullptr);
+    dispose_layer(other);
+}
+
+TEST_F(StrokeDriverTest, EscapeCutsAReplayedStrokeOff) {
+    document doc(make_document(40, 100));
+    clear_kept_points();
+    for (int i = 0; i < 10; ++i) {
+        BrushSavePnt p = point_at(10 + 8 * i, 20);
+        keep_stroke_point(&p);
+    }
+    ASSERT_TRUE(prepare_stroke_target());
+    post_event(mouse_down_event, 0);
+    event_queue_entry* key = nullptr;
+    ASSERT_EQ(post_event(key_down_event, 27, &key), noErr);
+    dab_spy spy;
+    EXPECT_FALSE(paint_kept_stroke(0, 0, 0, 0, 0x0000FF, true, 1, 0));
+    EXPECT_EQ(stroke_driver.stroke_cut, 1);
+    EXPECT_FALSE(dab_spy::dab_near(82, 20, 1.0)) << "the last point never reached the engine";
+    event_record e{};
+    EXPECT_FALSE(event_available(every_event, &e)) << "pending mouse and key events are removed";
+
+    // The next first point clears the cut.
+    BrushSavePnt p = point_at(5, 5);
+    stroke_start_point(&p);
+    EXPECT_EQ(stroke_driver.stroke_cut, 0);
+    stroke_finish();
+}
+
+TEST_F(StrokeDriverTest, AbortNeedsEscapeOrCommandPeriod) {
+    struct Case {
+        uintptr_t key;
+        uint16_t modifiers;
+        bool abort;
+    };
+    const Case cases[] = {{27, 0, true}, {'.', command_key, true}, {'.', 0, false}, {'a', command_key, false}};
+    for (const Case& k : cases) {
+        dar_input::clear_queue();
+        event_queue_entry* e = nullptr;
+        ASSERT_EQ(post_event(key_down_event, k.key, &e), noErr);
+        e->modifiers = static_cast<int16_t>(k.modifiers);
+        EXPECT_EQ(stroke_abort_requested(), k.abort) << k.key;
+    }
+}
+
+TEST_F(StrokeDriverTest, UseStrokeDataTakesThePenValuesOfTheKeptStroke) {
+    document doc(make_document(60, 100));
+    current_variant.radius_animator = expr_pressure;
+    current_variant.min_radius_fraction = 0.0f;
+    current_variant.advance = 0.01f; // dabs at the smallest spacing, so one lies on every point
+    rebuild_brush();
+    // A recorded stroke of three points with growing pressure.
+    clear_kept_points();
+    for (int32_t pressure : {0x4000, 0x8000, 0xC000}) {
+        BrushSavePnt k = point_at(0, 0, 0, pressure);
+        keep_stroke_point(&k);
+    }
+    use_stroke_data = 1;
+    dab_spy spy;
+    // Live points one pixel apart at full pressure.
+    for (int i = 0; i < 5; ++i) {
+        BrushSavePnt p = point_at(20 + i, 30, 0, 0x10000);
+        if (i == 0)
+            stroke_start_point(&p);
+        else
+            stroke_add_point(&p);
+    }
+    stroke_finish();
+    auto radius_near = [](double x) {
+        float best = -1.0f, distance = 1e9f;
+        for (const dab_spy::dab& d : dab_spy::dabs()) {
+            float dx = std::abs(d.x - float(x));
+            if (std::abs(d.y - 30.0f) < 0.01f && dx < distance) distance = dx, best = d.radius;
+        }
+        return distance <= 0.1f ? best : 0.0f;
+    };
+    EXPECT_NEAR(radius_near(20), 3.0f * 0.25f, 0.05f);
+    EXPECT_NEAR(radius_near(21), 3.0f * 0.5f, 0.05f);
+    EXPECT_NEAR(radius_near(22), 3.0f * 0.75f, 0.05f);
+    EXPECT_LT(radius_near(24), 0.1f) << "beyond the kept stroke the pressure is 0";
+}
+
+TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
+    document doc(make_document(20, 20));
+    picture* layer = add_layer(doc.c, 10, 10, 0, 0);
+    doc.c->current_layer = layer;
+    current_variant.pen_type = pen_subtractive; // a build-up method wants layer method 1
+    layer->composite_method = 0;
+    brush_caution = 0;
+    EXPECT_TRUE(brush_caution_changed());
+    EXPECT_EQ(brush_caution, 1);
+    EXPECT_FALSE(brush_caution_changed()) << "unchanged";
+    layer->composite_method = 1;
+    EXPECT_TRUE(brush_caution_changed());
+    EXPECT_EQ(brush_caution, 0);
+    g_app.current_tool_kind = 3; // not a brush
+    layer->composite_method = 0;
+    EXPECT_FALSE(brush_caution_changed());
+}
+
+} // namespace
