@@ -1,5 +1,6 @@
 // Native documents saved and read back: every pixel, name and setting; the record layout that other
 // readers rely on; the nesting of layers by depth.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -346,6 +347,38 @@ TEST_F(NativeDocuments, TheSizeIsReadFromTheFirstHeader) {
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(read_native_size(block, &rows, &columns));
     close_file_block(block);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NativeStoredRows, LayerSettingsOutOfRangeReadAsZero) {
+    struct Case {
+        int16_t composite, option;
+        int16_t read_composite, read_option;
+    } cases[] = {{25, 3, 25, 3}, {26, 4, 0, 0}, {-1, -1, 0, 0}};
+    for (const Case& k : cases) {
+        document_holder doc(make_document(volume_, folder_, "ipar.riff", 3, 3));
+        add_pixel_layer(doc.c, doc.c, Rect{0, 0, 2, 2}, picture_kind_pixel, 1);
+        Bytes file = save_raw(doc.c, "ipar.riff");
+        // The layer's 'IPAR' chunk: its data follows the 18-byte chunk header.
+        const Bytes tag{'I', 'P', 'A', 'R'};
+        auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+        ASSERT_NE(at, file.end());
+        const size_t data = size_t(at - file.begin()) - 4 + 18;
+        file[data + 12] = static_cast<uint8_t>(uint16_t(k.composite) >> 8);
+        file[data + 13] = static_cast<uint8_t>(k.composite);
+        file[data + 346] = static_cast<uint8_t>(uint16_t(k.option) >> 8);
+        file[data + 347] = static_cast<uint8_t>(k.option);
+        std::filesystem::remove(path("ipar.riff"));
+        write_file_bytes("ipar.riff", file);
+        document_holder copy(read_document(volume_, folder_, "ipar.riff"));
+        ASSERT_NE(copy.c, nullptr);
+        picture* l = as_picture(as_layer(copy.c->children.next));
+        EXPECT_EQ(l->composite_method, k.read_composite) << k.composite;
+        EXPECT_EQ(l->depth_composite_method, k.read_option) << k.option;
+    }
 }
 
 } // namespace
