@@ -48,3 +48,41 @@ OSErr create_script_library(int16_t vRefNum, int32_t dirID, ConstStringPtr name)
 void close_script_library(script_library* library);
 // Writes the header area back when changed.
 void flush_library_header(script_library* library);
+
+// A directory entry, in host order.
+struct script_library_entry {
+    unsigned char name[32]; // a length byte (at most 31) and the characters
+    uint16_t first_link;    // offsets in the header area of the chain's first and last links, 0 when none
+    uint16_t last_link;
+    uint32_t length;  // bytes of the script
+    uint32_t preview; // file offset of the preview slot, 0 when none
+    uint16_t made;
+    uint16_t flags; // entry_being_written while a session writes the script
+    uint32_t date;  // seconds; 0 marks a free entry
+};
+constexpr uint16_t entry_being_written = 0x100;
+
+// Directory entries. Indices below 0 or not below the entry count are refused with script error 12.
+int16_t new_library_entry(script_library* library); // -1 when the directory is full
+void delete_library_entry(script_library* library, int16_t index);
+bool get_library_entry(const script_library* library, int16_t index, script_library_entry* out);
+bool put_library_entry(script_library* library, int16_t index, const script_library_entry* entry);
+void set_library_script_name(script_library* library, int16_t index, ConstStringPtr name);
+void set_library_entry_flags(script_library* library, int16_t index, uint16_t bits);
+void clear_library_entry_flags(script_library* library, int16_t index, uint16_t bits);
+// The first used entry with that name, or -1.
+int16_t find_library_script(const script_library* library, ConstStringPtr name);
+// Frees the script's blocks and links and sets its length to 0, keeping name, date and flags.
+void empty_library_script(script_library* library, int16_t index);
+
+// Blocks and links. A block number not below the block count is refused with script error 11, a link
+// offset outside the link table with error 14.
+uint16_t allocate_library_block(script_library* library); // 0 when none is free
+void free_library_block(script_library* library, uint16_t block);
+OSErr read_library_block(script_library* library, uint16_t block, Handle buffer);
+OSErr write_library_block(script_library* library, uint16_t block, Handle buffer);
+// Ends entry index's chain with a new link holding the block; false (error 13) without a free link.
+bool append_library_block(script_library* library, int16_t index, uint16_t block, uint16_t* link);
+bool get_library_link(const script_library* library, uint16_t link, uint16_t* next, uint16_t* block);
+bool set_library_link(script_library* library, uint16_t link, uint16_t next, uint16_t block);
+void free_library_link(script_library* library, uint16_t link);

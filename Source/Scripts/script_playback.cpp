@@ -37,8 +37,8 @@ bool playback_mouse_down(event_record* event) {
 }
 
 bool session_stream_peek(script_session* session, void* buffer, int32_t n) {
-    // Only a library script can follow a live recording, and library script streams are not built yet:
-    // no token is ever waiting.
+    // Only a reader that follows the live library recording can find tokens waiting, and nothing in this
+    // system starts that recording.
     (void)session;
     (void)buffer;
     (void)n;

@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "AppShell/current_script_library.h"
 #include "Brushes/look_library.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_library.h"
+#include "Scripts/script_library_stream.h"
 #include "WetMedia/script_library_refnum.h"
 
 int16_t script_storage_kind = session_kind_resource_chain;
@@ -22,8 +25,11 @@ constexpr ResType kLookContinuationType = four_cc("BLKC");
 constexpr uint64_t kSessionMemoryRoom = 0x20000;
 
 // Head of the recorder list; only its links are used.
-script_session g_recorders{
-    &g_recorders, &g_recorders, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+script_session g_recorders = [] {
+    script_session head{};
+    head.next = head.previous = &g_recorders;
+    return head;
+}();
 bool g_recording_suspended = false;
 
 // Makes the session's resource file current for the life of the holder.
@@ -149,8 +155,44 @@ void chain_kind_storage(int16_t chain_kind, int16_t* resource_file, ResType* fir
     }
 }
 
+// A library script session of the current script library: a new script for writing, or entry id for
+// reading (id and chain kind -1: the live library recording, which nothing in this system starts).
+static script_session* create_library_session(int16_t id, int16_t chain_kind, bool writing,
+                                              unsigned char* name) {
+    script_library* library = get_current_script_library();
+    if (!library) return nullptr;
+    auto* session = reinterpret_cast<script_session*>(alloc_ptr_clear(sizeof(script_session)));
+    if (!session) return nullptr;
+    session->kind = session_kind_library_script;
+    session->entry = -1;
+    if (!setup_library_session(session, library)) {
+        free_ptr(reinterpret_cast<Ptr>(session));
+        return nullptr;
+    }
+    bool ready = false;
+    if (writing) {
+        session->flags = session_writing | session_first_chunk_pending | session_chunk_loaded;
+        ready = start_library_script(library, session);
+    } else if (id == -1 && chain_kind == -1) {
+        session->flags = session_last_chunk | session_chunk_loaded;
+        ++library->reference_count;
+        ready = true;
+    } else {
+        ready = open_library_script(library, session, id, name);
+    }
+    if (!ready) {
+        session->flags &= ~session_writing;
+        free_handle(session->buffer_a);
+        free_handle(session->buffer_b);
+        free_ptr(reinterpret_cast<Ptr>(session));
+        return nullptr;
+    }
+    if (writing) link_recorder(session);
+    return session;
+}
+
 script_session* create_session(int16_t kind, int16_t chain_kind) {
-    // Library scripts need the library stream, which this build does not have yet.
+    if (kind == session_kind_library_script) return create_library_session(0, chain_kind, true, nullptr);
     if (kind != session_kind_resource_chain) return nullptr;
     int16_t file = -1;
     ResType first_type = 0, continuation_type = 0;
@@ -188,6 +230,7 @@ script_session* create_session(int16_t kind, int16_t chain_kind) {
 }
 
 script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsigned char* name) {
+    if (kind == session_kind_library_script) return create_library_session(id, chain_kind, false, name);
     if (kind != session_kind_resource_chain) return nullptr;
     auto* session = reinterpret_cast<script_session*>(alloc_ptr_clear(sizeof(script_session)));
     if (!session) return nullptr;
@@ -226,6 +269,7 @@ script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsig
 
 void close_session(script_session* session) {
     if (!session) return;
+    if (session->kind == session_kind_library_script) finish_library_session(session);
     if (session->data) {
         if (session->kind == session_kind_resource_chain && (session->flags & session_writing)) {
             if (session->room != session->capacity) {
@@ -241,6 +285,7 @@ void close_session(script_session* session) {
 
 void release_session_data(script_session* session) {
     if (!session) return;
+    if (session->kind == session_kind_library_script) finish_library_session(session);
     free_handle(session->data);
     session->data = nullptr;
     session->flags &= ~session_chunk_loaded;
@@ -265,6 +310,8 @@ int32_t session_get_position(script_session* session) {
 }
 
 bool session_set_position(script_session* session, int32_t position) {
+    if (session->kind == session_kind_library_script)
+        return session->library && session->entry >= 0 && seek_library_script(session, position);
     if (session->kind != session_kind_resource_chain || (session->flags & session_writing)) return false;
     int16_t id = int16_t(uint32_t(position) >> 16);
     int32_t offset = position & 0xFFFF;
@@ -336,6 +383,10 @@ void session_write_raw(script_session* session, const uint8_t* bytes, int32_t n,
         net_send_script_bytes(bytes, n, token_length, header);
         return;
     }
+    if (session->kind == session_kind_library_script) {
+        if (session->library && session->entry >= 0) write_library_script(session, bytes, n);
+        return;
+    }
     if (session->kind != session_kind_resource_chain || !session->data) return;
     while (n > session->room) {
         int32_t part = session->room;
@@ -352,6 +403,10 @@ void session_write_raw(script_session* session, const uint8_t* bytes, int32_t n,
 }
 
 int16_t session_read_raw(script_session* session, uint8_t* dst, int32_t n) {
+    if (session && session->kind == session_kind_library_script) {
+        if (!session->library || session->entry < 0) return 1;
+        return read_library_script(session, dst, n) ? 0 : 1;
+    }
     if (!session || session->kind != session_kind_resource_chain) return 1;
     while (n > 0) {
         if (!session->data || session->bytes_left <= 0) {

@@ -46,6 +46,13 @@ struct script_session {
     int32_t position;
     ResType first_type;
     ResType continuation_type;
+    // Library scripts: the library, the current block of the script's chain and its links.
+    struct script_library* library;
+    uint16_t block_index;
+    uint16_t block_number;
+    int16_t entry;
+    uint16_t current_link;
+    uint16_t next_link;
 };
 
 // Where new recordings are stored (0 resource chains).

@@ -260,9 +260,8 @@ void exchange_geometry(undo_record* r, canvas* d) {
         }
         shift_picture(p, g->dh, g->dv, g->is_document != 0);
     }
-    if (d->mask_present) {
-        d->outline_valid = 0;
-    } else if (has_list(d->friskets)) {
+    // A selection held in the mask stays as it is; one made of friskets is rendered again.
+    if (!d->mask_present && has_list(d->friskets)) {
         clear_selection_mask(d, &d->bounds, 0);
         render_friskets_to_mask(d, &d->friskets, &d->selection_bounds);
     }
