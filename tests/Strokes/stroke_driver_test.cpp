@@ -145,6 +145,7 @@ TEST_F(StrokeDriverTest, UndoOpensAtTheFirstChangeAndCommitsAtTheEnd) {
     doc.c->current_layer = layer;
 
     // A first point that changes nothing opens no step.
+    stroke_driver.undo_open = 0;
     BrushSavePnt away = point_at(-50, -50);
     stroke_start_point(&away);
     EXPECT_EQ(stroke_driver.undo_open, 0);
