@@ -1,0 +1,276 @@
+#include "FileFormats/file_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/pstring_utils.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/document_types.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
+
+namespace {
+
+constexpr uint16_t kOpenOpcodeFlags = 513;
+constexpr uint16_t kOpenEngineFlag = 1;
+constexpr uint16_t kDocumentFlags = 2;
+// The largest payload of the two commands with names: a 16-bit value, a padded name of 256 bytes and two
+// 16-bit values.
+constexpr int32_t kLargestPayload = 2 + 256 + 4;
+
+struct payload {
+    uint8_t bytes[kLargestPayload];
+    int32_t size = 0;
+    int32_t at = 0;
+    // A 16-bit value; false past the end.
+    bool get16(int16_t* out) {
+        if (size - at < 2) return false;
+        *out = static_cast<int16_t>(bytes[at] << 8 | bytes[at + 1]);
+        at += 2;
+        return true;
+    }
+    // A length-prefixed name and its pad byte; false when it does not fit the payload.
+    bool get_name(unsigned char* out) {
+        if (size - at < 1) return false;
+        const int32_t n = bytes[at];
+        const int32_t padded = (n + 2) & ~1;
+        if (size - at < padded) return false;
+        std::memcpy(out, bytes + at, size_t(n) + 1);
+        at += padded;
+        return true;
+    }
+};
+
+// The token's payload, refused when it is longer than any this command writes.
+bool read_payload(script_session* session, const script_token* token, payload* p) {
+    if (!token) return false;
+    const int32_t size = token->length - kScriptTokenHeaderSize;
+    if (size < 0 || size > kLargestPayload) {
+        skip_token_payload(session, token);
+        return false;
+    }
+    if (session_get_payload(session, token, p->bytes, size) != session_read_ok) return false;
+    p->size = size;
+    return true;
+}
+
+void put_header(script_session* session, uint16_t opcode, uint16_t extra, int32_t length) {
+    script_token t{opcode, extra, length};
+    session_put_bytes(session, &t, kScriptTokenHeaderSize, script_data_token);
+}
+
+void put_name(script_session* session, const unsigned char* name) {
+    uint8_t bytes[256] = {};
+    std::memcpy(bytes, name, size_t(name[0]) + 1);
+    backslashes_to_colons(bytes);
+    session_put_bytes(session, bytes, static_cast<uint16_t>(pstring_payload_size(name[0])), script_data_raw);
+}
+
+void put_short(script_session* session, int16_t v) {
+    session_put_bytes(session, &v, 2, script_data_short);
+}
+
+std::string text_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+// A recorded path back into a file specification: colons that stood for backslashes stay as they are on a
+// system whose paths use slashes; the folder must exist. A name without an extension gets the native one.
+bool recorded_path_to_spec(const unsigned char* recorded, FSSpec* spec) {
+    unsigned char path[256];
+    std::memcpy(path, recorded, size_t(recorded[0]) + 1);
+    std::string text = text_of(path);
+    const size_t slash = text.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
+    if (leaf.find('.') == std::string::npos && text.size() + 4 <= 255) text += ".RIF";
+    if (text.empty() || text[0] != '/') return false;
+    OSErr err = path_to_fsspec(text, spec);
+    return err == noErr || err == fnfErr;
+}
+
+bool register_simple(script_command_handler self, const char* name, uint16_t opcode) {
+    register_script_name_unique(name, self, false);
+    register_script_opcode(static_cast<int16_t>(opcode), self, kDocumentFlags);
+    return true;
+}
+
+// Commands without arguments: "revert" and "close" require the end of the line, "save" looks no further.
+bool handle_simple(script_command_handler self, const char* name, uint16_t opcode, bool check_end,
+                   int16_t mode, script_session* session, script_token* token, void* context) {
+    switch (mode) {
+    case script_mode_register:
+        return register_simple(self, name, opcode);
+    case script_mode_compile:
+        if (check_end && !expect_end_of_line(static_cast<char**>(context))) return false;
+        session_put_command(session, opcode);
+        return true;
+    case script_mode_print:
+    case script_mode_execute:
+        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
+        if (mode == script_mode_print) {
+            std::string line = std::string(name) + "\n";
+            print_script_line(line.c_str());
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool open_file_command(int16_t mode, script_session* session, script_token* token, void* context,
+                       int32_t alias) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("gessary5_open", open_file_command, true);
+        register_script_name_unique("open", open_file_command, false);
+        register_script_opcode(static_cast<int16_t>(kOpcodeOpen), open_file_command, kOpenOpcodeFlags);
+        set_script_opcode_flags(static_cast<int16_t>(kOpcodeOpen), kOpenEngineFlag);
+        return true;
+    case script_mode_compile: {
+        auto** cursor = static_cast<char**>(context);
+        int16_t answer = 0;
+        if (alias == 1 && !parse_short_arg(cursor, "convert_paths", &answer, 0, 2)) return false;
+        unsigned char name[256];
+        if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
+        put_header(session, kOpcodeOpen, 1, pstring_payload_size(name[0]) + 10);
+        put_short(session, answer);
+        put_name(session, name);
+        return true;
+    }
+    case script_mode_print:
+    case script_mode_execute: {
+        payload p;
+        if (!read_payload(session, token, &p)) return false;
+        int16_t answer = 0;
+        if ((token->extra & 1) && !p.get16(&answer)) return false;
+        unsigned char name[256];
+        if (!p.get_name(name)) return false;
+        if (mode == script_mode_print) {
+            char line[320];
+            std::snprintf(line, sizeof line, "gessary5_open convert_paths %d \"%s\"\n", answer,
+                          text_of(name).c_str());
+            print_script_line(line);
+            return true;
+        }
+        convert_paths_answer = answer;
+        FSSpec spec{};
+        if (!recorded_path_to_spec(name, &spec)) return false;
+        if (!open_document_file(&spec, 1, 1, 1)) return false;
+        record_open_command(name);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool save_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    if (mode == script_mode_execute) {
+        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
+        canvas* c = g_app.current_canvas;
+        if (c) save_document(c, false, true, true);
+        return true;
+    }
+    return handle_simple(save_file_command, "save", kOpcodeSave, false, mode, session, token, context);
+}
+
+bool save_as_file_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        return register_simple(save_as_file_command, "save_as", kOpcodeSaveAs);
+    case script_mode_compile: {
+        auto** cursor = static_cast<char**>(context);
+        unsigned char name[256];
+        int16_t type = 0, flags = 0;
+        if (!parse_string_arg(cursor, name) || !parse_short_arg(cursor, "type", &type, -32767, 32767) ||
+            !parse_short_arg(cursor, "flags", &flags, -32767, 32767) || !expect_end_of_line(cursor))
+            return false;
+        put_header(session, kOpcodeSaveAs, 0, pstring_payload_size(name[0]) + 12);
+        put_name(session, name);
+        put_short(session, type);
+        put_short(session, flags);
+        return true;
+    }
+    case script_mode_print:
+    case script_mode_execute: {
+        payload p;
+        if (!read_payload(session, token, &p)) return false;
+        unsigned char name[256];
+        int16_t type = 0, flags = 0;
+        if (!p.get_name(name) || !p.get16(&type) || !p.get16(&flags)) return false;
+        if (mode == script_mode_print) {
+            char line[340];
+            std::snprintf(line, sizeof line, "save_as \"%s\" type %d flags %d\n", text_of(name).c_str(), type,
+                          flags);
+            print_script_line(line);
+            return true;
+        }
+        canvas* c = g_app.current_canvas;
+        FSSpec spec{};
+        if (!c || !recorded_path_to_spec(name, &spec)) return false;
+        const bool had_file = c->has_file;
+        c->file_volume = spec.vRefNum;
+        c->file_directory = spec.parID;
+        copy_pstring_max63(c->file_name, spec.name);
+        set_canvas_type_index(c, type);
+        set_canvas_save_uncompressed(c, (flags & 2) != 0);
+        // The recorded name is the file to write: no dialog unless that save fails.
+        c->has_file = 1;
+        if (!c->window) {
+            c->has_file = had_file;
+            return true;
+        }
+        if (!save_document(c, false, (flags & 1) != 0, true)) {
+            c->has_file = had_file;
+            return false;
+        }
+        c->thumbnails_dirty = 0;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool revert_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    if (mode == script_mode_execute) {
+        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
+        canvas* c = g_app.current_canvas;
+        if (!c || !c->has_file) return true;
+        FSSpec spec{c->file_volume, c->file_directory, {}};
+        std::memcpy(spec.name, c->file_name, size_t(c->file_name[0]) + 1);
+        open_options o;
+        o.into_current = true;
+        o.with_path_question = true;
+        o.report_errors = true;
+        o.add_to_recent = true;
+        return open_document(&spec, o) != nullptr;
+    }
+    return handle_simple(revert_file_command, "revert", kOpcodeRevert, true, mode, session, token, context);
+}
+
+bool close_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    if (mode == script_mode_execute) {
+        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
+        canvas* c = g_app.current_canvas;
+        // Without the question whether to save, a document with changes is left open rather than lost.
+        if (!c || c->changed) return true;
+        close_document_window(c);
+        forget_canvas_format(c);
+        dispose_layer(c);
+        record_close_command();
+        return true;
+    }
+    return handle_simple(close_file_command, "close", kOpcodeClose, true, mode, session, token, context);
+}

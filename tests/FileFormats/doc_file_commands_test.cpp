@@ -1,0 +1,204 @@
+// The file commands in scripts: text compiled to tokens and printed back, the stored byte layout, damaged
+// tokens refused, and playing save_as and open on documents.
+#include <cstdio>
+#include <filesystem>
+
+#include "doc_fixture.h"
+#include "native_test_support.h"
+#include "support/layer_frame.h"
+
+#include "AppShell/app_globals.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/file_commands.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
+#include "Scripts/text_script_compile.h"
+#include "Scripts/text_script_print.h"
+#include "WetMedia/script_library_refnum.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class FileCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        doctest::ensure_library();
+        frame.start();
+        dir = doctest::make_temp_folder("doc_commands");
+        ASSERT_EQ(create_resource_file_path(dir + "/Scripts.rsr", four_cc("rsrc"), four_cc("RUVI")), noErr);
+        ref = open_resource_file_path(dir + "/Scripts.rsr", fsRdWrPerm);
+        ASSERT_GE(ref, 0);
+        set_script_library_refnum(ref);
+        ASSERT_TRUE(register_script_commands());
+        for (script_command_handler h : {open_file_command, save_file_command, save_as_file_command,
+                                         revert_file_command, close_file_command})
+            h(script_mode_register, nullptr, nullptr, nullptr, 0);
+        set_alerts_silenced(true);
+        ASSERT_EQ(path_to_folder(dir, &volume, &folder), noErr);
+    }
+    void TearDown() override {
+        while (!open_document_list().empty()) {
+            canvas* c = open_document_list().back();
+            close_document_window(c);
+            forget_canvas_format(c);
+            dispose_picture(c);
+        }
+        g_app.current_canvas = nullptr;
+        set_alerts_silenced(false);
+        set_script_library_refnum(-1);
+        while (get_current_resource_file() != -1)
+            close_resource_file(get_current_resource_file());
+        frame.stop();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Compiles text into a new script; its id, or -1 when compiling failed.
+    int16_t compile(const std::string& text) {
+        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+        EXPECT_NE(s, nullptr);
+        int16_t id = s->next_id;
+        bool ok = compile_text_script_text(s, text.data(), text.size());
+        dispose_session(s);
+        return ok ? id : -1;
+    }
+    Bytes bytes_of(int16_t id) {
+        Bytes out;
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        if (!s) return out;
+        uint8_t b;
+        while (session_get_bytes(s, &b, 1, script_data_raw) == session_read_ok)
+            out.push_back(b);
+        release_session_data(s);
+        dispose_session(s);
+        return out;
+    }
+    std::string printed(int16_t id) {
+        FILE* f = std::tmpfile();
+        convert_script_to_text(id, chain_kind_script, f);
+        std::rewind(f);
+        std::string text;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
+            text.append(buffer, n);
+        std::fclose(f);
+        return text;
+    }
+    int16_t store(const Bytes& bytes) {
+        static int16_t next = 300;
+        int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref);
+        Handle h = NewHandle(int32_t(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        AddResource(h, four_cc("RECS"), next, reinterpret_cast<const unsigned char*>("\x03raw"));
+        write_resource(h);
+        release_resource(h);
+        set_current_resource_file(saved);
+        return next++;
+    }
+    // Plays every token of a stored script through its handler.
+    bool play(int16_t id) {
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        if (!s) return false;
+        bool ok = true;
+        script_token t{};
+        while (ok && session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
+            const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
+            ok = e && e->handler && e->handler(script_mode_execute, s, &t, nullptr, 0);
+        }
+        release_session_data(s);
+        dispose_session(s);
+        return ok;
+    }
+
+    layer_frame frame;
+    std::string dir;
+    int16_t ref = -1;
+    int16_t volume = 0;
+    int32_t folder = 0;
+};
+
+TEST_F(FileCommands, TextCompilesAndPrintsBack) {
+    struct row {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"gessary5_open convert_paths 2 \"/pictures/a.rif\"\n",
+         "gessary5_open convert_paths 2 \"/pictures/a.rif\"\n"},
+        {"open \"/pictures/b.rif\"\n", "gessary5_open convert_paths 0 \"/pictures/b.rif\"\n"},
+        {"save_as \"/p/c.tif\" type 2 flags 3\n", "save_as \"/p/c.tif\" type 2 flags 3\n"},
+        {"save whatever follows\n", "save\n"},
+        {"revert\n", "revert\n"},
+        {"close\n", "close\n"},
+    };
+    for (const row& r : cases) {
+        int16_t id = compile(r.text);
+        ASSERT_GE(id, 0) << r.text;
+        EXPECT_EQ(printed(id), r.printed) << r.text;
+    }
+}
+
+TEST_F(FileCommands, StoredLayout) {
+    int16_t id = compile("save_as \"C:\\a.rif\" type 1 flags 2\n");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(bytes_of(id),
+              (Bytes{0, 141, 0, 0, 0, 0, 0, 22, 8, 'C', ':', ':', 'a', '.', 'r', 'i', 'f', 0, 0, 1, 0, 2}));
+    id = compile("gessary5_open convert_paths 1 \"ab\"\n");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(bytes_of(id), (Bytes{0, 55, 0, 1, 0, 0, 0, 14, 0, 1, 2, 'a', 'b', 0}));
+    id = compile("save\n");
+    EXPECT_EQ(bytes_of(id), (Bytes{0, 140, 0, 0, 0, 0, 0, 8}));
+}
+
+TEST_F(FileCommands, BadLinesAndDamagedTokensAreRefused) {
+    for (const char* text : {"revert now\n", "save_as \"x.rif\" type 1\n", "gessary5_open \"x.rif\"\n",
+                             "close please\n", "open\n"})
+        EXPECT_EQ(compile(text), -1) << text;
+    // A name whose length runs past the token, and a payload longer than any the command writes.
+    int16_t short_name = store({0, 141, 0, 0, 0, 0, 0, 12, 9, 'a', 'b', 'c'});
+    EXPECT_FALSE(play(short_name));
+    Bytes huge = {0, 55, 0, 1, 0, 0, 0x04, 0x08};
+    huge.resize(0x408, 'x');
+    EXPECT_FALSE(play(store(huge)));
+    EXPECT_TRUE(open_document_list().empty());
+}
+
+TEST_F(FileCommands, PlayingSaveAsAndOpen) {
+    nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
+    doc.c->has_file = 1;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    FSSpec start{};
+    ASSERT_EQ(FSMakeFSSpec(volume, folder, reinterpret_cast<const unsigned char*>("\x09Start.rif"), &start),
+              noErr);
+    ASSERT_TRUE(open_document_file(&start, 0, 1, 0));
+    canvas* current = g_app.current_canvas;
+
+    // A recorded name without extension is saved as a native document.
+    int16_t id = compile("save_as \"" + dir + "/Played\" type 1 flags 2\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(play(id));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/Played.RIF"));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(current->file_name + 1), current->file_name[0]),
+              "Played.RIF");
+    EXPECT_TRUE(canvas_save_uncompressed(current));
+
+    id = compile("close\n");
+    ASSERT_TRUE(play(id));
+    EXPECT_TRUE(open_document_list().empty());
+
+    id = compile("gessary5_open convert_paths 1 \"" + dir + "/Played.RIF\"\n");
+    ASSERT_TRUE(play(id));
+    ASSERT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(convert_paths_answer, 1);
+    doc.c->header_byte = 1; // played with flags 2: stored raw
+    nativetest::expect_same_document(doc.c, g_app.current_canvas);
+}
+
+} // namespace
