@@ -123,8 +123,14 @@ void BM_engine_stroke(benchmark::State& state) {
     StrokeParams params{};
     for (auto _ : state) {
         for (size_t i = 0; i < path.size(); ++i) {
-            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f), static_cast<int32_t>(path[i].y * 65536.0f),
-                           -1, 0x10000, 0, 0, 0, 0};
+            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f),
+                           static_cast<int32_t>(path[i].y * 65536.0f),
+                           -1,
+                           0x10000,
+                           0,
+                           0,
+                           0,
+                           0};
             if (i == 0)
                 Daubery_brush_first_point(&p, &params, nullptr, 0);
             else
@@ -145,7 +151,8 @@ void BM_libmypaint_stroke(benchmark::State& state) {
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC, std::log(size * 0.5f));
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_HARDNESS, 0.5f);
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_OPAQUE, 1.0f);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_DABS_PER_ACTUAL_RADIUS, 5.0f); // 0.1 of the size
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_DABS_PER_ACTUAL_RADIUS,
+                                 5.0f); // 0.1 of the size
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_DABS_PER_BASIC_RADIUS, 0.0f);
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_DABS_PER_SECOND, 0.0f);
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_SLOW_TRACKING, 0.0f);
@@ -155,7 +162,8 @@ void BM_libmypaint_stroke(benchmark::State& state) {
         mypaint_brush_reset(brush);
         mypaint_brush_new_stroke(brush);
         mypaint_surface_begin_atomic(s);
-        for (const PathPoint& p : path) mypaint_brush_stroke_to(brush, s, p.x, p.y, 1.0f, 0.0f, 0.0f, 0.01);
+        for (const PathPoint& p : path)
+            mypaint_brush_stroke_to(brush, s, p.x, p.y, 1.0f, 0.0f, 0.0f, 0.01);
         MyPaintRectangle roi;
         mypaint_surface_end_atomic(s, &roi);
     }
@@ -177,8 +185,8 @@ int main(int argc, char** argv) {
         double ours = reporter.time_of("BM_engine_stroke" + suffix);
         double theirs = reporter.time_of("BM_libmypaint_stroke" + suffix);
         if (ours > 0 && theirs > 0)
-            std::printf("size %3d: ours %.2f ms, libmypaint %.2f ms, speed ratio (libmypaint / ours) %.2f\n", size,
-                        ours, theirs, theirs / ours);
+            std::printf("size %3d: ours %.2f ms, libmypaint %.2f ms, speed ratio (libmypaint / ours) %.2f\n",
+                        size, ours, theirs, theirs / ours);
     }
 #else
     std::printf("libmypaint was not found at configure time: the comparison is skipped\n");

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "Platform/Daubery/dab_profiles.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Source/Brushes/brush_variant.h"
@@ -131,12 +133,52 @@ int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
         std::vector<uint8_t> bytes(static_cast<size_t>(rows) * cols);
         if (!f->read_captured_dab(bytes.data(), rows, cols)) return 2;
         dab.captured.resize(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i) dab.captured[i] = static_cast<float>(bytes[i]) / 255.0f;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            dab.captured[i] = static_cast<float>(bytes[i]) / 255.0f;
         dab.captured_rows = rows;
         dab.captured_cols = cols;
     }
     dab.built = true;
     return 0;
+}
+
+// Each pixel's position is taken from the row's start, not from its neighbour, so no chain of
+// additions holds the loop back and the vector form can take four pixels at once.
+void radial_span_scalar(const RadialTable& tab, float u, float v, float du, float dv, int first, int end,
+                        float scale, float* out) {
+    for (int i = first; i < end; ++i) {
+        float fi = static_cast<float>(i);
+        float pu = u + du * fi, pv = v + dv * fi;
+        out[i] = tab.at(pu * pu + pv * pv) * scale;
+    }
+}
+
+void radial_span_vector(const RadialTable& tab, float u, float v, float du, float dv, int first, int end,
+                        float scale, float* out) {
+    const __m128 lane = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    const __m128 u4 = _mm_set1_ps(u), v4 = _mm_set1_ps(v), du4 = _mm_set1_ps(du), dv4 = _mm_set1_ps(dv);
+    const __m128 limit = _mm_set1_ps(tab.limit_sq), index_scale = _mm_set1_ps(tab.index_scale);
+    const __m128 scale4 = _mm_set1_ps(scale);
+    const float* values = tab.values.data();
+    alignas(16) int32_t k[4];
+    int i = first;
+    for (; i + 4 <= end; i += 4) {
+        __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), lane);
+        __m128 pu = _mm_add_ps(u4, _mm_mul_ps(du4, fi));
+        __m128 pv = _mm_add_ps(v4, _mm_mul_ps(dv4, fi));
+        __m128 d_sq = _mm_add_ps(_mm_mul_ps(pu, pu), _mm_mul_ps(pv, pv));
+        __m128 inside = _mm_cmplt_ps(d_sq, limit);
+        // Outside lanes look up the last entry and are then masked to 0.
+        __m128 f = _mm_mul_ps(_mm_min_ps(d_sq, limit), index_scale);
+        __m128i idx = _mm_cvttps_epi32(f);
+        __m128 t = _mm_sub_ps(f, _mm_cvtepi32_ps(idx));
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), idx);
+        __m128 a = _mm_set_ps(values[k[3]], values[k[2]], values[k[1]], values[k[0]]);
+        __m128 b = _mm_set_ps(values[k[3] + 1], values[k[2] + 1], values[k[1] + 1], values[k[0] + 1]);
+        __m128 value = _mm_and_ps(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), t)), inside);
+        _mm_storeu_ps(out + i, _mm_mul_ps(value, scale4));
+    }
+    radial_span_scalar(tab, u, v, du, dv, i, end, scale, out);
 }
 
 bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
@@ -200,12 +242,12 @@ void DabRaster::row(int y, float* out) const {
     std::fill(out + end, out + width_, 0.0f);
 }
 
-void DabRaster::row_span(int y, float* out, int* first, int* end) const {
+void DabRaster::row_span(int y, float* out, int* first, int* end, float scale) const {
     *first = 0;
     *end = width_;
     switch (kind_) {
     case Kind::single_pixel:
-        out[0] = 1.0f;
+        out[0] = scale;
         return;
     case Kind::radial: {
         // Pixel centres at +0.5; u and v advance by a constant step along the row, so d^2 is a
@@ -225,30 +267,28 @@ void DabRaster::row_span(int y, float* out, int* first, int* end) const {
         int hi = std::min(width_, static_cast<int>(std::ceil((-b + root) / a)) + 1);
         *first = lo;
         *end = std::max(lo, hi);
-        u += ux_ * static_cast<float>(lo);
-        v += vx_ * static_cast<float>(lo);
-        for (int i = lo; i < *end; ++i) {
-            out[i] = tab.at(u * u + v * v);
-            u += ux_;
-            v += vx_;
-        }
+        radial_span_vector(tab, u, v, ux_, vx_, lo, *end, scale, out);
         return;
     }
     case Kind::shaped:
         shaped_row(y, out, 0, width_);
-        return;
+        break;
     case Kind::bristle:
-        texture_row(y, out, 0, width_, dab_->bristles.data(), dab_->bristle_side, dab_->bristle_side, 1.0f, 1.0f);
-        return;
+        texture_row(y, out, 0, width_, dab_->bristles.data(), dab_->bristle_side, dab_->bristle_side, 1.0f,
+                    1.0f);
+        break;
     case Kind::captured: {
         // The longer side of the picture spans the dab's diameter.
         float rows = static_cast<float>(dab_->captured_rows), cols = static_cast<float>(dab_->captured_cols);
         float longest = std::max(rows, cols);
         texture_row(y, out, 0, width_, dab_->captured.data(), dab_->captured_cols, dab_->captured_rows,
                     longest / cols, longest / rows);
-        return;
+        break;
     }
     }
+    if (scale != 1.0f)
+        for (int i = 0; i < width_; ++i)
+            out[i] *= scale;
 }
 
 // Shaped profiles have hard edges inside the dab as well as at its rim: 3 x 3 samples per pixel.
@@ -284,8 +324,9 @@ void DabRaster::texture_row(int y, float* out, int first, int end, const float* 
             int x0 = static_cast<int>(std::floor(tx)), y0 = static_cast<int>(std::floor(ty));
             float fx = tx - static_cast<float>(x0), fy = ty - static_cast<float>(y0);
             auto at = [&](int xx, int yy) {
-                return (xx < 0 || yy < 0 || xx >= tex_w || yy >= tex_h) ? 0.0f
-                                                                        : tex[static_cast<size_t>(yy) * tex_w + xx];
+                return (xx < 0 || yy < 0 || xx >= tex_w || yy >= tex_h)
+                           ? 0.0f
+                           : tex[static_cast<size_t>(yy) * tex_w + xx];
             };
             float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
             float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;

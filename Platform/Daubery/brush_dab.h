@@ -35,6 +35,14 @@ void build_bristles(BrushDab& dab, float radius, float feature_size, float min_f
                     float bristle_fraction, float scale_size, float random_size, float bristle_random_size,
                     uint32_t seed);
 
+// A radial dab's coverage for columns first .. end of a row whose first pixel centre lies at (u, v) in
+// dab units, each next one (du, dv) further; values times scale. The vector form and its scalar twin
+// give the same values.
+void radial_span_scalar(const struct RadialTable& tab, float u, float v, float du, float dv, int first,
+                        int end, float scale, float* out);
+void radial_span_vector(const struct RadialTable& tab, float u, float v, float du, float dv, int first,
+                        int end, float scale, float* out);
+
 // Coverage of one dab instance, row by row.
 class DabRaster {
   public:
@@ -48,8 +56,8 @@ class DabRaster {
     // Coverage 0..1 of row y (top() <= y < top() + height()) for the width() pixels from left().
     void row(int y, float* out) const;
     // The same for the part of the row the dab can cover, [*first, *end) of the width() pixels; out is
-    // written there only. An empty part has *first == *end.
-    void row_span(int y, float* out, int* first, int* end) const;
+    // written there only, each value times scale. An empty part has *first == *end.
+    void row_span(int y, float* out, int* first, int* end, float scale = 1.0f) const;
 
   private:
     enum class Kind { single_pixel, radial, shaped, bristle, captured };

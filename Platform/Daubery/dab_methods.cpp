@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace {
 
 using K = DabKernel;
@@ -95,35 +97,75 @@ bool walk(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colou
     return any;
 }
 
-// Moves each pixel's colour towards the paint by its coverage, keeping the top byte. No branch in
-// the loop: a coverage of 0 leaves the pixel exactly as it was.
-template <bool kPerPixel>
-bool cover_rgb_row(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
-    int32_t any = 0;
+} // namespace
+
+// Canvas pixels and layers whose coverage stays: each channel moves towards the paint by the
+// coverage, d + (p - d) * c in single precision, rounded to nearest (ties to even); the top byte
+// stays. A coverage of 0 leaves a pixel exactly as it was.
+bool cover_rgb_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    bool any = false;
     for (int i = 0; i < n; ++i) {
-        int32_t w = static_cast<int32_t>(cov[i] * 65536.0f + 0.5f);
-        any |= w;
-        uint32_t d = px[i], p = kPerPixel ? colours[i] : colour;
-        int32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        int32_t r = dr + ((((static_cast<int32_t>(p >> 16) & 0xFF) - dr) * w + 0x8000) >> 16);
-        int32_t g = dg + ((((static_cast<int32_t>(p >> 8) & 0xFF) - dg) * w + 0x8000) >> 16);
-        int32_t b = db + (((static_cast<int32_t>(p & 0xFF) - db) * w + 0x8000) >> 16);
-        px[i] = (d & 0xFF000000u) | static_cast<uint32_t>(r << 16 | g << 8 | b);
+        float c = cov[i];
+        any |= c > 0.0f;
+        uint32_t d = px[i], p = colours ? colours[i] : colour;
+        uint32_t out = d & 0xFF000000u;
+        for (int s = 0; s <= 16; s += 8) {
+            float dc = static_cast<float>((d >> s) & 0xFF), pc = static_cast<float>((p >> s) & 0xFF);
+            out |= static_cast<uint32_t>(std::nearbyint(dc + (pc - dc) * c)) << s;
+        }
+        px[i] = out;
     }
-    return any != 0;
+    return any;
 }
+
+// The same four pixels at a time with SSE2; the tail goes through the scalar form.
+bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    const __m128i byte = _mm_set1_epi32(0xFF), top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128 zero = _mm_setzero_ps();
+    __m128 pr = _mm_set1_ps(static_cast<float>((colour >> 16) & 0xFF));
+    __m128 pg = _mm_set1_ps(static_cast<float>((colour >> 8) & 0xFF));
+    __m128 pb = _mm_set1_ps(static_cast<float>(colour & 0xFF));
+    __m128 covered = zero;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128 c = _mm_loadu_ps(cov + i);
+        covered = _mm_or_ps(covered, _mm_cmpgt_ps(c, zero));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        if (colours) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+            pr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
+            pg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
+            pb = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
+        }
+        __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 16), byte));
+        __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 8), byte));
+        __m128 db = _mm_cvtepi32_ps(_mm_and_si128(d, byte));
+        __m128i r = _mm_cvtps_epi32(_mm_add_ps(dr, _mm_mul_ps(_mm_sub_ps(pr, dr), c)));
+        __m128i g = _mm_cvtps_epi32(_mm_add_ps(dg, _mm_mul_ps(_mm_sub_ps(pg, dg), c)));
+        __m128i b = _mm_cvtps_epi32(_mm_add_ps(db, _mm_mul_ps(_mm_sub_ps(pb, db), c)));
+        __m128i out =
+            _mm_or_si128(_mm_and_si128(d, top),
+                         _mm_or_si128(_mm_slli_epi32(r, 16), _mm_or_si128(_mm_slli_epi32(g, 8), b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
+    }
+    bool any = _mm_movemask_ps(covered) != 0;
+    if (i < n) any |= cover_rgb_row_scalar(px + i, cov + i, colour, colours ? colours + i : nullptr, n - i);
+    return any;
+}
+
+namespace {
 
 bool cover_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours,
                int n) {
     if (!t.layer || t.preserve_transparency) {
-        return colours ? cover_rgb_row<true>(px, cov, colour, colours, n)
-                       : cover_rgb_row<false>(px, cov, colour, colours, n);
+        return cover_rgb_row_vector(px, cov, colour, colours, n);
     }
     return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
         float a = alpha_of(d);
         float an = a + c * (1.0f - a);
         float kd = a * (1.0f - c) / an, kp = c / an;
-        return pack(top_of_alpha(an), static_cast<float>(chan(p, 16)) * kp + static_cast<float>(chan(d, 16)) * kd,
+        return pack(top_of_alpha(an),
+                    static_cast<float>(chan(p, 16)) * kp + static_cast<float>(chan(d, 16)) * kd,
                     static_cast<float>(chan(p, 8)) * kp + static_cast<float>(chan(d, 8)) * kd,
                     static_cast<float>(chan(p, 0)) * kp + static_cast<float>(chan(d, 0)) * kd);
     });
@@ -136,10 +178,11 @@ bool buildup_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colou
     bool layer = t.layer && !t.preserve_transparency;
     return walk(px, cov, colour, colours, n, [layer](uint32_t d, float c, uint32_t p) {
         float f[3];
-        for (int k = 0; k < 3; ++k) f[k] = 1.0f - c + c * static_cast<float>(chan(p, 16 - 8 * k)) / 255.0f;
+        for (int k = 0; k < 3; ++k)
+            f[k] = 1.0f - c + c * static_cast<float>(chan(p, 16 - 8 * k)) / 255.0f;
         if (!layer) {
-            return pack(d >> 24, static_cast<float>(chan(d, 16)) * f[0], static_cast<float>(chan(d, 8)) * f[1],
-                        static_cast<float>(chan(d, 0)) * f[2]);
+            return pack(d >> 24, static_cast<float>(chan(d, 16)) * f[0],
+                        static_cast<float>(chan(d, 8)) * f[1], static_cast<float>(chan(d, 0)) * f[2]);
         }
         float a = alpha_of(d);
         float strength = 1.0f - static_cast<float>(std::min({chan(p, 16), chan(p, 8), chan(p, 0)})) / 255.0f;
@@ -187,8 +230,9 @@ bool density_row(bool increase, DabTargetKind t, uint32_t* px, const float* cov,
 bool colorize_row(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
     return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
         float shift = lum(d) - lum(p);
-        uint32_t target = pack(0, static_cast<float>(chan(p, 16)) + shift, static_cast<float>(chan(p, 8)) + shift,
-                               static_cast<float>(chan(p, 0)) + shift);
+        uint32_t target =
+            pack(0, static_cast<float>(chan(p, 16)) + shift, static_cast<float>(chan(p, 8)) + shift,
+                 static_cast<float>(chan(p, 0)) + shift);
         return mix_rgb(d, target, static_cast<int32_t>(c * 65536.0f + 0.5f));
     });
 }

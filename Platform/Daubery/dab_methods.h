@@ -44,3 +44,8 @@ struct DabTargetKind {
 // colour for the eraser. Answers true when any pixel could change.
 bool combine_dab_row(DabKernel kernel, bool invert_target, DabTargetKind target, uint32_t* pixels,
                      const float* cov, uint32_t colour, const uint32_t* colours, int count, uint32_t paper);
+
+// The cover row of canvas pixels (and of layers whose coverage stays): the vector form and its scalar
+// twin give the same pixels. Answer true when any coverage was above 0.
+bool cover_rgb_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);
+bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);

@@ -27,14 +27,13 @@ IPictureDatabase* image_database(picture* pic) {
 // Row buffers shared by every dab (the engine runs on the main thread).
 struct RowBuffers {
     std::vector<float> mask, cov, grain_f;
-    std::vector<uint32_t> pixels, colours, canvas_row;
+    std::vector<uint32_t> colours, canvas_row;
     std::vector<uint8_t> grain;
     void fit(size_t n) {
         if (mask.size() >= n) return;
         mask.resize(n);
         cov.resize(n);
         grain_f.resize(n);
-        pixels.resize(n);
         colours.resize(n);
         canvas_row.resize(n);
         grain.resize(n);
@@ -70,7 +69,7 @@ struct DabPlan {
     bool grain_invert = false;
     int grain_dx = 0, grain_dy = 0; // picture position of target (0, 0) for grain reads
     int clone_dx = 0, clone_dy = 0;
-    bool limited = false;       // drawing limited to the canvas selection
+    bool limited = false; // drawing limited to the canvas selection
     picture* canvas_pic = nullptr;
     IPictureDatabase* canvas_db = nullptr;
     picture* source_pic = nullptr; // clone source, also the pattern
@@ -124,12 +123,14 @@ void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, flo
     for (int i = 0; i < n; ++i) {
         if (cov[i] <= 0.0f) continue;
         float sx, sy;
-        if (!clone_source_position(static_cast<float>(x0 + i) + 0.5f, static_cast<float>(y) + 0.5f, &sx, &sy)) {
+        if (!clone_source_position(static_cast<float>(x0 + i) + 0.5f, static_cast<float>(y) + 0.5f, &sx,
+                                   &sy)) {
             cov[i] = 0.0f;
             continue;
         }
         if (plan.f->sample_picture_bilinear) {
-            out[i] = plan.f->sample_picture_bilinear(plan.source_pic, static_cast<int32_t>(std::lround(sx * 65536.0f)),
+            out[i] = plan.f->sample_picture_bilinear(plan.source_pic,
+                                                     static_cast<int32_t>(std::lround(sx * 65536.0f)),
                                                      static_cast<int32_t>(std::lround(sy * 65536.0f))) &
                      0xFFFFFF;
         } else {
@@ -169,11 +170,9 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     if (opacity <= 0.0f) return false;
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();
-    float* cov = g_rows.cov.data();
-    uint32_t* px = g_rows.pixels.data();
     uint32_t* colours = g_rows.colours.data();
-    bool per_pixel_colour = plan.method.clone || plan.source == source_pattern ||
-                            plan.source == source_pattern_with_mask;
+    bool per_pixel_colour =
+        plan.method.clone || plan.source == source_pattern || plan.source == source_pattern_with_mask;
     if (plan.method.grain != DabGrain::none && (v->behavior_flags & behavior_random_grain_lookup)) {
         plan.grain_dx += static_cast<int>(d.seed & 0xFF);
         plan.grain_dy += static_cast<int>((d.seed >> 8) & 0xFF);
@@ -182,33 +181,37 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     int changed_top = y1, changed_bottom = y0, changed_left = clip_x1, changed_right = clip_x0;
     for (int y = y0; y < y1; ++y) {
         int first = 0, end = 0;
-        raster.row_span(y, mask, &first, &end);
+        // Soft methods take the coverage with the opacity in it straight from the rasteriser.
+        bool soft = plan.method.coverage == DabCoverage::soft;
+        raster.row_span(y, mask, &first, &end, soft ? opacity : 1.0f);
         // The covered part of the row inside the target: columns x0 .. x0 + n.
         const int x0 = std::max(clip_x0, raster.left() + first);
         const int n = std::min(clip_x1, raster.left() + end) - x0;
         if (n <= 0) continue;
         const float* m = mask + (x0 - raster.left());
+        float* cov = soft ? mask + (x0 - raster.left()) : g_rows.cov.data();
         // The dab's own coverage, shaped by the method.
-        bool any = false;
+        bool any = soft;
         switch (plan.method.coverage) {
         case DabCoverage::soft:
-            for (int i = 0; i < n; ++i) any |= (cov[i] = m[i] * opacity) > 0.0f;
             break;
         case DabCoverage::flat:
-            for (int i = 0; i < n; ++i) any |= (cov[i] = m[i] >= 0.5f ? opacity : 0.0f) > 0.0f;
+            for (int i = 0; i < n; ++i)
+                any |= (cov[i] = m[i] >= 0.5f ? opacity : 0.0f) > 0.0f;
             break;
         case DabCoverage::bandpass:
             // Paint where the dab is half covered: rims of soft dabs, edges of hard ones.
             for (int i = 0; i < n; ++i)
-                any |= (cov[i] = std::max(0.0f, 1.0f - std::fabs(2.0f * m[i] - 1.0f)) * (m[i] > 0.0f) * opacity) > 0.0f;
+                any |= (cov[i] = std::max(0.0f, 1.0f - std::fabs(2.0f * m[i] - 1.0f)) * (m[i] > 0.0f) *
+                                 opacity) > 0.0f;
             break;
         }
         if (!any) continue;
 
         if (plan.method.grain != DabGrain::none) {
             uint8_t* g = g_rows.grain.data();
-            plan.f->get_grain_row(static_cast<int16_t>(y + plan.grain_dy), static_cast<int16_t>(x0 + plan.grain_dx),
-                                  static_cast<int16_t>(n), g);
+            plan.f->get_grain_row(static_cast<int16_t>(y + plan.grain_dy),
+                                  static_cast<int16_t>(x0 + plan.grain_dx), static_cast<int16_t>(n), g);
             for (int i = 0; i < n; ++i) {
                 float p = static_cast<float>(g[i]) * (1.0f / 255.0f);
                 if (plan.grain_invert) p = 1.0f - p;
@@ -219,11 +222,13 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
             uint32_t* sel = g_rows.canvas_row.data();
             if (plan.target_kind.layer) {
                 plan.canvas_db->pb_get_extended(static_cast<short>(y + target->origin_v),
-                                                static_cast<short>(x0 + target->origin_h), static_cast<short>(n), sel);
+                                                static_cast<short>(x0 + target->origin_h),
+                                                static_cast<short>(n), sel);
             } else {
                 db->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), sel);
             }
-            for (int i = 0; i < n; ++i) cov[i] *= static_cast<float>(255 - (sel[i] >> 24)) * (1.0f / 255.0f);
+            for (int i = 0; i < n; ++i)
+                cov[i] *= static_cast<float>(255 - (sel[i] >> 24)) * (1.0f / 255.0f);
         }
         if (plan.method.clone) {
             clone_colours(plan, y, x0, n, colours, cov);
@@ -242,14 +247,28 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
             }
         }
 
-        db->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), px);
-        if (!combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind, px, cov, d.colour,
-                             per_pixel_colour ? colours : nullptr, n, kPaperWhite))
-            continue;
-        db->pb_put(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), px);
+        // Combine in place in the target's tiles, one tile's share of the row at a time; everything
+        // that may load other tiles (selection, grain, sources) is read by now.
+        bool row_changed = false;
+        const int tile_row = y / kRipTileSide, in_tile = (y % kRipTileSide) * kRipTileSide;
+        for (int done = 0; done < n;) {
+            const int x = x0 + done, offset = x % kRipTileSide;
+            const int count = std::min(n - done, kRipTileSide - offset);
+            if (ITile* tile = db->load_tile(static_cast<short>(x / kRipTileSide),
+                                            static_cast<short>(tile_row), true, false)) {
+                row_changed |=
+                    combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind,
+                                    tile->pixel_data + in_tile + offset, cov + done, d.colour,
+                                    per_pixel_colour ? colours + done : nullptr, count, kPaperWhite);
+            }
+            done += count;
+        }
+        if (!row_changed) continue;
         int lo = 0, hi = n - 1;
-        while (lo < n && cov[lo] <= 0.0f) ++lo;
-        while (hi > lo && cov[hi] <= 0.0f) --hi;
+        while (lo < n && cov[lo] <= 0.0f)
+            ++lo;
+        while (hi > lo && cov[hi] <= 0.0f)
+            --hi;
         changed_top = std::min(changed_top, y);
         changed_bottom = std::max(changed_bottom, y + 1);
         changed_left = std::min(changed_left, x0 + lo);
@@ -271,8 +290,8 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     return true;
 }
 
-void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed, Fixed scale_b, uint16_t rand_a,
-                  uint16_t rand_b, uint16_t rand_c, bool use_angle, StructuredCloneParams*) {
+void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed, Fixed scale_b,
+                  uint16_t rand_a, uint16_t rand_b, uint16_t rand_c, bool use_angle, StructuredCloneParams*) {
     BrushVariant* v = engine_current_variant();
     if (!v) return;
     DabInstance d{};
@@ -280,7 +299,8 @@ void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed
     d.y = static_cast<float>(y) / 65536.0f;
     float scale = scale_b > 0 ? static_cast<float>(scale_b) / 65536.0f : 1.0f;
     d.radius = v->radius * scale;
-    d.angle = use_angle ? static_cast<float>(static_cast<uint16_t>(angle)) * (6.2831853f / 65536.0f) : v->base_angle;
+    d.angle = use_angle ? static_cast<float>(static_cast<uint16_t>(angle)) * (6.2831853f / 65536.0f)
+                        : v->base_angle;
     d.thinness = v->thinness;
     d.opacity = brush_state_opacity();
     d.grain = brush_state_grain();

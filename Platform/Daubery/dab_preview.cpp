@@ -42,7 +42,8 @@ void draw_dab(const BrushDab& dab, float radius, float angle, float strength, ui
     std::vector<float> cov(static_cast<size_t>(raster.width()));
     for (int y = std::max(raster.top(), 0); y < std::min(raster.top() + raster.height(), rows); ++y) {
         raster.row(y, cov.data());
-        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(buffer) + static_cast<size_t>(y) * row_bytes);
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(buffer) +
+                                                static_cast<size_t>(y) * row_bytes);
         for (int i = 0; i < raster.width(); ++i) {
             int x = raster.left() + i;
             if (x < 0 || x >= cols || cov[i] <= 0.0f) continue;
@@ -80,8 +81,8 @@ void display_brush_dab(BrushDab* dab, Fixed size, Fixed angle, uint32_t* buffer,
     BrushDab scratch;
     const BrushDab* use = usable_dab(dab, scratch);
     if (!use) return;
-    draw_dab(*use, static_cast<float>(size) / 65536.0f, static_cast<float>(angle) / 65536.0f, 1.0f, buffer, rows,
-             cols, row_bytes);
+    draw_dab(*use, static_cast<float>(size) / 65536.0f, static_cast<float>(angle) / 65536.0f, 1.0f, buffer,
+             rows, cols, row_bytes);
 }
 
 // The footprint: the area one dab reaches at the zoom, all of it shown, shrunk to fit the buffer.

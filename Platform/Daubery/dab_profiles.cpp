@@ -116,15 +116,17 @@ void RadialTable::build(uint32_t profile_id, float band) {
     const std::vector<float>& integral = profile_integral(profile_id);
     for (int i = 0; i <= kTableEntries; ++i) {
         float d = std::sqrt(static_cast<float>(i) / index_scale);
-        values[i] = band > 0 ? (integral_at(integral, d + band) - integral_at(integral, d - band)) / (2.0f * band)
-                             : radial_profile(profile_id, d);
+        values[i] = band > 0
+                        ? (integral_at(integral, d + band) - integral_at(integral, d - band)) / (2.0f * band)
+                        : radial_profile(profile_id, d);
     }
     values[kTableEntries + 1] = 0.0f;
     // Smoothing a rim spreads paint outwards, where the circle is longer: shrink the table so the
     // dab keeps the paint of its sharp profile.
     double smoothed = 0, sharp = 0;
     double step = 1.0 / index_scale;
-    for (int i = 0; i < kTableEntries; ++i) smoothed += 0.5 * (values[i] + values[i + 1]) * step;
+    for (int i = 0; i < kTableEntries; ++i)
+        smoothed += 0.5 * (values[i] + values[i + 1]) * step;
     constexpr int kSteps = 8192;
     for (int i = 0; i < kSteps; ++i)
         sharp += radial_profile(profile_id, std::sqrt((i + 0.5f) / kSteps)) / kSteps;

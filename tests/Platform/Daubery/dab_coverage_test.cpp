@@ -20,7 +20,8 @@ struct Footprint {
     std::vector<float> cov;
     double sum() const {
         double s = 0;
-        for (float c : cov) s += c;
+        for (float c : cov)
+            s += c;
         return s;
     }
     float at(int x, int y) const {
@@ -58,7 +59,8 @@ Footprint raster(const DabInstance& d) {
     f.width = r.width();
     f.height = r.height();
     f.cov.resize(static_cast<size_t>(f.width) * f.height);
-    for (int y = 0; y < f.height; ++y) r.row(f.top + y, f.cov.data() + static_cast<size_t>(y) * f.width);
+    for (int y = 0; y < f.height; ++y)
+        r.row(f.top + y, f.cov.data() + static_cast<size_t>(y) * f.width);
     return f;
 }
 
@@ -77,7 +79,8 @@ TEST(DabCoverage, HardRoundDabCoversPiRSquaredTimesSqueeze) {
         d.thinness = c.thinness;
         d.angle = c.angle;
         double expected = kPi * c.radius * c.radius * c.thinness;
-        EXPECT_NEAR(raster(d).sum(), expected, expected * c.tolerance) << "radius " << c.radius << " thin " << c.thinness;
+        EXPECT_NEAR(raster(d).sum(), expected, expected * c.tolerance)
+            << "radius " << c.radius << " thin " << c.thinness;
     }
 }
 
@@ -88,9 +91,10 @@ TEST(DabCoverage, RadialProfilesMatchTheirIntegrals) {
         double share;
     };
     const Case cases[] = {
-        {profile_cusp, 1.0 / 15},        {profile_cubic, 3.0 / 10},       {profile_linear, 1.0 / 3},
-        {profile_rounded, 2.0 / 3},      {profile_water_color, 11.0 / 15}, {profile_trapezoid, 7.0 / 12},
-        {profile_soft_round, 1.0 / 3},   {profile_flat, 1.0},
+        {profile_cusp, 1.0 / 15},         {profile_cubic, 3.0 / 10},
+        {profile_linear, 1.0 / 3},        {profile_rounded, 2.0 / 3},
+        {profile_water_color, 11.0 / 15}, {profile_trapezoid, 7.0 / 12},
+        {profile_soft_round, 1.0 / 3},    {profile_flat, 1.0},
     };
     for (const Case& c : cases) {
         set_variant(dab_circular, pen_opacity, 24.0f, c.profile);
@@ -195,7 +199,8 @@ TEST(DabCoverage, ShapedProfiles) {
         set_variant(dab_circular, pen_opacity, 21.0f, p);
         Footprint r = raster(dab_at(32.0f, 32.0f, 21.0f));
         int gaps = 0;
-        for (int y = 14; y < 50; ++y) gaps += r.at(32, y) < 0.2f && r.at(32, y - 1) >= 0.2f;
+        for (int y = 14; y < 50; ++y)
+            gaps += r.at(32, y) < 0.2f && r.at(32, y - 1) >= 0.2f;
         EXPECT_GE(gaps, 5) << p;
     }
     // The pointed rake's bristles are shorter at its sides than the flat rake's.
@@ -236,7 +241,8 @@ TEST(DabCoverage, CapturedDabPaintsItsPicture) {
     // A picture whose left half is paint: 10 rows of 20 columns.
     std::vector<uint8_t> picture_bytes(200, 0);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) picture_bytes[static_cast<size_t>(y) * 20 + x] = 255;
+        for (int x = 0; x < 10; ++x)
+            picture_bytes[static_cast<size_t>(y) * 20 + x] = 255;
     ASSERT_TRUE(set_captured_dab(picture_bytes.data(), 10, 20));
     w.context.slot[ctx_captured_dab_rows] = &captured_dab_rows;
     w.context.slot[ctx_captured_dab_cols] = &captured_dab_cols;
@@ -245,9 +251,9 @@ TEST(DabCoverage, CapturedDabPaintsItsPicture) {
     set_variant(dab_captured, pen_opacity, 20.0f);
     ASSERT_EQ(rebuild(), 0);
     Footprint f = raster(dab_at(40.0f, 40.0f, 20.0f));
-    EXPECT_GT(f.at(30, 40), 0.9f);  // left half of the dab
-    EXPECT_EQ(f.at(50, 40), 0.0f);  // right half
-    EXPECT_EQ(f.at(30, 27), 0.0f);  // above the picture: it is half as tall as wide
+    EXPECT_GT(f.at(30, 40), 0.9f); // left half of the dab
+    EXPECT_EQ(f.at(50, 40), 0.0f); // right half
+    EXPECT_EQ(f.at(30, 27), 0.0f); // above the picture: it is half as tall as wide
     EXPECT_NEAR(f.sum(), 20.0 * 20.0, 20.0);
 
     // Without a picture the build fails and nothing is left built.

@@ -35,7 +35,8 @@ struct Expect {
 };
 Expect lerp_to(uint32_t d, const Rgb& t, double c) {
     Rgb o = rgb(d);
-    return {static_cast<double>(d >> 24), o.r + (t.r - o.r) * c, o.g + (t.g - o.g) * c, o.b + (t.b - o.b) * c};
+    return {static_cast<double>(d >> 24), o.r + (t.r - o.r) * c, o.g + (t.g - o.g) * c,
+            o.b + (t.b - o.b) * c};
 }
 
 using Reference = std::function<Expect(uint32_t old_pixel, double c)>;
@@ -87,15 +88,15 @@ Expect cover_layer(uint32_t d, double c) {
 std::vector<MethodCase> method_cases() {
     auto ink = [](uint32_t d, double c) {
         Rgb o = rgb(d);
-        return Expect{static_cast<double>(d >> 24), o.r * (1 - c + c * kP.r / 255), o.g * (1 - c + c * kP.g / 255),
-                      o.b * (1 - c + c * kP.b / 255)};
+        return Expect{static_cast<double>(d >> 24), o.r * (1 - c + c * kP.r / 255),
+                      o.g * (1 - c + c * kP.g / 255), o.b * (1 - c + c * kP.b / 255)};
     };
     auto density = [](double sign) {
         return [sign](uint32_t d, double c) {
             Rgb o = rgb(d);
             double e = 1 + sign * c;
-            return Expect{static_cast<double>(d >> 24), 255 * std::pow(o.r / 255, e), 255 * std::pow(o.g / 255, e),
-                          255 * std::pow(o.b / 255, e)};
+            return Expect{static_cast<double>(d >> 24), 255 * std::pow(o.r / 255, e),
+                          255 * std::pow(o.g / 255, e), 255 * std::pow(o.b / 255, e)};
         };
     };
     auto colorize = [](uint32_t d, double c) {
@@ -130,7 +131,10 @@ std::vector<MethodCase> method_cases() {
         {"HardDrop", 26, true, false, 1, cover_layer},
         {"Subtractive", 3, false, false, 0, ink},
         {"BandpassSubtractive", 10, false, false, 2, ink},
-        {"Eraser canvas", 15, false, false, 0, [](uint32_t d, double c) { return lerp_to(d, Rgb{255, 255, 255}, c); }},
+        {"Eraser canvas", 15, false, false, 0,
+         [](uint32_t d, double c) {
+             return lerp_to(d, Rgb{255, 255, 255}, c);
+         }},
         {"Eraser layer", 15, true, false, 0, erase_layer},
         {"Eraser layer kept transparency", 15, true, true, 0,
          [](uint32_t d, double) { return lerp_to(d, rgb(d), 0); }},
@@ -149,7 +153,8 @@ TEST(DabMethods, EachMethodMatchesItsPerPixelReference) {
     for (const MethodCase& mc : method_cases()) {
         SCOPED_TRACE(mc.name);
         set_variant(dab_circular, mc.pen_type, kRadius, profile_soft_round);
-        picture* pic = mc.layer ? make_layer(kSide, kSide, 0xFF000000u) : make_canvas(kSide, kSide, 0x00FFFFFF);
+        picture* pic =
+            mc.layer ? make_layer(kSide, kSide, 0xFF000000u) : make_canvas(kSide, kSide, 0x00FFFFFF);
         ASSERT_NE(pic, nullptr);
         picture_holder hold(pic);
         pic->preserve_transparency = mc.preserve ? 1 : 0;
@@ -220,8 +225,8 @@ TEST(DabMethods, GrainShapesCoverageByPaper) {
         int low_column_change, high_column_change; // 0 none, 1 some, 2 full
     };
     const Case cases[] = {
-        {pen_grain_flat_opacity, 0.5f, false, 0, 2},  {pen_grain_flat_opacity, 1.0f, false, 2, 2},
-        {pen_grain_flat_opacity, 0.5f, true, 2, 0},   {pen_grain_threshold_overwrite, 0.3f, false, 0, 2},
+        {pen_grain_flat_opacity, 0.5f, false, 0, 2},     {pen_grain_flat_opacity, 1.0f, false, 2, 2},
+        {pen_grain_flat_opacity, 0.5f, true, 2, 0},      {pen_grain_threshold_overwrite, 0.3f, false, 0, 2},
         {pen_grain_bandpass_opacity, 1.0f, false, 2, 0}, {pen_opacity, 0.0f, false, 2, 2},
         {pen_grain_pen_subtractive, 0.5f, false, 0, 2},
     };
@@ -296,13 +301,16 @@ TEST(DabMethods, CloneMethodsTakeTheSourceColours) {
         refigure_clone_mapping();
         canvas* src = make_canvas(kSide, kSide, 0);
         picture_holder hold_src(src);
-        fill(src, [](int x, int y) { return static_cast<uint32_t>(x * 10) << 16 | static_cast<uint32_t>(y * 10); });
+        fill(src, [](int x, int y) {
+            return static_cast<uint32_t>(x * 10) << 16 | static_cast<uint32_t>(y * 10);
+        });
         picture* layer = make_layer(kSide, kSide, 0xFF000000u);
         picture_holder hold(layer);
         target(layer);
         world().clone_source = src;
         lay_dab(dab_at(kCentre, kCentre, 8.0f, 0x0000FF00), nullptr);
-        for (int x = 8; x <= 16; x += 4) EXPECT_EQ(pixel(layer, x, 12), static_cast<uint32_t>(x * 10) << 16 | 120u) << x;
+        for (int x = 8; x <= 16; x += 4)
+            EXPECT_EQ(pixel(layer, x, 12), static_cast<uint32_t>(x * 10) << 16 | 120u) << x;
         EXPECT_EQ(pixel(layer, 1, 1), 0xFF000000u);
     }
     // Without a clone source, clone methods paint nothing.

@@ -15,12 +15,14 @@ constexpr Fixed kOne = 0x10000;
 struct Buffer {
     int rows, cols, stride;
     std::vector<uint32_t> px;
-    Buffer(int r, int c) : rows(r), cols(c), stride(c + 1), px(static_cast<size_t>((r + 2) * (c + 1)), 0xFFFFFFFFu) {}
+    Buffer(int r, int c)
+        : rows(r), cols(c), stride(c + 1), px(static_cast<size_t>((r + 2) * (c + 1)), 0xFFFFFFFFu) {}
     uint32_t* first() { return px.data() + stride; }
     uint32_t at(int x, int y) const { return px[static_cast<size_t>((y + 1) * stride + x)]; }
     bool guards_untouched() const {
         for (int x = 0; x < stride; ++x)
-            if (px[static_cast<size_t>(x)] != 0xFFFFFFFFu || px[static_cast<size_t>((rows + 1) * stride + x)] != 0xFFFFFFFFu)
+            if (px[static_cast<size_t>(x)] != 0xFFFFFFFFu ||
+                px[static_cast<size_t>((rows + 1) * stride + x)] != 0xFFFFFFFFu)
                 return false;
         for (int y = 0; y < rows; ++y)
             if (at(cols, y) != 0xFFFFFFFFu) return false;
@@ -29,7 +31,8 @@ struct Buffer {
     double darkness() const {
         double s = 0;
         for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < cols; ++x) s += (255 - (at(x, y) & 0xFF)) / 255.0;
+            for (int x = 0; x < cols; ++x)
+                s += (255 - (at(x, y) & 0xFF)) / 255.0;
         return s;
     }
 };

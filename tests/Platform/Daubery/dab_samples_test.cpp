@@ -16,8 +16,8 @@ namespace {
 using namespace dabtest;
 
 constexpr int kCellW = 150, kCellH = 56;
-constexpr int16_t kMethods[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                18, 19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+constexpr int16_t kMethods[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                17, 18, 19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
 constexpr int kRows = sizeof(kMethods) / sizeof(kMethods[0]);
 constexpr int kCols = 4;
 
@@ -39,8 +39,14 @@ void paint_stroke(int col, int row) {
     for (int i = 0; i <= 60; ++i) {
         float t = static_cast<float>(i) / 60.0f;
         float x = x0 + t * (kCellW - 36), y = y0 + 12.0f * std::sin(t * 6.2831853f);
-        BrushSavePnt p{static_cast<int32_t>(x * 65536.0f), static_cast<int32_t>(y * 65536.0f), -1,
-                       static_cast<int32_t>((0.4f + 0.6f * std::sin(t * 3.14159f)) * 65536.0f), 0, 0, 0, 0};
+        BrushSavePnt p{static_cast<int32_t>(x * 65536.0f),
+                       static_cast<int32_t>(y * 65536.0f),
+                       -1,
+                       static_cast<int32_t>((0.4f + 0.6f * std::sin(t * 3.14159f)) * 65536.0f),
+                       0,
+                       0,
+                       0,
+                       0};
         if (i == 0)
             Daubery_brush_first_point(&p, &params, nullptr, 0);
         else
@@ -106,7 +112,8 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
     // Every cell shows its stroke.
     std::vector<uint32_t> sheet(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        db_of(c)->pb_get(static_cast<short>(y), 0, static_cast<short>(width), sheet.data() + static_cast<size_t>(y) * width);
+        db_of(c)->pb_get(static_cast<short>(y), 0, static_cast<short>(width),
+                         sheet.data() + static_cast<size_t>(y) * width);
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
             int changed = 0;
@@ -121,7 +128,8 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
     // The mask shows as a veil, then the file.
     for (uint32_t& p : sheet) {
         uint32_t m = p >> 24, out = 0;
-        for (int s = 0; s <= 16; s += 8) out |= (((p >> s) & 0xFF) * (510 - m) / 510) << s;
+        for (int s = 0; s <= 16; s += 8)
+            out |= (((p >> s) & 0xFF) * (510 - m) / 510) << s;
         p = out;
     }
     std::string path = std::string(GESSARY_BUILD_DIR) + "/brush_samples.png";

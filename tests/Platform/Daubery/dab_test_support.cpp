@@ -29,7 +29,8 @@ void start_library() {
 }
 
 void test_grain_row(int16_t row, int16_t col, int16_t count, uint8_t* out) {
-    for (int i = 0; i < count; ++i) out[i] = world().grain ? world().grain(row, col + i) : 128;
+    for (int i = 0; i < count; ++i)
+        out[i] = world().grain ? world().grain(row, col + i) : 128;
 }
 
 } // namespace
@@ -121,7 +122,8 @@ uint32_t pixel(picture* pic, int x, int y) {
 void fill(picture* pic, const std::function<uint32_t(int, int)>& fn) {
     std::vector<uint32_t> row(static_cast<size_t>(pic->width));
     for (int y = 0; y < pic->height; ++y) {
-        for (int x = 0; x < pic->width; ++x) row[static_cast<size_t>(x)] = fn(x, y);
+        for (int x = 0; x < pic->width; ++x)
+            row[static_cast<size_t>(x)] = fn(x, y);
         db_of(pic)->pb_put(static_cast<short>(y), 0, pic->width, row.data());
     }
 }
