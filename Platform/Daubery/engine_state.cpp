@@ -36,5 +36,6 @@ void DYInit(GessaryGlobalContext& context, GessaryGlobalFunctions& functions) {
 
 bool Daubery_brush_init(IRIP& rip) {
     g_rip = &rip;
-    return true;
+    allocate_brush_buffers();
+    return test_brush_buffers_allocated();
 }
