@@ -1,0 +1,158 @@
+// The stroke_start and stroke_end commands: the checks of a played brush click and what each refusal
+// leaves, a clone stroke without a source skipped while the script goes on, and the compiled form of a
+// stroke.
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_state.h"
+#include "Controls/alerts.h"
+#include "Pictures/layer_tree.h"
+#include "Platform/Win32/win32.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_token.h"
+#include "Selections/channel_entry.h"
+#include "Strokes/pen_point_tokens.h"
+#include "Strokes/stroke_commands.h"
+#include "Strokes/stroke_driver.h"
+#include "driver_test_support.h"
+
+namespace {
+
+using namespace stroketest;
+
+class StrokeCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        set_round_brush(3.0f);
+        clone_source_document = nullptr;
+    }
+    void TearDown() override { clone_source_document = nullptr; }
+
+    static bool run_start(playback_node* node) {
+        script_token token{opcode_stroke_start, 0, 8};
+        return stroke_start_command(script_mode_execute, nullptr, &token, node, 0);
+    }
+    static int boxes() { return win32_message_boxes(nullptr); }
+};
+
+TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    channel_entry hidden{nullptr, nullptr, 2, nullptr};
+    struct Case {
+        const char* what;
+        void (*arrange)(canvas* c, picture* layer, channel_entry* hidden);
+    };
+    const Case cases[] = {
+        {"group layer",
+         [](canvas* c, picture* l, channel_entry*) {
+             c->current_layer = l;
+             l->kind = picture_kind_group;
+         }},
+        {"locked layer",
+         [](canvas* c, picture* l, channel_entry*) {
+             c->current_layer = l;
+             l->flags = layer_flag_locked;
+         }},
+        {"normal brush on a watercolour layer",
+         [](canvas* c, picture* l, channel_entry*) {
+             c->current_layer = l;
+             l->kind = picture_kind_water_color;
+         }},
+        {"watercolour brush where no watercolour layer can be made",
+         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = 18; }},
+        {"liquid ink brush where no liquid ink layer can be made",
+         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = 13; }},
+        {"wet paint method on a mask", [](canvas* c, picture*, channel_entry* h) {
+             h->kind = 3;
+             c->current_channel = h;
+             current_variant.pen_type = pen_wet_paint_remove_density;
+         }},
+        {"hidden mask channel",
+         [](canvas* c, picture*, channel_entry* h) {
+             h->kind = 2;
+             c->current_channel = h;
+         }},
+        {"image hose without a nozzle", [](canvas*, picture*, channel_entry*) { current_variant.stroke_type = 3; }},
+    };
+    for (const Case& k : cases) {
+        set_round_brush(3.0f);
+        layer->kind = picture_kind_pixel;
+        layer->flags = 0;
+        doc.c->current_layer = nullptr;
+        doc.c->current_channel = nullptr;
+        k.arrange(doc.c, layer, &hidden);
+        playback_node node{};
+        const int before = boxes();
+        EXPECT_FALSE(run_start(&node)) << k.what;
+        EXPECT_EQ(node.stroke_open, 0) << k.what;
+        EXPECT_EQ(boxes(), before + 1) << k.what << ": the refusal is shown once";
+    }
+    layer->kind = picture_kind_pixel;
+    layer->flags = 0;
+    doc.c->current_channel = nullptr;
+}
+
+TEST_F(StrokeCommandsTest, AStrokeStartPreparesThePlayedPoints) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 10, 10);
+    doc.c->current_layer = layer;
+    playback_node node{};
+    node.stroke_skip = 1;
+    ASSERT_TRUE(run_start(&node));
+    EXPECT_EQ(node.stroke_open, 1);
+    EXPECT_EQ(node.stroke_first_pending, 1);
+    EXPECT_EQ(node.stroke_skip, 0);
+    EXPECT_EQ(stroke_driver.target, layer);
+
+    // The first played point starts the stroke; recorded points are in the layer's coordinates.
+    BrushSavePnt p = point_at(15, 15);
+    ASSERT_TRUE(play_pen_point(&node, &p));
+    EXPECT_EQ(node.stroke_first_pending, 0);
+    EXPECT_LT(pixel(layer, 15, 15) >> 24, 0xFFu);
+    EXPECT_EQ(pixel(layer, 5, 5) >> 24, 0xFFu);
+    script_token end{opcode_stroke_end, 0, 8};
+    EXPECT_TRUE(stroke_end_command(script_mode_execute, nullptr, &end, &node, 0));
+    EXPECT_EQ(node.stroke_open, 0);
+}
+
+TEST_F(StrokeCommandsTest, ACloneStrokeWithoutASourceIsSkipped) {
+    document doc(make_document(40, 40));
+    current_variant.clone_sample = 1;
+    playback_node node{};
+    const int before = boxes();
+    ASSERT_TRUE(run_start(&node)) << "the alert's first button lets the script go on";
+    EXPECT_EQ(boxes(), before + 1);
+    EXPECT_EQ(node.stroke_skip, 1);
+    const std::vector<uint32_t> untouched = read_plane(doc.c);
+    BrushSavePnt p = point_at(20, 20);
+    EXPECT_TRUE(play_pen_point(&node, &p));
+    finish_played_stroke(&node);
+    EXPECT_EQ(read_plane(doc.c), untouched);
+    EXPECT_EQ(node.stroke_open, 0);
+}
+
+TEST_F(StrokeCommandsTest, CompiledStrokeEndsWithItsLastBatch) {
+    script_library lib;
+    std::string text = "stroke_start\n";
+    for (int i = 0; i < 25; ++i)
+        text += "pnt x " + std::to_string(10 + i) + " y 5 time " + std::to_string(i) + "\n";
+    text += "stroke_end\n";
+    bool ok = false;
+    Bytes bytes = lib.compile(text, &ok);
+    ASSERT_TRUE(ok);
+    std::vector<token_info> tokens = split_tokens(bytes);
+    ASSERT_EQ(tokens.size(), 4u);
+    EXPECT_EQ(tokens[0].opcode, opcode_stroke_start);
+    EXPECT_EQ(tokens[0].length, 8);
+    EXPECT_EQ(tokens[1].opcode, opcode_packed_points9);
+    EXPECT_EQ(bytes[tokens[1].offset + 9], 20);
+    EXPECT_EQ(tokens[2].opcode, opcode_packed_points9);
+    EXPECT_EQ(bytes[tokens[2].offset + 9], 5);
+    EXPECT_EQ(tokens[3].opcode, opcode_stroke_end);
+    EXPECT_EQ(lib.print(lib.store(bytes)).substr(0, 13), "stroke_start\n");
+}
+
+} // namespace
