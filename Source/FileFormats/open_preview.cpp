@@ -1,0 +1,134 @@
+#include "FileFormats/open_preview.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppShell/pstring_utils.h"
+#include "FileFormats/buffered_stream.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/document_thumbnails.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/native_reader.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+namespace {
+
+// The name of each type in the preview text: string list and index.
+struct type_name_entry {
+    int16_t list;
+    int16_t index;
+};
+constexpr type_name_entry kTypeNames[9] = {{0, 0},   {1, 105}, {1, 106}, {1, 107},  {1, 208},
+                                           {1, 109}, {1, 407}, {1, 414}, {400, 236}};
+
+open_selection_record& drawn_selection() {
+    static open_selection_record drawn{four_cc("BOOF"), 0, 0, {}};
+    return drawn;
+}
+
+// Rows and columns of the picture in the file; 0, 0 when the type's size query cannot tell.
+void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
+    *rows = *columns = 0;
+    if (index != kTypeNative) return;
+    file_spec_record spec{s.volume, s.folder, {}};
+    std::memcpy(spec.name, s.name, size_t(s.name[0]) + 1);
+    file_param_block* block = open_file_block_spec(spec, fsRdPerm);
+    if (!block) return;
+    int16_t r = 0, c = 0;
+    if (read_native_size(block, &r, &c) && r > 0 && c > 0) {
+        *rows = r;
+        *columns = c;
+    }
+    close_file_pb(block);
+    delete block;
+}
+
+// Draws the picture scaled (nearest pixel) into its place in the item.
+bool draw_thumbnail(Handle picture, std::vector<uint32_t>& item) {
+    Rect frame{};
+    if (!picture_frame(picture, &frame)) return false;
+    const int16_t rows = frame.bottom, columns = frame.right;
+    std::vector<uint32_t> pixels(size_t(rows) * columns);
+    if (!picture_to_pixels(picture, pixels.data(), rows, columns)) return false;
+    Rect at = thumbnail_preview_rect(frame, Rect{0, 0, kPreviewItemSide, kPreviewItemSide});
+    const int h = at.bottom - at.top, w = at.right - at.left;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sy = y * rows / h, sx = x * columns / w;
+            item[size_t(at.top + y) * kPreviewItemSide + size_t(at.left + x)] =
+                pixels[size_t(sy) * columns + sx];
+        }
+    return true;
+}
+
+void append_text(unsigned char* out, const char* text) {
+    for (; *text && out[0] < 255; ++text)
+        out[++out[0]] = static_cast<unsigned char>(*text);
+}
+
+} // namespace
+
+bool same_open_selection(const open_selection_record& a, const open_selection_record& b) {
+    return a.type == b.type && a.volume == b.volume && a.folder == b.folder && equal_pstrings(a.name, b.name);
+}
+
+void reset_open_preview() {
+    drawn_selection().type = four_cc("BOOF");
+}
+
+void format_numbers(const unsigned char* format, const int32_t* numbers, int count, unsigned char* out) {
+    out[0] = 0;
+    int used = 0;
+    for (int i = 1; i <= format[0]; ++i) {
+        if (format[i] == '%' && i < format[0] && format[i + 1] == 'd' && used < count) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%d", int(numbers[used++]));
+            append_text(out, digits);
+            ++i;
+            continue;
+        }
+        if (out[0] < 255) out[++out[0]] = format[i];
+    }
+}
+
+open_preview update_open_preview(const open_selection_record& selection) {
+    open_preview p;
+    if (same_open_selection(selection, drawn_selection())) return p;
+    drawn_selection() = selection;
+    p.drawn = true;
+    p.pixels.assign(size_t(kPreviewItemSide) * kPreviewItemSide, 0x00FFFFFF);
+
+    const int16_t index = file_type_index(selection.type);
+    if (selection.name[0] == 0 || index < 1) return p;
+    // Only a file that can be opened for reading gets a preview.
+    FSSpec spec{selection.volume, selection.folder, {}};
+    std::memcpy(spec.name, selection.name, size_t(selection.name[0]) + 1);
+    int16_t ref = 0;
+    if (open_file_spec(spec, fsRdPerm, &ref) != noErr) return p;
+    close_file(ref);
+
+    query_size(selection, index, &p.rows, &p.columns);
+    if (Handle picture = load_folder_thumbnail(selection.volume, selection.folder, selection.name)) {
+        p.has_picture = draw_thumbnail(picture, p.pixels);
+        free_handle(picture);
+    }
+
+    Str255 format{};
+    get_indexed_pstring(format, 1, 102);
+    if (format[0] == 0) pstring_from_cstring(format, "%d x %d");
+    const int32_t size[2] = {p.rows, p.columns};
+    format_numbers(format, size, 2, p.size_text);
+
+    get_indexed_pstring(format, 1, 103);
+    if (format[0] == 0) pstring_from_cstring(format, "%d K");
+    const int32_t kilobytes = preview_kilobytes(p.rows, p.columns);
+    format_numbers(format, &kilobytes, 1, p.memory_text);
+    Str255 type_name{};
+    get_indexed_pstring(type_name, kTypeNames[index].list, kTypeNames[index].index);
+    append_text(p.memory_text, "  ");
+    for (int i = 1; i <= type_name[0] && p.memory_text[0] < 255; ++i)
+        p.memory_text[++p.memory_text[0]] = type_name[i];
+    return p;
+}
