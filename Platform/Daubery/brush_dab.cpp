@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 #include <emmintrin.h>
 
@@ -130,11 +131,16 @@ int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
         int16_t rows = engine_value<int16_t>(ctx_captured_dab_rows, 0);
         int16_t cols = engine_value<int16_t>(ctx_captured_dab_cols, 0);
         if (!f || !f->read_captured_dab || rows <= 0 || cols <= 0) return 2;
-        std::vector<uint8_t> bytes(static_cast<size_t>(rows) * cols);
-        if (!f->read_captured_dab(bytes.data(), rows, cols)) return 2;
-        dab.captured.resize(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i)
-            dab.captured[i] = static_cast<float>(bytes[i]) / 255.0f;
+        try {
+            std::vector<uint8_t> bytes(static_cast<size_t>(rows) * cols);
+            if (!f->read_captured_dab(bytes.data(), rows, cols)) return 2;
+            dab.captured.resize(bytes.size());
+            for (size_t i = 0; i < bytes.size(); ++i)
+                dab.captured[i] = static_cast<float>(bytes[i]) / 255.0f;
+        } catch (const std::bad_alloc&) {
+            dab.captured.clear();
+            return 2; // a picture too large to hold: not built
+        }
         dab.captured_rows = rows;
         dab.captured_cols = cols;
     }

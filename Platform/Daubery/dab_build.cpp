@@ -16,9 +16,6 @@ Rect g_well_rect{};
 bool g_buffers = false;
 float g_opacity = -1.0f; // below 0: not handed over yet
 float g_grain = -1.0f;
-// The dab transform the variant's angle and squeeze give.
-float g_angle = 0.0f;
-float g_thinness = 1.0f;
 
 using StoreProc = void (*)();
 
@@ -66,7 +63,6 @@ int16_t build_brush(BrushDab* dab, bool) {
         return result;
     }
     if (BrushVariant* built = engine_built_variant(); built && built != v) *built = *v;
-    update_transform();
     set_pen_type();
     return 0;
 }
@@ -92,16 +88,17 @@ Rect& GetWellBuffRect() {
     return g_well_rect;
 }
 
+// After a variant or method change the brush state follows the variant's own opacity and grain until
+// the program hands over new ones.
 void set_pen_type() {
+    g_opacity = -1.0f;
+    g_grain = -1.0f;
     set_standard_store_level_procs();
 }
 
-void update_transform() {
-    BrushVariant* v = engine_current_variant();
-    if (!v) return;
-    g_angle = std::isfinite(v->base_angle) ? v->base_angle : 0.0f;
-    g_thinness = v->thinness > 0.0f && v->thinness <= 1.0f ? v->thinness : 1.0f;
-}
+// Every dab takes its angle and squeeze from the current variant (or the stroke's expressions) as it
+// is laid, so there is no kept transform to re-derive.
+void update_transform() {}
 
 void set_brush_state_opacity(Fixed opacity) {
     g_opacity = std::clamp(static_cast<float>(opacity) / 65536.0f, 0.0f, 1.0f);

@@ -411,7 +411,13 @@ TEST(DabMethods, DabOfPaintLaysTheCurrentVariantsDab) {
     dab_of_paint(4 << 16, 4 << 16, &small, 0, 0, 0x10000, 0x8000, 1, 2, 3, false, nullptr);
     EXPECT_EQ(small.bottom - small.top, 4);
     EXPECT_NEAR(static_cast<int>(pixel(c, 4, 4) >> 8 & 0xFF), 128, 1);
-    set_brush_state_opacity(0x10000);
+    // A change of variant or method brings back the variant's own opacity and grain.
+    world().variant.opacity = 0.25f;
+    world().variant.grain = 0.75f;
+    set_brush_state_grain(0x1000);
+    set_pen_type();
+    EXPECT_EQ(brush_state_opacity(), 0.25f);
+    EXPECT_EQ(brush_state_grain(), 0.75f);
 }
 
 } // namespace
