@@ -1,6 +1,7 @@
 #include "Pictures/impasto_rows.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Color/layer_combine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -72,6 +73,12 @@ void merge_layer_coverage(uint32_t* out, const uint32_t* pixels, int n, bool rai
 
 void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
                      uint32_t* out) {
+    build_depth_row_with_override(c, stop_layer, row, start, count, out, nullptr, nullptr);
+}
+
+void build_depth_row_with_override(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                                   uint32_t* out, picture* override_layer,
+                                   const override_rows* override_row) {
     std::fill(out, out + count, kDepthStart);
     uint32_t* a = composite_row_buffer();
     uint32_t* b = composite_second_row_buffer();
@@ -97,17 +104,29 @@ void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start,
         }
         // Shapes and text are drawn by their own subsystems, not built yet.
         if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
-        if (row < l->bounds.top || row >= l->bounds.bottom) continue;
-        int32_t first = std::max<int32_t>(start, l->bounds.left);
+        // The override layer is clipped to its whole plane, whatever its bounds say.
+        const bool overridden =
+            l == override_layer && override_row != nullptr && is_pixel_layer_kind(l->kind);
+        const Rect clip = overridden
+                              ? Rect{l->origin_v, l->origin_h, static_cast<int16_t>(l->origin_v + l->height),
+                                     static_cast<int16_t>(l->origin_h + l->width)}
+                              : l->bounds;
+        if (row < clip.top || row >= clip.bottom) continue;
+        int32_t first = std::max<int32_t>(start, clip.left);
         const int32_t end =
-            std::min({start + count, static_cast<int32_t>(l->bounds.right), l->origin_h + l->width});
+            std::min({start + count, static_cast<int32_t>(clip.right), l->origin_h + l->width});
         int32_t lc = first - l->origin_h;
         if (lc < 0) first -= lc, lc = 0;
         if (end - first < 1 || row - l->origin_v < 0 || row - l->origin_v >= l->height) continue;
         const auto n = static_cast<short>(end - first);
-        slot_database(l->image_plane)
-            ->pb_get(static_cast<short>(row - l->origin_v), static_cast<short>(lc), n, a);
-        merge_layer_coverage(out + (first - start), a, n, impasto && l->depth_composite_method != 0);
+        const uint32_t* coverage = a;
+        if (overridden)
+            coverage = override_row->pixels +
+                       static_cast<std::ptrdiff_t>(row - l->origin_v) * override_row->stride + lc;
+        else
+            slot_database(l->image_plane)
+                ->pb_get(static_cast<short>(row - l->origin_v), static_cast<short>(lc), n, a);
+        merge_layer_coverage(out + (first - start), coverage, n, impasto && l->depth_composite_method != 0);
     }
 }
 
@@ -131,6 +150,14 @@ void shade_composite_row(canvas* c, picture* stop_layer, int16_t row, int16_t st
     if (!shading_on(c) || count <= 0) return;
     shade(c, row, start, count, out, true, false, [&](int16_t r, int16_t s, int16_t n, uint32_t* depth) {
         build_depth_row(c, stop_layer, r, s, n, depth);
+    });
+}
+
+void shade_preview_row(canvas* c, int16_t row, int16_t start, int16_t count, uint32_t* out,
+                       picture* override_layer, const override_rows* override_row) {
+    if (!shading_on(c) || count <= 0) return;
+    shade(c, row, start, count, out, true, false, [&](int16_t r, int16_t s, int16_t n, uint32_t* depth) {
+        build_depth_row_with_override(c, nullptr, r, s, n, depth, override_layer, override_row);
     });
 }
 

@@ -400,6 +400,14 @@ void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t coun
             }
         }
     });
+    // The preview's own coverage shapes the lit surface when it holds the layer's whole plane.
+    const bool whole = whole_layer && preview && preview_layer && preview_layer != c &&
+                       is_pixel_layer_kind(preview_layer->kind);
+    const override_rows preview_rows{preview, whole ? preview_layer->width : 0};
+    for (int cy = top; cy < bottom; ++cy)
+        shade_preview_row(c, static_cast<int16_t>(cy), static_cast<int16_t>(left),
+                          static_cast<int16_t>(width), out_at(cy, left), whole ? preview_layer : nullptr,
+                          whole ? &preview_rows : nullptr);
 }
 
 void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer, uint32_t* top_pair,

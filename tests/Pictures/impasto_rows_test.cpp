@@ -139,3 +139,52 @@ TEST(DepthProcs, AddKeepsTheAmountAndClamps) {
 }
 
 } // namespace
+
+namespace {
+
+// An effect preview stands in for a layer's coverage: the depth built with the preview equals the depth
+// of the same document whose layer holds the preview's pixels, the layer clipped to its whole plane
+// rather than to its bounds.
+TEST_F(Impasto, PreviewCoverageStandsInForTheLayers) {
+    step_at_column_5();
+    picture* layer = make_layer(8, 12, 3, 4);
+    paint(slot_database(layer->image_plane), 12, 8, [](int, int) { return 0x00808080u; }); // opaque
+    layer->bounds = Rect{5, 4, 7, 9}; // narrower than the plane
+    append(c, layer);
+    std::vector<uint32_t> preview(8 * 12);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            preview[static_cast<size_t>(y * 12 + x)] =
+                ((x + y) % 3 == 0 ? 0xFF000000u : 0x20000000u) | 0x123456u;
+    const override_rows rows{preview.data(), 12};
+    struct span {
+        int16_t row, start, count;
+    } spans[] = {{4, 0, kSide}, {6, 2, 9}, {11, 5, 15}, {12, 0, kSide}, {3, 0, kSide}};
+    for (const auto& s : spans) {
+        std::vector<uint32_t> with(static_cast<size_t>(s.count)), stored(static_cast<size_t>(s.count));
+        build_depth_row_with_override(c, nullptr, s.row, s.start, s.count, with.data(), layer, &rows);
+        // The same layer holding the preview's pixels with bounds over its whole plane.
+        for (int16_t y = 0; y < 8; ++y)
+            slot_database(layer->image_plane)->pb_put(y, 0, 12, preview.data() + y * 12);
+        const Rect kept = layer->bounds;
+        layer->bounds = Rect{4, 3, 12, 15};
+        build_depth_row(c, nullptr, s.row, s.start, s.count, stored.data());
+        layer->bounds = kept;
+        paint(slot_database(layer->image_plane), 12, 8, [](int, int) { return 0x00808080u; });
+        EXPECT_EQ(with, stored) << "row " << s.row << " from " << s.start;
+    }
+}
+
+TEST_F(Impasto, PreviewRectangleIsShadedLikeTheComposite) {
+    step_at_column_5();
+    const Rect r{2, 1, 12, 15};
+    std::vector<uint32_t> shown(10 * 14), composite(10 * 14);
+    reset_composite_cache();
+    composite_preview_rect(c, shown.data(), 10, 14, &r, nullptr, false, nullptr);
+    reset_composite_cache();
+    composite_canvas_rect(c, composite.data(), 10, 14, &r);
+    EXPECT_EQ(shown, composite);
+    EXPECT_NE(shown[3 * 14 + 4], plain(5)[5]); // the step is lit in the preview too
+}
+
+} // namespace

@@ -215,6 +215,17 @@ void build_masks(canvas* c) {
     append(c, d);
 }
 
+void build_constant_tiles(canvas* c) {
+    // Tiles never written hold the database's fill as a constant cell; only a band of the first tile
+    // column is painted, so rows mix constant and stored shares.
+    picture* l = make_layer(kHeight, kWidth, 0, 0);
+    ASSERT_NE(init_picture(l, kHeight, kWidth, 0x40336699u), nullptr);
+    paint(slot_database(l->image_plane), 100, 120,
+          [](int x, int y) { return hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 51); });
+    l->opacity = 0xB000;
+    append(c, l);
+}
+
 void PrintTo(const document_case& c, std::ostream* os) {
     *os << c.name;
 }
@@ -222,7 +233,7 @@ void PrintTo(const document_case& c, std::ostream* os) {
 const document_case kCases[] = {
     {"single", build_single, 1}, {"opacity_and_offsets", build_opacity_and_offsets, 2},
     {"groups", build_groups, 3}, {"methods", build_methods, 4},
-    {"masks", build_masks, 3},
+    {"masks", build_masks, 3},   {"constant_tiles", build_constant_tiles, 2},
 };
 
 void free_masks(layer_header* owner) {
