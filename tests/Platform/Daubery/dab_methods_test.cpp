@@ -421,3 +421,31 @@ TEST(DabMethods, DabOfPaintLaysTheCurrentVariantsDab) {
 }
 
 } // namespace
+
+namespace {
+
+// A dab across the corner where four tiles meet paints what the same dab paints inside one tile.
+TEST(DabMethods, DabAcrossTileCornersMatchesOneInsideATile) {
+    for (int16_t pen : {pen_opacity, pen_subtractive, pen_eraser}) {
+        set_variant(dab_circular, pen, 9.0f, profile_soft_round);
+        picture* layer = make_layer(300, 300, 0x80000000u);
+        picture_holder hold(layer);
+        fill(layer,
+             [](int x, int y) { return 0x40000000u | static_cast<uint32_t>((x % 20) * 10 + (y % 20)); });
+        target(layer);
+        Rect inside{0, 0, 0, 0}, across{0, 0, 0, 0};
+        DabInstance d = dab_at(40.3f, 39.6f, 9.0f, 0x00336699);
+        d.opacity = 0.7f;
+        ASSERT_TRUE(lay_dab(d, &inside));
+        d.x += 200.0f;
+        d.y += 200.0f;
+        ASSERT_TRUE(lay_dab(d, &across));
+        EXPECT_EQ(across.top - inside.top, 200);
+        EXPECT_EQ(across.right - inside.right, 200);
+        for (int y = 25; y < 55; ++y)
+            for (int x = 25; x < 55; ++x)
+                ASSERT_EQ(pixel(layer, x, y), pixel(layer, x + 200, y + 200)) << pen << " " << x << "," << y;
+    }
+}
+
+} // namespace
