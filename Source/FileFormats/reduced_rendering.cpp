@@ -1,11 +1,15 @@
 #include "FileFormats/reduced_rendering.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "Color/layer_combine.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/view_row_buffers.h"
 #include "Pictures/layer_compositing.h"
+#include "Pictures/impasto_rows.h"
 #include "Pictures/picture.h"
+#include "Strokes/impasto_depth.h"
 
 namespace {
 
@@ -22,6 +26,44 @@ void fill_checker_row(int row, int count, uint32_t* out) {
         out[x] = grey ? kCheckerGrey : kCheckerWhite;
     }
 }
+
+// Lighting of the reduced rows: the depth of every factor-th pixel of the canvas row and of the reduced row
+// above gives the normals; each pixel takes the lit colour by its depth's lighting amount.
+class reduced_lighting {
+  public:
+    reduced_lighting(canvas* c, int reduced_columns)
+        : c_(c), on_(database_is_valid(c->extra_plane) && c->impasto_shown && c->lighting != nullptr) {
+        if (!on_) return;
+        current_.resize(size_t(reduced_columns));
+        above_.resize(size_t(reduced_columns));
+        normals_.resize(size_t(reduced_columns));
+        lit_.resize(size_t(reduced_columns));
+    }
+    bool on() const { return on_; }
+
+    // colours: the reduced row (0RGB); depth_row: scratch of the canvas's width.
+    void light(int reduced_row, int factor, uint32_t* depth_row, uint32_t* colours) {
+        const int n = static_cast<int>(current_.size());
+        build_depth_row(c_, nullptr, static_cast<int16_t>(reduced_row * factor), 0, c_->width, depth_row);
+        for (int i = 0; i < n; ++i)
+            current_[size_t(i)] = depth_row[size_t(i) * factor];
+        const uint32_t* above = reduced_row == 0 ? current_.data() : above_.data();
+        compute_depth_normals(c_->lighting, current_.data(), above, normals_.data(), current_[0], n);
+        shade_impasto_row(c_->lighting, colours, normals_.data(), lit_.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t amount = current_[size_t(i)] >> 24;
+            if (amount == 0) continue;
+            const uint32_t lit = lit_[size_t(i)] & 0x00FFFFFFu;
+            colours[i] = amount == 255 ? lit : blend_rgb(colours[i], lit, amount * 257);
+        }
+        above_.swap(current_);
+    }
+
+  private:
+    canvas* c_;
+    bool on_;
+    std::vector<uint32_t> current_, above_, normals_, lit_;
+};
 
 } // namespace
 
@@ -59,9 +101,13 @@ int16_t render_canvas_reduced(canvas* c, const Rect& dest_rect, pixmap32* dest, 
     const int reduced_columns = (width + factor - 1) / factor;
     const bool hidden = (c->flags & layer_flag_hidden) != 0;
     const bool layers = !list_is_empty(&c->children);
+    reduced_lighting lighting(c, reduced_columns);
+    uint32_t* depth_row = view_row_buffer(view_row_d);
+    std::vector<uint32_t> reduced(static_cast<size_t>(reduced_columns));
     for (int rr = 0; rr < reduced_rows; ++rr) {
         const int y = offset_v + rr;
-        if (y < clip_top) continue;
+        // With lighting every reduced row is needed for the normals of the next.
+        if (y < clip_top && !lighting.on()) continue;
         if (y >= clip_bottom) break;
         const auto canvas_row = static_cast<int16_t>(rr * factor);
         if (hidden)
@@ -69,12 +115,16 @@ int16_t render_canvas_reduced(canvas* c, const Rect& dest_rect, pixmap32* dest, 
         else
             fetch_canvas_row(c, canvas_row, 0, static_cast<int16_t>(width), row);
         if (layers) composite_layers_over_row(c, canvas_row, 0, static_cast<int16_t>(width), row, false);
+        for (int rc = 0; rc < reduced_columns; ++rc)
+            reduced[size_t(rc)] = row[rc * factor] & 0x00FFFFFFu;
+        if (lighting.on()) lighting.light(rr, factor, depth_row, reduced.data());
+        if (y < clip_top) continue;
         uint32_t* out = dest->pixels + size_t(y) * size_t(dest->columns);
         for (int rc = 0; rc < reduced_columns; ++rc) {
             const int x = offset_h + rc;
             if (x < clip_left) continue;
             if (x >= clip_right) break;
-            out[x] = row[rc * factor] & 0x00FFFFFFu;
+            out[x] = reduced[size_t(rc)];
         }
     }
     return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Draws a whole document, as it looks on screen, reduced by a whole factor that divides 240 into a
-// small 32-bit pixel map: the canvas (or a checkerboard when the canvas is hidden) with its wet paint and
-// every visible layer laid over it. Serves the thumbnails stored on saving and the previews of script
-// sessions.
+// small 32-bit pixel map: the canvas (or a checkerboard when the canvas is hidden) with its wet paint,
+// every visible layer laid over it, and the impasto lighting while it is shown. Serves the thumbnails stored
+// on saving and the previews of script sessions.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"

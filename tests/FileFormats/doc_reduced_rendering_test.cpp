@@ -6,6 +6,7 @@
 
 #include "Controls/pixmap32.h"
 #include "FileFormats/reduced_rendering.h"
+#include "Strokes/impasto_depth.h"
 
 using namespace doctest;
 
@@ -120,6 +121,42 @@ TEST(ReducedRendering, HiddenCanvasShowsTheCheckerboard) {
                 ASSERT_EQ(d.at(top + y, left + x), want) << "factor " << factor << " at " << cx << "," << cy;
             }
     }
+}
+
+TEST(ReducedRendering, LightingAtFullSizeMatchesTheShadedComposite) {
+    canvas_holder holder(make_canvas(60, 80));
+    canvas* c = holder.c;
+    append_layer(c, make_opaque_layer(20, 30, 10, 15, 2));
+    ASSERT_TRUE(ensure_depth_database(c));
+    paint(slot_database(c->extra_plane), 80, 60, [](int x, int y) {
+        const int dx = x - 40, dy = y - 30;
+        return uint32_t(std::max(0, 0x8000 + 0x3000 - 40 * (dx * dx + dy * dy)));
+    });
+    c->lighting = new_surface_lighting();
+    ASSERT_NE(c->lighting, nullptr);
+
+    destination plain(60, 80), lit(60, 80);
+    render_canvas_reduced(c, Rect{0, 0, 60, 80}, &plain.map, 0x10000);
+    c->impasto_shown = 1;
+    render_canvas_reduced(c, Rect{0, 0, 60, 80}, &lit.map, 0x10000);
+    EXPECT_NE(plain.pixels, lit.pixels) << "the lighting changes the picture";
+
+    reset_composite_cache();
+    std::vector<uint32_t> row(80);
+    for (int y = 0; y < 60; ++y) {
+        composite_canvas_row(c, int16_t(y), 0, 80, row.data(), false);
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(lit.at(y, x), row[size_t(x)] & 0x00FFFFFFu) << x << "," << y;
+    }
+
+    // Reduced, every drawn pixel is lit from the depth at its block's top-left corner.
+    destination half(30, 40);
+    render_canvas_reduced(c, Rect{0, 0, 30, 40}, &half.map, 0x8000);
+    int changed = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            changed += half.at(y, x) != plain.at(2 * y, 2 * x);
+    EXPECT_GT(changed, 0);
 }
 
 TEST(ReducedRendering, NothingToDrawIntoLeavesTheMapAlone) {
