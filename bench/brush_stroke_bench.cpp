@@ -138,6 +138,10 @@ void BM_engine_stroke(benchmark::State& state) {
         }
         Daubery_brush_draw_end();
     }
+    // The stroke must have painted: the path's first point is no longer white.
+    uint32_t first =
+        w.doc->image_plane.block->db->GetPixel(static_cast<short>(path[0].y), static_cast<short>(path[0].x));
+    if ((first & 0xFFFFFF) == 0xFFFFFF) state.SkipWithError("the stroke painted nothing");
 }
 BENCHMARK(BM_engine_stroke)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
