@@ -1,5 +1,6 @@
 #include "FileFormats/document_types.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "Pictures/picture.h"
@@ -17,9 +18,19 @@ constexpr uint32_t kTypes[9] = {0,
                                 four_cc("JPEG"),
                                 four_cc("QVF ")};
 
+// The index with the file it was set for: a canvas whose file has changed since (or a new canvas made
+// where a disposed one was) no longer matches and counts as native.
 struct canvas_format {
     int16_t type_index = kTypeNative;
+    int16_t volume = 0;
+    int32_t folder = 0;
+    unsigned char name[64] = {};
 };
+
+bool same_file(const canvas_format& f, const canvas* c) {
+    return f.volume == c->file_volume && f.folder == c->file_directory &&
+           std::memcmp(f.name, c->file_name, size_t(c->file_name[0]) + 1) == 0;
+}
 
 std::unordered_map<const canvas*, canvas_format>& formats() {
     static auto* map = new std::unordered_map<const canvas*, canvas_format>;
@@ -40,11 +51,16 @@ int16_t file_type_index(uint32_t file_type) {
 
 int16_t canvas_type_index(const canvas* c) {
     auto it = formats().find(c);
-    return it == formats().end() ? kTypeNative : it->second.type_index;
+    return it == formats().end() || !same_file(it->second, c) ? kTypeNative : it->second.type_index;
 }
 
 void set_canvas_type_index(const canvas* c, int16_t index) {
-    if (c) formats()[c].type_index = index;
+    if (!c) return;
+    canvas_format& f = formats()[c];
+    f.type_index = index;
+    f.volume = c->file_volume;
+    f.folder = c->file_directory;
+    std::memcpy(f.name, c->file_name, sizeof f.name);
 }
 
 bool canvas_save_uncompressed(const canvas* c) {

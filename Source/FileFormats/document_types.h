@@ -23,7 +23,8 @@ uint32_t type_index_file_type(int16_t index);
 int16_t file_type_index(uint32_t file_type);
 
 // The canvas's type index (1 native until read or saved otherwise): the canvas record does not carry it
-// yet, so it is kept here beside it; forget_canvas_format drops it when a canvas is disposed. The
+// yet, so it is kept here beside it, for the file the canvas had when it was set (set it after the file
+// name); forget_canvas_format drops it when a canvas is disposed. The
 // save_uncompressed option is the canvas's header byte, which the native writer reads.
 int16_t canvas_type_index(const canvas* c);
 void set_canvas_type_index(const canvas* c, int16_t index);

@@ -377,6 +377,18 @@ TEST(FileTypes, IdentifiedByTypeElseByExtension) {
     EXPECT_EQ(file_type_index(four_cc("QVF ")), kTypeQVF);
 }
 
+TEST(FileTypes, ATypeIndexBelongsToTheFileItWasSetFor) {
+    doctest::canvas_holder holder(
+        doctest::make_canvas(4, 4, doctest::make_temp_folder("doc_index"), "a.jpg"));
+    canvas* c = holder.c;
+    EXPECT_EQ(canvas_type_index(c), kTypeNative);
+    set_canvas_type_index(c, kTypeJPEG);
+    EXPECT_EQ(canvas_type_index(c), kTypeJPEG);
+    c->file_name[1] = 'b'; // another file: a canvas made where this one was would look like this
+    EXPECT_EQ(canvas_type_index(c), kTypeNative);
+    forget_canvas_format(c);
+}
+
 TEST(SaveRules, ExtensionsFollowTheType) {
     struct row {
         const char* name;
