@@ -449,3 +449,39 @@ TEST(DabMethods, DabAcrossTileCornersMatchesOneInsideATile) {
 }
 
 } // namespace
+
+namespace {
+
+// Paint on a transparent layer, seen over white, looks like the same paint on a white canvas.
+TEST(DabMethods, LayerOverWhiteMatchesTheCanvas) {
+    for (int16_t pen : {pen_opacity, pen_subtractive, pen_drop, pen_hard_drop}) {
+        set_variant(dab_circular, pen, 6.0f, profile_soft_round);
+        canvas* c = make_canvas(kSide, kSide, 0x00FFFFFF);
+        picture_holder hold_canvas(c);
+        picture* layer = make_layer(kSide, kSide, 0xFF000000u);
+        picture_holder hold_layer(layer);
+        const DabInstance dabs[] = {dab_at(9.2f, 10.1f, 6.0f, 0x00D02020),
+                                    dab_at(13.7f, 12.4f, 6.0f, 0x002050C0),
+                                    dab_at(11.1f, 15.0f, 5.0f, 0x0030A040)};
+        for (picture* pic : {static_cast<picture*>(c), layer}) {
+            target(pic);
+            for (DabInstance d : dabs) {
+                d.opacity = 0.6f;
+                lay_dab(d, nullptr);
+            }
+        }
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                uint32_t l = pixel(layer, x, y), cv = pixel(c, x, y);
+                double a = (255.0 - (l >> 24)) / 255.0;
+                for (int s = 0; s <= 16; s += 8) {
+                    double seen = 255.0 + (static_cast<double>((l >> s) & 0xFF) - 255.0) * a;
+                    ASSERT_NEAR(seen, static_cast<double>((cv >> s) & 0xFF), 2.5)
+                        << pen << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
