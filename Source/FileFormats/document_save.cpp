@@ -220,7 +220,8 @@ bool ask_save_document(canvas* c, bool first_time) {
     // The saved format follows the chosen name's extension, not the type list.
     int16_t index = save_type_of_name(reply.name);
     if (index == -1) report_error(kMessageNotSaveType);
-    state.type_index = index;
+    // The next dialog shows the type list as it was when no save type was named.
+    state.type_index = index == -1 ? shown_type : index;
     copy_pstring_max63(c->file_name, reply.name);
     c->file_volume = volume;
     c->file_directory = folder;
