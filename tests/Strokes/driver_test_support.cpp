@@ -152,8 +152,14 @@ bool dab_spy::dab_near(double x, double y, double tolerance) {
     return false;
 }
 
+namespace {
+// The undo pool is shared by every document: it is reset when the last holder ends.
+int g_documents_alive = 0;
+} // namespace
+
 document::document(canvas* cv) : c(cv) {
     g_app.current_canvas = cv;
+    ++g_documents_alive;
 }
 
 document::~document() {
@@ -169,14 +175,14 @@ document::~document() {
         dispose_layer(c);
     }
     if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
-    reset_undo_pool_for_testing();
+    if (--g_documents_alive == 0) reset_undo_pool_for_testing();
 }
 
 } // namespace stroketest
 
 namespace stroketest {
 
-script_library::script_library() {
+script_file::script_file() {
     ensure_engine();
     char pattern[] = "/tmp/stroke_scripts_XXXXXX";
     EXPECT_NE(mkdtemp(pattern), nullptr);
@@ -188,14 +194,14 @@ script_library::script_library() {
     set_script_library_refnum(ref);
 }
 
-script_library::~script_library() {
+script_file::~script_file() {
     if (recorder) end_recording();
     set_script_library_refnum(-1);
     if (ref >= 0) close_resource_file(ref);
     std::filesystem::remove_all(dir);
 }
 
-int16_t script_library::begin_recording() {
+int16_t script_file::begin_recording() {
     recorder = create_session(session_kind_resource_chain, chain_kind_script);
     EXPECT_NE(recorder, nullptr);
     if (!recorder) return -1;
@@ -203,13 +209,13 @@ int16_t script_library::begin_recording() {
     return recorder->next_id;
 }
 
-void script_library::end_recording() {
+void script_file::end_recording() {
     if (!recorder) return;
     dispose_session(recorder);
     recorder = nullptr;
 }
 
-Bytes script_library::read_all(int16_t id) {
+Bytes script_file::read_all(int16_t id) {
     Bytes out;
     script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
     if (!s) return out;
@@ -221,7 +227,7 @@ Bytes script_library::read_all(int16_t id) {
     return out;
 }
 
-int16_t script_library::store(const Bytes& bytes) {
+int16_t script_file::store(const Bytes& bytes) {
     script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
     if (!s) return -1;
     int16_t id = s->next_id;
@@ -230,7 +236,7 @@ int16_t script_library::store(const Bytes& bytes) {
     return id;
 }
 
-std::string script_library::print(int16_t id, bool* complete) {
+std::string script_file::print(int16_t id, bool* complete) {
     script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
     if (!s) return {};
     FILE* f = std::tmpfile();
@@ -246,7 +252,7 @@ std::string script_library::print(int16_t id, bool* complete) {
     return text;
 }
 
-Bytes script_library::compile(const std::string& text, bool* ok) {
+Bytes script_file::compile(const std::string& text, bool* ok) {
     script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
     if (!s) return {};
     int16_t id = s->next_id;

@@ -64,13 +64,13 @@ using Bytes = std::vector<uint8_t>;
 
 // A script library resource file in a temporary folder for the time of a test, with helpers that record,
 // store, print and compile scripts in it.
-struct script_library {
+struct script_file {
     std::string dir;
     int16_t ref = -1;
-    script_library();
-    ~script_library();
-    script_library(const script_library&) = delete;
-    script_library& operator=(const script_library&) = delete;
+    script_file();
+    ~script_file();
+    script_file(const script_file&) = delete;
+    script_file& operator=(const script_file&) = delete;
 
     // Runs fn with a new session recording; the script's bytes.
     template <typename F> Bytes record(F fn) {

@@ -36,7 +36,7 @@ std::vector<BrushSavePnt> samples(int n) {
     return v;
 }
 
-Bytes record_stroke(script_library& lib, const std::vector<BrushSavePnt>& pts) {
+Bytes record_stroke(script_file& lib, const std::vector<BrushSavePnt>& pts) {
     return lib.record([&] {
         record_stroke_start();
         for (const BrushSavePnt& p : pts)
@@ -92,7 +92,7 @@ Bytes header(uint16_t opcode, uint16_t extra, int32_t length) {
 }
 
 TEST(PenPointTokens, StrokesAreWrittenInBatchesOfTwenty) {
-    script_library lib;
+    script_file lib;
     using Shape = std::vector<std::pair<int, int>>;
     struct Case {
         int points;
@@ -110,7 +110,7 @@ TEST(PenPointTokens, StrokesAreWrittenInBatchesOfTwenty) {
 }
 
 TEST(PenPointTokens, RecordPrintCompileGivesTheSameTokens) {
-    script_library lib;
+    script_file lib;
     for (int n : {1, 7, 20, 23}) {
         Bytes recorded = record_stroke(lib, samples(n));
         bool complete = false;
@@ -128,7 +128,7 @@ TEST(PenPointTokens, RecordPrintCompileGivesTheSameTokens) {
 }
 
 TEST(PenPointTokens, PackedRunEdgeCases) {
-    script_library lib;
+    script_file lib;
     struct Case {
         const char* what;
         std::vector<BrushSavePnt> pts;
@@ -177,7 +177,7 @@ TEST(PenPointTokens, PackedRunEdgeCases) {
 }
 
 TEST(PenPointTokens, ShortPointFormsFillInWheelAndRotation) {
-    script_library lib;
+    script_file lib;
     Bytes b = header(opcode_pnt, 0, 32);
     for (uint32_t v : {5u << 16, 6u << 16, 7u, 0x8000u, 0u, 0u})
         put32(b, v);
@@ -200,7 +200,7 @@ TEST(PenPointTokens, ShortPointFormsFillInWheelAndRotation) {
 }
 
 TEST(PenPointTokens, EveryPointNameCompilesToTheSameTokens) {
-    script_library lib;
+    script_file lib;
     const std::string values = " x 3.5 y 4.25 time 9 prs 0.5 tlt 0.25 brg 0.75 whl 1 rot 0.5\n";
     bool ok = false;
     Bytes pnt = lib.compile("stroke_start\npnt" + values + "stroke_end\n", &ok);
@@ -249,7 +249,7 @@ TEST(PenPointTokens, PointLinesParse) {
 
 // A token whose count or length does not agree with its size is refused before any point is used.
 TEST(PenPointTokens, DamagedTokensStopTheScript) {
-    script_library lib;
+    script_file lib;
     auto packed = [](int32_t length, int16_t count, int records, int record_size) {
         Bytes b = header(opcode_packed_points9, 0, length);
         put16(b, static_cast<uint16_t>(count));

@@ -135,7 +135,7 @@ TEST_F(StrokeCommandsTest, ACloneStrokeWithoutASourceIsSkipped) {
 }
 
 TEST_F(StrokeCommandsTest, CompiledStrokeEndsWithItsLastBatch) {
-    script_library lib;
+    script_file lib;
     std::string text = "stroke_start\n";
     for (int i = 0; i < 25; ++i)
         text += "pnt x " + std::to_string(10 + i) + " y 5 time " + std::to_string(i) + "\n";
