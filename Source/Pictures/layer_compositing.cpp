@@ -1,6 +1,7 @@
 #include "Pictures/layer_compositing.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Color/layer_combine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -13,6 +14,7 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
 
 uint32_t g_outside_color = 0x606060;
 int32_t g_wet_paint_amount = 0x10000;
@@ -121,6 +123,15 @@ void combine_into(const picture* source, uint32_t* dst, uint32_t* src, int count
     RIP_instance().GetFloatCombineProc()(dst, src, static_cast<short>(count));
 }
 
+// One pixel of a shape rendition at a canvas position, combined into *out.
+void column_of_rendition(picture* r, int row, int column, uint32_t* out) {
+    span_clip clip;
+    if (!clip_span(r, row, column, 1, clip)) return;
+    uint32_t* a = row_a();
+    image_of(r)->pb_get(static_cast<short>(row - r->origin_v), clip.layer_column, 1, a);
+    combine_into(r, out, a, 1);
+}
+
 // One layer over one row of out (a span starting at column); pixel kinds only.
 void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out, bool masks) {
     picture* src = masks ? composited_picture(layer) : layer;
@@ -138,8 +149,56 @@ void composite_layer_row(picture* layer, int row, int column, int count, uint32_
 }
 
 bool composited_kind(const picture* l) {
-    // Shape and text layers draw through the shapes and text code, which is not built yet.
-    return l->kind != picture_kind_group && l->kind != picture_kind_shape && l->kind != picture_kind_text;
+    // Text layers draw through the text code, which has no glyph renderer yet.
+    return l->kind != picture_kind_group && l->kind != picture_kind_text;
+}
+
+bool is_shape(const picture* l) {
+    return l->kind == picture_kind_shape;
+}
+
+// How a compositor takes a shape: from its renditions when it has them, or drawn from its outline.
+enum class shape_source { renditions_first, outline_only };
+
+// A shape's fill, then its stroke, over a block of out: rows rows of row_length pixels covering the
+// canvas rectangle area (a row span is one row, a column span a block one pixel wide).
+Rect intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+                std::min(a.right, b.right)};
+}
+
+void composite_shape_block(picture* l, const Rect& area, uint32_t* out, int rows, int row_length,
+                           shape_source source, const Rect* limit = nullptr) {
+    shape_layer* shape = as_shape(l);
+    Rect clip = intersect(area, l->bounds);
+    if (limit) clip = intersect(clip, *limit);
+    if (clip.bottom <= clip.top || clip.right <= clip.left) return;
+    struct part {
+        picture* rendition;
+        uint32_t flag;
+        bool stroke;
+    } parts[] = {{shape->fill_rendition, shape_flag_filled, false},
+                 {shape->stroke_rendition, shape_flag_stroked, true}};
+    for (const part& p : parts) {
+        if (source == shape_source::renditions_first && p.rendition != nullptr) {
+            picture* r = p.rendition;
+            for (int y = clip.top; y < clip.bottom; ++y) {
+                uint32_t* row = out + static_cast<std::ptrdiff_t>(y - area.top) * row_length;
+                if (row_length == 1)
+                    column_of_rendition(r, y, area.left, row);
+                else
+                    composite_layer_row(r, y, clip.left, clip.right - clip.left,
+                                        row + (clip.left - area.left), false);
+            }
+        } else if (l->flags & p.flag) {
+            render_shape(shape, &clip, out, static_cast<int16_t>(rows), static_cast<int16_t>(row_length),
+                         &area, p.stroke);
+        }
+    }
+}
+
+bool shape_shown(const picture* l, bool vector_fast_path) {
+    return !vector_fast_path || (l->flags & layer_flag_from_pixels);
 }
 
 template <typename Fn> void walk_layers(canvas* c, picture* stop_layer, Fn fn) {
@@ -214,18 +273,28 @@ void fetch_layer_row(picture* layer, int16_t row, int16_t column, int16_t count,
 
 void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
                           bool vector_fast_path) {
-    (void)vector_fast_path; // only shape and text layers look at it
     if (c == nullptr || count <= 0) return;
     fetch_canvas_row(c, row, column, count, out);
     if (!buffers_ready()) return;
-    walk_layers(c, nullptr, [&](picture* l) { composite_layer_row(l, row, column, count, out, true); });
+    const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
+    walk_layers(c, nullptr, [&](picture* l) {
+        if (!is_shape(l))
+            composite_layer_row(l, row, column, count, out, true);
+        else if (shape_shown(l, vector_fast_path))
+            composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
+    });
     shade_composite_row(c, nullptr, row, column, count, out);
 }
 
 void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
                                bool clear_channel_view) {
     if (c == nullptr || count <= 0 || !buffers_ready()) return;
+    const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
     walk_layers(c, nullptr, [&](picture* l) {
+        if (is_shape(l)) {
+            composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
+            return;
+        }
         const uint8_t view = l->channel_view;
         if (clear_channel_view) l->channel_view = 0;
         composite_layer_row(l, row, column, count, out, true);
@@ -277,7 +346,6 @@ void composite_canvas_row_clipped(canvas* c, int16_t row, int16_t column, int16_
 
 void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
                              bool vector_fast_path) {
-    (void)vector_fast_path;
     if (c == nullptr || count <= 0 || !buffers_ready()) return;
     image_of(c)->pb_get_column(row, column, count, out);
     IPictureDatabase* wet = wet_paint_of(c);
@@ -285,7 +353,13 @@ void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t cou
         wet->pb_get_column(row, column, count, current_depth_row());
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
     }
-    walk_layers(c, nullptr, [&](picture* l) { column_of_layer(l, row, column, count, out); });
+    const Rect area{row, column, static_cast<int16_t>(row + count), static_cast<int16_t>(column + 1)};
+    walk_layers(c, nullptr, [&](picture* l) {
+        if (!is_shape(l))
+            column_of_layer(l, row, column, count, out);
+        else if (shape_shown(l, vector_fast_path))
+            composite_shape_block(l, area, out, count, 1, shape_source::renditions_first);
+    });
     shade_composite_column(c, nullptr, row, column, count, out);
 }
 
@@ -298,7 +372,13 @@ void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int1
         wet->pb_get_extended(row, column, count, current_depth_row());
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
     }
-    walk_layers(c, stop_layer, [&](picture* l) { composite_layer_row(l, row, column, count, out, false); });
+    const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
+    walk_layers(c, stop_layer, [&](picture* l) {
+        if (is_shape(l))
+            composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
+        else
+            composite_layer_row(l, row, column, count, out, false);
+    });
     shade_composite_row(c, stop_layer, row, column, count, out);
 }
 
@@ -318,7 +398,13 @@ void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, i
                                         g_wet_paint_amount);
         }
     }
-    walk_layers(c, stop_layer, [&](picture* l) { column_of_layer(l, row, column, count, out); });
+    const Rect area{row, column, static_cast<int16_t>(row + count), static_cast<int16_t>(column + 1)};
+    walk_layers(c, stop_layer, [&](picture* l) {
+        if (is_shape(l))
+            composite_shape_block(l, area, out, count, 1, shape_source::renditions_first);
+        else
+            column_of_layer(l, row, column, count, out);
+    });
     shade_composite_column(c, nullptr, row, column, count, out);
 }
 
@@ -327,6 +413,12 @@ void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count
     for (int i = 0; i < rows; ++i)
         fetch_canvas_row(c, static_cast<int16_t>(rect->top + i), rect->left, count, out + i * count);
     walk_layers(c, nullptr, [&](picture* l) {
+        if (is_shape(l)) {
+            const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
+                            static_cast<int16_t>(rect->left + count)};
+            composite_shape_block(l, area, out, rows, count, shape_source::outline_only);
+            return;
+        }
         const int top = std::max<int>(rect->top, l->bounds.top);
         const int bottom = std::min<int>(rect->top + rows, l->bounds.bottom);
         // The channel view of a pixel layer counts as clear here.
@@ -364,6 +456,15 @@ void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t coun
     }
     const auto* channel = static_cast<const channel_entry*>(c->current_channel);
     walk_layers(c, nullptr, [&](picture* l) {
+        if (is_shape(l)) {
+            const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
+                            static_cast<int16_t>(rect->left + count)};
+            const Rect inside{static_cast<int16_t>(top), static_cast<int16_t>(left),
+                              static_cast<int16_t>(bottom), static_cast<int16_t>(right)};
+            // Drawn only over the part inside the canvas; the rest of out holds the outside colour.
+            composite_shape_block(l, area, out, rows, count, shape_source::outline_only, &inside);
+            return;
+        }
         uint32_t* a = row_a();
         if (l == preview_layer && preview && whole_layer && is_pixel_layer_kind(l->kind)) {
             // The preview holds the layer's whole plane.
@@ -427,6 +528,8 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
     int32_t cx[4], cy[4], gx, gy;
     neighbourhood_coords(c, x, y, nullptr, 0, cx, cy, &gx, &gy);
     walk_layers(c, stop_layer, [&](picture* l) {
+        // Shapes are sampled from renditions, which the shapes code does not make yet.
+        if (is_shape(l)) return;
         if (x < (static_cast<int32_t>(l->bounds.left) << 16) ||
             x >= (static_cast<int32_t>(l->bounds.right) << 16) ||
             y < (static_cast<int32_t>(l->bounds.top) << 16) ||
@@ -445,8 +548,15 @@ bool layer_needs_pixel_compositing(const picture* layer) {
     if (layer == nullptr) return false;
     if (hidden(layer)) return true;
     if (layer->kind == picture_kind_group) return false;
-    // Shape and text layers decide by their own records, which the shapes and text code keeps.
-    if (layer->kind == picture_kind_shape || layer->kind == picture_kind_text) return false;
+    if (layer->kind == picture_kind_shape) {
+        const auto* shape = static_cast<const shape_layer*>(static_cast<const layer_header*>(layer));
+        const int16_t method = shape_fill_method(shape);
+        return ((layer->flags & shape_flag_filled) && shape->fill_opacity != 0xFFFF) ||
+               ((layer->flags & shape_flag_stroked) && shape->stroke_opacity != 0xFFFF) ||
+               (method != 0 && method != 8);
+    }
+    // Text layers decide by their text object, which the text code keeps.
+    if (layer->kind == picture_kind_text) return false;
     return layer->transparency_on || layer->drawing_limited || layer->opacity != 0xFFFF ||
            layer->composite_method != 0 || layer->channel_view;
 }

@@ -7,6 +7,7 @@
 #include "Controls/cursor_manager.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/thumbnails.h"
+#include "Shapes/shape_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 picture* g_current_layer = nullptr;
@@ -205,6 +206,8 @@ void dispose_layer(picture* layer) {
             dispose_layer(pic(as_layer(first)));
         }
         free_ptr(reinterpret_cast<Ptr>(group));
+    } else if (layer->kind == picture_kind_shape) {
+        free_shape_layer(as_shape(layer));
     }
 }
 
@@ -228,7 +231,10 @@ picture* compute_group_bounds(picture* node) {
 
 void get_layer_bounds(picture* layer, Rect* out) {
     if (layer == nullptr || out == nullptr) return;
-    if (is_group(layer)) compute_group_bounds(layer);
+    if (is_group(layer))
+        compute_group_bounds(layer);
+    else if (layer->kind == picture_kind_shape)
+        compute_shape_bounds(as_shape(layer));
     *out = layer->bounds;
 }
 

@@ -1,5 +1,6 @@
 #include "Pictures/thumbnails.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
 
 namespace {
 
@@ -267,6 +269,58 @@ void CLayerThumbnail::RenderLayerRow(int16_t, int16_t h, int16_t, int16_t db_row
     RIP_fc_max_mask_flat(out + h + offset, row, n);
 }
 
+void CShapeThumbnail::RenderRow(int16_t v, int16_t h, int16_t count, uint32_t* out) {
+    auto* l = static_cast<layer_header*>(item_);
+    if (v < l->bounds.top || v >= l->bounds.bottom) return;
+    const int32_t start = std::max<int32_t>(h, l->bounds.left);
+    const int32_t end = std::min<int32_t>(h + count, l->bounds.right);
+    if (end <= start) return;
+    RenderLayerRow(v, h, count, 0, static_cast<int16_t>(start), static_cast<int16_t>(end - start),
+                   static_cast<int16_t>(start - h), out);
+}
+
+void CShapeThumbnail::RenderLayerRow(int16_t v, int16_t h, int16_t count, int16_t, int16_t column, int16_t n,
+                                     int16_t, uint32_t* out) {
+    shape_layer* shape = as_shape(static_cast<layer_header*>(item_));
+    uint32_t* row = composite_row_buffer();
+    if (row == nullptr) return;
+    const Rect clip{v, column, static_cast<int16_t>(v + 1), static_cast<int16_t>(column + n)};
+    const Rect area{v, h, static_cast<int16_t>(v + 1), static_cast<int16_t>(h + count)};
+    struct part {
+        picture* rendition;
+        uint32_t flag;
+        bool stroke;
+        uint16_t* opacity;
+        int shift;
+    } parts[] = {
+        {shape->fill_rendition, shape_flag_filled, false, &shape->fill_opacity, kShapeFillMethodShift},
+        {shape->stroke_rendition, shape_flag_stroked, true, &shape->stroke_opacity, kShapeStrokeMethodShift}};
+    for (const part& p : parts) {
+        if (picture* r = p.rendition) {
+            // The rendition's own plane, moved by the difference of the two origins.
+            const int32_t first = std::max<int32_t>({column, r->bounds.left, r->origin_h});
+            const int32_t last = std::min<int32_t>({column + n, r->bounds.right, r->origin_h + r->width});
+            const int32_t rr = v - r->origin_v;
+            if (last <= first || rr < 0 || rr >= r->height || v < r->bounds.top || v >= r->bounds.bottom)
+                continue;
+            IPictureDatabase* db = slot_database(r->image_plane);
+            if (db == nullptr) continue;
+            db->pb_get(static_cast<short>(rr), static_cast<short>(first - r->origin_h),
+                       static_cast<short>(last - first), row);
+            RIP_fc_max_mask_flat(out + first, row, static_cast<short>(last - first));
+        } else if (shape->flags & p.flag) {
+            // Drawn plainly: the part's method bits cleared and its opacity full, both put back after.
+            const uint32_t flags = shape->flags;
+            const uint16_t opacity = *p.opacity;
+            shape->flags &= ~(0x3Fu << p.shift);
+            *p.opacity = 0xFFFF;
+            render_shape(shape, &clip, out + h, 1, count, &area, p.stroke);
+            shape->flags = flags;
+            *p.opacity = opacity;
+        }
+    }
+}
+
 thumbnail_cache* new_thumbnail_cache() {
     return new (std::nothrow) thumbnail_cache();
 }
@@ -325,9 +379,10 @@ pixmap32* get_layer_thumbnail(picture* layer, int16_t size) {
     if (layer->is_canvas) return thumbnail_of<CCanvasThumbnail>(layer, size);
     switch (layer->kind) {
     case picture_kind_group:
-    case picture_kind_shape:
     case picture_kind_text:
         return nullptr;
+    case picture_kind_shape:
+        return thumbnail_of<CShapeThumbnail>(layer, size);
     default:
         return thumbnail_of<CLayerThumbnail>(layer, size);
     }

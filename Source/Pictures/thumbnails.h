@@ -96,6 +96,17 @@ class CLayerThumbnail : public CLayerThumbnailBase {
                         int16_t offset, uint32_t* out) override;
 };
 
+// A shape layer: its renditions laid over the row, or its fill and stroke drawn at full opacity with
+// the normal method.
+class CShapeThumbnail : public CLayerThumbnailBase {
+  public:
+    using CLayerThumbnailBase::CLayerThumbnailBase;
+    // A shape has no plane of its own: the row is clipped to its bounds only.
+    void RenderRow(int16_t v, int16_t h, int16_t count, uint32_t* out) override;
+    void RenderLayerRow(int16_t v, int16_t h, int16_t count, int16_t db_row, int16_t db_column, int16_t n,
+                        int16_t offset, uint32_t* out) override;
+};
+
 struct thumbnail_cache {
     std::map<const void*, std::map<int16_t, CThumbnail*>> items;
     std::map<int16_t, CDocumentThumbnail*> documents;
@@ -107,8 +118,8 @@ void delete_thumbnail_cache(thumbnail_cache* cache);
 CThumbnail* find_thumbnail(const void* item, int16_t size);
 bool thumbnail_missing(const void* item, int16_t size);
 void add_thumbnail(CThumbnail* thumbnail, const void* item, int16_t size);
-// A canvas, a pixel, plug-in, watercolour or liquid ink layer; groups have none, and shape and text
-// layers are drawn by their own subsystems, which are not built yet (null for them too).
+// A canvas, a pixel, plug-in, watercolour, liquid ink or shape layer; groups have none, and text
+// layers wait for the text code's glyph renderer (null for them too).
 pixmap32* get_layer_thumbnail(picture* layer, int16_t size);
 pixmap32* get_user_mask_thumbnail(mask_channel* mask, int16_t size);
 pixmap32* get_layer_mask_thumbnail(mask_channel* mask, int16_t size);

@@ -1,0 +1,200 @@
+// Shape layers in the layer tree and in composites: the outline's fill and stroke drawn where pixel
+// centres fall, renditions taken in their place, the vector fast path, every compositor agreeing with
+// the row form, bounds from the outline, thumbnails and disposal.
+#include <vector>
+
+#include "pictures_test_support.h"
+
+#include "AppShell/app_globals.h"
+#include "Controls/pixmap32.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/thumbnails.h"
+#include "Selections/frisket.h"
+#include "Shapes/shape_layer.h"
+#include "Platform/DAR32_14/dar_memory.h"
+
+using namespace pictest;
+
+namespace {
+
+constexpr int16_t kSide = 40;
+constexpr uint32_t kFill = 0x00CC2211;
+constexpr uint32_t kStroke = 0x00113355;
+
+// A shape whose outline is the polygon of the given canvas points (pixels).
+shape_layer* make_shape(std::initializer_list<std::pair<double, double>> points) {
+    shape_layer* s = new_shape_layer();
+    s->path = new_frisket();
+    s->path->point_count = static_cast<int16_t>(points.size());
+    s->path->points = NewHandle(static_cast<int32_t>((points.size() + 1) * sizeof(frisket_point)));
+    auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
+    int i = 0;
+    for (auto [x, y] : points)
+        p[i++] = frisket_point{static_cast<Fixed>(x * 65536), static_cast<Fixed>(y * 65536)};
+    p[i] = p[0];
+    s->point_count = s->path->point_count;
+    s->fill_color = kFill;
+    s->stroke_color = kStroke;
+    compute_shape_bounds(s);
+    return s;
+}
+
+class ShapeLayers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        c = make_canvas(kSide, kSide);
+        g_app.current_canvas = c;
+        // A square from (10, 8) to (30, 20): pixel centres 10.5..29.5 and 8.5..19.5 inside.
+        shape = make_shape({{10, 8}, {30, 8}, {30, 20}, {10, 20}});
+        append(c, as_picture(shape));
+    }
+    void TearDown() override {
+        g_app.current_canvas = nullptr;
+        dispose_layer(c);
+    }
+    std::vector<uint32_t> row(int16_t v, bool fast = false) {
+        std::vector<uint32_t> out(kSide);
+        reset_composite_cache();
+        composite_canvas_row(c, v, 0, kSide, out.data(), fast);
+        return out;
+    }
+    uint32_t canvas_pixel(int x, int y) { return pixel_at(slot_database(c->image_plane), x, y); }
+    canvas* c = nullptr;
+    shape_layer* shape = nullptr;
+};
+
+TEST_F(ShapeLayers, FillCoversThePixelCentresInsideTheOutline) {
+    const auto r = row(10);
+    EXPECT_EQ(r[9], canvas_pixel(9, 10));
+    EXPECT_EQ(r[10] & 0x00FFFFFFu, kFill);
+    EXPECT_EQ(r[29] & 0x00FFFFFFu, kFill);
+    EXPECT_EQ(r[30], canvas_pixel(30, 10));
+    EXPECT_EQ(r[10] >> 24, canvas_pixel(10, 10) >> 24); // the canvas keeps its selection byte
+    EXPECT_EQ(row(7), row(7, true));
+    EXPECT_EQ(row(20)[15], canvas_pixel(15, 20));
+    EXPECT_EQ(row(19)[15] & 0x00FFFFFFu, kFill);
+}
+
+TEST_F(ShapeLayers, StrokeFollowsTheOutlineWithinHalfItsWidth) {
+    shape->flags = shape_flag_stroked;
+    shape->stroke_width = 4 << 16;
+    compute_shape_bounds(shape);
+    EXPECT_EQ(shape->bounds.left, 8);
+    EXPECT_EQ(shape->bounds.top, 6);
+    EXPECT_EQ(shape->bounds.right, 32);
+    const auto r = row(14);
+    EXPECT_EQ(r[7], canvas_pixel(7, 14));
+    EXPECT_EQ(r[8] & 0x00FFFFFFu, kStroke);  // 1.5 from the edge
+    EXPECT_EQ(r[11] & 0x00FFFFFFu, kStroke); // 1.5 inside
+    EXPECT_EQ(r[12], canvas_pixel(12, 14));  // not filled
+    EXPECT_EQ(r[31] & 0x00FFFFFFu, kStroke);
+}
+
+TEST_F(ShapeLayers, FastPathLeavesUnmarkedShapesToTheWindow) {
+    EXPECT_EQ(row(10, true)[15], canvas_pixel(15, 10));
+    shape->flags |= layer_flag_from_pixels;
+    EXPECT_EQ(row(10, true)[15] & 0x00FFFFFFu, kFill);
+    shape->flags |= layer_flag_hidden;
+    EXPECT_EQ(row(10)[15], canvas_pixel(15, 10));
+}
+
+TEST_F(ShapeLayers, RenditionStandsInForTheOutline) {
+    picture* rendition = make_layer(4, 6, 12, 9);
+    paint(slot_database(rendition->image_plane), 6, 4, [](int, int) { return 0x00445566u; });
+    shape->fill_rendition = rendition;
+    const auto r = row(10);
+    EXPECT_EQ(r[11], canvas_pixel(11, 10)); // outside the rendition: nothing drawn from the outline
+    EXPECT_EQ(r[12] & 0x00FFFFFFu, 0x00445566u);
+    EXPECT_EQ(r[17] & 0x00FFFFFFu, 0x00445566u);
+    EXPECT_EQ(r[18], canvas_pixel(18, 10));
+    // Rectangles draw shapes from their outline, whatever renditions they have.
+    const Rect area{10, 0, 11, kSide};
+    std::vector<uint32_t> rect(kSide);
+    reset_composite_cache();
+    composite_canvas_rect(c, rect.data(), 1, kSide, &area);
+    EXPECT_EQ(rect[11] & 0x00FFFFFFu, kFill);
+}
+
+TEST_F(ShapeLayers, EveryCompositorAgreesWithTheRowForm) {
+    shape->flags |= shape_flag_stroked;
+    shape->stroke_width = 3 << 16;
+    shape->fill_opacity = 0x8000;
+    compute_shape_bounds(shape);
+    picture* over = make_layer(12, 12, 20, 15);
+    paint(slot_database(over->image_plane), 12, 12,
+          [](int x, int) { return x < 6 ? 0xFF000000u : 0x000A0B0Cu; });
+    append(c, as_picture(over));
+    std::vector<std::vector<uint32_t>> rows;
+    for (int16_t y = 0; y < kSide; ++y)
+        rows.push_back(row(y));
+    const Rect all{0, 0, kSide, kSide};
+    std::vector<uint32_t> rect(kSide * kSide), preview(kSide * kSide), column(kSide);
+    reset_composite_cache();
+    composite_canvas_rect(c, rect.data(), kSide, kSide, &all);
+    reset_composite_cache();
+    composite_preview_rect(c, preview.data(), kSide, kSide, &all, nullptr, false, nullptr);
+    // Half-opacity blends are dithered: allow one step per layer.
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            ASSERT_LE(colour_distance(rect[y * kSide + x], rows[y][x]), 1) << x << "," << y;
+            ASSERT_LE(colour_distance(preview[y * kSide + x], rows[y][x]), 1) << x << "," << y;
+        }
+    for (int16_t x : {9, 10, 11, 20, 29, 31}) {
+        reset_composite_cache();
+        composite_canvas_column(c, 0, x, kSide, column.data(), false);
+        for (int y = 0; y < kSide; ++y)
+            ASSERT_LE(colour_distance(column[y], rows[y][x]), 1) << x << "," << y;
+        composite_column_below_layer(c, over, 0, x, kSide, column.data());
+        for (int y = 0; y < 15; ++y)
+            ASSERT_LE(colour_distance(column[y], rows[y][x]), 1) << x << "," << y;
+    }
+    std::vector<uint32_t> below(kSide);
+    composite_row_below_layer(c, over, 10, 0, kSide, below.data());
+    for (int x = 0; x < kSide; ++x)
+        EXPECT_LE(colour_distance(below[x], rows[10][x]), 1) << x;
+}
+
+TEST(ShapeNeedsPixels, ByOpacitiesAndMethod) {
+    struct row {
+        uint32_t flags;
+        uint16_t fill, stroke;
+        bool needs;
+    } rows[] = {
+        {shape_flag_filled, 0xFFFF, 0x1000, false},
+        {shape_flag_filled, 0xFFFE, 0xFFFF, true},
+        {shape_flag_stroked, 0x1000, 0xFFFF, false},
+        {shape_flag_stroked, 0xFFFF, 0x1000, true},
+        {shape_flag_filled | (8u << kShapeFillMethodShift), 0xFFFF, 0xFFFF, false},
+        {shape_flag_filled | (12u << kShapeFillMethodShift), 0xFFFF, 0xFFFF, true},
+        {shape_flag_filled | layer_flag_hidden, 0xFFFF, 0xFFFF, true},
+    };
+    ensure_library();
+    for (const auto& r : rows) {
+        shape_layer* s = new_shape_layer();
+        s->flags = r.flags;
+        s->fill_opacity = r.fill;
+        s->stroke_opacity = r.stroke;
+        EXPECT_EQ(layer_needs_pixel_compositing(as_picture(s)), r.needs)
+            << std::hex << r.flags << " " << r.fill;
+        dispose_layer(as_picture(s));
+    }
+}
+
+TEST_F(ShapeLayers, BoundsThumbnailAndDisposal) {
+    Rect b{};
+    shape->bounds = Rect{};
+    get_layer_bounds(as_picture(shape), &b);
+    EXPECT_EQ(b.left, 10);
+    EXPECT_EQ(b.bottom, 20);
+    // A 40 x 40 canvas at size 40: the thumbnail is the canvas pixel for pixel.
+    pixmap32* map = get_layer_thumbnail(as_picture(shape), 40);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->pixels[12 * 40 + 15] & 0x00FFFFFFu, kFill);
+    const uint32_t outside = map->pixels[2 * 40 + 2] & 0x00FFFFFFu;
+    EXPECT_TRUE(outside == 0xFFFFFFu || outside == 0xCCCCCCu); // the checkerboard
+    // Owned renditions go with the shape.
+    shape->stroke_rendition = make_layer(4, 4, 0, 0);
+}
+
+} // namespace
