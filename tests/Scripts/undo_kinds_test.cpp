@@ -445,4 +445,111 @@ TEST_F(UndoKinds, CanvasGeometryExchangesPlanes) {
     EXPECT_EQ(slot_database(c->image_plane)->GetPixel(5, 5), 0x00445566u);
 }
 
+// A resize: undo gives the document back its size, planes, operation rectangle, view centre and
+// resolution; redo the new ones.
+TEST_F(UndoKinds, ImageResizeBothWays) {
+    document d(make_document(100, 100));
+    canvas* c = d.c;
+    IPictureDatabase* old_db = slot_database(c->image_plane);
+    const auto old_pixels = read_plane(old_db, 100, 100);
+    c->op_rect = Rect{10, 10, 20, 20};
+    c->view_centre[0] = 50 << 16;
+    c->canvas_resolution = 72.0f;
+    ASSERT_TRUE(begin_undo_record(c, 22, 79, false));
+    undo_record* r = newest(c);
+    r->saved_resolution = 72.0;
+    snapshot_canvas_for_undo(c);
+    geometry_snapshot* g = reinterpret_cast<geometry_snapshot*>(r->geometry.next);
+    g->area = c->op_rect;
+    g->centre_h = c->view_centre[0];
+    g->centre_v = c->view_centre[1];
+    // The resize: a larger plane in place of the copy, and the fields that go with it.
+    release_database_ref(c->image_plane);
+    ASSERT_TRUE(make_plane_slot(c->image_plane, c, 200, 300, 0x00112233, tdt_pixels, 0, 0));
+    IPictureDatabase* new_db = slot_database(c->image_plane);
+    c->height = 200;
+    c->width = 300;
+    c->bounds = Rect{0, 0, 200, 300};
+    c->op_rect = Rect{20, 20, 40, 40};
+    c->view_centre[0] = 150 << 16;
+    c->canvas_resolution = 144.0f;
+
+    perform_undo(false);
+    EXPECT_EQ(c->height, 100);
+    EXPECT_EQ(c->width, 100);
+    EXPECT_EQ(slot_database(c->image_plane), old_db);
+    EXPECT_EQ(read_plane(old_db, 100, 100), old_pixels);
+    EXPECT_EQ(c->op_rect.bottom, 20);
+    EXPECT_EQ(c->view_centre[0], 50 << 16);
+    EXPECT_EQ(c->canvas_resolution, 72.0f);
+    perform_redo();
+    EXPECT_EQ(c->height, 200);
+    EXPECT_EQ(c->width, 300);
+    EXPECT_EQ(slot_database(c->image_plane), new_db);
+    EXPECT_EQ(c->op_rect.bottom, 40);
+    EXPECT_EQ(c->view_centre[0], 150 << 16);
+    EXPECT_EQ(c->canvas_resolution, 144.0f);
+}
+
+// A canvas flip that also moved layers replays those changes once per apply and reverses its notes, so
+// that redo replays them the other way round.
+TEST_F(UndoKinds, CanvasFlipReplaysItsNotesOnce) {
+    document d(make_document(100, 100));
+    canvas* c = d.c;
+    picture* a = add_layer(c, 10, 10);
+    picture* b = add_layer(c, 10, 10);
+    picture* x = add_layer(c, 10, 10);
+    ASSERT_TRUE(begin_undo_record(c, 42, 46, false));
+    undo_record* r = newest(c);
+    snapshot_canvas_for_undo(c);
+    // Two changes that depend on their order: x to the bottom, then b below it.
+    undo_note_layer_moved(x);
+    list_remove(node(x));
+    list_insert_after(&c->children, node(x));
+    undo_note_layer_moved(b);
+    list_remove(node(b));
+    list_insert_after(&c->children, node(b));
+    const auto flipped = order(&c->children);
+    ASSERT_EQ(flipped, (std::vector<picture*>{b, x, a}));
+    auto* first_note = reinterpret_cast<undo_step*>(r->steps.next);
+
+    perform_undo(false);
+    EXPECT_EQ(order(&c->children), (std::vector<picture*>{a, b, x}));
+    EXPECT_EQ(r->kind, 42);
+    EXPECT_NE(reinterpret_cast<undo_step*>(r->steps.next), first_note);
+    perform_redo();
+    EXPECT_EQ(order(&c->children), flipped);
+    perform_undo(false);
+    EXPECT_EQ(order(&c->children), (std::vector<picture*>{a, b, x}));
+}
+
+// Dropping a floating selection: undo brings the layer and the pixels under it back; redo drops again.
+TEST_F(UndoKinds, DroppedLayerWithItsPixels) {
+    document d(make_document(300, 300));
+    canvas* c = d.c;
+    picture* under = add_layer(c, 10, 10);
+    picture* floating = add_layer(c, 10, 10);
+    IPictureDatabase* image = slot_database(c->image_plane);
+    const auto before = read_plane(image, 300, 300);
+    ASSERT_TRUE(begin_undo_record(c, 7, 34, false));
+    undo_record* r = newest(c);
+    const Rect area{0, 0, 250, 250};
+    save_undo_rect(c, &area, false);
+    r->layer = floating;
+    r->other_layer = pred(floating);
+    list_remove(node(floating));
+    fill_rect(image, area, 0x00ABABAB);
+    const auto after = read_plane(image, 300, 300);
+
+    perform_undo(false);
+    EXPECT_EQ(r->kind, 6);
+    EXPECT_EQ(order(&c->children), (std::vector<picture*>{under, floating}));
+    EXPECT_EQ(read_plane(image, 300, 300), before);
+    EXPECT_EQ(c->current_layer, floating);
+    perform_redo();
+    EXPECT_EQ(r->kind, 7);
+    EXPECT_EQ(order(&c->children), (std::vector<picture*>{under}));
+    EXPECT_EQ(read_plane(image, 300, 300), after);
+}
+
 } // namespace
