@@ -275,19 +275,25 @@ TEST_F(UndoRedo, NewStepAfterUndoClearsRedo) {
 }
 
 // Undo with discard rolls the change back and frees the step: it cannot be redone, and the redo list
-// is left as it was.
+// keeps what it held.
 TEST_F(UndoRedo, DiscardRollsBackWithoutOfferingRedo) {
     document doc(make_document(kSide, kSide));
     canvas* c = doc.c;
     IPictureDatabase* image = slot_database(c->image_plane);
     const auto before = read_plane(image, kSide, kSide);
-    const Rect a{0, 0, 300, 300};
+    const Rect a{0, 0, 300, 300}, b{300, 300, 600, 600};
     begin_undo_rect(c, &a, 1);
     fill_rect(image, a, 0x00FFFFFF);
+    begin_undo_rect(c, &b, 2);
+    fill_rect(image, b, 0x00EEEEEE);
+    perform_undo(false);
+    ASSERT_EQ(redo_count(c), 1u);
+    auto* held = reinterpret_cast<undo_record*>(c->redo_list.next);
     perform_undo(true);
     EXPECT_EQ(read_plane(image, kSide, kSide), before);
     EXPECT_EQ(undo_count(c), 0u);
-    EXPECT_EQ(redo_count(c), 0u);
+    ASSERT_EQ(redo_count(c), 1u);
+    EXPECT_EQ(reinterpret_cast<undo_record*>(c->redo_list.next), held);
 }
 
 TEST_F(UndoRedo, NothingWithoutADocument) {
