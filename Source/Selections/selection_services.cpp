@@ -1,5 +1,6 @@
 #include "Selections/selection_services.h"
 
+#include "AppShell/menu_choice.h"
 #include "Pictures/picture.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
@@ -21,7 +22,13 @@ bool is_channel_visible(const channel_entry* channel) {
 bool has_selected_friskets(picture* pic) {
     if (!pic) return false;
     for (list_node* n = pic->friskets.next; n && n != &pic->friskets; n = n->next) {
-        if (reinterpret_cast<frisket*>(n)->flags & frisket_marked) return true;
+        if (frisket_is_selected(reinterpret_cast<const frisket*>(n))) return true;
     }
     return false;
+}
+
+void free_canvas_friskets(picture* pic) {
+    if (!pic) return;
+    free_frisket_list(&pic->friskets);
+    update_last_effect_items();
 }

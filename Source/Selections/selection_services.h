@@ -9,5 +9,7 @@ struct channel_entry;
 void select_whole_canvas(canvas* c);
 // The image and transparency channels are always shown; a mask channel while its mask is switched on.
 bool is_channel_visible(const channel_entry* channel);
-// True when any top-level path of the picture is marked.
+// True when any top-level path of the picture is selected.
 bool has_selected_friskets(picture* pic);
+// Takes every path out of the picture's path list and frees it, then refreshes the Last Effect items.
+void free_canvas_friskets(picture* pic);

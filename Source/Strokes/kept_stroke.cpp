@@ -55,9 +55,9 @@ void sample_clone_at(const FixedPoint& p) {
         at.v = int16_t(at.v + (stroke_origin_y() >> 16));
     }
     canvas* source = clone_source_document;
-    stroke_driver.clone_sample =
-        source->is_canvas ? get_composite_pixel_averaged(source, at.h, at.v, clone_sampling_radius)
-                          : get_picture_pixel_averaged(source, at.h, at.v, clone_sampling_radius);
+    stroke_driver.clone_sample = source->is_canvas
+                                     ? get_composite_pixel_averaged(source, at.h, at.v, clone_sampling_radius)
+                                     : get_picture_pixel_averaged(source, at.h, at.v, clone_sampling_radius);
     EngineHook query = stroke_driver.engine_callback_a;
     if (query && query(kEngineQueryVary, 0, nullptr) && query(kEngineQueryHsl, 0, nullptr))
         stroke_driver.clone_sample_hsl = rgb_to_hsl(stroke_driver.clone_sample);
@@ -154,8 +154,8 @@ bool play_kept_stroke_at(FixedPoint* p, bool centred, bool check_abort, int16_t 
     return result;
 }
 
-bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t colour, bool check_abort, int16_t step,
-                       int16_t duration) {
+bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t colour, bool check_abort,
+                       int16_t step, int16_t duration) {
     stroke_driver.kept_origin_x = x;
     stroke_driver.kept_origin_y = y;
     stroke_driver.kept_offset_x = dx;

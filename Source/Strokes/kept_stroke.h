@@ -16,7 +16,7 @@ struct kept_stroke_record {
     int16_t count;
     // Valid after normalise_kept_stroke, all 16.16.
     int32_t centre_x, centre_y;
-    int32_t min_x, min_y, max_x, max_y;       // relative to the centre
+    int32_t min_x, min_y, max_x, max_y;     // relative to the centre
     int32_t start_offset_x, start_offset_y; // minus the first point after centring
 };
 extern kept_stroke_record kept_stroke;
@@ -42,7 +42,7 @@ bool play_kept_stroke_at(FixedPoint* p, bool centred, bool check_abort, int16_t 
 // Paints the kept stroke placed at (x, y) and shifted by (dx, dy) in colour; every step-th point, or fewer
 // to keep within duration ticks when duration > 0. False when cut off, when clone colour lacks a source,
 // or when the list is empty.
-bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t colour, bool check_abort, int16_t step,
-                       int16_t duration);
+bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t colour, bool check_abort,
+                       int16_t step, int16_t duration);
 // Paints the kept points njitter times, each with its own offset within jitter pixels and its own colour.
 void paint_multi_stroke(int32_t x, int32_t y, bool show_busy);

@@ -90,7 +90,8 @@ void write_batch(script_session* session, const BrushSavePnt* pts, int16_t n) {
     uint16_t flags = (x_wide ? packed_x_wide : 0) | (y_wide ? packed_y_wide : 0) | (tilt ? packed_tilt : 0) |
                      (bearing ? packed_bearing : 0) | (rotation ? packed_rotation : 0) |
                      (wheel ? packed_wheel : 0);
-    int32_t r = (x_wide ? 4 : 2) + (y_wide ? 4 : 2) + 2 + 2 * (int(tilt) + int(bearing) + int(rotation) + int(wheel));
+    int32_t r =
+        (x_wide ? 4 : 2) + (y_wide ? 4 : 2) + 2 + 2 * (int(tilt) + int(bearing) + int(rotation) + int(wheel));
     script_token header{opcode_packed_points9, flags, (n - 1) * r + 42};
     put(session, &header, kScriptTokenHeaderSize, script_data_token);
     put_be16(body, uint16_t(n));
@@ -143,7 +144,8 @@ int32_t expression_value(uint16_t w) {
 // A point of 24, 28 or 32 bytes; the missing fields take their stated values.
 BrushSavePnt read_point(const uint8_t* p, int32_t size) {
     BrushSavePnt pt{};
-    int32_t* fields[8] = {&pt.x, &pt.y, &pt.time, &pt.pressure, &pt.tilt, &pt.bearing, &pt.wheel, &pt.rotation};
+    int32_t* fields[8] = {&pt.x,    &pt.y,       &pt.time,  &pt.pressure,
+                          &pt.tilt, &pt.bearing, &pt.wheel, &pt.rotation};
     for (int32_t i = 0; i < size / 4; ++i)
         *fields[i] = int32_t(get_be32(p + 4 * i));
     if (size < 28) pt.wheel = 0x10000;
@@ -286,7 +288,8 @@ bool parse_expression(char** cursor, const char* keyword, int32_t* out) {
 } // namespace
 
 void batch_pen_point(const BrushSavePnt* p) {
-    if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize) pen_points.batch_count = 0;
+    if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize)
+        pen_points.batch_count = 0;
     pen_points.batch[pen_points.batch_count++] = *p;
     if (pen_points.batch_count == kPenPointBatchSize) {
         write_pen_point_batch();
@@ -299,7 +302,8 @@ void write_pen_point_batch() {
 }
 
 void batch_pen_point_into(script_session* session, const BrushSavePnt* p) {
-    if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize) pen_points.batch_count = 0;
+    if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize)
+        pen_points.batch_count = 0;
     pen_points.batch[pen_points.batch_count++] = *p;
     if (pen_points.batch_count == kPenPointBatchSize) {
         write_pen_point_batch_to(session);
@@ -340,7 +344,8 @@ bool pnt9_command(int16_t mode, script_session* session, script_token* token, vo
     return handle_single_point(mode, session, token, context, opcode_pnt9);
 }
 
-bool packed_points_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+bool packed_points_command(int16_t mode, script_session* session, script_token* token, void* context,
+                           int32_t) {
     return packed_handler(mode, session, token, context, opcode_packed_points, packed_points_command);
 }
 
@@ -373,7 +378,8 @@ bool play_pen_point(playback_node* node, BrushSavePnt* p) {
 
 void print_pen_point(const BrushSavePnt* p) {
     char line[256];
-    std::snprintf(line, sizeof line, "pnt x %7.2f y %7.2f time %ld prs %4.2f tlt %4.2f brg %4.2f whl %4.2f rot %4.2f\n",
+    std::snprintf(line, sizeof line,
+                  "pnt x %7.2f y %7.2f time %ld prs %4.2f tlt %4.2f brg %4.2f whl %4.2f rot %4.2f\n",
                   p->x / 65536.0, p->y / 65536.0, long(p->time), p->pressure / 65536.0, p->tilt / 65536.0,
                   p->bearing / 65536.0, p->wheel / 65536.0, p->rotation / 65536.0);
     print_script_line(line);

@@ -171,7 +171,8 @@ bool start_played_stroke(playback_node* node) {
         e = commit_edit_target(e, node);
     set_pen_type();
     if (is_kind(e, picture_kind_plugin)) {
-        if (!plugin_floater_brush_down(nullptr, &stroke_input.plugin_locked, &stroke_input.plugin_own_picture, e))
+        if (!plugin_floater_brush_down(nullptr, &stroke_input.plugin_locked, &stroke_input.plugin_own_picture,
+                                       e))
             return false;
         if (stroke_input.plugin_locked)
             lock_plugin(e);
@@ -194,7 +195,8 @@ bool start_played_stroke(playback_node* node) {
 
 } // namespace
 
-bool stroke_start_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+bool stroke_start_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t) {
     switch (mode) {
     case script_mode_register:
         register_script_name_unique("stroke_start", stroke_start_command, false);

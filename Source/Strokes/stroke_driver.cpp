@@ -17,6 +17,7 @@
 #include "Controls/alerts.h"
 #include "Controls/fpu_control.h"
 #include "Effects/stroke_services.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/composite_sampling.h"
 #include "Pictures/pick_up_color.h"
 #include "Pictures/picture.h"
@@ -30,6 +31,7 @@
 #include "Selections/channel_entry.h"
 #include "Selections/layer_origin.h"
 #include "Selections/selection_services.h"
+#include "Selections/selection_state.h"
 #include "Shapes/brush_tool_kind.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/kept_stroke.h"
@@ -92,7 +94,8 @@ bool target_is_document() {
 }
 
 bool paints_selection() {
-    return get_brush_method() == kSelectionMethod && (current_variant.clone_flags & kCloneFlagPaintsSelection);
+    return get_brush_method() == kSelectionMethod &&
+           (current_variant.clone_flags & kCloneFlagPaintsSelection);
 }
 
 // Group, shape and text layers are painted through their masked rendition while their mask is edited.
@@ -151,9 +154,9 @@ void sample_clone_colour(const BrushSavePnt* p) {
     }
     map_clone_point(&x, &y);
     canvas* source = clone_source_document;
-    stroke_driver.clone_sample =
-        source->is_canvas ? get_composite_pixel_averaged(source, x, y, clone_sampling_radius)
-                          : get_picture_pixel_averaged(source, x, y, clone_sampling_radius);
+    stroke_driver.clone_sample = source->is_canvas
+                                     ? get_composite_pixel_averaged(source, x, y, clone_sampling_radius)
+                                     : get_picture_pixel_averaged(source, x, y, clone_sampling_radius);
     EngineHook query = stroke_driver.engine_callback_a;
     if (query && query(kEngineQueryHsl, 0, nullptr) && query(kEngineQueryVary, 0, nullptr))
         stroke_driver.clone_sample_hsl = rgb_to_hsl(stroke_driver.clone_sample);
@@ -187,32 +190,37 @@ void warn_if_outside_selection() {
     }
 }
 
-// A stroke that painted the selection: the target's selection bounds follow what it drew.
+Rect united(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+                std::max(a.right, b.right)};
+}
+
+// A stroke that painted the selection: the target's selection bounds follow what it drew. Painting in
+// white without clone colour only adds to a selection, so the bounds stand.
 void rebuild_painted_selection() {
     picture* t = stroke_driver.target;
     const bool white = !current_variant.clone_sample && (primary_color() & 0xFFFFFF) == 0xFFFFFF;
+    const bool drew = !stroke_update.drawn_area_empty;
     Rect r = t->selection_bounds;
     if (!target_is_document()) {
+        invalidate_canvas_rect(stroke_driver.document, &stroke_driver.document->op_rect);
         t->selection_bounds = Rect{0, 0, t->height, t->width};
         t->mask_present = 1;
         if (list_is_empty(&t->friskets)) {
-            if (!stroke_update.drawn_area_empty) r = stroke_update.drawn_area;
+            if (drew) r = stroke_update.drawn_area;
         } else {
+            free_canvas_friskets(t);
             r = t->selection_bounds;
-            if (!white && !stroke_update.drawn_area_empty) {
-                const Rect& d = stroke_update.drawn_area;
-                r = Rect{std::min(r.top, d.top), std::min(r.left, d.left), std::max(r.bottom, d.bottom),
-                         std::max(r.right, d.right)};
-            }
+            if (!white && drew) r = united(r, stroke_update.drawn_area);
         }
-    } else if (!white && !stroke_update.drawn_area_empty) {
-        const Rect& d = stroke_update.drawn_area;
-        r = Rect{std::min(r.top, d.top), std::min(r.left, d.left), std::max(r.bottom, d.bottom),
-                 std::max(r.right, d.right)};
+    } else {
+        if (!list_is_empty(&t->friskets)) free_canvas_friskets(t);
+        if (!white && drew) r = united(r, stroke_update.drawn_area);
     }
     auto clamp = [](int16_t v, int16_t hi) { return v < 0 ? int16_t(0) : v > hi ? hi : v; };
     t->selection_bounds = Rect{clamp(r.top, t->height), clamp(r.left, t->width), clamp(r.bottom, t->height),
                                clamp(r.right, t->width)};
+    drop_empty_selection_mode();
 }
 
 } // namespace
@@ -330,7 +338,8 @@ void stroke_add_point(BrushSavePnt* p) {
         stroke_next_point(p, 1);
         return;
     }
-    if ((general_prefs.u8(prefs_offset::options) & kPrefsCloneSourceTracking) && current_variant.clone_sample) {
+    if ((general_prefs.u8(prefs_offset::options) & kPrefsCloneSourceTracking) &&
+        current_variant.clone_sample) {
         int16_t x = int16_t((p->x + 0x8000) >> 16), y = int16_t((p->y + 0x8000) >> 16);
         if (!target_is_document()) {
             x = int16_t(x + (stroke_origin_x() >> 16));
@@ -372,6 +381,7 @@ void stroke_finish() {
     commit_undo_record();
     update_last_effect_items();
     stroke_changed_layers = 1;
+    painting_activity = 1;
 }
 
 void begin_stroke_undo(int16_t command) {
@@ -449,7 +459,8 @@ bool stroke_abort_requested() {
         if (e->kind != int16_t(key_down_event)) continue;
         const uint16_t c = uint16_t(e->message & 0x7F);
         if (c == kEscape || (c == kPeriod && (uint16_t(e->modifiers) & command_key))) {
-            flush_events(event_mask(mouse_down_event) | event_mask(mouse_up_event) | event_mask(key_down_event));
+            flush_events(event_mask(mouse_down_event) | event_mask(mouse_up_event) |
+                         event_mask(key_down_event));
             return true;
         }
     }

@@ -34,9 +34,10 @@ struct stroke_driver_state {
     uint8_t replaying;          // the points come from the kept point list
     uint8_t playback_running;   // a stroke playback or brush-lab preview runs
     uint8_t record_next_stroke; // the next live stroke becomes the kept stroke
-    uint32_t clone_sample_hsl;  // clone colour at a multi stroke's first point, packed hue-saturation-lightness
-    uint32_t clone_sample;      // the same as 0x00RRGGBB
-    int32_t engine_value;       // the engine's own; the driver never writes it
+    uint32_t
+        clone_sample_hsl;  // clone colour at a multi stroke's first point, packed hue-saturation-lightness
+    uint32_t clone_sample; // the same as 0x00RRGGBB
+    int32_t engine_value;  // the engine's own; the driver never writes it
     int32_t kept_origin_x, kept_origin_y; // 16.16 placement of a replayed kept stroke
     int32_t kept_offset_x, kept_offset_y; // 16.16 offset of one sub-stroke of a multi stroke
     uint32_t kept_colour;                 // 0x00RRGGBB colour of the replayed stroke
@@ -47,12 +48,12 @@ struct stroke_driver_state {
 extern stroke_driver_state stroke_driver;
 
 // Globals the engine context points at besides the record's fields.
-extern int16_t stroke_sampling_mode;   // sampling mode of the averaged picture samplers
-extern picture* stroke_layer;          // the layer that receives the stroke; null when the document does
-extern picture* stroke_target_record;  // the layer or document chosen; target is its masked rendition when
-                                       // a group, shape or text layer's mask is painted
-extern uint32_t stroke_loaded_colour;  // the colour handed to well_init at the stroke's start
-extern uint8_t stroke_started;         // set at a stroke's first point, cleared at its end
+extern int16_t stroke_sampling_mode;  // sampling mode of the averaged picture samplers
+extern picture* stroke_layer;         // the layer that receives the stroke; null when the document does
+extern picture* stroke_target_record; // the layer or document chosen; target is its masked rendition when
+                                      // a group, shape or text layer's mask is painted
+extern uint32_t stroke_loaded_colour; // the colour handed to well_init at the stroke's start
+extern uint8_t stroke_started;        // set at a stroke's first point, cleared at its end
 
 // Chooses channel, document and target from the current document. False without a current document, for a
 // layer-mask channel without a current layer, or when the current layer refuses edits. Also an engine

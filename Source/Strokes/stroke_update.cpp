@@ -66,7 +66,8 @@ Rect pending_in_document() {
 
 void draw_now(const Rect& r) {
     canvas* doc = stroke_driver.document;
-    invalidate_canvas_rect_for_layer(doc, target_is_layer() ? stroke_driver.target : nullptr, &r, false, true);
+    invalidate_canvas_rect_for_layer(doc, target_is_layer() ? stroke_driver.target : nullptr, &r, false,
+                                     true);
     forward_draw_document_view(doc, &r, nullptr);
 }
 

@@ -231,7 +231,8 @@ int16_t script_file::store(const Bytes& bytes) {
     script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
     if (!s) return -1;
     int16_t id = s->next_id;
-    if (!bytes.empty()) session_put_bytes(s, bytes.data(), static_cast<uint16_t>(bytes.size()), script_data_raw);
+    if (!bytes.empty())
+        session_put_bytes(s, bytes.data(), static_cast<uint16_t>(bytes.size()), script_data_raw);
     dispose_session(s);
     return id;
 }

@@ -68,8 +68,8 @@ std::vector<printed_point> printed_points(const std::string& text) {
     std::string line;
     while (std::getline(in, line, '\n')) {
         printed_point p{};
-        if (std::sscanf(line.c_str(), "pnt x %lf y %lf time %ld prs %lf tlt %lf brg %lf whl %lf rot %lf", &p.x, &p.y,
-                        &p.time, &p.prs, &p.tlt, &p.brg, &p.whl, &p.rot) == 8)
+        if (std::sscanf(line.c_str(), "pnt x %lf y %lf time %ld prs %lf tlt %lf brg %lf whl %lf rot %lf",
+                        &p.x, &p.y, &p.time, &p.prs, &p.tlt, &p.brg, &p.whl, &p.rot) == 8)
             out.push_back(p);
     }
     return out;
@@ -140,7 +140,8 @@ TEST(PenPointTokens, PackedRunEdgeCases) {
     {
         auto p = samples(3);
         p[2].x = p[1].x + 0x7FFFFF; // more than 0x7FFFFE: every x difference of the run is 32-bit
-        cases.push_back({"x jump", p, 0x01, {100, 102, 104}, {p[0].x / 65536.0, p[1].x / 65536.0, p[2].x / 65536.0}, {}});
+        cases.push_back(
+            {"x jump", p, 0x01, {100, 102, 104}, {p[0].x / 65536.0, p[1].x / 65536.0, p[2].x / 65536.0}, {}});
     }
     {
         auto p = samples(3);
@@ -170,7 +171,8 @@ TEST(PenPointTokens, PackedRunEdgeCases) {
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(pts[i].time, c.times[i]) << c.what << " point " << i;
             if (!c.xs.empty()) EXPECT_NEAR(pts[i].x, c.xs[i], 0.005) << c.what << " point " << i;
-            if (!c.pressures.empty()) EXPECT_DOUBLE_EQ(pts[i].prs, c.pressures[i]) << c.what << " point " << i;
+            if (!c.pressures.empty())
+                EXPECT_DOUBLE_EQ(pts[i].prs, c.pressures[i]) << c.what << " point " << i;
         }
         if (c.flags & 0x04) EXPECT_DOUBLE_EQ(pts[2].tlt, 0.5);
     }

@@ -65,7 +65,8 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
          [](canvas*, picture*, channel_entry*) { current_variant.dab_type = 18; }},
         {"liquid ink brush where no liquid ink layer can be made",
          [](canvas*, picture*, channel_entry*) { current_variant.dab_type = 13; }},
-        {"wet paint method on a mask", [](canvas* c, picture*, channel_entry* h) {
+        {"wet paint method on a mask",
+         [](canvas* c, picture*, channel_entry* h) {
              h->kind = 3;
              c->current_channel = h;
              current_variant.pen_type = pen_wet_paint_remove_density;
@@ -75,7 +76,8 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
              h->kind = 2;
              c->current_channel = h;
          }},
-        {"image hose without a nozzle", [](canvas*, picture*, channel_entry*) { current_variant.stroke_type = 3; }},
+        {"image hose without a nozzle",
+         [](canvas*, picture*, channel_entry*) { current_variant.stroke_type = 3; }},
     };
     for (const Case& k : cases) {
         set_round_brush(3.0f);

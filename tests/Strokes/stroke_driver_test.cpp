@@ -18,6 +18,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
+#include "Selections/frisket.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
 #include "driver_test_support.h"
@@ -125,7 +126,10 @@ TEST_F(StrokeDriverTest, LayerOptionsReachThePixelCallbacks) {
         uint8_t may_clear, picks_up;
     };
     const Case cases[] = {
-        {nullptr, 0, 1, 0, 0}, {layer, 0, 0, 1, 0}, {layer, 1, 1, 0, 1}, {layer, 0, 1, 1, 1},
+        {nullptr, 0, 1, 0, 0},
+        {layer, 0, 0, 1, 0},
+        {layer, 1, 1, 0, 1},
+        {layer, 0, 1, 1, 1},
     };
     for (const Case& k : cases) {
         doc.c->current_layer = k.current;
@@ -242,7 +246,8 @@ TEST_F(StrokeDriverTest, AbortNeedsEscapeOrCommandPeriod) {
         uint16_t modifiers;
         bool abort;
     };
-    const Case cases[] = {{27, 0, true}, {'.', command_key, true}, {'.', 0, false}, {'a', command_key, false}};
+    const Case cases[] = {
+        {27, 0, true}, {'.', command_key, true}, {'.', 0, false}, {'a', command_key, false}};
     for (const Case& k : cases) {
         dar_input::clear_queue();
         event_queue_entry* e = nullptr;
@@ -287,6 +292,46 @@ TEST_F(StrokeDriverTest, UseStrokeDataTakesThePenValuesOfTheKeptStroke) {
     EXPECT_NEAR(radius_near(21), 3.0f * 0.5f, 0.05f);
     EXPECT_NEAR(radius_near(22), 3.0f * 0.75f, 0.05f);
     EXPECT_LT(radius_near(24), 0.1f) << "beyond the kept stroke the pressure is 0";
+}
+
+TEST_F(StrokeDriverTest, StrokesThatPaintTheSelectionRebuildItsBounds) {
+    document doc(make_document(80, 100));
+    set_brush_method(5);
+    current_variant.clone_flags = 0x02;
+    set_primary_and_secondary_colors(0x00FFFFFF, 0x00000000);
+    picture* with_paths = add_layer(doc.c, 40, 50, 0, 0);
+    picture* without = add_layer(doc.c, 40, 50, 0, 0);
+    list_init(&with_paths->friskets);
+    list_init(&without->friskets);
+    frisket* path = new_frisket();
+    ASSERT_NE(path, nullptr);
+    list_insert_after(&with_paths->friskets, as_node(path));
+    struct Case {
+        const char* what;
+        picture* current;
+        Rect before, after;
+    };
+    const Case cases[] = {
+        {"document in white", nullptr, Rect{10, 10, 30, 30}, Rect{10, 10, 30, 30}},
+        {"document bounds clamped", nullptr, Rect{-5, -5, 30, 200}, Rect{0, 0, 30, 100}},
+        {"layer with paths", with_paths, Rect{10, 10, 20, 20}, Rect{0, 0, 40, 50}},
+        {"layer without paths: what the stroke drew", without, Rect{10, 10, 20, 20}, Rect{}},
+    };
+    for (const Case& k : cases) {
+        doc.c->current_layer = k.current;
+        picture* target = k.current ? k.current : doc.c;
+        target->selection_bounds = k.before;
+        stroke(20, 30, 20.5);
+        const Rect& r = target->selection_bounds;
+        const Rect want = k.current == without ? stroke_update.drawn_area : k.after;
+        EXPECT_EQ(r.top, want.top) << k.what;
+        EXPECT_EQ(r.left, want.left) << k.what;
+        EXPECT_EQ(r.bottom, want.bottom) << k.what;
+        EXPECT_EQ(r.right, want.right) << k.what;
+    }
+    EXPECT_EQ(without->selection_bounds.left, 17) << "a brush of radius 3 from x 20";
+    EXPECT_TRUE(list_is_empty(&with_paths->friskets)) << "the paths were freed";
+    set_brush_method(0);
 }
 
 TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {

@@ -4,6 +4,8 @@
 // pixels.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "AppShell/app_globals.h"
@@ -208,31 +210,40 @@ TEST_F(StrokePaintTest, DISABLED_UndoRestoresEveryPixel) {
 }
 
 TEST_F(StrokePaintTest, ARecordedStrokePlaysBackToTheSamePixels) {
-    script_file lib;
-    document live(make_document(120, 160));
-    picture* live_layer = add_layer(live.c, 80, 100, 30, 20);
-    live.c->current_layer = live_layer;
     current_variant.radius_animator = expr_pressure;
     rebuild_brush();
-    // 45 samples: two full batches and a partial one, with pressure changing along the way.
-    const int16_t id = lib.begin_recording();
-    for (int i = 0; i < 45; ++i) {
-        BrushSavePnt p = point_at(40 + 2 * i, 30 + i, i, 0x4000 + (i % 4) * 0x4000);
-        if (i == 0)
-            stroke_start_point(&p);
-        else
-            stroke_add_point(&p);
-    }
-    stroke_finish();
-    lib.end_recording();
-    const std::vector<uint32_t> painted = read_plane(live_layer);
+    // 45 samples end in a packed run, 41 in a single-point token; pressure changes along the way.
+    for (int samples : {45, 41}) {
+        script_file lib;
+        document live(make_document(120, 160));
+        picture* live_layer = add_layer(live.c, 80, 100, 30, 20);
+        live.c->current_layer = live_layer;
+        const int16_t id = lib.begin_recording();
+        for (int i = 0; i < samples; ++i) {
+            BrushSavePnt p = point_at(40 + 2 * i, 30 + i, i, 0x4000 + (i % 4) * 0x4000);
+            if (i == 0)
+                stroke_start_point(&p);
+            else
+                stroke_add_point(&p);
+        }
+        stroke_finish();
+        lib.end_recording();
+        const std::vector<uint32_t> painted = read_plane(live_layer);
+        const std::string text = lib.print(id);
+        EXPECT_EQ(text.substr(0, 36), "stroke_start\npnt x   10.00 y   10.00")
+            << "points in the layer's coordinates";
+        char last[64];
+        std::snprintf(last, sizeof last, "pnt x %7.2f y %7.2f", 10.0 + 2 * (samples - 1),
+                      10.0 + (samples - 1));
+        EXPECT_NE(text.find(last), std::string::npos) << last;
 
-    document replay(make_document(120, 160));
-    picture* replay_layer = add_layer(replay.c, 80, 100, 30, 20);
-    replay.c->current_layer = replay_layer;
-    EXPECT_TRUE(play_script_now(id, chain_kind_script));
-    EXPECT_EQ(read_plane(replay_layer), painted);
-    EXPECT_EQ(read_plane(replay.c), read_plane(live.c));
+        document replay(make_document(120, 160));
+        picture* replay_layer = add_layer(replay.c, 80, 100, 30, 20);
+        replay.c->current_layer = replay_layer;
+        EXPECT_TRUE(play_script_now(id, chain_kind_script)) << samples;
+        EXPECT_EQ(read_plane(replay_layer), painted) << samples;
+        EXPECT_EQ(read_plane(replay.c), read_plane(live.c)) << samples;
+    }
 }
 
 } // namespace
