@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/Win32/win32.h"
@@ -26,6 +27,7 @@ class StrokeCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         set_round_brush(3.0f);
+        set_primary_and_secondary_colors(0x000000FF, 0x00FFFFFF);
         clone_source_document = nullptr;
     }
     void TearDown() override { clone_source_document = nullptr; }
@@ -118,6 +120,22 @@ TEST_F(StrokeCommandsTest, AStrokeStartPreparesThePlayedPoints) {
     script_token end{opcode_stroke_end, 0, 8};
     EXPECT_TRUE(stroke_end_command(script_mode_execute, nullptr, &end, &node, 0));
     EXPECT_EQ(node.stroke_open, 0);
+}
+
+TEST_F(StrokeCommandsTest, PlayedPointsAreMappedOntoTheSelection) {
+    document doc(make_document(80, 80));
+    playback_node node{};
+    ASSERT_TRUE(run_start(&node));
+    node.map_to_selection = 1;
+    node.source_h = node.source_v = 0;
+    node.scale_h = node.scale_v = 2 << 16;
+    node.dest_h = 10 << 16;
+    node.dest_v = 20 << 16;
+    BrushSavePnt p = point_at(15, 10);
+    ASSERT_TRUE(play_pen_point(&node, &p));
+    finish_played_stroke(&node);
+    EXPECT_NE(pixel(doc.c, 40, 40) & 0xFFFFFF, 0xFFFFFFu) << "recorded (15, 10) lands at (40, 40)";
+    EXPECT_EQ(pixel(doc.c, 15, 10) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(StrokeCommandsTest, ACloneStrokeWithoutASourceIsSkipped) {

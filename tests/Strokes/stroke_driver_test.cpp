@@ -334,6 +334,44 @@ TEST_F(StrokeDriverTest, StrokesThatPaintTheSelectionRebuildItsBounds) {
     set_brush_method(0);
 }
 
+TEST_F(StrokeDriverTest, AMultiStrokePaintsItsSubStrokesAtTheEnd) {
+    document doc(make_document(60, 100));
+    current_variant.stroke_type = stroke_multi;
+    current_variant.njitter = 2;
+    current_variant.jitter = 0.0f;
+    dab_spy spy;
+    BrushSavePnt p = point_at(20, 30);
+    stroke_start_point(&p);
+    for (int x = 21; x <= 60; ++x) {
+        BrushSavePnt q = point_at(x, 30);
+        stroke_add_point(&q);
+    }
+    EXPECT_TRUE(dab_spy::dabs().empty()) << "nothing is painted while the pen moves";
+    EXPECT_EQ(kept_stroke.count, 41);
+    stroke_finish();
+    int firsts = 0;
+    for (const dab_spy::dab& d : dab_spy::dabs())
+        if (std::abs(d.x - 20.0f) < 0.01f && std::abs(d.y - 30.0f) < 0.01f) ++firsts;
+    EXPECT_EQ(firsts, 2) << "one sub-stroke per jitter count";
+    EXPECT_TRUE(dab_spy::dab_near(60, 30, 0.2));
+    EXPECT_EQ(kept_stroke.count, 0) << "the collected points are dropped";
+}
+
+TEST_F(StrokeDriverTest, ARecordedStrokeBecomesTheKeptStroke) {
+    document doc(make_document(60, 100));
+    stroke_driver.record_next_stroke = 1;
+    stroke(20, 60, 30);
+    EXPECT_EQ(stroke_driver.record_next_stroke, 0);
+    ASSERT_EQ(kept_stroke.count, 41);
+    EXPECT_EQ(kept_stroke.centre_x, 40 << 16);
+    EXPECT_EQ(kept_stroke.centre_y, 30 << 16);
+    EXPECT_EQ(kept_stroke.points[0].x, -20 << 16);
+    // The next stroke is not kept.
+    stroke(20, 30, 40);
+    EXPECT_EQ(kept_stroke.count, 41);
+    EXPECT_EQ(kept_stroke.points[0].x, -20 << 16);
+}
+
 TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
     document doc(make_document(20, 20));
     picture* layer = add_layer(doc.c, 10, 10, 0, 0);
