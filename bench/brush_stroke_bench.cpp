@@ -145,6 +145,40 @@ void BM_engine_stroke(benchmark::State& state) {
 }
 BENCHMARK(BM_engine_stroke)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// Ours alone: the same stroke with the size following a pressure that swings along the path, so the
+// dab size changes at every dab.
+void BM_engine_stroke_pressure(benchmark::State& state) {
+    EngineWorld& w = engine_world();
+    if (!w.ok) {
+        state.SkipWithError("the tile library or the canvas could not be made");
+        return;
+    }
+    w.set_brush(static_cast<int>(state.range(0)));
+    w.variant.radius_animator = 4; // pressure
+    w.variant.min_radius_fraction = 0.2f;
+    const std::vector<PathPoint>& path = stroke_path();
+    StrokeParams params{};
+    for (auto _ : state) {
+        for (size_t i = 0; i < path.size(); ++i) {
+            float pressure = 0.55f + 0.45f * std::sin(static_cast<float>(i) * 0.05f);
+            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f),
+                           static_cast<int32_t>(path[i].y * 65536.0f),
+                           -1,
+                           static_cast<int32_t>(pressure * 65536.0f),
+                           0,
+                           0,
+                           0,
+                           0};
+            if (i == 0)
+                Daubery_brush_first_point(&p, &params, nullptr, 0);
+            else
+                Daubery_brush_next_point(&p, &params, nullptr, 0);
+        }
+        Daubery_brush_draw_end();
+    }
+}
+BENCHMARK(BM_engine_stroke_pressure)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 #ifdef GESSARY_HAVE_MYPAINT
 void BM_libmypaint_stroke(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));

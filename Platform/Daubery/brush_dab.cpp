@@ -32,23 +32,33 @@ struct DabRandom {
 
 // Radial tables by quantised smoothing band; a stroke of changing size reuses a handful.
 struct TableCache {
-    static constexpr int kSlots = 12;
+    static constexpr int kSlots = 64;
     std::array<RadialTable, kSlots> tables;
     std::array<uint32_t, kSlots> stamp{};
     uint32_t clock = 0;
 
+    int last = 0;
+
     const RadialTable* get(uint32_t profile, float band) {
         ++clock;
+        // Dabs of a stroke mostly repeat the last table.
+        if (tables[last].profile == profile && tables[last].half_band == band &&
+            !tables[last].values.empty()) {
+            stamp[last] = clock;
+            return &tables[last];
+        }
         int oldest = 0;
         for (int i = 0; i < kSlots; ++i) {
             if (!tables[i].values.empty() && tables[i].profile == profile && tables[i].half_band == band) {
                 stamp[i] = clock;
+                last = i;
                 return &tables[i];
             }
             if (stamp[i] < stamp[oldest]) oldest = i;
         }
         tables[oldest].build(profile, band);
         stamp[oldest] = clock;
+        last = oldest;
         return &tables[oldest];
     }
 };
@@ -58,8 +68,10 @@ TableCache g_tables;
 // Smoothing band of a hard edge in radii, for the dab's narrower axis: about one pixel wide in all,
 // quantised so that nearby sizes share a table.
 float smoothing_band(float minor_radius) {
+    // Eight steps to an octave of size: the rim's width varies by a few hundredths of a pixel, and a
+    // stroke whose size follows the pressure finds its tables in the cache.
     float band = 0.5f / std::max(minor_radius, 0.05f);
-    float q = std::max(1.0f, std::round(band * 512.0f)) / 512.0f;
+    float q = std::exp2(std::round(std::log2(band) * 8.0f) / 8.0f);
     return std::min(q, 4.0f);
 }
 
@@ -225,6 +237,8 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
             kind_ = Kind::radial;
             float band = smoothing_band(r * t);
             table_ = g_tables.get(profile_, band);
+            step_sq_ = ux_ * ux_ + vx_ * vx_;
+            inv_step_sq_ = 1.0f / step_sq_;
             reach = std::sqrt(table_->limit_sq);
         } else {
             kind_ = Kind::shaped;
@@ -262,15 +276,17 @@ void DabRaster::row_span(int y, float* out, int* first, int* end, float scale) c
         float dy = static_cast<float>(y) + 0.5f - cy_;
         float u = dx * ux_ + dy * uy_, v = dx * vx_ + dy * vy_;
         const RadialTable& tab = *table_;
-        float a = ux_ * ux_ + vx_ * vx_, b = u * ux_ + v * vx_, c = u * u + v * v - tab.limit_sq;
-        float disc = b * b - a * c;
+        float b = u * ux_ + v * vx_, c = u * u + v * v - tab.limit_sq;
+        float disc = b * b - step_sq_ * c;
         if (disc <= 0.0f) {
             *end = 0;
             return;
         }
+        // The roots lie within a pixel or two of the row; truncation then clamping to 0 floors the
+        // first, and one extra column past the second keeps the span whole.
         float root = std::sqrt(disc);
-        int lo = std::clamp(static_cast<int>(std::floor((-b - root) / a)), 0, width_);
-        int hi = std::min(width_, static_cast<int>(std::ceil((-b + root) / a)) + 1);
+        int lo = std::clamp(static_cast<int>((-b - root) * inv_step_sq_), 0, width_);
+        int hi = std::min(width_, static_cast<int>((-b + root) * inv_step_sq_) + 2);
         *first = lo;
         *end = std::max(lo, hi);
         radial_span_vector(tab, u, v, ux_, vx_, lo, *end, scale, out);

@@ -72,6 +72,7 @@ class DabRaster {
     float cx_ = 0, cy_ = 0;
     // u = (dx * ux + dy * uy), v = (dx * vx + dy * vy), dx and dy from the centre in pixels.
     float ux_ = 0, uy_ = 0, vx_ = 0, vy_ = 0;
+    float step_sq_ = 1, inv_step_sq_ = 1; // squared length of one column's step in dab units
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 

@@ -53,6 +53,19 @@ float integral_at(const std::vector<float>& t, float s) {
     return s < 0 ? -v : v;
 }
 
+// The paint of a sharp profile over the unit disc in units of its full area, once per profile.
+double sharp_area(uint32_t profile) {
+    static double areas[16] = {};
+    double& a = areas[profile < 16 ? profile : 0];
+    if (a > 0) return a;
+    constexpr int kSteps = 8192;
+    double sum = 0;
+    for (int i = 0; i < kSteps; ++i)
+        sum += radial_profile(profile, std::sqrt((static_cast<float>(i) + 0.5f) / kSteps)) / kSteps;
+    a = sum;
+    return a;
+}
+
 } // namespace
 
 bool profile_is_radial(uint32_t profile) {
@@ -123,13 +136,11 @@ void RadialTable::build(uint32_t profile_id, float band) {
     values[kTableEntries + 1] = 0.0f;
     // Smoothing a rim spreads paint outwards, where the circle is longer: shrink the table so the
     // dab keeps the paint of its sharp profile.
-    double smoothed = 0, sharp = 0;
+    double smoothed = 0;
     double step = 1.0 / index_scale;
     for (int i = 0; i < kTableEntries; ++i)
         smoothed += 0.5 * (values[i] + values[i + 1]) * step;
-    constexpr int kSteps = 8192;
-    for (int i = 0; i < kSteps; ++i)
-        sharp += radial_profile(profile_id, std::sqrt((i + 0.5f) / kSteps)) / kSteps;
+    double sharp = sharp_area(profile_id);
     if (smoothed > 0 && sharp > 0) {
         float s = static_cast<float>(smoothed / sharp);
         index_scale *= s;
