@@ -242,6 +242,7 @@ bool colorize_row(uint32_t* px, const float* cov, uint32_t colour, const uint32_
 bool mask_row(bool invert, DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour,
               const uint32_t* colours, int n) {
     if (t.layer) {
+        if (t.preserve_transparency) return false; // the layer's coverage is what stays
         return walk(px, cov, colour, colours, n, [invert](uint32_t d, float c, uint32_t p) {
             float target = invert ? lum(p) / 255.0f : 1.0f - lum(p) / 255.0f;
             float a = alpha_of(d);

@@ -146,6 +146,8 @@ std::vector<MethodCase> method_cases() {
         {"FlatFrisket canvas", 29, false, false, 1, mask_canvas(false)},
         {"Linoleum canvas", 33, false, false, 1, mask_canvas(true)},
         {"Frisket layer", 28, true, false, 0, mask_layer},
+        {"Frisket layer kept transparency", 28, true, true, 0,
+         [](uint32_t d, double) { return lerp_to(d, rgb(d), 0); }},
     };
 }
 
@@ -164,8 +166,9 @@ TEST(DabMethods, EachMethodMatchesItsPerPixelReference) {
         d.opacity = 0.6f;
         std::vector<float> cov = dab_coverage(d);
         Rect changed{0, 0, 0, 0};
-        // An eraser on a layer whose transparency is kept has nothing to do.
-        EXPECT_EQ(lay_dab(d, &changed), !(mc.pen_type == pen_eraser && mc.preserve));
+        // An eraser or a mask method on a layer whose transparency is kept has nothing to do.
+        EXPECT_EQ(lay_dab(d, &changed),
+                  !((mc.pen_type == pen_eraser || mc.pen_type == pen_frisket) && mc.preserve));
         int mismatches = 0;
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
