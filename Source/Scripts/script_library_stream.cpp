@@ -181,9 +181,12 @@ bool read_library_script(script_session* session, void* dst, int32_t n) {
     auto* out = static_cast<uint8_t*>(dst);
     while (n > 0) {
         if (session->bytes_left <= 0) {
-            // The script's length bounds every read, also when a damaged chain goes on or loops.
+            // The script's length bounds every read, and a chain has at most one block per link, also when
+            // a damaged chain goes on or loops.
+            script_library_header h{};
+            get_script_library_header(session->library, &h);
             if (uint32_t(session->position) >= script_length(session) || session->next_link == 0 ||
-                session->cursor < kBlock) {
+                session->cursor < kBlock || session->block_index + 1u >= h.link_count) {
                 session->flags |= session_last_chunk;
                 return false;
             }

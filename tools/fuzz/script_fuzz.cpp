@@ -1,5 +1,6 @@
-// libFuzzer target for the script engine: the token reader and the text printer, the text compiler and
-// the player, each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
+// libFuzzer target for the script engine: the token reader and the text printer, the text compiler, the
+// player, and script library files read as streams, each fed the fuzzer's bytes. The first byte chooses
+// the road; the rest is the input.
 //
 // It builds only with clang, behind the CMake option GESSARY_FUZZ (off by default). By hand:
 //
@@ -10,7 +11,8 @@
 //   mkdir -p build/fuzz/corpus && build/fuzz/gessary_script_fuzz -max_total_time=60 build/fuzz/corpus
 //
 // A crash leaves a crash-<hash> file; replay it with `build/fuzz/gessary_script_fuzz crash-<hash>`, then
-// keep it as a row of the seeded damage test.
+// keep it as a row of the seeded damage test. Road 3 writes its input as a library file in the scratch
+// folder; a seed of a valid library (a 65536-byte file made by create_script_library) helps it far.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,8 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Scripts/script_library.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
@@ -30,6 +34,7 @@
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
 #include "Scripts/undo_steps.h"
+#include "AppShell/current_script_library.h"
 #include "WetMedia/script_library_refnum.h"
 
 namespace {
@@ -38,6 +43,9 @@ constexpr int16_t kScriptId = 1000;
 constexpr int kStepLimit = 4096;
 
 struct fuzz_state {
+    std::string folder;
+    int16_t volume = 0;
+    int32_t directory = 0;
     int16_t library = -1;
     canvas* document = nullptr;
     FILE* sink = nullptr;
@@ -50,6 +58,8 @@ fuzz_state& state() {
         char folder[] = "/tmp/gessary-fuzz-XXXXXX";
         if (mkdtemp(folder) == nullptr) std::abort();
         const std::string base = folder;
+        st.folder = base;
+        if (path_to_folder(base, &st.volume, &st.directory) != noErr) std::abort();
         const std::string scripts = base + "/Scripts.rsr";
         if (create_resource_file_path(scripts, four_cc("rsrc"), four_cc("RUVI")) != noErr) std::abort();
         st.library = open_resource_file_path(scripts, 3);
@@ -121,12 +131,38 @@ void play(const uint8_t* data, size_t size) {
     playing = 0;
 }
 
+// The bytes as a script library file: opened, and every script of its directory read to its end.
+void read_library(const uint8_t* data, size_t size) {
+    const std::string path = state().folder + "/Fuzz.lib";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    const unsigned char name[] = {8, 'F', 'u', 'z', 'z', '.', 'l', 'i', 'b'};
+    script_library* library = open_script_library(name, state().volume, state().directory, 1);
+    if (library == nullptr) return;
+    set_current_script_library(library);
+    script_library_header h{};
+    get_script_library_header(library, &h);
+    for (int16_t entry = 0; entry < int16_t(h.entry_count) && entry < 8; ++entry) {
+        script_session* s = open_session(session_kind_library_script, entry, chain_kind_script, nullptr);
+        if (s == nullptr) continue;
+        uint8_t chunk[4096];
+        while (session_get_bytes(s, chunk, sizeof chunk, script_data_raw) == session_read_ok) {
+        }
+        release_session_data(s);
+        dispose_session(s);
+    }
+    set_current_script_library(nullptr);
+    close_script_library(library);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state();
     if (size == 0) return 0;
-    const uint8_t road = data[0] % 3;
+    const uint8_t road = data[0] % 4;
     ++data;
     --size;
     switch (road) {
@@ -136,8 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1:
         compile(data, size);
         break;
-    default:
+    case 2:
         play(data, size);
+        break;
+    default:
+        read_library(data, size);
         break;
     }
     return 0;
