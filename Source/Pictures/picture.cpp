@@ -5,6 +5,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/rulers_guides.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
@@ -211,6 +212,7 @@ canvas* create_canvas(canvas_options options) {
     c->canvas_resolution_display_unit = 1;
     c->opacity = 0xFFFF;
     set_layer_resolution(c);
+    if (ensure_ruler_record(c) == nullptr || ensure_guide_set(c) == nullptr) return fail();
     c->thumbnails = new_thumbnail_cache();
     if (c->thumbnails == nullptr) return fail();
     release_database_ref(options.image_plane);
@@ -248,6 +250,7 @@ int16_t release_picture(picture* pic) {
         c->lighting = nullptr;
         // The steps are records of the undo manager's shared pool: each goes back to it.
         empty_undo_lists(c);
+        dispose_rulers_and_guides(c);
     }
     for (picture_database* slot :
          {&pic->wet_plane, &pic->aux_plane, &pic->spare_plane, &pic->extra_plane, &pic->image_plane}) {

@@ -1,6 +1,7 @@
 // Picture and canvas records: sizes, shared plane blocks, release with use counts, refused memory.
 #include "pictures_test_support.h"
 
+#include "DocumentWindows/rulers_guides.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -123,6 +124,35 @@ TEST_F(Records, CanvasDefaults) {
     EXPECT_EQ(c->current_layer, nullptr);
     EXPECT_TRUE(list_is_empty(&c->undo_list));
     dispose_layer(c);
+}
+
+TEST_F(Records, CanvasMakesItsRulerAndGuideRecords) {
+    canvas* c = new_canvas(20, 30, nullptr, 0, false);
+    ASSERT_NE(c, nullptr);
+    const auto* rulers = static_cast<const ruler_record*>(c->rulers);
+    const auto* guides = static_cast<const guide_set*>(c->guides);
+    ASSERT_NE(rulers, nullptr);
+    ASSERT_NE(guides, nullptr);
+    EXPECT_EQ(rulers->shown, 0);
+    EXPECT_EQ(rulers->units, 2);
+    EXPECT_EQ(rulers->origin_h, 0);
+    EXPECT_EQ(rulers->snap_to_ticks, 0);
+    EXPECT_EQ(guides->shown, 0);
+    EXPECT_TRUE(list_is_empty(&guides->vertical));
+    EXPECT_TRUE(list_is_empty(&guides->horizontal));
+    add_guide(c, 5 << 16, true); // freed with the canvas
+    dispose_layer(c);
+    // The record, the plane's block, then the ruler record: a refused ruler record gives no canvas and
+    // gives back the adopted plane's reference.
+    picture* source = new_picture(4, 4, 0);
+    canvas_options options{};
+    options.height = options.width = 4;
+    options.image_plane = acquire_database_ref(source->image_plane);
+    set_memory_fail_countdown(2);
+    EXPECT_EQ(create_canvas(options), nullptr);
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(source->image_plane.block->refs, 1);
+    dispose_layer(source);
 }
 
 TEST_F(Records, UseCountKeepsAPictureAlive) {
