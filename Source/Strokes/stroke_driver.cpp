@@ -66,6 +66,10 @@ constexpr int32_t kEngineQueryVary = 2;
 constexpr uint16_t kEscape = 27;
 constexpr uint16_t kPeriod = 46;
 
+// Set when the current document had nothing a stroke may paint at its first point: the stroke's further
+// points and its end are dropped, so a refused layer is never painted or recorded into.
+bool g_stroke_refused = false;
+
 // While the clone tool is in hand, every driver call paints from the current document and puts the
 // earlier clone source back on the way out.
 class clone_source_scope {
@@ -169,6 +173,14 @@ void prepare_depth_painting() {
     ensure_depth_database(stroke_driver.target);
 }
 
+// Clone colour without a clone source: the stroke stays recorded but none of its points reach the engine,
+// which has no first point to go on from.
+void refuse_clone_stroke() {
+    stroke_driver.stroke_cut = 1;
+    stroke_driver.keep_points = 0;
+    stroke_driver.defer_painting = 0;
+}
+
 bool rect_outside(const Rect& a, const Rect& b, int16_t margin) {
     return a.left > b.right + margin || a.right < b.left - margin || a.top > b.bottom + margin ||
            a.bottom < b.top - margin;
@@ -246,8 +258,16 @@ bool prepare_stroke_target() {
             t = layer;
         else
             t = mask_edit_picture(layer);
-        // A layer mask or a layer's own mask without a current layer has nothing to paint.
-        if (!t) return false;
+        // A layer mask or a layer's own mask without a current layer has nothing to paint; no earlier
+        // target may stand in for it.
+        if (!t) {
+            stroke_driver.channel = ch;
+            stroke_driver.document = doc;
+            stroke_driver.target = nullptr;
+            stroke_target_record = nullptr;
+            stroke_layer = nullptr;
+            return false;
+        }
         stroke_target_record = ch->kind == kChannelStoredMask ? doc : layer;
         stroke_driver.channel = ch;
         stroke_driver.document = doc;
@@ -289,15 +309,15 @@ bool prepare_stroke_target() {
 
 void stroke_start_point(BrushSavePnt* p) {
     clone_source_scope clone_scope;
-    prepare_stroke_target();
-    if (!stroke_driver.target || !stroke_driver.document) return;
+    g_stroke_refused = !prepare_stroke_target();
+    if (g_stroke_refused) return;
     subtract_origin(p);
     record_stroke_start();
     batch_pen_point(p);
 
     if (current_variant.stroke_type == kStrokeTypeMulti) {
         if (current_variant.clone_sample) {
-            if (!clone_source_document) return;
+            if (!clone_source_document) return refuse_clone_stroke();
             sample_clone_colour(p);
         }
         stroke_driver.keep_points = 1;
@@ -306,7 +326,7 @@ void stroke_start_point(BrushSavePnt* p) {
         stroke_update.update_as_you_go = 1;
         stroke_driver.keep_points = stroke_driver.record_next_stroke;
         stroke_driver.defer_painting = 0;
-        if (current_variant.clone_sample && !clone_source_document) return;
+        if (current_variant.clone_sample && !clone_source_document) return refuse_clone_stroke();
         stroke_loaded_colour = primary_color();
         stroke_driver.well = well_init(p, stroke_loaded_colour, current_variant.clone_sample, false);
         const int16_t px = int16_t((p->x + 0x8000) >> 16), py = int16_t((p->y + 0x8000) >> 16);
@@ -326,7 +346,7 @@ void stroke_start_point(BrushSavePnt* p) {
 
 void stroke_add_point(BrushSavePnt* p) {
     clone_source_scope clone_scope;
-    if (!stroke_driver.target || !stroke_driver.document) return;
+    if (g_stroke_refused || !stroke_driver.target || !stroke_driver.document) return;
     subtract_origin(p);
     batch_pen_point(p);
     if (!stroke_driver.keep_points) {
@@ -351,6 +371,10 @@ void stroke_add_point(BrushSavePnt* p) {
 }
 
 void stroke_finish() {
+    if (g_stroke_refused) {
+        g_stroke_refused = false;
+        return;
+    }
     if (!stroke_driver.target || !stroke_driver.document) return;
     clone_source_scope clone_scope;
     record_stroke_end();

@@ -175,6 +175,62 @@ TEST_F(StrokeDriverTest, UndoOpensAtTheFirstChangeAndCommitsAtTheEnd) {
     EXPECT_FALSE(r->tiles_shared) << "the step is committed at the end";
 }
 
+TEST_F(StrokeDriverTest, AStrokeOnARefusedTargetPaintsAndRecordsNothing) {
+    script_file lib;
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 40, 40, 0, 0);
+    channel_entry layer_mask{nullptr, nullptr, 4, nullptr};
+    struct Case {
+        const char* what;
+        picture* current;
+        channel_entry* channel;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"locked layer", layer, nullptr, layer_flag_locked},
+        {"layer mask without a layer", nullptr, &layer_mask, 0},
+    };
+    for (const Case& k : cases) {
+        // An earlier stroke's target must not stand in for the refused one.
+        doc.c->current_layer = layer;
+        doc.c->current_channel = nullptr;
+        layer->flags = 0;
+        ASSERT_TRUE(prepare_stroke_target());
+        doc.c->current_layer = k.current;
+        doc.c->current_channel = k.channel;
+        layer->flags = k.flags;
+        const std::vector<uint32_t> before = read_plane(layer);
+        const std::vector<uint32_t> document_before = read_plane(doc.c);
+        dab_spy spy;
+        Bytes recorded = lib.record([&] { stroke(10, 30, 20); });
+        EXPECT_TRUE(dab_spy::dabs().empty()) << k.what;
+        EXPECT_TRUE(recorded.empty()) << k.what;
+        EXPECT_EQ(read_plane(layer), before) << k.what;
+        EXPECT_EQ(read_plane(doc.c), document_before) << k.what;
+    }
+    layer->flags = 0;
+    doc.c->current_channel = nullptr;
+}
+
+TEST_F(StrokeDriverTest, CloneColourWithoutASourceRecordsButDoesNotPaint) {
+    script_file lib;
+    document doc(make_document(40, 60));
+    current_variant.clone_sample = 1;
+    clone_source_document = nullptr;
+    for (int16_t type : {int16_t(stroke_single), int16_t(stroke_multi)}) {
+        current_variant.stroke_type = type;
+        const std::vector<uint32_t> before = read_plane(doc.c);
+        dab_spy spy;
+        Bytes recorded = lib.record([&] { stroke(10, 30, 20); });
+        EXPECT_TRUE(dab_spy::dabs().empty()) << type;
+        EXPECT_EQ(read_plane(doc.c), before) << type;
+        std::vector<token_info> tokens = split_tokens(recorded);
+        ASSERT_FALSE(tokens.empty()) << type;
+        EXPECT_EQ(tokens.front().opcode, 1) << type;
+        EXPECT_EQ(tokens.back().opcode, 3) << type;
+    }
+}
+
 TEST_F(StrokeDriverTest, PointsArePaintedInLayerCoordinates) {
     document doc(make_document(60, 80));
     picture* layer = add_layer(doc.c, 40, 40, 20, 10);
