@@ -153,6 +153,76 @@ bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const
     return any;
 }
 
+// Layers: coverage grows by the dab's, a + c (1 - a), and the colour is the mix of paint and pixel by
+// their shares of it; uncovered pixels stay exactly as they were.
+bool cover_layer_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        float c = std::min(cov[i], 1.0f);
+        if (!(c > 0.0f)) continue;
+        any = true;
+        uint32_t d = px[i], p = colours ? colours[i] : colour;
+        float a = static_cast<float>(255 - static_cast<int>(d >> 24)) * (1.0f / 255.0f);
+        float an = a + c * (1.0f - a);
+        float kd = (a * (1.0f - c)) / an, kp = c / an;
+        uint32_t out = static_cast<uint32_t>(
+                           255 - static_cast<int>(std::min(255.0f, std::max(0.0f, an * 255.0f + 0.5f))))
+                       << 24;
+        for (int s = 0; s <= 16; s += 8) {
+            float v = static_cast<float>((p >> s) & 0xFF) * kp + static_cast<float>((d >> s) & 0xFF) * kd;
+            out |= static_cast<uint32_t>(std::min(255.0f, std::max(0.0f, v + 0.5f))) << s;
+        }
+        px[i] = out;
+    }
+    return any;
+}
+
+bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    const __m128i byte = _mm_set1_epi32(0xFF), full = _mm_set1_epi32(255);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+    const __m128 c255 = _mm_set1_ps(255.0f), inv255 = _mm_set1_ps(1.0f / 255.0f);
+    __m128 pr = _mm_set1_ps(static_cast<float>((colour >> 16) & 0xFF));
+    __m128 pg = _mm_set1_ps(static_cast<float>((colour >> 8) & 0xFF));
+    __m128 pb = _mm_set1_ps(static_cast<float>(colour & 0xFF));
+    __m128 covered = zero;
+    auto to_byte = [&](__m128 v) {
+        return _mm_cvttps_epi32(_mm_min_ps(c255, _mm_max_ps(zero, _mm_add_ps(v, half))));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128 c = _mm_min_ps(_mm_loadu_ps(cov + i), one);
+        __m128 on = _mm_cmpgt_ps(c, zero);
+        covered = _mm_or_ps(covered, on);
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        if (colours) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+            pr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
+            pg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
+            pb = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
+        }
+        __m128 a = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(full, _mm_srli_epi32(d, 24))), inv255);
+        __m128 an = _mm_add_ps(a, _mm_mul_ps(c, _mm_sub_ps(one, a)));
+        __m128 kd = _mm_div_ps(_mm_mul_ps(a, _mm_sub_ps(one, c)), an);
+        __m128 kp = _mm_div_ps(c, an);
+        __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 16), byte));
+        __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 8), byte));
+        __m128 db = _mm_cvtepi32_ps(_mm_and_si128(d, byte));
+        __m128i r = to_byte(_mm_add_ps(_mm_mul_ps(pr, kp), _mm_mul_ps(dr, kd)));
+        __m128i g = to_byte(_mm_add_ps(_mm_mul_ps(pg, kp), _mm_mul_ps(dg, kd)));
+        __m128i b = to_byte(_mm_add_ps(_mm_mul_ps(pb, kp), _mm_mul_ps(db, kd)));
+        __m128i top = _mm_sub_epi32(full, to_byte(_mm_mul_ps(an, c255)));
+        __m128i out =
+            _mm_or_si128(_mm_slli_epi32(top, 24),
+                         _mm_or_si128(_mm_slli_epi32(r, 16), _mm_or_si128(_mm_slli_epi32(g, 8), b)));
+        __m128i keep = _mm_castps_si128(on);
+        out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
+    }
+    bool any = _mm_movemask_ps(covered) != 0;
+    if (i < n) any |= cover_layer_row_scalar(px + i, cov + i, colour, colours ? colours + i : nullptr, n - i);
+    return any;
+}
+
 namespace {
 
 bool cover_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours,
@@ -160,15 +230,7 @@ bool cover_row(DabTargetKind t, uint32_t* px, const float* cov, uint32_t colour,
     if (!t.layer || t.preserve_transparency) {
         return cover_rgb_row_vector(px, cov, colour, colours, n);
     }
-    return walk(px, cov, colour, colours, n, [](uint32_t d, float c, uint32_t p) {
-        float a = alpha_of(d);
-        float an = a + c * (1.0f - a);
-        float kd = a * (1.0f - c) / an, kp = c / an;
-        return pack(top_of_alpha(an),
-                    static_cast<float>(chan(p, 16)) * kp + static_cast<float>(chan(d, 16)) * kd,
-                    static_cast<float>(chan(p, 8)) * kp + static_cast<float>(chan(d, 8)) * kd,
-                    static_cast<float>(chan(p, 0)) * kp + static_cast<float>(chan(d, 0)) * kd);
-    });
+    return cover_layer_row_vector(px, cov, colour, colours, n);
 }
 
 // Ink: each channel is multiplied by the paint's, weighted by coverage. On a layer the result is what

@@ -49,3 +49,6 @@ bool combine_dab_row(DabKernel kernel, bool invert_target, DabTargetKind target,
 // twin give the same pixels. Answer true when any coverage was above 0.
 bool cover_rgb_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);
 bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);
+// The cover row of layers: coverage and colour both change; vector form and scalar twin.
+bool cover_layer_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);
+bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);

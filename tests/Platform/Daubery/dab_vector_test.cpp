@@ -1,5 +1,6 @@
 // The vector forms of the hot dab loops give exactly what their scalar twins give, on rows whose
 // lengths fall either side of the vector width and with the extreme values.
+#include <utility>
 #include <vector>
 
 #include "Platform/Daubery/brush_dab.h"
@@ -33,20 +34,27 @@ TEST(DabVector, CoverRowsMatchTheScalarTwin) {
                                ? 1.0f
                                : static_cast<float>(mix(static_cast<uint32_t>(i), 3) % 1000) / 1000.0f);
             }
-            std::vector<uint32_t> scalar = px, vector = px;
             const uint32_t* per = per_pixel ? colours.data() : nullptr;
-            bool a = cover_rgb_row_scalar(scalar.data(), cov.data(), 0x00123456, per, n);
-            bool b = cover_rgb_row_vector(vector.data(), cov.data(), 0x00123456, per, n);
-            EXPECT_EQ(scalar, vector) << n;
-            EXPECT_EQ(a, b) << n;
-            for (int i = 0; i < n; i += 4)
-                EXPECT_EQ(vector[static_cast<size_t>(i)], px[static_cast<size_t>(i)]);
+            // Canvas rows and layer rows, each form against its twin.
+            using Row = bool (*)(uint32_t*, const float*, uint32_t, const uint32_t*, int);
+            const std::pair<Row, Row> twins[] = {{&cover_rgb_row_scalar, &cover_rgb_row_vector},
+                                                 {&cover_layer_row_scalar, &cover_layer_row_vector}};
+            for (const auto& [scalar_row, vector_row] : twins) {
+                std::vector<uint32_t> scalar = px, vector = px;
+                bool a = scalar_row(scalar.data(), cov.data(), 0x00123456, per, n);
+                bool b = vector_row(vector.data(), cov.data(), 0x00123456, per, n);
+                EXPECT_EQ(scalar, vector) << n;
+                EXPECT_EQ(a, b) << n;
+                for (int i = 0; i < n; i += 4)
+                    EXPECT_EQ(vector[static_cast<size_t>(i)], px[static_cast<size_t>(i)]);
+            }
         }
     }
     // Nothing covered: nothing changes and the answer says so.
     std::vector<uint32_t> px(6, 0xAB123456u);
     std::vector<float> none(6, 0.0f);
     EXPECT_FALSE(cover_rgb_row_vector(px.data(), none.data(), 0, nullptr, 6));
+    EXPECT_FALSE(cover_layer_row_vector(px.data(), none.data(), 0, nullptr, 6));
     EXPECT_EQ(px, std::vector<uint32_t>(6, 0xAB123456u));
 }
 
