@@ -1,11 +1,16 @@
 // Damaged scripts: random and mutated token streams and text scripts fed to the token reader, the printer,
-// the player and the text compiler. Nothing may crash or read out of bounds (the test build runs under
-// the address and undefined-behaviour sanitizers); every refusal ends in a clear result.
+// the player and the text compiler, and damaged script library files read as streams. Nothing may crash or
+// read out of bounds (the test build runs under the address and undefined-behaviour sanitizers); every
+// refusal ends in a clear result.
 #include <cstdio>
+#include <fstream>
 #include <random>
 
+#include "AppShell/current_script_library.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "script_test_support.h"
+#include "Scripts/script_library.h"
 #include "Scripts/text_script_compile.h"
 
 namespace {
@@ -176,6 +181,66 @@ TEST_F(DamagedScripts, TextsNeverCrashTheCompiler) {
         EXPECT_EQ(result, session_read_end);
         release_session_data(r);
         dispose_session(r);
+    }
+}
+
+// A library with two scripts, its header area changed at random places (counts, offsets, directory
+// entries, links, the bitmap): it is refused with a script error, or every script reads to an end within
+// its chain.
+TEST_F(DamagedScripts, LibraryFilesNeverLeadReadsAstray) {
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(dir_, &volume, &folder), noErr);
+    const unsigned char name[] = {6, 'D', '.', 'l', 'i', 'b', 's'};
+    ASSERT_EQ(create_script_library(volume, folder, name), noErr);
+    script_library* library = open_script_library(name, volume, folder, fsRdWrPerm);
+    ASSERT_NE(library, nullptr);
+    set_current_script_library(library);
+    for (int32_t size : {70000, 300}) {
+        script_session* s = create_session(session_kind_library_script, chain_kind_script);
+        ASSERT_NE(s, nullptr);
+        std::vector<uint8_t> bytes(size_t(size), 0x5A);
+        for (int32_t at = 0; at < size; at += 1000)
+            session_put_bytes(s, bytes.data() + at, uint16_t(std::min(1000, size - at)), script_data_raw);
+        dispose_session(s);
+    }
+    set_current_script_library(nullptr);
+    close_script_library(library);
+    const std::string path = dir_ + "/D.libs";
+    std::ifstream in(path, std::ios::binary);
+    const Bytes valid((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(valid.size(), 3u * 65536);
+
+    // Places worth damaging: the header, the first directory entries and the start of the link table.
+    const size_t places[][2] = {{0, 30}, {30, 30 + 2 * 52}, {41422, 41422 + 16}, {57344, 57345}};
+    std::mt19937 rng(kSeed + 2);
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        Bytes damaged = valid;
+        for (int k = 0, n = 1 + int(rng() % 4); k < n; ++k) {
+            const auto& place = places[rng() % 4];
+            damaged[place[0] + rng() % (place[1] - place[0])] = uint8_t(rng());
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+        script_library* lib = open_script_library(name, volume, folder, fsRdPerm);
+        if (!lib) continue; // refused with its script error
+        set_current_script_library(lib);
+        script_library_header h{};
+        ASSERT_TRUE(get_script_library_header(lib, &h));
+        for (int16_t entry = 0; entry < int16_t(h.entry_count) && entry < 4; ++entry) {
+            script_session* s = open_session(session_kind_library_script, entry, chain_kind_script, nullptr);
+            if (!s) continue;
+            int64_t read = 0;
+            uint8_t chunk[4096];
+            while (session_get_bytes(s, chunk, sizeof chunk, script_data_raw) == session_read_ok)
+                read += int64_t(sizeof chunk);
+            EXPECT_LE(read, int64_t(h.link_count) * 65536);
+            release_session_data(s);
+            dispose_session(s);
+        }
+        set_current_script_library(nullptr);
+        close_script_library(lib);
     }
 }
 
