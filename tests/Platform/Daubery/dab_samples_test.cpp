@@ -86,7 +86,8 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
             v.stroke_type = stroke_single;
             v.advance = 0.12f;
             v.resat = 1.0f;
-            v.feature_size = 2.5f;
+            v.feature_size = 4.0f; // bristles far enough apart to streak
+            v.bristle_fraction = 0.7f;
             v.radius_animator = 4; // pressure
             v.opacity_animator = v.angle_animator = v.grain_animator = 1;
             v.thinness = col == 0 ? 0.6f : 1.0f;
