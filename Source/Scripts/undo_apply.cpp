@@ -12,6 +12,8 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/row_writes.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -19,6 +21,7 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_state.h"
+#include "WetMedia/layer_invalidation.h"
 
 Rect changed_area = {0, 0, 0, 0};
 uint8_t rerender_plugin_layer = 0;
@@ -153,7 +156,11 @@ void restore_layer_planes(undo_record* r, canvas* d) {
 
 void redraw_after_apply(undo_record* r, canvas* d) {
     // A plug-in layer's own rendering is not kept by the picture record yet, so the redraw always goes
-    // through the document; the area stays in changed_area for the window's next update.
+    // through the document window, over exactly the area that changed.
+    if (d->window != nullptr && !rect_is_empty(changed_area)) {
+        set_port(static_cast<WindowPtr>(d->window));
+        invalidate_canvas_rect_for_layer(d, r->target == d ? nullptr : r->target, &changed_area, false, true);
+    }
     if (r->target != d && r->target != nullptr) update_layer_bounds(r->target, 0);
     mark_thumbnails_dirty(d, true);
 }
