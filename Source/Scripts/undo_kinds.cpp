@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_state.h"
@@ -254,7 +255,7 @@ void exchange_geometry(undo_record* r, canvas* d) {
             std::swap(*live, *held);
             rebind_plane_tiles(*live);
         }
-        if (has_list(r->steps)) {
+        if (has_list(r->steps) || has_list(r->shape_points)) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
         }
@@ -324,6 +325,7 @@ void exchange_resize(undo_record* r, canvas* d) {
             }
         }
     }
+    exchange_shape_points(r, true);
     for (list_node* n = d->children.next; n != nullptr && n != &d->children; n = n->next)
         bounds_of_group(as_picture(as_layer(n)));
     const double resolution = d->canvas_resolution;
@@ -386,7 +388,7 @@ void apply_undo_record(undo_record* r) {
     switch (r->kind) {
     case 1:
         restore_undo_planes(r);
-        if ((r->command == 46 || r->command == 45) && has_list(r->steps)) {
+        if ((r->command == 46 || r->command == 45) && (has_list(r->steps) || has_list(r->shape_points))) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
         }
@@ -489,6 +491,10 @@ void apply_undo_record(undo_record* r) {
         r->kind = 30;
         update_layers_palette();
         break;
+    case 32:
+        exchange_shape_attributes(r);
+        update_layers_palette();
+        break;
     case 33:
     case 34:
         exchange_mask_link(r);
@@ -511,8 +517,8 @@ void apply_undo_record(undo_record* r) {
         exchange_layer_copy(r, d);
         break;
     default:
-        // Mosaic tiles (24 to 26), shape attributes (32), mask attributes (35) and the layer mask made
-        // from transparency (38, 39) need records their owners do not keep yet.
+        // Mosaic tiles (24 to 26), mask attributes (35) and the layer mask made from transparency (38, 39)
+        // need records and operations their owners do not keep yet.
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel_disposal.h"
@@ -181,6 +182,7 @@ void free_undo_record(undo_record* r) {
     dispose_layer_list(r->floaters);
     free_geometry(r->geometry);
     free_undo_steps(r);
+    free_shape_saves(r);
     free_ptr(reinterpret_cast<Ptr>(r->saved_name));
     free_ptr(reinterpret_cast<Ptr>(r->saved_note));
     r->saved_name = nullptr;

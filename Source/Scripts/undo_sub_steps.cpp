@@ -9,6 +9,7 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_shape_saves.h"
 #include "Selections/selection_state.h"
 
 namespace {
@@ -217,7 +218,9 @@ picture* find_top_layer_of(canvas* c, picture* layer) {
 }
 
 void replay_steps(undo_record* r, replay_direction direction) {
-    if (r == nullptr || r->steps.next == nullptr) return;
+    if (r == nullptr) return;
+    exchange_shape_points(r, direction == replay_direction::backward);
+    if (r->steps.next == nullptr) return;
     list_node* head = &r->steps;
     if (direction == replay_direction::backward) {
         for (list_node* n = head->prev; n != head; n = n->prev)

@@ -19,6 +19,8 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_state.h"
+#include "Scripts/undo_shape_saves.h"
+#include "Shapes/shape_layer.h"
 #include "undo_test_support.h"
 
 using namespace undotest;
@@ -550,6 +552,70 @@ TEST_F(UndoKinds, DroppedLayerWithItsPixels) {
     EXPECT_EQ(r->kind, 7);
     EXPECT_EQ(order(&c->children), (std::vector<picture*>{under}));
     EXPECT_EQ(read_plane(image, 300, 300), after);
+}
+
+shape_layer* add_shape(canvas* c, frisket* outline) {
+    shape_layer* shape = new_shape_layer();
+    shape->path = outline;
+    compute_shape_bounds(shape);
+    list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(shape)));
+    return shape;
+}
+
+// A shape's look changed by a command: undo gives back its flags, name, opacities, width and colours.
+TEST_F(UndoKinds, ShapeAttributesBothWays) {
+    document d(make_document(100, 100));
+    shape_layer* shape = add_shape(d.c, square_frisket(10, 10, 20, 20));
+    shape->flags |= shape_flag_stroked;
+    shape->stroke_width = 2 << 16;
+    shape->fill_color = 0x00112233;
+    compute_shape_bounds(shape);
+    const Rect thin = shape->bounds;
+    ASSERT_TRUE(begin_undo_record(d.c, 32, 213, false));
+    undo_save_shape_attributes(shape);
+    shape->stroke_width = 10 << 16;
+    shape->fill_color = 0x00FFEEDD;
+    shape->name[0] = 3;
+    std::memcpy(shape->name + 1, "new", 3);
+    compute_shape_bounds(shape);
+    const Rect wide = shape->bounds;
+    ASSERT_NE(wide.left, thin.left);
+
+    perform_undo(false);
+    EXPECT_EQ(shape->stroke_width, 2 << 16);
+    EXPECT_EQ(shape->fill_color, 0x00112233u);
+    EXPECT_EQ(shape->name[0], 0);
+    EXPECT_EQ(shape->bounds.left, thin.left);
+    perform_redo();
+    EXPECT_EQ(shape->stroke_width, 10 << 16);
+    EXPECT_EQ(shape->fill_color, 0x00FFEEDDu);
+    EXPECT_EQ(shape->name[0], 3);
+    EXPECT_EQ(shape->bounds.left, wide.left);
+}
+
+// A shape's outline replaced inside a command step: undo puts the old outline back and redo the new one;
+// the saved outline is freed with its step either way (a sanitizer run sees a leak or a double free).
+TEST_F(UndoKinds, ShapeOutlineSavedWhole) {
+    for (bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "released after undo" : "released as made");
+        document d(make_document(100, 100));
+        shape_layer* shape = add_shape(d.c, square_frisket(10, 10, 20, 20));
+        ASSERT_EQ(begin_command_undo(191), d.c);
+        undo_save_shape_points(shape);
+        free_frisket(shape->path);
+        shape->path = square_frisket(40, 50, 90, 60);
+        compute_shape_bounds(shape);
+        EXPECT_EQ(shape->bounds.left, 40);
+
+        perform_undo(false);
+        EXPECT_EQ(shape->bounds.left, 10);
+        EXPECT_EQ(shape->bounds.bottom, 20);
+        EXPECT_TRUE(shape_covers(shape, 15, 15, false));
+        if (undone) continue;
+        perform_redo();
+        EXPECT_EQ(shape->bounds.left, 40);
+        EXPECT_EQ(shape->bounds.bottom, 60);
+    }
 }
 
 } // namespace
