@@ -166,7 +166,10 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
 
     if (Handle h = fixed_chunk(record, kEIMP, kLightingBlockSize)) {
         handle_holder block(h);
-        if (ensure_lighting(c)) lighting_from_block(c->lighting, block.bytes());
+        if (ensure_lighting(c)) {
+            lighting_from_block(c->lighting, block.bytes());
+            c->impasto_shown = 1;
+        }
     }
     return true;
 }

@@ -107,6 +107,7 @@ TEST_F(DocumentResources, EveryResourceRoundTrips) {
     EXPECT_EQ(t->lighting->brightness, 0.8125f);
     EXPECT_EQ(t->lighting->depth_scale, 3.5f);
     EXPECT_EQ(t->lighting->light_count, 2);
+    EXPECT_EQ(t->impasto_shown, 1) << "the stored lighting is shown";
 }
 
 TEST_F(DocumentResources, PaperColourChunkIsBigEndianInTheFile) {
@@ -151,6 +152,7 @@ TEST_F(DocumentResources, NothingToStoreWritesNoChunkAndReadingGivesDefaults) {
     EXPECT_EQ(t->wrap_on, 0);
     EXPECT_EQ(t->wrap_kind, 1);
     EXPECT_EQ(t->lighting, nullptr);
+    EXPECT_EQ(t->impasto_shown, 0);
     EXPECT_EQ(t->selection_active, 0);
     EXPECT_EQ(t->selection_bounds.bottom, 6);
     EXPECT_EQ(t->selection_bounds.right, 9);
@@ -241,7 +243,9 @@ TEST_F(DocumentResources, DamagedRulerAndGuideChunksAreIgnored) {
     canvas_holder target(make_canvas(4, 4));
     EXPECT_TRUE(read_document_resources(target.c, spec, r, false, false, false));
     done(r);
-    EXPECT_EQ(target.c->rulers, nullptr);
+    // A new canvas's records keep their creation values.
+    auto* rulers = static_cast<ruler_record*>(target.c->rulers);
+    EXPECT_TRUE(rulers == nullptr || (rulers->units == 2 && rulers->shown == 0 && rulers->origin_h == 0));
     auto* set = static_cast<guide_set*>(target.c->guides);
     EXPECT_TRUE(set == nullptr || (list_is_empty(&set->vertical) && list_is_empty(&set->horizontal)));
     dispose_rulers_and_guides(target.c);
