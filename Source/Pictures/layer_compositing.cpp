@@ -10,11 +10,13 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
+#include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_layer.h"
 
 uint32_t g_outside_color = 0x606060;
 int32_t g_wet_paint_amount = 0x10000;
@@ -528,14 +530,29 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
     int32_t cx[4], cy[4], gx, gy;
     neighbourhood_coords(c, x, y, nullptr, 0, cx, cy, &gx, &gy);
     walk_layers(c, stop_layer, [&](picture* l) {
-        // Shapes are sampled from renditions, which the shapes code does not make yet.
-        if (is_shape(l)) return;
         if (x < (static_cast<int32_t>(l->bounds.left) << 16) ||
             x >= (static_cast<int32_t>(l->bounds.right) << 16) ||
             y < (static_cast<int32_t>(l->bounds.top) << 16) ||
             y >= (static_cast<int32_t>(l->bounds.bottom) << 16))
             return;
         uint32_t lt[2], lb[2];
+        if (is_shape(l)) {
+            // Shapes are sampled from their renditions, made anew when one that is needed is missing.
+            shape_layer* s = as_shape(l);
+            const bool filled = (l->flags & shape_flag_filled) != 0;
+            const bool stroked = (l->flags & shape_flag_stroked) != 0 && s->stroke_width > 0;
+            if ((!filled && !stroked) || s->point_count == 1) return;
+            if (((filled && !s->fill_rendition) || (stroked && !s->stroke_rendition)) &&
+                !remake_shape_renditions(l))
+                return;
+            for (picture* r : {s->fill_rendition, s->stroke_rendition}) {
+                if (r == nullptr) continue;
+                fetch_layer_pairs_at(r, cx, cy, lt, lb, false);
+                combine_into(r, top_pair, lt, 2);
+                combine_into(r, bottom_pair, lb, 2);
+            }
+            return;
+        }
         fetch_layer_pairs_at(l, cx, cy, lt, lb, true);
         setup_layer_float_combine(l, false);
         combine_proc proc = RIP_instance().GetFloatCombineProc();
@@ -555,8 +572,7 @@ bool layer_needs_pixel_compositing(const picture* layer) {
                ((layer->flags & shape_flag_stroked) && shape->stroke_opacity != 0xFFFF) ||
                (method != 0 && method != 8);
     }
-    // Text layers decide by their text object, which the text code keeps.
-    if (layer->kind == picture_kind_text) return false;
+    if (layer->kind == picture_kind_text) return text_needs_pixel_compositing(as_text(layer));
     return layer->transparency_on || layer->drawing_limited || layer->opacity != 0xFFFF ||
            layer->composite_method != 0 || layer->channel_view;
 }

@@ -8,6 +8,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/thumbnails.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 picture* g_current_layer = nullptr;
@@ -208,6 +209,8 @@ void dispose_layer(picture* layer) {
         free_ptr(reinterpret_cast<Ptr>(group));
     } else if (layer->kind == picture_kind_shape) {
         free_shape_layer(as_shape(layer));
+    } else if (layer->kind == picture_kind_text) {
+        dispose_text_layer(as_text(layer));
     }
 }
 

@@ -143,3 +143,54 @@ void render_shape(shape_layer* shape, const Rect* clip, uint32_t* buffer, int16_
         }
     }
 }
+
+namespace {
+
+picture* rasterize_part(shape_layer* shape, const std::vector<segment>& segs, bool stroke) {
+    const Rect& b = shape->bounds;
+    if (b.bottom <= b.top || b.right <= b.left) return nullptr;
+    const auto height = static_cast<int16_t>(b.bottom - b.top),
+               width = static_cast<int16_t>(b.right - b.left);
+    picture* pic = new_picture(height, width, 0xFF000000u);
+    if (pic == nullptr) return nullptr;
+    pic->origin_h = b.left;
+    pic->origin_v = b.top;
+    pic->bounds = b;
+    pic->transparency_on = 1; // combined by its own coverage
+    pic->opacity = stroke ? shape->stroke_opacity : shape->fill_opacity;
+    pic->composite_method = stroke ? shape_stroke_method(shape) : shape_fill_method(shape);
+    const uint32_t colour = (stroke ? shape->stroke_color : shape->fill_color) & 0x00FFFFFFu;
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    IPictureDatabase* db = slot_database(pic->image_plane);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            row[static_cast<size_t>(x)] =
+                covers(shape, segs, b.left + x + 0.5, b.top + y + 0.5, stroke) ? colour : 0xFF000000u;
+        db->pb_put(static_cast<short>(y), 0, width, row.data());
+    }
+    return pic;
+}
+
+} // namespace
+
+bool rasterize_shape(shape_layer* shape, picture** fill_out, picture** stroke_out) {
+    if (shape == nullptr || fill_out == nullptr || stroke_out == nullptr) return false;
+    *fill_out = *stroke_out = nullptr;
+    const std::vector<segment> segs = outline_segments(shape);
+    picture* fill = nullptr;
+    picture* stroke = nullptr;
+    if (shape->flags & shape_flag_filled) {
+        fill = rasterize_part(shape, segs, false);
+        if (fill == nullptr) return false;
+    }
+    if ((shape->flags & shape_flag_stroked) && shape->stroke_width > 0) {
+        stroke = rasterize_part(shape, segs, true);
+        if (stroke == nullptr) {
+            dispose_layer(fill);
+            return false;
+        }
+    }
+    *fill_out = fill;
+    *stroke_out = stroke;
+    return true;
+}

@@ -44,5 +44,9 @@ void compute_shape_bounds(shape_layer* shape);
 // coordinates); only pixels inside clip are drawn. Pixel centres decide coverage.
 void render_shape(shape_layer* shape, const Rect* clip, uint32_t* buffer, int16_t rows, int16_t row_length,
                   const Rect* buffer_rect, bool stroke);
+// Renders the fill (when filled) and the stroke (when stroked with a positive width) into new layer
+// pictures over the shape's bounds, each with its part's colour, opacity and composite method; a part
+// not drawn gives null. False, with nothing made, when a picture cannot be had.
+bool rasterize_shape(shape_layer* shape, picture** fill_out, picture** stroke_out);
 // Whether a canvas pixel's centre lies inside the fill or the stroke of the shape.
 bool shape_covers(const shape_layer* shape, int32_t x, int32_t y, bool stroke);

@@ -1,6 +1,7 @@
 // Shape layers in the layer tree and in composites: the outline's fill and stroke drawn where pixel
 // centres fall, renditions taken in their place, the vector fast path, every compositor agreeing with
 // the row form, bounds from the outline, thumbnails and disposal.
+#include <functional>
 #include <vector>
 
 #include "pictures_test_support.h"
@@ -10,8 +11,10 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Pictures/vector_layers.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 using namespace pictest;
@@ -195,6 +198,114 @@ TEST_F(ShapeLayers, BoundsThumbnailAndDisposal) {
     EXPECT_TRUE(outside == 0xFFFFFFu || outside == 0xCCCCCCu); // the checkerboard
     // Owned renditions go with the shape.
     shape->stroke_rendition = make_layer(4, 4, 0, 0);
+}
+
+// Which vector layers the window may draw straight: a table of small trees, each classified top to
+// bottom. Layer names: S shapes, P pixel layers, G an open group; ' marks a layer that meets S0.
+TEST_F(ShapeLayers, ClassificationMarksShapesUnderPixels) {
+    auto pixel_over = [](int16_t left) {
+        picture* p = make_layer(4, 4, left, 9);
+        return p;
+    };
+    struct row {
+        const char* name;
+        std::function<void(canvas*, shape_layer*)> build; // shape (S0) is already the bottom layer
+        bool s0_pixels;
+        int16_t straight;
+    } rows[] = {
+        {"nothing above", [](canvas*, shape_layer*) {}, false, 1},
+        {"pixel layer above meets it", [&](canvas* cv, shape_layer*) { append(cv, pixel_over(12)); }, true,
+         0},
+        {"pixel layer above elsewhere", [&](canvas* cv, shape_layer*) { append(cv, pixel_over(33)); }, false,
+         1},
+        {"marked shape above meets it",
+         [&](canvas* cv, shape_layer*) {
+             // S1 reaches past S0's right edge; the pixel layer above meets S1 there but not S0.
+             append(cv, as_picture(make_shape({{28, 9}, {36, 9}, {36, 13}, {28, 13}})));
+             append(cv, pixel_over(33));
+         },
+         true, 0},
+        {"hidden shape is neither", [](canvas*, shape_layer* s0) { s0->flags |= layer_flag_hidden; }, false,
+         0},
+        {"half-opaque shape", [](canvas*, shape_layer* s0) { s0->fill_opacity = 0x8000; }, true, 0},
+        {"pixel layer below it inside its group",
+         [&](canvas* cv, shape_layer* s0) {
+             list_remove(as_node(static_cast<layer_header*>(s0)));
+             picture* g = make_group(true);
+             append(cv, g);
+             append(g, pixel_over(12));
+             append(g, as_picture(s0));
+         },
+         true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        canvas_holder h(make_canvas(kSide, kSide));
+        shape_layer* s0 = make_shape({{10, 8}, {30, 8}, {30, 20}, {10, 20}});
+        append(h.c, as_picture(s0));
+        r.build(h.c, s0);
+        EXPECT_EQ(classify_vector_layers(h.c, false), r.straight);
+        EXPECT_EQ((s0->flags & layer_flag_from_pixels) != 0, r.s0_pixels);
+    }
+}
+
+TEST_F(ShapeLayers, RenditionsMatchTheOutlineAndFeedPointSamples) {
+    shape->flags |= shape_flag_stroked;
+    shape->stroke_width = 2 << 16;
+    compute_shape_bounds(shape);
+    std::vector<std::vector<uint32_t>> drawn;
+    for (int16_t y = 0; y < kSide; ++y)
+        drawn.push_back(row(y));
+    shape_layer* single = make_shape({{1, 1}});
+    append(c, as_picture(single));
+    EXPECT_EQ(render_vector_layer_renditions(c, true, false), 0);  // nothing marked
+    EXPECT_EQ(render_vector_layer_renditions(c, false, false), 1); // the one-point shape is skipped
+    ASSERT_NE(shape->fill_rendition, nullptr);
+    ASSERT_NE(shape->stroke_rendition, nullptr);
+    EXPECT_TRUE(shape->flags & layer_flag_from_pixels);
+    for (int16_t y = 0; y < kSide; ++y)
+        ASSERT_EQ(row(y), drawn[static_cast<size_t>(y)]) << y;
+    // Dropping renditions while classifying; the point sampler makes them again.
+    classify_vector_layers(c, true);
+    EXPECT_EQ(shape->fill_rendition, nullptr);
+    uint32_t upper[2], lower[2];
+    int32_t fx, fy;
+    sample_composite_point(c, (20 << 16) + 0x8000, (7 << 16) + 0x8000, nullptr, upper, lower, &fx, &fy);
+    ASSERT_NE(shape->stroke_rendition, nullptr);
+    EXPECT_EQ(fx, 0);
+    EXPECT_EQ(upper[0], drawn[7][20]);
+    EXPECT_EQ(lower[0], drawn[8][20]);
+}
+
+// A text layer alone on a canvas: its opacities decide whether it needs pixel compositing, and its
+// modes and effects whether the classification draws it from pixels.
+TEST(TextLayers, PixelsByOpacityModesAndEffects) {
+    struct row {
+        const char* name;
+        text_object text;
+        bool needs, marked;
+    } rows[] = {
+        {"plain", {}, false, false},
+        {"half opaque", {0.5f}, true, true},
+        {"effect half opaque", {1.0f, 2, 0.0f, 1, 0.5f}, true, true},
+        {"no effect, its opacity ignored", {1.0f, 2, 0.0f, 0, 0.5f}, false, false},
+        {"first mode with an amount", {1.0f, 1, 0.25f}, false, true},
+        {"first mode without amount", {1.0f, 1, 0.0f}, false, false},
+        {"effect kind 2", {1.0f, 2, 0.0f, 2}, false, true},
+        {"effect mode with an amount", {1.0f, 2, 0.0f, 1, 1.0f, 0, 0.5f}, false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        canvas_holder h(make_canvas(8, 8));
+        text_layer* t = new_text_layer();
+        ASSERT_NE(t, nullptr);
+        *t->text = r.text;
+        t->bounds = Rect{0, 0, 4, 4};
+        append(h.c, as_picture(t));
+        EXPECT_EQ(layer_needs_pixel_compositing(as_picture(t)), r.needs);
+        EXPECT_EQ(classify_vector_layers(h.c, false), r.marked ? 0 : 1);
+        EXPECT_EQ((t->flags & layer_flag_from_pixels) != 0, r.marked);
+    }
 }
 
 } // namespace

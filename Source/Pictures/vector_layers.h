@@ -1,0 +1,16 @@
+#pragma once
+// Which shape and text layers the row compositor takes from pixels while the window draws the others
+// as vectors (flag 0x100), and the pixel renditions of shapes.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+// Marks with flag 0x100 the shape and text layers that need pixels (something above them that meets
+// them is drawn from pixels, or their options need it) and the pixel layers that force it; with
+// drop_renditions shapes lose their renditions first. Returns the number of layers drawn straight.
+int16_t classify_vector_layers(canvas* c, bool drop_renditions);
+// Renders the fill and stroke renditions of the shapes of c (only those marked 0x100 when only_marked;
+// hidden ones only with include_hidden); error 11 once for the first failure. Returns the number made.
+int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include_hidden);
+// Gives a shape its renditions anew (the old ones are freed); false when they cannot be made.
+bool remake_shape_renditions(picture* shape);
