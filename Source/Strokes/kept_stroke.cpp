@@ -202,6 +202,7 @@ bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t co
     stroke_driver.replaying = 0;
     if (stroke_driver.playback_running && stroke_update.update_as_you_go) {
         Daubery_brush_draw_end();
+        stroke_started = 0;
         finish_stroke_update();
     }
     return result;

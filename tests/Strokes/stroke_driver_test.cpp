@@ -10,11 +10,13 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
+#include "Controls/alerts.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/pick_up_color.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Daubery/stroke_path.h"
+#include "Platform/Win32/win32.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
@@ -426,6 +428,46 @@ TEST_F(StrokeDriverTest, ARecordedStrokeBecomesTheKeptStroke) {
     stroke(20, 30, 40);
     EXPECT_EQ(kept_stroke.count, 41);
     EXPECT_EQ(kept_stroke.points[0].x, -20 << 16);
+}
+
+TEST_F(StrokeDriverTest, StrokesFarOutsideALimitingSelectionWarn) {
+    document doc(make_document(80, 120));
+    canvas* c = doc.c;
+    c->drawing_limited = 1;
+    c->limited_mode2 = 1;
+    c->mask_present = 0;
+    c->selection_bounds = Rect{30, 30, 50, 50};
+    list_init(&c->friskets);
+    frisket* path = new_frisket();
+    ASSERT_NE(path, nullptr);
+    path->flags |= frisket_selected;
+    list_insert_after(&c->friskets, as_node(path));
+    const uint8_t options = general_prefs.u8(prefs_offset::options);
+    general_prefs.set_u8(prefs_offset::options, uint8_t(options | 0x10));
+    set_alerts_silenced(false);
+    struct Case {
+        const char* what;
+        double x0, x1, y;
+        int alerts;
+    };
+    // A radius-3 brush: a stroke along y 63 reaches up to row 59, 9 rows below the selection.
+    const Case cases[] = {
+        {"within 10 pixels below", 35, 45, 63, 0},
+        {"within 10 pixels to the right", 63, 70, 40, 0},
+        {"wholly farther out", 80, 100, 40, 1},
+    };
+    for (const Case& k : cases) {
+        const int before = win32_message_boxes(nullptr);
+        stroke(k.x0, k.x1, k.y);
+        EXPECT_EQ(win32_message_boxes(nullptr) - before, k.alerts) << k.what;
+    }
+    // Without selected paths every stroke under the limit warns.
+    path->flags &= uint16_t(~frisket_selected);
+    const int before = win32_message_boxes(nullptr);
+    stroke(35, 45, 40);
+    EXPECT_EQ(win32_message_boxes(nullptr) - before, 1);
+    general_prefs.set_u8(prefs_offset::options, options);
+    free_frisket_list(&c->friskets);
 }
 
 TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
