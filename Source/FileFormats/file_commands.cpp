@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/file_menu_commands.h"
 #include "AppShell/pstring_utils.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
@@ -177,8 +178,7 @@ bool open_file_command(int16_t mode, script_session* session, script_token* toke
 bool save_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
     if (mode == script_mode_execute) {
         if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        canvas* c = g_app.current_canvas;
-        if (c) save_document(c, false, true, true);
+        save_command(1);
         return true;
     }
     return handle_simple(save_file_command, "save", kOpcodeSave, false, mode, session, token, context);
@@ -246,16 +246,8 @@ bool save_as_file_command(int16_t mode, script_session* session, script_token* t
 bool revert_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
     if (mode == script_mode_execute) {
         if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        canvas* c = g_app.current_canvas;
-        if (!c || !c->has_file) return true;
-        FSSpec spec{c->file_volume, c->file_directory, {}};
-        std::memcpy(spec.name, c->file_name, size_t(c->file_name[0]) + 1);
-        open_options o;
-        o.into_current = true;
-        o.with_path_question = true;
-        o.report_errors = true;
-        o.add_to_recent = true;
-        return open_document(&spec, o) != nullptr;
+        revert_command(1);
+        return true;
     }
     return handle_simple(revert_file_command, "revert", kOpcodeRevert, true, mode, session, token, context);
 }

@@ -199,6 +199,14 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     EXPECT_EQ(convert_paths_answer, 1);
     doc.c->header_byte = 1; // played with flags 2: stored raw
     nativetest::expect_same_document(doc.c, g_app.current_canvas);
+
+    // Revert reads the file again into the same document, without asking.
+    canvas* reopened = g_app.current_canvas;
+    uint32_t changed = 0x00ABCDEF;
+    slot_database(reopened->image_plane)->pb_put(2, 2, 1, &changed);
+    ASSERT_TRUE(play(compile("revert\n")));
+    EXPECT_EQ(g_app.current_canvas, reopened);
+    nativetest::expect_same_document(doc.c, reopened);
 }
 
 } // namespace

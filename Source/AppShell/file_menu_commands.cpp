@@ -1,0 +1,36 @@
+#include "AppShell/file_menu_commands.h"
+
+#include <cstring>
+
+#include "AppShell/app_globals.h"
+#include "Controls/alert_runs.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/document_save.h"
+#include "Pictures/picture.h"
+
+namespace {
+constexpr int16_t kRevertAlert = 34;
+} // namespace
+
+bool save_command(int16_t flag) {
+    (void)flag;
+    canvas* c = g_app.current_canvas;
+    if (!c) return false;
+    if (!save_document(c, false, true, true)) return false;
+    c->thumbnails_dirty = 0;
+    return true;
+}
+
+bool revert_command(int16_t flag) {
+    canvas* c = g_app.current_canvas;
+    if (!c || !c->has_file) return false;
+    if (flag == 0 && run_alert_variant3(kRevertAlert) != 1) return false;
+    FSSpec spec{c->file_volume, c->file_directory, {}};
+    std::memcpy(spec.name, c->file_name, size_t(c->file_name[0]) + 1);
+    open_options o;
+    o.into_current = true;
+    o.with_path_question = true;
+    o.report_errors = true;
+    o.add_to_recent = true;
+    return open_document(&spec, o) != nullptr;
+}
