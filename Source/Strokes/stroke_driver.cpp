@@ -34,6 +34,7 @@
 #include "Selections/selection_state.h"
 #include "Shapes/brush_tool_kind.h"
 #include "Strokes/impasto_depth.h"
+#include "Strokes/impasto_toggle_record.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_input.h"
@@ -166,11 +167,17 @@ void sample_clone_colour(const BrushSavePnt* p) {
         stroke_driver.clone_sample_hsl = rgb_to_hsl(stroke_driver.clone_sample);
 }
 
-// A depth brush makes sure the document and the target can show impasto.
+// A depth brush makes sure the document and the target can show impasto, and turns the document's
+// impasto display on (recorded, so that a played script shows it too).
 void prepare_depth_painting() {
     canvas* doc = stroke_driver.document;
     if (!doc->lighting) doc->lighting = new_surface_lighting();
     ensure_depth_database(stroke_driver.target);
+    if (!doc->impasto_shown) {
+        doc->impasto_shown = 1;
+        record_impasto_toggle(1);
+        if (doc == g_app.current_canvas) invalidate_canvas_rect(doc, nullptr);
+    }
 }
 
 // Clone colour without a clone source: the stroke stays recorded but none of its points reach the engine,

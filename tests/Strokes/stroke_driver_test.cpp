@@ -470,6 +470,20 @@ TEST_F(StrokeDriverTest, StrokesFarOutsideALimitingSelectionWarn) {
     free_frisket_list(&c->friskets);
 }
 
+TEST_F(StrokeDriverTest, ADepthBrushTurnsImpastoOnOnce) {
+    script_file lib;
+    document doc(make_document(30, 30));
+    current_variant.z_drawing_mask = 0x02;
+    ASSERT_EQ(doc.c->impasto_shown, 0);
+    Bytes recorded = lib.record([] {
+        ASSERT_TRUE(prepare_stroke_target());
+        ASSERT_TRUE(prepare_stroke_target());
+    });
+    EXPECT_EQ(doc.c->impasto_shown, 1);
+    EXPECT_NE(doc.c->lighting, nullptr);
+    EXPECT_EQ(recorded, (Bytes{0x01, 0x2A, 0, 0, 0, 0, 0, 10, 0, 1})) << "one impasto_toggle token";
+}
+
 TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
     document doc(make_document(20, 20));
     picture* layer = add_layer(doc.c, 10, 10, 0, 0);
