@@ -50,6 +50,8 @@ bool draw_thumbnail(Handle picture, std::vector<uint32_t>& item) {
     Rect frame{};
     if (!picture_frame(picture, &frame)) return false;
     const int16_t rows = frame.bottom, columns = frame.right;
+    // A damaged frame must not make a pixel buffer larger than the picture's own bytes could fill.
+    if (int64_t(rows) * columns * 4 > get_handle_size(picture)) return false;
     std::vector<uint32_t> pixels(size_t(rows) * columns);
     if (!picture_to_pixels(picture, pixels.data(), rows, columns)) return false;
     Rect at = thumbnail_preview_rect(frame, Rect{0, 0, kPreviewItemSide, kPreviewItemSide});

@@ -11,6 +11,7 @@
 #include "FileFormats/open_preview.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
@@ -67,6 +68,32 @@ TEST(OpenPreview, ShowsTheSizesAndTheStoredThumbnail) {
         EXPECT_EQ(q.size_text[0], 0);
         EXPECT_EQ(q.memory_text[0], 0);
     }
+    // A stored picture whose frame claims more pixels than it holds is not drawn.
+    Handle small = pixels_to_picture(thumb.data(), 2, 2);
+    ASSERT_NE(small, nullptr);
+    (*small)[6] = 0x7F; // frame bottom 0x7F02
+    (*small)[8] = 0x7F; // frame right 0x7F02
+    {
+        int16_t saved = get_current_resource_file();
+        unsigned char file[256];
+        thumbnail_file_name(file);
+        int16_t ref = open_resource_file(volume, folder, file, fsRdWrPerm);
+        ASSERT_GE(ref, 0);
+        Handle old = get_current_file_named_resource(four_cc("PICT"),
+                                                     reinterpret_cast<const unsigned char*>("\x08tall.rif"));
+        ASSERT_NE(old, nullptr);
+        delete_resource(old);
+        AddResource(small, four_cc("PICT"), 200, reinterpret_cast<const unsigned char*>("\x08tall.rif"));
+        write_resource(small);
+        release_resource(small);
+        close_resource_file(ref);
+        if (saved != -1) set_current_resource_file(saved);
+    }
+    reset_open_preview();
+    open_preview damaged = update_open_preview(s);
+    EXPECT_TRUE(damaged.drawn);
+    EXPECT_FALSE(damaged.has_picture);
+    EXPECT_EQ(text(damaged.size_text), "300 x 100") << "the texts do not depend on the picture";
     std::filesystem::remove_all(dir);
 }
 
