@@ -72,7 +72,8 @@ struct DabPlan {
     bool limited = false; // drawing limited to the canvas selection
     picture* canvas_pic = nullptr;
     IPictureDatabase* canvas_db = nullptr;
-    picture* source_pic = nullptr; // clone source, also the pattern
+    picture* source_pic = nullptr;   // clone source, also the pattern
+    bool source_is_document = false; // cloning from the current document: its composite
     GessaryGlobalFunctions* f = nullptr;
 };
 
@@ -101,7 +102,11 @@ bool plan_dab(const BrushVariant& v, picture* target, DabPlan& plan) {
         // The current pattern reaches the engine as the clone source picture.
         plan.source_pic = engine_clone_source_picture();
         if (!plan.source_pic || !plan.f) return false;
-        if (plan.method.clone && !plan.f->sample_picture_bilinear && !plan.f->get_picture_pixel_wrapped)
+        plan.source_is_document =
+            plan.method.clone && plan.f->sample_picture_color &&
+            static_cast<void*>(plan.source_pic) == static_cast<void*>(engine_current_canvas());
+        if (plan.method.clone && !plan.source_is_document && !plan.f->sample_picture_bilinear &&
+            !plan.f->get_picture_pixel_wrapped)
             return false;
         if (!plan.method.clone && !plan.f->get_picture_pixel_wrapped) return false;
     }
@@ -128,11 +133,12 @@ void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, flo
             cov[i] = 0.0f;
             continue;
         }
-        if (plan.f->sample_picture_bilinear) {
-            out[i] = plan.f->sample_picture_bilinear(plan.source_pic,
-                                                     static_cast<int32_t>(std::lround(sx * 65536.0f)),
-                                                     static_cast<int32_t>(std::lround(sy * 65536.0f))) &
-                     0xFFFFFF;
+        const int32_t fx = static_cast<int32_t>(std::lround(sx * 65536.0f));
+        const int32_t fy = static_cast<int32_t>(std::lround(sy * 65536.0f));
+        if (plan.source_is_document) {
+            out[i] = plan.f->sample_picture_color(engine_current_canvas(), fx, fy) & 0xFFFFFF;
+        } else if (plan.f->sample_picture_bilinear) {
+            out[i] = plan.f->sample_picture_bilinear(plan.source_pic, fx, fy) & 0xFFFFFF;
         } else {
             out[i] = plan.f->get_picture_pixel_wrapped(plan.source_pic, static_cast<int16_t>(std::floor(sx)),
                                                        static_cast<int16_t>(std::floor(sy))) &

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "Pictures/layer_tree.h"
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/daubery.h"
 #include "dab_test_support.h"
@@ -485,6 +486,34 @@ TEST(DabMethods, LayerOverWhiteMatchesTheCanvas) {
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Cloning from the current document takes its composite: a layer over part of the canvas shows.
+TEST(DabMethods, CloningFromTheDocumentTakesItsComposite) {
+    set_variant(dab_circular, pen_clone_opacity, 8.0f, profile_flat);
+    world().variant.clone_type = 0;
+    canvas* doc = make_canvas(kSide, kSide, 0x00204060);
+    picture_holder hold_doc(doc);
+    picture* over = make_layer(kSide, kSide / 2, 0x00C00000u); // opaque red over the left half
+    ASSERT_NE(over, nullptr);
+    over->bounds = Rect{0, 0, kSide, kSide / 2};
+    list_node* children = layer_children(doc);
+    list_insert_after(children->prev, as_node(static_cast<layer_header*>(over)));
+    picture* layer = make_layer(kSide, kSide, 0xFF000000u);
+    picture_holder hold(layer);
+    world().current_canvas = doc;
+    world().clone_source = doc;
+    world().stroke_target = layer;
+    world().stroke_picture = layer;
+    refigure_clone_mapping();
+    ASSERT_TRUE(lay_dab(dab_at(kCentre, kCentre, 8.0f, 0x0000FF00), nullptr));
+    EXPECT_EQ(pixel(layer, 8, 12), 0x00C00000u);
+    EXPECT_EQ(pixel(layer, 16, 12), 0x00204060u);
+    world().current_canvas = nullptr;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Pictures/layer_compositing.h"
+#include "Pictures/composite_sampling.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
@@ -25,6 +26,7 @@ void start_library() {
     prefixed += folder;
     RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
     ASSERT_TRUE(RIP_instance().init());
+    ASSERT_TRUE(alloc_composite_buffers());
     started = true;
 }
 
@@ -50,6 +52,7 @@ World& world() {
         nw->functions.get_grain_row = &test_grain_row;
         nw->functions.get_picture_pixel_wrapped = &get_picture_pixel_wrapped;
         nw->functions.sample_picture_bilinear = &sample_picture_bilinear;
+        nw->functions.sample_picture_color = &sample_picture_color;
         DYInit(nw->context, nw->functions);
         Daubery_brush_init(RIP_instance());
         return nw;
