@@ -145,6 +145,43 @@ void BM_engine_stroke(benchmark::State& state) {
 }
 BENCHMARK(BM_engine_stroke)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// Ours alone: the same stroke onto a transparent layer, whose coverage grows with the paint.
+void BM_engine_stroke_layer(benchmark::State& state) {
+    EngineWorld& w = engine_world();
+    picture* layer = w.ok ? new_picture(kSide, kSide, 0xFF000000u) : nullptr;
+    if (!layer) {
+        state.SkipWithError("the tile library or the layer could not be made");
+        return;
+    }
+    w.set_brush(static_cast<int>(state.range(0)));
+    w.target = layer;
+    const std::vector<PathPoint>& path = stroke_path();
+    StrokeParams params{};
+    for (auto _ : state) {
+        for (size_t i = 0; i < path.size(); ++i) {
+            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f),
+                           static_cast<int32_t>(path[i].y * 65536.0f),
+                           -1,
+                           0x10000,
+                           0,
+                           0,
+                           0,
+                           0};
+            if (i == 0)
+                Daubery_brush_first_point(&p, &params, nullptr, 0);
+            else
+                Daubery_brush_next_point(&p, &params, nullptr, 0);
+        }
+        Daubery_brush_draw_end();
+    }
+    uint32_t first =
+        layer->image_plane.block->db->GetPixel(static_cast<short>(path[0].y), static_cast<short>(path[0].x));
+    if ((first >> 24) == 0xFF) state.SkipWithError("the stroke painted nothing");
+    w.target = w.doc;
+    dispose_layer(layer);
+}
+BENCHMARK(BM_engine_stroke_layer)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // Ours alone: the same stroke with the size following a pressure that swings along the path, so the
 // dab size changes at every dab.
 void BM_engine_stroke_pressure(benchmark::State& state) {
