@@ -21,6 +21,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
 
 namespace {
 
@@ -228,6 +229,35 @@ TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_TRUE(last_file_dialog_request().save);
     EXPECT_EQ(bytes_of("Doc.rif"), old_bytes);
     EXPECT_EQ(files(), before) << "no temporary file stays behind";
+}
+
+TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
+    struct row {
+        const char* name;
+        int16_t type;
+        bool layers, mosaic;
+        int warnings;
+    } cases[] = {{"a.tif", kTypeTIFF, true, false, 1}, {"b.psd", kTypePhotoshop, true, false, 0},
+                 {"c.bmp", kTypeBMP, false, false, 0}, {"d.psd", kTypePhotoshop, false, true, 1},
+                 {"e.tif", kTypeTIFF, true, true, 2},  {"f.rif", kTypeNative, true, true, 0}};
+    set_alerts_silenced(false);
+    for (const row& r : cases) {
+        nativetest::document_holder doc(nativetest::make_document(volume, dir, r.name, 6, 6));
+        canvas* c = doc.c;
+        if (r.layers) nativetest::add_pixel_layer(c, c, Rect{1, 1, 4, 4}, picture_kind_pixel, 3);
+        list_node mosaic_tile{};
+        if (r.mosaic) list_insert_after(&c->mosaic_lists[0], &mosaic_tile);
+        set_canvas_type_index(c, r.type);
+        const int before = win32_message_boxes(nullptr);
+        const int16_t result = save_document_in_format(c, true, true);
+        const int shown = win32_message_boxes(nullptr) - before;
+        // Every format but the native one has no writer yet, which reports its own message.
+        const int writer_messages = r.type == kTypeNative ? 0 : 1;
+        EXPECT_EQ(shown - writer_messages, r.warnings) << r.name;
+        EXPECT_EQ(result == 0, r.type == kTypeNative) << r.name;
+        if (r.mosaic) list_remove(&mosaic_tile);
+    }
+    set_alerts_silenced(true);
 }
 
 TEST_F(OpenAndSave, FilesThatCannotBeOpenedMakeNothing) {
