@@ -25,6 +25,6 @@ bool session_stream_peek(script_session* session, void* buffer, int32_t n);
 // Bytes a reading session still holds.
 int32_t session_stream_length(script_session* session);
 
-// The tile library's free-memory request: discards the oldest unlocked saved state of the current
-// document's open undo record; false when there is nothing to give.
+// The tile library's free-memory request: discards the oldest settled undo step of any document (never
+// one stamped in the current tick or still being built); false when there is nothing to give.
 bool discard_oldest_undo_for_memory();
