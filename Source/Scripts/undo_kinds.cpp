@@ -7,6 +7,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/ui_elements.h"
 #include "EditOps/picture_shift.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
@@ -25,6 +26,11 @@
 namespace {
 
 constexpr int16_t kWaitCursor = 4;
+constexpr int32_t kMaskingElement = 194;
+constexpr int32_t kFeatherElement = 189;
+constexpr int32_t kCompositeMethodElement = 187;
+constexpr int32_t kCompositeDepthElement = 186;
+constexpr int32_t kDocumentInfoElement = 371;
 constexpr int kNameBytes = 33; // a length byte and at most 32 characters
 constexpr int kNoteBytes = 256;
 
@@ -52,6 +58,14 @@ void exchange_bools(uint8_t& field, int16_t& saved) {
     const bool now = field != 0;
     field = saved != 0 ? 1 : 0;
     saved = now ? 1 : 0;
+}
+
+// 0 when the first option byte is clear, 1 when both are set, 2 when only the first is; 0 without a
+// current pixel layer.
+int32_t masking_mode_of(const canvas* d) {
+    const picture* layer = d->current_layer;
+    if (layer == nullptr || !is_pixel_layer_kind(layer->kind) || !layer->preserve_transparency) return 0;
+    return layer->pick_up_color ? 1 : 2;
 }
 
 // Kinds 3 and 6: the layer the command made leaves the tree and the step holds it.
@@ -439,6 +453,7 @@ void apply_undo_record(undo_record* r) {
         if (layer == nullptr) break;
         exchange_bools(layer->preserve_transparency, r->value_a);
         exchange_bools(layer->pick_up_color, r->value_b);
+        set_element_value(kMaskingElement, masking_mode_of(d), 1);
         break;
     case 18:
         if (layer == nullptr) break;
@@ -449,25 +464,34 @@ void apply_undo_record(undo_record* r) {
         }
         break;
     case 19:
-        if (layer != nullptr) std::swap(layer->feather, r->saved_long);
+        if (layer == nullptr) break;
+        std::swap(layer->feather, r->saved_long);
+        set_element_value(kFeatherElement, layer->feather, 1);
         break;
     case 20:
         if (layer == nullptr) break;
         std::swap(layer->composite_method, r->value_a);
+        if (layer->composite_method <= 25)
+            set_element_value(kCompositeMethodElement, layer->composite_method, 1);
         std::swap(layer->depth_composite_method, r->value_b);
+        if (layer->depth_composite_method <= 3)
+            set_element_value(kCompositeDepthElement, layer->depth_composite_method, 1);
         break;
     case 21:
     case 41:
     case 42:
         exchange_geometry(r, d);
+        redraw_element(kDocumentInfoElement, 0);
         break;
     case 22:
         exchange_resize(r, d);
+        redraw_element(kDocumentInfoElement, 0);
         break;
     case 23: {
         const double resolution = d->canvas_resolution;
         d->canvas_resolution = static_cast<float>(r->saved_resolution);
         r->saved_resolution = resolution;
+        redraw_element(kDocumentInfoElement, 0);
         break;
     }
     case 27:

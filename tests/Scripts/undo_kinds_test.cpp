@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppShell/app_globals.h"
+#include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -206,6 +207,15 @@ TEST_F(UndoKinds, FieldKindsExchangeTheirValue) {
          [](canvas* c, picture*) { c->paper_color = 0x00FFFFFF; },
          [](canvas* c, picture*) { return c->paper_color == 0x00102030u; }},
     };
+    // The fields that show the value hear of each apply.
+    const int32_t elements[] = {194, 189, 187, 186, 371};
+    auto redraws = [&] {
+        std::vector<uint32_t> out;
+        for (int32_t e : elements)
+            out.push_back(element_redraw_count(e));
+        return out;
+    };
+    const auto before = redraws();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(begin_undo_record(d.c, row.kind, 98, false));
@@ -221,6 +231,10 @@ TEST_F(UndoKinds, FieldKindsExchangeTheirValue) {
         perform_undo(false);
         EXPECT_TRUE(row.is_old(d.c, layer));
     }
+    const auto after = redraws();
+    // Masking, feather, method and depth three times each; the resolution three times.
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i] - before[i], 3u) << elements[i];
 }
 
 TEST_F(UndoKinds, NameAndOptionsAndMove) {
