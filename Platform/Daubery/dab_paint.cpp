@@ -170,6 +170,17 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     int y0 = std::max(raster.top(), 0);
     int y1 = std::min(raster.top() + raster.height(), static_cast<int>(target->height));
     if (clip_x0 >= clip_x1 || y0 >= y1) return false;
+    // While the stroke's undo step is open, the tiles the dab may change join it before they are
+    // written, so the step keeps their old pixels.
+    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) {
+        GessaryGlobalFunctions* f = engine_functions();
+        if (f && f->save_tile_for_undo) {
+            for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
+                for (int column = clip_x0 / kRipTileSide; column <= (clip_x1 - 1) / kRipTileSide; ++column)
+                    f->save_tile_for_undo(db, static_cast<int16_t>(column), static_cast<int16_t>(row), true,
+                                          nullptr);
+        }
+    }
 
     float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     float grain = std::clamp(d.grain, 0.0f, 1.0f);

@@ -8,6 +8,7 @@
 
 struct picture;
 struct canvas;
+class IPictureDatabase;
 
 // Slots of the context record; each holds the address of the program global named.
 enum EngineContextSlot : int {
@@ -71,7 +72,7 @@ enum EngineContextSlot : int {
     ctx_stroke_target = 57,           // picture* the stroke's target
     ctx_current_canvas = 58,          // canvas*
     ctx_stroke_layer = 59,            // picture* the layer that receives the stroke
-    ctx_undo_saving = 60,             // uint8_t
+    ctx_undo_saving = 60,             // uint8_t, the stroke's undo step is open
     ctx_loaded_color = 61,            // uint32_t, colour loaded into the well at the stroke's start
     ctx_current_variant = 62,         // BrushVariant
     ctx_built_variant = 63,           // BrushVariant as the dab was last built
@@ -161,7 +162,8 @@ struct GessaryGlobalFunctions {
     void (*report_error)(int16_t message);
     void (*get_grain_row)(int16_t row, int16_t col, int16_t count, uint8_t* out);
     EngineCallback current_paper;
-    EngineCallback save_tile_for_undo;
+    int16_t (*save_tile_for_undo)(IPictureDatabase* db, int16_t column, int16_t row, bool undo_on,
+                                  IPictureDatabase* undo_db);
     EngineCallback show_text_alert;
     void (*forward_draw_document_view)(canvas* doc, const Rect* r, void* unused);
     void (*limit_to_printable)(uint32_t* pixel);

@@ -34,7 +34,6 @@
 #include "PlugIns/engine_pixel_access.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_records.h"
-#include "Scripts/undo_saving_flag.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/layer_mask_sampling.h"
 #include "Selections/layer_origin.h"
@@ -126,7 +125,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_stroke_target] = &stroke_target_record;
     s[ctx_current_canvas] = &g_app.current_canvas;
     s[ctx_stroke_layer] = &stroke_layer;
-    s[ctx_undo_saving] = &undo_saving;
+    s[ctx_undo_saving] = &stroke_driver.undo_open;
     s[ctx_loaded_color] = &stroke_loaded_colour;
     s[ctx_current_variant] = &current_variant;
     s[ctx_built_variant] = &built_variant;

@@ -410,6 +410,7 @@ void stroke_finish() {
     }
     if (undo_failures > 0) report_error(kErrorUndoShort);
     commit_undo_record();
+    stroke_driver.undo_open = 0;
     update_last_effect_items();
     stroke_changed_layers = 1;
     painting_activity = 1;

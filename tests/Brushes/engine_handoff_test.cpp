@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
@@ -14,6 +15,7 @@
 #include "Controls/element_enable.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/Daubery/engine_records.h"
+#include "Strokes/stroke_driver.h"
 
 namespace {
 
@@ -55,14 +57,14 @@ TEST(EngineHandoff, SlotsNameTheGlobalsTheEngineReadsInPlace) {
     EXPECT_EQ(*static_cast<uint32_t*>(c.slot[ctx_main_color]), 0x123456u);
     set_primary_and_secondary_colors(saved_main, saved_additional);
 
-    // Distinct globals for distinct slots, except the stroke's target, which the driver keeps once for both
-    // the picture painted on and the target record.
-    EXPECT_EQ(c.slot[ctx_stroke_target], c.slot[ctx_stroke_picture]);
+    // Distinct globals for distinct slots: the picture painted on and the target record differ when a
+    // masked rendition receives the paint.
+    EXPECT_EQ(c.slot[ctx_stroke_picture], &stroke_driver.target);
+    EXPECT_EQ(c.slot[ctx_stroke_target], &stroke_target_record);
+    EXPECT_EQ(c.slot[ctx_undo_saving], &stroke_driver.undo_open);
     std::set<void*> seen;
-    for (int i = 0; i < engine_context_slots; ++i) {
-        if (i == ctx_stroke_target) continue;
+    for (int i = 0; i < engine_context_slots; ++i)
         EXPECT_TRUE(seen.insert(c.slot[i]).second) << "slot " << i;
-    }
 }
 
 TEST(PaperGrain, DefaultPaperTilesOverThePicture) {

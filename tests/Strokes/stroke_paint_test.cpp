@@ -190,7 +190,7 @@ TEST_F(StrokePaintTest, CloneStrokesCopyTheSourceUnderEveryCloneType) {
 // The driver opens the step at the engine's first change (checked in stroke_driver_test); the old pixels
 // survive only when the engine saves each tile before it first writes it (save_tile_for_undo), which
 // lay_dab does not do yet. Enabled once it does.
-TEST_F(StrokePaintTest, DISABLED_UndoRestoresEveryPixel) {
+TEST_F(StrokePaintTest, UndoRestoresEveryPixel) {
     document doc(make_document(120, 160, 0x00336699));
     picture* layer = add_layer(doc.c, 80, 100, 30, 20);
     const std::vector<uint32_t> document_before = read_plane(doc.c);
