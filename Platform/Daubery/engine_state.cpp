@@ -2,6 +2,7 @@
 #include "Platform/Daubery/engine_state.h"
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/Daubery/color_variability.h"
 #include "Platform/Daubery/daubery.h"
 
 namespace {
@@ -32,6 +33,8 @@ void engine_state_reset() {
 void DYInit(GessaryGlobalContext& context, GessaryGlobalFunctions& functions) {
     g_context = &context;
     g_functions = &functions;
+    // The colour hooks are in place before any stroke or colour command asks for them.
+    install_color_hooks();
 }
 
 bool Daubery_brush_init(IRIP& rip) {

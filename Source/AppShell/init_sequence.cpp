@@ -34,6 +34,7 @@
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
 #include "Selections/clipboard_sync.h"
+#include "Strokes/tablet_input.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ bool init_application() {
     Str255 status{};
     get_indexed_pstring(status, 400, 222);
     splash_screen_status(status, nullptr);
-    SavedSFState::Instance().SetInitialFolder(int16_t(-contents->GetDialogFolderVolume()),
-                                              contents->GetDialogFolderDirID());
+    SavedSFState::Instance().InitDefaults();
 
     reset_brush_colours();
     if (!register_script_commands()) return fail_with_message(2);
@@ -137,6 +137,8 @@ bool init_application() {
     place_frame();
 
     int16_t prefs_ref = contents->prefsFile.GetRefNum();
+    set_current_resource_file(prefs_ref);
+    SavedSFState::Instance().Load();
     g_app.undo_depth = load_undo_depth(prefs_ref);
 
     set_current_resource_file(g_app.main_resource_file);
@@ -163,6 +165,7 @@ bool init_application() {
                                      general_prefs.u32(prefs_offset::secondary_color));
 
     create_tablet();
+    rebuild_pressure_table();
     prepare_desired_memory();
     sync_clipboard();
     update_last_effect_items();
