@@ -5,6 +5,7 @@
 #include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/thumbnails.h"
 #include "Shapes/shape_layer.h"
@@ -398,4 +399,26 @@ bool selected_layers_are_pixel_layers(picture* owner) {
             ok = selected_layers_are_pixel_layers(l);
     });
     return ok;
+}
+
+bool selection_has_top_level_group() {
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr) return false;
+    bool found = false;
+    for_each_child(c, [&](picture* l) { found = found || (l->selected && is_group(l)); });
+    return found;
+}
+
+bool several_layers_selected() {
+    Rect area;
+    int16_t count = 0;
+    picture* first = nullptr;
+    return get_selected_layers_bounds(&area, &count, &first) && count > 1;
+}
+
+bool selected_layers_include_group() {
+    Rect area;
+    int16_t count = 0;
+    picture* first = nullptr;
+    return get_selected_layers_bounds(&area, &count, &first) && selection_has_top_level_group();
 }

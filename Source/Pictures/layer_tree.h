@@ -57,3 +57,9 @@ void for_each_convertible_layer(picture* owner, layer_visitor fn);
 int16_t count_selected_layers(picture* owner);
 bool tree_has_shape_layer(picture* owner);
 bool selected_layers_are_pixel_layers(picture* owner);
+
+// Queries on the current canvas's selected layers: a selected top-level group; more than one selected
+// row; several selected rows among which a top-level group.
+bool selection_has_top_level_group();
+bool several_layers_selected();
+bool selected_layers_include_group();

@@ -123,6 +123,14 @@ CThumbListSettings& get_thumb_list_settings() {
     return g_settings;
 }
 
+int16_t CThumbListSettings::LayerThumbPixels() const {
+    return thumbnail_cell_size(layer_size);
+}
+
+int16_t CThumbListSettings::MaskThumbPixels() const {
+    return thumbnail_cell_size(mask_size);
+}
+
 int16_t thumbnail_cell_size(int32_t code) {
     switch (code) {
     case 1:

@@ -24,6 +24,9 @@ class CThumbListSettings {
     // Writes both into the preferences file under the name "PRTS"; a value that cannot be added or
     // written is not saved. The current resource file is restored in every case.
     void Save(int16_t prefs_ref) const;
+    // Cell sizes in pixels of the two settings.
+    int16_t LayerThumbPixels() const;
+    int16_t MaskThumbPixels() const;
 };
 CThumbListSettings& get_thumb_list_settings();
 // Cell size in pixels of a size code: 1 → 32, 2 → 64, 3 → 96, any other → 14.

@@ -234,6 +234,30 @@ TEST_F(Grouping, SelectAllTakesRowsAndDeselectReachesIntoClosedGroups) {
     EXPECT_EQ(g_app.current_canvas, c);
 }
 
+TEST_F(Grouping, SelectionQueriesOnTheCurrentCanvas) {
+    struct row {
+        const char* name;
+        std::vector<picture*> selected;
+        bool top_group, several, with_group;
+    } rows[] = {
+        {"none", {}, false, false, false},
+        {"one layer", {A}, false, false, false},
+        {"two layers", {A, E}, false, true, false},
+        {"the group alone", {G}, true, false, true},
+        {"inside the closed group only", {C, D}, false, false, false},
+        {"group and a layer", {G, B}, true, true, true},
+    };
+    for (const auto& r : rows) {
+        for (picture* l : {A, B, C, D, E, G})
+            l->selected = 0;
+        for (picture* l : r.selected)
+            l->selected = 1;
+        EXPECT_EQ(selection_has_top_level_group(), r.top_group) << r.name;
+        EXPECT_EQ(several_layers_selected(), r.several) << r.name;
+        EXPECT_EQ(selected_layers_include_group(), r.with_group) << r.name;
+    }
+}
+
 TEST(LayerNames, NumberOnePastTheLargestOfTheSamePattern) {
     canvas_holder h(make_canvas(8, 8));
     const char* existing[] = {"Group 4", "Group 12x", "Group x", "Layer 40", "Group -3", "Group 2"};
