@@ -5,6 +5,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_names.h"
 #include "Pictures/layer_pictures.h"
@@ -50,6 +51,7 @@ bool group_selected_layers() {
 
     undo_record* r =
         begin_undo_record(c, kUndoKindGroup, kLayerGroupCommand, false) ? open_record_of(c) : nullptr;
+    invalidate_canvas_rect(c, &area);
     Rect moved_area{};
     list_node* before = move_selected_layers_into_group(group, &moved_area);
     if (before == nullptr) {
@@ -68,6 +70,7 @@ bool group_selected_layers() {
     c->current_preserve_transparency = 0;
     c->current_pick_up_color = 0;
     set_current_layer(c, group);
+    invalidate_canvas_rect(c, &group->bounds);
     update_layers_palette();
     update_last_effect_items();
     return true;
@@ -92,6 +95,9 @@ void ungroup_layer(picture* layer) {
         note->anchor = as_picture(as_layer(n->prev));
         notes.push_back(note);
     }
+    Rect area;
+    get_layer_bounds(layer, &area);
+    invalidate_canvas_rect(c, &area);
     list_node* self = node_of(layer);
     list_node* at = self->prev;
     undo_record* r =
@@ -118,6 +124,7 @@ void ungroup_layer(picture* layer) {
         Rect bounds;
         get_layer_bounds(moved, &bounds);
         set_current_layer(c, moved);
+        invalidate_canvas_rect(c, &bounds);
     }
     // Without a step nothing holds the emptied group.
     if (r == nullptr) dispose_layer(layer);

@@ -9,6 +9,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_grouping.h"
 #include "Pictures/layer_names.h"
@@ -173,8 +174,18 @@ TEST_F(Grouping, NothingSelectedOrNoDocumentGroupsNothing) {
 
 TEST_F(Grouping, UngroupPutsTheChildrenWhereTheGroupWas) {
     const auto before = composite();
+    take_pending_canvas_redraw(c);
     ungroup_layer(G);
     loose.push_back(G);
+    // The group's area is marked for redraw.
+    const Rect redraw = take_pending_canvas_redraw(c);
+    compute_group_bounds(G);
+    for (picture* l : {C, D}) {
+        EXPECT_LE(redraw.top, std::max<int16_t>(l->bounds.top, 0));
+        EXPECT_LE(redraw.left, std::max<int16_t>(l->bounds.left, 0));
+        EXPECT_GE(redraw.bottom, std::min<int16_t>(l->bounds.bottom, kSide));
+        EXPECT_GE(redraw.right, std::min<int16_t>(l->bounds.right, kSide));
+    }
     EXPECT_EQ(tree(), "A B C D E");
     EXPECT_EQ(composite(), before);
     EXPECT_EQ(c->current_layer, D); // each child is made current in turn
