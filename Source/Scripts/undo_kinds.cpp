@@ -11,6 +11,7 @@
 #include "EditOps/picture_shift.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_state.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/row_writes.h"
@@ -20,14 +21,16 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Scripts/script_session.h"
+#include "Selections/layer_mask_transparency.h"
 #include "Selections/mask_channel.h"
+#include "Selections/mask_channel_disposal.h"
 #include "Selections/selection_state.h"
 
 namespace {
 
 constexpr int16_t kWaitCursor = 4;
 constexpr int32_t kMaskingElement = 194;
-constexpr int32_t kFeatherElement = 189;
 constexpr int32_t kCompositeMethodElement = 187;
 constexpr int32_t kCompositeDepthElement = 186;
 constexpr int32_t kDocumentInfoElement = 371;
@@ -391,6 +394,41 @@ void exchange_mask_link(undo_record* r) {
     }
 }
 
+// Kind 35. A mask channel exchanges its polarity, overlay opacity, colour and name; when the polarity
+// changes its values are inverted so that the mask selects what it selected before. The layer-mask
+// dialog keeps only the opacity, colour and enabled byte, in fields of their own, so a layer mask
+// exchanges exactly those.
+void exchange_mask_attributes(undo_record* r, canvas* d) {
+    if (mask_channel* m = r->attribute_layer_mask) {
+        std::swap(m->active, r->layer_mask_view);
+        const auto opacity = static_cast<uint16_t>(m->value16);
+        m->value16 = static_cast<int16_t>(r->layer_mask_opacity);
+        r->layer_mask_opacity = opacity;
+        const auto colour = static_cast<uint32_t>(m->value32);
+        m->value32 = static_cast<int32_t>(r->layer_mask_colour);
+        r->layer_mask_colour = colour;
+    } else if (mask_channel* m = r->attribute_mask) {
+        const uint8_t polarity = m->view_masked;
+        std::swap(m->view_masked, r->mask_inverted);
+        const auto opacity = static_cast<uint16_t>(m->value16);
+        m->value16 = static_cast<int16_t>(r->mask_opacity);
+        r->mask_opacity = opacity;
+        const auto colour = static_cast<uint32_t>(m->value32);
+        m->value32 = static_cast<int32_t>(r->mask_colour);
+        r->mask_colour = colour;
+        static_assert(sizeof m->name == sizeof r->mask_name);
+        unsigned char held[sizeof m->name];
+        std::memcpy(held, m->name, sizeof held);
+        std::memcpy(m->name, r->mask_name, sizeof held);
+        std::memcpy(r->mask_name, held, sizeof held);
+        IPictureDatabase* db = slot_database(m->plane);
+        if (m->view_masked != polarity && db != nullptr) db->invert_mask_database(d->height, d->width);
+    } else {
+        return;
+    }
+    mark_thumbnails_dirty(d, true);
+}
+
 } // namespace
 
 void apply_undo_record(undo_record* r) {
@@ -462,11 +500,13 @@ void apply_undo_record(undo_record* r) {
             layer->opacity = static_cast<uint16_t>(r->value_a);
             r->value_a = static_cast<int16_t>(now);
         }
+        set_opacity_field(opacity_field_value(layer->opacity));
         break;
     case 19:
         if (layer == nullptr) break;
         std::swap(layer->feather, r->saved_long);
-        set_element_value(kFeatherElement, layer->feather, 1);
+        set_feather_field(layer->feather);
+        feather_layer(layer, layer->feather, false);
         break;
     case 20:
         if (layer == nullptr) break;
@@ -523,6 +563,9 @@ void apply_undo_record(undo_record* r) {
     case 34:
         exchange_mask_link(r);
         break;
+    case 35:
+        exchange_mask_attributes(r, d);
+        break;
     case 36:
         if (r->layer == nullptr) break;
         r->kind = 37;
@@ -537,12 +580,35 @@ void apply_undo_record(undo_record* r) {
         r->saved_mask = nullptr;
         refresh_layer_state(d->current_layer);
         break;
+    case 39:
+        if (r->layer == nullptr) break;
+        r->kind = 38;
+        if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
+            dispose_layer_mask(r->saved_mask);
+        r->saved_mask = r->layer->layer_mask;
+        apply_layer_mask(r->layer);
+        r->layer->layer_mask = nullptr;
+        refresh_layer_state(d->current_layer);
+        break;
+    case 38: {
+        if (r->layer == nullptr) break;
+        r->kind = 39;
+        // The mask is made anew, so the one baked by the undo belongs to nobody now.
+        if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
+            dispose_layer_mask(r->saved_mask);
+        r->saved_mask = nullptr;
+        // The operation records its own token; the redo token already stands for it.
+        const bool suspended = suspend_recording();
+        make_layer_mask_from_transparency(0, r->layer);
+        set_recording_suspended(suspended);
+        refresh_layer_state(d->current_layer);
+        break;
+    }
     case 40:
         exchange_layer_copy(r, d);
         break;
     default:
-        // Mosaic tiles (24 to 26), mask attributes (35) and the layer mask made from transparency (38, 39)
-        // need records and operations their owners do not keep yet.
+        // Mosaic tiles (24 to 26) need the mosaic's tile lists, which no record keeps yet.
         break;
     }
 }

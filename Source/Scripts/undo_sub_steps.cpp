@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "AppShell/app_globals.h"
+#include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Selections/selection_state.h"
+#include "Shapes/shape_layer.h"
 
 namespace {
 
@@ -111,6 +113,16 @@ void apply(undo_step* s, replay_direction direction) {
         move_layer_by(layer);
         break;
     }
+    case step_shape_offset: {
+        const bool backward = direction == replay_direction::backward;
+        // Negated as unsigned so that the most negative offset does not overflow.
+        auto signed_by = [backward](int32_t v) {
+            return backward ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v;
+        };
+        offset_shape(as_shape(static_cast<layer_header*>(layer)), signed_by(s->shape_dh),
+                     signed_by(s->shape_dv));
+        break;
+    }
     case step_transform_state:
         exchange_transform_state(layer, s);
         break;
@@ -147,6 +159,14 @@ void undo_note_layer_offset(picture* layer, int16_t dh, int16_t dv) {
     if (undo_step* s = add_note(step_layer_offset, layer)) {
         s->dh = dh;
         s->dv = dv;
+    }
+}
+
+void undo_note_shape_offset(shape_layer* shape, int32_t dh, int32_t dv) {
+    if (shape == nullptr) return;
+    if (undo_step* s = add_note(step_shape_offset, as_picture(shape))) {
+        s->shape_dh = dh;
+        s->shape_dv = dv;
     }
 }
 

@@ -8,12 +8,14 @@
 #include "Pictures/picture.h"
 
 struct undo_record;
+struct shape_layer;
 
 enum undo_step_type : int16_t {
     step_layer_added = 0,
     step_layer_removed = 1,
     step_layer_moved = 2,
     step_layer_offset = 3,
+    step_shape_offset = 4,
     step_transform_state = 5,
     step_group_bounds = 6,
     step_layer_planes = 7,
@@ -29,6 +31,8 @@ struct undo_step {
     picture* keep;
     // Layer offset.
     int16_t dh, dv;
+    // Shape offset, in the 16.16 units of the shape's points.
+    int32_t shape_dh, shape_dv;
     // Transform state: the layer's twelve values, its byte, a zero byte and its two 16-bit values.
     int32_t transform[12];
     uint8_t transform_byte, transform_pad;
@@ -54,6 +58,8 @@ void undo_note_layer_removed(picture* layer, picture* keep);
 void undo_note_layer_moved(picture* layer);
 // Notes a move the caller has made of the layer by (dh, dv).
 void undo_note_layer_offset(picture* layer, int16_t dh, int16_t dv);
+// Notes a move the caller has made of the shape's outline by (dh, dv).
+void undo_note_shape_offset(shape_layer* shape, int32_t dh, int32_t dv);
 // Notes the layer's free-transform state before the caller changes it.
 void undo_note_transform_state(picture* layer);
 void undo_note_group(picture* group);

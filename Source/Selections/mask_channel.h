@@ -17,9 +17,10 @@ struct mask_channel {
     unsigned char name[64]; // length-prefixed
     uint8_t inverted_in_file; // 0: the values are complemented on reading and writing
     uint8_t option_b;
-    int16_t value16;
-    int32_t value32;
+    int16_t value16; // overlay opacity, 0xFFFF full
+    int32_t value32; // overlay colour 0x00RRGGBB, the top byte kept as stored
     uint8_t fill; // layer masks: the value outside the mask's bounds
+    uint8_t view_masked; // polarity: 0 the values are the selected amount, 1 the masked amount
 };
 
 // A canvas holds at most this many mask channels.

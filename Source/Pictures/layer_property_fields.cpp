@@ -1,0 +1,56 @@
+#include "Pictures/layer_property_fields.h"
+
+#include "AppShell/app_globals.h"
+#include "AppShell/ring_list.h"
+#include "Controls/alerts.h"
+#include "Controls/ui_elements.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/frisket.h"
+#include "Selections/selection_state.h"
+
+int32_t layer_opacity_value = 0x10000;
+int32_t layer_feather_value = 0;
+
+namespace {
+
+constexpr int32_t kOpacityElement = 196;
+constexpr int32_t kFeatherElement = 189;
+constexpr int16_t kCannotFeatherMessage = 348;
+constexpr int16_t kFeatherKind = 19;
+constexpr int16_t kFeatherCommand = 97;
+
+} // namespace
+
+int32_t opacity_field_value(uint16_t opacity) {
+    return opacity == 0xFFFF ? 0x10000 : opacity;
+}
+
+void set_opacity_field(int32_t opacity) {
+    layer_opacity_value = opacity;
+    set_element_value(kOpacityElement, opacity, 0);
+}
+
+void set_feather_field(int32_t value) {
+    layer_feather_value = value;
+    set_element_value(kFeatherElement, value, 1);
+}
+
+void feather_layer(picture* layer, int32_t value, bool with_undo) {
+    if (layer == nullptr) return;
+    if (layer->mask_present || layer->friskets.next == nullptr || list_is_empty(&layer->friskets)) {
+        report_error(kCannotFeatherMessage);
+        return;
+    }
+    canvas* c = g_app.current_canvas;
+    if (with_undo && c != nullptr && begin_undo_record(c, kFeatherKind, kFeatherCommand, false)) {
+        undo_record* r = newest_undo_record();
+        r->other_layer = layer;
+        r->saved_long = layer->feather;
+    }
+    layer->feather = value;
+    for (list_node* n = layer->friskets.next; n != &layer->friskets; n = n->next)
+        reinterpret_cast<frisket*>(n)->feather_radius = value;
+    clear_selection_mask(layer, &layer->bounds, 0);
+    render_friskets_to_mask(layer, &layer->friskets, &layer->selection_bounds);
+}
