@@ -5,6 +5,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -56,8 +57,12 @@ int16_t move_one(picture*, picture* layer, int16_t, int16_t, void* arg) {
     return 1;
 }
 
-int16_t select_row(picture*, picture* layer, int16_t, int16_t, void*) {
+int16_t select_row(picture*, picture* layer, int16_t, int16_t, void* arg) {
+    if (layer->selected) return 1;
     layer->selected = 1;
+    Rect area;
+    layer_area_on_canvas(layer, &area);
+    invalidate_canvas_rect(static_cast<canvas*>(arg), &area);
     return 1;
 }
 
@@ -101,7 +106,7 @@ void select_all_layers() {
     canvas* c = g_app.current_canvas;
     if (c == nullptr) return;
     reset_layer_walk();
-    walk_layer_list(c, select_row, 1, nullptr);
+    walk_layer_list(c, select_row, 1, c);
     Rect area;
     int16_t count = 0;
     picture* first = nullptr;

@@ -232,7 +232,12 @@ TEST_F(Grouping, GroupThenUngroupGivesTheOriginalTreeAndPixels) {
 }
 
 TEST_F(Grouping, SelectAllTakesRowsAndDeselectReachesIntoClosedGroups) {
+    take_pending_canvas_redraw(c);
     select_all_layers();
+    EXPECT_LT(take_pending_canvas_redraw(c).top, kSide); // the newly selected rows' areas
+    select_all_layers();
+    const Rect again = take_pending_canvas_redraw(c);
+    EXPECT_GE(again.top, again.bottom); // no row newly selected
     for (picture* l : {A, B, G, E})
         EXPECT_EQ(l->selected, 1) << names[l];
     for (picture* l : {C, D})
