@@ -1,8 +1,10 @@
 #include "FileFormats/file_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AppShell/app_globals.h"
 #include "AppShell/file_menu_commands.h"
@@ -256,10 +258,12 @@ bool close_file_command(int16_t mode, script_session* session, script_token* tok
     if (mode == script_mode_execute) {
         if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
         canvas* c = g_app.current_canvas;
-        // Without the question whether to save, a document with changes is left open rather than lost.
+        // Without the question whether to save, a document with changes is left open rather than lost;
+        // only a document shown in a window of its own is closed.
         if (!c || c->changed) return true;
+        const std::vector<canvas*>& open = open_document_list();
+        if (std::find(open.begin(), open.end(), c) == open.end()) return true;
         close_document_window(c);
-        forget_canvas_format(c);
         dispose_layer(c);
         record_close_command();
         return true;

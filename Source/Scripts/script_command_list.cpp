@@ -1,5 +1,6 @@
 #include "Scripts/script_command_list.h"
 
+#include "FileFormats/file_commands.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
@@ -18,6 +19,11 @@ constexpr script_command_handler kCommandHandlers[] = {
     packed_points_command,
     packed_points6_command,
     packed_points9_command,
+    open_file_command,
+    save_file_command,
+    save_as_file_command,
+    revert_file_command,
+    close_file_command,
 };
 } // namespace
 
