@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
+#include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -302,6 +303,7 @@ void save_prefs_at_quit(int16_t prefs_ref) {
     {
         PrefsFileScope scope(prefs_ref);
         if (!scope.open()) return;
+        SavedSFState::Instance().Save();
         static const uint8_t kUndoName[] = "\x0EUndo Max Level";
         Handle h = replace_resource(kUNPR, 0, 1, kUndoName);
         if (!h) return;

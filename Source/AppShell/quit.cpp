@@ -10,6 +10,7 @@
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -56,4 +57,7 @@ int16_t run_shell_alert(int16_t alert_id) {
 }
 
 void create_selector_singletons() {}
-void free_application_singletons() { ContentsManager::DeleteInstance(); }
+void free_application_singletons() {
+    ContentsManager::DeleteInstance();
+    SavedSFState::DeleteInstance();
+}
