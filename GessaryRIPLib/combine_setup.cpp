@@ -35,12 +35,19 @@ void fc_channel_view_max(uint32_t* dst, uint32_t* src, short count) {
         dst[i] = (dst[i] & 0xFF000000u) | (src[i] >> 24) * 0x010101u;
 }
 
-// The set of ten procs for a method number, or null for the numbers without procs.
+const MethodProcs* normal_procs(uint32_t opacity) {
+    return opacity == kFullOpacity ? &kNormalFullProcs : &kNormalOpacityProcs;
+}
+
+// The set of ten procs for a method number. The numbers without procs of their own (7, 10, 16, 20, negative
+// numbers, numbers above 25) combine as normal: keeping whatever proc the previous layer left would make a
+// layer's look depend on the one before it, and before the first setup there is no proc at all.
 const MethodProcs* method_procs(short method, uint32_t opacity) {
-    if (method == 0 || method == 8) return opacity == kFullOpacity ? &kNormalFullProcs : &kNormalOpacityProcs;
+    if (method == 0 || method == 8) return normal_procs(opacity);
     if (const MethodProcs* set = per_channel_method_procs(method)) return set;
     if (const MethodProcs* set = color_model_method_procs(method)) return set;
-    return absorb_method_procs(method);
+    if (const MethodProcs* set = absorb_method_procs(method)) return set;
+    return normal_procs(opacity);
 }
 
 Variant choose_variant(bool use_mask, bool invert_mask, bool dest_mask, bool invert_dest_mask,
@@ -71,7 +78,6 @@ void IRIP::float_combine_setup(unsigned short opacity, bool channel_view, short 
         return;
     }
     const MethodProcs* set = method_procs(method, opacity);
-    if (set == nullptr) return;
     Variant v = choose_variant(use_mask, invert_mask, dest_mask, invert_dest_mask, dest_alpha);
     float_combine_proc = set->procs[static_cast<int>(v)];
 }
@@ -84,9 +90,7 @@ void IRIP::float_combine_setup_shapes(unsigned short opacity, short method) {
     }
     // A shape rendition is combined by its own coverage only. Method 25 gets its mask_flat proc as
     // it does for a layer.
-    const MethodProcs* set = method_procs(method, opacity);
-    if (set == nullptr) return;
-    float_combine_proc = set->procs[static_cast<int>(Variant::mask_flat)];
+    float_combine_proc = method_procs(method, opacity)->procs[static_cast<int>(Variant::mask_flat)];
 }
 
 combine_proc IRIP::GetFloatCombineProc() {

@@ -300,16 +300,32 @@ TEST(CombineSetup, OpacityZeroChoosesAProcThatDoesNothing) {
     }
 }
 
-TEST(CombineSetup, MethodsWithoutProcsKeepTheProcButTakeTheOpacity) {
+TEST(CombineSetup, MethodsWithoutProcsCombineAsNormalWithTheirOpacity) {
     SavedCombineState saved;
+    IRIP& rip = RIP_instance();
     for (int method : kMethodsWithoutProcs) {
-        combine_proc before = setup(0x4000, 13, V::mask_flat);
-        EXPECT_EQ(setup(0x2222, method, V::nomask_inv), before) << method;
-        EXPECT_EQ(RIP_instance().GetFloatCombineOpacity(), 0x2222);
-        RIP_instance().float_combine_setup_shapes(0x3333, static_cast<short>(method));
-        EXPECT_EQ(RIP_instance().GetFloatCombineProc(), before) << method;
-        EXPECT_EQ(RIP_instance().GetFloatCombineOpacity(), 0x3333);
+        for (uint32_t op : {0xFFFFu, 0x2222u}) {
+            for (V v : kAllVariants) {
+                // No proc before (as at start) and another method's proc before: neither is kept.
+                rip.SetFloatCombineProc(nullptr);
+                EXPECT_EQ(setup(op, method, v), setup(op, 0, v)) << method << " " << variant_name(v);
+                setup(0x4000, 13, V::mask_flat);
+                EXPECT_EQ(setup(op, method, v), setup(op, 0, v)) << method << " " << variant_name(v);
+                EXPECT_EQ(rip.GetFloatCombineOpacity(), op);
+            }
+            rip.SetFloatCombineProc(nullptr);
+            rip.float_combine_setup_shapes(static_cast<unsigned short>(op), static_cast<short>(method));
+            EXPECT_EQ(rip.GetFloatCombineProc(),
+                      op == 0xFFFF ? RIP_fc_max_mask_flat : RIP_fc_opacity_mask_flat)
+                << method;
+            EXPECT_EQ(rip.GetFloatCombineOpacity(), op);
+        }
     }
+    // A row combined with such a method gives the normal method's pixels.
+    std::mt19937 gen(11);
+    RefRandom rng;
+    rip.SetFloatCombineProc(nullptr);
+    check_rows(setup(0x9000, 7, V::mask_norm), 0, V::mask_norm, 0x9000, gen, rng);
 }
 
 TEST(CombineSetup, ChannelViewShowsTheSourceCoverageAsGrey) {
