@@ -390,8 +390,9 @@ void convert(Swap& s, uint32_t type) {
             s.s16_run(40 * i, 4);
         break;
     case T("GUID"):
-        for (uint64_t i = 0, n = size / 10; i < n; ++i)
-            s.s32_run(10 * i + 1, 2);
+        // Stored documents swap only the first guide's two positions, once per guide: swapped when the
+        // count is odd, as they are when even; every other guide is kept in memory order.
+        if ((size / 10) % 2 == 1) s.s32_run(1, 2);
         break;
     case T("FENC"):
         for (uint64_t i = 0, n = size / 16; i < n; ++i) {

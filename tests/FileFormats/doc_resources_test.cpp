@@ -233,6 +233,39 @@ TEST_F(DocumentResources, RulersAndGuidesRoundTripWithTheirStoredByteOrder) {
     size_t data = size_t(at - file.begin()) - 4 + 18;
     ASSERT_LE(data + 30, file.size());
     EXPECT_EQ(Bytes(file.begin() + long(data), file.begin() + long(data) + 5), (Bytes{1, 0, 0x1E, 0, 0}));
+    // The other guides stay in memory order.
+    EXPECT_EQ(Bytes(file.begin() + long(data) + 10, file.begin() + long(data) + 20),
+              (Bytes{1, 0, 0, 0x0A, 0, 0, 0, 0xFF, 0, 1}));
+    dispose_rulers_and_guides(c);
+    dispose_rulers_and_guides(t);
+}
+
+TEST_F(DocumentResources, AnEvenCountOfGuidesIsStoredWhollyInMemoryOrder) {
+    canvas_holder source(make_canvas(40, 40));
+    canvas* c = source.c;
+    ensure_guide_set(c);
+    add_guide(c, 12 << 16, true);
+    add_guide(c, 5 << 16, false);
+    image_record* rec = write_and_reopen(c);
+    ASSERT_NE(rec, nullptr);
+    canvas_holder target(make_canvas(40, 40));
+    canvas* t = target.c;
+    EXPECT_TRUE(read_document_resources(t, spec, rec, false, false, false));
+    done(rec);
+    auto* set = static_cast<guide_set*>(c->guides);
+    auto* ts = static_cast<guide_set*>(t->guides);
+    ASSERT_NE(ts, nullptr);
+    EXPECT_EQ(guides_of(&ts->vertical), guides_of(&set->vertical));
+    EXPECT_EQ(guides_of(&ts->horizontal), guides_of(&set->horizontal));
+
+    Bytes file = read_file_bytes("doc.rif");
+    const uint8_t type[] = {'G', 'U', 'I', 'D'};
+    auto at = std::search(file.begin(), file.end(), type, type + 4);
+    ASSERT_NE(at, file.end());
+    size_t data = size_t(at - file.begin()) - 4 + 18;
+    ASSERT_LE(data + 20, file.size());
+    EXPECT_EQ(Bytes(file.begin() + long(data), file.begin() + long(data) + 20),
+              (Bytes{1, 0, 0, 0x0C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0}));
     dispose_rulers_and_guides(c);
     dispose_rulers_and_guides(t);
 }
