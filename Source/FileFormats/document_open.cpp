@@ -209,7 +209,6 @@ canvas* open_document(FSSpec* spec, const open_options& o) {
     if (!ok) {
         // A reverted document stays the current one; only a canvas made for this open goes.
         if (c && !o.into_current) {
-            forget_canvas_format(c);
             dispose_layer(c);
         }
         remove_opening_recent_document();
@@ -239,7 +238,6 @@ bool open_document_file(const FSSpec* spec, int16_t scripted_answer, int16_t rep
     canvas* c = open_document(spec ? &copy : nullptr, o);
     if (!c) return false;
     if (!open_document_window(c)) {
-        forget_canvas_format(c);
         dispose_layer(c);
         return false;
     }

@@ -22,12 +22,9 @@ uint32_t type_index_file_type(int16_t index);
 // The index of a four-character file type; -1 for every other type.
 int16_t file_type_index(uint32_t file_type);
 
-// The canvas's type index (1 native until read or saved otherwise): the canvas record does not carry it
-// yet, so it is kept here beside it, for the file the canvas had when it was set (set it after the file
-// name); forget_canvas_format drops it when a canvas is disposed. The
-// save_uncompressed option is the canvas's header byte, which the native writer reads.
+// The canvas's type index: 1 native until read or saved otherwise. The save_uncompressed option is the
+// canvas's header byte, which the native writer reads.
 int16_t canvas_type_index(const canvas* c);
-void set_canvas_type_index(const canvas* c, int16_t index);
+void set_canvas_type_index(canvas* c, int16_t index);
 bool canvas_save_uncompressed(const canvas* c);
 void set_canvas_save_uncompressed(canvas* c, bool raw);
-void forget_canvas_format(const canvas* c);

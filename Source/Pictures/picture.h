@@ -160,6 +160,7 @@ struct canvas : picture {
     int16_t file_volume;
     int32_t file_directory;
     unsigned char file_name[64];
+    int16_t type_index; // file format read from or last saved in; 0 counts as native
     int16_t header_values[3];
     uint8_t header_byte;
     uint32_t paper_color;

@@ -48,7 +48,6 @@ class FileCommands : public ::testing::Test {
         while (!open_document_list().empty()) {
             canvas* c = open_document_list().back();
             close_document_window(c);
-            forget_canvas_format(c);
             dispose_picture(c);
         }
         g_app.current_canvas = nullptr;

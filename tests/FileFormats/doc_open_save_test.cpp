@@ -51,7 +51,6 @@ class OpenAndSave : public ::testing::Test {
         while (!open_document_list().empty()) {
             canvas* c = open_document_list().back();
             close_document_window(c);
-            forget_canvas_format(c);
             dispose_picture(c);
         }
         g_app.current_canvas = nullptr;
@@ -354,7 +353,6 @@ TEST_F(OpenAndSave, NativeOnlyOpensUseTheirOwnFolder) {
     EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_native_only)->folder_id, d);
     EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_open)->negated_volume, 0);
     EXPECT_EQ(recent_document_count(), 0) << "native-only opens never join the recent documents";
-    forget_canvas_format(c);
     dispose_picture(c);
 }
 
@@ -407,16 +405,14 @@ TEST(FileTypes, IdentifiedByTypeElseByExtension) {
     EXPECT_EQ(file_type_index(four_cc("QVF ")), kTypeQVF);
 }
 
-TEST(FileTypes, ATypeIndexBelongsToTheFileItWasSetFor) {
+TEST(FileTypes, ANewCanvasIsNativeUntilItsTypeIsSet) {
     doctest::canvas_holder holder(
         doctest::make_canvas(4, 4, doctest::make_temp_folder("doc_index"), "a.jpg"));
     canvas* c = holder.c;
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
     set_canvas_type_index(c, kTypeJPEG);
     EXPECT_EQ(canvas_type_index(c), kTypeJPEG);
-    c->file_name[1] = 'b'; // another file: a canvas made where this one was would look like this
-    EXPECT_EQ(canvas_type_index(c), kTypeNative);
-    forget_canvas_format(c);
+    EXPECT_EQ(c->type_index, kTypeJPEG);
 }
 
 TEST(SaveRules, ExtensionsFollowTheType) {
