@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "FileFormats/image_record.h"
@@ -375,6 +376,8 @@ TEST_F(ImageRecords, TruncatedAndCorruptedFilesFailCleanly) {
         write_document("doc.riff", doc);
         Bytes good = read_file_bytes("doc.riff");
         for (size_t length = 0; length < good.size(); ++length) {
+            // A fresh file each time: rewriting a file in place makes the file system flush it on close.
+            std::filesystem::remove(path("cut.riff"));
             write_file_bytes("cut.riff", Bytes(good.begin(), good.begin() + length));
             open_for_reading("cut.riff");
             int32_t rows = 0;
@@ -387,6 +390,7 @@ TEST_F(ImageRecords, TruncatedAndCorruptedFilesFailCleanly) {
             int flips = 1 + static_cast<int>(rng() % 4);
             for (int i = 0; i < flips; ++i)
                 bad[rng() % bad.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+            std::filesystem::remove(path("flip.riff"));
             write_file_bytes("flip.riff", bad);
             open_for_reading("flip.riff");
             int32_t rows = 0;
