@@ -53,7 +53,7 @@ bool group_selected_layers() {
         begin_undo_record(c, kUndoKindGroup, kLayerGroupCommand, false) ? open_record_of(c) : nullptr;
     invalidate_canvas_rect(c, &area);
     Rect moved_area{};
-    list_node* before = move_selected_layers_into_group(group, &moved_area);
+    list_node* before = move_selected_layers_into_group(group, &moved_area, r);
     if (before == nullptr) {
         // Nothing could be moved: the tree is as it was and the empty group is of no use.
         dispose_layer(group);

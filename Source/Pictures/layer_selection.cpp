@@ -80,10 +80,16 @@ int16_t clear_any(picture*, picture* layer, int16_t, int16_t) {
 
 list_node* move_selected_layers_into_group(picture* group, Rect* rect) {
     canvas* c = g_app.current_canvas;
+    undo_record* r = nullptr;
+    if (c != nullptr && c->undo_list.next != nullptr && !list_is_empty(&c->undo_list))
+        r = reinterpret_cast<undo_record*>(c->undo_list.next);
+    return move_selected_layers_into_group(group, rect, r);
+}
+
+list_node* move_selected_layers_into_group(picture* group, Rect* rect, undo_record* r) {
+    canvas* c = g_app.current_canvas;
     if (c == nullptr || group == nullptr || rect == nullptr || layer_children(group) == nullptr)
         return nullptr;
-    undo_record* r = nullptr;
-    if (!list_is_empty(&c->undo_list)) r = reinterpret_cast<undo_record*>(c->undo_list.next);
     move_state state{group, rect, 0, nullptr, r};
     reset_layer_walk();
     walk_layer_list(c, move_one, 1, &state);

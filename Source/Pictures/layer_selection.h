@@ -11,6 +11,9 @@
 // caller inserts the group before it; it may be that list's head), or null when nothing was selected
 // or the first note could not be allocated.
 list_node* move_selected_layers_into_group(picture* group, Rect* rect);
+// The same, noting the moves in the given step (null: no notes), so that a step older than the change
+// never receives them.
+list_node* move_selected_layers_into_group(picture* group, Rect* rect, struct undo_record* notes);
 // Clears the selected byte of every layer of c, also inside closed groups.
 void deselect_all_layer_rows(canvas* c);
 // Selects every row of the current canvas and makes the top-most selected layer current.

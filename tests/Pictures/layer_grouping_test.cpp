@@ -16,6 +16,7 @@
 #include "Pictures/layer_selection.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
@@ -158,6 +159,20 @@ TEST_F(Grouping, SeparatedLayersKeepTheirStackingOrderInTheGroup) {
     C->selected = 1;
     EXPECT_FALSE(group_selected_layers());
     EXPECT_EQ(tree(), "B G{C D} new{A E}");
+}
+
+TEST_F(Grouping, WithUndoSuspendedAnOlderStepGetsNoNotes) {
+    const Rect r{0, 0, 4, 4};
+    begin_undo_rect(c, &r, 12);
+    undo_record* older = newest();
+    c->undo_suspended = 1;
+    B->selected = 1;
+    ASSERT_TRUE(group_selected_layers());
+    c->undo_suspended = 0;
+    EXPECT_EQ(tree(), "A new{B} G{C D} E");
+    EXPECT_EQ(newest(), older);
+    EXPECT_TRUE(notes(older).empty());
+    EXPECT_EQ(older->layer, nullptr);
 }
 
 TEST_F(Grouping, NothingSelectedOrNoDocumentGroupsNothing) {
