@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/current_script_library.h"
 #include "AppShell/ring_list.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
@@ -15,6 +16,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/script_library.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -210,7 +212,12 @@ bool play_script_now(int16_t script_id, int16_t chain_kind) {
 }
 
 int32_t script_size(int16_t script_id) {
-    if (script_storage_kind != session_kind_resource_chain) return 0;
+    if (script_storage_kind != session_kind_resource_chain) {
+        script_library_entry entry{};
+        script_library* library = get_current_script_library();
+        if (library == nullptr || !get_library_entry(library, script_id, &entry)) return 0;
+        return static_cast<int32_t>(entry.length);
+    }
     int16_t file = -1;
     ResType first_type = 0, continuation_type = 0;
     chain_kind_storage(chain_kind_script, &file, &first_type, &continuation_type);

@@ -51,5 +51,13 @@ bool end_playback(bool all);
 bool play_script_now(int16_t script_id, int16_t chain_kind);
 // Waits up to 120 ticks for a key and plays the first script whose name ends in a backslash and that key.
 void play_hot_key_script();
+// The Play Script command: the chooser, then the chosen script plays alone.
+void play_script_command();
+// Plays the only script without asking; with two or more the chooser asks first.
+void play_default_script();
+// Dialog 135: the recording option, saving frames while playing and the frame interval in tenths of a
+// second (1 to 1000; another number shows error 13 and the dialog stays).
+void script_options_dialog();
+
 // The stored size in bytes of a script.
 int32_t script_size(int16_t script_id);

@@ -1,0 +1,39 @@
+#pragma once
+// The script chooser: one modal dialog that lists the scripts of the current storage by name, returns
+// the one the user picks and deletes scripts.
+#include <cstdint>
+#include <vector>
+
+// One listed script: its number (library index or 'RECS' id), its shown name and its directory flags.
+struct script_choice {
+    int16_t number;
+    unsigned char name[64]; // length-prefixed, at most 63 characters
+    uint16_t flags;
+};
+
+// Dialog and items of the chooser.
+constexpr int16_t kChooserDialog = 57;
+constexpr int16_t kChooserChoose = 1;
+constexpr int16_t kChooserCancel = 2;
+constexpr int16_t kChooserDelete = 3;
+constexpr int16_t kChooserList = 6;
+constexpr int16_t kChooserSize = 7;
+constexpr int16_t kChooserDoubleClick = 20;
+
+// Names compared byte by byte as signed values; a name that begins another comes first.
+bool script_name_before(const unsigned char* a, const unsigned char* b);
+// The scripts of the current storage, sorted by name. The script being recorded into the library is
+// listed under string 533 of string list 1.
+std::vector<script_choice> stored_scripts();
+
+// The first script in storage order (library index or first 'RECS' resource), -1 when there is none.
+int16_t first_stored_script();
+
+// Runs the chooser; the chosen script's number, or -1 when cancelled. title 157 or 158 takes the title
+// from that item of string list 400; button_text, when not -1, is the item of string list 1 that names
+// the choose button.
+int16_t choose_script(int16_t button_text, int16_t title);
+
+// Removes the script of that name from the current storage: a library entry, or the 'RECS' resource with
+// its 'SESP' and the 'RECC' continuations of the following ids.
+void delete_script(const unsigned char* name);

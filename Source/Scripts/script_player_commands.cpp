@@ -1,0 +1,93 @@
+// The menu commands of the player: playing a script chosen by the user, playing the default script, and
+// the playback options dialog.
+#include <cstdio>
+
+#include "AppShell/menu_choice.h"
+#include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Scripts/script_chooser.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_session.h"
+
+namespace {
+
+constexpr int16_t kOutOfMemory = 11;
+constexpr int16_t kBadNumber = 13;
+constexpr int16_t kPlayScriptTitle = 158;
+constexpr int16_t kOptionsDialog = 135;
+constexpr int16_t kRecordOptionItem = 3;
+constexpr int16_t kSaveFramesItem = 4;
+constexpr int16_t kIntervalItem = 5;
+constexpr int32_t kTicksPerTenth = 6;
+constexpr int32_t kMostTenths = 1000;
+
+bool play_chosen(int16_t script_id) {
+    if (script_id < 0) return false;
+    end_playback(true);
+    return start_playback(script_id, chain_kind_script);
+}
+
+// A whole number of at most four digits with blanks around it; -1 for any other text.
+int32_t interval_from_text(const unsigned char* text) {
+    int i = 1;
+    const int end = text[0] + 1;
+    while (i < end && text[i] == ' ')
+        ++i;
+    int32_t value = 0;
+    int digits = 0;
+    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        if (digits == 4) return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    while (i < end && text[i] == ' ')
+        ++i;
+    return digits > 0 && i == end ? value : -1;
+}
+
+} // namespace
+
+void play_script_command() {
+    play_chosen(choose_script(-1, kPlayScriptTitle));
+}
+
+void play_default_script() {
+    if (stored_scripts().size() >= 2) {
+        play_chosen(choose_script(-1, -1));
+        return;
+    }
+    if (!play_chosen(first_stored_script())) update_last_effect_items();
+}
+
+void script_options_dialog() {
+    modal_dialog* dialog = open_modal_dialog(kOptionsDialog);
+    if (dialog == nullptr) {
+        report_error(kOutOfMemory);
+        return;
+    }
+    set_dialog_value(dialog, kRecordOptionItem, record_option ? 1 : 0);
+    set_dialog_value(dialog, kSaveFramesItem, save_frames_on_playback ? 1 : 0);
+    Str255 text{};
+    text[0] =
+        static_cast<unsigned char>(std::snprintf(reinterpret_cast<char*>(text + 1), 254, "%d",
+                                                 static_cast<int>(frame_interval_ticks / kTicksPerTenth)));
+    set_dialog_text(dialog, kIntervalItem, text);
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item == kRecordOptionItem || item == kSaveFramesItem) {
+            set_dialog_value(dialog, item, get_dialog_value(dialog, item) ? 0 : 1);
+        } else if (item == 1) {
+            get_dialog_text(dialog, kIntervalItem, text);
+            const int32_t tenths = interval_from_text(text);
+            if (tenths < 1 || tenths > kMostTenths) {
+                report_error(kBadNumber);
+                continue;
+            }
+            record_option = get_dialog_value(dialog, kRecordOptionItem) ? 1 : 0;
+            save_frames_on_playback = get_dialog_value(dialog, kSaveFramesItem) ? 1 : 0;
+            frame_interval_ticks = tenths * kTicksPerTenth;
+            break;
+        }
+    }
+    close_modal_dialog(dialog);
+}

@@ -1,0 +1,195 @@
+// The script chooser, the commands that play what it returns, and the playback options dialog, answered
+// through prepared dialog hits.
+#include <memory>
+
+#include "AppShell/ring_list.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Scripts/script_chooser.h"
+#include "script_test_support.h"
+
+namespace {
+
+using Hits = std::vector<PreparedDialogHit>;
+
+PreparedDialogHit hit(int16_t item) {
+    return PreparedDialogHit{item, false, ""};
+}
+
+PreparedDialogHit hit(int16_t item, const std::string& text) {
+    return PreparedDialogHit{item, true, text};
+}
+
+class ScriptChooser : public ScriptLibraryTest {
+  protected:
+    void SetUp() override {
+        ScriptLibraryTest::SetUp();
+        clear_dialog_hits();
+    }
+    void TearDown() override {
+        clear_dialog_hits();
+        ScriptLibraryTest::TearDown();
+    }
+    static void queue(const Hits& hits) {
+        clear_dialog_hits();
+        for (const auto& h : hits)
+            queue_dialog_hit(h);
+    }
+    static std::string name_of(const script_choice& c) {
+        return std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
+    }
+    bool has_resource(const char* type, int16_t id) {
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref_);
+        Handle h = get_current_file_resource(four_cc_of(type), id);
+        if (h != nullptr) release_resource(h);
+        set_current_resource_file(saved);
+        return h != nullptr;
+    }
+    void add_resource(const char* type, int16_t id) {
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref_);
+        Handle h = NewHandle(4);
+        AddResource(h, four_cc_of(type), id, nullptr);
+        write_resource(h);
+        release_resource(h);
+        set_current_resource_file(saved);
+    }
+    static ResType four_cc_of(const char* t) {
+        return ResType(uint8_t(t[0])) << 24 | ResType(uint8_t(t[1])) << 16 | ResType(uint8_t(t[2])) << 8 |
+               ResType(uint8_t(t[3]));
+    }
+};
+
+TEST_F(ScriptChooser, NamesSortBySignedBytesWithPrefixesFirst) {
+    store_raw_script(300, {}, "beta");
+    store_raw_script(301, {}, "alpha");
+    store_raw_script(302, {}, "Alpha");
+    store_raw_script(303, {}, "alp");
+    store_raw_script(304, {}, "\xC0z"); // a byte above 0x7F counts as negative
+    std::vector<std::string> names;
+    std::vector<int16_t> numbers;
+    for (const auto& c : stored_scripts()) {
+        names.push_back(name_of(c));
+        numbers.push_back(c.number);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"\xC0z", "Alpha", "alp", "alpha", "beta"}));
+    EXPECT_EQ(numbers, (std::vector<int16_t>{304, 302, 303, 301, 300}));
+    EXPECT_EQ(first_stored_script(), 300);
+}
+
+TEST_F(ScriptChooser, ReturnsWhatTheUserPicks) {
+    store_raw_script(300, {}, "beta");
+    store_raw_script(301, {}, "alp");
+    struct row {
+        const char* what;
+        Hits hits;
+        int16_t expected;
+    } rows[] = {
+        {"click then choose", {hit(6, "beta"), hit(1)}, 300},
+        {"double click", {hit(20, "alp")}, 301},
+        {"click another row then choose", {hit(6, "beta"), hit(6, "alp"), hit(1)}, 301},
+        {"choose with nothing selected is dimmed", {hit(1)}, -1},
+        {"a row that does not exist", {hit(6, "gamma"), hit(1)}, -1},
+        {"cancel after a click", {hit(6, "beta"), hit(2)}, -1},
+        {"no answer at all", {}, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        queue(r.hits);
+        EXPECT_EQ(choose_script(-1, 158), r.expected);
+        EXPECT_EQ(last_modal_dialog_id(), kChooserDialog);
+    }
+}
+
+// Delete removes the chain, its continuation and its settings, and the list is built again.
+TEST_F(ScriptChooser, DeleteRemovesTheWholeChain) {
+    store_raw_script(300, {1, 2, 3}, "gone");
+    add_resource("RECC", 301);
+    add_resource("SESP", 300);
+    store_raw_script(310, {}, "kept");
+    queue({hit(6, "gone"), hit(3), hit(6, "gone"), hit(1), hit(6, "kept"), hit(1)});
+    EXPECT_EQ(choose_script(-1, 158), 310); // "gone" is no longer listed, so only "kept" can be chosen
+    EXPECT_FALSE(has_resource("RECS", 300));
+    EXPECT_FALSE(has_resource("RECC", 301));
+    EXPECT_FALSE(has_resource("SESP", 300));
+    EXPECT_TRUE(has_resource("RECS", 310));
+}
+
+TEST_F(ScriptChooser, PlayCommandsStartTheChosenOrOnlyScript) {
+    auto document = std::make_unique<canvas>();
+    list_init(&document->undo_list);
+    list_init(&document->redo_list);
+    g_app.current_canvas = document.get();
+    bool ok = false;
+    const int16_t first = compile_text("clear\n", &ok);
+    ASSERT_TRUE(ok);
+
+    // One script: it plays without the chooser.
+    const uint32_t opened = modal_dialogs_opened();
+    play_default_script();
+    EXPECT_EQ(modal_dialogs_opened(), opened);
+    ASSERT_NE(playback_stack, nullptr);
+    end_playback(true);
+
+    // Two scripts: the chooser asks, and a cancel plays nothing.
+    const int16_t second = compile_text("clear\n", &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_NE(second, first);
+    queue({});
+    play_default_script();
+    EXPECT_EQ(modal_dialogs_opened(), opened + 1);
+    EXPECT_EQ(playback_stack, nullptr);
+
+    const auto scripts = stored_scripts();
+    ASSERT_EQ(scripts.size(), 2u);
+    queue({hit(20, name_of(scripts[1]))});
+    play_script_command();
+    ASSERT_NE(playback_stack, nullptr);
+    EXPECT_EQ(playing, 1);
+    end_playback(true);
+    g_app.current_canvas = nullptr;
+}
+
+TEST_F(ScriptChooser, DefaultScriptWithNothingStoredPlaysNothing) {
+    play_default_script();
+    EXPECT_EQ(playback_stack, nullptr);
+    EXPECT_EQ(playing, 0);
+}
+
+TEST_F(ScriptChooser, OptionsDialogChecksTheInterval) {
+    struct row {
+        const char* what;
+        Hits hits;
+        uint8_t record, frames;
+        int32_t ticks;
+        int errors;
+    } rows[] = {
+        {"toggles and a new interval", {hit(3), hit(4), hit(5, "25"), hit(1)}, 0, 1, 150, 0},
+        {"the interval as shown is kept", {hit(1)}, 1, 0, 60, 0},
+        {"limits accepted", {hit(5, " 1000 "), hit(1)}, 1, 0, 6000, 0},
+        {"zero refused, then cancel", {hit(5, "0"), hit(1), hit(2)}, 1, 0, 60, 1},
+        {"too large refused, then one", {hit(5, "1001"), hit(1), hit(5, "1"), hit(1)}, 1, 0, 6, 1},
+        {"not a number refused", {hit(4), hit(5, "2x"), hit(1), hit(5, ""), hit(1)}, 1, 0, 60, 2},
+        {"cancel keeps the old values", {hit(3), hit(4), hit(5, "9"), hit(2)}, 1, 0, 60, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        record_option = 1;
+        save_frames_on_playback = 0;
+        frame_interval_ticks = 60;
+        queue(r.hits);
+        const int boxes = message_boxes();
+        script_options_dialog();
+        EXPECT_EQ(last_modal_dialog_id(), 135);
+        EXPECT_EQ(record_option, r.record);
+        EXPECT_EQ(save_frames_on_playback, r.frames);
+        EXPECT_EQ(frame_interval_ticks, r.ticks);
+        EXPECT_EQ(message_boxes() - boxes, r.errors);
+    }
+    record_option = 1;
+    save_frames_on_playback = 0;
+    frame_interval_ticks = 60;
+}
+
+} // namespace
