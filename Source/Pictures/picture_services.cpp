@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 
 namespace {
+
+constexpr int16_t kMemoryInfoAlert = 109;
 
 ITile* g_sampling_tiles[kSamplingTileSlots] = {};
 
@@ -31,6 +34,11 @@ void set_memory_info_texts() {
     for (int i = 0; i < 4; ++i)
         to_pstring(info.numbers[i], texts[i]);
     set_param_texts(texts[0], texts[1], texts[2], texts[3]);
+}
+
+void show_memory_info() {
+    set_memory_info_texts();
+    run_error_alert(kMemoryInfoAlert);
 }
 
 ITile* grab_sampling_tile(int slot) {

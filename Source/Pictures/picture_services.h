@@ -16,6 +16,8 @@ memory_info get_memory_info();
 // Sets the four numbers as decimal parameter texts ^0 to ^3 of the memory information alert (109),
 // which the alert code then shows.
 void set_memory_info_texts();
+// The menu command: the four numbers shown in alert 109.
+void show_memory_info();
 
 // The scratch tile of a slot (0..2), grabbed from the tile manager on first need and kept; null for a
 // slot out of range or when no tile is free.

@@ -179,6 +179,9 @@ TEST(MemoryInfo, FourNumbersInTheLibrarysOrder) {
     EXPECT_EQ(m.numbers[1], info.tiles_held);
     EXPECT_EQ(m.numbers[2], info.tiles_idle);
     EXPECT_EQ(m.numbers[3], static_cast<int64_t>(RIP_instance().GetTotalMemForApp() >> 10));
+    set_alerts_silenced(true); // the command runs its alert without waiting for anyone
+    show_memory_info();
+    set_alerts_silenced(false);
 }
 
 } // namespace
