@@ -1,0 +1,29 @@
+#pragma once
+// Frisket blocks: the stored form of a list of friskets. One movable block of 32-bit words in memory
+// order: 'FSKT', the count, an offset table, then every frisket record with its holes or group members.
+// Names are kept byte-reversed within each word so that they read in order once the words are stored
+// big-endian (script tokens, the 'FSKT' resource).
+#include <cstdint>
+
+#include "AppShell/ring_list.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+struct frisket;
+
+constexpr uint32_t kFrisketBlockCode = 0x46534B54; // 'FSKT'
+
+// Bytes of a frisket's record with all its children.
+int32_t frisket_record_size(const frisket* path, bool omit_points);
+// A new block holding the friskets of the list whose flags share a bit with mask (every frisket when mask
+// is 0); null when memory is short. Polygons are written as they are; omit_points leaves out the polygon of
+// a frisket that has curve points.
+Handle write_frisket_list_block(const list_node* head, uint16_t mask, bool omit_points);
+// A single-frisket block, or null.
+Handle write_frisket_block(const frisket* path, bool omit_points);
+// Appends every frisket of the block to the list. False (with a beep) for a block without the code, and
+// false for a record that does not fit the block or memory that runs out; the list is then emptied.
+// With mark set every frisket read is selected and marked; default_name (may be null) names friskets of
+// the older layout, which stores no name.
+bool read_frisket_list_block(list_node* head, Handle block, bool mark, const unsigned char* default_name);
+// The one frisket of a single-frisket block, or null (a beep for a wrong code or count).
+frisket* read_frisket_block(Handle block);
