@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "Platform/DAR32_14/dar_memory.h"
 
@@ -14,6 +15,10 @@ std::deque<PreparedDialogHit>& hits() {
 }
 
 int16_t g_last_id = 0;
+std::vector<modal_dialog>& closed() {
+    static std::vector<modal_dialog> last_of_each_id;
+    return last_of_each_id;
+}
 uint32_t g_opened = 0;
 
 bool valid_item(int16_t item) {
@@ -37,6 +42,14 @@ modal_dialog* open_modal_dialog(int16_t id) {
 }
 
 void close_modal_dialog(modal_dialog* dialog) {
+    if (dialog != nullptr) {
+        auto same = std::find_if(closed().begin(), closed().end(),
+                                 [dialog](const modal_dialog& d) { return d.id == dialog->id; });
+        if (same != closed().end())
+            *same = *dialog;
+        else
+            closed().push_back(*dialog);
+    }
     free_ptr(reinterpret_cast<Ptr>(dialog));
 }
 
@@ -91,4 +104,10 @@ int16_t last_modal_dialog_id() {
 
 uint32_t modal_dialogs_opened() {
     return g_opened;
+}
+
+modal_dialog last_closed_modal_dialog(int16_t id) {
+    for (const modal_dialog& d : closed())
+        if (d.id == id) return d;
+    return modal_dialog{};
 }

@@ -44,3 +44,5 @@ void clear_dialog_hits();
 // The ids of the dialogs opened so far, for tests: the last one, and how many.
 int16_t last_modal_dialog_id();
 uint32_t modal_dialogs_opened();
+// A copy of the dialog of that id closed last (id 0 when none was), for tests to read what it showed.
+modal_dialog last_closed_modal_dialog(int16_t id);

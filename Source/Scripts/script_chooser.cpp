@@ -22,7 +22,7 @@ constexpr int16_t kTitleStrings = 400;
 constexpr int16_t kRecordingName = 533;
 constexpr ResType kSessionSettingsType = four_cc("SESP");
 // Items that act on the selected script: dimmed without one.
-constexpr int16_t kActionItems[] = {kChooserChoose, kChooserDelete, 4, 9};
+constexpr int16_t kActionItems[] = {kChooserChoose, kChooserDelete, kChooserInfo, kChooserExport};
 
 void copy_name(unsigned char* to, const unsigned char* from, int limit) {
     const int n = std::min<int>(from[0], limit);
@@ -84,6 +84,16 @@ void list_resources(std::vector<script_choice>& out) {
             release_resource(h);
         }
     });
+}
+
+// The name a listed script is stored under: a library script being recorded is listed under another.
+void stored_name(const script_choice& c, unsigned char* out) {
+    script_library_entry entry{};
+    script_library* library = get_current_script_library();
+    if ((c.flags & entry_being_written) && library != nullptr && get_library_entry(library, c.number, &entry))
+        copy_name(out, entry.name, 31);
+    else
+        copy_name(out, c.name, 63);
 }
 
 struct chooser_state {
@@ -205,9 +215,26 @@ int16_t choose_script(int16_t button_text, int16_t title) {
             break;
         }
         if (item == kChooserCancel) break;
+        if (item == kChooserInfo && state.selected >= 0) {
+            Str255 name{};
+            stored_name(state.scripts[static_cast<size_t>(state.selected)], name);
+            show_script_info(name);
+            continue;
+        }
+        if (item == kChooserExport && state.selected >= 0) {
+            export_script_text(state.scripts[static_cast<size_t>(state.selected)].number);
+            break;
+        }
+        if (item == kChooserImport) {
+            if (!import_text_script()) break;
+            if (script_library* library = get_current_script_library()) flush_volume(library->vRefNum);
+            state.rebuild();
+            state.follow_selection();
+            continue;
+        }
         if (item == kChooserDelete && state.selected >= 0) {
             Str255 name{};
-            copy_name(name, state.scripts[static_cast<size_t>(state.selected)].name, 63);
+            stored_name(state.scripts[static_cast<size_t>(state.selected)], name);
             delete_script(name);
             if (script_library* library = get_current_script_library()) flush_volume(library->vRefNum);
             state.rebuild();

@@ -16,6 +16,9 @@ constexpr int16_t kChooserDialog = 57;
 constexpr int16_t kChooserChoose = 1;
 constexpr int16_t kChooserCancel = 2;
 constexpr int16_t kChooserDelete = 3;
+constexpr int16_t kChooserInfo = 4;
+constexpr int16_t kChooserImport = 8;
+constexpr int16_t kChooserExport = 9;
 constexpr int16_t kChooserList = 6;
 constexpr int16_t kChooserSize = 7;
 constexpr int16_t kChooserDoubleClick = 20;
@@ -33,6 +36,17 @@ int16_t first_stored_script();
 // from that item of string list 400; button_text, when not -1, is the item of string list 1 that names
 // the choose button.
 int16_t choose_script(int16_t button_text, int16_t title);
+
+// Dialog 84 with the script's name, size, artist and start date and time (items 2 to 5); a beep and no
+// dialog when its first six tokens do not hold both an artist_name and a start_time.
+void show_script_info(const unsigned char* name);
+// Asks for a text file and writes the script into it as a text script; false when cancelled or not written.
+// The file is written beside the chosen one and then put in its place.
+bool export_script_text(int16_t number);
+// Asks for a text file and the new script's name (dialog 58, item 3; a name in use is replaced only after
+// alert 83 is answered with 1), then compiles the file into a new script under that name; a failed
+// compile leaves no script. False when the user cancelled the name dialog.
+bool import_text_script();
 
 // Removes the script of that name from the current storage: a library entry, or the 'RECS' resource with
 // its 'SESP' and the 'RECC' continuations of the following ids.

@@ -1,10 +1,14 @@
 // The script chooser, the commands that play what it returns, and the playback options dialog, answered
 // through prepared dialog hits.
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "AppShell/ring_list.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/script_chooser.h"
 #include "script_test_support.h"
 
@@ -190,6 +194,136 @@ TEST_F(ScriptChooser, OptionsDialogChecksTheInterval) {
     record_option = 1;
     save_frames_on_playback = 0;
     frame_interval_ticks = 60;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> info_script(bool with_artist) {
+    std::vector<uint8_t> b;
+    auto header = [&](uint16_t opcode, int32_t length) {
+        b.insert(b.end(), {uint8_t(opcode >> 8), uint8_t(opcode), 0, 0, uint8_t(length >> 24),
+                           uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)});
+    };
+    if (with_artist) {
+        header(13, 8 + 4); // "Ann" and its pad byte
+        b.insert(b.end(), {3, 'A', 'n', 'n'});
+    }
+    header(11, 8 + 14); // 2026-12-17 09:05:00, a Thursday
+    for (int16_t v : {2026, 12, 17, 9, 5, 0, 5})
+        b.insert(b.end(), {uint8_t(uint16_t(v) >> 8), uint8_t(v)});
+    header(202, 8); // clear
+    return b;
+}
+
+std::string item_text(const modal_dialog& d, int16_t item) {
+    return std::string(reinterpret_cast<const char*>(d.texts[item] + 1), d.texts[item][0]);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ScriptChooser, InformationNeedsArtistAndStartTime) {
+    store_raw_script(300, info_script(true), "signed");
+    store_raw_script(310, info_script(false), "unsigned");
+    queue({hit(6, "signed"), hit(4), hit(1), hit(2)});
+    EXPECT_EQ(choose_script(-1, 158), -1);
+    const modal_dialog info = last_closed_modal_dialog(84);
+    ASSERT_EQ(info.id, 84);
+    EXPECT_EQ(item_text(info, 2), "signed");
+    EXPECT_EQ(item_text(info, 3), std::to_string(info_script(true).size()));
+    EXPECT_EQ(item_text(info, 4), "Ann");
+    EXPECT_EQ(item_text(info, 5), "12/17/2026 9:05");
+
+    const uint32_t beeps = beep_count();
+    const uint32_t opened = modal_dialogs_opened();
+    queue({hit(6, "unsigned"), hit(4), hit(2)});
+    choose_script(-1, 158);
+    EXPECT_EQ(beep_count(), beeps + 1);
+    EXPECT_EQ(modal_dialogs_opened(), opened + 1); // the chooser only
+}
+
+// Export writes the script as text into the chosen file, replacing what was there, and leaves no
+// temporary file beside it.
+TEST_F(ScriptChooser, ExportWritesTheTextScript) {
+    bool ok = false;
+    compile_text("clear\n", &ok);
+    ASSERT_TRUE(ok);
+    const std::string name = name_of(stored_scripts().at(0));
+    std::ofstream(path("out.txt")) << "old contents that are longer than the script\n";
+    clear_file_dialog_replies();
+    queue_file_dialog_reply(PreparedFileReply{false, dir_, "out.txt", four_cc("TEXT")});
+    queue({hit(6, name), hit(9)});
+    EXPECT_EQ(choose_script(-1, 158), -1);
+    EXPECT_EQ(read_file(path("out.txt")), "clear\n");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        files += e.path().filename().string().rfind("out.txt", 0) == 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
+    std::ofstream(path("good.txt")) << "clear\nlayer_op\n";
+    std::ofstream(path("bad.txt")) << "clear\nno_such_command 1\n";
+    store_raw_script(300, {}, "taken");
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& c : stored_scripts())
+            out.push_back(name_of(c));
+        return out;
+    };
+    struct row {
+        const char* what;
+        const char* file;
+        Hits hits;
+        int16_t chooser_result_is_new; // 1: the chooser returns the new script
+        std::vector<std::string> after;
+    } rows[] = {
+        {"cancel the name", "good.txt", {hit(8), hit(2)}, 0, {"taken"}},
+        {"a new name",
+         "good.txt",
+         {hit(8), hit(3, "fresh"), hit(1), hit(6, "fresh"), hit(1)},
+         1,
+         {"fresh", "taken"}},
+        {"an empty name is asked again",
+         "good.txt",
+         {hit(8), hit(3, ""), hit(1), hit(3, "later"), hit(1), hit(2)},
+         0,
+         {"fresh", "later", "taken"}},
+        {"a taken name replaced",
+         "good.txt",
+         {hit(8), hit(3, "taken"), hit(1), hit(2)},
+         0,
+         {"fresh", "later", "taken"}},
+        {"a failed compile leaves nothing",
+         "bad.txt",
+         {hit(8), hit(3, "broken"), hit(1), hit(2)},
+         0,
+         {"fresh", "later", "taken"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        clear_file_dialog_replies();
+        queue_file_dialog_reply(PreparedFileReply{false, dir_, r.file, four_cc("TEXT")});
+        queue(r.hits);
+        const int16_t result = choose_script(-1, 158);
+        EXPECT_EQ(names(), r.after);
+        if (r.chooser_result_is_new) {
+            EXPECT_GE(result, 0);
+            EXPECT_NE(result, 300);
+        } else {
+            EXPECT_EQ(result, -1);
+        }
+    }
+    // The replaced script is the compiled one now: it holds tokens, the old one held none.
+    for (const auto& c : stored_scripts())
+        if (name_of(c) == "taken") {
+            EXPECT_NE(c.number, 300);
+            EXPECT_FALSE(read_all(c.number).empty());
+        }
 }
 
 } // namespace

@@ -1,0 +1,267 @@
+// What the chooser does to one script besides choosing it: its information, exporting it as a text
+// script, and importing a text script as a new script.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "AppShell/current_script_library.h"
+#include "AppShell/file_dialogs.h"
+#include "Controls/alert_runs.h"
+#include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_dates.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_volumes.h"
+#include "Scripts/script_chooser.h"
+#include "Scripts/script_library.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
+#include "Scripts/text_script_compile.h"
+#include "Scripts/text_script_print.h"
+#include "Selections/library_script_removal.h"
+
+namespace {
+
+constexpr int16_t kOutOfMemory = 11;
+constexpr int16_t kErrorStrings = 1;
+constexpr int16_t kDefaultName = 6;
+constexpr int16_t kExportPrompt = 231;
+constexpr int16_t kImportPrompt = 240;
+constexpr int16_t kInfoDialog = 84;
+constexpr int16_t kInfoName = 2;
+constexpr int16_t kInfoSize = 3;
+constexpr int16_t kInfoArtist = 4;
+constexpr int16_t kInfoDate = 5;
+constexpr int16_t kNameDialog = 58;
+constexpr int16_t kNameItem = 3;
+constexpr int16_t kReplaceAlert = 83;
+constexpr uint16_t kStartTimeOpcode = 11;
+constexpr uint16_t kArtistNameOpcode = 13;
+constexpr int kInfoTokens = 6;
+constexpr int kDateFields = 7;
+constexpr OSType kTextType = four_cc("TEXT");
+
+void set_text(modal_dialog* dialog, int16_t item, const std::string& s) {
+    Str255 text{};
+    const size_t n = std::min<size_t>(s.size(), 255);
+    text[0] = static_cast<unsigned char>(n);
+    std::memcpy(text + 1, s.data(), n);
+    set_dialog_text(dialog, item, text);
+}
+
+std::string text_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+// The artist name and the start time among the script's first tokens; false unless both are there.
+bool read_script_info(int16_t number, Str255 artist, DateTimeRec* when) {
+    script_session* s = open_session(script_storage_kind, number, chain_kind_script, nullptr);
+    if (s == nullptr) return false;
+    bool have_artist = false, have_time = false;
+    uint8_t payload[258];
+    for (int i = 0; i < kInfoTokens && !(have_artist && have_time); ++i) {
+        script_token t{};
+        if (session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) != session_read_ok) break;
+        if (t.opcode != kArtistNameOpcode && t.opcode != kStartTimeOpcode) {
+            if (!skip_token_payload(s, &t)) break;
+            continue;
+        }
+        // Both payloads are small; a token claiming more than the buffer is refused unread.
+        if (session_get_payload(s, &t, payload, sizeof payload) != session_read_ok) break;
+        const int32_t n = t.length - kScriptTokenHeaderSize;
+        if (t.opcode == kArtistNameOpcode && n >= 1 && payload[0] < n) {
+            std::memcpy(artist, payload, static_cast<size_t>(payload[0]) + 1);
+            have_artist = true;
+        } else if (t.opcode == kStartTimeOpcode && n >= 2 * kDateFields) {
+            int16_t f[kDateFields];
+            for (int k = 0; k < kDateFields; ++k)
+                f[k] = static_cast<int16_t>(payload[2 * k] << 8 | payload[2 * k + 1]);
+            *when = DateTimeRec{f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+            have_time = true;
+        }
+    }
+    release_session_data(s);
+    dispose_session(s);
+    return have_artist && have_time;
+}
+
+// The number of the stored script of that name, -1 when there is none.
+int16_t number_of(const unsigned char* name) {
+    for (const script_choice& c : stored_scripts())
+        if (c.name[0] == name[0] && std::memcmp(c.name + 1, name + 1, name[0]) == 0) return c.number;
+    if (script_storage_kind != session_kind_resource_chain) {
+        script_library* library = get_current_script_library();
+        return library != nullptr ? find_library_script(library, name) : -1;
+    }
+    return -1;
+}
+
+bool script_exists(const unsigned char* name) {
+    if (script_storage_kind != session_kind_resource_chain) {
+        script_library* library = get_current_script_library();
+        return library != nullptr && find_library_script(library, name) >= 0;
+    }
+    return number_of(name) >= 0;
+}
+
+// Removes a resource chain by its first id: the 'RECS' resource and the 'RECC' ones after it.
+void discard_resource_chain(int16_t id) {
+    int16_t file = -1;
+    ResType first_type = 0, continuation_type = 0;
+    chain_kind_storage(chain_kind_script, &file, &first_type, &continuation_type);
+    if (file < 0) return;
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(file);
+    ResType type = first_type;
+    for (int32_t next = id; next <= INT16_MAX; ++next) {
+        Handle h = get_current_file_resource(type, static_cast<int16_t>(next));
+        if (h == nullptr) break;
+        delete_resource(h);
+        type = continuation_type;
+    }
+    update_resource_file(file);
+    set_current_resource_file(saved);
+}
+
+void name_resource_script(int16_t id, const unsigned char* name) {
+    int16_t file = -1;
+    ResType first_type = 0, continuation_type = 0;
+    chain_kind_storage(chain_kind_script, &file, &first_type, &continuation_type);
+    if (file < 0) return;
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(file);
+    if (Handle h = get_current_file_resource(first_type, id)) {
+        set_resource_info(h, id, name);
+        release_resource(h);
+    }
+    update_resource_file(file);
+    set_current_resource_file(saved);
+}
+
+// The new script's name from dialog 58: false when the user cancelled. A name in use is replaced only
+// when the user answers the question with its first button; otherwise the name is asked again.
+bool ask_new_script_name(Str255 name) {
+    modal_dialog* dialog = open_modal_dialog(kNameDialog);
+    if (dialog == nullptr) {
+        report_error(kOutOfMemory);
+        return false;
+    }
+    Str255 preset{};
+    get_indexed_pstring(preset, kErrorStrings, kDefaultName);
+    set_dialog_text(dialog, kNameItem, preset);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item != 1) continue;
+        get_dialog_text(dialog, kNameItem, name);
+        if (name[0] == 0) continue;
+        if (script_exists(name)) {
+            if (run_error_alert(kReplaceAlert) != 1) continue;
+            delete_script(name);
+        }
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}
+
+} // namespace
+
+void show_script_info(const unsigned char* name) {
+    if (name == nullptr) return;
+    const int16_t number = number_of(name);
+    if (number < 0) return;
+    Str255 artist{};
+    DateTimeRec when{};
+    if (!read_script_info(number, artist, &when)) {
+        beep();
+        return;
+    }
+    modal_dialog* dialog = open_modal_dialog(kInfoDialog);
+    if (dialog == nullptr) {
+        report_error(kOutOfMemory);
+        return;
+    }
+    uint32_t seconds = 0;
+    date_to_seconds(&when, &seconds);
+    Str255 date{}, time{};
+    format_date(seconds, 0, date);
+    format_time(seconds, false, time);
+    set_dialog_text(dialog, kInfoName, name);
+    set_text(dialog, kInfoSize, std::to_string(script_size(number)));
+    set_dialog_text(dialog, kInfoArtist, artist);
+    set_text(dialog, kInfoDate, text_of(date) + " " + text_of(time));
+    for (int16_t item = 0; item != 1 && item != kModalDialogCancel;)
+        item = modal_dialog_hit(dialog);
+    close_modal_dialog(dialog);
+}
+
+bool export_script_text(int16_t number) {
+    FSSpec spec{};
+    OSType type = 0;
+    Str255 prompt{}, default_name{};
+    get_indexed_pstring(prompt, kErrorStrings, kExportPrompt);
+    get_indexed_pstring(default_name, kErrorStrings, kDefaultName);
+    if (!ask_save_file(&spec, &type, prompt, default_name, nullptr, nullptr, kTextType, nullptr))
+        return false;
+    std::string path;
+    if (!fsspec_to_path(spec, path)) return false;
+    // The text goes to a file beside the chosen one and replaces it only when it was written whole.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    FILE* file = fdopen(fd, "w");
+    if (file == nullptr) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    convert_script_to_text(number, chain_kind_script, file);
+    const bool written = std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool import_text_script() {
+    FSSpec spec{};
+    OSType type = 0;
+    Str255 prompt{};
+    get_indexed_pstring(prompt, kErrorStrings, kImportPrompt);
+    const OSType types[] = {kTextType};
+    if (!ask_open_file(&spec, &type, prompt, 1, types, nullptr, nullptr, nullptr)) return true;
+    Str255 name{};
+    if (!ask_new_script_name(name)) return false;
+    script_session* session = create_session(script_storage_kind, chain_kind_script);
+    if (session == nullptr) {
+        report_error(kOutOfMemory);
+        return true;
+    }
+    const bool library_storage = script_storage_kind != session_kind_resource_chain;
+    const int16_t id = library_storage ? session->entry : session->next_id;
+    script_library* library = library_storage ? session->library : nullptr;
+    const bool compiled = compile_text_script(session, spec.name, spec.vRefNum, spec.parID);
+    dispose_session(session);
+    if (library_storage && library != nullptr) {
+        if (compiled)
+            set_library_script_name(library, id, name);
+        else
+            delete_library_script(library, id);
+        flush_library_header(library);
+        flush_volume(library->vRefNum);
+    } else if (compiled) {
+        name_resource_script(id, name);
+    } else {
+        discard_resource_chain(id);
+    }
+    return true;
+}
