@@ -126,6 +126,9 @@ void ungroup_layer(picture* layer) {
         set_current_layer(c, moved);
         invalidate_canvas_rect(c, &bounds);
     }
+    // An empty group made no child current: the group itself must not stay current once it has left
+    // the tree.
+    if (c->current_layer == layer) set_current_layer(c, nullptr);
     // Without a step nothing holds the emptied group.
     if (r == nullptr) dispose_layer(layer);
     mark_thumbnails_dirty(c, true);

@@ -227,6 +227,17 @@ TEST_F(Grouping, UngroupWithoutMemoryForItsNotesChangesNothing) {
     EXPECT_EQ(tree(), "A B G{C D} E");
 }
 
+TEST_F(Grouping, UngroupingTheCurrentEmptyGroupMakesTheCanvasCurrent) {
+    picture* empty = make_group(true);
+    append(c, empty);
+    set_current_layer(c, empty);
+    c->undo_suspended = 1; // no step holds the group: it is freed at once
+    ungroup_layer(empty);
+    c->undo_suspended = 0;
+    EXPECT_EQ(c->current_layer, nullptr);
+    EXPECT_EQ(tree(), "A B G{C D} E");
+}
+
 TEST_F(Grouping, GroupThenUngroupGivesTheOriginalTreeAndPixels) {
     const auto before = composite();
     B->selected = 1;
