@@ -9,7 +9,10 @@
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "AppShell/current_script_library.h"
 #include "Scripts/script_chooser.h"
+#include "Scripts/script_library.h"
+#include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
 
 namespace {
@@ -324,6 +327,94 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
             EXPECT_NE(c.number, 300);
             EXPECT_FALSE(read_all(c.number).empty());
         }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<unsigned char> pname(const std::string& s) {
+    std::vector<unsigned char> p(s.size() + 1);
+    p[0] = static_cast<unsigned char>(s.size());
+    std::memcpy(p.data() + 1, s.data(), s.size());
+    return p;
+}
+
+class LibraryChooser : public ScriptChooser {
+  protected:
+    void SetUp() override {
+        ScriptChooser::SetUp();
+        ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
+        ASSERT_EQ(create_script_library(volume_, folder_, pname("Scripts.lib").data()), noErr);
+        library_ = open_script_library(pname("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
+        ASSERT_NE(library_, nullptr);
+        set_current_script_library(library_);
+        script_storage_kind = session_kind_library_script;
+    }
+    void TearDown() override {
+        set_current_script_library(nullptr);
+        script_storage_kind = session_kind_resource_chain;
+        if (library_) close_script_library(library_);
+        ScriptChooser::TearDown();
+    }
+    // A script compiled into the library under the name; its entry. With keep_open the session is
+    // returned still writing, so the entry stays marked as being written.
+    int16_t add_script(const std::string& name, const std::string& text,
+                       script_session** keep_open = nullptr) {
+        script_session* s = create_session(session_kind_library_script, chain_kind_script);
+        EXPECT_NE(s, nullptr);
+        if (!s) return -1;
+        const int16_t entry = s->entry;
+        EXPECT_TRUE(compile_text_script_text(s, text.data(), text.size()));
+        set_library_script_name(library_, entry, pname(name).data());
+        if (keep_open)
+            *keep_open = s;
+        else
+            dispose_session(s);
+        return entry;
+    }
+
+    int16_t volume_ = 0;
+    int32_t folder_ = 0;
+    script_library* library_ = nullptr;
+};
+
+// Library scripts are listed by name with their directory sizes; one still being recorded cannot be
+// acted on, and a deleted one leaves the directory.
+TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
+    const int16_t b = add_script("b", "clear\nclear\n");
+    const int16_t a = add_script("a", "clear\n");
+    script_session* open = nullptr;
+    const int16_t c = add_script("c", "clear\n", &open);
+    std::vector<std::string> names;
+    for (const auto& s : stored_scripts())
+        names.push_back(name_of(s));
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "a");
+    EXPECT_EQ(names[1], "b");
+    const std::string recording = names[2]; // "c", or string 533 where the program's strings have it
+
+    script_library_entry entry{};
+    ASSERT_TRUE(get_library_entry(library_, b, &entry));
+    EXPECT_EQ(script_size(b), int32_t(entry.length));
+    EXPECT_GT(script_size(b), script_size(a));
+
+    queue({hit(6, "b"), hit(2)});
+    choose_script(-1, 158);
+    EXPECT_EQ(item_text(last_closed_modal_dialog(kChooserDialog), kChooserSize),
+              std::to_string(entry.length));
+
+    queue({hit(6, recording), hit(1), hit(3)}); // both dimmed: the empty queue then cancels
+    EXPECT_EQ(choose_script(-1, 158), -1);
+    EXPECT_EQ(stored_scripts().size(), 3u);
+    queue({hit(20, recording)});
+    EXPECT_EQ(choose_script(-1, 158), c);
+
+    queue({hit(6, "a"), hit(3), hit(6, "a"), hit(1), hit(2)});
+    EXPECT_EQ(choose_script(-1, 158), -1);
+    EXPECT_EQ(find_library_script(library_, pname("a").data()), -1);
+    EXPECT_EQ(find_library_script(library_, pname("b").data()), b);
+    dispose_session(open);
 }
 
 } // namespace
