@@ -8,6 +8,8 @@
 #include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Selections/frisket.h"
+#include "Selections/frisket_block.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/lighting_block.h"
@@ -20,6 +22,7 @@ constexpr uint32_t kWRAP = four_cc("WRAP");
 constexpr uint32_t kEIMP = four_cc("EIMP");
 constexpr uint32_t kRULR = four_cc("RULR");
 constexpr uint32_t kGUID = four_cc("GUID");
+constexpr uint32_t kFSKT = four_cc("FSKT");
 
 // Frees a block on every way out.
 struct handle_holder {
@@ -34,6 +37,8 @@ struct handle_holder {
 
 const unsigned char kPaperColorName[] = "\x0bPaper Color";
 const unsigned char kNoteName[] = "\x09Note Text";
+const unsigned char kFrisketsName[] = "\x08"
+                                      "Friskets";
 
 // Resource data of unconverted types is kept as it is in memory: little-endian numbers.
 void put_le16(uint8_t* p, uint16_t v) {
@@ -85,6 +90,17 @@ Handle fixed_chunk(image_record* record, uint32_t type, int32_t size) {
     return h;
 }
 
+// A block that starts with 'FSKT' replaces the picture's friskets; a damaged one leaves none.
+void read_friskets_block(picture* pic, Handle h) {
+    if (get_handle_size(h) < 4) return;
+    uint32_t code = 0;
+    std::memcpy(&code, *h, 4);
+    if (code != kFrisketBlockCode) return;
+    if (pic->friskets.next == nullptr) list_init(&pic->friskets);
+    free_frisket_list(&pic->friskets);
+    read_frisket_list_block(&pic->friskets, h, false, nullptr);
+}
+
 void clear_selection_to_canvas(canvas* c) {
     c->selection_bounds = Rect{0, 0, c->height, c->width};
     c->outline_valid = 0;
@@ -129,8 +145,15 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
         std::memcpy(&c->paper_color, block.bytes(), 4);
     }
 
-    // Selection paths have no stored form yet, so a document brings none; the selection is the canvas.
-    if (!keep_paths_and_guides && list_is_empty(&c->friskets)) clear_selection_to_canvas(c);
+    if (!keep_paths_and_guides) {
+        // The paths become the canvas's friskets. Turning them into shapes has no form yet, so they are
+        // kept as paths whatever the paths question would answer.
+        if (Handle h = find_record_resource(record, kFSKT, 0, nullptr, nullptr)) {
+            handle_holder block(h);
+            read_friskets_block(c, h);
+        }
+        if (list_is_empty(&c->friskets)) clear_selection_to_canvas(c);
+    }
 
     free_annotations(c);
 
@@ -174,7 +197,26 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
     return true;
 }
 
+void write_layer_resources(canvas* c, picture* layer, image_record* record) {
+    (void)c;
+    if (!layer || !record || !is_pixel_layer_kind(layer->kind)) return;
+    if (layer->friskets.next == nullptr || list_is_empty(&layer->friskets)) return;
+    write_chunk(record, write_frisket_list_block(&layer->friskets, 0, false), kFSKT, kFrisketsName);
+}
+
+void read_layer_resources(canvas* c, picture* layer, image_record* record, uint16_t flags) {
+    (void)c;
+    // The layer's friskets are read only with its first option flag, and never for a group.
+    if (!layer || !record || layer->kind == picture_kind_group || !(flags & kRecordLayerOption1)) return;
+    if (Handle h = find_record_resource(record, kFSKT, 0, nullptr, nullptr)) {
+        handle_holder block(h);
+        read_friskets_block(layer, h);
+    }
+}
+
 void install_document_resource_hooks() {
     native_document_hooks.read_document = read_document_resources;
     native_document_hooks.write_document = write_document_resources;
+    native_document_hooks.read_layer = read_layer_resources;
+    native_document_hooks.write_layer = write_layer_resources;
 }

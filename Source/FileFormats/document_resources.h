@@ -9,6 +9,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
+struct picture;
 struct image_record;
 
 constexpr int32_t kPaperColorChunkSize = 4;
@@ -25,7 +26,13 @@ void write_document_resources(canvas* c, image_record* record);
 bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
                              bool keep_paths_and_guides, bool ask_about_paths, bool reuse_answer);
 
-// Hands the two routines above to the native reader and writer.
+// A layer's own chunks after its 'IPAR': its friskets ('FSKT' "Friskets") for image, watercolour and
+// liquid ink layers that have any. Reading takes them only when the record's flags carry the layer's first
+// option flag, never for a group.
+void write_layer_resources(canvas* c, picture* layer, image_record* record);
+void read_layer_resources(canvas* c, picture* layer, image_record* record, uint16_t flags);
+
+// Hands the four routines above to the native reader and writer.
 void install_document_resource_hooks();
 
 // A 4-byte movable block holding the canvas's paper colour; null without memory.

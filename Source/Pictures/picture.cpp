@@ -10,6 +10,7 @@
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -244,6 +245,7 @@ int16_t release_picture(picture* pic) {
     if (pic == nullptr) return 0;
     if (pic->use_count > 1) return --pic->use_count;
     free_annotations(pic);
+    free_frisket_list(&pic->friskets);
     if (pic->is_canvas) {
         auto* c = static_cast<canvas*>(pic);
         delete_surface_lighting(c->lighting);

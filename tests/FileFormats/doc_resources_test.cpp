@@ -6,6 +6,8 @@
 #include "stream_fixture.h"
 
 #include "DocumentWindows/rulers_guides.h"
+#include "Selections/frisket.h"
+#include "Selections/frisket_block.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/image_record.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -282,6 +284,48 @@ TEST_F(DocumentResources, DamagedRulerAndGuideChunksAreIgnored) {
     auto* set = static_cast<guide_set*>(target.c->guides);
     EXPECT_TRUE(set == nullptr || (list_is_empty(&set->vertical) && list_is_empty(&set->horizontal)));
     dispose_rulers_and_guides(target.c);
+}
+
+TEST_F(DocumentResources, TheCanvasPathsChunkBecomesItsFriskets) {
+    // A block of one rectangle as the document keeps it, and a damaged one.
+    frisket* f = new_frisket();
+    const frisket_point pts[5] = {{0, 0}, {4 << 16, 0}, {4 << 16, 3 << 16}, {0, 3 << 16}, {0, 0}};
+    f->point_count = 4;
+    f->points = NewHandle(sizeof pts);
+    std::memcpy(*f->points, pts, sizeof pts);
+    Handle block = write_frisket_block(f, false);
+    free_frisket(f);
+    ASSERT_NE(block, nullptr);
+    Bytes good(*block, *block + get_handle_size(block));
+    free_handle(block);
+    Bytes cut(good.begin(), good.end() - 8);
+
+    struct Case {
+        const char* what;
+        Bytes data;
+        bool keep_paths;
+        int friskets;
+    };
+    const Case cases[] = {
+        {"a whole block", good, false, 1},
+        {"kept paths and guides ignore it", good, true, 0},
+        {"a block cut short", cut, false, 0},
+        {"not a frisket block", Bytes(16, 7), false, 0},
+    };
+    for (const Case& c : cases) {
+        image_record* r = write_and_reopen(nullptr, {{fcc("FSKT"), c.data}});
+        ASSERT_NE(r, nullptr);
+        canvas_holder target(make_canvas(10, 10));
+        EXPECT_TRUE(read_document_resources(target.c, spec, r, c.keep_paths, false, false));
+        done(r);
+        EXPECT_EQ(list_count(&target.c->friskets), c.friskets) << c.what;
+        if (c.friskets == 1) {
+            const frisket* back = reinterpret_cast<const frisket*>(target.c->friskets.next);
+            EXPECT_EQ(std::memcmp(*back->points, pts, sizeof pts), 0) << c.what;
+        } else if (!c.keep_paths) {
+            EXPECT_EQ(target.c->selection_bounds.bottom, 10) << "the selection is the canvas";
+        }
+    }
 }
 
 TEST(LightingBlock, StoredFormIsLittleEndianAndZeroBeyondTheFields) {

@@ -6,11 +6,13 @@
 
 #include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
+#include "FileFormats/document_resources.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -192,6 +194,54 @@ TEST_F(NativeDocuments, DepthsNestLayersUnderTheNearestParent) {
     EXPECT_EQ(list_count(layer_children(group)), 2u);
     EXPECT_EQ(group->bounds.bottom, 3) << "group bounds from its children";
     EXPECT_EQ(group->bounds.right, 3);
+}
+
+// Restores the reader's and writer's hooks after a test that installs the document resource code.
+struct hooks_saved {
+    native_resource_hooks saved = native_document_hooks;
+    hooks_saved() { install_document_resource_hooks(); }
+    ~hooks_saved() { native_document_hooks = saved; }
+};
+
+void give_rect_frisket(picture* layer, Fixed left, Fixed top, Fixed right, Fixed bottom) {
+    frisket* f = new_frisket();
+    const frisket_point pts[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    f->point_count = 4;
+    f->points = NewHandle(sizeof pts);
+    std::memcpy(*f->points, pts, sizeof pts);
+    f->flags = frisket_selected;
+    list_insert_after(layer->friskets.prev, as_node(f));
+}
+
+TEST_F(NativeDocuments, LayerFrisketsAreReadBackWithTheFirstOptionFlagOnly) {
+    hooks_saved hooks;
+    document_holder doc(make_document(volume_, folder_, "paths.riff", 8, 8));
+    picture* kept = add_pixel_layer(doc.c, doc.c, Rect{0, 0, 4, 4}, picture_kind_pixel, 1);
+    kept->preserve_transparency = 1;
+    give_rect_frisket(kept, 1 << 16, 1 << 16, 3 << 16, 2 << 16);
+    give_rect_frisket(kept, 0, 0, 1 << 16, 1 << 16);
+    picture* dropped = add_pixel_layer(doc.c, doc.c, Rect{2, 2, 6, 6}, picture_kind_pixel, 2);
+    give_rect_frisket(dropped, 0, 0, 1 << 16, 1 << 16);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+
+    Bytes file = read_file_bytes("paths.riff");
+    const uint8_t type[] = {'F', 'S', 'K', 'T'};
+    EXPECT_EQ(std::count_if(file.begin(), file.end() - 4,
+                            [&](const uint8_t& b) { return std::memcmp(&b, type, 4) == 0; }),
+              4)
+        << "each layer's chunk type and its block's code, stored big-endian";
+
+    document_holder copy(read_document(volume_, folder_, "paths.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    picture* first = as_picture(as_layer(copy.c->children.next));
+    picture* second = as_picture(as_layer(copy.c->children.next->next));
+    ASSERT_EQ(list_count(&first->friskets), 2);
+    const frisket* f = reinterpret_cast<const frisket*>(first->friskets.next);
+    EXPECT_EQ(f->point_count, 4);
+    EXPECT_EQ(std::memcmp(*f->points, *reinterpret_cast<const frisket*>(kept->friskets.next)->points, 40), 0);
+    EXPECT_EQ(f->flags, frisket_selected);
+    EXPECT_EQ(f->bounds[2], 3 << 16);
+    EXPECT_TRUE(list_is_empty(&second->friskets)) << "without the option flag the chunk is not read";
 }
 
 } // namespace
