@@ -135,24 +135,25 @@ bool script_name_before(const unsigned char* a, const unsigned char* b) {
 }
 
 std::vector<script_choice> stored_scripts() {
-    std::vector<script_choice> out;
-    if (script_storage_kind == session_kind_resource_chain)
-        list_resources(out);
-    else
-        list_library(out);
+    std::vector<script_choice> out = scripts_in_storage_order();
     std::stable_sort(out.begin(), out.end(), [](const script_choice& a, const script_choice& b) {
         return script_name_before(a.name, b.name);
     });
     return out;
 }
 
-int16_t first_stored_script() {
-    std::vector<script_choice> in_storage_order;
+std::vector<script_choice> scripts_in_storage_order() {
+    std::vector<script_choice> out;
     if (script_storage_kind == session_kind_resource_chain)
-        list_resources(in_storage_order);
+        list_resources(out);
     else
-        list_library(in_storage_order);
-    return in_storage_order.empty() ? -1 : in_storage_order.front().number;
+        list_library(out);
+    return out;
+}
+
+int16_t first_stored_script() {
+    const std::vector<script_choice> scripts = scripts_in_storage_order();
+    return scripts.empty() ? -1 : scripts.front().number;
 }
 
 void delete_script(const unsigned char* name) {

@@ -29,6 +29,8 @@ bool script_name_before(const unsigned char* a, const unsigned char* b);
 // listed under string 533 of string list 1.
 std::vector<script_choice> stored_scripts();
 
+// The same, in storage order: library directory order, or the file order of the 'RECS' resources.
+std::vector<script_choice> scripts_in_storage_order();
 // The first script in storage order (library index or first 'RECS' resource), -1 when there is none.
 int16_t first_stored_script();
 

@@ -16,6 +16,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
@@ -256,28 +257,15 @@ void play_hot_key_script() {
         return;
     }
     int key = std::toupper(int(event.message & 0xFF));
-    int16_t file = -1;
-    ResType first_type = 0, continuation_type = 0;
-    chain_kind_storage(chain_kind_script, &file, &first_type, &continuation_type);
     int16_t found = -1;
-    if (file >= 0) {
-        int16_t saved = get_current_resource_file();
-        set_current_resource_file(file);
-        set_resource_load(false);
-        int16_t count = count_current_file_resources(first_type);
-        for (int16_t i = 1; i <= count && found < 0; ++i) {
-            Handle h = get_current_file_indexed_resource(first_type, i);
-            if (!h) continue;
-            int16_t id = 0;
-            ResType type = 0;
-            Str255 name{};
-            if (get_resource_info(h, &id, &type, name) && name[0] > 1 && name[name[0] - 1] == '\\' &&
-                std::toupper(name[name[0]]) == key)
-                found = id;
-            release_resource(h);
+    for (const script_choice& script : scripts_in_storage_order()) {
+        // A library script still being recorded is listed under another name and cannot be played yet.
+        if (script.flags & entry_being_written) continue;
+        const unsigned char* name = script.name;
+        if (name[0] > 1 && name[name[0] - 1] == '\\' && std::toupper(name[name[0]]) == key) {
+            found = script.number;
+            break;
         }
-        set_resource_load(true);
-        set_current_resource_file(saved);
     }
     if (found < 0) {
         beep();

@@ -418,3 +418,34 @@ TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
 }
 
 } // namespace
+
+namespace {
+
+// Hot keys find scripts of the library too, never one still being recorded.
+TEST_F(LibraryChooser, HotKeysFindLibraryScripts) {
+    add_script("Fill\\B", "clear\n");
+    const int16_t second = add_script("Clear it\\a", "clear\n");
+    script_session* open = nullptr;
+    add_script("Later\\c", "clear\n", &open);
+    struct row {
+        char key;
+        int16_t played; // -1: a beep and nothing plays
+    } rows[] = {{'A', second}, {'c', -1}, {'z', -1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.key);
+        ASSERT_EQ(post_event(key_down_event, uintptr_t(r.key)), noErr);
+        const uint32_t beeps = beep_count();
+        play_hot_key_script();
+        if (r.played < 0) {
+            EXPECT_EQ(beep_count(), beeps + 1);
+            EXPECT_EQ(playback_stack, nullptr);
+            continue;
+        }
+        ASSERT_NE(playback_stack, nullptr);
+        EXPECT_EQ(playback_stack->session->entry, r.played);
+        end_playback(true);
+    }
+    dispose_session(open);
+}
+
+} // namespace
