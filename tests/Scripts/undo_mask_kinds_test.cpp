@@ -270,7 +270,6 @@ TEST_F(UndoMaskKinds, FeatherAndOpacityShownInTheirFields) {
     EXPECT_EQ(layer_opacity_value, 0x10000);
     perform_redo();
     EXPECT_EQ(layer_opacity_value, 0x4000);
-    free_frisket_list(&layer->friskets); // a layer's paths are not freed with it
 }
 
 // A layer without an outline, or with its selection in a mask of its own, is not feathered.
