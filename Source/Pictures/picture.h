@@ -118,6 +118,8 @@ struct picture : layer_header {
     uint8_t transparency_inverted;
     int16_t composite_method;
     int16_t depth_composite_method;
+    uint8_t method_follows_brush; // a stroke sets the composite method the brush wants
+    int16_t depth_display;        // the layer shows the impasto depth its strokes paint
     uint16_t opacity;
     float resolution;
     int16_t resolution_unit;

@@ -19,6 +19,7 @@
 #include "Effects/stroke_services.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/composite_sampling.h"
+#include "Pictures/layer_method_setting.h"
 #include "Pictures/pick_up_color.h"
 #include "Pictures/picture.h"
 #include "Pictures/subpixel_sampling.h"
@@ -178,6 +179,8 @@ void prepare_depth_painting() {
         record_impasto_toggle(1);
         if (doc == g_app.current_canvas) invalidate_canvas_rect(doc, nullptr);
     }
+    if (stroke_driver.target != doc && stroke_driver.target->depth_display == 0)
+        stroke_driver.target->depth_display = 1;
 }
 
 // Clone colour without a clone source: the stroke stays recorded but none of its points reach the engine,
@@ -305,6 +308,10 @@ bool prepare_stroke_target() {
         stroke_target_record = t;
         stroke_driver.document = doc;
         stroke_driver.channel = current_channel_of(doc);
+        if (layer->method_follows_brush && brush_wants_layer_method()) {
+            layer->composite_method = 1;
+            set_current_layer_method(1);
+        }
     }
     stroke_layer = target_is_document() ? nullptr : stroke_driver.target;
     if (current_variant.z_drawing_mask & kDepthBrushBit) prepare_depth_painting();
@@ -526,7 +533,8 @@ bool brush_caution_changed() {
         !general_prefs.u8(prefs_offset::preserve_transparency) && is_brush_tool_current()) {
         classify_brush_layer_method();
         const int16_t m = layer->composite_method;
-        if ((needs_method_0 && m != 0) || (needs_method_1 && m != 1)) brush_caution = 1;
+        if (!layer->method_follows_brush && ((needs_method_0 && m != 0) || (needs_method_1 && m != 1)))
+            brush_caution = 1;
     }
     return brush_caution != before;
 }

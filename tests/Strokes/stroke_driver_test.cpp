@@ -502,4 +502,37 @@ TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
     EXPECT_FALSE(brush_caution_changed());
 }
 
+// A layer whose method follows the brush takes the build-up method at the stroke's start, and the
+// caution never shows for it.
+TEST_F(StrokeDriverTest, ALayerWhoseMethodFollowsTheBrushTakesIt) {
+    document doc(make_document(20, 20));
+    picture* layer = add_layer(doc.c, 10, 10, 0, 0);
+    doc.c->current_layer = layer;
+    current_variant.pen_type = pen_subtractive;
+    layer->composite_method = 0;
+    layer->method_follows_brush = 1;
+    brush_caution = 0;
+    EXPECT_FALSE(brush_caution_changed());
+    EXPECT_EQ(brush_caution, 0);
+    ASSERT_TRUE(prepare_stroke_target());
+    EXPECT_EQ(layer->composite_method, 1);
+
+    picture* fixed = add_layer(doc.c, 10, 10, 0, 0);
+    doc.c->current_layer = fixed;
+    fixed->composite_method = 0;
+    ASSERT_TRUE(prepare_stroke_target());
+    EXPECT_EQ(fixed->composite_method, 0) << "a layer that does not follow keeps its method";
+}
+
+TEST_F(StrokeDriverTest, ADepthBrushShowsTheLayersDepth) {
+    script_file lib;
+    document doc(make_document(30, 30));
+    picture* layer = add_layer(doc.c, 10, 10, 0, 0);
+    doc.c->current_layer = layer;
+    current_variant.z_drawing_mask = 0x02;
+    lib.record([] { ASSERT_TRUE(prepare_stroke_target()); });
+    EXPECT_EQ(layer->depth_display, 1);
+    EXPECT_EQ(doc.c->impasto_shown, 1);
+}
+
 } // namespace
