@@ -22,6 +22,8 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_record.h"
 #include "Strokes/impasto_depth.h"
 
 uint8_t canvas_mask_in_file = 0;
@@ -109,7 +111,7 @@ class native_reader {
         if (int16_t m = make_canvas()) return m;
         start_progress_title();
         if (int16_t m = read_canvas()) return m;
-        while (record_->header.next_record_offset != 0)
+        while (record_->header.next_record_offset != 0 && !stop_early_)
             if (int16_t m = read_layer_record()) return m;
         return finish();
     }
@@ -286,7 +288,8 @@ class native_reader {
         const record_header& h = record_->header;
         if (h.flags & kRecordLayerMask) return read_layer_mask();
         if (record_->rows != 0 || record_->columns != 0) return read_pixel_layer();
-        if (h.flags & (kRecordShapeLayer | kRecordTextLayer)) return kMessageNoShapeOrText;
+        if (h.flags & kRecordShapeLayer) return read_shape_layer();
+        if (h.flags & kRecordTextLayer) return kMessageNoShapeOrText;
         if (h.flags & kRecordPluginLayer) return kMessageNoPlugin;
         return read_group();
     }
@@ -357,6 +360,36 @@ class native_reader {
         }
         ensure_layer_note(l);
         if (l->note) std::memcpy(l->note, chunk.bytes(), kNoteChunkSize);
+    }
+
+    // The shape's data runs from the end of the header to its chunks, the next record or the end of the
+    // file. A shape that cannot be read ends the read there, keeping the layers read so far.
+    int16_t read_shape_layer() {
+        if (!keep_content()) return kNoMessage;
+        last_pixel_layer_ = nullptr;
+        const record_header& h = record_->header;
+        const int64_t base = record_->base, start = base + kRecordHeaderSize;
+        int64_t end = h.next_record_offset != 0 ? base + h.next_record_offset : int64_t(length_);
+        if (h.chunks_offset != 0) end = std::min<int64_t>(end, base + h.chunks_offset);
+        end = std::min<int64_t>(end, length_);
+        shape_layer* shape = nullptr;
+        if (end > start) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(end - start));
+            stream_seek(&file_stream, static_cast<int32_t>(start));
+            size_t at = 0;
+            if (stream_read(&file_stream, bytes.data(), static_cast<int32_t>(bytes.size())) == 0)
+                shape = read_shape_entry(bytes.data(), bytes.size(), &at);
+        }
+        if (shape == nullptr) {
+            stop_early_ = true;
+            return 0;
+        }
+        picture* l = as_picture(shape);
+        link(l);
+        if (cancelled()) return kMessageDamaged;
+        if (h.flags & kRecordSelected) set_current_layer(c_, l);
+        nest(l, std::max<int16_t>(1, shape->depth), false);
+        return 0;
     }
 
     int16_t read_group() {
@@ -496,6 +529,7 @@ class native_reader {
     int32_t layer_counter_ = 1;
     picture* last_pixel_layer_ = nullptr;
     picture* waiting_for_source_ = nullptr;
+    bool stop_early_ = false;
     std::vector<picture*> parents_;
 };
 

@@ -21,6 +21,8 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_record.h"
 
 namespace {
 
@@ -117,7 +119,8 @@ class native_writer {
         if (!rows_.ensure(c_->width)) return kMessageNoMemory;
         collect_layers(&c_->children, 1, layers_);
         for (const walk_item& item : layers_) {
-            if (!stores_pixels(item.layer) && item.layer->kind != picture_kind_group)
+            if (!stores_pixels(item.layer) && item.layer->kind != picture_kind_group &&
+                item.layer->kind != picture_kind_shape)
                 return kMessageWriteFailed;
             if (stores_pixels(item.layer)) rows_total_ += item.layer->bounds.bottom - item.layer->bounds.top;
         }
@@ -305,8 +308,33 @@ class native_writer {
 
     enum class layer_role { plain, transformed, source };
 
+    // A shape layer: a record without rows whose shape data follows the header; no chunks.
+    int16_t write_shape_layer(const walk_item& item, bool another_follows) {
+        prepare_desired_memory();
+        const shape_layer* shape = as_shape(item.layer);
+        std::vector<uint8_t> data;
+        append_shape_entry(data, shape, item.depth);
+        image_record* r = create_image_record(&file_stream, 0, 0, kNativeKindImage, 0, false, -1);
+        if (r == nullptr) return kMessageNoMemory;
+        uint16_t flags = kRecordLayer | kRecordNoLevelTable | kRecordShapeLayer;
+        if (shape->selected) flags |= kRecordSelected;
+        r->header.version = kNativeVersionPlain;
+        r->header.flags = flags;
+        r->header.pixel_kind = kNativeKindImage;
+        r->header.levels = kNativeLevels;
+        r->header.top = shape->bounds.top;
+        r->header.left = shape->bounds.left;
+        uint8_t placeholder[kRecordHeaderSize] = {};
+        stream_write(&file_stream, placeholder, kRecordHeaderSize);
+        stream_write(&file_stream, data.data(), static_cast<int32_t>(data.size()));
+        end_record_resources(r);
+        finish_image_record(r, another_follows);
+        return 0;
+    }
+
     int16_t write_layer(const walk_item& item, bool another_follows, layer_role role = layer_role::plain) {
         picture* l = item.layer;
+        if (l->kind == picture_kind_shape) return write_shape_layer(item, another_follows);
         if (role == layer_role::plain) {
             if (picture* source = transform_source_of(l)) {
                 if (int16_t m = write_layer(item, true, layer_role::transformed)) return m;

@@ -101,6 +101,23 @@ TEST_F(FolderThumbnails, SavingTwiceKeepsOnePicturePerNameFoundWithoutCase) {
               nullptr);
 }
 
+TEST_F(FolderThumbnails, ALayerWhoseMethodHasNoProcsIsDrawnAsNormal) {
+    // Before any layer was combined the library holds no proc; a method without procs of its own must
+    // not leave it so.
+    canvas_holder doc(make_canvas(40, 40, folder, "Method.rif"));
+    picture* layer = make_opaque_layer(20, 20, 5, 5, 3);
+    append_layer(doc.c, layer);
+    std::vector<uint32_t> normal(40 * 40, 0), odd(40 * 40, 0);
+    pixmap32 normal_map{40, 40, normal.data()}, odd_map{40, 40, odd.data()};
+    render_canvas_reduced(doc.c, Rect{0, 0, 40, 40}, &normal_map, fix_div(1, 1));
+    layer->composite_method = 7;
+    RIP_instance().SetFloatCombineProc(nullptr);
+    store_folder_thumbnail(doc.c);
+    EXPECT_EQ(count_pictures(), 1);
+    render_canvas_reduced(doc.c, Rect{0, 0, 40, 40}, &odd_map, fix_div(1, 1));
+    EXPECT_EQ(odd, normal);
+}
+
 TEST_F(FolderThumbnails, NoFileNameOrNoFolderStoresNothing) {
     canvas_holder untitled(make_canvas(10, 10));
     store_folder_thumbnail(untitled.c);

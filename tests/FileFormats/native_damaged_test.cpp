@@ -112,7 +112,6 @@ TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefused) {
         {"a layer mask record first", layer + 8, 2, 0x0150},
         {"a layer reaching past the coordinates", pixel_layer + 36, 2, 0x7F00},
         {"a layer of negative width", pixel_layer + 6, 2, 0xFFF0},
-        {"a shape layer", layer + 8, 2, 0x4110},
         {"a plug-in layer", layer + 8, 2, 0x8110},
     };
     for (const Case& k : cases) {
@@ -123,6 +122,10 @@ TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefused) {
             put_be32(damaged, k.at, k.value);
         EXPECT_FALSE(opens(damaged)) << k.what;
     }
+    // A group record marked as a shape holds no shape: the read ends there with what it has.
+    Bytes damaged = whole;
+    put_be16(damaged, layer + 8, 0x4110);
+    EXPECT_TRUE(opens(damaged)) << "a shape layer without shape data";
 }
 
 TEST_F(DamagedNativeDocuments, DeepNestingIsFlattenedNotOverrun) {

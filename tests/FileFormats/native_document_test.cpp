@@ -14,6 +14,7 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
 #include "Strokes/impasto_depth.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "native_test_support.h"
@@ -242,6 +243,83 @@ TEST_F(NativeDocuments, LayerFrisketsAreReadBackWithTheFirstOptionFlagOnly) {
     EXPECT_EQ(f->flags, frisket_selected);
     EXPECT_EQ(f->bounds[2], 3 << 16);
     EXPECT_TRUE(list_is_empty(&second->friskets)) << "without the option flag the chunk is not read";
+}
+
+shape_layer* add_triangle_shape(layer_header* parent, uint32_t fill) {
+    shape_layer* shape = new_shape_layer();
+    shape->path = new_frisket();
+    shape->path->flags = frisket_winding;
+    const frisket_point pts[4] = {
+        {1 << 16, 1 << 16}, {6 << 16, 1 << 16}, {3 << 16, 5 << 16}, {1 << 16, 1 << 16}};
+    shape->path->point_count = 3;
+    shape->path->points = NewHandle(sizeof pts);
+    std::memcpy(*shape->path->points, pts, sizeof pts);
+    shape->point_count = 3;
+    shape->fill_color = fill;
+    shape->flags = shape_flag_filled | (7u << kShapeFillMethodShift);
+    shape->name[0] = 3;
+    std::memcpy(shape->name + 1, "Tri", 3);
+    compute_shape_bounds(shape);
+    list_node* head = layer_children(parent);
+    list_insert_after(head->prev, as_node(shape));
+    return shape;
+}
+
+TEST_F(NativeDocuments, ShapeLayersAreSavedAndReadBackInTheirPlace) {
+    document_holder doc(make_document(volume_, folder_, "shapes.riff", 8, 8));
+    picture* g = add_group(doc.c, "G");
+    shape_layer* inner = add_triangle_shape(g, 0x00112233);
+    inner->selected = 1;
+    add_pixel_layer(doc.c, doc.c, Rect{2, 2, 4, 4}, picture_kind_pixel, 3);
+    add_triangle_shape(doc.c, 0x00445566);
+    compute_group_bounds(g);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    std::vector<record_header> headers = record_headers("shapes.riff");
+    ASSERT_EQ(headers.size(), 5u);
+    EXPECT_EQ(headers[2].flags, kRecordLayer | kRecordNoLevelTable | kRecordShapeLayer | kRecordSelected);
+    EXPECT_EQ(headers[2].rows, 0);
+
+    document_holder copy(read_document(volume_, folder_, "shapes.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    ASSERT_EQ(list_count(&copy.c->children), 3);
+    picture* group = as_picture(as_layer(copy.c->children.next));
+    ASSERT_EQ(list_count(layer_children(group)), 1) << "the shape stays in its group";
+    auto* back = as_shape(as_layer(layer_children(group)->next));
+    ASSERT_EQ(back->kind, picture_kind_shape);
+    EXPECT_EQ(back->fill_color, 0x00112233u);
+    EXPECT_EQ(back->flags, inner->flags);
+    EXPECT_EQ(back->bounds.bottom, inner->bounds.bottom);
+    EXPECT_EQ(std::memcmp(*back->path->points, *inner->path->points, 4 * sizeof(frisket_point)), 0);
+    EXPECT_EQ(copy.c->current_layer, as_picture(back)) << "the selected shape is the current layer";
+    auto* last = as_shape(as_layer(copy.c->children.prev));
+    EXPECT_EQ(last->kind, picture_kind_shape);
+    EXPECT_EQ(last->fill_color, 0x00445566u);
+
+    // A second save of what was read gives the same bytes.
+    Bytes first = read_file_bytes("shapes.riff");
+    ASSERT_EQ(write_native_document(copy.c, false), 0);
+    Bytes second = read_file_bytes("shapes.riff");
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(second[i], first[i]) << "byte " << i;
+}
+
+TEST_F(NativeDocuments, ADamagedShapeEndsTheReadWithTheLayersBeforeIt) {
+    document_holder doc(make_document(volume_, folder_, "badshape.riff", 8, 8));
+    add_pixel_layer(doc.c, doc.c, Rect{0, 0, 2, 2}, picture_kind_pixel, 1);
+    add_triangle_shape(doc.c, 0x00010203);
+    add_pixel_layer(doc.c, doc.c, Rect{2, 2, 4, 4}, picture_kind_pixel, 2);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    Bytes file = read_file_bytes("badshape.riff");
+    std::vector<record_header> headers = record_headers("badshape.riff");
+    ASSERT_EQ(headers.size(), 4u);
+    size_t shape_at = headers[0].next_record_offset + headers[1].next_record_offset;
+    file[shape_at + kRecordHeaderSize + 3] = 1; // shape record version 1
+    std::filesystem::remove(path("badshape.riff"));
+    write_file_bytes("badshape.riff", file);
+    document_holder copy(read_document(volume_, folder_, "badshape.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    EXPECT_EQ(list_count(&copy.c->children), 1);
 }
 
 } // namespace
