@@ -1,12 +1,17 @@
 // Damaged native documents: every truncation of a small document, seeded random byte changes and a
 // table of broken headers give a clear refusal (or a document read up to a harmless cut), never a
 // crash, a hang or a leak.
+#include <cstring>
 #include <filesystem>
 #include <random>
 
 #include "Controls/alerts.h"
 #include "FileFormats/image_record.h"
+#include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
 #include "native_test_support.h"
 
 using namespace nativetest;
@@ -37,7 +42,7 @@ class DamagedNativeDocuments : public StreamFixture {
         StreamFixture::TearDown();
     }
 
-    // A small document with a layer, a layer mask, a group and mask channels, as file bytes.
+    // A small document with a layer, a layer mask, a group, mask channels and a shape, as file bytes.
     Bytes small_document(bool raw) {
         document_holder doc(make_document(volume_, folder_, "small.riff", 4, 6));
         doc.c->header_byte = raw ? 1 : 0;
@@ -45,6 +50,19 @@ class DamagedNativeDocuments : public StreamFixture {
         picture* g = add_group(doc.c, "G");
         picture* l = add_pixel_layer(doc.c, g, Rect{1, 2, 4, 6}, picture_kind_pixel, 4);
         new_layer_mask(l, Rect{1, 2, 3, 5}, 9);
+        // Last, a shape layer with a note, so that damage reaches its data too.
+        shape_layer* shape = new_shape_layer();
+        shape->path = new_frisket();
+        const frisket_point pts[4] = {{0, 0}, {3 << 16, 0}, {0, 2 << 16}, {0, 0}};
+        shape->path->point_count = 3;
+        shape->path->points = NewHandle(sizeof pts);
+        std::memcpy(*shape->path->points, pts, sizeof pts);
+        compute_shape_bounds(shape);
+        ensure_layer_note(as_picture(shape));
+        shape->note[0] = 2;
+        shape->note[1] = 'o';
+        shape->note[2] = 'k';
+        list_insert_after(doc.c->children.prev, as_node(shape));
         EXPECT_EQ(write_native_document(doc.c, false), 0);
         return read_file_bytes("small.riff");
     }
