@@ -7,7 +7,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Scripts/undo_record.h"
-#include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
@@ -52,10 +52,10 @@ void clear_canvas_contents(canvas* c) {
     set_current_layer(c, nullptr);
     free_records(c->children, free_layer);
     ensure_list(c->masks);
-    free_mask_channels(c);
+    ensure_list(c->channels);
+    free_canvas_masks(c);
     list_init(&c->masks);
-    free_records(c->channels, free_plain);
-    c->current_channel = nullptr;
+    list_init(&c->channels);
     free_records(c->span_blocks[0], free_plain);
     free_records(c->span_blocks[1], free_plain);
     c->selection_outline.next = c->selection_outline.prev = nullptr;
@@ -121,6 +121,10 @@ canvas* rebuild_current_canvas(int16_t height, int16_t width, const file_referen
             report_error(kErrorNoScratchRecord);
             return nullptr;
         }
+    }
+    if (clear && !make_composite_channel(c)) {
+        report_error(kErrorNoScratchRecord);
+        return nullptr;
     }
     return c;
 }

@@ -10,10 +10,12 @@
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 
 namespace {
@@ -161,6 +163,15 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
     return made ? pic : nullptr;
 }
 
+bool make_composite_channel(canvas* c) {
+    unsigned char name[256] = {};
+    get_indexed_pstring(name, kChannelNamesList, kCompositeChannelName);
+    channel_entry* composite = new_channel_entry(c, c, 0, name, nullptr);
+    if (composite == nullptr) return false;
+    set_current_channel(c, composite);
+    return true;
+}
+
 canvas* create_canvas(canvas_options options) {
     if (options.height < 1 || options.height > max_canvas_side || options.width < 1 ||
         options.width > max_canvas_side) {
@@ -214,6 +225,8 @@ canvas* create_canvas(canvas_options options) {
     c->opacity = 0xFFFF;
     set_layer_resolution(c);
     if (ensure_ruler_record(c) == nullptr || ensure_guide_set(c) == nullptr) return fail();
+    // Every canvas keeps the composite entry first in its channel list; without it there is no canvas.
+    if (!make_composite_channel(c)) return fail();
     c->thumbnails = new_thumbnail_cache();
     if (c->thumbnails == nullptr) return fail();
     release_database_ref(options.image_plane);
@@ -276,7 +289,7 @@ int16_t release_picture(picture* pic) {
     }
     free_layer_note(pic);
     delete_layer_mask(pic);
-    free_mask_channels(pic);
+    free_canvas_masks(pic);
     delete pic->wet_paint;
     pic->wet_paint = nullptr;
     free_ptr(reinterpret_cast<Ptr>(pic));

@@ -12,6 +12,9 @@ struct channel_entry {
     channel_entry* prev;
     int16_t kind;
     mask_channel* mask;
+    uint8_t selected = 0;         // 1 only on the canvas's current channel
+    unsigned char name[68] = {};  // length-prefixed display name
+    picture* layer = nullptr;     // the layer of kinds 1, 3 and 4
 };
 
 // The mask's value at a point of the picture (wrapped or clamped by the picture's rules) in the top
