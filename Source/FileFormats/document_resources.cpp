@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DocumentWindows/rulers_guides.h"
+#include "Effects/annotations.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kEIMP = four_cc("EIMP");
 constexpr uint32_t kRULR = four_cc("RULR");
 constexpr uint32_t kGUID = four_cc("GUID");
 constexpr uint32_t kFSKT = four_cc("FSKT");
+constexpr uint32_t kANNO = four_cc("ANNO");
 
 // Frees a block on every way out.
 struct handle_holder {
@@ -37,6 +39,8 @@ struct handle_holder {
 
 const unsigned char kPaperColorName[] = "\x0bPaper Color";
 const unsigned char kNoteName[] = "\x09Note Text";
+const unsigned char kAnnotationsName[] = "\x0b"
+                                         "Annotations";
 const unsigned char kFrisketsName[] = "\x08"
                                       "Friskets";
 
@@ -125,6 +129,7 @@ void write_document_resources(canvas* c, image_record* record) {
     store_folder_thumbnail(c);
     if (!record) return;
     write_chunk(record, paper_color_block(c), kPCOL, kPaperColorName);
+    write_chunk(record, pack_annotations(c), kANNO, kAnnotationsName);
     write_chunk(record, note_block(c), kNOTE, kNoteName);
     write_chunk(record, wrap_block(c), kWRAP, nullptr);
     write_chunk(record, build_ruler_resource(c), kRULR, nullptr);
@@ -156,6 +161,10 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
     }
 
     free_annotations(c);
+    if (Handle h = find_record_resource(record, kANNO, 0, nullptr, nullptr)) {
+        handle_holder block(h);
+        unpack_annotations(c, h);
+    }
 
     free_layer_note(c);
     if (Handle h = fixed_chunk(record, kNOTE, kNoteChunkBytes)) {
@@ -200,14 +209,23 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
 void write_layer_resources(canvas* c, picture* layer, image_record* record) {
     (void)c;
     if (!layer || !record || !is_pixel_layer_kind(layer->kind)) return;
+    write_chunk(record, pack_annotations(layer), kANNO, nullptr);
     if (layer->friskets.next == nullptr || list_is_empty(&layer->friskets)) return;
     write_chunk(record, write_frisket_list_block(&layer->friskets, 0, false), kFSKT, kFrisketsName);
 }
 
 void read_layer_resources(canvas* c, picture* layer, image_record* record, uint16_t flags) {
     (void)c;
+    if (!layer || !record) return;
+    // Only the canvas and image layers own annotations.
+    if (layer->kind == picture_kind_pixel) {
+        if (Handle h = find_record_resource(record, kANNO, 0, nullptr, nullptr)) {
+            handle_holder block(h);
+            unpack_annotations(layer, h);
+        }
+    }
     // The layer's friskets are read only with its first option flag, and never for a group.
-    if (!layer || !record || layer->kind == picture_kind_group || !(flags & kRecordLayerOption1)) return;
+    if (layer->kind == picture_kind_group || !(flags & kRecordLayerOption1)) return;
     if (Handle h = find_record_resource(record, kFSKT, 0, nullptr, nullptr)) {
         handle_holder block(h);
         read_friskets_block(layer, h);

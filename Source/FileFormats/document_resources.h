@@ -1,8 +1,8 @@
 #pragma once
 // Settings that belong to the whole document, kept as resource chunks of the canvas record of a native
-// document: paper colour 'PCOL', note 'NOTE', wrap-around 'WRAP', rulers 'RULR', guides 'GUID' and surface
-// lighting 'EIMP' (annotations, mosaic and friskets wait for their owners' stored forms). Every save also
-// leaves a thumbnail of the document in its folder's thumbnail file.
+// document: paper colour 'PCOL', annotations 'ANNO', note 'NOTE', wrap-around 'WRAP', rulers 'RULR', guides
+// 'GUID' and surface lighting 'EIMP', and on reading the selection paths 'FSKT' (the mosaic waits for its
+// owner's stored form). Every save also leaves a thumbnail of the document in its folder's thumbnail file.
 #include <cstdint>
 
 #include "FileFormats/buffered_stream.h"
@@ -26,9 +26,9 @@ void write_document_resources(canvas* c, image_record* record);
 bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
                              bool keep_paths_and_guides, bool ask_about_paths, bool reuse_answer);
 
-// A layer's own chunks after its 'IPAR': its friskets ('FSKT' "Friskets") for image, watercolour and
-// liquid ink layers that have any. Reading takes them only when the record's flags carry the layer's first
-// option flag, never for a group.
+// A layer's own chunks after its 'IPAR': its annotations ('ANNO', image layers only own them) and its
+// friskets ('FSKT' "Friskets") for image, watercolour and liquid ink layers that have any. Reading takes them
+// only when the record's flags carry the layer's first option flag, never for a group.
 void write_layer_resources(canvas* c, picture* layer, image_record* record);
 void read_layer_resources(canvas* c, picture* layer, image_record* record, uint16_t flags);
 

@@ -6,6 +6,7 @@
 #include "stream_fixture.h"
 
 #include "DocumentWindows/rulers_guides.h"
+#include "Effects/annotations.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
 #include "FileFormats/document_resources.h"
@@ -284,6 +285,57 @@ TEST_F(DocumentResources, DamagedRulerAndGuideChunksAreIgnored) {
     auto* set = static_cast<guide_set*>(target.c->guides);
     EXPECT_TRUE(set == nullptr || (list_is_empty(&set->vertical) && list_is_empty(&set->horizontal)));
     dispose_rulers_and_guides(target.c);
+}
+
+void add_note(picture* owner, int16_t sy, int16_t sx, int16_t dy, int16_t dx, const char* text) {
+    auto* a = reinterpret_cast<annotation*>(alloc_ptr_clear(sizeof(annotation)));
+    a->source_y = sy, a->source_x = sx, a->dest_y = dy, a->dest_x = dx;
+    std::strncpy(a->text, text, sizeof a->text - 1);
+    list_insert_after(owner->annotations.prev, reinterpret_cast<list_node*>(a));
+}
+
+TEST_F(DocumentResources, AnnotationsTravelAsFortyByteRecordsInOrder) {
+    canvas_holder source(make_canvas(20, 20));
+    add_note(source.c, 1, 2, 300, -4, "Cadmium Red*");
+    add_note(source.c, 5, 6, 7, 8, "A name that is longer than thirty-two bytes");
+    image_record* r = write_and_reopen(source.c);
+    ASSERT_NE(r, nullptr);
+    uint8_t name[256];
+    Handle raw = find_record_resource(r, fcc("ANNO"), 0, name, nullptr);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Annotations");
+    EXPECT_EQ(get_handle_size(raw), 80);
+    free_handle(raw);
+
+    canvas_holder target(make_canvas(20, 20));
+    add_note(target.c, 9, 9, 9, 9, "dropped");
+    EXPECT_TRUE(read_document_resources(target.c, spec, r, false, false, false));
+    done(r);
+    ASSERT_EQ(list_count(&target.c->annotations), 2) << "the list is emptied before reading";
+    auto* a = reinterpret_cast<annotation*>(target.c->annotations.next);
+    EXPECT_EQ(a->source_y, 1);
+    EXPECT_EQ(a->source_x, 2);
+    EXPECT_EQ(a->dest_y, 300);
+    EXPECT_EQ(a->dest_x, -4);
+    EXPECT_STREQ(a->text, "Cadmium Red*");
+    EXPECT_EQ(std::string(a->next->text),
+              std::string("A name that is longer than thirty-two bytes").substr(0, 32));
+
+    // Stored big-endian: the first value of the file's first record.
+    Bytes file = read_file_bytes("doc.rif");
+    const uint8_t type[] = {'A', 'N', 'N', 'O'};
+    auto at = std::search(file.begin(), file.end(), type, type + 4);
+    ASSERT_NE(at, file.end());
+    const size_t data = size_t(at - file.begin()) - 4 + 18 + 12;
+    EXPECT_EQ(Bytes(file.begin() + long(data), file.begin() + long(data) + 6), (Bytes{0, 1, 0, 2, 1, 44}));
+
+    // Only whole records are read.
+    r = write_and_reopen(nullptr, {{fcc("ANNO"), Bytes(79, 0)}});
+    ASSERT_NE(r, nullptr);
+    canvas_holder partial(make_canvas(4, 4));
+    EXPECT_TRUE(read_document_resources(partial.c, spec, r, false, false, false));
+    done(r);
+    EXPECT_EQ(list_count(&partial.c->annotations), 1);
 }
 
 TEST_F(DocumentResources, TheCanvasPathsChunkBecomesItsFriskets) {

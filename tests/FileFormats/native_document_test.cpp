@@ -6,6 +6,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
+#include "Effects/annotations.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
@@ -243,6 +244,25 @@ TEST_F(NativeDocuments, LayerFrisketsAreReadBackWithTheFirstOptionFlagOnly) {
     EXPECT_EQ(f->flags, frisket_selected);
     EXPECT_EQ(f->bounds[2], 3 << 16);
     EXPECT_TRUE(list_is_empty(&second->friskets)) << "without the option flag the chunk is not read";
+}
+
+TEST_F(NativeDocuments, ImageLayersKeepTheirAnnotations) {
+    hooks_saved hooks;
+    document_holder doc(make_document(volume_, folder_, "notes.riff", 8, 8));
+    picture* layer = add_pixel_layer(doc.c, doc.c, Rect{0, 0, 4, 4}, picture_kind_pixel, 1);
+    auto* a = reinterpret_cast<annotation*>(alloc_ptr_clear(sizeof(annotation)));
+    a->source_y = 1, a->source_x = 2, a->dest_y = -3, a->dest_x = 4;
+    std::strcpy(a->text, "Ochre");
+    list_insert_after(layer->annotations.prev, reinterpret_cast<list_node*>(a));
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    document_holder copy(read_document(volume_, folder_, "notes.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    picture* back = as_picture(as_layer(copy.c->children.next));
+    ASSERT_EQ(list_count(&back->annotations), 1);
+    const auto* b = reinterpret_cast<const annotation*>(back->annotations.next);
+    EXPECT_EQ(b->dest_y, -3);
+    EXPECT_EQ(b->dest_x, 4);
+    EXPECT_STREQ(b->text, "Ochre");
 }
 
 shape_layer* add_triangle_shape(layer_header* parent, uint32_t fill) {

@@ -1,0 +1,57 @@
+#include "Effects/annotations.h"
+
+#include <cstring>
+
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_memory.h"
+
+namespace {
+
+constexpr int kStoredTextBytes = 32;
+
+int32_t count_annotations(const picture* owner) {
+    int32_t n = 0;
+    if (owner->annotations.next)
+        for (const list_node* a = owner->annotations.next; a != &owner->annotations; a = a->next)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+Handle pack_annotations(const picture* owner) {
+    if (owner == nullptr) return nullptr;
+    const int32_t n = count_annotations(owner);
+    if (n == 0) return nullptr;
+    Handle block = NewHandleClear(n * kAnnotationRecordSize);
+    if (block == nullptr) return nullptr;
+    auto* p = reinterpret_cast<uint8_t*>(*block);
+    for (const list_node* node = owner->annotations.next; node != &owner->annotations; node = node->next) {
+        const auto* a = reinterpret_cast<const annotation*>(node);
+        const int16_t values[4] = {a->source_y, a->source_x, a->dest_y, a->dest_x};
+        std::memcpy(p, values, sizeof values);
+        std::memcpy(p + 8, a->text, kStoredTextBytes);
+        p += kAnnotationRecordSize;
+    }
+    return block;
+}
+
+void unpack_annotations(picture* owner, Handle block) {
+    if (owner == nullptr || block == nullptr) return;
+    if (owner->annotations.next == nullptr) list_init(&owner->annotations);
+    const int32_t n = get_handle_size(block) / kAnnotationRecordSize;
+    const auto* p = reinterpret_cast<const uint8_t*>(*block);
+    for (int32_t i = 0; i < n; ++i, p += kAnnotationRecordSize) {
+        auto* a = reinterpret_cast<annotation*>(alloc_ptr_clear(sizeof(annotation)));
+        if (a == nullptr) return;
+        int16_t values[4];
+        std::memcpy(values, p, sizeof values);
+        a->source_y = values[0];
+        a->source_x = values[1];
+        a->dest_y = values[2];
+        a->dest_x = values[3];
+        // The stored 32 bytes need not hold a terminator; the node's text always ends within its field.
+        std::memcpy(a->text, p + 8, kStoredTextBytes);
+        list_insert_after(owner->annotations.prev, reinterpret_cast<list_node*>(a));
+    }
+}
