@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "Platform/DAR32_14/dar_drawing_internal.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
@@ -11,36 +13,12 @@ namespace {
 
 struct pen_state {
     int16_t width = 1, height = 1;
-    uint32_t color = 0x000000;
+    uint32_t color = 0x000000; // the fore colour; the pen draws in it
+    int16_t h = 0, v = 0;      // pen position, local coordinates
 };
 pen_state g_pen;
 
-// Where the current port's local coordinates land in its window's surface, and the clip within it.
-struct target {
-    win32_surface surface{};
-    int origin_x = 0, origin_y = 0;
-    int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
-};
-
-bool current_target(target* t) {
-    GrafPtr port = get_port();
-    if (!port || !port->window || !port->window->native) return false;
-    if (!win32_get_surface(port->window->native, &t->surface) || !t->surface.pixels) return false;
-    t->origin_x = t->surface.client_x - port->port_rect.left;
-    t->origin_y = t->surface.client_y - port->port_rect.top;
-    t->clip_left = t->surface.client_x;
-    t->clip_top = t->surface.client_y;
-    t->clip_right = t->surface.client_x + t->surface.client_width;
-    t->clip_bottom = t->surface.client_y + t->surface.client_height;
-    return true;
-}
-
-// Pixels are 32-bit: top byte, then red, green, blue.
-void plot(const target& t, int x, int y) {
-    int sx = x + t.origin_x, sy = y + t.origin_y;
-    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return;
-    t.surface.pixels[sy * t.surface.stride + sx] = g_pen.color & 0xFFFFFF;
-}
+void plot(const dar_target& t, int x, int y) { dar_plot(t, x, y, g_pen.color); }
 
 // True when (x, y) (pixel centre) lies inside the rounded rectangle.
 bool inside_round_rect(double x, double y, double left, double top, double right, double bottom, double rx, double ry) {
@@ -54,8 +32,8 @@ bool inside_round_rect(double x, double y, double left, double top, double right
 
 // The outline is the shape minus the same shape inset by the pen.
 void frame_shape(const Rect* r, double rx, double ry) {
-    target t;
-    if (!r || !current_target(&t)) return;
+    dar_target t;
+    if (!r || !dar_current_target(&t)) return;
     double left = r->left, top = r->top, right = r->right, bottom = r->bottom;
     double inner_rx = std::max(0.0, rx - g_pen.width), inner_ry = std::max(0.0, ry - g_pen.height);
     for (int y = r->top; y < r->bottom; ++y) {
@@ -77,7 +55,12 @@ void pen_size(int16_t width, int16_t height) {
     g_pen.height = std::max<int16_t>(0, height);
 }
 
-void pen_normal() { g_pen = pen_state{}; }
+void pen_normal() {
+    const int16_t h = g_pen.h, v = g_pen.v;
+    g_pen = pen_state{};
+    g_pen.h = h;
+    g_pen.v = v;
+}
 
 void get_pen_size(int16_t* width, int16_t* height) {
     *width = g_pen.width;
@@ -102,4 +85,86 @@ void inset_rect(Rect* r, int16_t dh, int16_t dv) {
     r->right = static_cast<int16_t>(r->right - dh);
     r->top = static_cast<int16_t>(r->top + dv);
     r->bottom = static_cast<int16_t>(r->bottom - dv);
+}
+
+bool dar_current_target(dar_target* t) {
+    GrafPtr port = get_port();
+    if (!port || !port->window || !port->window->native) return false;
+    if (!win32_get_surface(port->window->native, &t->surface) || !t->surface.pixels) return false;
+    t->origin_x = t->surface.client_x - port->port_rect.left;
+    t->origin_y = t->surface.client_y - port->port_rect.top;
+    t->clip_left = t->surface.client_x;
+    t->clip_top = t->surface.client_y;
+    t->clip_right = t->surface.client_x + t->surface.client_width;
+    t->clip_bottom = t->surface.client_y + t->surface.client_height;
+    return true;
+}
+
+// Pixels are 32-bit: top byte, then red, green, blue; the layer writes the top byte 0.
+void dar_plot(const dar_target& t, int x, int y, uint32_t rgb) {
+    const int sx = x + t.origin_x, sy = y + t.origin_y;
+    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return;
+    t.surface.pixels[sy * t.surface.stride + sx] = rgb & 0xFFFFFF;
+}
+
+uint32_t* dar_pixel_address(const dar_target& t, int x, int y) {
+    const int sx = x + t.origin_x, sy = y + t.origin_y;
+    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return nullptr;
+    return &t.surface.pixels[sy * t.surface.stride + sx];
+}
+
+void set_fore_color24(uint32_t rgb) { g_pen.color = rgb & 0xFFFFFF; }
+
+uint32_t get_fore_color24() { return g_pen.color; }
+
+void paint_rect(const Rect* r) {
+    dar_target t;
+    if (!r || !dar_current_target(&t)) return;
+    for (int y = r->top; y < r->bottom; ++y)
+        for (int x = r->left; x < r->right; ++x) plot(t, x, y);
+}
+
+void move_to(int16_t h, int16_t v) {
+    g_pen.h = h;
+    g_pen.v = v;
+}
+
+void get_pen_position(Point* pt) {
+    pt->h = g_pen.h;
+    pt->v = g_pen.v;
+}
+
+// The pen's top-left corner follows the line from the pen position to (h, v); the pen then rests there.
+void line_to(int16_t h, int16_t v) {
+    dar_target t;
+    const bool drawing = dar_current_target(&t);
+    int x0 = g_pen.h, y0 = g_pen.v;
+    const int x1 = h, y1 = v;
+    g_pen.h = h;
+    g_pen.v = v;
+    if (!drawing || g_pen.width <= 0 || g_pen.height <= 0) return;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        for (int py = 0; py < g_pen.height; ++py)
+            for (int px = 0; px < g_pen.width; ++px) plot(t, x0 + px, y0 + py);
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top) {
+    dar_target t;
+    if (!pixels || rows <= 0 || columns <= 0 || !dar_current_target(&t)) return;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) dar_plot(t, left + x, top + y, pixels[y * columns + x]);
 }

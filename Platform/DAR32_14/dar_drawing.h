@@ -1,6 +1,6 @@
 #pragma once
-// Pen drawing of the window layer's ports into their windows' surfaces: the pen's size and colour, and
-// outlined rectangles, rounded rectangles and ovals.
+// Pen drawing of the window layer's ports into their windows' surfaces: the pen's size, colour and
+// position, outlined rectangles, rounded rectangles and ovals, painted rectangles, lines and pixel copies.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
@@ -10,8 +10,19 @@ void pen_normal(); // 1 x 1, black
 void get_pen_size(int16_t* width, int16_t* height);
 // The pen colour as 0x00RRGGBB.
 void set_pen_color(uint32_t rgb);
+// The fore colour (0x00RRGGBB) in which the pen, painted shapes and text draw: the pen colour.
+void set_fore_color24(uint32_t rgb);
+uint32_t get_fore_color24();
 // Rectangles are in the current port's local coordinates; the pen draws inside the rectangle.
 void frame_rect(const Rect* r);
 void frame_round_rect(const Rect* r, int16_t oval_width, int16_t oval_height);
 void frame_oval(const Rect* r);
 void inset_rect(Rect* r, int16_t dh, int16_t dv);
+// Fills the rectangle (local coordinates) with the fore colour.
+void paint_rect(const Rect* r);
+// The pen position; line_to draws from it to (h, v) with the pen's size and leaves it there.
+void move_to(int16_t h, int16_t v);
+void line_to(int16_t h, int16_t v);
+void get_pen_position(Point* pt);
+// Copies rows x columns pixels (0x00RRGGBB, row after row) unscaled with their top-left at (left, top).
+void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top);

@@ -4,6 +4,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_drawing_internal.h"
+
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -83,3 +87,56 @@ void set_text_size(int16_t size) {
 }
 
 int16_t get_text_size() { return cache().size; }
+
+namespace {
+
+// Mixes the fore colour into a surface pixel by a glyph's 8-bit coverage.
+uint32_t mix(uint32_t under, uint32_t over, unsigned coverage) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
+        out |= ((a * (255 - coverage) + b * coverage + 127) / 255) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+int16_t get_font_ascent() {
+    face_cache& fc = cache();
+    fc.load();
+    if (fc.face && FT_Set_Pixel_Sizes(fc.face, 0, FT_UInt(fc.size)) == 0)
+        return static_cast<int16_t>((fc.face->size->metrics.ascender + 63) >> 6);
+    return static_cast<int16_t>(fc.size - fc.size / 4);
+}
+
+void draw_string(ConstStringPtr text) {
+    if (!text) return;
+    face_cache& fc = cache();
+    fc.load();
+    Point pen;
+    get_pen_position(&pen);
+    dar_target t;
+    const bool drawing = dar_current_target(&t) && fc.face && FT_Set_Pixel_Sizes(fc.face, 0, FT_UInt(fc.size)) == 0;
+    const uint32_t color = get_fore_color24();
+    int32_t x = pen.h;
+    for (int i = 1; i <= text[0]; ++i) {
+        const uint8_t ch = text[i];
+        if (drawing && FT_Load_Char(fc.face, FT_ULong(ch), FT_LOAD_RENDER) == 0) {
+            const FT_GlyphSlot g = fc.face->glyph;
+            const FT_Bitmap& bm = g->bitmap;
+            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                const int left = x + g->bitmap_left, top = pen.v - g->bitmap_top;
+                for (unsigned row = 0; row < bm.rows; ++row)
+                    for (unsigned col = 0; col < bm.width; ++col) {
+                        const unsigned cover = bm.buffer[row * bm.pitch + col];
+                        if (cover == 0) continue;
+                        uint32_t* px = dar_pixel_address(t, left + int(col), top + int(row));
+                        if (px) *px = mix(*px & 0xFFFFFF, color, cover);
+                    }
+            }
+        }
+        x += fc.advance(ch);
+    }
+    move_to(static_cast<int16_t>(std::min<int32_t>(x, 32767)), pen.v);
+}

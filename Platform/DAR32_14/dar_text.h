@@ -1,5 +1,6 @@
 #pragma once
-// Text measurement of the window layer's ports: the widths of characters and texts in the port's font.
+// Text of the window layer's ports: the widths of characters and texts in the port's font, and drawing
+// them in the fore colour.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
@@ -13,3 +14,8 @@ int16_t get_char_byte_type(const char* text, int16_t offset);
 // The port font's size in pixels (12 until a port sets another).
 void set_text_size(int16_t size);
 int16_t get_text_size();
+// Pixels from the baseline up to the top of the font's tallest characters at the current size.
+int16_t get_font_ascent();
+// Draws a length-prefixed text with its baseline at the pen position in the fore colour, smoothed into
+// what lies beneath; the pen moves past it. Without a font nothing is drawn but the pen still moves.
+void draw_string(ConstStringPtr text);
