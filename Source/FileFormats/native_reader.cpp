@@ -440,6 +440,8 @@ class native_reader {
         l->drawing_limited = (h.flags & kRecordSelectionLimit) ? 1 : 0;
         l->limited_mode2 = (h.flags & kRecordSelectionOption2) ? 1 : 0;
         l->opacity = static_cast<uint16_t>(h.resolution);
+        l->tag = h.layer_tag;
+        l->tag_present = h.layer_tag >= 1 ? 1 : 0;
         // The record after a transformed layer is its source: kept by that layer, outside the tree.
         picture* owner = waiting_for_source_;
         waiting_for_source_ = nullptr;
@@ -480,6 +482,7 @@ class native_reader {
             if (chunk.h) {
                 const uint8_t* b = chunk.bytes();
                 depth = std::max<int16_t>(1, get_native<int16_t>(b + kLayerDepth));
+                l->tag = get_native<int32_t>(b + kLayerTag);
                 l->selected = b[kLayerSelected];
                 l->flags = get_native<uint32_t>(b + kLayerFlags);
                 l->opacity = get_native<uint16_t>(b + kLayerOpacity);

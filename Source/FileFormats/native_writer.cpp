@@ -281,6 +281,7 @@ class native_writer {
         copy_name_into(b + kLayerName, l->name, kLayerNameMax);
         put_native(b + kLayerFlags, l->flags);
         if (stores_pixels(l)) {
+            put_native(b + kLayerTag, l->tag);
             put_native(b + kLayerCompositeMethod, l->composite_method);
             put_native(b + kLayerOpacity, l->opacity);
             put_native(b + kLayerOptionValue, l->depth_composite_method);
@@ -367,6 +368,8 @@ class native_writer {
                 if (l->limited_mode2) flags |= kRecordSelectionOption2;
             }
             r->header.resolution = static_cast<int16_t>(l->opacity);
+            // Watercolour and liquid ink layers store no tag.
+            r->header.layer_tag = l->kind == picture_kind_pixel ? l->tag : 0;
             if (l->wet_paint) {
                 const Rect w = l->wet_paint->GetWetRect();
                 r->header.wet_rect[0] = w.top;

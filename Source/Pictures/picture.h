@@ -121,6 +121,8 @@ struct picture : layer_header {
     uint8_t method_follows_brush; // a stroke sets the composite method the brush wants
     int16_t depth_display;        // the layer shows the impasto depth its strokes paint
     uint16_t opacity;
+    int32_t tag;         // the layer's 32-bit tag value, 0 when it has none
+    uint8_t tag_present; // set when a tag of 1 or more was read with the layer
     float resolution;
     int16_t resolution_unit;
     int16_t width_unit, height_unit, resolution_display_unit;

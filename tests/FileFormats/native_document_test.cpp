@@ -115,6 +115,8 @@ TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {
     EXPECT_EQ(h[1].top, -4);
     EXPECT_EQ(h[1].left, 10);
     EXPECT_EQ(uint16_t(h[1].resolution), 0x8000) << "opacity";
+    EXPECT_EQ(h[1].layer_tag, 0x00012345) << "an image layer's tag";
+    EXPECT_EQ(h[7].layer_tag, 0) << "a watercolour layer stores none";
     float attribute = 0;
     std::memcpy(&attribute, &h[2].attribute, 4);
     EXPECT_EQ(attribute, 200.0f + 512.0f) << "fill byte and the second flag";

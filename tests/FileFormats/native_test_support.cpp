@@ -158,6 +158,8 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
         EXPECT_EQ(la->bounds.bottom, lb->bounds.bottom);
         EXPECT_EQ(la->bounds.right, lb->bounds.right);
         EXPECT_EQ(la->opacity, lb->opacity);
+        EXPECT_EQ(la->tag, lb->tag);
+        EXPECT_EQ(la->tag_present, lb->tag_present);
         EXPECT_EQ(la->composite_method, lb->composite_method);
         EXPECT_EQ(la->depth_composite_method, lb->depth_composite_method);
         EXPECT_EQ(la->preserve_transparency, lb->preserve_transparency);
@@ -289,6 +291,8 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     // A pixel layer with a layer mask and a note, partly outside the canvas.
     picture* a = add_pixel_layer(c, c, Rect{-4, 10, 20, 60}, picture_kind_pixel, 11);
     a->opacity = 0x8000;
+    a->tag = 0x00012345;
+    a->tag_present = 1;
     a->composite_method = 7;
     a->depth_composite_method = 2;
     a->preserve_transparency = 1;
