@@ -172,12 +172,14 @@ void drop_layers_again(undo_record* r, canvas* d) {
 }
 
 // Kinds 12 and 13: layers move between a group and their places outside it, and the group leaves or
-// rejoins the tree.
-void move_grouped_layers(undo_record* r, bool backward, uint8_t selected) {
+// rejoins the tree. The grouping code appends one note per layer in the order it moved them, so the
+// oldest note is at the front: regrouping walks from the front, ungrouping from the back.
+void move_grouped_layers(undo_record* r, bool from_back, uint8_t selected) {
     if (r->layer_moves.next == nullptr) return;
     list_node* head = &r->layer_moves;
-    for (list_node* n = backward ? head->prev : head->next; n != head; n = backward ? n->prev : n->next) {
+    for (list_node* n = from_back ? head->prev : head->next; n != head;) {
         auto* m = reinterpret_cast<layer_move*>(n);
+        n = from_back ? n->prev : n->next;
         if (m->layer == nullptr || m->anchor == nullptr) continue;
         picture* before = predecessor(m->layer);
         list_remove(node_of(m->layer));
@@ -189,7 +191,7 @@ void move_grouped_layers(undo_record* r, bool backward, uint8_t selected) {
 
 void regroup(undo_record* r, canvas* d) {
     deselect_layers(d, 0);
-    move_grouped_layers(r, true, 0);
+    move_grouped_layers(r, false, 0);
     if (r->layer != nullptr && r->other_layer != nullptr) {
         insert_after(r->other_layer, r->layer);
         compute_group_bounds(r->layer);
@@ -204,7 +206,9 @@ void ungroup(undo_record* r, canvas* d) {
         r->other_layer = predecessor(r->layer);
         list_remove(node_of(r->layer));
     }
-    move_grouped_layers(r, false, 1);
+    move_grouped_layers(r, true, 1);
+    // The group has left the tree and may be freed with the step: it must not stay current.
+    if (r->layer != nullptr && d->current_layer == r->layer) set_current_layer(d, nullptr);
     refresh_layer_state(d->current_layer);
     r->kind = 12;
 }

@@ -60,6 +60,25 @@ void dispose_layer_list(list_node& head) {
     }
 }
 
+bool in_layer_list(list_node* head, const picture* layer) {
+    if (head == nullptr || head->next == nullptr) return false;
+    for (list_node* n = head->next; n != head; n = n->next) {
+        layer_header* child = as_layer(n);
+        if (as_picture(child) == layer || in_layer_list(layer_children(child), layer)) return true;
+    }
+    return false;
+}
+
+// An ungroup step holds the group it took out of the tree; once released nothing else would free it.
+// A group found in the document's tree belongs to the document and stays.
+void dispose_held_group(undo_record* r) {
+    picture* group = r->layer;
+    if (r->kind != 12 || group == nullptr) return;
+    r->layer = nullptr;
+    if (r->canvas != nullptr && in_layer_list(&r->canvas->children, group)) return;
+    dispose_layer(group);
+}
+
 // Each entry holds the planes its picture had before the change; they go with the entry.
 void free_geometry(list_node& head) {
     if (head.next == nullptr) return;
@@ -170,6 +189,7 @@ void free_undo_record(undo_record* r) {
         dispose_layer(r->layer);
         r->layer = nullptr;
     }
+    dispose_held_group(r);
     if (r->kind == 34 && r->removed_mask != nullptr) {
         dispose_mask_channel(r->removed_mask);
         r->removed_mask = nullptr;

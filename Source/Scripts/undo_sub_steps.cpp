@@ -8,6 +8,7 @@
 #include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
@@ -53,16 +54,42 @@ bool search_below(list_node* head, picture* layer) {
     return false;
 }
 
-void exchange_planes(undo_step* s) {
+struct held_plane {
+    uint8_t saved;
+    picture_database* live;
+    picture_database* held;
+};
+
+// Exchanges the layer's planes, and with a saved size its database size, origin and bounds, with the
+// note's; the note then holds the state from before this replay.
+void exchange_planes(undo_step* s, undo_record* r) {
     picture* layer = s->subject;
+    held_plane planes[] = {{s->image_saved, &layer->image_plane, &s->image},
+                           {s->extra_saved, &layer->extra_plane, &s->extra},
+                           {s->plane4_saved, &layer->aux_plane, &s->plane4}};
+    if (s->size_saved) {
+        // The command gave the layer databases of another size: whole databases change places, each
+        // told which picture now holds it.
+        for (auto& p : planes) {
+            if (!p.saved) continue;
+            std::swap(*p.live, *p.held);
+            p.live->owner = layer;
+            p.held->owner = r->canvas;
+            rebind_plane_tiles(*p.live);
+            rebind_plane_tiles(*p.held);
+        }
+        std::swap(s->rows, layer->height);
+        std::swap(s->columns, layer->width);
+        std::swap(s->content_x, layer->content_h);
+        std::swap(s->content_y, layer->content_v);
+        std::swap(s->origin_x, layer->origin_h);
+        std::swap(s->origin_y, layer->origin_v);
+        std::swap(s->bounds, layer->bounds);
+        picture* top = find_top_layer_of(r->canvas, layer);
+        if (top != nullptr && top->kind == picture_kind_group) compute_group_bounds(top);
+        return;
+    }
     Rect changed{32767, 32767, -32767, -32767};
-    struct pair {
-        uint8_t saved;
-        picture_database* live;
-        picture_database* held;
-    } planes[] = {{s->image_saved, &layer->image_plane, &s->image},
-                  {s->extra_saved, &layer->extra_plane, &s->extra},
-                  {s->plane4_saved, &layer->aux_plane, &s->plane4}};
     for (auto& p : planes) {
         IPictureDatabase* live = slot_database(*p.live);
         IPictureDatabase* held = slot_database(*p.held);
@@ -86,7 +113,7 @@ void exchange_transform_state(picture* layer, undo_step* s) {
     std::swap(layer->transform_setting_2, s->transform_setting_2);
 }
 
-void apply(undo_step* s, replay_direction direction) {
+void apply(undo_step* s, undo_record* r, replay_direction direction) {
     picture* layer = s->subject;
     switch (s->type) {
     case step_layer_added:
@@ -130,7 +157,7 @@ void apply(undo_step* s, replay_direction direction) {
         compute_group_bounds(layer);
         break;
     case step_layer_planes:
-        exchange_planes(s);
+        exchange_planes(s, r);
         break;
     default:
         break;
@@ -244,10 +271,10 @@ void replay_steps(undo_record* r, replay_direction direction) {
     list_node* head = &r->steps;
     if (direction == replay_direction::backward) {
         for (list_node* n = head->prev; n != head; n = n->prev)
-            apply(reinterpret_cast<undo_step*>(n), direction);
+            apply(reinterpret_cast<undo_step*>(n), r, direction);
     } else {
         for (list_node* n = head->next; n != head; n = n->next)
-            apply(reinterpret_cast<undo_step*>(n), direction);
+            apply(reinterpret_cast<undo_step*>(n), r, direction);
     }
 }
 

@@ -77,6 +77,8 @@ bool new_layer_mask(picture* layer, Rect rect, uint8_t fill) {
     if (mask == nullptr) return false;
     mask->origin_h = rect.left;
     mask->origin_v = rect.top;
+    // A layer mask holds the masked amount, the sense of a canvas pixel's selection byte.
+    mask->view_masked = 1;
     delete_layer_mask(layer);
     layer->layer_mask = mask;
     return true;

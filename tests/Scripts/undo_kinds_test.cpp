@@ -58,6 +58,13 @@ class UndoKinds : public ::testing::Test {
         m->anchor = anchor;
         list_insert_after(&r->layer_moves, as_node(m)); // newest first
     }
+    // As the grouping code writes them: appended in the order of the moves.
+    static void append_move(undo_record* r, picture* layer, picture* anchor) {
+        auto* m = reinterpret_cast<layer_move*>(alloc_ptr_clear(sizeof(layer_move)));
+        m->layer = layer;
+        m->anchor = anchor;
+        list_insert_after(r->layer_moves.prev, as_node(m));
+    }
     static picture* pred(picture* p) { return as_picture(as_layer(node(p)->prev)); }
 };
 
@@ -160,7 +167,7 @@ TEST_F(UndoKinds, GroupAndUngroup) {
     undo_record* r = newest(d.c);
     r->layer = group;
     for (picture* l : {a, b}) {
-        add_move(r, l, pred(l));
+        append_move(r, l, pred(l));
         list_remove(node(l));
         list_insert_after(layer_children(group)->prev, node(l));
     }

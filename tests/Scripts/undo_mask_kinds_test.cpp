@@ -227,6 +227,38 @@ TEST_F(UndoMaskKinds, MaskFromTransparencyBothWays) {
     EXPECT_TRUE(list_is_empty(&d.c->redo_list));
 }
 
+// A canvas mask holds the selected amount and a layer mask the masked amount, by whichever road the
+// layer mask is made; the mask-attributes step exchanges exactly this polarity.
+TEST_F(UndoMaskKinds, NewMasksTakeTheirPolarity) {
+    document d(make_document(50, 50));
+    picture* layer = add_layer(d.c, 20, 20);
+    struct row {
+        const char* road;
+        mask_channel* (*make)(canvas*, picture*);
+        uint8_t view_masked;
+    } rows[] = {
+        {"canvas mask", [](canvas* c, picture*) { return new_mask_channel(c, c, nullptr); }, 0},
+        {"layer mask",
+         [](canvas*, picture* l) {
+             return new_layer_mask(l, Rect{0, 0, 20, 20}, 255) ? l->layer_mask : nullptr;
+         },
+         1},
+        {"layer mask from transparency",
+         [](canvas*, picture* l) {
+             delete_layer_mask(l);
+             return make_layer_mask_from_transparency(0, l) ? l->layer_mask : nullptr;
+         },
+         1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.road);
+        mask_channel* m = r.make(d.c, layer);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->view_masked, r.view_masked);
+    }
+    free_mask_channels(d.c);
+}
+
 TEST_F(UndoMaskKinds, MaskFromTransparencyRefusesOtherLayers) {
     document d(make_document(50, 50));
     EXPECT_FALSE(make_layer_mask_from_transparency(0, nullptr)); // no current layer

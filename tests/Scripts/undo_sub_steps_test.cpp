@@ -2,6 +2,7 @@
 // forward redoes it, the notes turning into their inverses; a removed layer goes with its step.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "AppShell/app_globals.h"
@@ -109,6 +110,91 @@ TEST_F(UndoSubSteps, LayerPlanesExchangeBothWays) {
     EXPECT_EQ(read_plane(slot_database(layer->image_plane), 480, 480), before);
     replay_steps(rec, replay_direction::forward);
     EXPECT_EQ(read_plane(slot_database(layer->image_plane), 480, 480), changed);
+}
+
+// A command that gives a layer databases of another size saves them whole with the size: undo puts the
+// old database, size, content offset, origin and bounds back and the enclosing group's bounds follow;
+// redo brings the new ones. The step frees whichever database it holds when released.
+TEST_F(UndoSubSteps, LayerPlanesWithSizeExchangeWholeDatabases) {
+    for (bool undone_at_release : {false, true}) {
+        SCOPED_TRACE(undone_at_release ? "released after undo" : "released as made");
+        document d(make_document(100, 100));
+        picture* group = new_layer_group();
+        list_insert_after(d.c->children.prev, node(group));
+        picture* layer = new_picture(300, 260, 0xff000000u);
+        layer->kind = picture_kind_pixel;
+        list_insert_after(layer_children(group), node(layer));
+        IPictureDatabase* old_db = slot_database(layer->image_plane);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 260; x += 20)
+                fill_rect(old_db, Rect{int16_t(y), int16_t(x), int16_t(y + 1), int16_t(x + 20)},
+                          pattern(x, y, 5));
+        layer->content_h = 2;
+        layer->content_v = 1;
+        layer->origin_h = 5;
+        layer->origin_v = 6;
+        layer->bounds = Rect{6, 5, 306, 265};
+        compute_group_bounds(group);
+        const Rect group_before = group->bounds;
+        const auto pixels_before = read_plane(old_db, 260, 300);
+
+        begin_command_undo(79);
+        undo_record* rec = newest(d.c);
+        layer_plane_request request{layer, Rect{0, 0, 300, 260}, 1, 1, 0, 0, 0};
+        ASSERT_EQ(undo_save_layer_planes(&request), 1);
+        ASSERT_EQ(list_count(&rec->steps), 1u);
+        // The command: every tile of the old database reaches the note before the database goes, then a
+        // larger database of one colour takes its place.
+        IPictureDatabase* note_db = slot_database(reinterpret_cast<undo_step*>(rec->steps.next)->image);
+        ASSERT_NE(note_db, nullptr);
+        for (int16_t row = 0; row * kRipTileSide < 300; ++row)
+            for (int16_t column = 0; column * kRipTileSide < 260; ++column)
+                ASSERT_EQ(save_tile_for_undo(old_db, column, row, true, note_db), 0);
+        commit_undo_record();
+        picture_database grown{};
+        ASSERT_TRUE(make_plane_slot(grown, layer, 500, 490, 0x00445566u, tdt_pixels, 0.0, 0.0));
+        dispose_database_ref(layer->image_plane);
+        layer->image_plane = grown;
+        layer->height = 500;
+        layer->width = 490;
+        layer->content_h = 0;
+        layer->content_v = 0;
+        layer->origin_h = -20;
+        layer->origin_v = -30;
+        layer->bounds = Rect{-30, -20, 470, 470};
+        compute_group_bounds(group);
+        const Rect group_after = group->bounds;
+        const std::vector<uint32_t> pixels_after(size_t(500) * 490, 0x00445566u);
+
+        struct expected {
+            int16_t height, width, content_h, content_v, origin_h, origin_v;
+            Rect bounds, group_bounds;
+            const std::vector<uint32_t>* pixels;
+        };
+        const expected before{300, 260, 2, 1, 5, 6, Rect{6, 5, 306, 265}, group_before, &pixels_before};
+        const expected after{500, 490, 0, 0, -20, -30, Rect{-30, -20, 470, 470}, group_after, &pixels_after};
+        auto check = [&](const expected& e) {
+            EXPECT_EQ(layer->height, e.height);
+            EXPECT_EQ(layer->width, e.width);
+            EXPECT_EQ(layer->content_h, e.content_h);
+            EXPECT_EQ(layer->content_v, e.content_v);
+            EXPECT_EQ(layer->origin_h, e.origin_h);
+            EXPECT_EQ(layer->origin_v, e.origin_v);
+            EXPECT_EQ(std::memcmp(&layer->bounds, &e.bounds, sizeof(Rect)), 0);
+            EXPECT_EQ(std::memcmp(&group->bounds, &e.group_bounds, sizeof(Rect)), 0);
+            EXPECT_EQ(layer->image_plane.owner, layer);
+            ASSERT_NE(slot_database(layer->image_plane), nullptr);
+            EXPECT_EQ(read_plane(slot_database(layer->image_plane), e.width, e.height), *e.pixels);
+        };
+        replay_steps(rec, replay_direction::backward);
+        check(before);
+        replay_steps(rec, replay_direction::forward);
+        check(after);
+        if (undone_at_release) {
+            replay_steps(rec, replay_direction::backward);
+            check(before);
+        }
+    }
 }
 
 // A moved layer goes back by the offset and forward again; a changed transform state is exchanged.
