@@ -1,0 +1,207 @@
+#include "Pictures/layer_thumb_list.h"
+
+#include <algorithm>
+
+#include "AppShell/app_globals.h"
+#include "Controls/element_enable.h"
+#include "Controls/ui_elements.h"
+#include "Pictures/layer_list_walk.h"
+#include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+namespace {
+
+constexpr int32_t kLayersListElement = 193;
+constexpr int32_t kLayerListButtonElement = 411;
+constexpr int16_t kShellTexts = 400;
+constexpr int16_t kCanvasLabel = 123;
+constexpr int16_t kEyeColumnWidth = 19;
+constexpr int16_t kThumbnailIndent = 22;
+constexpr int16_t kLockMarkWidth = 14;
+constexpr int16_t kThumbnailsShownAbove = 20;
+constexpr uint32_t kRowSeparator = 0x808080;
+
+int16_t g_list_height = 0;
+
+int16_t thumb_size() {
+    return get_thumb_list_settings().LayerThumbPixels();
+}
+
+bool is_locked(const picture* layer) {
+    return (layer->flags & layer_flag_locked) != 0;
+}
+
+// A layer name holds at most 32 characters.
+void copy_layer_name(unsigned char* out, const unsigned char* name) {
+    const int n = std::min<int>(name[0], 32);
+    out[0] = static_cast<unsigned char>(n);
+    for (int i = 1; i <= n; ++i)
+        out[i] = name[i];
+}
+
+Rect text_rect(const Rect& row, int16_t left, int16_t right_margin) {
+    return Rect{row.top, left, row.bottom, static_cast<int16_t>(row.right - right_margin)};
+}
+
+} // namespace
+
+picture* layer_row_with_depth(int16_t row, int16_t* depth) {
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr) return nullptr;
+    struct query {
+        int16_t row, depth;
+        picture* found;
+    } q{row, 1, nullptr};
+    reset_layer_walk();
+    walk_layer_list(
+        c,
+        [](picture*, picture* l, int16_t r, int16_t d, void* arg) -> int16_t {
+            auto* qq = static_cast<query*>(arg);
+            if (r != qq->row) return 1;
+            qq->found = l;
+            qq->depth = d;
+            return 0;
+        },
+        1, &q);
+    if (depth) *depth = q.depth;
+    return q.found;
+}
+
+int16_t CFloThumbList::CellHeight() {
+    return static_cast<int16_t>(thumb_size() + 6);
+}
+
+int16_t CFloThumbList::FirstVisible() {
+    return g_app.current_canvas ? g_app.current_canvas->layers_list_top : 0;
+}
+
+int16_t CFloThumbList::ItemCount() {
+    canvas* c = g_app.current_canvas;
+    return c ? static_cast<int16_t>(count_layer_rows(c) + 1) : 0;
+}
+
+bool CFloThumbList::NeedsDraw(int16_t row) {
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr || c->thumbnails == nullptr) return true;
+    picture* layer = row == ItemCount() - 1 ? c : layer_row_with_depth(row, nullptr);
+    if (layer == nullptr) return true;
+    if (layer->kind == picture_kind_group) return false;
+    const int16_t t = thumb_size();
+    if (layer == c) return c->thumbnails->documents.count(t) == 0;
+    return thumbnail_missing(layer, t) || (layer->layer_mask && thumbnail_missing(layer->layer_mask, t));
+}
+
+void CFloThumbList::SetVisibleHeight(int16_t pixels) {
+    if (pixels == list_height_) return;
+    list_height_ = pixels;
+    g_list_height = pixels;
+    canvas* c = g_app.current_canvas;
+    const int16_t h = CellHeight();
+    if (c && h > 0) {
+        const int16_t visible = static_cast<int16_t>(pixels / h);
+        const int16_t items = ItemCount();
+        if (items - c->layers_list_top < visible)
+            c->layers_list_top = static_cast<int16_t>(std::max(0, items - visible));
+    }
+    redraw_element(kLayersListElement, 0);
+}
+
+Rect CFloThumbList::RowRect(int16_t row, Point top_left, Point bottom_right) {
+    const int16_t h = CellHeight();
+    const int32_t top = top_left.v + h * (row - FirstVisible());
+    return Rect{static_cast<int16_t>(top + (row == FirstVisible() ? 1 : 0)),
+                static_cast<int16_t>(top_left.h + 1), static_cast<int16_t>(top + h),
+                static_cast<int16_t>(bottom_right.h - 1)};
+}
+
+int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right, GrafPtr port) {
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr) return 0;
+    saved_port keep;
+    if (port) set_port(port);
+    const Rect r = RowRect(row, top_left, bottom_right);
+    const int16_t items = ItemCount();
+    if (row < FirstVisible() || row >= items) {
+        DrawCellBackground(false, r);
+        return 1;
+    }
+    int16_t depth = 1;
+    picture* item = row == items - 1 ? c : layer_row_with_depth(row, &depth);
+    if (item == nullptr) item = c;
+    const bool selected = item->selected != 0;
+    const int16_t t = thumb_size(), h = CellHeight();
+    const bool thumbnails = t > kThumbnailsShownAbove && c->thumbnails != nullptr;
+    const bool all = !changed_only();
+    if (all) {
+        DrawCellBackground(selected, r);
+        DrawCellFrame(Rect{r.top, r.left, r.bottom, static_cast<int16_t>(r.left + kEyeColumnWidth)}, false,
+                      false, true);
+        if (row != FirstVisible()) {
+            set_fore_color24(kRowSeparator);
+            move_to(static_cast<int16_t>(bottom_right.h - 2), r.top);
+            line_to(static_cast<int16_t>(top_left.h + 1), r.top);
+            set_fore_color24(0);
+        }
+    }
+    const auto thumb_left = static_cast<int16_t>(r.left + kThumbnailIndent + (depth - 1) * (h + 2));
+    const Rect thumb{static_cast<int16_t>(r.top + 3), thumb_left, static_cast<int16_t>(r.top + 3 + t),
+                     static_cast<int16_t>(thumb_left + t)};
+    unsigned char name[64];
+    if (item == c) {
+        if (thumbnails)
+            DrawThumbnailCell(get_document_thumbnail(c, t), t, Point{thumb.top, thumb.left}, port);
+        if (all) {
+            get_indexed_pstring(name, kShellTexts, kCanvasLabel);
+            DrawCellText(name, selected, text_rect(r, static_cast<int16_t>(thumb.right + 6), kLockMarkWidth));
+        }
+        return 1;
+    }
+    if (item->kind == picture_kind_group) {
+        if (!all) return 1;
+        DrawCellFrame(thumb, selected, false, false);
+        copy_layer_name(name, item->name);
+        DrawCellText(
+            name, selected,
+            text_rect(r, static_cast<int16_t>(thumb.right + 2), is_locked(item) ? kLockMarkWidth : 0));
+        return 1;
+    }
+    auto x = static_cast<int16_t>(r.left + kThumbnailIndent + (depth - 1) * (t + 8));
+    if (thumbnails) {
+        DrawThumbnailCell(get_layer_thumbnail(item, t), t, Point{static_cast<int16_t>(r.top + 3), x}, port);
+        if (item->layer_mask) {
+            x = static_cast<int16_t>(x + h);
+            DrawThumbnailCell(get_layer_mask_thumbnail(item->layer_mask, t), t,
+                              Point{static_cast<int16_t>(r.top + 3), x}, port);
+        }
+        x = static_cast<int16_t>(x + h);
+    }
+    if (!all) return 1;
+    if (!thumbnails) x = static_cast<int16_t>(x + h * (item->layer_mask ? 2 : 1));
+    copy_layer_name(name, item->name);
+    const int16_t margin = thumbnails || is_locked(item) ? kLockMarkWidth : 0;
+    DrawCellText(name, selected, text_rect(r, x, margin));
+    return 1;
+}
+
+int16_t layer_list_height() {
+    return g_list_height;
+}
+
+void clamp_layer_list_scroll() {
+    canvas* c = g_app.current_canvas;
+    if (c == nullptr) return;
+    const int16_t visible = static_cast<int16_t>(g_list_height / (thumb_size() + 6));
+    const int16_t items = static_cast<int16_t>(count_layer_rows(c) + 1);
+    if (c->layers_list_top > 0 && items < visible + c->layers_list_top) {
+        c->layers_list_top = static_cast<int16_t>(std::max(0, items - visible));
+        redraw_element(kLayersListElement, 0);
+    }
+}
+
+void refresh_layers_palette() {
+    clamp_layer_list_scroll();
+    redraw_element(kLayersListElement, 0);
+    enable_element(false, kLayerListButtonElement, 1);
+}

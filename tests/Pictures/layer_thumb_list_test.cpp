@@ -1,0 +1,174 @@
+// The Layers list drawn into a window's port: row rectangles, the selection highlight, thumbnails
+// placed by depth, the canvas row, white rows past the last item, and redrawing only changed rows.
+#include "pictures_test_support.h"
+
+#include "AppShell/app_globals.h"
+#include "Pictures/layer_thumb_list.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
+#include "support/layer_frame.h"
+
+using namespace pictest;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+constexpr int16_t kThumb = 32, kRow = kThumb + 6;
+// The list: 10 pixels in from the port's corner, four whole rows and part of a fifth.
+constexpr Rect kList{10, 10, 10 + 4 * kRow + 5, 200};
+
+class LayersListDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        frame_.start(640, 480);
+        Rect bounds{100, 100, 400, 360};
+        const unsigned char title[] = "\x01L";
+        window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
+        ASSERT_NE(window_, nullptr);
+        set_port(window_);
+        ASSERT_TRUE(win32_get_surface(window_->native, &surface_));
+        fill_port(0xFFFFFF);
+        pen_normal();
+        get_thumb_list_settings().layer_size = 1;
+        c_ = new_canvas(40, 40, nullptr, 0xffffffffu, false);
+        ASSERT_NE(c_, nullptr);
+        g_app.current_canvas = c_;
+        c_->selected = 0;
+    }
+    void TearDown() override {
+        g_app.current_canvas = nullptr;
+        dispose_layer(c_);
+        set_port(nullptr);
+        frame_.stop();
+    }
+    picture* solid_layer(uint32_t rgb) {
+        picture* l = make_layer(40, 40, 0, 0);
+        paint(slot_database(l->image_plane), 40, 40, [rgb](int, int) { return rgb; });
+        return l;
+    }
+    void fill_port(uint32_t rgb) {
+        for (int y = 0; y < surface_.height; ++y)
+            for (int x = 0; x < surface_.width; ++x)
+                surface_.pixels[y * surface_.stride + x] = rgb;
+    }
+    uint32_t at(int x, int y) {
+        int sx = surface_.client_x + x - window_->port_rect.left,
+            sy = surface_.client_y + y - window_->port_rect.top;
+        return surface_.pixels[sy * surface_.stride + sx] & 0xFFFFFF;
+    }
+    // Row r's top edge inside the list, and a point of its background right of the name.
+    static int row_top(int r) { return kList.top + r * kRow; }
+    uint32_t background_of_row(int r) { return at(kList.right - 4, row_top(r) + kRow / 2); }
+    // The middle of a thumbnail cell whose frame starts at (x, row top + 3).
+    uint32_t thumbnail_middle(int x, int r) {
+        return at(x + 1 + kThumb / 2, row_top(r) + 3 + 1 + kThumb / 2);
+    }
+
+    layer_frame frame_;
+    WindowPtr window_ = nullptr;
+    win32_surface surface_{};
+    canvas* c_ = nullptr;
+    CFloThumbList list_;
+};
+
+TEST_F(LayersListDrawing, RowsShowSelectionThumbnailsAndTheCanvasLast) {
+    picture* bottom = solid_layer(kRed);
+    picture* top = solid_layer(kBlue);
+    append(c_, bottom);
+    append(c_, top);
+    top->selected = 1;
+    ASSERT_EQ(list_.ItemCount(), 3);
+    EXPECT_EQ(list_.CellHeight(), kRow);
+    list_.Draw(window_, kList);
+
+    EXPECT_EQ(background_of_row(0), list_highlight_color());
+    EXPECT_EQ(background_of_row(1), 0xFFFFFFu);
+    EXPECT_EQ(background_of_row(2), 0xFFFFFFu); // the canvas row, not selected
+    // Eye column frame at the left of each row, thumbnail frame 22 pixels in, the layer's colour inside.
+    const int thumb_x = kList.left + 1 + 22;
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(at(kList.left + 1, row_top(r) + kRow / 2), 0x808080u) << r;
+        EXPECT_EQ(at(thumb_x, row_top(r) + 3 + kThumb / 2), 0x404040u) << r;
+    }
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 0), kBlue), 1);
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 1), kRed), 1);
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 2), kBlue), 1); // the document: blue on top
+    // Grey lines between rows; the rows after the canvas are white and closed by a grey line.
+    EXPECT_EQ(at(100, row_top(1)), 0x808080u);
+    EXPECT_EQ(at(100, row_top(3)), 0x808080u);
+    EXPECT_EQ(at(100, row_top(3) + kRow / 2), 0xFFFFFFu);
+    EXPECT_EQ(at(100, row_top(4) + 2), 0xFFFFFFu);
+    // The list's own frame.
+    EXPECT_EQ(at(kList.left, kList.top + 50), 0u);
+    EXPECT_EQ(at(kList.right - 1, kList.top + 50), 0u);
+}
+
+TEST_F(LayersListDrawing, LayersInsideAnOpenGroupAreIndentedByTheirDepth) {
+    picture* group = make_group(true);
+    append(c_, group);
+    append(group, solid_layer(kGreen));
+    list_.Draw(window_, kList);
+    const int depth1 = kList.left + 1 + 22, depth2 = depth1 + kThumb + 8;
+    // Row 0 the group (no picture in its cell), row 1 its layer one step in.
+    EXPECT_EQ(thumbnail_middle(depth1, 0), 0xFFFFFFu);
+    EXPECT_LE(colour_distance(thumbnail_middle(depth2, 1), kGreen), 1);
+    EXPECT_EQ(at(depth2, row_top(1) + 3 + kThumb / 2), 0x404040u);
+    EXPECT_NE(at(depth1 + 5, row_top(1) + 3 + kThumb / 2), 0x404040u);
+}
+
+TEST_F(LayersListDrawing, ScrolledListStartsAtItsFirstVisibleRow) {
+    for (uint32_t rgb : {kRed, kGreen, kBlue, kRed, kGreen, kBlue})
+        append(c_, solid_layer(rgb));
+    c_->layers_list_top = 2; // rows 2..6 shown: blue-from-top order is blue, green, red, blue, green, red
+    list_.Draw(window_, kList);
+    const int thumb_x = kList.left + 1 + 22;
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 0), kRed), 1);   // row 2
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 1), kBlue), 1);  // row 3
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 2), kGreen), 1); // row 4
+}
+
+TEST_F(LayersListDrawing, OnlyRowsWithStaleThumbnailsAreRedrawnAsChanged) {
+    picture* bottom = solid_layer(kRed);
+    picture* top = solid_layer(kBlue);
+    append(c_, bottom);
+    append(c_, top);
+    list_.Draw(window_, kList);
+    fill_port(0x123456);
+    list_.RedrawChanged(window_, kList);
+    const int thumb_x = kList.left + 1 + 22;
+    EXPECT_EQ(thumbnail_middle(thumb_x, 0), 0x123456u);
+    EXPECT_EQ(thumbnail_middle(thumb_x, 1), 0x123456u);
+    // A changed layer gets its thumbnail drawn again, and nothing else of its row.
+    paint(slot_database(bottom->image_plane), 40, 40, [](int, int) { return kGreen; });
+    invalidate_item_thumbnails(bottom);
+    list_.RedrawChanged(window_, kList);
+    EXPECT_EQ(thumbnail_middle(thumb_x, 0), 0x123456u);
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 1), kGreen), 1);
+    EXPECT_EQ(background_of_row(1), 0x123456u);
+}
+
+TEST_F(LayersListDrawing, WithoutADocumentEveryRowIsWhite) {
+    g_app.current_canvas = nullptr;
+    fill_port(0x123456);
+    list_.Draw(window_, kList);
+    EXPECT_EQ(list_.ItemCount(), 0);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(at(100, row_top(r) + 2), 0xFFFFFFu) << r;
+    EXPECT_EQ(list_.DrawItem(0, Point{kList.top, kList.left}, Point{kList.bottom, kList.right}, window_), 0);
+}
+
+TEST_F(LayersListDrawing, RefreshClampsAScrollThatLeavesEmptyRows) {
+    for (int i = 0; i < 3; ++i)
+        append(c_, solid_layer(kRed));
+    list_.Draw(window_, kList); // 4 whole rows visible, 4 items
+    c_->layers_list_top = 3;
+    refresh_layers_palette();
+    EXPECT_EQ(c_->layers_list_top, 0);
+}
+
+} // namespace
