@@ -8,6 +8,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "support/layer_frame.h"
@@ -169,6 +170,29 @@ TEST_F(LayersListDrawing, RefreshClampsAScrollThatLeavesEmptyRows) {
     c_->layers_list_top = 3;
     refresh_layers_palette();
     EXPECT_EQ(c_->layers_list_top, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayersListDrawing, CellTextStaysInsideItsRectangleAndLeavesThePortAsItWas) {
+    const unsigned char text[] = "\x20WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    set_text_size(12);
+    set_fore_color24(0x445566);
+    const Rect cell{20, 30, 40, 70};
+    CThumbListGessary::DrawCellText(text, false, cell);
+    EXPECT_EQ(get_text_size(), 12);
+    EXPECT_EQ(get_fore_color24(), 0x445566u);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const bool in = y >= cell.top && y < cell.bottom && x >= cell.left && x < cell.right;
+            if (at(x, y) == 0xFFFFFFu) continue;
+            ++(in ? inside : outside);
+        }
+    if (inside == 0) GTEST_SKIP() << "no interface font on this machine";
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace
