@@ -70,8 +70,6 @@ class Grouping : public ::testing::Test {
         g_app.current_canvas = nullptr;
         g_current_layer = nullptr;
         dispose_layer(c);
-        for (picture* p : loose)
-            dispose_layer(p);
         reset_undo_pool_for_testing();
         set_alerts_silenced(false);
     }
@@ -106,7 +104,6 @@ class Grouping : public ::testing::Test {
     canvas* c = nullptr;
     picture *A, *B, *C, *D, *E, *G;
     std::map<picture*, std::string> names;
-    std::vector<picture*> loose; // groups held by undo steps, freed here
 };
 
 TEST_F(Grouping, AdjacentLayersGroupInPlaceAndKeepEveryPixel) {
@@ -191,7 +188,6 @@ TEST_F(Grouping, UngroupPutsTheChildrenWhereTheGroupWas) {
     const auto before = composite();
     take_pending_canvas_redraw(c);
     ungroup_layer(G);
-    loose.push_back(G);
     // The group's area is marked for redraw.
     const Rect redraw = take_pending_canvas_redraw(c);
     compute_group_bounds(G);
@@ -246,13 +242,11 @@ TEST_F(Grouping, GroupThenUngroupGivesTheOriginalTreeAndPixels) {
     picture* outer = c->current_layer;
     names[outer] = "N";
     ungroup_selected_layers();
-    loose.push_back(outer);
     EXPECT_EQ(tree(), "A B G{C D} E");
     EXPECT_EQ(composite(), before);
     // Ungrouping the selected groups also opens the inner one when it is selected.
     G->selected = 1;
     ungroup_selected_layers();
-    loose.push_back(G);
     EXPECT_EQ(tree(), "A B C D E");
     EXPECT_EQ(composite(), before);
 }
