@@ -68,6 +68,10 @@ void exchange_planes(undo_step* s, undo_record* r) {
                            {s->extra_saved, &layer->extra_plane, &s->extra},
                            {s->plane4_saved, &layer->aux_plane, &s->plane4}};
     if (s->size_saved) {
+        // A copy that could not be made would leave the layer without its database, or with a size
+        // its database does not have: such a note replays as nothing.
+        for (const auto& p : planes)
+            if (p.saved && slot_database(*p.held) == nullptr) return;
         // The command gave the layer databases of another size: whole databases change places, each
         // told which picture now holds it.
         for (auto& p : planes) {

@@ -63,7 +63,10 @@ void undo_note_shape_offset(shape_layer* shape, int32_t dh, int32_t dv);
 // Notes the layer's free-transform state before the caller changes it.
 void undo_note_transform_state(picture* layer);
 void undo_note_group(picture* group);
-// 1, or 0 when memory is short.
+// 1, or 0 when memory is short. With save_size the note keeps whole databases of the layer's present
+// size, which replay exchanges with the layer's together with its size, content offset, origin and
+// bounds; the command must let every tile of the old planes reach them (save_tile_for_undo) before it
+// gives the layer databases of another size. A note whose copy could not be made replays as nothing.
 int16_t undo_save_layer_planes(const layer_plane_request* request);
 
 // The direct child of the document that contains the layer; null when the layer is itself a direct

@@ -7,6 +7,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
@@ -195,6 +196,27 @@ TEST_F(UndoSubSteps, LayerPlanesWithSizeExchangeWholeDatabases) {
             check(before);
         }
     }
+}
+
+// Without memory for the copy the note stays but replays as nothing: the layer keeps its database and
+// the size that goes with it.
+TEST_F(UndoSubSteps, LayerPlanesWithSizeButNoCopyReplayAsNothing) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 40, 30);
+    begin_command_undo(79);
+    undo_record* rec = newest(d.c);
+    const int32_t failures = undo_failures;
+    layer_plane_request request{layer, Rect{0, 0, 40, 30}, 1, 1, 0, 0, 0};
+    set_memory_fail_countdown(2); // the copy's block, after the note itself
+    EXPECT_EQ(undo_save_layer_planes(&request), 1);
+    set_memory_fail_countdown(0);
+    ASSERT_EQ(list_count(&rec->steps), 1u);
+    EXPECT_EQ(undo_failures, failures + 1);
+    IPictureDatabase* db = slot_database(layer->image_plane);
+    replay_steps(rec, replay_direction::backward);
+    EXPECT_EQ(slot_database(layer->image_plane), db);
+    EXPECT_EQ(layer->height, 40);
+    EXPECT_EQ(layer->width, 30);
 }
 
 // A moved layer goes back by the offset and forward again; a changed transform state is exchanged.
