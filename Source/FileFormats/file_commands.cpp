@@ -221,6 +221,8 @@ bool save_as_file_command(int16_t mode, script_session* session, script_token* t
         canvas* c = g_app.current_canvas;
         FSSpec spec{};
         if (!c || !recorded_path_to_spec(name, &spec)) return false;
+        // Only a document shown in a window is saved; any other canvas keeps its name and type.
+        if (!c->window) return true;
         const bool had_file = c->has_file;
         c->file_volume = spec.vRefNum;
         c->file_directory = spec.parID;
@@ -229,10 +231,6 @@ bool save_as_file_command(int16_t mode, script_session* session, script_token* t
         set_canvas_save_uncompressed(c, (flags & 2) != 0);
         // The recorded name is the file to write: no dialog unless that save fails.
         c->has_file = 1;
-        if (!c->window) {
-            c->has_file = had_file;
-            return true;
-        }
         if (!save_document(c, false, (flags & 1) != 0, true)) {
             c->has_file = had_file;
             return false;
