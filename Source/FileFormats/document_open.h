@@ -30,7 +30,7 @@ extern uint8_t file_had_selection;
 struct open_options {
     bool into_current = false;       // read into the current document (Revert)
     bool native_only = false;        // native documents only; own folder slot; no open check, no recent entry
-    bool choose_only = false;        // only ask for a file: the spec is filled and the marker answered
+    bool choose_only = false;        // only ask for a file: the FSSpec is filled and the marker answered
     bool with_path_question = false; // the native reader may ask whether selection paths become shapes
     bool scripted_answer = false;    // the path question takes convert_paths_answer
     bool layer_pixels = false;       // pixels stored with top byte 0 (opaque layer pixels)

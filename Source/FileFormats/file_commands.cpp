@@ -85,7 +85,7 @@ std::string text_of(const unsigned char* p) {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
-// A recorded path back into a file specification: colons that stood for backslashes stay as they are on a
+// A recorded path back into an FSSpec: colons that stood for backslashes stay as they are on a
 // system whose paths use slashes; the folder must exist. A name without an extension gets the native one.
 bool recorded_path_to_spec(const unsigned char* recorded, FSSpec* spec) {
     unsigned char path[256];
