@@ -7,6 +7,7 @@
 #include "Controls/script_errors.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/script_library_fields.h"
 
 namespace {
 
@@ -18,22 +19,10 @@ constexpr uint32_t kNewBitmapOffset = 57344;
 
 script_library g_open_libraries = {&g_open_libraries, &g_open_libraries, 0, 0, nullptr, false, 0, 0, 0, {}};
 
-uint16_t get16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void put16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void put32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
+using script_library_fields::get16;
+using script_library_fields::get32;
+using script_library_fields::put16;
+using script_library_fields::put32;
 
 // Big-endian on disk, host order in memory: one swap per field on a little-endian host.
 void swap16_at(uint8_t* p) {

@@ -7,6 +7,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_library.h"
+#include "Scripts/script_library_fields.h"
 
 namespace {
 
@@ -19,22 +20,10 @@ constexpr int32_t kBitmapBlocks = kScriptLibraryBitmapSize * 8;
 uint8_t* area_of(const script_library* library) {
     return reinterpret_cast<uint8_t*>(*library->header_area);
 }
-uint16_t get16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void put16(uint8_t* p, uint16_t v) {
-    std::memcpy(p, &v, 2);
-}
-void put32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
+using script_library_fields::get16;
+using script_library_fields::get32;
+using script_library_fields::put16;
+using script_library_fields::put32;
 
 script_library_header header_of(const script_library* library) {
     script_library_header h{};
