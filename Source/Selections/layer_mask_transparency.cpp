@@ -51,6 +51,53 @@ Rect union_of(Rect a, Rect b) {
                 std::max(a.right, b.right)};
 }
 
+// One row of a picture clipped to its database, with the part of it the mask's database holds. The
+// pixel and value buffers hold count entries; mask_values points at the value of the mask span's first
+// column.
+struct layer_row {
+    short row = 0, column = 0, count = 0;
+    short mask_row = 0, mask_column = 0, mask_count = 0;
+    uint32_t* pixels = nullptr;
+    uint8_t* values = nullptr;
+    uint8_t* mask_values = nullptr;
+};
+
+// Calls visit for every canvas row of bounds b that the picture's database holds (corner at (origin_v,
+// origin_h), rows by columns), with the mask placed at mb. The row buffers are made once, for the
+// widest row; false when memory for them is refused.
+template <class Visit>
+bool for_each_layer_row(Rect b, int origin_v, int origin_h, int rows, int columns, IPictureDatabase* mask,
+                        Rect mb, Visit visit) {
+    const int width = b.right - b.left;
+    if (width <= 0 || b.bottom <= b.top) return true;
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> values;
+    try {
+        pixels.resize(static_cast<size_t>(width));
+        values.resize(static_cast<size_t>(width));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int y = b.top; y < b.bottom; ++y) {
+        const row_span p = clip_to(y, b.left, b.right, origin_v, origin_h, rows, columns);
+        const int n = p.last - p.first;
+        if (n <= 0) continue;
+        const row_span m = clip_to(y, p.first, p.last, mb.top, mb.left, mask_rows(mask), mask_columns(mask));
+        layer_row r;
+        r.row = static_cast<short>(y - origin_v);
+        r.column = static_cast<short>(p.first - origin_h);
+        r.count = static_cast<short>(n);
+        r.mask_row = static_cast<short>(y - mb.top);
+        r.mask_column = static_cast<short>(m.first - mb.left);
+        r.mask_count = static_cast<short>(m.last - m.first);
+        r.pixels = pixels.data();
+        r.values = values.data();
+        if (r.mask_count > 0) r.mask_values = values.data() + (m.first - p.first);
+        visit(r);
+    }
+    return true;
+}
+
 } // namespace
 
 // Pixels are 32-bit with the top byte 255 minus coverage; a mask value m scales coverage by m / 256.
@@ -63,43 +110,24 @@ bool apply_layer_mask(picture* layer) {
     IPictureDatabase* image = dest != nullptr ? slot_database(dest->image_plane) : nullptr;
     IPictureDatabase* mask = slot_database(layer->layer_mask->plane);
     if (image == nullptr || mask == nullptr) return false;
-    const Rect b = layer->bounds;
-    const int width = b.right - b.left;
-    if (width <= 0 || b.bottom <= b.top) return true;
-    std::vector<uint32_t> pixels;
-    std::vector<uint8_t> values;
-    try {
-        pixels.resize(static_cast<size_t>(width));
-        values.resize(static_cast<size_t>(width));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
     Rect mb;
     get_mask_bounds(layer->layer_mask, &mb);
-    for (int y = b.top; y < b.bottom; ++y) {
-        const row_span p =
-            clip_to(y, b.left, b.right, layer->origin_v, layer->origin_h, dest->height, dest->width);
-        const int n = p.last - p.first;
-        if (n <= 0) continue;
-        image->pb_get(static_cast<short>(y - layer->origin_v), static_cast<short>(p.first - layer->origin_h),
-                      static_cast<short>(n), pixels.data());
-        // Outside the mask's plane the layer keeps its coverage, as compositing shows it.
-        std::fill(values.begin(), values.begin() + n, uint8_t{255});
-        const row_span m = clip_to(y, p.first, p.last, mb.top, mb.left, mask_rows(mask), mask_columns(mask));
-        if (m.last > m.first)
-            mask->pb_get_mask_packed(static_cast<short>(y - mb.top), static_cast<short>(m.first - mb.left),
-                                     static_cast<short>(m.last - m.first),
-                                     values.data() + (m.first - p.first), false);
-        for (int i = 0; i < n; ++i) {
-            const uint32_t top = pixels[i] >> 24;
-            if (top == 0xFF) continue;
-            const uint32_t v = values[i];
-            pixels[i] = ((255u - ((v * (255u - top)) >> 8)) << 24) | (pixels[i] & 0x00FFFFFFu);
-        }
-        image->pb_put(static_cast<short>(y - layer->origin_v), static_cast<short>(p.first - layer->origin_h),
-                      static_cast<short>(n), pixels.data());
-    }
-    return true;
+    return for_each_layer_row(
+        layer->bounds, layer->origin_v, layer->origin_h, dest->height, dest->width, mask, mb,
+        [&](const layer_row& r) {
+            image->pb_get(r.row, r.column, r.count, r.pixels);
+            // Outside the mask's plane the layer keeps its coverage, as compositing shows it.
+            std::fill(r.values, r.values + r.count, uint8_t{255});
+            if (r.mask_count > 0)
+                mask->pb_get_mask_packed(r.mask_row, r.mask_column, r.mask_count, r.mask_values, false);
+            for (int i = 0; i < r.count; ++i) {
+                const uint32_t top = r.pixels[i] >> 24;
+                if (top == 0xFF) continue;
+                const uint32_t v = r.values[i];
+                r.pixels[i] = ((255u - ((v * (255u - top)) >> 8)) << 24) | (r.pixels[i] & 0x00FFFFFFu);
+            }
+            image->pb_put(r.row, r.column, r.count, r.pixels);
+        });
 }
 
 bool new_layer_mask_from_transparency(picture* source, picture* target, Rect other, bool make_opaque) {
@@ -110,40 +138,22 @@ bool new_layer_mask_from_transparency(picture* source, picture* target, Rect oth
     IPictureDatabase* image = slot_database(source->image_plane);
     IPictureDatabase* mask = slot_database(target->layer_mask->plane);
     if (image == nullptr || mask == nullptr) return false;
-    const Rect b = source->bounds;
-    const int width = b.right - b.left;
-    if (width <= 0 || b.bottom <= b.top) return true;
-    std::vector<uint32_t> pixels;
-    std::vector<uint8_t> values;
-    try {
-        pixels.resize(static_cast<size_t>(width));
-        values.resize(static_cast<size_t>(width));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
     Rect mb;
     get_mask_bounds(target->layer_mask, &mb);
-    for (int y = b.top; y < b.bottom; ++y) {
-        const row_span p =
-            clip_to(y, b.left, b.right, source->origin_v, source->origin_h, source->height, source->width);
-        const int n = p.last - p.first;
-        if (n <= 0) continue;
-        const short row = static_cast<short>(y - source->origin_v);
-        const short column = static_cast<short>(p.first - source->origin_h);
-        image->pb_get(row, column, static_cast<short>(n), pixels.data());
-        for (int i = 0; i < n; ++i) {
-            const uint32_t top = pixels[i] >> 24;
-            values[i] = static_cast<uint8_t>(255u - top);
-            if (make_opaque && top != 0xFF) pixels[i] &= 0x00FFFFFFu;
+    // The mask takes each pixel's coverage, read before the pixel is made opaque.
+    const auto take_coverage = [&](const layer_row& r) {
+        image->pb_get(r.row, r.column, r.count, r.pixels);
+        for (int i = 0; i < r.count; ++i) {
+            const uint32_t top = r.pixels[i] >> 24;
+            r.values[i] = static_cast<uint8_t>(255u - top);
+            if (make_opaque && top != 0xFF) r.pixels[i] &= 0x00FFFFFFu;
         }
-        if (make_opaque) image->pb_put(row, column, static_cast<short>(n), pixels.data());
-        const row_span m = clip_to(y, p.first, p.last, mb.top, mb.left, mask_rows(mask), mask_columns(mask));
-        if (m.last > m.first)
-            mask->pb_put_mask_packed(static_cast<short>(y - mb.top), static_cast<short>(m.first - mb.left),
-                                     static_cast<short>(m.last - m.first),
-                                     values.data() + (m.first - p.first));
-    }
-    return true;
+        if (make_opaque) image->pb_put(r.row, r.column, r.count, r.pixels);
+        if (r.mask_count > 0)
+            mask->pb_put_mask_packed(r.mask_row, r.mask_column, r.mask_count, r.mask_values);
+    };
+    return for_each_layer_row(source->bounds, source->origin_v, source->origin_h, source->height,
+                              source->width, mask, mb, take_coverage);
 }
 
 bool make_layer_mask_from_transparency(int32_t, picture* layer) {
