@@ -69,22 +69,28 @@ void merge_layer_coverage(uint32_t* out, const uint32_t* pixels, int n, bool rai
     }
 }
 
-} // namespace
-
-void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
-                     uint32_t* out) {
-    build_depth_row_with_override(c, stop_layer, row, start, count, out, nullptr, nullptr);
+// Reads count values of a database from (row, column) along the row, or down the column when down is set,
+// extended beyond the database's edges.
+void get_extended_run(IPictureDatabase* db, bool down, short row, short column, short count, uint32_t* out) {
+    if (down)
+        db->pb_get_column_extended(row, column, count, out);
+    else
+        db->pb_get_extended(row, column, count, out);
 }
 
-void build_depth_row_with_override(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
-                                   uint32_t* out, picture* override_layer,
-                                   const override_rows* override_row) {
+// Builds a depth run of count values from canvas (row, column), along the row or down the column: the
+// canvas's own depth, then each visible layer up to stop_layer adds its impasto depth, combined by its own
+// method, and its coverage, which add_coverage merges into the run (it is given the layer, whether the layer
+// raises the depth, and a free buffer of count values). Shapes and text add no coverage here.
+template <typename AddCoverage>
+void build_depth_run(canvas* c, picture* stop_layer, bool down, int16_t row, int16_t column, int16_t count,
+                     uint32_t* out, AddCoverage add_coverage) {
     std::fill(out, out + count, kDepthStart);
     uint32_t* a = composite_row_buffer();
     uint32_t* b = composite_second_row_buffer();
     if (c == nullptr || a == nullptr) return;
     if (IPictureDatabase* depth = depth_plane(c)) {
-        depth->pb_get_extended(row, start, count, a);
+        get_extended_run(depth, down, row, column, count, a);
         add_depth_row(out, a, nullptr, 0, count);
     }
     if (list_is_empty(&c->children)) return;
@@ -96,14 +102,29 @@ void build_depth_row_with_override(canvas* c, picture* stop_layer, int16_t row, 
         if (impasto) {
             if (depth_combine_proc proc = select_depth_combine_proc(l)) {
                 const auto lr = static_cast<short>(row - l->origin_v),
-                           lc = static_cast<short>(start - l->origin_h);
-                depth_plane(l)->pb_get_extended(lr, lc, count, a);
-                slot_database(l->image_plane)->pb_get_extended(lr, lc, count, b);
+                           lc = static_cast<short>(column - l->origin_h);
+                get_extended_run(depth_plane(l), down, lr, lc, count, a);
+                get_extended_run(slot_database(l->image_plane), down, lr, lc, count, b);
                 proc(out, a, b, kLayerDepthFactor, count);
             }
         }
         // Shapes and text are drawn by their own subsystems, not built yet.
         if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
+        add_coverage(l, impasto && l->depth_composite_method != 0, a);
+    }
+}
+
+} // namespace
+
+void build_depth_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                     uint32_t* out) {
+    build_depth_row_with_override(c, stop_layer, row, start, count, out, nullptr, nullptr);
+}
+
+void build_depth_row_with_override(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,
+                                   uint32_t* out, picture* override_layer,
+                                   const override_rows* override_row) {
+    build_depth_run(c, stop_layer, false, row, start, count, out, [&](picture* l, bool raises, uint32_t* a) {
         // The override layer is clipped to its whole plane, whatever its bounds say.
         const bool overridden =
             l == override_layer && override_row != nullptr && is_pixel_layer_kind(l->kind);
@@ -111,13 +132,13 @@ void build_depth_row_with_override(canvas* c, picture* stop_layer, int16_t row, 
                               ? Rect{l->origin_v, l->origin_h, static_cast<int16_t>(l->origin_v + l->height),
                                      static_cast<int16_t>(l->origin_h + l->width)}
                               : l->bounds;
-        if (row < clip.top || row >= clip.bottom) continue;
+        if (row < clip.top || row >= clip.bottom) return;
         int32_t first = std::max<int32_t>(start, clip.left);
         const int32_t end =
             std::min({start + count, static_cast<int32_t>(clip.right), l->origin_h + l->width});
         int32_t lc = first - l->origin_h;
         if (lc < 0) first -= lc, lc = 0;
-        if (end - first < 1 || row - l->origin_v < 0 || row - l->origin_v >= l->height) continue;
+        if (end - first < 1 || row - l->origin_v < 0 || row - l->origin_v >= l->height) return;
         const auto n = static_cast<short>(end - first);
         const uint32_t* coverage = a;
         if (overridden)
@@ -126,8 +147,8 @@ void build_depth_row_with_override(canvas* c, picture* stop_layer, int16_t row, 
         else
             slot_database(l->image_plane)
                 ->pb_get(static_cast<short>(row - l->origin_v), static_cast<short>(lc), n, a);
-        merge_layer_coverage(out + (first - start), coverage, n, impasto && l->depth_composite_method != 0);
-    }
+        merge_layer_coverage(out + (first - start), coverage, n, raises);
+    });
 }
 
 void build_layer_depth_row(canvas* c, picture* layer, int16_t row, int16_t start, int16_t count,
@@ -175,41 +196,19 @@ void get_cached_composite_row(canvas* c, picture* layer, int16_t row, int16_t st
 
 void build_depth_column(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
                         uint32_t* out) {
-    std::fill(out, out + count, kDepthStart);
-    uint32_t* a = composite_row_buffer();
-    uint32_t* b = composite_second_row_buffer();
-    if (c == nullptr || a == nullptr) return;
-    if (IPictureDatabase* depth = depth_plane(c)) {
-        depth->pb_get_column_extended(row, column, count, a);
-        add_depth_row(out, a, nullptr, 0, count);
-    }
-    if (list_is_empty(&c->children)) return;
-    for_each_layer_start(&c->children, 1);
-    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
-        if (l == stop_layer) break;
-        if (l->kind == picture_kind_group || (l->flags & layer_flag_hidden)) continue;
-        const bool impasto = carries_impasto(l);
+    build_depth_run(c, stop_layer, true, row, column, count, out, [&](picture* l, bool raises, uint32_t* a) {
         const auto lc = static_cast<short>(column - l->origin_h);
-        if (impasto) {
-            if (depth_combine_proc proc = select_depth_combine_proc(l)) {
-                const auto lr = static_cast<short>(row - l->origin_v);
-                depth_plane(l)->pb_get_column_extended(lr, lc, count, a);
-                slot_database(l->image_plane)->pb_get_column_extended(lr, lc, count, b);
-                proc(out, a, b, kLayerDepthFactor, count);
-            }
-        }
-        if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
-        if (column < l->bounds.left || column >= l->bounds.right || lc < 0 || lc >= l->width) continue;
+        if (column < l->bounds.left || column >= l->bounds.right || lc < 0 || lc >= l->width) return;
         int32_t first = std::max<int32_t>(row, l->bounds.top);
         const int32_t end =
             std::min({row + count, static_cast<int32_t>(l->bounds.bottom), l->origin_v + l->height});
         int32_t lr = first - l->origin_v;
         if (lr < 0) first -= lr, lr = 0;
-        if (end - first < 1) continue;
+        if (end - first < 1) return;
         const auto n = static_cast<short>(end - first);
         slot_database(l->image_plane)->pb_get_column(static_cast<short>(lr), lc, n, a);
-        merge_layer_coverage(out + (first - row), a, n, impasto && l->depth_composite_method != 0);
-    }
+        merge_layer_coverage(out + (first - row), a, n, raises);
+    });
 }
 
 void shade_composite_column(canvas* c, picture* stop_layer, int16_t row, int16_t column, int16_t count,
