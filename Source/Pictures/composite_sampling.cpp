@@ -2,6 +2,7 @@
 
 #include "Color/layer_combine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/five_point_average.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
@@ -9,8 +10,6 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 
 namespace {
-
-constexpr int32_t kFivePointRadius = 0x18000;
 
 bool takes_part(const picture* l, int32_t x, int32_t y) {
     return !(l->flags & layer_flag_hidden) && y >= l->bounds.top && y < l->bounds.bottom &&
@@ -109,21 +108,8 @@ uint32_t get_composite_pixel_below(canvas* doc, picture* stop_layer, int16_t x, 
 }
 
 uint32_t get_composite_pixel_averaged(canvas* doc, int16_t x, int16_t y, int32_t radius) {
-    if (radius < kFivePointRadius) return get_composite_pixel(doc, x, y);
-    const auto h = static_cast<int16_t>((radius / 2 + 0x8000) >> 16);
-    const int16_t pts[5][2] = {{x, y},
-                               {static_cast<int16_t>(x - h), y},
-                               {static_cast<int16_t>(x + h), y},
-                               {x, static_cast<int16_t>(y - h)},
-                               {x, static_cast<int16_t>(y + h)}};
-    uint32_t sum[3] = {0, 0, 0};
-    for (const auto& p : pts) {
-        uint32_t v = get_composite_pixel(doc, p[0], p[1]);
-        sum[0] += (v >> 16) & 0xFF;
-        sum[1] += (v >> 8) & 0xFF;
-        sum[2] += v & 0xFF;
-    }
-    return ((sum[0] + 3) / 5) << 16 | ((sum[1] + 3) / 5) << 8 | ((sum[2] + 3) / 5);
+    return five_point_average(x, y, radius,
+                              [&](int16_t px, int16_t py) { return get_composite_pixel(doc, px, py); });
 }
 
 void fetch_composite_neighbourhood(canvas* doc, int32_t x, int32_t y, uint32_t* upper, uint32_t* lower,

@@ -5,12 +5,12 @@
 
 #include "EditOps/cubic_weights.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/five_point_average.h"
 #include "Pictures/plane_access.h"
 
 namespace {
 
 constexpr int kTile = kRipTileSide;
-constexpr int32_t kFivePointRadius = 0x18000;
 
 int32_t wrap_mod(int32_t v, int32_t n) {
     int32_t r = v % n;
@@ -249,21 +249,8 @@ uint32_t sample_picture_covered(picture* pic, int32_t x, int32_t y) {
 }
 
 uint32_t get_picture_pixel_averaged(picture* pic, int16_t x, int16_t y, int32_t radius) {
-    if (radius < kFivePointRadius) return get_picture_pixel_wrapped(pic, x, y);
-    const int16_t h = static_cast<int16_t>((radius / 2 + 0x8000) >> 16);
-    const int16_t pts[5][2] = {{x, y},
-                               {static_cast<int16_t>(x - h), y},
-                               {static_cast<int16_t>(x + h), y},
-                               {x, static_cast<int16_t>(y - h)},
-                               {x, static_cast<int16_t>(y + h)}};
-    uint32_t sum[3] = {0, 0, 0};
-    for (const auto& p : pts) {
-        uint32_t v = get_picture_pixel_wrapped(pic, p[0], p[1]);
-        sum[0] += byte_of(v, 16);
-        sum[1] += byte_of(v, 8);
-        sum[2] += byte_of(v, 0);
-    }
-    return ((sum[0] + 3) / 5) << 16 | ((sum[1] + 3) / 5) << 8 | ((sum[2] + 3) / 5);
+    return five_point_average(x, y, radius,
+                              [&](int16_t px, int16_t py) { return get_picture_pixel_wrapped(pic, px, py); });
 }
 
 uint16_t get_extra_value_averaged(picture* pic, int16_t x, int16_t y, int32_t radius) {
