@@ -5,38 +5,11 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
-#include "support/layer_frame.h"
+#include "port_window_fixture.h"
 
 namespace {
 
-class PenDrawing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        frame_.start(640, 480);
-        Rect bounds{100, 100, 200, 260};
-        const unsigned char title[] = "\x01P";
-        window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
-        ASSERT_NE(window_, nullptr);
-        set_port(window_);
-        ASSERT_TRUE(win32_get_surface(window_->native, &surface_));
-        for (int y = 0; y < surface_.height; ++y)
-            for (int x = 0; x < surface_.width; ++x) surface_.pixels[y * surface_.stride + x] = 0xFFFFFF;
-        pen_normal();
-    }
-    void TearDown() override {
-        pen_normal();
-        set_port(nullptr);
-        frame_.stop();
-    }
-    // The pixel at local coordinates of the port.
-    uint32_t at(int x, int y) {
-        int sx = surface_.client_x + x - window_->port_rect.left, sy = surface_.client_y + y - window_->port_rect.top;
-        return surface_.pixels[sy * surface_.stride + sx] & 0xFFFFFF;
-    }
-    layer_frame frame_;
-    WindowPtr window_ = nullptr;
-    win32_surface surface_{};
-};
+class PenDrawing : public PortWindowTest {};
 
 TEST_F(PenDrawing, RectangleOutlineHasThePensThickness) {
     Rect r{10, 10, 50, 60};

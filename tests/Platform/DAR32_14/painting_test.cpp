@@ -7,38 +7,16 @@
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
-#include "support/layer_frame.h"
+#include "port_window_fixture.h"
 
 namespace {
 
-class PortPainting : public ::testing::Test {
+class PortPainting : public PortWindowTest {
   protected:
     void SetUp() override {
-        frame_.start(640, 480);
-        Rect bounds{100, 100, 200, 260};
-        const unsigned char title[] = "\x01P";
-        window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
-        ASSERT_NE(window_, nullptr);
-        set_port(window_);
-        ASSERT_TRUE(win32_get_surface(window_->native, &surface_));
-        clear();
-        pen_normal();
+        PortWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         set_text_size(12);
-    }
-    void TearDown() override {
-        pen_normal();
-        set_port(nullptr);
-        frame_.stop();
-    }
-    void clear() {
-        for (int y = 0; y < surface_.height; ++y)
-            for (int x = 0; x < surface_.width; ++x)
-                surface_.pixels[y * surface_.stride + x] = 0xFFFFFF;
-    }
-    uint32_t at(int x, int y) {
-        int sx = surface_.client_x + x - window_->port_rect.left,
-            sy = surface_.client_y + y - window_->port_rect.top;
-        return surface_.pixels[sy * surface_.stride + sx] & 0xFFFFFF;
     }
     int count_not_white(int left, int top, int right, int bottom) {
         int n = 0;
@@ -47,9 +25,6 @@ class PortPainting : public ::testing::Test {
                 n += at(x, y) != 0xFFFFFFu;
         return n;
     }
-    layer_frame frame_;
-    WindowPtr window_ = nullptr;
-    win32_surface surface_{};
 };
 
 TEST_F(PortPainting, PaintRectFillsExactlyTheRectangleInTheForeColour) {
