@@ -22,19 +22,14 @@
 #include "Scripts/undo_record.h"
 #include "Strokes/kept_stroke.h"
 #include "WetMedia/script_library_refnum.h"
+#include "support/engine_test_setup.h"
 
 namespace stroketest {
 
 void ensure_engine() {
     static bool started = false;
     if (started) return;
-    std::string base = std::filesystem::temp_directory_path().string() + "/stroketest-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
-    std::string folder = base + "/";
-    std::string prefixed(1, static_cast<char>(folder.size()));
-    prefixed += folder;
-    RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
-    ASSERT_TRUE(RIP_instance().init());
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("stroketest"));
     // Undo steps share tiles with their target only once the temporary file is open.
     IPictureDatabase* db = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
     ASSERT_NE(db, nullptr);
@@ -109,13 +104,7 @@ void set_round_brush(float radius, float advance) {
     v.resat = 1.0f;
     v.advance = advance;
     v.brush_source = source_color;
-    for (uint8_t BrushVariant::*a :
-         {&BrushVariant::radius_animator, &BrushVariant::angle_animator, &BrushVariant::feature_size_animator,
-          &BrushVariant::flow_animator, &BrushVariant::jitter_animator, &BrushVariant::opacity_animator,
-          &BrushVariant::grain_animator, &BrushVariant::graduation_animator, &BrushVariant::bleed_animator,
-          &BrushVariant::resat_animator, &BrushVariant::depth_animator, &BrushVariant::rank1_animator,
-          &BrushVariant::rank2_animator, &BrushVariant::rank3_animator, &BrushVariant::volume_animator})
-        v.*a = expr_none;
+    set_no_animators(v);
     set_brush_state_opacity(0x10000);
     set_brush_state_grain(0x10000);
     rebuild_brush();

@@ -1,7 +1,5 @@
 #include "dab_test_support.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Pictures/layer_compositing.h"
@@ -11,6 +9,7 @@
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "support/engine_test_setup.h"
 
 namespace dabtest {
 
@@ -19,13 +18,7 @@ namespace {
 void start_library() {
     static bool started = false;
     if (started) return;
-    std::string base = std::filesystem::temp_directory_path().string() + "/dabtest-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
-    std::string folder = base + "/";
-    std::string prefixed(1, static_cast<char>(folder.size()));
-    prefixed += folder;
-    RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
-    ASSERT_TRUE(RIP_instance().init());
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("dabtest"));
     ASSERT_TRUE(alloc_composite_buffers());
     started = true;
 }

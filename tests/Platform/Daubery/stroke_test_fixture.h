@@ -13,6 +13,7 @@
 #include "Platform/Daubery/stroke_path.h"
 #include "Source/Brushes/brush_variant.h"
 #include "Source/Strokes/stroke_records.h"
+#include "support/engine_test_setup.h"
 
 // A picture stand-in: the engine only hands picture pointers back to the callbacks, which are ours.
 struct FakePicture {
@@ -83,14 +84,7 @@ class StrokeWorld : public ::testing::Test {
         variant.opacity = 1.0f;
         variant.advance = 0.5f;
         variant.resat = 1.0f;
-        for (uint8_t BrushVariant::*a :
-             {&BrushVariant::radius_animator, &BrushVariant::angle_animator,
-              &BrushVariant::feature_size_animator, &BrushVariant::flow_animator,
-              &BrushVariant::jitter_animator, &BrushVariant::opacity_animator, &BrushVariant::grain_animator,
-              &BrushVariant::graduation_animator, &BrushVariant::bleed_animator,
-              &BrushVariant::resat_animator, &BrushVariant::depth_animator, &BrushVariant::rank1_animator,
-              &BrushVariant::rank2_animator, &BrushVariant::rank3_animator, &BrushVariant::volume_animator})
-            variant.*a = expr_none;
+        set_no_animators(variant);
         target.fill(200, 300, 0xFFFFFF);
         target_ptr = target.as_picture();
 

@@ -1,0 +1,34 @@
+#pragma once
+// Set-up shared by the tests that run the brush engine: the tile library started over a private scratch
+// folder, and variants whose dabs no pen input drives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Brushes/brush_variant.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+
+// Points the tile library at a new folder under the temporary directory, named from stem, and starts it.
+// Fatal failures stop the caller when it runs this inside ASSERT_NO_FATAL_FAILURE.
+inline void start_scratch_tile_library(const char* stem) {
+    std::string base = std::filesystem::temp_directory_path().string() + "/" + stem + "-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    std::string folder = base + "/";
+    std::string prefixed(1, static_cast<char>(folder.size()));
+    prefixed += folder;
+    RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
+    ASSERT_TRUE(RIP_instance().init());
+}
+
+// Sets every animator of the variant to expr_none, so that no pen input drives its dabs.
+inline void set_no_animators(BrushVariant& v) {
+    for (uint8_t BrushVariant::*a :
+         {&BrushVariant::radius_animator, &BrushVariant::angle_animator, &BrushVariant::feature_size_animator,
+          &BrushVariant::flow_animator, &BrushVariant::jitter_animator, &BrushVariant::opacity_animator,
+          &BrushVariant::grain_animator, &BrushVariant::graduation_animator, &BrushVariant::bleed_animator,
+          &BrushVariant::resat_animator, &BrushVariant::depth_animator, &BrushVariant::rank1_animator,
+          &BrushVariant::rank2_animator, &BrushVariant::rank3_animator, &BrushVariant::volume_animator})
+        v.*a = expr_none;
+}
