@@ -17,6 +17,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/daubery.h"
+#include "tests/support/engine_stroke.h"
 
 #ifdef GESSARY_HAVE_MYPAINT
 extern "C" {
@@ -122,21 +123,8 @@ void BM_engine_stroke(benchmark::State& state) {
     const std::vector<PathPoint>& path = stroke_path();
     StrokeParams params{};
     for (auto _ : state) {
-        for (size_t i = 0; i < path.size(); ++i) {
-            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f),
-                           static_cast<int32_t>(path[i].y * 65536.0f),
-                           -1,
-                           0x10000,
-                           0,
-                           0,
-                           0,
-                           0};
-            if (i == 0)
-                Daubery_brush_first_point(&p, &params, nullptr, 0);
-            else
-                Daubery_brush_next_point(&p, &params, nullptr, 0);
-        }
-        Daubery_brush_draw_end();
+        paint_engine_stroke(static_cast<int>(path.size()), params,
+                            [&](int i) { return pen_sample(path[i].x, path[i].y, 1.0f); });
     }
     // The stroke must have painted: the path's first point is no longer white.
     uint32_t first =
@@ -158,21 +146,8 @@ void BM_engine_stroke_layer(benchmark::State& state) {
     const std::vector<PathPoint>& path = stroke_path();
     StrokeParams params{};
     for (auto _ : state) {
-        for (size_t i = 0; i < path.size(); ++i) {
-            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f),
-                           static_cast<int32_t>(path[i].y * 65536.0f),
-                           -1,
-                           0x10000,
-                           0,
-                           0,
-                           0,
-                           0};
-            if (i == 0)
-                Daubery_brush_first_point(&p, &params, nullptr, 0);
-            else
-                Daubery_brush_next_point(&p, &params, nullptr, 0);
-        }
-        Daubery_brush_draw_end();
+        paint_engine_stroke(static_cast<int>(path.size()), params,
+                            [&](int i) { return pen_sample(path[i].x, path[i].y, 1.0f); });
     }
     uint32_t first =
         layer->image_plane.block->db->GetPixel(static_cast<short>(path[0].y), static_cast<short>(path[0].x));
@@ -196,22 +171,10 @@ void BM_engine_stroke_pressure(benchmark::State& state) {
     const std::vector<PathPoint>& path = stroke_path();
     StrokeParams params{};
     for (auto _ : state) {
-        for (size_t i = 0; i < path.size(); ++i) {
-            float pressure = 0.55f + 0.45f * std::sin(static_cast<float>(i) * 0.05f);
-            BrushSavePnt p{static_cast<int32_t>(path[i].x * 65536.0f),
-                           static_cast<int32_t>(path[i].y * 65536.0f),
-                           -1,
-                           static_cast<int32_t>(pressure * 65536.0f),
-                           0,
-                           0,
-                           0,
-                           0};
-            if (i == 0)
-                Daubery_brush_first_point(&p, &params, nullptr, 0);
-            else
-                Daubery_brush_next_point(&p, &params, nullptr, 0);
-        }
-        Daubery_brush_draw_end();
+        paint_engine_stroke(static_cast<int>(path.size()), params, [&](int i) {
+            const float pressure = 0.55f + 0.45f * std::sin(static_cast<float>(i) * 0.05f);
+            return pen_sample(path[i].x, path[i].y, pressure);
+        });
     }
 }
 BENCHMARK(BM_engine_stroke_pressure)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(1.0);

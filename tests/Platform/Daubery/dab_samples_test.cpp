@@ -10,6 +10,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Display/headless_presenter.h"
 #include "dab_test_support.h"
+#include "support/engine_stroke.h"
 
 namespace {
 
@@ -36,23 +37,11 @@ uint32_t background(int x, int y) {
 void paint_stroke(int col, int row) {
     float x0 = static_cast<float>(col * kCellW + 18), y0 = static_cast<float>(row * kCellH + kCellH / 2);
     StrokeParams params{};
-    for (int i = 0; i <= 60; ++i) {
+    paint_engine_stroke(61, params, [&](int i) {
         float t = static_cast<float>(i) / 60.0f;
         float x = x0 + t * (kCellW - 36), y = y0 + 12.0f * std::sin(t * 6.2831853f);
-        BrushSavePnt p{static_cast<int32_t>(x * 65536.0f),
-                       static_cast<int32_t>(y * 65536.0f),
-                       -1,
-                       static_cast<int32_t>((0.4f + 0.6f * std::sin(t * 3.14159f)) * 65536.0f),
-                       0,
-                       0,
-                       0,
-                       0};
-        if (i == 0)
-            Daubery_brush_first_point(&p, &params, nullptr, 0);
-        else
-            Daubery_brush_next_point(&p, &params, nullptr, 0);
-    }
-    Daubery_brush_draw_end();
+        return pen_sample(x, y, 0.4f + 0.6f * std::sin(t * 3.14159f));
+    });
 }
 
 TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
