@@ -113,6 +113,16 @@ EngineWorld& engine_world() {
     return w;
 }
 
+// Paints the fixed path as one stroke per iteration, pressure_at(i) giving point i's pressure (1 is full).
+template <typename Pressure> void time_path_stroke(benchmark::State& state, Pressure pressure_at) {
+    const std::vector<PathPoint>& path = stroke_path();
+    StrokeParams params{};
+    for (auto _ : state) {
+        paint_engine_stroke(static_cast<int>(path.size()), params,
+                            [&](int i) { return pen_sample(path[i].x, path[i].y, pressure_at(i)); });
+    }
+}
+
 void BM_engine_stroke(benchmark::State& state) {
     EngineWorld& w = engine_world();
     if (!w.ok) {
@@ -120,12 +130,8 @@ void BM_engine_stroke(benchmark::State& state) {
         return;
     }
     w.set_brush(static_cast<int>(state.range(0)));
+    time_path_stroke(state, [](int) { return 1.0f; });
     const std::vector<PathPoint>& path = stroke_path();
-    StrokeParams params{};
-    for (auto _ : state) {
-        paint_engine_stroke(static_cast<int>(path.size()), params,
-                            [&](int i) { return pen_sample(path[i].x, path[i].y, 1.0f); });
-    }
     // The stroke must have painted: the path's first point is no longer white.
     uint32_t first =
         w.doc->image_plane.block->db->GetPixel(static_cast<short>(path[0].y), static_cast<short>(path[0].x));
@@ -143,12 +149,8 @@ void BM_engine_stroke_layer(benchmark::State& state) {
     }
     w.set_brush(static_cast<int>(state.range(0)));
     w.target = layer;
+    time_path_stroke(state, [](int) { return 1.0f; });
     const std::vector<PathPoint>& path = stroke_path();
-    StrokeParams params{};
-    for (auto _ : state) {
-        paint_engine_stroke(static_cast<int>(path.size()), params,
-                            [&](int i) { return pen_sample(path[i].x, path[i].y, 1.0f); });
-    }
     uint32_t first =
         layer->image_plane.block->db->GetPixel(static_cast<short>(path[0].y), static_cast<short>(path[0].x));
     if ((first >> 24) == 0xFF) state.SkipWithError("the stroke painted nothing");
@@ -168,14 +170,7 @@ void BM_engine_stroke_pressure(benchmark::State& state) {
     w.set_brush(static_cast<int>(state.range(0)));
     w.variant.radius_animator = 4; // pressure
     w.variant.min_radius_fraction = 0.2f;
-    const std::vector<PathPoint>& path = stroke_path();
-    StrokeParams params{};
-    for (auto _ : state) {
-        paint_engine_stroke(static_cast<int>(path.size()), params, [&](int i) {
-            const float pressure = 0.55f + 0.45f * std::sin(static_cast<float>(i) * 0.05f);
-            return pen_sample(path[i].x, path[i].y, pressure);
-        });
-    }
+    time_path_stroke(state, [](int i) { return 0.55f + 0.45f * std::sin(static_cast<float>(i) * 0.05f); });
 }
 BENCHMARK(BM_engine_stroke_pressure)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
