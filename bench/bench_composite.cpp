@@ -154,20 +154,17 @@ BENCHMARK(BM_pixman_over_rows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double pixels = static_cast<double>(kSide) * kSide;
-    const double ours = reporter.time_of("BM_composite_canvas_rows/min_time:3.000");
-    if (ours > 0)
-        std::printf("composite_canvas_row: %.1f Mpixel/s (8 layers per pixel)\n", pixels / (ours * 1e3));
+    return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        const double pixels = static_cast<double>(kSide) * kSide;
+        const double ours = reporter.time_of("BM_composite_canvas_rows/min_time:3.000");
+        if (ours > 0)
+            std::printf("composite_canvas_row: %.1f Mpixel/s (8 layers per pixel)\n", pixels / (ours * 1e3));
 #ifdef GESSARY_HAVE_PIXMAN
-    const double theirs = reporter.time_of("BM_pixman_over_rows/min_time:3.000");
-    if (theirs > 0) std::printf("pixman OVER:          %.1f Mpixel/s\n", pixels / (theirs * 1e3));
-    if (ours > 0 && theirs > 0) std::printf("ratio (ours / pixman): %.2f\n", theirs / ours);
+        const double theirs = reporter.time_of("BM_pixman_over_rows/min_time:3.000");
+        if (theirs > 0) std::printf("pixman OVER:          %.1f Mpixel/s\n", pixels / (theirs * 1e3));
+        if (ours > 0 && theirs > 0) std::printf("ratio (ours / pixman): %.2f\n", theirs / ours);
 #else
-    std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
+        std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
 #endif
-    benchmark::Shutdown();
-    return 0;
+    });
 }

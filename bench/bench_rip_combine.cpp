@@ -89,21 +89,18 @@ BENCHMARK(BM_pixman_over_a8_mask);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return run_benchmarks_with_ratios(argc, argv, []([[maybe_unused]] const RatioReporter& reporter) {
 #ifdef GESSARY_HAVE_PIXMAN
-    const double theirs = reporter.time_of("BM_pixman_over_a8_mask");
-    // The source's coverage as the mask, and the destination's selection as the mask as well.
-    for (const char* name : {"BM_normal_opacity_mask_flat", "BM_setup_proc/normal_mask_norm"}) {
-        const double ours = reporter.time_of(name);
-        if (ours > 0 && theirs > 0)
-            std::printf("%s runs at %.2f of pixman OVER's speed (goal: at least 0.50)\n", name,
-                        theirs / ours);
-    }
+        const double theirs = reporter.time_of("BM_pixman_over_a8_mask");
+        // The source's coverage as the mask, and the destination's selection as the mask as well.
+        for (const char* name : {"BM_normal_opacity_mask_flat", "BM_setup_proc/normal_mask_norm"}) {
+            const double ours = reporter.time_of(name);
+            if (ours > 0 && theirs > 0)
+                std::printf("%s runs at %.2f of pixman OVER's speed (goal: at least 0.50)\n", name,
+                            theirs / ours);
+        }
 #else
-    std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
+        std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
 #endif
-    benchmark::Shutdown();
-    return 0;
+    });
 }

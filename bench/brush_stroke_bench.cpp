@@ -209,21 +209,19 @@ BENCHMARK(BM_libmypaint_stroke)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return run_benchmarks_with_ratios(argc, argv, []([[maybe_unused]] const RatioReporter& reporter) {
 #ifdef GESSARY_HAVE_MYPAINT
-    for (int size : kSizes) {
-        std::string suffix = "/" + std::to_string(size) + "/min_time:1.000";
-        double ours = reporter.time_of("BM_engine_stroke" + suffix);
-        double theirs = reporter.time_of("BM_libmypaint_stroke" + suffix);
-        if (ours > 0 && theirs > 0)
-            std::printf("size %3d: ours %.2f ms, libmypaint %.2f ms, speed ratio (libmypaint / ours) %.2f\n",
-                        size, ours, theirs, theirs / ours);
-    }
+        for (int size : kSizes) {
+            std::string suffix = "/" + std::to_string(size) + "/min_time:1.000";
+            double ours = reporter.time_of("BM_engine_stroke" + suffix);
+            double theirs = reporter.time_of("BM_libmypaint_stroke" + suffix);
+            if (ours > 0 && theirs > 0)
+                std::printf(
+                    "size %3d: ours %.2f ms, libmypaint %.2f ms, speed ratio (libmypaint / ours) %.2f\n",
+                    size, ours, theirs, theirs / ours);
+        }
 #else
-    std::printf("libmypaint was not found at configure time: the comparison is skipped\n");
+        std::printf("libmypaint was not found at configure time: the comparison is skipped\n");
 #endif
-    benchmark::Shutdown();
-    return 0;
+    });
 }

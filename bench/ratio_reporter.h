@@ -22,3 +22,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, double> times_;
 };
+
+// The main of a program that compares runs: runs the benchmarks the command line names with a
+// RatioReporter, then hands the reporter to print_ratios.
+template <typename PrintRatios>
+int run_benchmarks_with_ratios(int argc, char** argv, PrintRatios print_ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
