@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -171,25 +172,10 @@ void BM_SwapRoundTrip(benchmark::State& state) {
     tm.SetTileLimitForTesting(saved_limit);
 }
 
-// Keeps each benchmark's byte rate to print the database / memcpy ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second;
-        }
-    }
-    std::map<std::string, double> rates;
-};
-
 void print_ratio(const RatioReporter& r, const char* name, const char* db, const char* plain) {
-    auto a = r.rates.find(db);
-    auto b = r.rates.find(plain);
-    if (a == r.rates.end() || b == r.rates.end() || b->second <= 0) return;
-    printf("%s: database %.0f MB/s, memcpy %.0f MB/s, ratio %.2f (goal 0.40)\n", name, a->second / 1e6,
-           b->second / 1e6, a->second / b->second);
+    const double a = r.rate_of(db), b = r.rate_of(plain);
+    if (a <= 0 || b <= 0) return;
+    printf("%s: database %.0f MB/s, memcpy %.0f MB/s, ratio %.2f (goal 0.40)\n", name, a / 1e6, b / 1e6, a / b);
 }
 
 } // namespace
@@ -208,9 +194,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_ratio(reporter, "full-row reads", "BM_RowRead_Database", "BM_RowRead_Memcpy");
     print_ratio(reporter, "full-row writes", "BM_RowWrite_Database", "BM_RowWrite_Memcpy");
-    auto swap = reporter.rates.find("BM_SwapRoundTrip/iterations:3");
-    if (swap != reporter.rates.end())
-        printf("swap round trip through a 64-tile pool: %.0f MB/s\n", swap->second / 1e6);
+    if (const double swap = reporter.rate_of("BM_SwapRoundTrip/iterations:3"); swap > 0)
+        printf("swap round trip through a 64-tile pool: %.0f MB/s\n", swap / 1e6);
     printf("temp file: %s, slot size %u bytes\n", direct_io_state(), ITileManager::instance().slot_bytes);
     ITileManager::instance().cleanupTiles();
     std::error_code ec;

@@ -10,17 +10,26 @@
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            auto rate = run.counters.find("bytes_per_second");
+            if (rate != run.counters.end()) rates_[run.benchmark_name()] = rate->second;
+        }
     }
     double time_of(const std::string& name) const {
         auto it = times_.find(name);
         return it == times_.end() ? 0.0 : it->second;
     }
+    // Bytes per second of a run that set its bytes processed; 0 when it did not.
+    double rate_of(const std::string& name) const {
+        auto it = rates_.find(name);
+        return it == rates_.end() ? 0.0 : it->second;
+    }
 
   private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> rates_;
 };
 
 // The main of a program that compares runs: runs the benchmarks the command line names with a
