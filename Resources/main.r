@@ -271,3 +271,275 @@ resource 'PAT#' 1 {
   hex "88 22 88 22 88 22 88 22"
   hex "77 DD 77 DD 77 DD 77 DD"
 }
+
+# Icons of the Layers list ('PXIC'). '.' is transparent.
+icon 128 "eye shown" {
+  size 15 14
+  color "k" 0x000000 color "w" 0xFFFFFF color "b" 0x3060C0
+  row "..............."
+  row "..............."
+  row "..............."
+  row ".....kkkkk....."
+  row "...kkwwwwwkk..."
+  row "..kwwwbbbwwwk.."
+  row ".kwwwbbkbbwwwk."
+  row "kwwwwbkkkbwwwwk"
+  row ".kwwwbbkbbwwwk."
+  row "..kwwwbbbwwwk.."
+  row "...kkwwwwwkk..."
+  row ".....kkkkk....."
+  row "..............."
+  row "..............."
+}
+icon 129 "eye hidden" {
+  size 15 14
+  color "g" 0x808080
+  row "..............."
+  row "..............."
+  row "..............."
+  row "..............."
+  row "..............."
+  row "..............."
+  row "gg...........gg"
+  row "..gg.......gg.."
+  row "....ggggggg...."
+  row "...g..g.g..g..."
+  row "..g...g.g...g.."
+  row "..............."
+  row "..............."
+  row "..............."
+}
+icon 130 "lock" {
+  size 14 14
+  color "k" 0x000000 color "y" 0xD8B040
+  row ".....kkkk....."
+  row "....k....k...."
+  row "...k......k..."
+  row "...k......k..."
+  row "...k......k..."
+  row "..kkkkkkkkkk.."
+  row "..kyyyyyyyyk.."
+  row "..kyyyyyyyyk.."
+  row "..kyyykkyyyk.."
+  row "..kyyykkyyyk.."
+  row "..kyyyykyyyk.."
+  row "..kyyyyyyyyk.."
+  row "..kkkkkkkkkk.."
+  row ".............."
+}
+icon 131 "pixel layer" {
+  size 14 14
+  color "k" 0x000000 color "w" 0xFFFFFF color "r" 0xC04040
+  row ".............."
+  row ".kkkkkkkkkkkk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwwwwrrrwk."
+  row ".kwwwwwrrrrwk."
+  row ".kwwwwrrrrrwk."
+  row ".kwwwrrrrrrwk."
+  row ".kwwrrrrrrrwk."
+  row ".kwrrrrrrrrwk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kkkkkkkkkkkk."
+  row ".............."
+}
+icon 132 "watercolour layer" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row ".............."
+}
+icon 133 "liquid ink layer" {
+  size 14 14
+  color "k" 0x000000
+  row "......k......."
+  row "......k......."
+  row ".....kkk......"
+  row ".....kkk......"
+  row "....kkkkk....."
+  row "....kkkkk....."
+  row "...kkkkkkk...."
+  row "..kkkkkkkkk..."
+  row "..kkkkkkkkk..."
+  row "..kkkkkkkkk..."
+  row "..kkkkkkkkk..."
+  row "...kkkkkkk...."
+  row "....kkkkk....."
+  row ".............."
+}
+icon 135 "plug-in layer" {
+  size 14 14
+  color "k" 0x000000 color "g" 0x40A040
+  row ".............."
+  row "...k....k....."
+  row "...k....k....."
+  row "...k....k....."
+  row "..kkkkkkkkk..."
+  row "..kgggggggk..."
+  row "..kgggggggk..."
+  row "..kgggggggk..."
+  row "...kgggggk...."
+  row "....kkkkk....."
+  row "......k......."
+  row "......k......."
+  row "......k......."
+  row ".............."
+}
+icon 136 "text layer" {
+  size 14 14
+  color "k" 0x000000
+  row ".............."
+  row ".kkkkkkkkkkkk."
+  row ".kkkkkkkkkkkk."
+  row ".kk...kk...kk."
+  row "......kk......"
+  row "......kk......"
+  row "......kk......"
+  row "......kk......"
+  row "......kk......"
+  row "......kk......"
+  row "......kk......"
+  row ".....kkkk....."
+  row ".............."
+  row ".............."
+}
+icon 137 "shape layer" {
+  size 14 14
+  color "k" 0x000000 color "c" 0x60A0E0
+  row ".............."
+  row ".kkkkkk......."
+  row ".kcccck......."
+  row ".kcccck......."
+  row ".kcccck......."
+  row ".kcccckkk....."
+  row ".kkkkkk..k...."
+  row "......k...k..."
+  row ".....k.....k.."
+  row ".....k.....k.."
+  row ".....k.....k.."
+  row "......k...k..."
+  row ".......kkk...."
+  row ".............."
+}
+icon 138 "layer mask" {
+  size 14 14
+  color "k" 0x000000 color "w" 0xFFFFFF color "d" 0x404040
+  row ".............."
+  row ".kkkkkkkkkkkk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwdddwwwwk."
+  row ".kwwdddddwwwk."
+  row ".kwdddddddwwk."
+  row ".kwdddddddwwk."
+  row ".kwdddddddwwk."
+  row ".kwwdddddwwwk."
+  row ".kwwwdddwwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kkkkkkkkkkkk."
+  row ".............."
+}
+icon 139 "transformed layer" {
+  size 14 14
+  color "k" 0x000000 color "r" 0xC04040
+  row ".............."
+  row "....kkkkkkkkk."
+  row "...krrrrrrrk.."
+  row "...krrrrrrrk.."
+  row "..krrrrrrrk..."
+  row "..krrrrrrrk..."
+  row ".krrrrrrrk...."
+  row ".kkkkkkkkk...."
+  row ".............."
+  row ".....k..k....."
+  row "....k....k...."
+  row "...kkk..kkk..."
+  row ".............."
+  row ".............."
+}
+icon 140 "pixel layer, first method" {
+  size 14 14
+  color "k" 0x000000 color "w" 0xFFFFFF color "r" 0xC04040 color "g" 0x808080
+  row ".............."
+  row ".kkkkkkkkkkkk."
+  row ".kwwwwwwwwwwk."
+  row ".kwggggwwwwwk."
+  row ".kwggggwwwwwk."
+  row ".kwggrrrrwwwk."
+  row ".kwggrrrrwwwk."
+  row ".kwwwrrrrwwwk."
+  row ".kwwwrrrrwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kwwwwwwwwwwk."
+  row ".kkkkkkkkkkkk."
+  row ".............."
+}
+icon 141 "layer inside a layer" {
+  size 14 14
+  color "k" 0x000000 color "w" 0xFFFFFF color "r" 0xC04040
+  row "kkkkkkkkk....."
+  row "kwwwwwwwk....."
+  row "kwwwwwwwk....."
+  row "kwwwwkkkkkkkkk"
+  row "kwwwwkwwwwwwwk"
+  row "kwwwwkwwwwrrwk"
+  row "kwwwwkwwwrrrwk"
+  row "kkkkkkwwrrrrwk"
+  row ".....kwrrrrrwk"
+  row ".....kwwwwwwwk"
+  row ".....kwwwwwwwk"
+  row ".....kkkkkkkkk"
+  row ".............."
+  row ".............."
+}
+icon 142 "group closed" {
+  size 14 14
+  color "k" 0x000000
+  row ".............."
+  row ".............."
+  row "....k........."
+  row "....kk........"
+  row "....kkk......."
+  row "....kkkk......"
+  row "....kkkkk....."
+  row "....kkkkk....."
+  row "....kkkk......"
+  row "....kkk......."
+  row "....kk........"
+  row "....k........."
+  row ".............."
+  row ".............."
+}
+icon 143 "group open" {
+  size 14 14
+  color "k" 0x000000
+  row ".............."
+  row ".............."
+  row ".............."
+  row ".............."
+  row "..kkkkkkkkkk.."
+  row "...kkkkkkkk..."
+  row "....kkkkkk...."
+  row ".....kkkk....."
+  row "......kk......"
+  row ".............."
+  row ".............."
+  row ".............."
+  row ".............."
+  row ".............."
+}

@@ -9,6 +9,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_icons.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -17,11 +18,25 @@ constexpr int32_t kLayersListElement = 193;
 constexpr int32_t kLayerListButtonElement = 411;
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kCanvasLabel = 123;
-constexpr int16_t kEyeColumnWidth = 19;
 constexpr int16_t kThumbnailIndent = 22;
 constexpr int16_t kLockMarkWidth = 14;
 constexpr int16_t kThumbnailsShownAbove = 20;
 constexpr uint32_t kRowSeparator = 0x808080;
+
+// Icons of the list.
+constexpr int16_t kIconLock = 130;
+constexpr int16_t kIconPixelLayer = 131;
+constexpr int16_t kIconWatercolour = 132;
+constexpr int16_t kIconLiquidInk = 133;
+constexpr int16_t kIconPlugin = 135;
+constexpr int16_t kIconText = 136;
+constexpr int16_t kIconShape = 137;
+constexpr int16_t kIconLayerMask = 138;
+constexpr int16_t kIconTransformed = 139;
+constexpr int16_t kIconFirstMethod = 140;
+constexpr int16_t kIconInsidePixelLayer = 141;
+constexpr int16_t kIconGroupClosed = 142;
+constexpr int16_t kIconGroupOpen = 143;
 
 int16_t g_list_height = 0;
 
@@ -31,6 +46,10 @@ int16_t thumb_size() {
 
 bool is_locked(const picture* layer) {
     return (layer->flags & layer_flag_locked) != 0;
+}
+
+bool is_hidden(const picture* layer) {
+    return (layer->flags & layer_flag_hidden) != 0;
 }
 
 // A layer name holds at most 32 characters.
@@ -136,8 +155,7 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
     const bool all = !changed_only();
     if (all) {
         DrawCellBackground(selected, r);
-        DrawCellFrame(Rect{r.top, r.left, r.bottom, static_cast<int16_t>(r.left + kEyeColumnWidth)}, false,
-                      false, true);
+        DrawExpander(r, false, !is_hidden(item));
         if (row != FirstVisible()) {
             set_fore_color24(kRowSeparator);
             move_to(static_cast<int16_t>(bottom_right.h - 2), r.top);
@@ -153,18 +171,19 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
         if (thumbnails)
             DrawThumbnailCell(get_document_thumbnail(c, t), t, Point{thumb.top, thumb.left}, port);
         if (all) {
+            const int16_t lock = draw_lock_mark(r, true, port);
             get_indexed_pstring(name, kShellTexts, kCanvasLabel);
-            DrawCellText(name, selected, text_rect(r, static_cast<int16_t>(thumb.right + 6), kLockMarkWidth));
+            DrawCellText(name, selected, text_rect(r, static_cast<int16_t>(thumb.right + 6), lock));
         }
         return 1;
     }
     if (item->kind == picture_kind_group) {
         if (!all) return 1;
+        draw_icon_centred(item->group_open ? kIconGroupOpen : kIconGroupClosed, thumb, port);
         DrawCellFrame(thumb, selected, false, false);
+        const int16_t lock = draw_lock_mark(r, is_locked(item), port);
         copy_layer_name(name, item->name);
-        DrawCellText(
-            name, selected,
-            text_rect(r, static_cast<int16_t>(thumb.right + 2), is_locked(item) ? kLockMarkWidth : 0));
+        DrawCellText(name, selected, text_rect(r, static_cast<int16_t>(thumb.right + 2), lock));
         return 1;
     }
     auto x = static_cast<int16_t>(r.left + kThumbnailIndent + (depth - 1) * (t + 8));
@@ -178,11 +197,60 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
         x = static_cast<int16_t>(x + h);
     }
     if (!all) return 1;
-    if (!thumbnails) x = static_cast<int16_t>(x + h * (item->layer_mask ? 2 : 1));
+    const auto icon_top = static_cast<int16_t>(r.top + 3);
+    if (t > kThumbnailsShownAbove) {
+        draw_layer_kind_icon(item, static_cast<int16_t>(r.right - 16), icon_top, port);
+    } else {
+        draw_layer_kind_icon(item, static_cast<int16_t>(x + 2), icon_top, port);
+        if (item->layer_mask) {
+            x = static_cast<int16_t>(x + h);
+            DrawIcon(kIconLayerMask, static_cast<int16_t>(x + 2), icon_top, port);
+        }
+        x = static_cast<int16_t>(x + h);
+    }
+    if (!thumbnails && t > kThumbnailsShownAbove)
+        x = static_cast<int16_t>(x + h * (item->layer_mask ? 2 : 1));
+    const int16_t lock = draw_lock_mark(r, is_locked(item), port);
     copy_layer_name(name, item->name);
-    const int16_t margin = thumbnails || is_locked(item) ? kLockMarkWidth : 0;
-    DrawCellText(name, selected, text_rect(r, x, margin));
+    DrawCellText(name, selected, text_rect(r, x, t > kThumbnailsShownAbove ? kLockMarkWidth : lock));
     return 1;
+}
+
+int16_t CFloThumbList::draw_lock_mark(const Rect& row, bool flag, GrafPtr port) {
+    if (!flag) return 0;
+    DrawIcon(kIconLock, static_cast<int16_t>(row.right - 2 - kLockMarkWidth),
+             static_cast<int16_t>(row.bottom - 2 - kLockMarkWidth), port);
+    return kLockMarkWidth;
+}
+
+int16_t CFloThumbList::layer_kind_icon(const picture* layer) const {
+    if (layer == nullptr) return -1;
+    switch (layer->kind) {
+    case picture_kind_water_color:
+        return icon_override_ >= 0 ? icon_override_ : kIconWatercolour;
+    case picture_kind_liquid_ink:
+        return kIconLiquidInk;
+    case picture_kind_plugin:
+        return kIconPlugin;
+    case picture_kind_text:
+        return kIconText;
+    case picture_kind_shape:
+        return kIconShape;
+    case picture_kind_pixel: {
+        const picture* parent = list_walk_parent(const_cast<picture*>(layer));
+        if (parent && parent->kind == picture_kind_pixel && parent != g_app.current_canvas)
+            return kIconInsidePixelLayer;
+        if (layer->transform_state > 0) return kIconTransformed;
+        return layer->composite_method == 1 ? kIconFirstMethod : kIconPixelLayer;
+    }
+    default:
+        return -1;
+    }
+}
+
+void CFloThumbList::draw_layer_kind_icon(const picture* layer, int16_t left, int16_t top, GrafPtr port) {
+    const int16_t icon = layer_kind_icon(layer);
+    if (icon >= 0) DrawIcon(icon, left, top, port);
 }
 
 int16_t layer_list_height() {

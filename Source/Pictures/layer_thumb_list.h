@@ -28,8 +28,21 @@ class CFloThumbList : public CThumbListGessary {
     // The rectangle of a row in a list whose top-left is given.
     Rect RowRect(int16_t row, Point top_left, Point bottom_right);
 
+    // Icon 130 in the 14 x 14 square whose bottom-right corner is 2 pixels inside the row's; the width
+    // used: 14 when drawn, 0 when flag is clear.
+    static int16_t draw_lock_mark(const Rect& row, bool flag, GrafPtr port);
+    // The icon of the layer's kind with its top-left at (left, top); nothing for a null layer or a kind
+    // without an icon.
+    void draw_layer_kind_icon(const picture* layer, int16_t left, int16_t top, GrafPtr port);
+    // The icon shown for a layer's kind (-1 for none); a watercolour layer shows the icon override when
+    // one is set.
+    int16_t layer_kind_icon(const picture* layer) const;
+    // The icon a watercolour layer shows instead of its own (-1: its own).
+    void set_icon_override(int16_t icon) { icon_override_ = icon; }
+
   private:
     int16_t list_height_ = -1;
+    int16_t icon_override_ = -1;
 };
 
 // The layer at a row of the list walk of the current canvas and its depth (1 at the top level);

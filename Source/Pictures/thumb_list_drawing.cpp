@@ -6,6 +6,7 @@
 #include "Controls/pixmap32.h"
 #include "Controls/text_in_rect.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_icons.h"
 #include "Platform/Win32/win32.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr uint32_t kLightGrey = 0xC0C0C0;
 constexpr uint32_t kNearBlack = 0x020202;
 constexpr uint32_t kCellInside = 0x787878;
 constexpr int16_t kCellTextSize = 6;
+constexpr int16_t kExpanderWidth = 19;
+constexpr int16_t kIconShown = 128, kIconHidden = 129;
 
 // System colours come as 0x00BBGGRR.
 uint32_t from_colorref(uint32_t bgr) {
@@ -77,6 +80,15 @@ void CThumbListGessary::DrawCellFrame(Rect r, bool selected, bool dark_border, b
     if (fill && inside.left < inside.right && inside.top < inside.bottom)
         paint(inside, selected ? list_highlight_color() : kWhite);
     set_fore_color24(kBlack);
+}
+
+void CThumbListGessary::DrawExpander(const Rect& rect, bool selected, bool flag) {
+    DrawCellFrame(Rect{static_cast<int16_t>(rect.top + 1), rect.left, rect.bottom,
+                       static_cast<int16_t>(rect.left + kExpanderWidth)},
+                  selected, false, true);
+    const auto middle = static_cast<int16_t>((rect.top + rect.bottom) / 2);
+    DrawIcon(flag ? kIconShown : kIconHidden, static_cast<int16_t>(rect.left + 2),
+             static_cast<int16_t>(middle - 6), nullptr);
 }
 
 void CThumbListGessary::DrawThumbnailCell(const pixmap32* map, int16_t a, Point top_left, GrafPtr port) {

@@ -35,6 +35,10 @@ class CThumbListGessary {
     // 0x020202, otherwise a light and a dark edge; with fill the inside is painted in the highlight
     // colour (selected) or white. Ends with the fore colour black.
     static void DrawCellFrame(Rect rect, bool selected, bool dark_border, bool fill);
+    // The eye box: 19 pixels wide at the left of rect, from one pixel below its top (a filled cell frame
+    // without the dark border), holding icon 128 (flag set) or 129 two pixels in, its top at rect's
+    // vertical middle minus 6.
+    static void DrawExpander(const Rect& rect, bool selected, bool flag);
     // A frame of a + 2 pixels in 0x404040 at top_left with its inside 0x787878, and the pixel map
     // unscaled, centred in the a x a square.
     static void DrawThumbnailCell(const pixmap32* map, int16_t a, Point top_left, GrafPtr port);

@@ -7,7 +7,9 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_icons.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
@@ -193,6 +195,154 @@ TEST_F(LayersListDrawing, CellTextStaysInsideItsRectangleAndLeavesThePortAsItWas
         }
     if (inside == 0) GTEST_SKIP() << "no interface font on this machine";
     EXPECT_EQ(outside, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The list's icons come from the shipped main resource file.
+class LayersListIcons : public LayersListDrawing {
+  protected:
+    void SetUp() override {
+        LayersListDrawing::SetUp();
+        ref_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                       fsRdPerm);
+        ASSERT_GT(ref_, 0);
+    }
+    void TearDown() override {
+        if (ref_ > 0) close_resource_file(ref_);
+        LayersListDrawing::TearDown();
+    }
+    // True when every opaque pixel of the icon shows in the port with the icon's top-left at (x, y).
+    bool shows_icon(int16_t id, int x, int y) {
+        icon_pixels icon;
+        if (!load_icon(id, icon)) return false;
+        for (int v = 0; v < icon.height; ++v)
+            for (int h = 0; h < icon.width; ++h) {
+                const uint32_t p = icon.argb[v * icon.width + h];
+                if ((p >> 24) != 0 && at(x + h, y + v) != (p & 0xFFFFFF)) return false;
+            }
+        return true;
+    }
+    // Row r's rectangle as the list draws it (the first visible row starts one pixel lower).
+    static Rect row_rect(int r) {
+        return Rect{static_cast<int16_t>(row_top(r) + (r == 0 ? 1 : 0)), static_cast<int16_t>(kList.left + 1),
+                    static_cast<int16_t>(row_top(r) + kRow), static_cast<int16_t>(kList.right - 1)};
+    }
+    // The eye icon's place: 2 pixels into the row, its top 6 above the row's vertical middle.
+    bool shows_eye(int16_t id, int r) {
+        const Rect row = row_rect(r);
+        return shows_icon(id, row.left + 2, (row.top + row.bottom) / 2 - 6);
+    }
+    // The lock's place: a 14-pixel square 2 pixels inside the row's bottom-right corner.
+    bool shows_lock(int r) {
+        const Rect row = row_rect(r);
+        return shows_icon(130, row.right - 16, row.bottom - 16);
+    }
+
+    int16_t ref_ = -1;
+};
+
+TEST_F(LayersListIcons, EyeColumnShowsWhetherEachRowIsShown) {
+    picture* shown = solid_layer(kRed);
+    picture* hidden = solid_layer(kBlue);
+    append(c_, shown);
+    append(c_, hidden); // row 0
+    hidden->flags |= layer_flag_hidden;
+    list_.Draw(window_, kList);
+    EXPECT_TRUE(shows_eye(129, 0));
+    EXPECT_FALSE(shows_eye(128, 0));
+    EXPECT_TRUE(shows_eye(128, 1));
+    EXPECT_FALSE(shows_eye(129, 1));
+    EXPECT_TRUE(shows_eye(128, 2)) << "the canvas row";
+}
+
+TEST_F(LayersListIcons, LockMarkShowsOnLockedLayersAndAlwaysOnTheCanvas) {
+    picture* open = solid_layer(kRed);
+    picture* locked = solid_layer(kBlue);
+    append(c_, open);
+    append(c_, locked); // row 0
+    locked->flags |= layer_flag_locked;
+    list_.Draw(window_, kList);
+    EXPECT_TRUE(shows_lock(0));
+    EXPECT_FALSE(shows_lock(1));
+    EXPECT_TRUE(shows_lock(2));
+}
+
+TEST_F(LayersListIcons, GroupRowsShowTheirOpenOrClosedTriangleInTheThumbnailCell) {
+    picture* closed = make_group(false);
+    picture* open = make_group(true);
+    append(c_, closed);
+    append(c_, open); // row 0
+    open->flags |= layer_flag_locked;
+    list_.Draw(window_, kList);
+    struct Case {
+        int row;
+        int16_t want, other;
+        bool locked;
+    } cases[] = {{0, 143, 142, true}, {1, 142, 143, false}};
+    for (const Case& k : cases) {
+        // Centred in the thumbnail square at row left + 22, row top + 3.
+        const int x = kList.left + 1 + 22 + (kThumb - 14) / 2,
+                  y = row_rect(k.row).top + 3 + (kThumb - 14) / 2;
+        EXPECT_TRUE(shows_icon(k.want, x, y)) << k.row;
+        EXPECT_FALSE(shows_icon(k.other, x, y)) << k.row;
+        EXPECT_EQ(shows_lock(k.row), k.locked) << k.row;
+    }
+}
+
+TEST_F(LayersListIcons, KindIconsFollowTheLayersKindAndSettings) {
+    picture* host = solid_layer(kRed);
+    append(c_, host);
+    list_.Draw(window_, kList);
+    // With thumbnails shown the kind icon sits at the row's top-right.
+    EXPECT_TRUE(shows_icon(131, kList.right - 1 - 16, row_top(0) + 1 + 3));
+
+    struct Case {
+        const char* what;
+        int16_t kind;
+        int16_t composite_method;
+        int8_t transform_state;
+        int16_t icon;
+    } cases[] = {
+        {"pixel layer", picture_kind_pixel, 0, 0, 131},
+        {"pixel layer, method 1", picture_kind_pixel, 1, 0, 140},
+        {"transformed pixel layer", picture_kind_pixel, 1, 1, 139},
+        {"watercolour", picture_kind_water_color, 0, 0, 132},
+        {"liquid ink", picture_kind_liquid_ink, 0, 0, 133},
+        {"plug-in", picture_kind_plugin, 0, 0, 135},
+        {"text", picture_kind_text, 0, 0, 136},
+        {"shape", picture_kind_shape, 0, 0, 137},
+        {"group", picture_kind_group, 0, 0, -1},
+    };
+    // One layer takes each kind in turn: the kinds' own records are not needed to choose an icon.
+    picture* l = make_layer(8, 8, 0, 0);
+    for (const Case& k : cases) {
+        l->kind = k.kind;
+        l->composite_method = k.composite_method;
+        l->transform_state = k.transform_state;
+        EXPECT_EQ(list_.layer_kind_icon(l), k.icon) << k.what;
+    }
+    EXPECT_EQ(list_.layer_kind_icon(nullptr), -1);
+
+    l->kind = picture_kind_water_color;
+    list_.set_icon_override(134);
+    EXPECT_EQ(list_.layer_kind_icon(l), 134) << "the drying pass shows its own icon";
+    EXPECT_EQ(list_.layer_kind_icon(host), 131) << "only watercolour layers take the override";
+    l->kind = picture_kind_pixel;
+    l->composite_method = 0;
+    l->transform_state = 0;
+    dispose_layer(l);
+}
+
+TEST_F(LayersListIcons, WithSmallThumbnailsTheKindIconFollowsTheIndentation) {
+    get_thumb_list_settings().layer_size = 0;
+    ASSERT_LE(get_thumb_list_settings().LayerThumbPixels(), 20);
+    append(c_, solid_layer(kRed));
+    list_.Draw(window_, kList);
+    // x = row left + 22, the icon at (x + 2, top + 3).
+    EXPECT_TRUE(shows_icon(131, kList.left + 1 + 22 + 2, kList.top + 1 + 3));
 }
 
 } // namespace

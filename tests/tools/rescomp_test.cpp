@@ -118,6 +118,24 @@ resource 'DATA' -2 "named" {
     EXPECT_EQ(id, -2);
 }
 
+// Icons are stored as width and height (big-endian u16) and big-endian 0xAARRGGBB pixels, '.' transparent.
+TEST_F(RescompTest, IconRowsBecomePixelsWithTransparency) {
+    const char* source = R"(icon 300 "arrow" {
+  size 3 2
+  color "k" 0x000000 color "r" 0xFF8001
+  row "k.r"
+  row ".rk"
+}
+)";
+    std::string out = dir_ + "/out.rsr";
+    ASSERT_EQ(compile(dir_, source, out), 0);
+    ASSERT_GT(open_resource_file_path(out, fsRdPerm), 0);
+    EXPECT_EQ(bytes_of(get_resource(four_cc("PXIC"), 300)),
+              (std::vector<uint8_t>{0,    3, 0, 2,                                                 // 3 x 2
+                                    0xFF, 0, 0, 0, 0,    0,    0,    0,    0xFF, 0xFF, 0x80, 0x01, // k . r
+                                    0,    0, 0, 0, 0xFF, 0xFF, 0x80, 0x01, 0xFF, 0,    0,    0})); // . r k
+}
+
 TEST_F(RescompTest, BadSourcesWriteNothing) {
     struct Case {
         const char* what;
@@ -136,6 +154,17 @@ TEST_F(RescompTest, BadSourcesWriteNothing) {
         {"alert without text", "alert 1 { button \"OK\" }"},
         {"default beyond buttons", "alert 1 { button \"OK\" default 2 text \"t\" }"},
         {"missing brace", "strings 1 { \"a\""},
+        {"icon row narrower than the icon", "icon 1 { size 2 1 color \"k\" 0 row \"k\" }"},
+        {"icon with a row missing", "icon 1 { size 1 2 color \"k\" 0 row \"k\" }"},
+        {"icon with a row too many", "icon 1 { size 1 1 color \"k\" 0 row \"k\" row \"k\" }"},
+        {"icon character without a colour", "icon 1 { size 1 1 row \"x\" }"},
+        {"icon colour for '.'", "icon 1 { size 1 1 color \".\" 0 row \".\" }"},
+        {"icon colour of two characters", "icon 1 { size 1 1 color \"ab\" 0 row \".\" }"},
+        {"icon colour over 24 bits", "icon 1 { size 1 1 color \"k\" 0x1000000 row \"k\" }"},
+        {"icon wider than 64", "icon 1 { size 65 1 row \"" + std::string(65, '.') + "\" }"},
+        {"icon of size 0", "icon 1 { size 0 1 }"},
+        {"icon rows before its size", "icon 1 { row \".\" size 1 1 }"},
+        {"icon without a size", "icon 1 { }"},
     };
     std::string out = dir_ + "/out.rsr";
     const std::string good = "strings 1 { \"kept\" }";
@@ -181,6 +210,14 @@ TEST_F(RescompTest, ShippedMainResourceFileHasTheStartUpTexts) {
     for (int16_t id : {6, 34, 131, 140, 146, 210, 320})
         EXPECT_NE(get_resource(four_cc("ALRT"), id), nullptr) << "alert " << id;
     EXPECT_NE(get_resource(four_cc("PAT#"), 1), nullptr);
+    // The Layers list's icons: the eyes 15 x 14, the others 14 x 14.
+    for (int16_t id : {128, 129, 130, 131, 132, 133, 135, 136, 137, 138, 139, 140, 141, 142, 143}) {
+        std::vector<uint8_t> icon = bytes_of(get_resource(four_cc("PXIC"), id));
+        ASSERT_GE(icon.size(), 4u) << "icon " << id;
+        const int width = icon[0] << 8 | icon[1], height = icon[2] << 8 | icon[3];
+        EXPECT_EQ(width, id <= 129 ? 15 : 14) << "icon " << id;
+        EXPECT_EQ(height, 14) << "icon " << id;
+    }
 }
 
 } // namespace

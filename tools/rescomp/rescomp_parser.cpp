@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -246,11 +247,14 @@ class Parser {
         } else if (is_word("menu")) {
             advance();
             menu(line);
+        } else if (is_word("icon")) {
+            advance();
+            icon(line);
         } else if (is_word("resource")) {
             advance();
             resource(line);
         } else {
-            fail("expected file, strings, alert, menu or resource");
+            fail("expected file, strings, alert, menu, icon or resource");
         }
     }
 
@@ -380,6 +384,52 @@ class Parser {
         b.be(uint64_t(count), 2);
         b.v.insert(b.v.end(), items.v.begin(), items.v.end());
         add(code_value("MENU"), id, "", std::move(b.v), line);
+    }
+
+    // 'PXIC': width and height (u16 each, 1 to 64), then the pixels row by row as big-endian 0xAARRGGBB;
+    // '.' is transparent (0), every other character names a colour given before the rows, drawn opaque.
+    void icon(int line) {
+        int64_t id = number(-32768, 32767, "icon id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        int64_t width = 0, height = 0;
+        std::map<char, uint32_t> colors;
+        std::vector<std::string> rows;
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("size")) {
+                advance();
+                if (!rows.empty()) fail("size comes before the rows");
+                width = number(1, 64, "icon width");
+                height = number(1, 64, "icon height");
+            } else if (is_word("color")) {
+                advance();
+                std::string c = string("colour character");
+                if (c.size() != 1 || c[0] == '.') fail("a colour is named by one character other than '.'");
+                if (colors.count(c[0])) fail("colour character defined twice");
+                colors[c[0]] = 0xFF000000u | uint32_t(number(0, 0xFFFFFF, "colour"));
+            } else if (is_word("row")) {
+                advance();
+                if (width == 0) fail("size comes before the rows");
+                std::string r = string("icon row");
+                if (int64_t(r.size()) != width) fail("row is not as wide as the icon");
+                for (char c : r)
+                    if (c != '.' && !colors.count(c)) fail(std::string("no colour for '") + c + "'");
+                rows.push_back(r);
+            } else {
+                fail("expected size, color or row");
+            }
+        }
+        if (width == 0) fail("icon without a size");
+        if (int64_t(rows.size()) != height)
+            fail("icon has " + std::to_string(rows.size()) + " rows, not " + std::to_string(height));
+        advance();
+        Bytes b;
+        b.be(uint64_t(width), 2);
+        b.be(uint64_t(height), 2);
+        for (const std::string& r : rows)
+            for (char c : r)
+                b.be(c == '.' ? 0u : colors[c], 4);
+        add(code_value("PXIC"), id, name, std::move(b.v), line);
     }
 
     void resource(int line) {
