@@ -7,31 +7,15 @@
 #include "AppShell/app_globals.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_record.h"
+#include "support/engine_test_setup.h"
 
 namespace undotest {
 
 void ensure_library() {
     static bool started = false;
     if (started) return;
-    std::string base = std::filesystem::temp_directory_path().string() + "/undotest-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
-    std::string folder = base + "/";
-    std::string prefixed(1, static_cast<char>(folder.size()));
-    prefixed += folder;
-    RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
-    ASSERT_TRUE(RIP_instance().init());
-    // The temporary file opens with the first tile written out; steps share tiles only once it is open.
-    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
-    ASSERT_NE(db, nullptr);
-    std::vector<uint32_t> row(240);
-    for (size_t i = 0; i < row.size(); ++i)
-        row[i] = static_cast<uint32_t>(i);
-    db->pb_put(0, 0, 240, row.data());
-    ITile* tile = db->load_tile(0, 0, true, false);
-    ASSERT_NE(tile, nullptr);
-    RIP_instance().GetTileManager().write_tile(tile, db->GetTileControl(0));
-    db->dispose_database();
-    ASSERT_TRUE(RIP_instance().GetTileManager().GetTempFileOpen());
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("undotest"));
+    ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
     started = true;
 }
 

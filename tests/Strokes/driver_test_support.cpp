@@ -30,15 +30,7 @@ void ensure_engine() {
     static bool started = false;
     if (started) return;
     ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("stroketest"));
-    // Undo steps share tiles with their target only once the temporary file is open.
-    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
-    ASSERT_NE(db, nullptr);
-    std::vector<uint32_t> row(240, 0x00123456u);
-    db->pb_put(0, 0, 240, row.data());
-    ITile* tile = db->load_tile(0, 0, true, false);
-    ASSERT_NE(tile, nullptr);
-    RIP_instance().GetTileManager().write_tile(tile, db->GetTileControl(0));
-    db->dispose_database();
+    ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
     build_engine_context();
     ASSERT_TRUE(start_brush_engine());
     ASSERT_TRUE(allocate_kept_points());

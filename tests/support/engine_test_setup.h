@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Brushes/brush_variant.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -20,6 +21,22 @@ inline void start_scratch_tile_library(const char* stem) {
     prefixed += folder;
     RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
     ASSERT_TRUE(RIP_instance().init());
+}
+
+// Writes one tile out so that the library's temporary file is open: undo steps share tiles with their
+// target only from then on. Run it inside ASSERT_NO_FATAL_FAILURE.
+inline void open_tile_temp_file() {
+    IPictureDatabase* db = RIP_instance().CreatePictureDatabase(240, 240, 0, tdt_pixels, 0, 0);
+    ASSERT_NE(db, nullptr);
+    std::vector<uint32_t> row(240);
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<uint32_t>(i);
+    db->pb_put(0, 0, 240, row.data());
+    ITile* tile = db->load_tile(0, 0, true, false);
+    ASSERT_NE(tile, nullptr);
+    RIP_instance().GetTileManager().write_tile(tile, db->GetTileControl(0));
+    db->dispose_database();
+    ASSERT_TRUE(RIP_instance().GetTileManager().GetTempFileOpen());
 }
 
 // Sets every animator of the variant to expr_none, so that no pen input drives its dabs.
