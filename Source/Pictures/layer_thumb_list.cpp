@@ -8,6 +8,7 @@
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_icons.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -22,6 +23,7 @@ constexpr int16_t kThumbnailIndent = 22;
 constexpr int16_t kLockMarkWidth = 14;
 constexpr int16_t kThumbnailsShownAbove = 20;
 constexpr uint32_t kRowSeparator = 0x808080;
+constexpr uint32_t kMaskCross = 0xFF8080;
 
 // Icons of the list.
 constexpr int16_t kIconLock = 130;
@@ -204,7 +206,12 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
         draw_layer_kind_icon(item, static_cast<int16_t>(x + 2), icon_top, port);
         if (item->layer_mask) {
             x = static_cast<int16_t>(x + h);
-            DrawIcon(kIconLayerMask, static_cast<int16_t>(x + 2), icon_top, port);
+            const auto mask_left = static_cast<int16_t>(x + 2);
+            DrawIcon(kIconLayerMask, mask_left, icon_top, port);
+            if (!item->layer_mask->active)
+                draw_disabled_mask_cross(Rect{icon_top, mask_left,
+                                              static_cast<int16_t>(icon_top + kLockMarkWidth),
+                                              static_cast<int16_t>(mask_left + kLockMarkWidth)});
         }
         x = static_cast<int16_t>(x + h);
     }
@@ -221,6 +228,18 @@ int16_t CFloThumbList::draw_lock_mark(const Rect& row, bool flag, GrafPtr port) 
     DrawIcon(kIconLock, static_cast<int16_t>(row.right - 2 - kLockMarkWidth),
              static_cast<int16_t>(row.bottom - 2 - kLockMarkWidth), port);
     return kLockMarkWidth;
+}
+
+void CFloThumbList::draw_disabled_mask_cross(const Rect& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    pen_normal();
+    set_fore_color24(kMaskCross);
+    const auto right = static_cast<int16_t>(rect.right - 1), bottom = static_cast<int16_t>(rect.bottom - 1);
+    move_to(rect.left, rect.top);
+    line_to(right, bottom);
+    move_to(right, rect.top);
+    line_to(rect.left, bottom);
+    set_fore_color24(0);
 }
 
 int16_t CFloThumbList::layer_kind_icon(const picture* layer) const {

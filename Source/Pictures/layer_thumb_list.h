@@ -34,6 +34,8 @@ class CFloThumbList : public CThumbListGessary {
     // The icon of the layer's kind with its top-left at (left, top); nothing for a null layer or a kind
     // without an icon.
     void draw_layer_kind_icon(const picture* layer, int16_t left, int16_t top, GrafPtr port);
+    // Two diagonals across rect in 0xFF8080: the mark of a switched-off layer mask.
+    static void draw_disabled_mask_cross(const Rect& rect);
     // The icon shown for a layer's kind (-1 for none); a watercolour layer shows the icon override when
     // one is set.
     int16_t layer_kind_icon(const picture* layer) const;

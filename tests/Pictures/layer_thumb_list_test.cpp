@@ -6,6 +6,7 @@
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_icons.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -343,6 +344,23 @@ TEST_F(LayersListIcons, WithSmallThumbnailsTheKindIconFollowsTheIndentation) {
     list_.Draw(window_, kList);
     // x = row left + 22, the icon at (x + 2, top + 3).
     EXPECT_TRUE(shows_icon(131, kList.left + 1 + 22 + 2, kList.top + 1 + 3));
+}
+
+TEST_F(LayersListIcons, WithSmallThumbnailsTheLayerMaskShowsItsIconCrossedWhenSwitchedOff) {
+    get_thumb_list_settings().layer_size = 0;
+    const int h = get_thumb_list_settings().LayerThumbPixels() + 6;
+    picture* masked = solid_layer(kRed);
+    append(c_, masked);
+    ASSERT_TRUE(new_layer_mask(masked, Rect{0, 0, 40, 40}, 255));
+    // The mask icon one row height right of the kind icon; the cross runs through its corners.
+    const int x = kList.left + 1 + 22 + h + 2, y = kList.top + 1 + 3;
+    for (uint8_t active : {1, 0}) {
+        masked->layer_mask->active = active;
+        fill_port(0xFFFFFF);
+        list_.Draw(window_, kList);
+        EXPECT_EQ(shows_icon(138, x, y), active == 1) << int(active);
+        EXPECT_EQ(at(x, y) == 0xFF8080u && at(x + 13, y) == 0xFF8080u, active == 0) << int(active);
+    }
 }
 
 } // namespace
