@@ -193,23 +193,6 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
 }
 
-// Files may grow to no more than a limit while it is held; writes past it fail as on a full disk.
-struct file_size_limit {
-    rlimit saved{};
-    void (*saved_handler)(int);
-    explicit file_size_limit(rlim_t bytes) {
-        saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, saved_handler);
-    }
-};
-
 TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
     nativetest::document_holder small(nativetest::make_document(volume, dir, "Doc.rif", 5, 5));
     small.c->has_file = 1;
@@ -221,7 +204,7 @@ TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
     big.c->has_file = 1;
     set_canvas_save_uncompressed(big.c, true);
     {
-        file_size_limit limit(old_bytes.size() + 2048);
+        nativetest::file_size_limit limit(old_bytes.size() + 2048);
         // The save fails, Save As is offered and cancelled.
         EXPECT_FALSE(save_document(big.c, false, true, false));
     }

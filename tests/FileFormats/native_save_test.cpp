@@ -31,23 +31,6 @@ class NativeSaving : public StreamFixture {
     }
 };
 
-// Files may grow to no more than a limit while it is held; writes past it fail as on a full disk.
-struct file_size_limit {
-    rlimit saved{};
-    void (*saved_handler)(int);
-    explicit file_size_limit(rlim_t bytes) {
-        saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, saved_handler);
-    }
-};
-
 TEST_F(NativeSaving, ASuccessfulSaveReplacesTheOldFileAndLeavesNothingElse) {
     write_file_bytes("doc.riff", Bytes(100, 0xAB));
     document_holder doc(make_rich_document(volume_, folder_, "doc.riff"));

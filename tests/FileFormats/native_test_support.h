@@ -2,6 +2,9 @@
 // Documents for the native reader and writer tests: a canvas with planes, mask channels and a tree of
 // layers of several kinds, its save and its reading back, and a field-by-field comparison of two
 // documents.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 #include "FileFormats/native_reader.h"
@@ -38,6 +41,23 @@ struct document_holder {
     }
     document_holder(const document_holder&) = delete;
     document_holder& operator=(const document_holder&) = delete;
+};
+
+// Files may grow to no more than a limit while it is held; writes past it fail as on a full disk.
+struct file_size_limit {
+    rlimit saved{};
+    void (*saved_handler)(int);
+    explicit file_size_limit(rlim_t bytes) {
+        saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, saved_handler);
+    }
 };
 
 } // namespace nativetest

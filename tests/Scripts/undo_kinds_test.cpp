@@ -363,20 +363,6 @@ TEST_F(UndoKinds, CancelledLayerCopyKeepsTheLayersMask) {
     EXPECT_NE(slot_database(layer->layer_mask->plane), nullptr);
 }
 
-frisket* square_frisket(int left, int top, int right, int bottom) {
-    frisket* f = new_frisket();
-    f->flags = frisket_selected;
-    f->point_count = 4;
-    f->points = NewHandle(5 * sizeof(frisket_point));
-    auto* p = reinterpret_cast<frisket_point*>(*f->points);
-    const int xs[] = {left, right, right, left, left}, ys[] = {top, top, bottom, bottom, top};
-    for (int i = 0; i < 5; ++i)
-        p[i] = frisket_point{xs[i] << 16, ys[i] << 16};
-    f->bounds[0] = left << 16, f->bounds[1] = top << 16, f->bounds[2] = right << 16,
-    f->bounds[3] = bottom << 16;
-    return f;
-}
-
 // Top bytes of the document's image: 0 selected, 0xff not selected.
 std::vector<uint8_t> selection_mask(canvas* c) {
     std::vector<uint8_t> out;

@@ -62,20 +62,6 @@ void put_pixel(picture* p, int x, int y, uint32_t v) {
     slot_database(p->image_plane)->pb_put(static_cast<short>(y), static_cast<short>(x), 1, &v);
 }
 
-frisket* square_frisket(int left, int top, int right, int bottom) {
-    frisket* f = new_frisket();
-    f->flags = frisket_selected;
-    f->point_count = 4;
-    f->points = NewHandle(5 * sizeof(frisket_point));
-    auto* p = reinterpret_cast<frisket_point*>(*f->points);
-    const int xs[] = {left, right, right, left, left}, ys[] = {top, top, bottom, bottom, top};
-    for (int i = 0; i < 5; ++i)
-        p[i] = frisket_point{xs[i] << 16, ys[i] << 16};
-    f->bounds[0] = left << 16, f->bounds[1] = top << 16, f->bounds[2] = right << 16,
-    f->bounds[3] = bottom << 16;
-    return f;
-}
-
 // A canvas mask whose dialog changed its polarity (inverting its values), overlay and name: undo gives
 // back all four and the values as they were; redo the new ones.
 TEST_F(UndoMaskKinds, MaskAttributesBothWays) {

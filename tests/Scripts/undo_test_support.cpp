@@ -6,7 +6,9 @@
 
 #include "AppShell/app_globals.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
+#include "Selections/frisket.h"
 #include "support/engine_test_setup.h"
 
 namespace undotest {
@@ -83,6 +85,20 @@ document::~document() {
     }
     if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
     reset_undo_pool_for_testing();
+}
+
+frisket* square_frisket(int left, int top, int right, int bottom) {
+    frisket* f = new_frisket();
+    f->flags = frisket_selected;
+    f->point_count = 4;
+    f->points = NewHandle(5 * sizeof(frisket_point));
+    auto* p = reinterpret_cast<frisket_point*>(*f->points);
+    const int xs[] = {left, right, right, left, left}, ys[] = {top, top, bottom, bottom, top};
+    for (int i = 0; i < 5; ++i)
+        p[i] = frisket_point{xs[i] << 16, ys[i] << 16};
+    f->bounds[0] = left << 16, f->bounds[1] = top << 16, f->bounds[2] = right << 16,
+    f->bounds[3] = bottom << 16;
+    return f;
 }
 
 } // namespace undotest

@@ -9,6 +9,8 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 
+struct frisket;
+
 namespace undotest {
 
 void ensure_library();
@@ -32,5 +34,8 @@ struct document {
     document(const document&) = delete;
     document& operator=(const document&) = delete;
 };
+
+// A selected square outline, (left, top) to (right, bottom) in whole pixels, closed by a fifth point.
+frisket* square_frisket(int left, int top, int right, int bottom);
 
 } // namespace undotest
