@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "AppShell/ring_list.h"
+#include "DocumentWindows/view_transform.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 class IPictureDatabase;
@@ -158,6 +159,7 @@ struct canvas : picture {
     int32_t view_centre[2]; // x, y in 16.16
     int32_t view_angle;
     int32_t view_rotation[4];
+    view_transform view; // rebuilt from the view fields above whenever they change
     int32_t window_was_maximised, frame_was_maximised;
     uint8_t output_preview_on, impasto_shown;
     SurfaceLighting* lighting; // made on first use by the lighting code
