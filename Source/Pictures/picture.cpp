@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "Effects/mosaic_tile_store.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
@@ -265,6 +266,8 @@ int16_t release_picture(picture* pic) {
         c->lighting = nullptr;
         // The steps are records of the undo manager's shared pool: each goes back to it.
         empty_undo_lists(c);
+        free_mosaic_tile_list(&c->mosaic_lists[0]);
+        free_tile_style_list(&c->mosaic_lists[1]);
         dispose_rulers_and_guides(c);
     }
     for (picture_database* slot :

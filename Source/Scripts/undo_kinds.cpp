@@ -18,6 +18,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
+#include "Scripts/undo_mosaic_kinds.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
@@ -541,12 +542,12 @@ void apply_undo_record(undo_record* r) {
     case 27:
         restore_undo_planes(r);
         break;
-    case 28: {
-        const uint32_t colour = d->paper_color;
-        d->paper_color = static_cast<uint32_t>(r->saved_long);
-        r->saved_long = static_cast<int32_t>(colour);
+    case 24:
+    case 25:
+    case 26:
+    case 28:
+        apply_mosaic_undo(r);
         break;
-    }
     case 30:
         replay_steps(r, replay_direction::backward);
         apply_command_tail(r, true);
@@ -612,7 +613,6 @@ void apply_undo_record(undo_record* r) {
         exchange_layer_copy(r, d);
         break;
     default:
-        // Mosaic tiles (24 to 26) need the mosaic's tile lists, which no record keeps yet.
         break;
     }
 }

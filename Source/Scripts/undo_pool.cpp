@@ -5,10 +5,12 @@
 
 #include <cstring>
 
+#include "Effects/mosaic_tile_store.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_mosaic_kinds.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/frisket.h"
@@ -88,6 +90,8 @@ void free_geometry(list_node& head) {
         for (picture_database* slot : {&g->image, &g->rendering, &g->extra, &g->wet, &g->plane4, &g->plane5})
             release_database_ref(*slot);
         free_plain_list(g->item_blocks);
+        free_mosaic_tile_list(&g->mosaic_items);
+        free_tile_style_list(&g->mosaic_extras);
         free_ptr(reinterpret_cast<Ptr>(g));
     }
 }
@@ -201,6 +205,7 @@ void free_undo_record(undo_record* r) {
     free_plain_list(r->layer_moves);
     dispose_layer_list(r->floaters);
     free_geometry(r->geometry);
+    free_mosaic_saves(r);
     free_undo_steps(r);
     free_shape_saves(r);
     free_ptr(reinterpret_cast<Ptr>(r->saved_name));
