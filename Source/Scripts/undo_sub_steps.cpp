@@ -10,6 +10,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_plugin_steps.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Selections/selection_state.h"
@@ -163,6 +164,9 @@ void apply(undo_step* s, undo_record* r, replay_direction direction) {
     case step_layer_planes:
         exchange_planes(s, r);
         break;
+    case step_plugin_layer:
+        replay_plugin_layer_step(s, direction);
+        break;
     default:
         break;
     }
@@ -287,6 +291,7 @@ void free_undo_steps(undo_record* r) {
     while (!list_is_empty(&r->steps)) {
         auto* s = reinterpret_cast<undo_step*>(r->steps.next);
         list_remove(as_node(s));
+        release_plugin_layer_step(s);
         if (s->type == step_layer_removed && s->subject != nullptr && s->keep != s->subject)
             dispose_layer(s->subject);
         if (s->type == step_layer_planes) {

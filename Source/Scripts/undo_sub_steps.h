@@ -19,6 +19,7 @@ enum undo_step_type : int16_t {
     step_transform_state = 5,
     step_group_bounds = 6,
     step_layer_planes = 7,
+    step_plugin_layer = 8,
 };
 
 struct undo_step {
@@ -42,6 +43,12 @@ struct undo_step {
     uint8_t image_saved, plane4_saved, extra_saved, size_saved;
     int16_t rows, columns, content_x, content_y, origin_x, origin_y;
     Rect bounds;
+    // Plug-in layer: the plug-in's state block, exchanged with the layer's, and its data block, both
+    // owned by the note; the area; whether undo and redo redraw through the layer's own rendering.
+    Handle state;
+    Handle data;
+    Rect rect;
+    uint8_t rerender;
 };
 
 // What a caller asks undo_save_layer_planes to save: a rectangle of the layer's database.

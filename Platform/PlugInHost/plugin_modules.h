@@ -1,0 +1,28 @@
+#pragma once
+// Plug-in modules as the program's plug-in host loads them: a module is found by its name, loaded, asked
+// for its one entry point and freed again. Modules here live inside the process: whoever provides one
+// registers it by name with its entry point, and the host loads it like any other.
+#include <cstdint>
+
+// The entry point of a module: the selector as a zero-terminated string and the selector's message
+// block; the result is the module's 32-bit error code, 0 meaning success.
+using plugin_entry_proc = int32_t (*)(const char* selector, void* message);
+
+struct plugin_module;
+
+// Makes a module loadable under name (at most 255 characters). A null entry makes a module that loads but
+// exports no entry point. Registering a name again replaces its entry point for later loads. False for
+// an empty or over-long name.
+bool register_plugin_module(const char* name, plugin_entry_proc entry);
+// Removes the name; modules loaded from it stay usable until they are freed.
+void unregister_plugin_module(const char* name);
+
+// A loaded module, or null when no module of that name exists.
+plugin_module* load_plugin_module(const char* name);
+// The module's entry point, null when it exports none (or for a null module).
+plugin_entry_proc plugin_module_entry(const plugin_module* module);
+// Frees a loaded module; null is ignored.
+void free_plugin_module(plugin_module* module);
+
+// The number of modules loaded and not yet freed, over all names.
+int32_t loaded_plugin_module_count();

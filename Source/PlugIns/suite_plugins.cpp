@@ -1,0 +1,119 @@
+#include "PlugIns/suite_plugins.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/PlugInHost/plugin_modules.h"
+
+suite_plugin* current_suite_plugin = nullptr;
+list_node layer_plugin_list = {nullptr, nullptr};
+
+namespace {
+
+constexpr size_t kMaxPstring = 63;
+
+void set_pstring(unsigned char (&out)[64], const char* text) {
+    const size_t n = text != nullptr ? std::min(std::strlen(text), kMaxPstring) : 0;
+    out[0] = static_cast<unsigned char>(n);
+    if (n != 0) std::memcpy(out + 1, text, n);
+}
+
+// Calls the entry point with a header-only block, for the host's own announcements.
+void announce(suite_plugin* plugin, const char* selector) {
+    plugin_entry_proc entry = plugin_module_entry(plugin->module.module);
+    if (entry == nullptr) return;
+    suite_message header{plugin->reference, plugin->globals, nullptr};
+    entry(selector, &header);
+    plugin->globals = header.globals;
+}
+
+} // namespace
+
+suite_plugin* new_suite_plugin(const char* module_name, const char* name, const char* menu_text) {
+    if (module_name == nullptr || std::strlen(module_name) >= sizeof(suite_plugin::module_name))
+        return nullptr;
+    auto* plugin = reinterpret_cast<suite_plugin*>(alloc_ptr_clear(sizeof(suite_plugin)));
+    if (plugin == nullptr) return nullptr;
+    plugin->reference = plugin;
+    std::strcpy(plugin->module_name, module_name);
+    set_pstring(plugin->name, name);
+    set_pstring(plugin->menu_text, menu_text);
+    return plugin;
+}
+
+void add_layer_plugin(suite_plugin* plugin) {
+    if (plugin == nullptr) return;
+    if (layer_plugin_list.next == nullptr) list_init(&layer_plugin_list);
+    list_insert_after(layer_plugin_list.prev, as_node(plugin));
+}
+
+void dispose_suite_plugin(suite_plugin* plugin) {
+    if (plugin == nullptr) return;
+    if (plugin->next != nullptr) list_remove(as_node(plugin));
+    if (current_suite_plugin == plugin) current_suite_plugin = nullptr;
+    free_plugin_module(plugin->module.module);
+    free_ptr(reinterpret_cast<Ptr>(plugin));
+}
+
+int32_t load_plugin(suite_plugin* plugin) {
+    if (plugin == nullptr) return kPluginCannotLoad;
+    if (plugin->module.load_count == 0) {
+        plugin->module.module = load_plugin_module(plugin->module_name);
+        if (plugin->module.module == nullptr) return kPluginCannotLoad;
+        plugin->module.load_count = 1;
+        announce(plugin, kSelectorReload);
+        return 0;
+    }
+    ++plugin->module.load_count;
+    return 0;
+}
+
+void release_plugin(suite_plugin* plugin) {
+    if (plugin == nullptr || plugin->module.load_count <= 0) return;
+    if (--plugin->module.load_count != 0) return;
+    announce(plugin, kSelectorUnload);
+    free_plugin_module(plugin->module.module);
+    plugin->module.module = nullptr;
+}
+
+int32_t hold_plugin_lock(suite_plugin* plugin) {
+    if (plugin == nullptr) return kPluginCannotLoad;
+    if (plugin->module.lock_count == 0) {
+        const int32_t loaded = load_plugin(plugin);
+        if (loaded != 0) return loaded;
+    }
+    ++plugin->module.lock_count;
+    return 0;
+}
+
+void drop_plugin_lock(suite_plugin* plugin) {
+    if (plugin == nullptr || plugin->module.lock_count <= 0) return;
+    if (--plugin->module.lock_count == 0) release_plugin(plugin);
+}
+
+int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* message) {
+    if (plugin == nullptr || selector == nullptr) return kPluginCannotLoad;
+    // The load for this call is a load of its own, given back afterwards; a locked module keeps the
+    // lock's load and so stays in memory.
+    if (load_plugin(plugin) != 0) return kPluginCannotLoad;
+    plugin_entry_proc entry = plugin_module_entry(plugin->module.module);
+    if (entry == nullptr) {
+        release_plugin(plugin);
+        return kPluginCannotLoad;
+    }
+    suite_message own_header{};
+    auto* header = message != nullptr ? static_cast<suite_message*>(message) : &own_header;
+    header->plugin_reference = plugin->reference;
+    header->globals = plugin->globals;
+    header->basic_suite = nullptr;
+    current_suite_plugin = plugin;
+    const int32_t result = entry(selector, header);
+    plugin->globals = header->globals;
+    if (std::strcmp(selector, kSelectorLock) == 0)
+        hold_plugin_lock(plugin);
+    else if (std::strcmp(selector, kSelectorUnlock) == 0)
+        drop_plugin_lock(plugin);
+    release_plugin(plugin);
+    return result;
+}
