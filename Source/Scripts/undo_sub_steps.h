@@ -6,6 +6,7 @@
 
 #include "AppShell/ring_list.h"
 #include "Pictures/picture.h"
+#include "Text/text_undo_snapshots.h"
 
 struct undo_record;
 struct shape_layer;
@@ -49,6 +50,12 @@ struct undo_step {
     Handle data;
     Rect rect;
     uint8_t rerender;
+    // Text typed or deleted: where, and a copy of the characters (null when it could not be made).
+    int16_t text_start, text_end;
+    char* chars;
+    // Text attributes and text content, filled and exchanged by the text code.
+    text_parameter_snapshot text_parameters;
+    text_curve_snapshot text_curve;
 };
 
 // What a caller asks undo_save_layer_planes to save: a rectangle of the layer's database.
