@@ -72,5 +72,3 @@ bool is_brush_ghost_shown() { return g_brush_ghost_shown; }
 void erase_brush_ghost() { g_brush_ghost_shown = false; }
 
 void handle_document_key(event_record* event) { (void)event; }
-
-void draw_document_window_frame(WindowPtr window) { (void)window; }

@@ -5,6 +5,7 @@
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_regions.h"
+#include "DocumentWindows/document_frame.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 struct window_record;
@@ -27,7 +28,5 @@ bool is_brush_ghost_shown();
 void erase_brush_ghost();
 // The document window's key handler: gets every key that no open selector pop-up takes.
 void handle_document_key(event_record* event);
-// Redraws a document window's frame parts.
-void draw_document_window_frame(WindowPtr window);
 // A byte of the document display state that the redraw code tests.
 extern uint8_t display_mode_flag;

@@ -1,6 +1,7 @@
 #include "Pictures/canvas_rebuild.h"
 
 #include "AppShell/app_globals.h"
+#include "AppShell/document_zoom.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -121,6 +122,8 @@ canvas* rebuild_current_canvas(int16_t height, int16_t width, const file_referen
             report_error(kErrorNoScratchRecord);
             return nullptr;
         }
+        // The scroll space and the visible part follow the new size.
+        set_document_zoom(c->zoom, nullptr);
     }
     if (clear && !make_composite_channel(c)) {
         report_error(kErrorNoScratchRecord);

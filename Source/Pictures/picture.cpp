@@ -5,6 +5,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "Effects/mosaic_tile_store.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -210,6 +211,7 @@ canvas* create_canvas(canvas_options options) {
     c->view_centre[1] = height * 0x8000;
     c->zoom = 0x10000;
     c->view_rotation[0] = c->view_rotation[3] = 0x10000;
+    update_view_geometry(c, false);
     if (options.file) {
         copy_name(c->file_name, sizeof c->file_name, options.file->name);
         copy_name(c->name, 33, options.file->name);

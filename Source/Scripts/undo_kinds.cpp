@@ -20,6 +20,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_mosaic_kinds.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_resize_view.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Scripts/script_session.h"
@@ -530,6 +531,7 @@ void apply_undo_record(undo_record* r) {
         break;
     case 22:
         exchange_resize(r, d);
+        refresh_view_after_resize_exchange(d);
         redraw_element(kDocumentInfoElement, 0);
         break;
     case 23: {

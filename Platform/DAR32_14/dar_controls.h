@@ -1,0 +1,58 @@
+#pragma once
+// Controls of the window layer: scroll bars and the like, owned by a window, with 16-bit value, minimum
+// and maximum, a 32-bit reference value the program chooses, a rectangle in the window's local
+// coordinates and a highlight (0 active, 255 inactive).
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+struct layer_window;
+
+struct layer_control {
+    layer_window* owner = nullptr;
+    Rect bounds{};
+    int16_t definition = 0; // 16 scroll bar
+    int16_t value = 0, minimum = 0, maximum = 0;
+    int32_t reference = 0;
+    uint8_t visible = 0;
+    uint8_t highlight = 0;
+};
+using ControlHandle = layer_control*;
+
+constexpr int16_t scroll_bar_definition = 16;
+
+// Part codes of a scroll bar.
+constexpr int16_t in_up_button = 20;
+constexpr int16_t in_down_button = 21;
+constexpr int16_t in_page_up = 22;
+constexpr int16_t in_page_down = 23;
+constexpr int16_t in_thumb = 129;
+
+// Null when memory is short. The value is kept within minimum and maximum.
+ControlHandle new_control(layer_window* owner, const Rect* bounds, ConstStringPtr title, bool visible,
+                          int16_t value, int16_t minimum, int16_t maximum, int16_t definition,
+                          int32_t reference);
+void dispose_control(ControlHandle c);
+// Disposes every control of the window (the window's own disposal leaves its controls to the caller).
+void kill_controls(layer_window* owner);
+// The window's controls in the order they were made: pass null for the first, then the previous one.
+ControlHandle next_control(layer_window* owner, ControlHandle after);
+
+int32_t get_control_reference(ControlHandle c);
+int16_t get_control_value(ControlHandle c);
+// The value is pinned to the control's minimum and maximum.
+void set_control_value(ControlHandle c, int16_t value);
+int16_t get_control_minimum(ControlHandle c);
+int16_t get_control_maximum(ControlHandle c);
+// A maximum below the minimum becomes the minimum; the value follows into the new range.
+void set_control_maximum(ControlHandle c, int16_t maximum);
+void set_control_highlight(ControlHandle c, uint8_t highlight);
+void hide_control(ControlHandle c);
+void show_control(ControlHandle c);
+// Moves the control's top-left corner to (h, v), keeping its size.
+void move_control(ControlHandle c, int16_t h, int16_t v);
+void resize_control(ControlHandle c, int16_t width, int16_t height);
+// Draws a visible control into its window's current surface.
+void draw_control(ControlHandle c);
+// The visible control under a local point and the part hit (0 when none).
+int16_t find_control(Point local, layer_window* owner, ControlHandle* out);
