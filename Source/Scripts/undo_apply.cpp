@@ -14,6 +14,8 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_messages.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -155,9 +157,17 @@ void restore_layer_planes(undo_record* r, canvas* d) {
 }
 
 void redraw_after_apply(undo_record* r, canvas* d) {
-    // A plug-in layer's own rendering is not kept by the picture record yet, so the redraw always goes
-    // through the document window, over exactly the area that changed.
-    if (d->window != nullptr && !rect_is_empty(changed_area)) {
+    // A step on the picture that the current plug-in layer renders from is shown by rendering the layer
+    // again over the area, not by redrawing the window.
+    picture* current = d->current_layer;
+    if (r->target != d && r->target != nullptr && current != r->target &&
+        plugin_layer_rendering(current) == r->target)
+        rerender_plugin_layer = 1;
+    if (rerender_plugin_layer && as_plugin_layer(current) != nullptr) {
+        shift_area(changed_area, static_cast<int16_t>(-current->origin_h),
+                   static_cast<int16_t>(-current->origin_v));
+        plugin_floater_render(current, changed_area);
+    } else if (d->window != nullptr && !rect_is_empty(changed_area)) {
         set_port(static_cast<WindowPtr>(d->window));
         invalidate_canvas_rect_for_layer(d, r->target == d ? nullptr : r->target, &changed_area, false, true);
     }

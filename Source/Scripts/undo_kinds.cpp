@@ -17,6 +17,7 @@
 #include "Pictures/row_writes.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "PlugIns/plugin_layer.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_mosaic_kinds.h"
 #include "Scripts/undo_record.h"
@@ -277,6 +278,12 @@ void exchange_geometry(undo_record* r, canvas* d) {
             if (!database_is_valid(*live)) continue;
             std::swap(*live, *held);
             rebind_plane_tiles(*live);
+        }
+        // An entry that saved no rendering must not take the rendering's plane away.
+        picture* rendering = plugin_layer_flagged_rendering(p);
+        if (rendering != nullptr && slot_database(g->rendering) != nullptr) {
+            std::swap(rendering->image_plane, g->rendering);
+            rebind_plane_tiles(rendering->image_plane);
         }
         if (has_list(r->steps) || has_list(r->shape_points)) {
             replay_steps(r, replay_direction::backward);
