@@ -97,20 +97,48 @@ bool dar_current_target(dar_target* t) {
     t->clip_top = t->surface.client_y;
     t->clip_right = t->surface.client_x + t->surface.client_width;
     t->clip_bottom = t->surface.client_y + t->surface.client_height;
+    t->clip_shape = nullptr;
+    if (RgnHandle clip = port->clip_region) {
+        // A rectangular clip is wholly described by its bounds; only other shapes are asked per pixel.
+        Rect b;
+        get_region_bounds(clip, &b);
+        if (is_empty_region(clip)) b = Rect{0, 0, 0, 0};
+        t->clip_left = std::max(t->clip_left, b.left + t->origin_x);
+        t->clip_top = std::max(t->clip_top, b.top + t->origin_y);
+        t->clip_right = std::min(t->clip_right, b.right + t->origin_x);
+        t->clip_bottom = std::min(t->clip_bottom, b.bottom + t->origin_y);
+        if (t->clip_right < t->clip_left) t->clip_right = t->clip_left;
+        if (t->clip_bottom < t->clip_top) t->clip_bottom = t->clip_top;
+        if (!is_rectangular_region(clip)) t->clip_shape = clip;
+    }
     return true;
 }
+
+namespace {
+
+bool lets_through(const dar_target& t, int x, int y, int sx, int sy) {
+    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return false;
+    return !t.clip_shape || is_point_in_region(Point{int16_t(y), int16_t(x)}, t.clip_shape);
+}
+
+} // namespace
 
 // Pixels are 32-bit: top byte, then red, green, blue; the layer writes the top byte 0.
 void dar_plot(const dar_target& t, int x, int y, uint32_t rgb) {
     const int sx = x + t.origin_x, sy = y + t.origin_y;
-    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return;
+    if (!lets_through(t, x, y, sx, sy)) return;
     t.surface.pixels[sy * t.surface.stride + sx] = rgb & 0xFFFFFF;
 }
 
 uint32_t* dar_pixel_address(const dar_target& t, int x, int y) {
     const int sx = x + t.origin_x, sy = y + t.origin_y;
-    if (sx < t.clip_left || sy < t.clip_top || sx >= t.clip_right || sy >= t.clip_bottom) return nullptr;
+    if (!lets_through(t, x, y, sx, sy)) return nullptr;
     return &t.surface.pixels[sy * t.surface.stride + sx];
+}
+
+Rect dar_target_local_bounds(const dar_target& t) {
+    return Rect{int16_t(t.clip_top - t.origin_y), int16_t(t.clip_left - t.origin_x),
+                int16_t(t.clip_bottom - t.origin_y), int16_t(t.clip_right - t.origin_x)};
 }
 
 void set_fore_color24(uint32_t rgb) { g_pen.color = rgb & 0xFFFFFF; }
@@ -120,8 +148,11 @@ uint32_t get_fore_color24() { return g_pen.color; }
 void paint_rect(const Rect* r) {
     dar_target t;
     if (!r || !dar_current_target(&t)) return;
-    for (int y = r->top; y < r->bottom; ++y)
-        for (int x = r->left; x < r->right; ++x) plot(t, x, y);
+    const Rect in = dar_target_local_bounds(t);
+    const int top = std::max<int>(r->top, in.top), bottom = std::min<int>(r->bottom, in.bottom);
+    const int left = std::max<int>(r->left, in.left), right = std::min<int>(r->right, in.right);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) plot(t, x, y);
 }
 
 void move_to(int16_t h, int16_t v) {
@@ -165,6 +196,9 @@ void line_to(int16_t h, int16_t v) {
 void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top) {
     dar_target t;
     if (!pixels || rows <= 0 || columns <= 0 || !dar_current_target(&t)) return;
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) dar_plot(t, left + x, top + y, pixels[y * columns + x]);
+    const Rect in = dar_target_local_bounds(t);
+    const int y0 = std::max(0, in.top - top), y1 = std::min<int>(rows, in.bottom - top);
+    const int x0 = std::max(0, in.left - left), x1 = std::min<int>(columns, in.right - left);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) dar_plot(t, left + x, top + y, pixels[y * columns + x]);
 }

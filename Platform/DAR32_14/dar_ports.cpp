@@ -1,5 +1,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 
+#include <cstdint>
+
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 
@@ -27,6 +29,67 @@ void init_port(GrafPtr port, layer_window* window) {
     port->window = window;
     port->port_rect = Rect{0, 0, 0, 0};
     port->clip_region = nullptr;
+}
+
+void close_port(GrafPtr port) {
+    if (!port) return;
+    dispose_region(port->clip_region);
+    port->clip_region = nullptr;
+}
+
+namespace {
+
+// Makes sure the port owns a clip region to write into; false when none can be had.
+bool own_clip(GrafPtr port) {
+    if (!port->clip_region) port->clip_region = new_region();
+    return port->clip_region != nullptr;
+}
+
+} // namespace
+
+void get_clip(RgnHandle out) {
+    if (!out) return;
+    if (current_port && current_port->clip_region) {
+        copy_region(current_port->clip_region, out);
+        return;
+    }
+    set_rect_region(out, INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX);
+}
+
+void set_clip(RgnHandle rgn) {
+    if (!current_port) return;
+    if (!rgn) {
+        close_port(current_port);
+        return;
+    }
+    if (!own_clip(current_port)) return;
+    copy_region(rgn, current_port->clip_region);
+}
+
+void set_clip_rect(const Rect* r) {
+    if (!current_port) return;
+    if (!r) {
+        close_port(current_port);
+        return;
+    }
+    if (!own_clip(current_port)) return;
+    rect_region(current_port->clip_region, r);
+}
+
+saved_clip::saved_clip() : port_(current_port) {
+    if (!port_ || !port_->clip_region) return;
+    clip_ = new_region();
+    copy_region(port_->clip_region, clip_);
+}
+
+saved_clip::~saved_clip() {
+    if (!port_) return;
+    if (!clip_) {
+        close_port(port_);
+        return;
+    }
+    dispose_region(port_->clip_region);
+    port_->clip_region = clip_;
 }
 
 Point port_global_origin(GrafPtr port) {

@@ -38,3 +38,26 @@ Point port_global_origin(GrafPtr port);
 // The address of the program's current-port variable, kept current by set_port (null: none).
 void set_current_port_variable(GrafPtr* variable);
 void init_port(GrafPtr port, layer_window* window);
+// Frees what a port owns (its clip region); the port is wide open afterwards.
+void close_port(GrafPtr port);
+
+// The current port's clip region, in its local coordinates; every drawing call of the layer leaves the
+// pixels outside it as they are. A port starts wide open (get_clip then gives the whole coordinate range).
+void get_clip(RgnHandle out);
+// The clip becomes a copy of rgn; a null region opens the clip wide. Nothing without a current port.
+void set_clip(RgnHandle rgn);
+// The clip becomes the rectangle (an empty rectangle lets nothing through); null opens it wide.
+void set_clip_rect(const Rect* r);
+
+// Keeps the clip of the port current at construction and gives it back to that port at the end of a scope.
+class saved_clip {
+  public:
+    saved_clip();
+    ~saved_clip();
+    saved_clip(const saved_clip&) = delete;
+    saved_clip& operator=(const saved_clip&) = delete;
+
+  private:
+    GrafPtr port_;
+    RgnHandle clip_ = nullptr; // null: the port was wide open
+};

@@ -195,6 +195,10 @@ bool is_empty_region(RgnHandle rgn) {
     return !rgn || rgn->bands.empty();
 }
 
+bool is_rectangular_region(RgnHandle rgn) {
+    return rgn && rgn->bands.size() == 1 && rgn->bands.front().xs.size() == 2;
+}
+
 bool is_rect_in_region(const Rect* r, RgnHandle rgn) {
     if (!r || !rgn) return false;
     layer_region probe;

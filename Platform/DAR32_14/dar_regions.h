@@ -24,6 +24,8 @@ void offset_region(RgnHandle rgn, int16_t dh, int16_t dv);
 
 bool equal_region(RgnHandle a, RgnHandle b);
 bool is_empty_region(RgnHandle rgn);
+// True when the region is one rectangle (not empty).
+bool is_rectangular_region(RgnHandle rgn);
 bool is_rect_in_region(const Rect* r, RgnHandle rgn); // some part of r lies in the region
 // The smallest rectangle around the region; all zero when empty.
 void get_region_bounds(RgnHandle rgn, Rect* out);

@@ -272,6 +272,7 @@ void dispose_window(WindowPtr w) {
     dispose_region(w->visible_region);
     dispose_region(w->update_region);
     dispose_region(w->drawing_region);
+    close_port(w);
     delete w;
 }
 

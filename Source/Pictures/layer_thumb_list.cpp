@@ -8,6 +8,8 @@
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Selections/channel_entry.h"
+#include "Selections/layer_position_fields.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_icons.h"
@@ -24,6 +26,7 @@ constexpr int16_t kLockMarkWidth = 14;
 constexpr int16_t kThumbnailsShownAbove = 20;
 constexpr uint32_t kRowSeparator = 0x808080;
 constexpr uint32_t kMaskCross = 0xFF8080;
+constexpr int16_t kLayerMaskChannelKind = 4;
 
 // Icons of the list.
 constexpr int16_t kIconLock = 130;
@@ -60,6 +63,17 @@ void copy_layer_name(unsigned char* out, const unsigned char* name) {
     out[0] = static_cast<unsigned char>(n);
     for (int i = 1; i <= n; ++i)
         out[i] = name[i];
+}
+
+// The square a thumbnail cell covers: the picture's t x t and a one-pixel border round it.
+Rect thumbnail_cell_rect(int16_t left, int16_t top, int16_t t) {
+    return Rect{top, left, static_cast<int16_t>(top + t + 2), static_cast<int16_t>(left + t + 2)};
+}
+
+// The frame round a 14-pixel icon square whose icon sits at (x + 2, top): two pixels out on every side.
+Rect icon_square_frame(int16_t x, int16_t top) {
+    return Rect{static_cast<int16_t>(top - 2), x, static_cast<int16_t>(top + kLockMarkWidth + 2),
+                static_cast<int16_t>(x + kLockMarkWidth + 4)};
 }
 
 Rect text_rect(const Rect& row, int16_t left, int16_t right_margin) {
@@ -189,28 +203,40 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
         return 1;
     }
     auto x = static_cast<int16_t>(r.left + kThumbnailIndent + (depth - 1) * (t + 8));
+    const auto cell_top = static_cast<int16_t>(r.top + 3);
+    // Of a layer with a mask, the square of whichever is the current channel is drawn pressed.
+    const bool mask_current = item->layer_mask && layer_mask_is_current_channel(c, item);
     if (thumbnails) {
-        DrawThumbnailCell(get_layer_thumbnail(item, t), t, Point{static_cast<int16_t>(r.top + 3), x}, port);
+        DrawThumbnailCell(get_layer_thumbnail(item, t), t, Point{cell_top, x}, port);
         if (item->layer_mask) {
+            DrawCellFrame(thumbnail_cell_rect(x, cell_top, t), selected, !mask_current, false);
             x = static_cast<int16_t>(x + h);
-            DrawThumbnailCell(get_layer_mask_thumbnail(item->layer_mask, t), t,
-                              Point{static_cast<int16_t>(r.top + 3), x}, port);
+            DrawThumbnailCell(get_layer_mask_thumbnail(item->layer_mask, t), t, Point{cell_top, x}, port);
+            Rect cell = thumbnail_cell_rect(x, cell_top, t);
+            if (!item->layer_mask->active) {
+                Rect inside = cell;
+                inset_rect(&inside, 1, 1);
+                draw_disabled_mask_cross(inside);
+            }
+            DrawCellFrame(cell, selected, mask_current, false);
         }
         x = static_cast<int16_t>(x + h);
     }
     if (!all) return 1;
-    const auto icon_top = static_cast<int16_t>(r.top + 3);
     if (t > kThumbnailsShownAbove) {
-        draw_layer_kind_icon(item, static_cast<int16_t>(r.right - 16), icon_top, port);
+        draw_layer_kind_icon(item, static_cast<int16_t>(r.right - 16), cell_top, port);
     } else {
-        draw_layer_kind_icon(item, static_cast<int16_t>(x + 2), icon_top, port);
+        // The frames go under the icons, whose transparent margins the inner edges show through.
+        if (item->layer_mask)
+            DrawCellFrame(icon_square_frame(x, cell_top), selected, !mask_current, false);
+        draw_layer_kind_icon(item, static_cast<int16_t>(x + 2), cell_top, port);
         if (item->layer_mask) {
             x = static_cast<int16_t>(x + h);
             const auto mask_left = static_cast<int16_t>(x + 2);
-            DrawIcon(kIconLayerMask, mask_left, icon_top, port);
+            DrawCellFrame(icon_square_frame(x, cell_top), selected, mask_current, false);
+            DrawIcon(kIconLayerMask, mask_left, cell_top, port);
             if (!item->layer_mask->active)
-                draw_disabled_mask_cross(Rect{icon_top, mask_left,
-                                              static_cast<int16_t>(icon_top + kLockMarkWidth),
+                draw_disabled_mask_cross(Rect{cell_top, mask_left, static_cast<int16_t>(cell_top + kLockMarkWidth),
                                               static_cast<int16_t>(mask_left + kLockMarkWidth)});
         }
         x = static_cast<int16_t>(x + h);
@@ -272,6 +298,12 @@ void CFloThumbList::draw_layer_kind_icon(const picture* layer, int16_t left, int
     if (icon >= 0) DrawIcon(icon, left, top, port);
 }
 
+bool layer_mask_is_current_channel(const canvas* c, const picture* layer) {
+    if (c == nullptr || layer == nullptr || layer->layer_mask == nullptr) return false;
+    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+    return entry != nullptr && entry->kind == kLayerMaskChannelKind && entry->mask == layer->layer_mask;
+}
+
 int16_t layer_list_height() {
     return g_list_height;
 }
@@ -290,5 +322,6 @@ void clamp_layer_list_scroll() {
 void refresh_layers_palette() {
     clamp_layer_list_scroll();
     redraw_element(kLayersListElement, 0);
+    update_layer_position_fields(false);
     enable_element(false, kLayerListButtonElement, 1);
 }

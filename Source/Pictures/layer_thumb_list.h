@@ -51,10 +51,14 @@ class CFloThumbList : public CThumbListGessary {
 // null when the row is past the layers.
 picture* layer_row_with_depth(int16_t row, int16_t* depth);
 
+// True when the layer's layer mask is the canvas's current channel (an entry of kind 4 holding it).
+bool layer_mask_is_current_channel(const canvas* c, const picture* layer);
+
 // The height in pixels of the Layers list as last drawn (0 before it was).
 int16_t layer_list_height();
 // With the scroll position above 0 and fewer items than fill the list from there, scrolls back so the
 // last row ends the list, and redraws it.
 void clamp_layer_list_scroll();
-// Brings the Layers list up to date: scroll clamped, list redrawn, element 411 disabled.
+// Brings the Layers list up to date: scroll clamped, list redrawn, the layer position fields refreshed,
+// element 411 disabled.
 void refresh_layers_palette();

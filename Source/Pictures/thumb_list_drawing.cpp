@@ -127,6 +127,9 @@ void CThumbListGessary::Draw(GrafPtr port, const Rect& rect) {
     const int16_t rows = static_cast<int16_t>(height / cell + (height % cell ? 1 : 0));
     saved_port keep;
     set_port(port);
+    // Rows taller than the list, and the last row cut by its bottom, stay inside it.
+    saved_clip keep_clip;
+    set_clip_rect(&rect);
     pen_normal();
     frame(rect, kBlack);
     int16_t drawn = 0;

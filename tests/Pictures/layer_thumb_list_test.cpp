@@ -6,6 +6,7 @@
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_icons.h"
@@ -361,6 +362,133 @@ TEST_F(LayersListIcons, WithSmallThumbnailsTheLayerMaskShowsItsIconCrossedWhenSw
         EXPECT_EQ(shows_icon(138, x, y), active == 1) << int(active);
         EXPECT_EQ(at(x, y) == 0xFF8080u && at(x + 13, y) == 0xFF8080u, active == 0) << int(active);
     }
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint32_t kPressedEdge = 0x020202, kRaisedEdge = 0x404040;
+
+// The squares of a masked layer's row: the layer's and the mask's. Whichever is the current channel is
+// framed pressed (two near-black inner rings), the other raised (a dark left edge, no inner ring).
+class LayersListMaskFrames : public LayersListIcons {
+  protected:
+    void SetUp() override {
+        LayersListIcons::SetUp();
+        if (HasFatalFailure()) return;
+        masked_ = solid_layer(kRed);
+        append(c_, masked_);
+        ASSERT_TRUE(new_layer_mask(masked_, Rect{0, 0, 40, 40}, 255));
+        mask_entry_.next = mask_entry_.prev = &mask_entry_;
+        mask_entry_.kind = 4;
+        mask_entry_.mask = masked_->layer_mask;
+        mask_entry_.layer = masked_;
+    }
+    void TearDown() override {
+        c_->current_channel = nullptr;
+        LayersListIcons::TearDown();
+    }
+    void draw_with_mask_current(bool current) {
+        c_->current_channel = current ? &mask_entry_ : nullptr;
+        fill_port(0xFFFFFF);
+        list_.Draw(window_, kList);
+    }
+    // True when the square whose frame's left edge is at column x is drawn pressed; the probe is the
+    // second column in, half-way down.
+    bool pressed_at(int x, int top, int side) {
+        const uint32_t edge = at(x + 1, top + side / 2), next = at(x + 2, top + side / 2);
+        EXPECT_TRUE(edge == kPressedEdge || edge == kRaisedEdge) << std::hex << edge;
+        return edge == kPressedEdge && next == kPressedEdge;
+    }
+
+    picture* masked_ = nullptr;
+    channel_entry mask_entry_{};
+};
+
+TEST_F(LayersListMaskFrames, LargeThumbnailsPressTheSquareOfTheCurrentChannel) {
+    const int x = kList.left + 1 + 22, top = kList.top + 1 + 3, side = kThumb + 2;
+    for (bool mask_current : {false, true}) {
+        draw_with_mask_current(mask_current);
+        EXPECT_EQ(pressed_at(x, top, side), !mask_current) << mask_current;
+        EXPECT_EQ(pressed_at(x + kRow, top, side), mask_current) << mask_current;
+    }
+    // A layer without a mask keeps its plain thumbnail cell: no frame over it.
+    picture* plain = solid_layer(kBlue);
+    append(c_, plain); // row 0; the masked layer moves to row 1
+    draw_with_mask_current(false);
+    EXPECT_EQ(at(x, top + side / 2), 0x404040u);
+    EXPECT_LE(colour_distance(at(x + 2, top + side / 2), kBlue), 1);
+}
+
+TEST_F(LayersListMaskFrames, LargeMaskThumbnailsAreCrossedWhenTheMaskIsSwitchedOff) {
+    const int x = kList.left + 1 + 22 + kRow + 1, top = kList.top + 1 + 3 + 1;
+    for (uint8_t active : {1, 0}) {
+        masked_->layer_mask->active = active;
+        draw_with_mask_current(true);
+        // The cross runs from the inside's corners; the middle of its top edge stays the mask's.
+        const bool crossed = at(x + kThumb / 2, top + kThumb / 2) == 0xFF8080u &&
+                             at(x + kThumb - 1 - 3, top + 3) == 0xFF8080u;
+        EXPECT_EQ(crossed, active == 0) << int(active);
+    }
+}
+
+TEST_F(LayersListMaskFrames, SmallThumbnailsFrameTheIconSquaresBehindTheirIcons) {
+    get_thumb_list_settings().layer_size = 0;
+    const int t = get_thumb_list_settings().LayerThumbPixels(), h = t + 6;
+    const int x = kList.left + 1 + 22, icon_top = kList.top + 1 + 3;
+    for (bool mask_current : {false, true}) {
+        draw_with_mask_current(mask_current);
+        // Frames start two pixels left of their icons and end two below them.
+        EXPECT_EQ(pressed_at(x, icon_top, 14), !mask_current) << mask_current;
+        EXPECT_EQ(pressed_at(x + h, icon_top, 14), mask_current) << mask_current;
+        EXPECT_TRUE(shows_icon(131, x + 2, icon_top)) << mask_current;
+        EXPECT_TRUE(shows_icon(138, x + h + 2, icon_top)) << mask_current;
+        EXPECT_EQ(at(x, icon_top + 7), 0x808080u) << "the frame's left edge";
+    }
+}
+
+TEST_F(LayersListMaskFrames, ChannelTestNeedsTheLayersOwnMaskEntry) {
+    EXPECT_FALSE(layer_mask_is_current_channel(c_, masked_));
+    c_->current_channel = &mask_entry_;
+    EXPECT_TRUE(layer_mask_is_current_channel(c_, masked_));
+    mask_entry_.kind = 2; // a canvas mask holding the same mask is not the layer's mask channel
+    EXPECT_FALSE(layer_mask_is_current_channel(c_, masked_));
+    mask_entry_.kind = 4;
+    picture* other = solid_layer(kBlue);
+    append(c_, other);
+    EXPECT_FALSE(layer_mask_is_current_channel(c_, other));
+    EXPECT_FALSE(layer_mask_is_current_channel(nullptr, masked_));
+}
+
+// The list draws only inside its rectangle, whatever the rows' heights, and leaves the port's clip as
+// it found it.
+TEST_F(LayersListDrawing, NothingIsDrawnOutsideTheListRectangle) {
+    for (uint32_t rgb : {kRed, kGreen, kBlue, kRed, kGreen, kBlue})
+        append(c_, solid_layer(rgb));
+    const Rect lists[] = {
+        kList,                                                        // the last row cut by the bottom
+        Rect{10, 10, static_cast<int16_t>(10 + kRow / 2), 200},       // shorter than one row
+        Rect{10, 10, 200, 50},                                        // narrower than a row's contents
+    };
+    for (const Rect& list : lists) {
+        fill_port(0x123456);
+        list_.Draw(window_, list);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 250; ++x) {
+                const bool in = x >= list.left && x < list.right && y >= list.top && y < list.bottom;
+                if (at(x, y) != 0x123456u) ++(in ? inside : outside);
+            }
+        EXPECT_GT(inside, 0) << list.bottom << " " << list.right;
+        EXPECT_EQ(outside, 0) << list.bottom << " " << list.right;
+    }
+    // The port is wide open again afterwards.
+    Rect all{0, 0, 260, 250};
+    set_fore_color24(0x00FF00);
+    paint_rect(&all);
+    EXPECT_EQ(at(240, 250), 0x00FF00u);
+    set_fore_color24(0);
 }
 
 } // namespace
