@@ -1,0 +1,32 @@
+#include "Controls/tool_info_fields.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "AppShell/app_globals.h"
+#include "Controls/ui_elements.h"
+#include "Palettes/info_readouts.h"
+
+namespace {
+
+constexpr int32_t kInfoReadouts[] = {372, 373, 374, 375};
+
+bool tool_kind_is_one_of(std::initializer_list<int16_t> kinds) {
+    return std::find(kinds.begin(), kinds.end(), g_app.current_tool_kind) != kinds.end();
+}
+
+void show_info_rect(int32_t top_left, int32_t bottom_right, bool redraw) {
+    set_info_rect(top_left, bottom_right);
+    for (int32_t element : kInfoReadouts)
+        redraw_element(element, redraw ? 1 : 0);
+}
+
+} // namespace
+
+void update_info_for_layer_tools(int32_t top_left, int32_t bottom_right, bool redraw) {
+    if (tool_kind_is_one_of({2, 14, 15})) show_info_rect(top_left, bottom_right, redraw);
+}
+
+void update_info_for_selection_tools(int32_t top_left, int32_t bottom_right, bool redraw) {
+    if (tool_kind_is_one_of({3, 4, 7, 8})) show_info_rect(top_left, bottom_right, redraw);
+}
