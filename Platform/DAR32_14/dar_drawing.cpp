@@ -18,10 +18,13 @@ struct pen_state {
 };
 pen_state g_pen;
 
-void plot(const dar_target& t, int x, int y) { dar_plot(t, x, y, g_pen.color); }
+void plot(const dar_target& t, int x, int y) {
+    dar_plot(t, x, y, g_pen.color);
+}
 
 // True when (x, y) (pixel centre) lies inside the rounded rectangle.
-bool inside_round_rect(double x, double y, double left, double top, double right, double bottom, double rx, double ry) {
+bool inside_round_rect(double x, double y, double left, double top, double right, double bottom, double rx,
+                       double ry) {
     if (x < left || x >= right || y < top || y >= bottom) return false;
     if (rx <= 0 || ry <= 0) return true;
     double cx = x < left + rx ? left + rx : (x > right - rx ? right - rx : x);
@@ -67,9 +70,13 @@ void get_pen_size(int16_t* width, int16_t* height) {
     *height = g_pen.height;
 }
 
-void set_pen_color(uint32_t rgb) { g_pen.color = rgb & 0xFFFFFF; }
+void set_pen_color(uint32_t rgb) {
+    g_pen.color = rgb & 0xFFFFFF;
+}
 
-void frame_rect(const Rect* r) { frame_shape(r, 0, 0); }
+void frame_rect(const Rect* r) {
+    frame_shape(r, 0, 0);
+}
 
 void frame_round_rect(const Rect* r, int16_t oval_width, int16_t oval_height) {
     frame_shape(r, oval_width / 2.0, oval_height / 2.0);
@@ -141,9 +148,13 @@ Rect dar_target_local_bounds(const dar_target& t) {
                 int16_t(t.clip_bottom - t.origin_y), int16_t(t.clip_right - t.origin_x)};
 }
 
-void set_fore_color24(uint32_t rgb) { g_pen.color = rgb & 0xFFFFFF; }
+void set_fore_color24(uint32_t rgb) {
+    g_pen.color = rgb & 0xFFFFFF;
+}
 
-uint32_t get_fore_color24() { return g_pen.color; }
+uint32_t get_fore_color24() {
+    return g_pen.color;
+}
 
 void paint_rect(const Rect* r) {
     dar_target t;
@@ -152,7 +163,8 @@ void paint_rect(const Rect* r) {
     const int top = std::max<int>(r->top, in.top), bottom = std::min<int>(r->bottom, in.bottom);
     const int left = std::max<int>(r->left, in.left), right = std::min<int>(r->right, in.right);
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) plot(t, x, y);
+        for (int x = left; x < right; ++x)
+            plot(t, x, y);
 }
 
 void move_to(int16_t h, int16_t v) {
@@ -179,7 +191,8 @@ void line_to(int16_t h, int16_t v) {
     int err = dx + dy;
     for (;;) {
         for (int py = 0; py < g_pen.height; ++py)
-            for (int px = 0; px < g_pen.width; ++px) plot(t, x0 + px, y0 + py);
+            for (int px = 0; px < g_pen.width; ++px)
+                plot(t, x0 + px, y0 + py);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -200,5 +213,6 @@ void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, 
     const int y0 = std::max(0, in.top - top), y1 = std::min<int>(rows, in.bottom - top);
     const int x0 = std::max(0, in.left - left), x1 = std::min<int>(columns, in.right - left);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) dar_plot(t, left + x, top + y, pixels[y * columns + x]);
+        for (int x = x0; x < x1; ++x)
+            dar_plot(t, left + x, top + y, pixels[y * columns + x]);
 }

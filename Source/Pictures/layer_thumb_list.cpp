@@ -227,8 +227,7 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
         draw_layer_kind_icon(item, static_cast<int16_t>(r.right - 16), cell_top, port);
     } else {
         // The frames go under the icons, whose transparent margins the inner edges show through.
-        if (item->layer_mask)
-            DrawCellFrame(icon_square_frame(x, cell_top), selected, !mask_current, false);
+        if (item->layer_mask) DrawCellFrame(icon_square_frame(x, cell_top), selected, !mask_current, false);
         draw_layer_kind_icon(item, static_cast<int16_t>(x + 2), cell_top, port);
         if (item->layer_mask) {
             x = static_cast<int16_t>(x + h);
@@ -236,7 +235,8 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
             DrawCellFrame(icon_square_frame(x, cell_top), selected, mask_current, false);
             DrawIcon(kIconLayerMask, mask_left, cell_top, port);
             if (!item->layer_mask->active)
-                draw_disabled_mask_cross(Rect{cell_top, mask_left, static_cast<int16_t>(cell_top + kLockMarkWidth),
+                draw_disabled_mask_cross(Rect{cell_top, mask_left,
+                                              static_cast<int16_t>(cell_top + kLockMarkWidth),
                                               static_cast<int16_t>(mask_left + kLockMarkWidth)});
         }
         x = static_cast<int16_t>(x + h);

@@ -55,7 +55,8 @@ TEST_F(ToolInfoFields, EachFamilyFillsTheReadoutsOnlyWithItsOwnToolKinds) {
             EXPECT_EQ(same(info_rect(), wanted), its_own) << f.what << " kind " << kind;
             const std::vector<uint32_t> after = redraws();
             for (size_t i = 0; i < after.size(); ++i)
-                EXPECT_EQ(after[i] - before[i], its_own ? 1u : 0u) << f.what << " kind " << kind << " readout " << i;
+                EXPECT_EQ(after[i] - before[i], its_own ? 1u : 0u)
+                    << f.what << " kind " << kind << " readout " << i;
         }
     }
 }

@@ -427,8 +427,8 @@ TEST_F(LayersListMaskFrames, LargeMaskThumbnailsAreCrossedWhenTheMaskIsSwitchedO
         masked_->layer_mask->active = active;
         draw_with_mask_current(true);
         // The cross runs from the inside's corners; the middle of its top edge stays the mask's.
-        const bool crossed = at(x + kThumb / 2, top + kThumb / 2) == 0xFF8080u &&
-                             at(x + kThumb - 1 - 3, top + 3) == 0xFF8080u;
+        const bool crossed =
+            at(x + kThumb / 2, top + kThumb / 2) == 0xFF8080u && at(x + kThumb - 1 - 3, top + 3) == 0xFF8080u;
         EXPECT_EQ(crossed, active == 0) << int(active);
     }
 }
@@ -467,9 +467,9 @@ TEST_F(LayersListDrawing, NothingIsDrawnOutsideTheListRectangle) {
     for (uint32_t rgb : {kRed, kGreen, kBlue, kRed, kGreen, kBlue})
         append(c_, solid_layer(rgb));
     const Rect lists[] = {
-        kList,                                                        // the last row cut by the bottom
-        Rect{10, 10, static_cast<int16_t>(10 + kRow / 2), 200},       // shorter than one row
-        Rect{10, 10, 200, 50},                                        // narrower than a row's contents
+        kList,                                                  // the last row cut by the bottom
+        Rect{10, 10, static_cast<int16_t>(10 + kRow / 2), 200}, // shorter than one row
+        Rect{10, 10, 200, 50},                                  // narrower than a row's contents
     };
     for (const Rect& list : lists) {
         fill_port(0x123456);

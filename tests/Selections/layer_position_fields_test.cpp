@@ -116,7 +116,8 @@ TEST_F(LayerPositionFields, WindowRectanglesAreMappedAndGrownByKind) {
     ASSERT_TRUE(gather_selected_layer_rects(doc_.get(), &bounds, &window));
     const Rect pixel_window = grown(map_picture_rect_to_window(doc_.get(), pixel_bounds), 2);
     const Rect shape_window = grown(map_picture_rect_to_window(doc_.get(), shape_bounds), 6);
-    EXPECT_TRUE(same(window, Rect{pixel_window.top, pixel_window.left, shape_window.bottom, shape_window.right}));
+    EXPECT_TRUE(
+        same(window, Rect{pixel_window.top, pixel_window.left, shape_window.bottom, shape_window.right}));
     EXPECT_TRUE(same(bounds, Rect{10, 20, 110, 130}));
     // A zoom of 2 doubles the distances: the mapping is really applied.
     EXPECT_GE(shape_window.right - shape_window.left, 2 * 30 + 12);

@@ -49,12 +49,40 @@ TEST_F(PortClipping, EveryDrawingCallStaysInsideTheClipRectangle) {
         std::function<void()> draw;
         bool needs_font;
     } calls[] = {
-        {"paint_rect", [] { Rect r{0, 0, 100, 160}; paint_rect(&r); }, false},
-        {"frame_rect", [] { Rect r{5, 5, 40, 100}; pen_size(8, 8); frame_rect(&r); }, false},
-        {"frame_oval", [] { Rect r{0, 0, 60, 120}; pen_size(6, 6); frame_oval(&r); }, false},
-        {"line_to", [] { pen_size(3, 3); move_to(0, 0); line_to(100, 50); }, false},
+        {"paint_rect",
+         [] {
+             Rect r{0, 0, 100, 160};
+             paint_rect(&r);
+         },
+         false},
+        {"frame_rect",
+         [] {
+             Rect r{5, 5, 40, 100};
+             pen_size(8, 8);
+             frame_rect(&r);
+         },
+         false},
+        {"frame_oval",
+         [] {
+             Rect r{0, 0, 60, 120};
+             pen_size(6, 6);
+             frame_oval(&r);
+         },
+         false},
+        {"line_to",
+         [] {
+             pen_size(3, 3);
+             move_to(0, 0);
+             line_to(100, 50);
+         },
+         false},
         {"copy_pixels_to_port", [] { copy_pixels_to_port(pixels, 100, 160, 0, 0); }, false},
-        {"draw_string", [&text] { move_to(0, 25); draw_string(text); }, true},
+        {"draw_string",
+         [&text] {
+             move_to(0, 25);
+             draw_string(text);
+         },
+         true},
     };
     for (const call& c : calls) {
         clear();
@@ -72,7 +100,7 @@ TEST_F(PortClipping, EveryDrawingCallStaysInsideTheClipRectangle) {
 
 TEST_F(PortClipping, AClipOfTwoRectanglesLetsThroughExactlyTheirUnion) {
     RgnHandle a = new_region(), b = new_region();
-    set_rect_region(a, 10, 10, 30, 20);  // left, top, right, bottom
+    set_rect_region(a, 10, 10, 30, 20); // left, top, right, bottom
     set_rect_region(b, 25, 15, 60, 40);
     union_region(a, b, a);
     set_clip(a);
