@@ -49,7 +49,8 @@ void set_clip(RgnHandle rgn);
 // The clip becomes the rectangle (an empty rectangle lets nothing through); null opens it wide.
 void set_clip_rect(const Rect* r);
 
-// Keeps the clip of the port current at construction and gives it back to that port at the end of a scope.
+// Keeps the clip of the port current at construction and gives it back to that port at the end of a scope;
+// the port must outlive the scope.
 class saved_clip {
   public:
     saved_clip();

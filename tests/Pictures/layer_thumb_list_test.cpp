@@ -483,7 +483,18 @@ TEST_F(LayersListDrawing, NothingIsDrawnOutsideTheListRectangle) {
         EXPECT_GT(inside, 0) << list.bottom << " " << list.right;
         EXPECT_EQ(outside, 0) << list.bottom << " " << list.right;
     }
-    // The port is wide open again afterwards.
+    // A clip the caller set is given back as it was; a wide-open port is wide open again.
+    const Rect callers{0, 0, 120, 120};
+    set_clip_rect(&callers);
+    list_.Draw(window_, kList);
+    RgnHandle now = new_region(), want = new_region();
+    get_clip(now);
+    rect_region(want, &callers);
+    EXPECT_TRUE(equal_region(now, want));
+    dispose_region(now);
+    dispose_region(want);
+    set_clip(nullptr);
+    list_.Draw(window_, kList);
     Rect all{0, 0, 260, 250};
     set_fore_color24(0x00FF00);
     paint_rect(&all);
