@@ -65,6 +65,7 @@ bool read_plugin_layer_block(Handle block, picture* layer, uint8_t* first, uint8
                              uint8_t* dynamic_text) {
     plugin_layer* p = as_plugin_layer(layer);
     if (block == nullptr || p == nullptr) return false;
+    p->plugin = nullptr;
     // The block comes from a file: its data size is checked against what the block holds.
     const int32_t size = get_handle_size(block);
     if (size < kPluginBlockData) return false;
@@ -73,7 +74,6 @@ bool read_plugin_layer_block(Handle block, picture* layer, uint8_t* first, uint8
     if (n > static_cast<uint32_t>(size - kPluginBlockData)) return false;
     if (first != nullptr) *first = at[kPluginBlockFirstFlag];
     if (second != nullptr) *second = at[kPluginBlockSecondFlag];
-    p->plugin = nullptr;
     p->plugin_flags = get<uint32_t>(at + kPluginBlockFlags);
     p->plugin_area = Rect{get<int16_t>(at + kPluginBlockArea), get<int16_t>(at + kPluginBlockArea + 2),
                           get<int16_t>(at + kPluginBlockArea + 4), get<int16_t>(at + kPluginBlockArea + 6)};

@@ -169,7 +169,7 @@ void redraw_after_apply(undo_record* r, canvas* d) {
         plugin_floater_render(current, changed_area);
     } else if (d->window != nullptr && !rect_is_empty(changed_area)) {
         set_port(static_cast<WindowPtr>(d->window));
-        invalidate_canvas_rect_for_layer(d, r->target == d ? nullptr : r->target, &changed_area, false, true);
+        invalidate_canvas_rect_for_layer(d, r->target == d ? nullptr : r->target, &changed_area, true, true);
     }
     if (r->target != d && r->target != nullptr) update_layer_bounds(r->target, 0);
     mark_thumbnails_dirty(d, true);

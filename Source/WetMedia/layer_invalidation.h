@@ -5,6 +5,9 @@
 struct canvas;
 struct picture;
 
-// Marks rect (canvas coordinates; null: the layer's bounds, or the whole canvas without a layer) for redraw.
-void invalidate_canvas_rect_for_layer(canvas* doc, picture* layer, const Rect* rect, bool whole_layer,
-                                      bool with_margin);
+// The area is rect (canvas coordinates), else the layer's bounds, else the whole canvas; doc null means the
+// current document. The plug-in layers above the layer (and the layer itself with include_layer) are
+// asked what of theirs the change reaches, which widens the area; with invalidate the widened area, with
+// its margin (wider for a layer with a layer mask), is marked for redraw.
+void invalidate_canvas_rect_for_layer(canvas* doc, picture* layer, const Rect* rect, bool invalidate,
+                                      bool include_layer);

@@ -1,0 +1,3 @@
+#include "DocumentWindows/layer_drag_offset.h"
+
+int16_t layer_drag_offset[2] = {0, 0};
