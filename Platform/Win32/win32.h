@@ -129,6 +129,11 @@ BOOL GetCursorPos(LPPOINT point);
 SHORT GetAsyncKeyState(int key);
 SHORT GetKeyState(int key);
 
+// ---- Characters ---------------------------------------------------------------------------------
+// The next character of a text in the system's code page: two bytes for a lead byte of the Japanese
+// code page (932) when the locale's language is Japanese, else one; a terminating zero is not passed.
+LPSTR CharNextA(LPCSTR text);
+
 // ---- Clipboard and global memory -----------------------------------------------------------------
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();

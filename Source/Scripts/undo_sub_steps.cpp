@@ -13,6 +13,7 @@
 #include "Scripts/undo_plugin_steps.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
+#include "Scripts/undo_text_steps.h"
 #include "Selections/selection_state.h"
 #include "Shapes/shape_layer.h"
 
@@ -167,6 +168,12 @@ void apply(undo_step* s, undo_record* r, replay_direction direction) {
     case step_plugin_layer:
         replay_plugin_layer_step(s, direction);
         break;
+    case step_text_typed:
+    case step_text_deleted:
+    case step_text_attributes:
+    case step_text_content:
+        apply_text_step(s);
+        break;
     default:
         break;
     }
@@ -292,6 +299,7 @@ void free_undo_steps(undo_record* r) {
         auto* s = reinterpret_cast<undo_step*>(r->steps.next);
         list_remove(as_node(s));
         release_plugin_layer_step(s);
+        free_text_step(s);
         if (s->type == step_layer_removed && s->subject != nullptr && s->keep != s->subject)
             dispose_layer(s->subject);
         if (s->type == step_layer_planes) {

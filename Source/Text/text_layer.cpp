@@ -1,16 +1,54 @@
 #include "Text/text_layer.h"
 
-#include <new>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "AppShell/app_globals.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Tollix/tollix_string.h"
+#include "Platform/Win32/win32.h"
+#include "Text/text_block.h"
+#include "Text/text_placement.h"
 
-text_layer* new_text_layer() {
+namespace {
+
+constexpr int16_t kLayerNameList = 1;
+constexpr int16_t kTextLayerName = 635;
+
+// A 16.16 value rounded to whole pixels: + 0.5, then floored.
+int16_t round_fixed(int32_t v) {
+    return static_cast<int16_t>((static_cast<int64_t>(v) + 0x8000) >> 16);
+}
+
+void invalidate_layer_area(text_block* b) {
+    if (b->document == nullptr || b->document->window == nullptr || b->layer == nullptr) return;
+    invalidate_canvas_rect(b->document, &b->layer->bounds);
+}
+
+} // namespace
+
+// ---- Layers -----------------------------------------------------------------------------------------
+
+text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
     auto* layer = reinterpret_cast<text_layer*>(alloc_ptr_clear(sizeof(text_layer)));
     if (layer == nullptr) return nullptr;
     layer->kind = picture_kind_text;
-    layer->text = new (std::nothrow) text_object();
-    if (layer->text == nullptr) {
-        free_ptr(reinterpret_cast<Ptr>(static_cast<layer_header*>(layer)));
+    layer->depth = 1;
+    layer->origin_h = round_fixed(x);
+    layer->origin_v = round_fixed(y);
+    layer->bounds = Rect{layer->origin_v, layer->origin_h, layer->origin_v, layer->origin_h};
+    Str255 name;
+    get_indexed_pstring(name, kLayerNameList, kTextLayerName);
+    const size_t n = std::min<size_t>(name[0], sizeof layer->name - 1);
+    layer->name[0] = static_cast<unsigned char>(n);
+    std::memcpy(layer->name + 1, name + 1, n);
+    layer->block = new_text_block(layer, doc);
+    if (layer->block == nullptr || layer->block->failed) {
+        dispose_text_layer(layer);
         return nullptr;
     }
     return layer;
@@ -18,19 +56,189 @@ text_layer* new_text_layer() {
 
 void dispose_text_layer(text_layer* layer) {
     if (layer == nullptr) return;
-    delete layer->text;
+    delete_text_block(layer->block);
+    layer->block = nullptr;
     free_ptr(reinterpret_cast<Ptr>(static_cast<layer_header*>(layer)));
 }
 
+bool text_is_empty(const text_block* b) {
+    return b->placement == nullptr || b->placement->IsEmpty();
+}
+
+// ---- Position ---------------------------------------------------------------------------------------
+
+void set_text_origin(text_layer* layer, int32_t dx, int32_t dy) {
+    text_block* b = layer->block;
+    move_text_by(b, Point{round_fixed(dy), round_fixed(dx)});
+    update_text_layer_bounds(b);
+}
+
+int32_t move_text_by(text_block* b, Point offset) {
+    if (offset.v == 0 && offset.h == 0) return 0;
+    const float_point origin = b->frame.curve_start_point();
+    place_text_origin(b, Point{static_cast<int16_t>(std::trunc(origin.y + offset.v)),
+                               static_cast<int16_t>(std::trunc(origin.x + offset.h))});
+    return 1;
+}
+
+void place_text_origin(text_block* b, Point p) {
+    CTextPlacement* placement = b->placement;
+    placement->MoveTo(0.0f, 0.0f);
+    b->frame.move_curve_to({static_cast<float>(p.h), static_cast<float>(p.v)});
+    placement->InvalidateGlyphBounds();
+    placement->UpdateGlyphBounds();
+}
+
+// ---- Text -------------------------------------------------------------------------------------------
+
+int32_t set_text(text_block* b, const char* characters) {
+    char incoming[text_buffer_size];
+    std::strncpy(incoming, characters != nullptr ? characters : "", sizeof incoming - 1);
+    incoming[sizeof incoming - 1] = 0;
+    if (std::strcmp(incoming, b->assigned_text) == 0) return 0;
+    std::memcpy(b->assigned_text, incoming, sizeof incoming);
+    relayout_text(b);
+    return 1;
+}
+
+int32_t relayout_text(text_block* b) {
+    if (std::strcmp(b->assigned_text, b->text) == 0) return 0;
+    CTextPlacement* p = b->placement;
+    float_rect before;
+    p->GetBounds(before);
+    // Deleting backwards from the end empties the text; a caret left at the start would delete nothing.
+    p->SetCaret(p->CharacterCount());
+    while (!p->IsEmpty()) {
+        const uint32_t count = p->CharacterCount();
+        p->DeleteBackward(false);
+        if (p->CharacterCount() == count) break;
+    }
+    const bool japanese = QXIsJapanSystem();
+    for (const char* c = b->assigned_text; *c != 0;) {
+        int32_t code = static_cast<unsigned char>(*c);
+        const char* next = japanese ? CharNextA(c) : c + 1;
+        if (next - c > 1) code = code * 256 + static_cast<unsigned char>(c[1]);
+        text_insert_char(b, code, 0);
+        c = next;
+    }
+    std::memcpy(b->text, b->assigned_text, sizeof b->text);
+    float_rect after;
+    p->GetBounds(after);
+    union_float_rect(before, after);
+    redraw_text_rect(b, before);
+    return 1;
+}
+
+// ---- Editing ----------------------------------------------------------------------------------------
+
+void mirror_text(text_block* b) {
+    CTextPlacement* p = b->placement;
+    p->GetTextBytes(0, p->CharacterCount(), b->text, text_buffer_size);
+}
+
+int32_t text_insert_char(text_block* b, int32_t code, int32_t flag) {
+    float_rect area;
+    b->placement->InsertCharacter(code, area, flag != 0);
+    mirror_text(b);
+    refresh_text_layer(b);
+    return 1;
+}
+
+int32_t text_delete_back(text_block* b, int32_t flag) {
+    CTextPlacement* p = b->placement;
+    const uint32_t count = p->CharacterCount();
+    p->DeleteBackward(flag != 0);
+    if (p->CharacterCount() == count) return 0;
+    mirror_text(b);
+    refresh_text_layer(b);
+    return 1;
+}
+
+int32_t text_insert_line_break(text_block* b, int32_t flag) {
+    b->placement->InsertLineBreak(flag != 0);
+    mirror_text(b);
+    refresh_text_layer(b);
+    return 1;
+}
+
+void text_delete_selection(text_block* b) {
+    b->placement->DeleteSelection();
+    mirror_text(b);
+    refresh_text_layer(b);
+}
+
+// ---- Refresh ----------------------------------------------------------------------------------------
+
+void refresh_text_layer(text_block* b) {
+    invalidate_layer_area(b);
+    update_text_layer_bounds(b);
+    invalidate_layer_area(b);
+}
+
+void reflow_text_layer(text_block* b) {
+    invalidate_layer_area(b);
+    b->placement->UpdateGlyphBounds();
+    b->placement->InvalidateGlyphBounds();
+    refresh_text_layer(b);
+}
+
+void relayout_text_block(text_block* b) {
+    CTextPlacement* p = b->placement;
+    p->UpdateGlyphBounds();
+    p->Layout();
+    p->ShowCaret();
+}
+
+bool text_layer_rect_from_bounds(const float_rect& bounds, Rect& out) {
+    if (float_rect_is_empty(bounds)) return false;
+    auto clamp16 = [](double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); };
+    out.left = clamp16(std::floor(bounds.x0) - 1.0);
+    out.top = clamp16(std::floor(bounds.y0) - 1.0);
+    out.right = clamp16(std::ceil(bounds.x1) + 1.0);
+    out.bottom = clamp16(std::ceil(bounds.y1) + 1.0);
+    return true;
+}
+
+void update_text_layer_bounds(text_block* b) {
+    text_layer* layer = b->layer;
+    if (layer == nullptr) return;
+    layer->masked_copy_dirty = 1;
+    if (b->document != nullptr && b->document == g_app.current_canvas && b->document->thumbnails != nullptr) {
+        invalidate_document_thumbnails();
+        invalidate_item_thumbnails(layer);
+    }
+    float_rect bounds;
+    b->placement->GetBounds(bounds);
+    Rect r;
+    if (!text_layer_rect_from_bounds(bounds, r)) return;
+    layer->bounds = r;
+    layer->origin_h = r.left;
+    layer->origin_v = r.top;
+}
+
+void redraw_text_rect(const text_block* b, const float_rect& area) {
+    if (float_rect_is_empty(area) || b->document == nullptr) return;
+    const canvas* doc = b->document;
+    auto clamp = [](double v, double lo, double hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); };
+    Rect r;
+    r.left = clamp(std::floor(area.x0), 0.0, static_cast<double>(doc->width));
+    r.top = clamp(std::floor(area.y0), 0.0, static_cast<double>(doc->height));
+    r.right = clamp(std::ceil(area.x1), 0.0, static_cast<double>(doc->width));
+    r.bottom = clamp(std::ceil(area.y1), 0.0, static_cast<double>(doc->height));
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (doc->window != nullptr) forward_draw_document_view(b->document, &r, nullptr);
+}
+
+// ---- Compositing queries ----------------------------------------------------------------------------
+
 bool text_needs_pixel_compositing(const text_layer* layer) {
-    const text_object* t = layer ? layer->text : nullptr;
-    if (t == nullptr) return false;
-    return t->opacity < 1.0f || (t->effect_kind != 0 && t->effect_opacity < 1.0f);
+    const text_block* b = layer != nullptr ? layer->block : nullptr;
+    if (b == nullptr) return false;
+    return b->opacity < 1.0f || (b->shadow_method != 0 && b->shadow_opacity < 1.0f);
 }
 
 bool text_needs_pixels_for_effects(const text_layer* layer) {
-    const text_object* t = layer ? layer->text : nullptr;
-    if (t == nullptr) return false;
-    return (t->first_mode != 2 && t->first_amount > 0.0f) || t->effect_kind == 2 ||
-           (t->effect_mode != 2 && t->effect_amount > 0.0f);
+    const text_block* b = layer != nullptr ? layer->block : nullptr;
+    if (b == nullptr) return false;
+    return b->blur > 0.0f || b->shadow_method == 2 || b->shadow_blur > 0.0f;
 }

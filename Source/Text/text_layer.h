@@ -1,22 +1,16 @@
 #pragma once
-// Text layers: the layer header and the text object the layer owns. The object's settings that the
-// compositor reads decide whether the layer must be drawn from pixels.
+// Text layers: the layer header followed by the layer's text block. A text layer has no pixels of its
+// own; its bounds always come from its placement, and every edit ends with the block's text mirrored
+// from the placement's characters, the bounds updated and the old and new areas redrawn.
 #include <cstdint>
 
 #include "Pictures/picture.h"
+#include "Shapes/float_geometry.h"
 
-struct text_object {
-    float opacity = 1.0f;   // 1.0 opaque
-    int32_t first_mode = 2; // 2: plain
-    float first_amount = 0.0f;
-    int32_t effect_kind = 0; // 0: no effect
-    float effect_opacity = 1.0f;
-    int32_t effect_mode = 2;
-    float effect_amount = 0.0f;
-};
+struct text_block;
 
 struct text_layer : layer_header {
-    text_object* text;
+    text_block* block; // owned
 };
 
 inline text_layer* as_text(layer_header* l) {
@@ -26,11 +20,46 @@ inline const text_layer* as_text(const layer_header* l) {
     return static_cast<const text_layer*>(l);
 }
 
-// A text layer with a plain, empty text object; null when memory is short.
-text_layer* new_text_layer();
-// Frees the text object with the layer.
+// Layers.
+// A new, empty text layer at the 16.16 point (x, y) of the canvas; null when the record or the block
+// cannot be made, with nothing left allocated.
+text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc);
+// Deletes the block and frees the record; the layer disposal of the pictures code frees the note first.
 void dispose_text_layer(text_layer* layer);
-// The text's opacity, or its effect's, is below full.
+bool text_is_empty(const text_block* b);
+
+// Position.
+// Moves the text by a 16.16 offset rounded to whole pixels, then updates the layer's bounds.
+void set_text_origin(text_layer* layer, int32_t dx, int32_t dy);
+// 0 when the offset is (0, 0); else moves the frame origin by it (truncated to whole pixels).
+int32_t move_text_by(text_block* b, Point offset);
+void place_text_origin(text_block* b, Point p);
+
+// Text.
+// 0 when the characters equal the text last assigned; else assigns them (at most 1023 bytes; longer
+// text is cut) and lays the text out again.
+int32_t set_text(text_block* b, const char* characters);
+int32_t relayout_text(text_block* b);
+
+// Editing; each mirrors the placement's characters into the block's text and refreshes the layer. The
+// flag is 1 when the user or a script edits (the edit is then one undo step) and 0 when text is rebuilt.
+int32_t text_insert_char(text_block* b, int32_t code, int32_t flag);
+int32_t text_delete_back(text_block* b, int32_t flag);
+int32_t text_insert_line_break(text_block* b, int32_t flag);
+void text_delete_selection(text_block* b);
+// The block's text made equal to the placement's characters.
+void mirror_text(text_block* b);
+
+// Refresh.
+void refresh_text_layer(text_block* b);
+void reflow_text_layer(text_block* b);
+void relayout_text_block(text_block* b);
+void update_text_layer_bounds(text_block* b);
+// The layer bounds for placement bounds: rounded outwards and grown by one pixel; false for empty bounds.
+bool text_layer_rect_from_bounds(const float_rect& bounds, Rect& out);
+void redraw_text_rect(const text_block* b, const float_rect& r);
+
+// What compositing asks of a text layer: whether it must be composited from pixels (its opacity, or its
+// shadow's, below full) and whether its blur or inner shadow can only be drawn from pixels.
 bool text_needs_pixel_compositing(const text_layer* layer);
-// The text's first mode or its effect cannot be drawn as plain vectors.
 bool text_needs_pixels_for_effects(const text_layer* layer);

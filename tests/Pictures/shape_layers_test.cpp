@@ -14,6 +14,7 @@
 #include "Pictures/vector_layers.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
@@ -283,28 +284,33 @@ TEST_F(ShapeLayers, RenditionsMatchTheOutlineAndFeedPointSamples) {
 }
 
 // A text layer alone on a canvas: its opacities decide whether it needs pixel compositing, and its
-// modes and effects whether the classification draws it from pixels.
-TEST(TextLayers, PixelsByOpacityModesAndEffects) {
+// blurs and inner shadow whether the classification draws it from pixels.
+TEST(TextLayers, PixelsByOpacityBlursAndShadows) {
     struct row {
         const char* name;
-        text_object text;
+        float opacity, blur;
+        int32_t shadow_method;
+        float shadow_opacity, shadow_blur;
         bool needs, marked;
     } rows[] = {
-        {"plain", {}, false, false},
-        {"half opaque", {0.5f}, true, true},
-        {"effect half opaque", {1.0f, 2, 0.0f, 1, 0.5f}, true, true},
-        {"no effect, its opacity ignored", {1.0f, 2, 0.0f, 0, 0.5f}, false, false},
-        {"first mode with an amount", {1.0f, 1, 0.25f}, false, true},
-        {"first mode without amount", {1.0f, 1, 0.0f}, false, false},
-        {"effect kind 2", {1.0f, 2, 0.0f, 2}, false, true},
-        {"effect mode with an amount", {1.0f, 2, 0.0f, 1, 1.0f, 0, 0.5f}, false, true},
+        {"plain", 1.0f, 0.0f, 0, 1.0f, 0.0f, false, false},
+        {"half opaque", 0.5f, 0.0f, 0, 1.0f, 0.0f, true, true},
+        {"shadow half opaque", 1.0f, 0.0f, 1, 0.5f, 0.0f, true, true},
+        {"no shadow, its opacity ignored", 1.0f, 0.0f, 0, 0.5f, 0.0f, false, false},
+        {"blurred text", 1.0f, 0.25f, 0, 1.0f, 0.0f, false, true},
+        {"inner shadow", 1.0f, 0.0f, 2, 1.0f, 0.0f, false, true},
+        {"blurred shadow", 1.0f, 0.0f, 1, 1.0f, 0.5f, false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         canvas_holder h(make_canvas(8, 8));
-        text_layer* t = new_text_layer();
+        text_layer* t = create_text_layer(0, 0, h.c);
         ASSERT_NE(t, nullptr);
-        *t->text = r.text;
+        t->block->opacity = r.opacity;
+        t->block->blur = r.blur;
+        t->block->shadow_method = r.shadow_method;
+        t->block->shadow_opacity = r.shadow_opacity;
+        t->block->shadow_blur = r.shadow_blur;
         t->bounds = Rect{0, 0, 4, 4};
         append(h.c, as_picture(t));
         EXPECT_EQ(layer_needs_pixel_compositing(as_picture(t)), r.needs);

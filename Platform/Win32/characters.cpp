@@ -1,0 +1,32 @@
+// Character stepping in the system's code page. The code page is Japanese (932) when the locale's
+// language is, as the locale variables say in the order the C library reads them.
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+bool japanese_code_page() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != 0) return std::strncmp(value, "ja", 2) == 0;
+    }
+    return false;
+}
+
+// Lead bytes of two-byte characters in code page 932.
+bool is_lead_byte_932(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+} // namespace
+
+LPSTR CharNextA(LPCSTR text) {
+    if (text == nullptr) return nullptr;
+    if (*text == 0) return const_cast<LPSTR>(text);
+    if (japanese_code_page() && is_lead_byte_932(static_cast<unsigned char>(text[0])) && text[1] != 0)
+        return const_cast<LPSTR>(text + 2);
+    return const_cast<LPSTR>(text + 1);
+}

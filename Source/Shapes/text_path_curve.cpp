@@ -1,0 +1,226 @@
+#include "Shapes/text_path_curve.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+void put_u32(uint8_t*& p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+    p += 4;
+}
+
+void put_f32(uint8_t*& p, float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    put_u32(p, v);
+}
+
+uint32_t get_u32(const uint8_t*& p) {
+    const uint32_t v = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    p += 4;
+    return v;
+}
+
+float get_f32(const uint8_t*& p, bool native) {
+    float f;
+    if (native) {
+        std::memcpy(&f, p, 4);
+        p += 4;
+        return f;
+    }
+    const uint32_t v = get_u32(p);
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+
+// The template point t turned about the origin o by r, as the working curve has it.
+float_point rotate_about(float_point o, float_point t, float r) {
+    const float c = std::cos(r), s = std::sin(r);
+    const float dx = t.x - o.x, dy = t.y - o.y;
+    return {o.x + c * dx + s * dy, o.y + c * dy - s * dx};
+}
+
+} // namespace
+
+DTCurveTransformation::DTCurveTransformation() {
+    set_baseline_angle(0.0f);
+    reset_curve();
+}
+
+DTCurveTransformation::~DTCurveTransformation() = default;
+
+bool DTCurveTransformation::reset_curve() {
+    template_curve.start = {0.0f, 0.0f};
+    template_curve.segments.clear();
+    try {
+        template_curve.segments.push_back({{70.0f, -70.0f}, {130.0f, -70.0f}, {200.0f, 0.0f}, 0});
+    } catch (const std::bad_alloc&) {
+        // A curve whose segment cannot be stored is left without it.
+    }
+    rotation = 0.0f;
+    rebuild_from_template();
+    return true;
+}
+
+void DTCurveTransformation::rebuild_from_template() {
+    try {
+        working_curve.segments = template_curve.segments;
+    } catch (const std::bad_alloc&) {
+        working_curve.segments.clear();
+    }
+    const float_point o = template_curve.start;
+    for (size_t i = 0; i < working_curve.segments.size(); ++i) {
+        curve_segment& w = working_curve.segments[i];
+        const curve_segment& t = template_curve.segments[i];
+        w.control1 = rotate_about(o, t.control1, rotation);
+        w.control2 = rotate_about(o, t.control2, rotation);
+        w.end = rotate_about(o, t.end, rotation);
+    }
+    working_curve.start = o;
+}
+
+void DTCurveTransformation::move_curve_to(float_point p) {
+    const float dx = p.x - working_curve.start.x, dy = p.y - working_curve.start.y;
+    if (dx == 0.0f && dy == 0.0f) return;
+    working_curve.start = p;
+    for (curve_segment& s : working_curve.segments) {
+        for (float_point* q : {&s.control1, &s.control2, &s.end}) {
+            q->x += dx;
+            q->y += dy;
+        }
+    }
+}
+
+bool DTCurveTransformation::rotate_curve_by(double radians) {
+    float r = static_cast<float>(rotation + radians);
+    if (r < 0.0f) {
+        r += kTwoPi;
+    } else if (r >= kTwoPi) {
+        r -= kTwoPi;
+    }
+    if (r == rotation) return false;
+    rotation = r;
+    rebuild_from_template();
+    return true;
+}
+
+bool DTCurveTransformation::reset_rotation() {
+    if (rotation == 0.0f) return false;
+    rotation = 0.0f;
+    rebuild_from_template();
+    return true;
+}
+
+void DTCurveTransformation::set_baseline_angle(float degrees) {
+    // The angle is taken with the constant 6.283, as stored curves expect, not with 2 pi.
+    const float radians = degrees * 6.283f / 360.0f;
+    baseline_sin = std::sin(radians);
+    baseline_cos = std::cos(radians);
+}
+
+void DTCurveTransformation::set_curve_alignment(int8_t alignment) {
+    start_fraction = alignment == 0 ? 0.0f : alignment == 1 ? 0.5f : 1.0f;
+}
+
+bool DTCurveTransformation::set_start_fraction(float fraction) {
+    if (fraction == start_fraction) return false;
+    start_fraction = fraction;
+    return true;
+}
+
+bool DTCurveTransformation::set_curve_mode(int32_t mode) {
+    if (mode == curve_mode) return false;
+    curve_mode = mode;
+    return true;
+}
+
+bool DTCurveTransformation::set_user_flag(uint8_t flag) {
+    if (flag == user_flag) return false;
+    user_flag = flag;
+    return true;
+}
+
+void DTCurveTransformation::map_point(float_point in, float_point& out, float_point reference) const {
+    (void)reference;
+    out = {in.x + working_curve.start.x, in.y + working_curve.start.y};
+}
+
+bool DTCurveTransformation::copy_curve_from(const DTCurveTransformation& other) {
+    if (&other == this) return true;
+    rotation = other.rotation;
+    template_curve.start = other.template_curve.start;
+    try {
+        template_curve.segments = other.template_curve.segments;
+    } catch (const std::bad_alloc&) {
+        // The old template segments stay.
+    }
+    rebuild_from_template();
+    move_curve_to(other.working_curve.start);
+    selected_anchor = other.selected_anchor;
+    curve_mode = other.curve_mode;
+    user_flag = other.user_flag;
+    owner = other.owner;
+    start_fraction = other.start_fraction;
+    baseline_sin = other.baseline_sin;
+    baseline_cos = other.baseline_cos;
+    return true;
+}
+
+int32_t DTCurveTransformation::curve_stream_size() const {
+    return 12 + 28 * static_cast<int32_t>(template_curve.segments.size());
+}
+
+void DTCurveTransformation::write_curve(uint8_t*& pos) const {
+    put_u32(pos, static_cast<uint32_t>(template_curve.segments.size()));
+    put_f32(pos, rotation);
+    put_f32(pos, start_fraction);
+    const float_point o = template_curve.start;
+    for (const curve_segment& s : template_curve.segments) {
+        for (const float_point& q : {s.control1, s.control2, s.end}) {
+            put_f32(pos, q.x - o.x);
+            put_f32(pos, q.y - o.y);
+        }
+        put_u32(pos, static_cast<uint32_t>(s.kind));
+    }
+}
+
+bool DTCurveTransformation::read_curve(const uint8_t*& pos, const uint8_t* end, bool native_floats) {
+    if (end - pos < 12) return false;
+    const uint8_t* p = pos;
+    const uint32_t n = get_u32(p);
+    // The count comes from outside: it must fit the bytes that are there before anything is kept.
+    if (static_cast<uint64_t>(end - p - 8) < uint64_t{n} * 28) return false;
+    const float r = get_f32(p, native_floats);
+    const float fraction = get_f32(p, native_floats);
+    std::vector<curve_segment> segments;
+    try {
+        segments.reserve(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        curve_segment s;
+        for (float_point* q : {&s.control1, &s.control2, &s.end}) {
+            q->x = get_f32(p, native_floats);
+            q->y = get_f32(p, native_floats);
+        }
+        s.kind = static_cast<int32_t>(get_u32(p));
+        segments.push_back(s);
+    }
+    template_curve.segments = std::move(segments);
+    template_curve.start = {0.0f, 0.0f};
+    rotation = r;
+    start_fraction = fraction;
+    pos = p;
+    rebuild_from_template();
+    return true;
+}

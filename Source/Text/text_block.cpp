@@ -1,0 +1,500 @@
+#include "Text/text_block.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "AppShell/pstring_utils.h"
+#include "Color/current_colors.h"
+#include "Controls/alerts.h"
+#include "Controls/free_memory.h"
+#include "DrawKit/font_manager.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "Text/text_tool_settings.h"
+
+namespace {
+
+constexpr int16_t kErrorNoFont = 2;
+constexpr int16_t kFontNameList = 3004;
+constexpr int32_t kFirstBlinkTicks = 34;
+
+// Layout units per point at the document's resolution.
+float points_to_layout(const text_block* b) {
+    const float resolution = b->document != nullptr ? b->document->canvas_resolution : 72.0f;
+    return resolution / 72.27f * 2.05f / 3.0f;
+}
+
+// A float setting counts as unchanged within 0.005 of its old value.
+bool within_tolerance(float old_value, float v) {
+    return old_value >= v - 0.005f && old_value <= v + 0.005f;
+}
+
+void recompute_bounds(text_block* b) {
+    if (b->placement != nullptr) b->placement->UpdateGlyphBounds();
+}
+
+bool create_text_placement(text_block* b) {
+    auto* p = new (std::nothrow) CTextPlacement(b, b->font, b->color, &b->frame);
+    if (p == nullptr && ensure_free_memory())
+        p = new (std::nothrow) CTextPlacement(b, b->font, b->color, &b->frame);
+    if (p == nullptr) return false;
+    b->placement = p;
+    const float origin[2] = {0.0f, 0.0f};
+    p->SetOrigin(origin);
+    if (!p->SetMarkKind(2) || !p->SetJustification(1)) return false;
+    p->caret_shown = 1;
+    p->next_blink = static_cast<int32_t>(get_ticks()) + kFirstBlinkTicks;
+    return true;
+}
+
+} // namespace
+
+void init_text_block(text_block* b, text_layer* layer, canvas* document) {
+    b->justification = 3;
+    b->failed = 0;
+    b->layer = layer;
+    b->document = document;
+    b->assigned_text[0] = 0;
+    b->text[0] = 0;
+    b->curve_mode = 0;
+    b->font = font_manager_default_font();
+    b->color = main_color;
+    b->shadow_color = 0;
+    b->placement = nullptr;
+    if (!create_text_placement(b)) {
+        b->failed = 1;
+        return;
+    }
+    b->placement->SetShadowColor(b->shadow_color);
+    b->frame.owner = b;
+    b->point_size = 0.0f;
+    b->layout_size = 0.0f;
+    b->font = nullptr;
+    b->composite_method = 0;
+    b->ratio = 0.5f;
+    b->angle = 0.0f;
+    b->slant = 0.0f;
+    b->tracking = 0.0f;
+    b->leading = 1.0f;
+    b->opacity = 1.0f;
+    b->blur = 0.0f;
+    b->motion_dir = 0.0f;
+    set_justification(b, 0);
+    b->shadow_opacity = 1.0f;
+    b->shadow_method = 0;
+    b->shadow_blur = 0.0f;
+    b->shadow_composite_method = 0;
+    b->blur_method = 0;
+    b->shadow_blur_method = 0;
+    b->shadow_motion_dir = 0.0f;
+    b->kept_flag_b = 1;
+    choose_initial_font(b);
+    center_text_on_layer(b);
+    take_tool_point_size(b);
+    set_ratio(b, 0.5f);
+    default_shadow_offset(b);
+    b->kept_flag_a = 0;
+    set_text_code(b, 0);
+    b->kept_flag_a = 1;
+    set_shadow_code(b, 0);
+    set_shadow_color(b, 0);
+    b->kept_flag_a = 0;
+}
+
+void destroy_text_block(text_block* b) {
+    if (b->placement != nullptr) {
+        delete_text_placement(b->placement, 1);
+        b->placement = nullptr;
+    }
+}
+
+text_block* new_text_block(text_layer* layer, canvas* document) {
+    auto* b = new (std::nothrow) text_block{};
+    if (b == nullptr) return nullptr;
+    init_text_block(b, layer, document);
+    return b;
+}
+
+void delete_text_block(text_block* b) {
+    if (b == nullptr) return;
+    destroy_text_block(b);
+    delete b;
+}
+
+void get_text(const text_block* b, char* buffer, int32_t n) {
+    if (buffer == nullptr || n <= 0) return;
+    std::strncpy(buffer, b->text, static_cast<size_t>(n));
+    buffer[n - 1] = 0;
+}
+
+// ---- Font -------------------------------------------------------------------------------------------
+
+int32_t set_font(text_block* b, CFont* font) {
+    if (font == nullptr) return -1;
+    if (font == b->font) return 0;
+    b->font = font;
+    return b->placement->SetFont(font) ? 1 : -1;
+}
+
+int32_t set_font_by_name(text_block* b, const char* name) {
+    if (CFont* f = font_manager_find(name)) return set_font(b, f) == -1 ? -1 : 1;
+    return set_font(b, font_manager_first_font()) == -1 ? -1 : 0;
+}
+
+void choose_initial_font(text_block* b) {
+    CFont* f = current_text_tool_font();
+    if (f != nullptr && set_font(b, f) != -1) return;
+    Str255 stored;
+    get_indexed_pstring(stored, kFontNameList, 1);
+    char name[256];
+    std::memcpy(name, stored + 1, stored[0]);
+    name[stored[0]] = 0;
+    if (set_font_by_name(b, name) == -1) report_error(kErrorNoFont);
+}
+
+// ---- Size and shape ---------------------------------------------------------------------------------
+
+void update_text_matrix(text_block* b) {
+    CTextPlacement* p = b->placement;
+    const float h = b->layout_size * b->ratio / 12.0f;
+    const float v = b->layout_size * (1.0f - b->ratio) / 12.0f;
+    float x_scale = 1.0f, y_scale = 1.0f, scale;
+    // A size of 0 leaves both axes undistorted rather than dividing by it.
+    if (h >= v) {
+        if (h != 0.0f) y_scale = v / h;
+        scale = h;
+    } else {
+        if (v != 0.0f) x_scale = h / v;
+        scale = v;
+    }
+    p->params.sx = x_scale;
+    p->params.sy = y_scale;
+    p->params.scale = scale;
+    if (b->curve_mode == 0) {
+        p->params.angle = b->angle;
+    } else {
+        p->params.angle = 0.0;
+        b->frame.set_baseline_angle(b->angle);
+    }
+    p->params.skew = b->slant;
+    p->RebuildMatrix();
+    p->InvalidateGlyphBounds();
+    p->UpdateGlyphBounds();
+}
+
+int32_t set_point_size(text_block* b, float points) {
+    b->point_size = points;
+    b->layout_size = points * points_to_layout(b);
+    update_text_matrix(b);
+    return 1;
+}
+
+int32_t set_layout_size(text_block* b, float size) {
+    b->layout_size = size;
+    b->point_size = size / points_to_layout(b);
+    update_text_matrix(b);
+    return 1;
+}
+
+int32_t take_tool_point_size(text_block* b) {
+    b->point_size = current_text_tool_point_size();
+    b->layout_size = b->point_size * points_to_layout(b);
+    return 1;
+}
+
+int32_t set_ratio(text_block* b, float ratio) {
+    b->ratio = ratio;
+    update_text_matrix(b);
+    return 1;
+}
+
+int32_t set_angle(text_block* b, float radians) {
+    b->angle = radians;
+    // On a curve the angle turns the glyphs through the frame; only straight and upright text turn the
+    // matrix.
+    if (b->curve_mode == 0 || b->curve_mode == 1) update_text_matrix(b);
+    return 1;
+}
+
+int32_t set_slant(text_block* b, float slant) {
+    b->slant = slant;
+    update_text_matrix(b);
+    return 1;
+}
+
+// ---- Layout parameters ------------------------------------------------------------------------------
+
+int32_t set_tracking(text_block* b, float tracking) {
+    b->tracking = tracking;
+    if (!b->placement->SetTracking(tracking)) report_error(2);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_leading(text_block* b, float leading) {
+    b->leading = leading;
+    if (!b->placement->SetLeading(leading)) report_error(2);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_justification(text_block* b, int32_t justification) {
+    if (justification == b->justification) return 0;
+    b->justification = justification;
+    const uint8_t j = justification == 0 ? 0 : justification == 1 ? 1 : 2;
+    if (!b->placement->SetJustification(j)) report_error(2);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_opacity(text_block* b, float opacity) {
+    if (within_tolerance(b->opacity, opacity)) return 0;
+    b->opacity = opacity;
+    b->placement->SetFillOpacity(opacity);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_composite_method(text_block* b, int16_t method) {
+    if (method == b->composite_method) return 0;
+    b->composite_method = method;
+    b->placement->SetFillCompositeMethod(method);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_shadow_opacity(text_block* b, float opacity) {
+    if (within_tolerance(b->shadow_opacity, opacity)) return 0;
+    b->shadow_opacity = opacity;
+    b->placement->SetShadowOpacity(opacity);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_shadow_composite_method(text_block* b, int16_t method) {
+    if (method == b->shadow_composite_method) return 0;
+    b->shadow_composite_method = method;
+    b->placement->SetShadowCompositeMethod(method);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t set_shadow_offset(text_block* b, Point offset) {
+    b->shadow_offset = offset;
+    const float p[2] = {static_cast<float>(offset.h), static_cast<float>(offset.v)};
+    b->placement->SetShadowOffset(p);
+    recompute_bounds(b);
+    return 1;
+}
+
+int32_t default_shadow_offset(text_block* b) {
+    if (b->shadow_offset.v == 4 && b->shadow_offset.h == 4) return 0;
+    return set_shadow_offset(b, Point{4, 4});
+}
+
+int32_t offset_shadow_by(text_block* b, Point offset) {
+    if (offset.v == 0 && offset.h == 0) return 0;
+    return set_shadow_offset(b, Point{static_cast<int16_t>(b->shadow_offset.v + offset.v),
+                                      static_cast<int16_t>(b->shadow_offset.h + offset.h)});
+}
+
+// ---- Blur -------------------------------------------------------------------------------------------
+
+void route_blur(text_block* b) {
+    CTextPlacement* p = b->placement;
+    if (b->blur_method != 0) {
+        p->SetFillSoftRadius(0.0f);
+        p->SetFillMotionLength(b->blur);
+        p->SetFillMotionAngle(b->motion_dir);
+    } else {
+        p->SetFillMotionLength(0.0f);
+        p->SetFillSoftRadius(b->blur);
+    }
+}
+
+void route_shadow_blur(text_block* b) {
+    CTextPlacement* p = b->placement;
+    if (b->shadow_blur_method != 0) {
+        p->SetShadowSoftRadius(0.0f);
+        p->SetShadowMotionLength(b->shadow_blur);
+        p->SetShadowMotionAngle(b->shadow_motion_dir);
+    } else {
+        p->SetShadowMotionLength(0.0f);
+        p->SetShadowSoftRadius(b->shadow_blur);
+    }
+}
+
+int32_t set_blur(text_block* b, float blur) {
+    if (within_tolerance(b->blur, blur)) return 0;
+    b->blur = blur;
+    route_blur(b);
+    return 1;
+}
+
+int32_t set_motion_dir(text_block* b, float direction) {
+    if (within_tolerance(b->motion_dir, direction)) return 0;
+    b->motion_dir = direction;
+    route_blur(b);
+    return 1;
+}
+
+int32_t set_blur_method(text_block* b, int32_t method) {
+    if (method == b->blur_method) return 0;
+    b->blur_method = method;
+    route_blur(b);
+    return 1;
+}
+
+int32_t set_shadow_blur(text_block* b, float blur) {
+    if (within_tolerance(b->shadow_blur, blur)) return 0;
+    b->shadow_blur = blur;
+    route_shadow_blur(b);
+    return 1;
+}
+
+int32_t set_shadow_motion_dir(text_block* b, float direction) {
+    if (within_tolerance(b->shadow_motion_dir, direction)) return 0;
+    b->shadow_motion_dir = direction;
+    route_shadow_blur(b);
+    return 1;
+}
+
+int32_t set_shadow_blur_method(text_block* b, int32_t method) {
+    if (method == b->shadow_blur_method) return 0;
+    b->shadow_blur_method = method;
+    route_shadow_blur(b);
+    return 1;
+}
+
+// ---- Shadow, colour and codes -----------------------------------------------------------------------
+
+int32_t set_shadow_method(text_block* b, int32_t method) {
+    if (method == b->shadow_method) return 0;
+    b->shadow_method = method;
+    CTextPlacement* p = b->placement;
+    p->shadow_enabled = method != 0 ? 1 : 0;
+    if (method != 0) p->shadow_below = method == 1 ? 1 : 0;
+    p->UpdateShadowFlags();
+    p->PrepareDrawing();
+    return 1;
+}
+
+int32_t set_text_color(text_block* b, uint32_t color) {
+    b->color = color;
+    b->placement->SetFillColor(color);
+    return 1;
+}
+
+int32_t set_shadow_color(text_block* b, uint32_t color) {
+    b->shadow_color = color;
+    b->placement->SetShadowColor(color);
+    return 1;
+}
+
+int32_t set_text_code(text_block* b, int32_t code) {
+    if (code == b->text_code) return 0;
+    b->text_code = code;
+    return 1;
+}
+
+int32_t set_shadow_code(text_block* b, int32_t code) {
+    if (code == b->shadow_code) return 0;
+    b->shadow_code = code;
+    return 1;
+}
+
+// ---- Frame and curve --------------------------------------------------------------------------------
+
+int32_t set_curve_mode(text_block* b, int32_t mode) {
+    if (mode == b->curve_mode) return 0;
+    const int32_t old = b->curve_mode;
+    b->curve_mode = mode;
+    b->frame.set_curve_mode(mode);
+    if (old == 0 || mode == 0) update_text_matrix(b);
+    reflow_text_layer(b);
+    return 1;
+}
+
+int32_t set_centering(text_block* b, float centering) {
+    if (!b->frame.set_start_fraction(centering)) return 0;
+    reflow_text_layer(b);
+    return 1;
+}
+
+float text_centering(const text_block* b) {
+    return b->frame.start_fraction;
+}
+
+bool centering_from_justification(text_block* b) {
+    const float before = b->frame.start_fraction;
+    b->frame.set_curve_alignment(static_cast<int8_t>(b->justification == 0   ? 0
+                                                     : b->justification == 1 ? 1
+                                                                             : 2));
+    return b->frame.start_fraction != before;
+}
+
+Point text_anchor_point(const text_block* b) {
+    float_point mapped;
+    b->frame.map_point({0.0f, 0.0f}, mapped, {0.0f, 0.0f});
+    return Point{static_cast<int16_t>(std::floor(mapped.y)), static_cast<int16_t>(std::floor(mapped.x))};
+}
+
+int32_t center_text_on_layer(text_block* b) {
+    if (b->layer == nullptr) return 0;
+    const Rect& r = b->layer->bounds;
+    const Point anchor = text_anchor_point(b);
+    const Point offset{static_cast<int16_t>((r.top + r.bottom) / 2 - anchor.v),
+                       static_cast<int16_t>((r.left + r.right) / 2 - anchor.h)};
+    return move_text_by(b, offset);
+}
+
+int32_t curve_block_size(const text_block* b) {
+    return b->frame.curve_stream_size();
+}
+
+// ---- The placement's origin, shadow and bounds ------------------------------------------------------
+
+void get_text_origin(const text_block* b, float out[2]) {
+    b->placement->GetCurveOrigin(out);
+}
+
+void set_text_origin_floats(text_block* b, const float p[2]) {
+    b->placement->SetCurveOrigin(p);
+    recompute_bounds(b);
+}
+
+void get_text_shadow_offset(const text_block* b, float out[2]) {
+    b->placement->GetShadowOffset(out);
+}
+
+void set_text_shadow_offset_floats(text_block* b, const float p[2]) {
+    b->placement->SetShadowOffset(p);
+}
+
+void text_block_bounds(const text_block* b, float_rect& out) {
+    b->placement->GetBounds(out);
+}
+
+void text_frame_bounds(const text_block* b, float_rect& out) {
+    b->placement->GetShadowGlyphBounds(out);
+}
+
+void text_bounds(const text_block* b, float_rect& out) {
+    b->placement->GetFillBounds(out);
+}
+
+uint32_t text_character_count(const text_block* b) {
+    return b->placement->CharacterCount();
+}
+
+void text_set_selection(text_block* b, uint32_t start, uint32_t end) {
+    b->placement->SetSelection(start, end);
+}
+
+void text_set_caret(text_block* b, uint32_t index) {
+    b->placement->SetCaret(index);
+}

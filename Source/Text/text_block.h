@@ -1,0 +1,133 @@
+#pragma once
+// The text block: everything that makes a text layer text. It owns the placement that holds and draws
+// the characters and embeds the frame that carries the text's origin and curve; every setter keeps the
+// placement in step, so after any setter the placement draws what the block says.
+//
+// Setters answer 1 when they took the value and 0 when it equals the old one (float settings marked so:
+// within 0.005 of it); callers use the answer to open undo steps and to redraw.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+#include "Shapes/float_geometry.h"
+#include "Shapes/text_path_curve.h"
+
+class CFont;
+class CTextPlacement;
+struct canvas;
+struct text_layer;
+
+constexpr int32_t text_buffer_size = 1024; // at most 1023 bytes of text and the zero
+
+struct text_block {
+    char assigned_text[text_buffer_size];
+    char text[text_buffer_size];
+    CFont* font;
+    float point_size;
+    float layout_size;
+    float ratio;
+    float angle; // radians
+    float slant;
+    float tracking;
+    float leading;
+    int32_t justification; // 0, 1 or 2
+    float opacity;
+    float blur;
+    float motion_dir;
+    int32_t blur_method; // 0 soft, else directional
+    int32_t text_code;   // kept for the text record only
+    int32_t curve_mode;
+    int16_t composite_method;
+    int32_t shadow_method; // 0 none, 1 behind the letters, 2 inside them
+    float shadow_opacity;
+    float shadow_blur;
+    float shadow_motion_dir;
+    int32_t shadow_blur_method;
+    int32_t shadow_code; // kept for the text record only
+    int16_t shadow_composite_method;
+    Point shadow_offset; // v, h
+    CTextPlacement* placement;
+    uint32_t color;        // 0x00RRGGBB
+    uint32_t shadow_color; // 0x00RRGGBB
+    text_layer* layer;
+    DTCurveTransformation frame;
+    uint8_t kept_flag_b;
+    uint8_t kept_flag_a;
+    canvas* document;
+    uint8_t failed;
+};
+
+// Construction and destruction. The caller tests failed after init_text_block.
+void init_text_block(text_block* b, text_layer* layer, canvas* document);
+void destroy_text_block(text_block* b);
+// A new block constructed for the layer, or null when memory is short; failed may still be set.
+text_block* new_text_block(text_layer* layer, canvas* document);
+void delete_text_block(text_block* b);
+
+// Copies at most n bytes of the text and always writes a zero into byte n - 1.
+void get_text(const text_block* b, char* buffer, int32_t n);
+
+// Font.
+int32_t set_font(text_block* b, CFont* font);
+int32_t set_font_by_name(text_block* b, const char* name);
+void choose_initial_font(text_block* b);
+
+// Size and shape.
+int32_t set_point_size(text_block* b, float points);
+int32_t set_layout_size(text_block* b, float size);
+int32_t take_tool_point_size(text_block* b);
+int32_t set_ratio(text_block* b, float ratio);
+int32_t set_angle(text_block* b, float radians);
+int32_t set_slant(text_block* b, float slant);
+void update_text_matrix(text_block* b);
+
+// Layout parameters.
+int32_t set_tracking(text_block* b, float tracking);
+int32_t set_leading(text_block* b, float leading);
+int32_t set_justification(text_block* b, int32_t justification);
+int32_t set_opacity(text_block* b, float opacity);
+int32_t set_composite_method(text_block* b, int16_t method);
+int32_t set_shadow_opacity(text_block* b, float opacity);
+int32_t set_shadow_composite_method(text_block* b, int16_t method);
+int32_t set_shadow_offset(text_block* b, Point offset);
+int32_t default_shadow_offset(text_block* b);
+int32_t offset_shadow_by(text_block* b, Point offset);
+
+// Blur.
+int32_t set_blur(text_block* b, float blur);
+int32_t set_motion_dir(text_block* b, float direction);
+int32_t set_blur_method(text_block* b, int32_t method);
+int32_t set_shadow_blur(text_block* b, float blur);
+int32_t set_shadow_motion_dir(text_block* b, float direction);
+int32_t set_shadow_blur_method(text_block* b, int32_t method);
+void route_blur(text_block* b);
+void route_shadow_blur(text_block* b);
+
+// Shadow, colour and codes.
+int32_t set_shadow_method(text_block* b, int32_t method);
+int32_t set_text_color(text_block* b, uint32_t color);
+int32_t set_shadow_color(text_block* b, uint32_t color);
+int32_t set_text_code(text_block* b, int32_t code);
+int32_t set_shadow_code(text_block* b, int32_t code);
+
+// Frame and curve.
+int32_t set_curve_mode(text_block* b, int32_t mode);
+int32_t set_centering(text_block* b, float centering);
+float text_centering(const text_block* b);
+bool centering_from_justification(text_block* b);
+Point text_anchor_point(const text_block* b);
+int32_t center_text_on_layer(text_block* b);
+int32_t curve_block_size(const text_block* b);
+
+// The placement's origin (the frame's origin) and shadow offset as floats.
+void get_text_origin(const text_block* b, float out[2]);
+void set_text_origin_floats(text_block* b, const float p[2]);
+void get_text_shadow_offset(const text_block* b, float out[2]);
+void set_text_shadow_offset_floats(text_block* b, const float p[2]);
+
+// Bounds of everything the placement draws, of the shadow, and of the text grown by its blur.
+void text_block_bounds(const text_block* b, float_rect& out);
+void text_frame_bounds(const text_block* b, float_rect& out);
+void text_bounds(const text_block* b, float_rect& out);
+uint32_t text_character_count(const text_block* b);
+void text_set_selection(text_block* b, uint32_t start, uint32_t end);
+void text_set_caret(text_block* b, uint32_t index);

@@ -1,0 +1,664 @@
+#include "Text/text_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "DrawKit/blur_margins.h"
+#include "DrawKit/font_manager.h"
+#include "DrawKit/pixmap.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_math.h"
+#include "Platform/Tollix/tollix_string.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_text_steps.h"
+#include "Text/text_block.h"
+#include "Text/text_glyph.h"
+#include "Text/text_layer.h"
+
+namespace {
+
+constexpr int32_t kCaretBlinkTicks = 34;
+constexpr float kEm = 36.0f;
+
+void move_long_rect(LongRect& r, int32_t dx, int32_t dy) {
+    if (r.right < r.left || r.bottom < r.top) return;
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+}
+
+bool is_whole(float v) {
+    return std::floor(v) == v;
+}
+
+// Bytes a code takes as text.
+int32_t code_bytes(uint32_t code, bool japanese) {
+    return japanese && code > 255 ? 2 : 1;
+}
+
+} // namespace
+
+// ---- CObjectPlacement -------------------------------------------------------------------------------
+
+CObjectPlacement::CObjectPlacement(text_block* owner_block, const uint32_t& color,
+                                   DTCurveTransformation* frame)
+    : owner(owner_block), fill_color(color), curve(frame) {}
+
+CObjectPlacement::~CObjectPlacement() = default;
+
+void CObjectPlacement::RebuildMatrix() {
+    params_to_matrix(params, placement_matrix);
+}
+
+void CObjectPlacement::MoveBy(float dx, float dy) {
+    params.origin_x += dx;
+    params.origin_y += dy;
+    RebuildMatrix();
+    InvalidateGlyphBounds();
+    offset_float_rect(glyph_bounds, dx, dy);
+    const bool whole = is_whole(dx) && is_whole(dy);
+    if ((shadow_soft_radius > 0.0f || shadow_motion_length > 0.0f || shadow_inside) && whole &&
+        !shadow_mask_clipped)
+        move_long_rect(shadow_mask_rect, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    if ((fill_soft_radius != 0.0f || fill_motion_length != 0.0f) && whole && !fill_mask_clipped)
+        move_long_rect(fill_mask_rect, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+}
+
+void CObjectPlacement::MoveTo(float x, float y) {
+    MoveBy(x - static_cast<float>(params.origin_x), y - static_cast<float>(params.origin_y));
+}
+
+void CObjectPlacement::MoveShadowBy(float dx, float dy) {
+    shadow_offset[0] += dx;
+    shadow_offset[1] += dy;
+    if (!(shadow_soft_radius > 0.0f || shadow_motion_length > 0.0f || shadow_inside)) return;
+    const auto fx = static_cast<int16_t>(std::floor(dx));
+    const auto fy = static_cast<int16_t>(std::floor(dy));
+    if (dx == fx && dy == fy && !shadow_mask_clipped) move_long_rect(shadow_mask_rect, fx, fy);
+}
+
+void CObjectPlacement::SetShadowOffset(const float p[2]) {
+    MoveShadowBy(p[0] - shadow_offset[0], p[1] - shadow_offset[1]);
+}
+
+void CObjectPlacement::GetShadowOffset(float out[2]) const {
+    out[0] = shadow_offset[0];
+    out[1] = shadow_offset[1];
+}
+
+// Masks are made only by the glyph renderer; none exists yet, so only the values change here.
+void CObjectPlacement::SetFillSoftRadius(float r) {
+    fill_soft_radius = r / kEm;
+}
+
+void CObjectPlacement::SetFillMotionLength(float l) {
+    fill_motion_length = l / kEm;
+}
+
+void CObjectPlacement::SetShadowSoftRadius(float r) {
+    shadow_soft_radius = r / kEm;
+}
+
+void CObjectPlacement::SetShadowMotionLength(float l) {
+    shadow_motion_length = l / kEm;
+}
+
+void CObjectPlacement::UpdateShadowFlags() {
+    shadow_active = shadow_enabled;
+    shadow_inside = shadow_enabled && !shadow_below ? 1 : 0;
+}
+
+void CObjectPlacement::GetCurveOrigin(float out[2]) const {
+    const float_point p = curve->curve_start_point();
+    out[0] = p.x;
+    out[1] = p.y;
+}
+
+void CObjectPlacement::SetCurveOrigin(const float p[2]) {
+    curve->move_curve_to({p[0], p[1]});
+    InvalidateGlyphBounds();
+}
+
+void CObjectPlacement::MapPoint(const float p[2], float out[2], const float reference[2]) const {
+    float_point q{p[0], p[1]}, r{reference[0], reference[1]};
+    apply_float_affine(placement_matrix, q);
+    apply_float_affine(placement_matrix, r);
+    float_point mapped;
+    curve->map_point(q, mapped, r);
+    out[0] = mapped.x;
+    out[1] = mapped.y;
+}
+
+void CObjectPlacement::MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const {
+    out = empty_float_rect;
+    for (int i = 0; i <= 3; ++i) {
+        for (int j = 0; j <= 3; ++j) {
+            const float p[2] = {(i * in.x0 + (3 - i) * in.x1) / 3.0f, (j * in.y0 + (3 - j) * in.y1) / 3.0f};
+            float m[2];
+            MapPoint(p, m, reference);
+            union_float_rect(out, {m[0], m[1], m[0], m[1]});
+        }
+    }
+}
+
+void CObjectPlacement::GrowByBlur(float_rect& rect, bool shadow) const {
+    float r = shadow ? shadow_soft_radius : fill_soft_radius;
+    float angle = 0.0f;
+    bool directional = false;
+    if (r == 0.0f) {
+        r = shadow ? shadow_motion_length : fill_motion_length;
+        angle = shadow ? shadow_motion_angle : fill_motion_angle;
+        directional = true;
+    }
+    if (float_rect_is_empty(rect) || r <= 0.0f) return;
+    r *= kEm;
+    int16_t mx, my;
+    const auto length = static_cast<int32_t>(r * 65536.0f + 0.5f);
+    if (directional) {
+        motion_margins(length, static_cast<int32_t>(angle * 65536.0f + 0.5f), mx, my);
+    } else {
+        mx = my = blur_margin(length);
+    }
+    rect.x0 -= mx;
+    rect.x1 += mx;
+    rect.y0 -= my;
+    rect.y1 += my;
+}
+
+void CObjectPlacement::GrowByBlurAndOffset(float_rect& rect, bool shadow) const {
+    GrowByBlur(rect, shadow);
+    if (shadow) offset_float_rect(rect, shadow_offset[0], shadow_offset[1]);
+}
+
+bool CObjectPlacement::Draw(CPixmap& dst, const LongRect& rect, const float_affine& transform) {
+    UpdateGlyphBounds();
+    if (float_rect_is_empty(glyph_bounds)) return true;
+    if (fill_opacity == 0.0f && shadow_opacity == 0.0f) return true;
+    draw_rect = rect;
+    // The shadow goes first so that a shadow behind the letters lies under them. Blurred parts and the
+    // inner shadow need coverage masks, which the glyph renderer will make.
+    const bool shadow_blurred = shadow_soft_radius != 0.0f || shadow_motion_length != 0.0f;
+    if (shadow_active && !shadow_inside && shadow_opacity != 0.0f && !shadow_blurred)
+        DrawShadowShape(dst, rect, transform, false);
+    if (fill_opacity != 0.0f && !(fill_soft_radius > 0.0f || fill_motion_length > 0.0f))
+        DrawFillShape(dst, rect, transform, false);
+    return true;
+}
+
+bool CObjectPlacement::ProbeCoverage(CPixmap& fill8, CPixmap& shadow8, const LongRect& rect,
+                                     const float_affine& transform, uint8_t& shadow_behind) {
+    for (CPixmap* m : {&fill8, &shadow8})
+        for (int32_t y = 0; y < m->height; ++y)
+            std::fill_n(m->Row(y), m->width, uint8_t{0});
+    shadow_behind = shadow_inside ? 0 : 1;
+    draw_rect = rect;
+    if (float_rect_is_empty(glyph_bounds)) return true;
+    if (fill_opacity != 0.0f && fill_soft_radius == 0.0f && fill_motion_length == 0.0f && !shadow_inside)
+        RenderFillCoverage(fill8, rect, transform);
+    if (shadow_active && shadow_opacity != 0.0f && shadow_soft_radius == 0.0f &&
+        shadow_motion_length == 0.0f && !shadow_inside)
+        RenderShadowCoverage(shadow8, rect, transform);
+    return true;
+}
+
+void CObjectPlacement::DrawFillCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform) {
+    if (float_rect_is_empty(glyph_bounds) || fill_opacity == 0.0f) return;
+    draw_rect = rect;
+    if (fill_soft_radius > 0.0f || fill_motion_length > 0.0f) return;
+    DrawFillShape(dst, rect, transform, true);
+}
+
+void CObjectPlacement::DrawShadowCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform) {
+    if (float_rect_is_empty(glyph_bounds) || shadow_opacity == 0.0f) return;
+    draw_rect = rect;
+    if (!shadow_active) return;
+    if (shadow_inside || shadow_soft_radius != 0.0f || shadow_motion_length != 0.0f) return;
+    DrawShadowShape(dst, rect, transform, true);
+}
+
+// ---- CTextPlacement ---------------------------------------------------------------------------------
+
+CTextPlacement::CTextPlacement(text_block* owner_block, CFont* f, const uint32_t& color,
+                               DTCurveTransformation* frame)
+    : CObjectPlacement(owner_block, color, frame), font(f) {
+    glyph_array.flags = 0x30000001;
+    pointer_array_set_capacity(&glyph_array, 0);
+    // Proportional growth at most 32768 slots at a time, zero filling, released with the placement.
+    glyph_array.flags = (glyph_array.flags & 0x78000000) | 0x80008000;
+    last_click_tick = get_ticks();
+}
+
+CTextPlacement::~CTextPlacement() {
+    ReleaseContents();
+    pointer_array_release(&glyph_array);
+}
+
+void delete_text_placement(CTextPlacement* p, int32_t flags) {
+    if (p == nullptr) return;
+    if (flags & 1) {
+        delete p;
+    } else {
+        p->~CTextPlacement();
+    }
+}
+
+bool CTextPlacement::RenderCoverage(const float offset[2], CPixmap& mask, const LongRect& area,
+                                    const float_affine& m) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        if (!render_glyph_coverage(Glyph(i), offset, mask, area, m)) return false;
+    return true;
+}
+
+bool CTextPlacement::DrawShadowShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        if (!draw_glyph_shadow(Glyph(i), dst, area, m, shadow_color, shadow_opacity, shadow_composite_method,
+                               force))
+            return false;
+    return true;
+}
+
+bool CTextPlacement::RenderShadowCoverage(CPixmap& mask, const LongRect& area, const float_affine& m) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        if (!render_glyph_shadow_coverage(Glyph(i), mask, area, m)) return false;
+    return true;
+}
+
+bool CTextPlacement::DrawFillShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        if (!draw_glyph_fill(Glyph(i), dst, area, m, fill_composite_method, force)) return false;
+    return true;
+}
+
+bool CTextPlacement::RenderFillCoverage(CPixmap& mask, const LongRect& area, const float_affine& m) {
+    const float none[2] = {0.0f, 0.0f};
+    return RenderCoverage(none, mask, area, m);
+}
+
+void CTextPlacement::GetPixelScale(float& x, float& y) {
+    const float o[2] = {layout_origin[0], layout_origin[1]};
+    const float ox[2] = {o[0] + 1.0f, o[1]}, oy[2] = {o[0], o[1] + 1.0f};
+    float m0[2], mx[2], my[2];
+    MapPoint(o, m0, o);
+    MapPoint(ox, mx, o);
+    MapPoint(oy, my, o);
+    const float lx = std::hypot(mx[0] - m0[0], mx[1] - m0[1]);
+    const float ly = std::hypot(my[0] - m0[0], my[1] - m0[1]);
+    x = lx != 0.0f ? 1.0f / lx : 0.0f;
+    y = ly != 0.0f ? 1.0f / ly : 0.0f;
+}
+
+float_rect CTextPlacement::ComputeGlyphBounds() const {
+    float_rect r = empty_float_rect;
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        union_float_rect(r, text_glyph_bounds(Glyph(i)));
+    return r;
+}
+
+void CTextPlacement::UpdateGlyphBounds() {
+    glyph_bounds = ComputeGlyphBounds();
+}
+
+void CTextPlacement::InvalidateGlyphBounds() {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        Glyph(i)->bounds_valid = 0;
+}
+
+void CTextPlacement::ReleaseContents() {
+    // No mask is made before the glyph renderer exists; the pointers stay null.
+    while (glyph_array.count > 0) {
+        text_glyph* g = Glyph(0);
+        pointer_array_remove(&glyph_array, 0, 1);
+        delete_text_glyph(g);
+    }
+}
+
+void CTextPlacement::SetOrigin(const float p[2]) {
+    params.origin_x = p[0];
+    params.origin_y = p[1];
+    RebuildMatrix();
+    InvalidateGlyphBounds();
+    layout_origin[0] = layout_origin[1] = 0.0f;
+    line_start_x = 0.0f;
+    baseline_y = 0.0f;
+    pen[0] = pen[1] = 0.0f;
+    caret_pos[0] = caret_pos[1] = 0.0f;
+    sel_start = sel_end = glyph_array.count;
+}
+
+void CTextPlacement::GetFillBounds(float_rect& out) const {
+    out = glyph_bounds;
+    GrowByBlur(out, false);
+}
+
+void CTextPlacement::GetShadowGlyphBounds(float_rect& out) const {
+    out = glyph_bounds;
+    GrowByBlurAndOffset(out, true);
+}
+
+void CTextPlacement::GetBounds(float_rect& out) const {
+    GetFillBounds(out);
+    if (shadow_enabled) {
+        float_rect shadow;
+        GetShadowGlyphBounds(shadow);
+        union_float_rect(out, shadow);
+    }
+    // The caret, the origin mark and the frame belong to the editing overlay, which is not drawn yet.
+}
+
+bool CTextPlacement::SetMarkKind(uint8_t k) {
+    mark_kind = k;
+    return true;
+}
+
+bool CTextPlacement::SetJustification(uint8_t j) {
+    curve->set_curve_alignment(static_cast<int8_t>(j == 0 ? 0 : j == 1 ? 1 : 2));
+    justification = static_cast<int8_t>(j);
+    return JustifyLines();
+}
+
+bool CTextPlacement::SetFont(CFont* f) {
+    outline_failure_pending = 1;
+    font = f;
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        Glyph(i)->font = f;
+    return Layout();
+}
+
+void CTextPlacement::SetCaret(uint32_t i) {
+    sel_start = sel_end = std::min(i, glyph_array.count);
+    UpdateCaretPosition();
+}
+
+void CTextPlacement::SetSelection(uint32_t start, uint32_t end) {
+    sel_start = std::min(start, glyph_array.count);
+    sel_end = std::min(end, glyph_array.count);
+    UpdateCaretPosition();
+}
+
+bool CTextPlacement::SetTracking(float t) {
+    tracking = t;
+    return Layout();
+}
+
+bool CTextPlacement::SetLeading(float l) {
+    leading = l;
+    return Layout();
+}
+
+void CTextPlacement::SetFillColor(const uint32_t& c) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        set_glyph_color(Glyph(i), c);
+    fill_color = c;
+}
+
+void CTextPlacement::SetFillOpacity(float o) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        set_glyph_opacity(Glyph(i), o);
+    fill_opacity = o;
+}
+
+bool CTextPlacement::Layout() {
+    // Laying out moves glyphs by their outlines' advances; with no outlines built there is nothing to move.
+    return true;
+}
+
+bool CTextPlacement::JustifyLines() {
+    return true;
+}
+
+void CTextPlacement::UpdateCaretPosition() {
+    if (sel_start < glyph_array.count) {
+        const text_glyph* g = Glyph(sel_start);
+        caret_pos[0] = g->position[0];
+        caret_pos[1] = g->position[1];
+        return;
+    }
+    if (glyph_array.count > 0 && Glyph(glyph_array.count - 1)->code == 13) {
+        pen[0] = layout_origin[0];
+        pen[1] = baseline_y;
+    }
+    caret_pos[0] = pen[0];
+    caret_pos[1] = pen[1];
+}
+
+void CTextPlacement::ShowCaret() {
+    caret_shown = 1;
+    next_blink = static_cast<int32_t>(get_ticks()) + kCaretBlinkTicks;
+}
+
+int32_t CTextPlacement::GetTextBytes(uint32_t start, uint32_t end, char* out, int32_t n) const {
+    if (out == nullptr || n <= 0) return 0;
+    const bool japanese = QXIsJapanSystem();
+    end = std::min(end, glyph_array.count);
+    int32_t used = 0;
+    for (uint32_t i = start; i < end; ++i) {
+        const uint32_t code = Glyph(i)->code;
+        const int32_t k = code_bytes(code, japanese);
+        if (used + k > n - 1) break;
+        if (k == 2) out[used++] = static_cast<char>(code >> 8);
+        out[used++] = static_cast<char>(code & 0xFF);
+    }
+    out[used] = 0;
+    return used;
+}
+
+void CTextPlacement::redraw(const float_rect& area) const {
+    if (owner != nullptr) redraw_text_rect(owner, area);
+}
+
+text_glyph* CTextPlacement::make_glyph(uint32_t code) {
+    text_glyph* g = new_text_glyph(this);
+    if (g == nullptr) return nullptr;
+    g->code = code;
+    return g;
+}
+
+namespace {
+
+// Bytes the placement's text takes.
+int32_t text_byte_count(const CTextPlacement* p, uint32_t start, uint32_t end, bool japanese) {
+    int32_t n = 0;
+    for (uint32_t i = start; i < end; ++i)
+        n += code_bytes(p->Glyph(i)->code, japanese);
+    return n;
+}
+
+text_layer* layer_of(const CTextPlacement* p) {
+    return p->owner != nullptr ? p->owner->layer : nullptr;
+}
+
+} // namespace
+
+int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool record) {
+    if (ch == 13) return InsertLineBreak(record) ? 1 : -1;
+    const auto code = static_cast<uint32_t>(ch);
+    const bool japanese = QXIsJapanSystem();
+    // The text must stay within its 1023 bytes: a character that would not fit is refused before
+    // anything is recorded or deleted.
+    if (text_byte_count(this, 0, glyph_array.count, japanese) -
+            text_byte_count(this, sel_start, sel_end, japanese) + code_bytes(code, japanese) >
+        text_buffer_size - 1)
+        return -1;
+    char bytes[text_buffer_size];
+    if (record) begin_command_undo(310);
+    if (sel_start != sel_end) {
+        if (record) {
+            GetTextBytes(sel_start, sel_end, bytes, text_buffer_size);
+            undo_note_text_deleted(layer_of(this), static_cast<int16_t>(sel_start),
+                                   static_cast<int16_t>(sel_end), bytes);
+        }
+        DeleteSelection();
+    }
+    if (record) {
+        int32_t k = 0;
+        if (code_bytes(code, japanese) == 2) bytes[k++] = static_cast<char>(code >> 8);
+        bytes[k++] = static_cast<char>(code & 0xFF);
+        bytes[k] = 0;
+        undo_note_text_typed(layer_of(this), static_cast<int16_t>(sel_start), bytes);
+        commit_undo_record();
+    }
+    GetBounds(area);
+    const uint32_t previous = sel_start == 0 ? 13 : Glyph(sel_start - 1)->code;
+    text_glyph* g = make_glyph(code);
+    if (g == nullptr) return -1;
+    const bool in_middle = sel_start < glyph_array.count;
+    if (!pointer_array_insert(&glyph_array, in_middle ? sel_start : glyph_array.count, g)) {
+        // A glyph the array cannot take is not kept at all.
+        delete_text_glyph(g);
+        return -1;
+    }
+    if (in_middle) sel_start = sel_end = sel_start + 1;
+    const auto t = static_cast<Fixed>(tracking * 65536.0f + 0.5f);
+    CFont* f = owner != nullptr ? owner->font : font;
+    if (previous != 13)
+        pen[0] += static_cast<float>(fixed_mul(
+                      CFont::GetKerning(f, static_cast<uint16_t>(previous), static_cast<uint16_t>(code)),
+                      36 << 16)) /
+                  65536.0f;
+    g->position[0] = pen[0];
+    g->position[1] = pen[1];
+    g->font = f;
+    g->color = fill_color;
+    auto to_fixed_grid = [](float v) {
+        return static_cast<float>(static_cast<Fixed>(v * 65536.0f + 0.5f)) / 65536.0f;
+    };
+    const float_affine outline{kEm, 0.0f, 0.0f, kEm, to_fixed_grid(pen[0]), to_fixed_grid(pen[1])};
+    if (build_glyph_outline(g, static_cast<uint16_t>(code), outline, f)) {
+        pen[0] += static_cast<float>(g->advance[0]) / 65536.0f +
+                  static_cast<float>(fixed_mul(36 << 16, t)) / 65536.0f;
+    } else if (outline_failure_pending) {
+        outline_failure_pending = 0;
+    }
+    set_glyph_opacity(g, fill_opacity);
+    set_glyph_color(g, fill_color);
+    if (in_middle) {
+        Layout();
+    } else {
+        caret_pos[0] = pen[0];
+        caret_pos[1] = pen[1];
+        sel_start = sel_end = glyph_array.count;
+        union_float_rect(glyph_bounds, text_glyph_bounds(g));
+        if (!JustifyLines()) return -1;
+        UpdateCaretPosition();
+    }
+    ShowCaret();
+    float_rect after;
+    GetBounds(after);
+    union_float_rect(area, after);
+    redraw(area);
+    return 1;
+}
+
+bool CTextPlacement::InsertLineBreak(bool record) {
+    const bool japanese = QXIsJapanSystem();
+    if (text_byte_count(this, 0, glyph_array.count, japanese) -
+            text_byte_count(this, sel_start, sel_end, japanese) + 1 >
+        text_buffer_size - 1)
+        return false;
+    char bytes[text_buffer_size];
+    if (record) begin_command_undo(310);
+    if (sel_start != sel_end) {
+        if (record) {
+            GetTextBytes(sel_start, sel_end, bytes, text_buffer_size);
+            undo_note_text_deleted(layer_of(this), static_cast<int16_t>(sel_start),
+                                   static_cast<int16_t>(sel_end), bytes);
+        }
+        DeleteSelection();
+    }
+    if (record) {
+        const char line_break[2] = {13, 0};
+        undo_note_text_typed(layer_of(this), static_cast<int16_t>(sel_start), line_break);
+        commit_undo_record();
+    }
+    float_rect before;
+    GetBounds(before);
+    text_glyph* g = make_glyph(13);
+    if (g == nullptr) return false;
+    g->position[0] = pen[0];
+    g->position[1] = pen[1];
+    const bool at_end = sel_start >= glyph_array.count;
+    if (!pointer_array_insert(&glyph_array, at_end ? glyph_array.count : sel_start, g)) {
+        delete_text_glyph(g);
+        return false;
+    }
+    if (at_end) {
+        sel_start = sel_end = glyph_array.count;
+        baseline_y += kEm * leading;
+        UpdateCaretPosition();
+    } else {
+        sel_start = sel_end = sel_start + 1;
+        if (!Layout()) return false;
+    }
+    float_rect after;
+    GetBounds(after);
+    union_float_rect(before, after);
+    redraw(before);
+    return true;
+}
+
+bool CTextPlacement::DeleteBackward(bool record) {
+    if (glyph_array.count == 0) return true;
+    char bytes[text_buffer_size];
+    if (sel_start != sel_end) {
+        if (record) {
+            begin_command_undo(311);
+            GetTextBytes(sel_start, sel_end, bytes, text_buffer_size);
+            undo_note_text_deleted(layer_of(this), static_cast<int16_t>(sel_start),
+                                   static_cast<int16_t>(sel_end), bytes);
+            commit_undo_record();
+        }
+        return DeleteSelection();
+    }
+    float_rect before;
+    GetBounds(before);
+    const uint32_t k = sel_start;
+    if (k > 0) {
+        const bool at_end = k == glyph_array.count;
+        text_glyph* g = Glyph(k - 1);
+        if (record) {
+            begin_command_undo(311);
+            GetTextBytes(k - 1, k, bytes, text_buffer_size);
+            undo_note_text_deleted(layer_of(this), static_cast<int16_t>(k - 1), static_cast<int16_t>(k),
+                                   bytes);
+            commit_undo_record();
+        }
+        pointer_array_remove(&glyph_array, k - 1, 1);
+        sel_start = sel_end = k - 1;
+        const bool line_break = g->code == 13;
+        delete_text_glyph(g);
+        if (at_end) {
+            if (line_break) baseline_y -= kEm * leading;
+            UpdateCaretPosition();
+            glyph_bounds = ComputeGlyphBounds();
+            if (!JustifyLines()) return false;
+        } else {
+            glyph_bounds = ComputeGlyphBounds();
+            Layout();
+        }
+    }
+    float_rect after;
+    GetBounds(after);
+    union_float_rect(before, after);
+    redraw(before);
+    return true;
+}
+
+bool CTextPlacement::DeleteSelection() {
+    float_rect before;
+    GetBounds(before);
+    const uint32_t start = std::min(sel_start, glyph_array.count);
+    const uint32_t end = std::min(sel_end, glyph_array.count);
+    for (uint32_t i = start; i < end; ++i)
+        delete_text_glyph(Glyph(i));
+    if (end > start) pointer_array_remove(&glyph_array, start, end - start);
+    sel_start = sel_end = start;
+    Layout();
+    ShowCaret();
+    float_rect after;
+    GetBounds(after);
+    union_float_rect(before, after);
+    redraw(before);
+    return true;
+}

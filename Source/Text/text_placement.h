@@ -1,0 +1,189 @@
+#pragma once
+// The placement of a text block's characters: CObjectPlacement carries what is independent of the
+// characters (the transform onto the canvas, the frame curve, the fill and shadow attributes and the
+// drawing that uses them); CTextPlacement, its only concrete class, holds the characters themselves as
+// text_glyph records in text order, with the selection, the pen and the caret.
+//
+// Layout space has an em of 36 units and y growing downwards. Glyph outlines and layout are not built
+// yet: glyphs keep no contours and do not advance the pen, so a placement holds characters but has
+// empty glyph bounds and draws nothing. The editing operations keep the character store exact.
+#include <cstdint>
+
+#include "AppShell/long_rect.h"
+#include "Platform/DAR32_14/dar_types.h"
+#include "Shapes/float_geometry.h"
+#include "Text/pointer_array.h"
+
+class CFont;
+class CPixmap;
+class DTCurveTransformation;
+struct text_block;
+struct text_glyph;
+
+class CObjectPlacement {
+  public:
+    CObjectPlacement(text_block* owner, const uint32_t& fill_color, DTCurveTransformation* curve);
+    virtual ~CObjectPlacement();
+    CObjectPlacement(const CObjectPlacement&) = delete;
+    CObjectPlacement& operator=(const CObjectPlacement&) = delete;
+
+    // Per-glyph drawing, in the order of their slots.
+    virtual bool RenderCoverage(const float offset[2], CPixmap& mask, const LongRect& area,
+                                const float_affine& m) = 0;
+    virtual bool DrawShadowShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) = 0;
+    virtual bool RenderShadowCoverage(CPixmap& mask, const LongRect& area, const float_affine& m) = 0;
+    virtual bool DrawFillShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) = 0;
+    virtual bool RenderFillCoverage(CPixmap& mask, const LongRect& area, const float_affine& m) = 0;
+    virtual void GetPixelScale(float& x, float& y) = 0;
+    // glyph_bounds = the union of every glyph's bounds.
+    virtual void UpdateGlyphBounds() = 0;
+    virtual void InvalidateGlyphBounds() = 0;
+
+    // Drawing into a caller's buffer. Blurred fills and shadows and the inner shadow go through
+    // coverage masks, which come with the glyph renderer; until then those parts draw nothing.
+    bool Draw(CPixmap& dst, const LongRect& rect, const float_affine& transform);
+    bool ProbeCoverage(CPixmap& fill8, CPixmap& shadow8, const LongRect& rect, const float_affine& transform,
+                       uint8_t& shadow_behind);
+    void DrawFillCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform);
+    void DrawShadowCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform);
+    // Called before each drawing call and after a change of the shadow method; nothing to prepare.
+    void PrepareDrawing() {}
+
+    void MoveBy(float dx, float dy);
+    void MoveTo(float x, float y);
+    void MoveShadowBy(float dx, float dy);
+    void SetShadowOffset(const float p[2]);
+    void GetShadowOffset(float out[2]) const;
+    void SetFillSoftRadius(float r);
+    void SetFillMotionLength(float l);
+    void SetShadowSoftRadius(float r);
+    void SetShadowMotionLength(float l);
+    void SetFillMotionAngle(float a) { fill_motion_angle = a; }
+    void SetShadowMotionAngle(float a) { shadow_motion_angle = a; }
+    void SetFillCompositeMethod(int16_t m) { fill_composite_method = m; }
+    void SetShadowCompositeMethod(int16_t m) { shadow_composite_method = m; }
+    void SetShadowOpacity(float o) { shadow_opacity = o; }
+    void SetShadowColor(const uint32_t& c) { shadow_color = c; }
+    void UpdateShadowFlags();
+    // The frame curve's origin, which is where the text stands on the canvas.
+    void GetCurveOrigin(float out[2]) const;
+    void SetCurveOrigin(const float p[2]);
+    void MapPoint(const float p[2], float out[2], const float reference[2]) const;
+    void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const;
+    void GrowByBlur(float_rect& r, bool shadow) const;
+    void GrowByBlurAndOffset(float_rect& r, bool shadow) const;
+    void RebuildMatrix();
+
+    uint8_t shadow_enabled = 0;
+    uint8_t shadow_below = 0;
+    transform_params params{0, 0, 1.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0};
+    float_affine placement_matrix = identity_float_affine;
+    uint8_t fill_mask_clipped = 0;
+    uint8_t shadow_mask_clipped = 0;
+    uint8_t shadow_inside = 0;
+    uint8_t shadow_active = 0;
+    text_block* owner;
+    CPixmap* fill_mask = nullptr;
+    CPixmap* shadow_mask = nullptr;
+    LongRect fill_mask_rect{};
+    LongRect shadow_mask_rect{};
+    LongRect draw_rect{};
+    float shadow_offset[2] = {4.0f, 4.0f};
+    float fill_opacity = 1.0f;
+    float fill_soft_radius = 0.0f;
+    float fill_motion_length = 0.0f;
+    float fill_motion_angle = 0.0f;
+    int16_t fill_composite_method = 0;
+    float shadow_opacity = 1.0f;
+    float shadow_soft_radius = 0.0f;
+    float shadow_motion_length = 0.0f;
+    float shadow_motion_angle = 0.0f;
+    int16_t shadow_composite_method = 0;
+    uint32_t fill_color;
+    uint32_t shadow_color = 0;
+    float_rect glyph_bounds = empty_float_rect;
+    DTCurveTransformation* curve;
+};
+
+class CTextPlacement : public CObjectPlacement {
+  public:
+    CTextPlacement(text_block* owner, CFont* font, const uint32_t& fill_color, DTCurveTransformation* curve);
+    ~CTextPlacement() override;
+
+    bool RenderCoverage(const float offset[2], CPixmap& mask, const LongRect& area,
+                        const float_affine& m) override;
+    bool DrawShadowShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) override;
+    bool RenderShadowCoverage(CPixmap& mask, const LongRect& area, const float_affine& m) override;
+    bool DrawFillShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) override;
+    bool RenderFillCoverage(CPixmap& mask, const LongRect& area, const float_affine& m) override;
+    void GetPixelScale(float& x, float& y) override;
+    void UpdateGlyphBounds() override;
+    void InvalidateGlyphBounds() override;
+
+    // Deletes the masks and every glyph; the array's storage goes with delete_text_placement.
+    void ReleaseContents();
+    void SetOrigin(const float p[2]);
+    // Everything the placement draws: the text, the shadow when on, and the editing marks (caret,
+    // origin mark, frame), of which only the text and shadow exist yet.
+    void GetBounds(float_rect& out) const;
+    void GetFillBounds(float_rect& out) const;
+    void GetShadowGlyphBounds(float_rect& out) const;
+    float_rect ComputeGlyphBounds() const;
+    bool SetMarkKind(uint8_t k);
+    bool SetJustification(uint8_t j);
+    bool SetFont(CFont* f);
+    void SetCaret(uint32_t i);
+    void SetSelection(uint32_t start, uint32_t end);
+    bool SetTracking(float t);
+    bool SetLeading(float l);
+    void SetFillColor(const uint32_t& c);
+    void SetFillOpacity(float o);
+
+    // Typing and deleting. With record set each edit is one undo step holding the characters it
+    // inserted or deleted. On return area holds the canvas area redrawn.
+    int32_t InsertCharacter(int32_t code, float_rect& area, bool record);
+    bool InsertLineBreak(bool record);
+    bool DeleteBackward(bool record);
+    bool DeleteSelection();
+
+    // Layout; the glyph outlines it would rebuild and move are not built yet.
+    bool Layout();
+    bool JustifyLines();
+    void UpdateCaretPosition();
+    void ShowCaret();
+
+    uint32_t CharacterCount() const { return glyph_array.count; }
+    bool IsEmpty() const { return glyph_array.count == 0; }
+    text_glyph* Glyph(uint32_t i) const { return static_cast<text_glyph*>(glyph_array.items[i]); }
+    // The characters of glyphs [start, end) as bytes into out (room for n bytes with the zero): one byte
+    // per code, two (lead byte first) for a code above 255 on a Japanese system. Characters that do not
+    // fit are left out whole. Returns the number of bytes written before the zero.
+    int32_t GetTextBytes(uint32_t start, uint32_t end, char* out, int32_t n) const;
+
+    pointer_array glyph_array{0, 0, 0, nullptr};
+    uint8_t caret_shown = 0;
+    int8_t justification = 0;
+    uint8_t mark_kind = 2;
+    float tracking = 0.0f;
+    float leading = 1.0f;
+    CFont* font;
+    float layout_origin[2] = {0.0f, 0.0f};
+    float line_start_x = 0.0f;
+    float baseline_y = 0.0f;
+    float pen[2] = {0.0f, 0.0f};
+    float caret_pos[2] = {0.0f, 0.0f};
+    uint32_t sel_start = 0;
+    uint32_t sel_end = 0;
+    int32_t next_blink = 0;
+    float last_click[2] = {0.0f, 0.0f};
+    uint32_t last_click_tick = 0;
+    uint8_t outline_failure_pending = 0;
+
+  private:
+    // Makes the glyph of one code at the selection start (a line break when code is 13), or null.
+    text_glyph* make_glyph(uint32_t code);
+    void redraw(const float_rect& area) const;
+};
+
+// Releases the placement's character array and, with bit 0 of flags, frees the placement.
+void delete_text_placement(CTextPlacement* p, int32_t flags);
