@@ -63,7 +63,9 @@ void put_tiles_back(undo_record* r, canvas* d, LongRect* area) {
     r->kind = 24;
 }
 
-// Kind 26: each tile and its entry exchange colours.
+// Kind 26: each tile and its entry exchange colours, the last change first. A tile coloured twice in one
+// step has two entries, so the next apply (the redo of an undo) must take them the other way round:
+// the list is reversed afterwards, and the walk from the back then meets the first change first.
 void exchange_colours(undo_record* r, LongRect* area) {
     list_node* head = &r->mosaic_colours;
     for (list_node* n = head->prev; n != head; n = n->prev) {
@@ -72,6 +74,7 @@ void exchange_colours(undo_record* r, LongRect* area) {
         std::swap(s->node->colour, s->value);
         unite_bounds(s->node, area);
     }
+    list_reverse(head);
 }
 
 void free_saves(list_node& head, bool with_tiles) {
