@@ -5,7 +5,7 @@
 
 #include "AppShell/long_rect.h"
 #include "AppShell/ring_list.h"
-#include "Effects/mosaic_redraw.h"
+#include "Effects/mosaic_rendering.h"
 #include "Effects/mosaic_tile_store.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"

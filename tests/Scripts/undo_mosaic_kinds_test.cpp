@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppShell/app_globals.h"
+#include "Effects/mosaic_rendering.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_mosaic_kinds.h"
@@ -226,6 +227,41 @@ TEST_F(UndoMosaicKinds, ReleasingAStepFreesTheTilesItHolds) {
     list_remove(as_node(kept));
     free_mosaic_tile(kept);
     EXPECT_EQ(free_bytes(mosaic_records), before);
+}
+
+// The pixels follow the tiles: undo of laying paints the tile's area as grout again, redo paints the
+// tile, and undo of colouring paints the old colour.
+TEST_F(UndoMosaicKinds, UndoAndRedoRepaintTheTilesInTheImage) {
+    document d(make_document(100, 200));
+    d.c->paper_color = 0xff102030;
+    ASSERT_TRUE(ensure_coverage_plane(d.c));
+    const LongRect whole{0, 0, 200 << 16, 100 << 16};
+    rerender_mosaic_rect(d.c, &whole, false);
+    IPictureDatabase* image = slot_database(d.c->image_plane);
+    auto rgb = [image](int x, int y) {
+        uint32_t v = 0;
+        image->pb_get(static_cast<short>(y), static_cast<short>(x), 1, &v);
+        return v & 0x00ffffffu;
+    };
+    mosaic_tile* t = lay(d.c, 30, 30, 10, 0x00aabbcc);
+    ASSERT_TRUE(begin_undo_record(d.c, 24, kLayTiles, false));
+    ASSERT_NE(save_mosaic_tile_for_undo(newest(d.c), t, nullptr, true), nullptr);
+    rerender_mosaic_rect(d.c, &t->visible->bounds, false);
+    ASSERT_EQ(rgb(35, 35), 0x00aabbccu);
+
+    perform_undo(false);
+    EXPECT_EQ(rgb(35, 35), 0x00102030u);
+    perform_redo();
+    EXPECT_EQ(rgb(35, 35), 0x00aabbccu);
+
+    ASSERT_TRUE(begin_undo_record(d.c, 26, kColorTiles, false));
+    ASSERT_NE(save_mosaic_colour_for_undo(newest(d.c), t, t->colour), nullptr);
+    t->colour = 0x00445566;
+    rerender_mosaic_rect(d.c, &t->visible->bounds, false);
+    ASSERT_EQ(rgb(35, 35), 0x00445566u);
+    perform_undo(false);
+    EXPECT_EQ(rgb(35, 35), 0x00aabbccu);
+    EXPECT_EQ(rgb(5, 5), 0x00102030u);
 }
 
 TEST_F(UndoMosaicKinds, AStepWithoutEntriesOnlyTurnsIntoItsPair) {

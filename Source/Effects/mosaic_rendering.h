@@ -1,0 +1,31 @@
+#pragma once
+// Painting the mosaic into a canvas's image plane: grout everywhere outside the tiles, each tile filled
+// with its colour and its edges blended towards the grout. Tiles are scan-converted one at a time into
+// the coverage plane (the canvas's fifth slot, spare_plane: top byte 255 where not covered, 0 where
+// covered, all 0xff000000 between tiles). Painting changes red, green and blue, never the top byte.
+#include "AppShell/long_rect.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+struct canvas;
+struct mosaic_tile;
+
+// Makes the coverage plane when the canvas has none and sets every pixel of it to 0xff000000; false
+// (and no plane) when a buffer or the database cannot be had.
+bool ensure_coverage_plane(canvas* c);
+
+// Paints one tile of the current document inside the clip (pixels: top, left, bottom, right). Skipped
+// when the document has no coverage plane or the rasteriser is not ready for it.
+void render_tile(mosaic_tile* tile, Rect clip);
+
+// The pixel rectangle (top, left, bottom, right) of a 16.16 area on the canvas: top and left are the
+// area's whole parts, bottom and right rounded up, all cut to the canvas. False when the area lies
+// wholly off the canvas (bottom or right at or below 0, top or left at or beyond the canvas's end).
+bool mosaic_pixel_rect(const canvas* c, const LongRect* area, Rect* out);
+
+// Repaints a 16.16 area: grout first, then every tile whose bounds touch it, in laying order; then the
+// area is marked for redraw, and without progress drawn at once. With progress a progress display
+// follows the tiles.
+void rerender_mosaic_rect(canvas* c, const LongRect* area, bool progress);
+
+// The repaint as the undo manager asks for it after a mosaic step.
+void redraw_mosaic(canvas* c, const LongRect* area, bool progress);

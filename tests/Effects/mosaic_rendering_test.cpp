@@ -1,0 +1,238 @@
+// The mosaic's rasteriser and painting: coverage of 4 by 4 sub-samples in the coverage plane's top byte,
+// tiles painted in their colour with edges blended towards the grout, grout elsewhere, the selection
+// byte never touched, and the coverage plane left clear after every tile.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "Controls/progress_display.h"
+#include "Effects/mosaic_rendering.h"
+#include "Effects/tile_rasteriser.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "support/engine_test_setup.h"
+#include "support/mosaic_tiles.h"
+
+using namespace mosaictest;
+
+namespace {
+
+constexpr int16_t kHeight = 40;
+constexpr int16_t kWidth = 60;
+constexpr uint32_t kGrout = 0x00102060;
+constexpr uint32_t kTile = 0x00c08040;
+
+// A current 40 by 60 canvas whose image carries a different selection byte on every row, with its
+// coverage plane made and the rasteriser ready.
+class MosaicRendering : public ::testing::Test {
+  protected:
+    canvas* c = nullptr;
+    void SetUp() override {
+        static bool library = false;
+        if (!library) {
+            ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("mosaicrender"));
+            library = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(ensure_store());
+        c = new_canvas(kHeight, kWidth, nullptr, 0x00ffffff, false);
+        ASSERT_NE(c, nullptr);
+        g_app.current_canvas = c;
+        c->paper_color = 0xff000000u | kGrout;
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[static_cast<size_t>(x)] = (static_cast<uint32_t>(y * 5) << 24) | 0x00abcdef;
+            image()->pb_put(y, 0, kWidth, row.data());
+        }
+        ASSERT_TRUE(ensure_coverage_plane(c));
+        ASSERT_TRUE(init_tile_raster(c));
+    }
+    void TearDown() override {
+        free_tile_raster();
+        g_app.current_canvas = nullptr;
+        if (c != nullptr) dispose_layer(c);
+    }
+    IPictureDatabase* image() { return slot_database(c->image_plane); }
+    IPictureDatabase* plane() { return slot_database(c->spare_plane); }
+    static uint32_t at(IPictureDatabase* db, int x, int y) {
+        uint32_t v = 0;
+        db->pb_get(static_cast<short>(y), static_cast<short>(x), 1, &v);
+        return v;
+    }
+    uint32_t top_of(int x, int y) { return at(plane(), x, y) >> 24; }
+    void expect_plane_clear() {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(at(plane(), x, y), 0xff000000u) << x << "," << y;
+    }
+    static LongRect whole() { return LongRect{0, 0, kWidth << 16, kHeight << 16}; }
+};
+
+// A polygon through corners given in 16.16.
+tile_polygon* fixed_polygon(std::initializer_list<LongPoint> corners) {
+    tile_polygon* p = new_tile_polygon(static_cast<int16_t>(corners.size()));
+    if (p == nullptr) return nullptr;
+    LongPoint* pts = tile_polygon_points(p);
+    int i = 0;
+    for (LongPoint q : corners)
+        pts[i++] = q;
+    pts[i] = pts[0];
+    compute_tile_polygon_bounds(p);
+    return p;
+}
+
+TEST_F(MosaicRendering, APlaneIsMadeUncoveredEverywhere) {
+    ASSERT_NE(plane(), nullptr);
+    expect_plane_clear();
+}
+
+// Whole pixels 10 to 19 across and down are covered; the half pixel column 9 of a square starting at
+// x = 9.5 takes 8 of 16 samples: its top byte becomes 255 x 127 / 255. A second pass covers it more.
+TEST_F(MosaicRendering, TheRasteriserCoversSubSamples) {
+    constexpr Fixed half = 0x8000;
+    tile_polygon* p = fixed_polygon({{9 * 65536 + half, 10 * 65536},
+                                     {20 * 65536, 10 * 65536},
+                                     {20 * 65536, 20 * 65536},
+                                     {9 * 65536 + half, 20 * 65536}});
+    ASSERT_NE(p, nullptr);
+    Rect r{};
+    ASSERT_EQ(render_tile(c, p, &r), 1);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.left, 9);
+    EXPECT_EQ(r.bottom, 20);
+    EXPECT_EQ(r.right, 20);
+    struct row {
+        int x, y;
+        uint32_t top;
+    };
+    for (const row& e : {row{10, 10, 0}, row{19, 19, 0}, row{15, 12, 0}, row{9, 15, 127}, row{20, 15, 255},
+                         row{15, 9, 255}, row{15, 20, 255}, row{8, 15, 255}}) {
+        EXPECT_EQ(top_of(e.x, e.y), e.top) << e.x << "," << e.y;
+    }
+    EXPECT_EQ(at(plane(), 9, 15) & 0x00ffffffu, 0u);
+    ASSERT_EQ(render_tile(c, p, &r), 1);
+    EXPECT_EQ(top_of(9, 15), 63u); // (127 x 127 + 127) / 255
+    EXPECT_EQ(top_of(12, 12), 0u);
+    free_tile_polygon(p);
+}
+
+TEST_F(MosaicRendering, OutlinesOffTheCanvasOrWithTooManyEdgesDrawNothing) {
+    tile_polygon* off = polygon({{-30, 5}, {-10, 5}, {-10, 15}, {-30, 15}});
+    ASSERT_NE(off, nullptr);
+    Rect r{1, 2, 3, 4};
+    EXPECT_EQ(render_tile(c, off, &r), 0);
+    EXPECT_EQ(r.top, 1);
+    // A zigzag whose every edge slants, the closing one included: two more edges than the pool holds.
+    tile_polygon* many = new_tile_polygon(kTileRasterEdges + 2);
+    ASSERT_NE(many, nullptr);
+    LongPoint* pts = tile_polygon_points(many);
+    for (int i = 0; i < many->count; ++i)
+        pts[i] = LongPoint{i * 0x8000, (5 + 5 * (i % 2)) * 65536};
+    pts[many->count] = pts[0];
+    compute_tile_polygon_bounds(many);
+    EXPECT_EQ(render_tile(c, many, &r), 0);
+    expect_plane_clear();
+    free_tile_polygon(off);
+    free_tile_polygon(many);
+}
+
+// The tile's inside gets its colour, what it does not touch the grout, and a half-covered column a mix
+// moved from the grout towards the tile, each channel truncated towards zero; the selection byte stays.
+TEST_F(MosaicRendering, ARepaintPaintsGroutAndTilesAndKeepsTheSelectionByte) {
+    mosaic_tile* t = new_mosaic_tile();
+    ASSERT_NE(t, nullptr);
+    constexpr Fixed half = 0x8000;
+    t->visible = fixed_polygon({{9 * 65536 + half, 10 * 65536},
+                                {20 * 65536, 10 * 65536},
+                                {20 * 65536, 20 * 65536},
+                                {9 * 65536 + half, 20 * 65536}});
+    t->colour = kTile;
+    append(mosaic_tile_list(c), t);
+    const LongRect all = whole();
+    rerender_mosaic_rect(c, &all, false);
+    struct row {
+        int x, y;
+        uint32_t rgb;
+    };
+    // Half cover: red 16 + 128 x 176 / 255 = 104, green 32 + 128 x 96 / 255 = 80, blue 96 + 128 x -32 / 255
+    // = 80.
+    for (const row& e : {row{10, 10, kTile}, row{19, 19, kTile}, row{9, 15, 0x685050}, row{20, 15, kGrout},
+                         row{0, 0, kGrout}, row{59, 39, kGrout}}) {
+        const uint32_t px = at(image(), e.x, e.y);
+        EXPECT_EQ(px & 0x00ffffffu, e.rgb) << e.x << "," << e.y;
+        EXPECT_EQ(px >> 24, static_cast<uint32_t>(e.y * 5)) << e.x << "," << e.y;
+    }
+    expect_plane_clear();
+    Rect redrawn = take_pending_canvas_redraw(c);
+    EXPECT_EQ(redrawn.bottom, kHeight);
+    EXPECT_EQ(redrawn.right, kWidth);
+}
+
+// A repaint of the left part of a tile leaves its right part as it was, and still clears all of the
+// tile's coverage.
+TEST_F(MosaicRendering, ARepaintCutsTilesToItsRectangle) {
+    mosaic_tile* t = square_tile(10, 10, 20, kTile);
+    ASSERT_NE(t, nullptr);
+    append(mosaic_tile_list(c), t);
+    const LongRect left{0, 0, 20 << 16, kHeight << 16};
+    rerender_mosaic_rect(c, &left, false);
+    EXPECT_EQ(at(image(), 15, 15) & 0x00ffffffu, kTile);
+    EXPECT_EQ(at(image(), 19, 15) & 0x00ffffffu, kTile);
+    EXPECT_EQ(at(image(), 20, 15) & 0x00ffffffu, 0x00abcdefu);
+    EXPECT_EQ(at(image(), 5, 5) & 0x00ffffffu, kGrout);
+    EXPECT_EQ(at(image(), 25, 5) & 0x00ffffffu, 0x00abcdefu);
+    expect_plane_clear();
+}
+
+TEST_F(MosaicRendering, AreasOffTheCanvasRepaintNothing) {
+    mosaic_tile* t = square_tile(10, 10, 5, kTile);
+    ASSERT_NE(t, nullptr);
+    append(mosaic_tile_list(c), t);
+    take_pending_canvas_redraw(c);
+    for (LongRect a : {LongRect{0, 0, 0, 10 << 16}, LongRect{0, 0, 10 << 16, -5},
+                       LongRect{0, kHeight << 16, 10 << 16, (kHeight + 5) << 16},
+                       LongRect{kWidth << 16, 0, (kWidth + 5) << 16, 10 << 16}}) {
+        rerender_mosaic_rect(c, &a, false);
+    }
+    EXPECT_EQ(at(image(), 12, 12) & 0x00ffffffu, 0x00abcdefu);
+    EXPECT_EQ(at(image(), 0, 0) & 0x00ffffffu, 0x00abcdefu);
+    const Rect none = take_pending_canvas_redraw(c);
+    EXPECT_GE(none.top, none.bottom);
+}
+
+// With progress over ten tiles the display ends at nine tenths, never full, and closes.
+TEST_F(MosaicRendering, ProgressFollowsTheTiles) {
+    for (int i = 0; i < 10; ++i) {
+        mosaic_tile* t = square_tile(5 * i, 2, 4, kTile);
+        ASSERT_NE(t, nullptr);
+        append(mosaic_tile_list(c), t);
+    }
+    const LongRect all = whole();
+    rerender_mosaic_rect(c, &all, true);
+    EXPECT_FALSE(progress_open());
+    EXPECT_EQ(progress_value(), 58982); // 9 / 10 of 65536, rounded
+    EXPECT_EQ(at(image(), 46, 3) & 0x00ffffffu, kTile);
+}
+
+// The rasteriser need not be ready: a repaint makes one for the canvas and gives it back afterwards.
+TEST_F(MosaicRendering, ARepaintPreparesTheRasteriserWhenNeeded) {
+    free_tile_raster();
+    mosaic_tile* t = square_tile(2, 2, 3, kTile);
+    ASSERT_NE(t, nullptr);
+    append(mosaic_tile_list(c), t);
+    const LongRect all = whole();
+    rerender_mosaic_rect(c, &all, false);
+    EXPECT_EQ(at(image(), 3, 3) & 0x00ffffffu, kTile);
+    EXPECT_FALSE(tile_raster_ready(c));
+    // A single tile is not drawn without it.
+    t->colour = 0x00010203;
+    render_tile(t, Rect{0, 0, kHeight, kWidth});
+    EXPECT_EQ(at(image(), 3, 3) & 0x00ffffffu, kTile);
+}
+
+} // namespace
