@@ -10,6 +10,7 @@
 #include "AppShell/app_globals.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_undo_tiles.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_plugin_steps.h"
 #include "Scripts/undo_record.h"
@@ -265,6 +266,35 @@ TEST_F(UndoPluginSteps, GeometryStepsExchangeTheRenderingPlane) {
         EXPECT_EQ(slot_database(rendering->image_plane), live);
         empty_lists();
     }
+}
+
+// A plug-in saves the tiles of the area it is about to change into the open step; only those come back.
+TEST_F(UndoPluginSteps, PluginSavesTilesBeforeChangingThem) {
+    picture* pixels = add_layer(doc->c, 300, 300);
+    IPictureDatabase* db = slot_database(pixels->image_plane);
+    const std::vector<uint32_t> before = read_plane(db, 300, 300);
+    ASSERT_TRUE(begin_layer_undo_snapshot(doc->c, pixels, false, kCommand, nullptr));
+    undo_record* r = newest_undo_record();
+    // Reaching past the picture's top-left corner, within its first tile.
+    const Rect saved{-20, -20, 50, 50};
+    EXPECT_EQ(save_plugin_layer_undo_tiles(r, kPluginPlaneImage, &saved), 0);
+    // No fourth plane was saved: nothing to do.
+    EXPECT_EQ(save_plugin_layer_undo_tiles(r, kPluginPlaneFourth, &saved), 0);
+    fill_rect(db, Rect{0, 0, 50, 50}, 0xff0000ffu);
+    fill_rect(db, Rect{250, 250, 260, 260}, 0xff00ff00u);
+    perform_undo(false);
+    const std::vector<uint32_t> after = read_plane(db, 300, 300);
+    EXPECT_EQ(after[10 * 300 + 10], before[10 * 300 + 10]);
+    EXPECT_EQ(after[49 * 300 + 49], before[49 * 300 + 49]);
+    EXPECT_EQ(after[255 * 300 + 255], 0xff00ff00u);
+}
+
+TEST_F(UndoPluginSteps, UndoTilesNeedADocumentWithAStep) {
+    const Rect area{0, 0, 10, 10};
+    EXPECT_EQ(save_plugin_layer_undo_tiles(nullptr, kPluginPlaneImage, &area), kPluginCannotNow);
+    g_app.current_canvas = nullptr;
+    EXPECT_EQ(save_plugin_layer_undo_tiles(nullptr, kPluginPlaneImage, &area), kPluginNoDocument);
+    g_app.current_canvas = doc->c;
 }
 
 } // namespace
