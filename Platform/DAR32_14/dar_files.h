@@ -188,12 +188,18 @@ void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default
                       FileReply* reply);
 // Offers only these types to the next dialog (count 1 with type -1 clears the filter).
 void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected);
+// The open dialog with a New button beside Open: a chosen file answers as show_open_dialog does; the New
+// button answers good 0 with flag kFileReplyNew, and the caller then asks for the new file's name.
+constexpr uint8_t kFileReplyNew = 1;
+void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                             FileReply* reply);
 
 struct PreparedFileReply {
     bool cancel = false;
-    std::string folder; // an existing folder path
-    std::string name;   // one name in it
-    OSType type = 0;    // 0: the type of the file (open) or the type offered (save)
+    std::string folder;    // an existing folder path
+    std::string name;      // one name in it
+    OSType type = 0;       // 0: the type of the file (open) or the type offered (save)
+    bool new_file = false; // the New button of an open dialog that has one; elsewhere it cancels
 };
 void queue_file_dialog_reply(const PreparedFileReply& reply);
 void clear_file_dialog_replies();
@@ -202,6 +208,7 @@ struct FileDialogRequest {
     std::string prompt;
     std::string default_name;
     std::vector<OSType> types;
+    bool offers_new = false;
 };
 // What the last dialog was asked to show.
 FileDialogRequest last_file_dialog_request();

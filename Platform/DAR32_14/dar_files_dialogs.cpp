@@ -63,21 +63,40 @@ PreparedFileReply next_reply(DialogState& s) {
     return r;
 }
 
-} // namespace
-
-void show_open_dialog(Point, ConstStringPtr prompt, void*, int16_t type_count, const OSType* types, void*,
-                      FileReply* reply) {
+// What both open dialogs share: the request they record and the answer; only a dialog with a New button
+// passes that button's answer on.
+void run_open_dialog(ConstStringPtr prompt, int16_t type_count, const OSType* types, bool offers_new,
+                     FileReply* reply) {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.last = FileDialogRequest{};
     s.last.prompt = text_of(prompt);
+    s.last.offers_new = offers_new;
     if (!s.offered_types.empty()) {
         s.last.types = s.offered_types;
     } else if (types && type_count > 0) {
         s.last.types.assign(types, types + type_count);
     }
     s.offered_types.clear();
-    answer(next_reply(s), false, 0, reply);
+    const PreparedFileReply prepared = next_reply(s);
+    if (prepared.new_file && !prepared.cancel) {
+        std::memset(reply, 0, sizeof *reply);
+        if (offers_new) reply->flag = kFileReplyNew;
+        return;
+    }
+    answer(prepared, false, 0, reply);
+}
+
+} // namespace
+
+void show_open_dialog(Point, ConstStringPtr prompt, void*, int16_t type_count, const OSType* types, void*,
+                      FileReply* reply) {
+    run_open_dialog(prompt, type_count, types, false, reply);
+}
+
+void show_open_or_new_dialog(Point, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                             FileReply* reply) {
+    run_open_dialog(prompt, type_count, types, true, reply);
 }
 
 void show_save_dialog(Point, ConstStringPtr prompt, ConstStringPtr default_name, void*, FileReply* reply) {

@@ -10,6 +10,8 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Scripts/script_library.h"
+#include "Scripts/script_list_view.h"
+#include "Scripts/script_palette_controls.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_session.h"
 #include "Selections/library_script_removal.h"
@@ -96,6 +98,13 @@ void stored_name(const script_choice& c, unsigned char* out) {
         copy_name(out, c.name, 63);
 }
 
+bool same_listing(const std::vector<script_choice>& a, const std::vector<script_choice>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const script_choice& x, const script_choice& y) {
+                          return x.number == y.number && same_name(x.name, y.name);
+                      });
+}
+
 struct chooser_state {
     modal_dialog* dialog;
     std::vector<script_choice> scripts;
@@ -111,6 +120,9 @@ struct chooser_state {
             selected >= 0 && !(scripts[static_cast<size_t>(selected)].flags & entry_being_written);
         for (int16_t item : kActionItems)
             set_dialog_enabled(dialog, item, usable);
+        // The script a playback reads cannot be taken away under it.
+        if (usable && script_read_by_playback(scripts[static_cast<size_t>(selected)].number))
+            set_dialog_enabled(dialog, kChooserDelete, false);
         Str255 size{};
         if (selected >= 0) {
             const int32_t n = script_size(scripts[static_cast<size_t>(selected)].number);
@@ -161,7 +173,8 @@ void delete_script(const unsigned char* name) {
     if (script_storage_kind != session_kind_resource_chain) {
         script_library* library = get_current_script_library();
         const int16_t index = library != nullptr ? find_library_script(library, name) : -1;
-        if (index >= 0) delete_library_script(library, index);
+        if (index >= 0 && index != listed_script && !script_read_by_playback(index))
+            delete_library_script(library, index);
         return;
     }
     in_script_file([&](int16_t file, ResType first_type, ResType continuation_type) {
@@ -170,7 +183,7 @@ void delete_script(const unsigned char* name) {
         int16_t id = 0;
         ResType type = 0;
         Str255 found{};
-        if (!get_resource_info(h, &id, &type, found)) {
+        if (!get_resource_info(h, &id, &type, found) || script_read_by_playback(id)) {
             release_resource(h);
             return;
         }
@@ -201,6 +214,8 @@ int16_t choose_script(int16_t button_text, int16_t title) {
     state.rebuild();
     state.follow_selection();
     int16_t result = -1;
+    // Scripts added or removed, or another library, while the chooser was open: the selector follows.
+    bool changed = false;
     for (;;) {
         const int16_t item = modal_dialog_hit(dialog);
         if (item == kChooserList || item == kChooserDoubleClick) {
@@ -227,21 +242,31 @@ int16_t choose_script(int16_t button_text, int16_t title) {
             break;
         }
         if (item == kChooserImport) {
-            if (!import_text_script()) break;
+            const bool stay = import_text_script(&changed);
             if (script_library* library = get_current_script_library()) flush_volume(library->vRefNum);
+            state.rebuild();
+            if (!stay) break;
+            state.follow_selection();
+            continue;
+        }
+        if (item == kChooserLibrary) {
+            changed |= choose_script_library_file();
             state.rebuild();
             state.follow_selection();
             continue;
         }
         if (item == kChooserDelete && state.selected >= 0) {
+            const std::vector<script_choice> before = state.scripts;
             Str255 name{};
             stored_name(state.scripts[static_cast<size_t>(state.selected)], name);
             delete_script(name);
             if (script_library* library = get_current_script_library()) flush_volume(library->vRefNum);
             state.rebuild();
+            changed |= !same_listing(before, state.scripts);
             state.follow_selection();
         }
     }
     close_modal_dialog(dialog);
+    if (changed) refresh_script_selector();
     return result;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_types.h"
+
 // One listed script: its number (library index or 'RECS' id), its shown name and its directory flags.
 struct script_choice {
     int16_t number;
@@ -17,6 +19,7 @@ constexpr int16_t kChooserChoose = 1;
 constexpr int16_t kChooserCancel = 2;
 constexpr int16_t kChooserDelete = 3;
 constexpr int16_t kChooserInfo = 4;
+constexpr int16_t kChooserLibrary = 5;
 constexpr int16_t kChooserImport = 8;
 constexpr int16_t kChooserExport = 9;
 constexpr int16_t kChooserList = 6;
@@ -47,9 +50,23 @@ void show_script_info(const unsigned char* name);
 bool export_script_text(int16_t number);
 // Asks for a text file and the new script's name (dialog 58, item 3; a name in use is replaced only after
 // alert 83 is answered with 1), then compiles the file into a new script under that name; a failed
-// compile leaves no script. False when the user cancelled the name dialog.
-bool import_text_script();
+// compile leaves no script. False when the user cancelled the name dialog. changed (may be null) is set
+// once a name was accepted, since the stored scripts then differ.
+bool import_text_script(bool* changed = nullptr);
 
 // Removes the script of that name from the current storage: a library entry, or the 'RECS' resource with
-// its 'SESP' and the 'RECC' continuations of the following ids.
+// its 'SESP' and the 'RECC' continuations of the following ids. A library script that the script list
+// shows stays, and so does any script that a playback is reading.
 void delete_script(const unsigned char* name);
+
+// True when a playback reads script number of the current storage.
+bool script_read_by_playback(int16_t number);
+
+// Lets the user choose a script library file or make a new one (prompt string 179 of string list 1); a
+// file of type 'P4SD' with less than 1000 bytes of data is made an empty library, and a 'P4SD' file then
+// becomes the current script library. True when a file was chosen.
+bool choose_script_library_file();
+// What follows the choice of a script library file: a library ('P4SD') that opens becomes the current
+// one, the old one is closed when no session uses it, and the script list, which showed a script of the
+// old library, is emptied. Anything else changes nothing.
+void script_library_chosen(ConstStringPtr name, int16_t vRefNum, int32_t dirID, bool is_library);

@@ -232,7 +232,7 @@ bool export_script_text(int16_t number) {
     return true;
 }
 
-bool import_text_script() {
+bool import_text_script(bool* changed) {
     FSSpec spec{};
     OSType type = 0;
     Str255 prompt{};
@@ -241,6 +241,8 @@ bool import_text_script() {
     if (!ask_open_file(&spec, &type, prompt, 1, types, nullptr, nullptr, nullptr)) return true;
     Str255 name{};
     if (!ask_new_script_name(name)) return false;
+    // From here on a script was replaced or is added, or both.
+    if (changed != nullptr) *changed = true;
     script_session* session = create_session(script_storage_kind, chain_kind_script);
     if (session == nullptr) {
         report_error(kOutOfMemory);

@@ -19,10 +19,6 @@ void stop_script_playback() {
     if (!playback_stack) playing = 0;
 }
 
-void reset_playback_buttons() {
-    // The Script palette's controls are not built yet; nothing shows the playing state.
-}
-
 bool playback_mouse_down(event_record* event) {
     WindowPtr window = nullptr;
     int16_t part = find_window(event->where, &window);

@@ -6,6 +6,8 @@
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
+#include "Scripts/script_palette_controls.h"
+#include "Scripts/script_playback.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_session.h"
 
@@ -21,10 +23,17 @@ constexpr int16_t kIntervalItem = 5;
 constexpr int32_t kTicksPerTenth = 6;
 constexpr int32_t kMostTenths = 1000;
 
+// The chosen script plays alone, and the Script palette shows it playing.
 bool play_chosen(int16_t script_id) {
     if (script_id < 0) return false;
     end_playback(true);
-    return start_playback(script_id, chain_kind_script);
+    if (!start_playback(script_id, chain_kind_script)) {
+        // What played before has ended all the same: the palette must not show it playing.
+        if (!playback_stack) reset_playback_buttons();
+        return false;
+    }
+    set_playing_buttons();
+    return true;
 }
 
 // A whole number of at most four digits with blanks around it; -1 for any other text.

@@ -1,0 +1,27 @@
+#pragma once
+// The Script palette's playback controls: the play, pause and step buttons follow the player's state,
+// and the script selector names the script that the play button starts.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+// UI elements of the palette.
+constexpr int32_t kScriptPauseButton = 303;
+constexpr int32_t kScriptPlayButton = 304;
+constexpr int32_t kScriptRecordButton = 305;
+constexpr int32_t kScriptStepButton = 306;
+constexpr int32_t kSelectedScriptNameElement = 147;
+
+// Playback state shared with the player and the main dispatcher.
+extern uint8_t playback_paused;
+extern uint8_t single_step;
+extern Str255 selected_script_name;
+
+// A menu command has started a playback: play pressed, pause and step released.
+void set_playing_buttons();
+// Its counterpart for the end of every playback, reset_playback_buttons, is declared beside the main
+// loop's playback calls (script_playback.h): the three flags cleared, the three buttons released and the
+// "Last Effect" items refreshed.
+
+// The script selector lists the scripts of the current storage again.
+void refresh_script_selector();

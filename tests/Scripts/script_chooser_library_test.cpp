@@ -1,0 +1,348 @@
+// The chooser's script library item (choosing a library file or making a new one), the chooser's delete
+// button while a script plays, and the script selector following what the chooser changed.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AppShell/current_script_library.h"
+#include "Controls/script_selector.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Scripts/script_chooser.h"
+#include "Scripts/script_library.h"
+#include "Scripts/script_list_view.h"
+#include "Scripts/text_script_compile.h"
+#include "script_test_support.h"
+
+namespace {
+
+PreparedDialogHit hit(int16_t item) {
+    return PreparedDialogHit{item, false, ""};
+}
+
+PreparedDialogHit hit(int16_t item, const std::string& text) {
+    return PreparedDialogHit{item, true, text};
+}
+
+PreparedFileReply open_reply(const std::string& folder, const std::string& name) {
+    PreparedFileReply r;
+    r.folder = folder;
+    r.name = name;
+    return r;
+}
+
+PreparedFileReply new_button() {
+    PreparedFileReply r;
+    r.new_file = true;
+    return r;
+}
+
+PreparedFileReply cancel_reply() {
+    PreparedFileReply r;
+    r.cancel = true;
+    return r;
+}
+
+std::string text_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ChooserLibrary : public ScriptLibraryTest {
+  protected:
+    void SetUp() override {
+        ScriptLibraryTest::SetUp();
+        clear_dialog_hits();
+        clear_file_dialog_replies();
+        ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
+        ASSERT_EQ(create_script_library(volume_, folder_, pstring_of("Scripts.lib").data()), noErr);
+        script_library* first =
+            open_script_library(pstring_of("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
+        ASSERT_NE(first, nullptr);
+        set_current_script_library(first);
+        script_storage_kind = session_kind_library_script;
+        listed_script = -1;
+    }
+    void TearDown() override {
+        end_playback(true);
+        clear_dialog_hits();
+        clear_file_dialog_replies();
+        listed_script = -1;
+        // The chooser closes the library it leaves; the one current now is the test's to close.
+        if (script_library* current = get_current_script_library()) {
+            set_current_script_library(nullptr);
+            close_script_library(current);
+        }
+        script_storage_kind = session_kind_resource_chain;
+        ScriptLibraryTest::TearDown();
+    }
+    static void queue(const std::vector<PreparedDialogHit>& hits) {
+        clear_dialog_hits();
+        for (const auto& h : hits)
+            queue_dialog_hit(h);
+    }
+    static void queue_files(const std::vector<PreparedFileReply>& replies) {
+        clear_file_dialog_replies();
+        for (const auto& r : replies)
+            queue_file_dialog_reply(r);
+    }
+    // A script compiled into the current library under the name; its entry.
+    static int16_t add_script(const std::string& name, const std::string& text) {
+        script_session* s = create_session(session_kind_library_script, chain_kind_script);
+        EXPECT_NE(s, nullptr);
+        if (!s) return -1;
+        const int16_t entry = s->entry;
+        EXPECT_TRUE(compile_text_script_text(s, text.data(), text.size()));
+        script_library* library = s->library;
+        dispose_session(s);
+        set_library_script_name(library, entry, pstring_of(name).data());
+        flush_library_header(library);
+        return entry;
+    }
+    static std::vector<std::string> listed_names() {
+        std::vector<std::string> out;
+        for (const auto& c : stored_scripts())
+            out.push_back(text_of(c.name));
+        return out;
+    }
+    static std::vector<std::string> selector_names() {
+        std::vector<std::string> out;
+        CScriptSelector* selector = get_script_selector();
+        for (int32_t i = 0; i < selector->Count(); ++i) {
+            unsigned char name[256];
+            selector->GetName(i, name);
+            out.push_back(text_of(name));
+        }
+        return out;
+    }
+    // A second library file beside the first, holding one script; closed again.
+    void make_other_library(const std::string& file, const std::string& script) {
+        ASSERT_EQ(create_script_library(volume_, folder_, pstring_of(file).data()), noErr);
+        script_library* current = get_current_script_library();
+        script_library* other = open_script_library(pstring_of(file).data(), volume_, folder_, fsRdWrPerm);
+        ASSERT_NE(other, nullptr);
+        set_current_script_library(other);
+        add_script(script, "label \"x\"\n");
+        set_current_script_library(current);
+        close_script_library(other);
+    }
+    // A plain file of a type, with n bytes of data.
+    void make_file(const std::string& name, OSType type, size_t n) {
+        ASSERT_EQ(create_file(volume_, folder_, pstring_of(name).data(), four_cc("RUVI"), type), noErr);
+        std::ofstream(path(name), std::ios::binary | std::ios::app) << std::string(n, 'z');
+    }
+
+    int16_t volume_ = 0;
+    int32_t folder_ = 0;
+};
+
+// A new library made from the chooser: the file is an empty library, it becomes current, and the list
+// and the selector show its scripts, of which there are none.
+TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
+    add_script("old", "label \"a\"\n");
+    script_library* before = get_current_script_library();
+    ASSERT_EQ(selector_names(), (std::vector<std::string>{"old"}));
+    listed_script = 0;
+
+    queue_files({new_button(), open_reply(dir_, "Fresh.lib")});
+    queue({hit(kChooserLibrary), hit(kChooserList, "old"), hit(kChooserChoose), hit(kChooserCancel)});
+    EXPECT_EQ(choose_script(-1, 158), -1);        // "old" is not in the new library, so nothing can be chosen
+    EXPECT_TRUE(last_file_dialog_request().save); // the second dialog asked for the name
+
+    ASSERT_TRUE(std::filesystem::exists(path("Fresh.lib")));
+    EXPECT_EQ(std::filesystem::file_size(path("Fresh.lib")), 65536u);
+    script_library* now = get_current_script_library();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, before);
+    EXPECT_EQ(text_of(now->name), "Fresh.lib");
+    script_library_header h{};
+    ASSERT_TRUE(get_script_library_header(now, &h));
+    EXPECT_EQ(h.capacity, 796);
+    EXPECT_EQ(h.entry_count, 0);
+    EXPECT_TRUE(listed_names().empty());
+    EXPECT_TRUE(selector_names().empty());
+    EXPECT_EQ(listed_script, -1); // the list showed a script of the old library
+    FileInfo info{};
+    ASSERT_EQ(get_file_info_pb(volume_, folder_, pstring_of("Fresh.lib").data(), &info), noErr);
+    EXPECT_EQ(info.type, four_cc("P4SD"));
+    EXPECT_EQ(info.creator, four_cc("RUVI"));
+
+    // The old library file keeps its script.
+    script_library* old = open_script_library(pstring_of("Scripts.lib").data(), volume_, folder_, fsRdPerm);
+    ASSERT_NE(old, nullptr);
+    EXPECT_GE(find_library_script(old, pstring_of("old").data()), 0);
+    close_script_library(old);
+
+    // A script recorded now goes into the new library.
+    add_script("fresh script", "label \"b\"\n");
+    queue({hit(kChooserDoubleClick, "fresh script")});
+    EXPECT_EQ(choose_script(-1, 158), 0);
+}
+
+// Choosing a file: a library becomes current untouched; a small file of the library type is made a
+// library; anything else, or a cancel, leaves the current library and the file as they were.
+TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
+    make_other_library("Other.lib", "elsewhere");
+    make_file("Small.lib", four_cc("P4SD"), 999);
+    make_file("Large.lib", four_cc("P4SD"), 1000);
+    make_file("Notes.txt", four_cc("TEXT"), 20);
+    struct row {
+        const char* what;
+        std::vector<PreparedFileReply> replies;
+        const char* current; // the current library's file afterwards
+        std::vector<std::string> scripts;
+        const char* untouched; // a file whose bytes stay as they were, or null
+    } rows[] = {
+        {"cancel", {cancel_reply()}, "Scripts.lib", {"mine"}, nullptr},
+        {"the new button, then cancel the name",
+         {new_button(), cancel_reply()},
+         "Scripts.lib",
+         {"mine"},
+         nullptr},
+        {"a text file", {open_reply(dir_, "Notes.txt")}, "Scripts.lib", {"mine"}, "Notes.txt"},
+        {"a large file of the type that is no library",
+         {open_reply(dir_, "Large.lib")},
+         "Scripts.lib",
+         {"mine"},
+         "Large.lib"},
+        {"another library", {open_reply(dir_, "Other.lib")}, "Other.lib", {"elsewhere"}, "Other.lib"},
+        {"a small file of the type", {open_reply(dir_, "Small.lib")}, "Small.lib", {}, nullptr},
+        {"a new name that is taken keeps that file",
+         {new_button(), open_reply(dir_, "Other.lib")},
+         "Other.lib",
+         {"elsewhere"},
+         "Other.lib"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Each row starts from the first library with its one script.
+        script_library* current = get_current_script_library();
+        if (current == nullptr || text_of(current->name) != "Scripts.lib") {
+            script_library* first =
+                open_script_library(pstring_of("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
+            ASSERT_NE(first, nullptr);
+            set_current_script_library(first);
+            if (current != nullptr) close_script_library(current);
+        }
+        if (listed_names().empty()) add_script("mine", "label \"m\"\n");
+        const std::string before = r.untouched ? file_bytes(path(r.untouched)) : std::string();
+
+        queue_files(r.replies);
+        queue({hit(kChooserLibrary), hit(kChooserCancel)});
+        EXPECT_EQ(choose_script(-1, 158), -1);
+        ASSERT_NE(get_current_script_library(), nullptr);
+        EXPECT_EQ(text_of(get_current_script_library()->name), r.current);
+        EXPECT_EQ(listed_names(), r.scripts);
+        if (r.untouched) {
+            EXPECT_EQ(file_bytes(path(r.untouched)), before);
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(path("Small.lib")), 65536u);
+}
+
+// Only the dialog with a New button passes that button on; a plain open dialog takes it as a cancel.
+TEST_F(ChooserLibrary, OnlyTheChooserDialogOffersNew) {
+    const OSType types[] = {four_cc("P4SD")};
+    FileReply reply{};
+    queue_files({new_button()});
+    show_open_dialog({80, 100}, pstring_of("Open").data(), nullptr, 1, types, nullptr, &reply);
+    EXPECT_EQ(reply.good, 0);
+    EXPECT_EQ(reply.flag, 0);
+    EXPECT_FALSE(last_file_dialog_request().offers_new);
+
+    queue_files({new_button()});
+    show_open_or_new_dialog({80, 100}, pstring_of("Open").data(), 1, types, &reply);
+    EXPECT_EQ(reply.good, 0);
+    EXPECT_EQ(reply.flag, kFileReplyNew);
+    EXPECT_TRUE(last_file_dialog_request().offers_new);
+    EXPECT_EQ(last_file_dialog_request().types, (std::vector<OSType>{four_cc("P4SD")}));
+
+    make_file("There.lib", four_cc("P4SD"), 0);
+    queue_files({open_reply(dir_, "There.lib")});
+    show_open_or_new_dialog({80, 100}, pstring_of("Open").data(), 1, types, &reply);
+    EXPECT_EQ(reply.good, 1);
+    EXPECT_EQ(text_of(reply.name), "There.lib");
+}
+
+// While a script plays, the chooser cannot delete it: the button is dimmed and the deletion refused,
+// since the playback still reads its blocks. Other scripts are deleted as before, and so is the playing
+// one once the playback has ended.
+TEST_F(ChooserLibrary, DeleteSparesThePlayingScript) {
+    const int16_t playing_one = add_script("playing", "label \"a\"\nlabel \"b\"\n");
+    add_script("idle", "label \"c\"\n");
+    ASSERT_TRUE(start_playback(playing_one, chain_kind_script));
+    EXPECT_TRUE(script_read_by_playback(playing_one));
+
+    queue({hit(kChooserList, "playing"), hit(kChooserDelete), hit(kChooserCancel)});
+    choose_script(-1, 158);
+    EXPECT_FALSE(last_closed_modal_dialog(kChooserDialog).enabled[kChooserDelete]);
+    delete_script(pstring_of("playing").data());
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"idle", "playing"}));
+
+    queue({hit(kChooserList, "idle"), hit(kChooserDelete), hit(kChooserCancel)});
+    choose_script(-1, 158);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"playing"}));
+    executed_commands().clear();
+    while (play_script_step(playback_stack, false)) {
+    }
+    EXPECT_EQ(executed_commands().size(), 2u); // the playback read its script whole
+
+    end_playback(true);
+    EXPECT_FALSE(script_read_by_playback(playing_one));
+    queue({hit(kChooserList, "playing"), hit(kChooserDelete), hit(kChooserCancel)});
+    choose_script(-1, 158);
+    EXPECT_TRUE(listed_names().empty());
+}
+
+// The script that the script list shows is not deleted from the library.
+TEST_F(ChooserLibrary, DeleteSparesTheListedScript) {
+    const int16_t shown = add_script("shown", "label \"a\"\n");
+    add_script("other", "label \"b\"\n");
+    listed_script = shown;
+    delete_script(pstring_of("shown").data());
+    delete_script(pstring_of("other").data());
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"shown"}));
+}
+
+// The selector is built again when the chooser changed the scripts, and only then.
+TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
+    add_script("a", "label \"a\"\n");
+    add_script("b", "label \"b\"\n");
+    std::ofstream(path("in.txt")) << "label \"c\"\n";
+    CScriptSelector* selector = get_script_selector();
+    selector->RebuildList();
+    ASSERT_EQ(selector_names(), (std::vector<std::string>{"a", "b"}));
+    struct row {
+        const char* what;
+        std::vector<PreparedDialogHit> hits;
+        std::vector<std::string> shown;
+        bool rebuilt;
+    } rows[] = {
+        {"a choice changes nothing", {hit(kChooserDoubleClick, "a")}, {"a", "b"}, false},
+        {"a delete", {hit(kChooserList, "a"), hit(kChooserDelete), hit(kChooserCancel)}, {"b"}, true},
+        {"an import", {hit(kChooserImport), hit(3, "c"), hit(1), hit(kChooserCancel)}, {"b", "c"}, true},
+        {"an import cancelled at the name",
+         {hit(kChooserImport), hit(kModalDialogCancel)},
+         {"b", "c"},
+         false},
+        {"an import replacing a script",
+         {hit(kChooserImport), hit(3, "b"), hit(1), hit(kChooserCancel)},
+         {"b", "c"},
+         true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        queue_files({open_reply(dir_, "in.txt")});
+        queue(r.hits);
+        const uint32_t rebuilds = selector->Rebuilds();
+        choose_script(-1, 158);
+        EXPECT_EQ(selector->Rebuilds(), rebuilds + (r.rebuilt ? 1 : 0));
+        EXPECT_EQ(selector_names(), r.shown);
+    }
+}
+
+} // namespace
