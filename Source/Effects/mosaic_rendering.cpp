@@ -6,11 +6,13 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/ring_list.h"
 #include "Controls/progress_display.h"
+#include "DocumentWindows/view_transform.h"
 #include "Effects/mosaic_tile_store.h"
 #include "Effects/tile_rasteriser.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -91,11 +93,6 @@ void paint_tile(canvas* c, mosaic_tile* tile, Rect clip) {
     clear_coverage(plane, r, coverage.p);
 }
 
-uint16_t progress_of(int32_t i, int32_t count) {
-    const int64_t ratio = ((static_cast<int64_t>(i) << 16) + count / 2) / count;
-    return static_cast<uint16_t>(std::min<int64_t>(ratio, 65535));
-}
-
 } // namespace
 
 bool ensure_coverage_plane(canvas* c) {
@@ -173,7 +170,7 @@ void rerender_mosaic_rect(canvas* c, const LongRect* area, bool progress) {
         auto* tile = reinterpret_cast<mosaic_tile*>(n);
         if (tile->visible == nullptr || long_rects_disjoint(&tile->visible->bounds, &bounds)) continue;
         paint_tile(c, tile, r);
-        if (progress) set_progress(progress_of(i, tiles));
+        if (progress) set_progress(mosaic_progress_ratio(i, tiles));
     }
     if (progress) close_progress();
     if (prepared) free_tile_raster();
@@ -181,6 +178,34 @@ void rerender_mosaic_rect(canvas* c, const LongRect* area, bool progress) {
     if (c->window != nullptr) set_port(static_cast<WindowPtr>(c->window));
     invalidate_canvas_rect(c, &r);
     if (!progress) forward_draw_document_view(c, &r, nullptr);
+}
+
+uint16_t mosaic_progress_ratio(int32_t i, int32_t count) {
+    if (count <= 0) return 0;
+    const int64_t ratio = ((static_cast<int64_t>(i) << 16) + count / 2) / count;
+    return static_cast<uint16_t>(std::min<int64_t>(ratio, 65535));
+}
+
+void draw_selected_tile_outlines(canvas* c) {
+    if (c == nullptr || c->window == nullptr) return;
+    set_port(static_cast<WindowPtr>(c->window));
+    pen_normal();
+    set_fore_color24(0xff0000);
+    list_node* head = mosaic_tile_list(c);
+    for (list_node* n = head->next; n != head; n = n->next) {
+        const auto* tile = reinterpret_cast<const mosaic_tile*>(n);
+        if ((tile->flags & kTileSelected) == 0 || tile->visible == nullptr) continue;
+        const LongPoint* p = tile_polygon_points(tile->visible);
+        for (int i = 0; i <= tile->visible->count; ++i) {
+            const Point w = map_picture_to_window(c, FixedPoint{p[i].h, p[i].v});
+            if (i == 0)
+                move_to(w.h, w.v);
+            else
+                line_to(w.h, w.v);
+        }
+    }
+    set_fore_color24(0);
+    pen_normal();
 }
 
 void redraw_mosaic(canvas* c, const LongRect* area, bool progress) {

@@ -3,6 +3,8 @@
 // with its colour and its edges blended towards the grout. Tiles are scan-converted one at a time into
 // the coverage plane (the canvas's fifth slot, spare_plane: top byte 255 where not covered, 0 where
 // covered, all 0xff000000 between tiles). Painting changes red, green and blue, never the top byte.
+#include <cstdint>
+
 #include "AppShell/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 
@@ -26,6 +28,12 @@ bool mosaic_pixel_rect(const canvas* c, const LongRect* area, Rect* out);
 // area is marked for redraw, and without progress drawn at once. With progress a progress display
 // follows the tiles.
 void rerender_mosaic_rect(canvas* c, const LongRect* area, bool progress);
+
+// Outlines every selected tile of the canvas in red in its document window (after the view is drawn).
+void draw_selected_tile_outlines(canvas* c);
+
+// The progress of tile i (from 0) of count as the display takes it: the 16.16 ratio, at most 65535.
+uint16_t mosaic_progress_ratio(int32_t i, int32_t count);
 
 // The repaint as the undo manager asks for it after a mosaic step.
 void redraw_mosaic(canvas* c, const LongRect* area, bool progress);

@@ -10,11 +10,14 @@
 #include "AppShell/app_globals.h"
 #include "Controls/progress_display.h"
 #include "Effects/mosaic_rendering.h"
+#include "Effects/mosaic_tile_mask.h"
 #include "Effects/tile_rasteriser.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
 #include "support/engine_test_setup.h"
 #include "support/mosaic_tiles.h"
 
@@ -233,6 +236,69 @@ TEST_F(MosaicRendering, ARepaintPreparesTheRasteriserWhenNeeded) {
     t->colour = 0x00010203;
     render_tile(t, Rect{0, 0, kHeight, kWidth});
     EXPECT_EQ(at(image(), 3, 3) & 0x00ffffffu, kTile);
+}
+
+// Every tile goes into a new listed mask at full overlay opacity: covered values 255, uncovered ones
+// as they were, a half-covered column moved half way (128) towards 255; the coverage is clear after.
+TEST_F(MosaicRendering, AllTilesGoIntoANewMask) {
+    mosaic_tile* t = new_mosaic_tile();
+    ASSERT_NE(t, nullptr);
+    constexpr Fixed half = 0x8000;
+    t->visible = fixed_polygon({{9 * 65536 + half, 10 * 65536},
+                                {20 * 65536, 10 * 65536},
+                                {20 * 65536, 20 * 65536},
+                                {9 * 65536 + half, 20 * 65536}});
+    append(mosaic_tile_list(c), t);
+    append(mosaic_tile_list(c), square_tile(40, 30, 5, kTile));
+    const int16_t entries = count_channel_entries(c);
+    free_tile_raster(); // made for the document when missing
+
+    render_all_tiles_into_mask();
+
+    ASSERT_EQ(count_mask_channels(c), 1);
+    EXPECT_EQ(count_channel_entries(c), entries + 1);
+    auto* mask = reinterpret_cast<mask_channel*>(c->masks.next);
+    EXPECT_EQ(static_cast<uint16_t>(mask->value16), 0xffffu);
+    EXPECT_FALSE(progress_open());
+    IPictureDatabase* values = slot_database(mask->plane);
+    ASSERT_NE(values, nullptr);
+    auto value = [values](int x, int y) {
+        uint8_t v = 0;
+        values->pb_get_mask_packed(static_cast<short>(y), static_cast<short>(x), 1, &v, false);
+        return static_cast<int>(v);
+    };
+    struct row {
+        int x, y, v;
+    };
+    for (const row& e : {row{15, 15, 255}, row{10, 10, 255}, row{9, 15, 128}, row{20, 15, 0}, row{0, 0, 0},
+                         row{42, 32, 255}, row{45, 35, 0}}) {
+        EXPECT_EQ(value(e.x, e.y), e.v) << e.x << "," << e.y;
+    }
+    expect_plane_clear();
+
+    // A value already there moves towards 255 by the coverage: 100 + 128 x 155 / 255 = 177.
+    uint8_t hundred = 100;
+    values->pb_put_mask_packed(15, 9, 1, &hundred);
+    ASSERT_TRUE(init_tile_raster(c));
+    render_tile_into_mask(t, Rect{0, 0, kHeight, kWidth}, mask);
+    EXPECT_EQ(value(9, 15), 177);
+    // The clip keeps the rest of the tile out, yet its coverage is cleared.
+    values->pb_put_mask_packed(15, 9, 1, &hundred);
+    render_tile_into_mask(t, Rect{0, 0, kHeight, 5}, mask);
+    EXPECT_EQ(value(9, 15), 100);
+    expect_plane_clear();
+}
+
+TEST_F(MosaicRendering, AThirtyThirdMaskIsRefusedAndNothingRendered) {
+    append(mosaic_tile_list(c), square_tile(10, 10, 5, kTile));
+    for (int i = 0; i < kMaxMaskChannels; ++i)
+        ASSERT_NE(new_mask_channel(c, c, nullptr), nullptr);
+    const int16_t entries = count_channel_entries(c);
+    render_all_tiles_into_mask();
+    EXPECT_EQ(count_mask_channels(c), kMaxMaskChannels);
+    EXPECT_EQ(count_channel_entries(c), entries);
+    EXPECT_FALSE(progress_open());
+    expect_plane_clear();
 }
 
 } // namespace
