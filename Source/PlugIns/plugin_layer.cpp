@@ -5,6 +5,7 @@
 #include "PlugIns/suite_plugins.h"
 
 int16_t update_rect_layer_count = 0;
+unsigned char current_layer_plugin_name[64] = {0};
 
 plugin_layer* as_plugin_layer(picture* layer) {
     if (layer == nullptr || layer->kind != picture_kind_plugin) return nullptr;
@@ -61,4 +62,37 @@ suite_plugin* find_layer_plugin(const unsigned char* name) {
         if (equal_pstrings(plugin->name, name)) return plugin;
     }
     return nullptr;
+}
+
+namespace {
+
+template <typename Visit> void for_each_layer_plugin(Visit visit) {
+    if (layer_plugin_list.next == nullptr) return;
+    for (list_node* n = layer_plugin_list.next; n != &layer_plugin_list; n = n->next)
+        if (!visit(reinterpret_cast<suite_plugin*>(n))) return;
+}
+
+} // namespace
+
+int16_t layer_plugin_index_of_current() {
+    int16_t position = 0, found = -1;
+    for_each_layer_plugin([&](suite_plugin* plugin) {
+        if (equal_pstrings(plugin->menu_text, current_layer_plugin_name)) {
+            found = position;
+            return false;
+        }
+        ++position;
+        return true;
+    });
+    return found;
+}
+
+uint32_t layer_plugin_current_flag() {
+    uint32_t flag = 0;
+    for_each_layer_plugin([&](suite_plugin* plugin) {
+        if (plugin->kind == 0 || !equal_pstrings(plugin->menu_text, current_layer_plugin_name)) return true;
+        flag = plugin->flags & 1u;
+        return false;
+    });
+    return flag;
 }

@@ -48,3 +48,11 @@ picture* plugin_layer_paint_target(picture* layer, bool own_picture);
 
 // The plug-in layer plug-in of that length-prefixed name, or null.
 suite_plugin* find_layer_plugin(const unsigned char* name);
+
+// The name of the current plug-in layer plug-in (length-prefixed); empty until something names one.
+extern unsigned char current_layer_plugin_name[64];
+// The position (0 first) in the plug-in layer list of the first plug-in whose menu text is that name, -1
+// when none; the plug-in layer menu sends its message to the entry after it.
+int16_t layer_plugin_index_of_current();
+// Flag bit 0 of the first plug-in with a kind whose menu text is that name; 0 when none.
+uint32_t layer_plugin_current_flag();

@@ -3,6 +3,8 @@
 // count and pictures, and the plug-in found by name.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
 #include "support/engine_test_setup.h"
@@ -213,6 +215,27 @@ TEST_F(PluginLayer, FindLayerPluginByName) {
     EXPECT_EQ(find_layer_plugin(prefix), nullptr);
     EXPECT_EQ(find_layer_plugin(other), nullptr);
     EXPECT_EQ(find_layer_plugin(nullptr), nullptr);
+}
+
+// The plug-in layer menu finds the current plug-in by its menu text; a name nobody has set finds only a
+// plug-in without menu text.
+TEST(LayerPluginMenu, IndexAndFlagOfTheCurrentName) {
+    registered host;
+    suite_plugin* second = new_suite_plugin("m2", "Second", "Second Item");
+    add_layer_plugin(second);
+    EXPECT_EQ(layer_plugin_index_of_current(), -1);
+    EXPECT_EQ(layer_plugin_current_flag(), 0u);
+    const unsigned char name[] = "\x0b"
+                                 "Second Item";
+    std::memcpy(current_layer_plugin_name, name, sizeof name);
+    EXPECT_EQ(layer_plugin_index_of_current(), 1);
+    second->flags = 0x3;
+    // Only plug-ins with a kind answer the flag.
+    EXPECT_EQ(layer_plugin_current_flag(), 0u);
+    second->kind = 2;
+    EXPECT_EQ(layer_plugin_current_flag(), 1u);
+    current_layer_plugin_name[0] = 0;
+    dispose_suite_plugin(second);
 }
 
 } // namespace
