@@ -8,6 +8,7 @@
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"
+#include "FileFormats/frame_stack_operations.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_script_streams.h"
 #include "Pictures/picture.h"
@@ -22,6 +23,8 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/selection_services.h"
+#include "Strokes/stroke_driver.h"
 #include "WetMedia/script_library_refnum.h"
 
 playback_node* playback_stack = nullptr;
@@ -38,6 +41,45 @@ namespace {
 constexpr uint64_t kPlaybackMemoryReserve = 300000;
 constexpr uint16_t kCloseOpcode = 57;
 constexpr uint32_t kHotKeyWaitTicks = 120;
+// The playback's movie starts with the document as its only frame.
+constexpr int16_t kFirstMovieFrames = 1;
+
+// The pen-point tokens and "stroke_end": a stroke that spans a frame advance goes on in the new frame
+// under an undo step of its own.
+bool continues_stroke(uint16_t opcode) {
+    switch (opcode) {
+    case 2:
+    case 3:
+    case 53:
+    case 295:
+    case 296:
+    case 334:
+    case 335:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The movie that a playback saving frames fills: the frame stack of its document, when that is current.
+bool has_movie(const playback_node* node) {
+    return node->document && node->document->frame_stack &&
+           node->document->frame_stack == current_frame_stack;
+}
+
+// While frames are saved: when the document changed and the interval has passed, the movie moves on to
+// its next frame. False when the frame could not be stored.
+bool advance_movie_frame(playback_node* node, bool* advanced) {
+    *advanced = false;
+    if (!save_frames_on_playback || !has_movie(node) || !node->document->thumbnails_dirty) return true;
+    const uint32_t now = get_ticks();
+    if (now - node->last_frame_tick < uint32_t(frame_interval_ticks)) return true;
+    if (!go_to_next_frame(0)) return false;
+    if (node->map_to_selection) select_whole_canvas(node->document);
+    node->last_frame_tick = now;
+    *advanced = true;
+    return true;
+}
 
 bool is_network_session(const script_session* session) {
     return session && session == network_script_state.incoming;
@@ -93,6 +135,8 @@ void free_node(playback_node* node) {
 
 bool play_script_step(playback_node* node, bool synchronous) {
     if (!node || !node->session) return false;
+    bool frame_advanced = false;
+    if (!advance_movie_frame(node, &frame_advanced)) return false;
     RIP_instance().GetTileManager().memory_prep(RIP_instance().GetTileManager().GetDesiredFreeMem() +
                                                 kPlaybackMemoryReserve);
     if (synchronous) {
@@ -109,6 +153,7 @@ bool play_script_step(playback_node* node, bool synchronous) {
     }
     if (read != session_read_ok) return false;
 
+    if (frame_advanced && continues_stroke(token.opcode)) begin_stroke_undo(1);
     const script_opcode_entry* entry = script_opcode_entry_of(token.opcode);
     if (!entry) return false;
     switch (check_needs(node, entry->flags)) {
@@ -170,10 +215,18 @@ bool start_playback(int16_t script_id, int16_t chain_kind) {
     forward_to_network = 1;
     node->last_frame_tick = get_ticks();
     if (!save_frames_on_playback) return true;
-    if (!node->document) report_error(kErrorPlaybackNeedsDocument);
-    // Recording a playback as movie frames needs the frame stack files, which this build cannot write yet.
-    end_playback(true);
-    return false;
+    // The playback is recorded as a movie whose first frame is the document.
+    if (!node->document) {
+        report_error(kErrorPlaybackNeedsDocument);
+        end_playback(true);
+        return false;
+    }
+    if (node->document->selection_is_rect) node->map_to_selection = 1;
+    if (!start_saving_frames(kFirstMovieFrames)) {
+        end_playback(true);
+        return false;
+    }
+    return true;
 }
 
 bool end_playback(bool all) {
@@ -183,6 +236,8 @@ bool end_playback(bool all) {
     for (;;) {
         playback_node* node = playback_stack;
         forward_to_network = node->saved_forward;
+        // The last frame of the movie is stored by moving past it.
+        if (save_frames_on_playback && has_movie(node)) go_to_next_frame(0);
         playback_stack = node->next;
         if (!playback_stack) {
             playback_stopped = 0;

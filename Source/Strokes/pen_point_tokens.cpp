@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Controls/alerts.h"
-#include "FileFormats/movie_frames.h"
+#include "FileFormats/frame_stack_operations.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/playback_mapping.h"

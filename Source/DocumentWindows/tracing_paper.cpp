@@ -1,0 +1,3 @@
+#include "DocumentWindows/tracing_paper.h"
+
+uint8_t tracing_paper_on = 0;

@@ -1,0 +1,441 @@
+#include "FileFormats/frame_stack_operations.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/file_dialogs.h"
+#include "AppShell/menu_choice.h"
+#include "Controls/alerts.h"
+#include "Controls/volume_space.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "FileFormats/saved_sf_state.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/canvas_rebuild.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/selection_services.h"
+
+frame_stack* current_frame_stack = nullptr;
+
+namespace {
+
+constexpr int16_t kMessageOutOfMemory = 11;
+constexpr int16_t kStringList = 1;
+constexpr int16_t kPromptText = 275;
+constexpr int16_t kDefaultNameText = 6;
+constexpr uint32_t kNoFrameThumbnail = 0xFFFFFFFFu;
+
+frame_stack* stack_of(canvas* c) {
+    return c ? static_cast<frame_stack*>(c->frame_stack) : nullptr;
+}
+
+void fill_picture(picture* pic, uint32_t value) {
+    IPictureDatabase* db = pic ? slot_database(pic->image_plane) : nullptr;
+    if (!db) return;
+    std::vector<uint32_t> row(size_t(pic->width), value);
+    for (int16_t v = 0; v < pic->height; ++v)
+        db->pb_put(v, 0, pic->width, row.data());
+}
+
+void dim_picture(picture* pic, int16_t layers) {
+    IPictureDatabase* db = pic ? slot_database(pic->image_plane) : nullptr;
+    if (!db) return;
+    std::vector<uint32_t> row(static_cast<size_t>(pic->width));
+    for (int16_t v = 0; v < pic->height; ++v) {
+        db->pb_get(v, 0, pic->width, row.data());
+        dim_onion_row(layers, row.data(), pic->width);
+        db->pb_put(v, 0, pic->width, row.data());
+    }
+}
+
+void clear_thumbnail(frame_stack* stack, int16_t slot) {
+    Handle block = stack->slots[slot].thumbnail;
+    if (!block) return;
+    auto* pixels = reinterpret_cast<uint32_t*>(*block);
+    const int32_t n = int32_t(stack->thumbnail_height) * stack->thumbnail_width;
+    for (int32_t i = 0; i < n; ++i)
+        pixels[i] = kNoFrameThumbnail;
+}
+
+void free_onion_pictures(frame_stack* stack) {
+    for (picture*& onion : stack->onion) {
+        if (onion) dispose_picture(onion);
+        onion = nullptr;
+    }
+}
+
+// Frees the stack of c without storing anything: the file keeps what was written so far.
+void discard_frame_stack(canvas* c) {
+    frame_stack* stack = stack_of(c);
+    if (!stack) return;
+    dispose_frame_stack(stack);
+    free_onion_pictures(stack);
+    if (current_frame_stack == stack) current_frame_stack = nullptr;
+    free_ptr(reinterpret_cast<Ptr>(stack));
+    c->frame_stack = nullptr;
+}
+
+// Makes the stack c's own and current, with its onion pictures and slots.
+bool attach_frame_stack(canvas* c, frame_stack* stack) {
+    c->frame_stack = stack;
+    stack->document = c;
+    list_insert_after(open_frame_stacks.prev, &stack->links);
+    stack->fill_new_frames = 1;
+    stack->current_frame = 0;
+    for (int16_t k = 0; k + 1 < stack->layers; ++k) {
+        stack->onion[k] = new_picture(c->height, c->width, 0);
+        if (!stack->onion[k]) {
+            report_error(kMessageOutOfMemory);
+            discard_frame_stack(c);
+            return false;
+        }
+    }
+    current_frame_stack = stack;
+    assign_frame_slots(stack);
+    return true;
+}
+
+struct stack_choice {
+    FSSpec file;
+    int16_t layers = kFrameStackMinLayers;
+    int16_t storage_kind = frame_kind_full;
+};
+
+// The save dialog for a new stack file, then the options; false when either is cancelled.
+bool ask_new_stack(stack_choice* choice) {
+    Str255 prompt{}, name{};
+    get_indexed_pstring(prompt, kStringList, kPromptText);
+    get_indexed_pstring(name, kStringList, kDefaultNameText);
+    folder_location* folder = SavedSFState::Instance().Slot(sf_slot_frame_stacks);
+    if (!ask_save_file(&choice->file, nullptr, prompt, name, nullptr, nullptr, kFrameStackFileType, folder))
+        return false;
+    return run_frame_stack_options_dialog(frame_options_new, &choice->layers, &choice->storage_kind);
+}
+
+// Message 353 with the number of frames that fit when the volume cannot hold frames frames.
+bool room_for_frames(const stack_choice& choice, int16_t height, int16_t width, int16_t frames) {
+    const int64_t frame_size = int64_t(height) * width * frame_kind_bytes(choice.storage_kind);
+    const int64_t free_bytes = get_volume_free_space(choice.file);
+    if (free_bytes >= frame_size * frames) return true;
+    unsigned char fit[32]{};
+    fit[0] = uint8_t(std::snprintf(reinterpret_cast<char*>(fit + 1), sizeof(fit) - 1, "%lld",
+                                   static_cast<long long>(frame_size > 0 ? free_bytes / frame_size : 0)));
+    set_param_texts(nullptr, nullptr, fit, nullptr);
+    report_error(kMessageStackTooBig);
+    return false;
+}
+
+// Creates and opens the file, attaches the stack to c and walks through its first frames.
+bool build_frame_stack(canvas* c, const stack_choice& choice, int16_t frames) {
+    const FSSpec& f = choice.file;
+    if (!create_frame_stack_file(f.name, f.vRefNum, f.parID, c->height, c->width, choice.storage_kind, 0))
+        return false;
+    const int16_t slot = int16_t(choice.layers - 1);
+    frame_stack* stack = open_frame_stack(f.name, f.vRefNum, f.parID, true, choice.layers, slot);
+    if (!stack) {
+        // The file was just made, so failing to open it is a fault of the disk, not a wrong answer.
+        report_error(kMessageCannotCreate);
+        return false;
+    }
+    stack->slots[slot].shown = c;
+    if (!attach_frame_stack(c, stack)) return false;
+    for (int32_t i = 0; i < frames; ++i) {
+        if (!go_to_frame(stack, i, true)) {
+            discard_frame_stack(c);
+            return false;
+        }
+    }
+    if (!go_to_frame(stack, 0, true)) {
+        discard_frame_stack(c);
+        return false;
+    }
+    return true;
+}
+
+// The picture row that thumbnail row (or column) j samples: a 16.16 step from the middle of the first.
+// A frame smaller than its thumbnail is enlarged, and there the half step would reach one past the last
+// row, so the index stops at the last one.
+int32_t sample_index(int32_t j, int32_t size, int32_t thumbnail_size) {
+    const int64_t q = int64_t(size) * 65536 / thumbnail_size;
+    const int32_t index = int32_t((32768 + j * q) >> 16);
+    return index < size ? index : size - 1;
+}
+
+} // namespace
+
+bool is_frame_stack_current() {
+    return g_app.current_canvas && g_app.current_canvas->frame_stack && current_frame_stack;
+}
+
+uint32_t onion_fill_value(int16_t layers) {
+    switch (layers) {
+    case 3:
+        return 0x3F3F3F3Fu;
+    case 4:
+        return 0x2A2A2A2Au;
+    case 5:
+        return 0x1F1F1F1Fu;
+    default:
+        return 0xFFFFFFFFu;
+    }
+}
+
+// Pixels: 32-bit top byte, red, green, blue; every byte is dimmed alike except with 4 layers.
+void dim_onion_row(int16_t layers, uint32_t* row, int32_t count) {
+    switch (layers) {
+    case 3:
+        for (int32_t i = 0; i < count; ++i)
+            row[i] = (row[i] >> 2) & 0x3F3F3F3Fu;
+        break;
+    case 4:
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = row[i];
+            row[i] = (((p >> 16) & 0xFF) / 6) << 16 | (((p >> 8) & 0xFF) / 6) << 8 | (p & 0xFF) / 6;
+        }
+        break;
+    case 5:
+        for (int32_t i = 0; i < count; ++i)
+            row[i] = (row[i] >> 3) & 0x1F1F1F1Fu;
+        break;
+    default:
+        break;
+    }
+}
+
+void make_slot_thumbnail(frame_stack* stack, int16_t slot) {
+    Handle block = stack->slots[slot].thumbnail;
+    picture* pic = stack->slots[slot].shown;
+    IPictureDatabase* db = pic ? slot_database(pic->image_plane) : nullptr;
+    if (!block || !db) return;
+    const int32_t th = stack->thumbnail_height, tw = stack->thumbnail_width;
+    const int16_t height = stack->header.height, width = stack->header.width;
+    auto* out = reinterpret_cast<uint32_t*>(*block);
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    for (int32_t j = 0; j < th; ++j) {
+        db->pb_get(int16_t(sample_index(j, height, th)), 0, width, row.data());
+        for (int32_t i = 0; i < tw; ++i)
+            out[j * tw + i] = row[size_t(sample_index(i, width, tw))];
+    }
+}
+
+void assign_frame_slots(frame_stack* stack) {
+    int16_t next_onion = 0;
+    const uint32_t fill = onion_fill_value(stack->layers);
+    for (int16_t k = 0; k < stack->layers; ++k) {
+        if (k == int16_t(stack->current_slot)) {
+            stack->slots[k].shown = stack->document;
+            make_slot_thumbnail(stack, k);
+            continue;
+        }
+        picture* onion = stack->onion[next_onion++];
+        stack->slots[k].shown = onion;
+        fill_picture(onion, fill);
+        clear_thumbnail(stack, k);
+    }
+}
+
+void load_frame_slots(frame_stack* stack, int32_t index, bool fill) {
+    stack->current_frame = int16_t(index);
+    const int32_t count = stack->header.frame_count;
+    const int16_t s = int16_t(stack->current_slot);
+    for (int16_t k = 0; k < stack->layers; ++k) {
+        const int32_t n = index + k - s;
+        picture* shown = stack->slots[k].shown;
+        if (k == s) {
+            canvas* c = stack->document;
+            if (index < count)
+                read_frame(stack, index, c);
+            else if (index == count && fill && stack->fill_new_frames)
+                fill_picture(c, c->paper_color | 0xFF000000u);
+            make_slot_thumbnail(stack, k);
+            continue;
+        }
+        if (n < 0 || n >= count || !read_frame(stack, n, shown)) {
+            fill_picture(shown, onion_fill_value(stack->layers));
+            clear_thumbnail(stack, k);
+            continue;
+        }
+        make_slot_thumbnail(stack, k);
+        if (tracing_paper_on) dim_picture(shown, stack->layers);
+    }
+}
+
+bool store_current_frame(frame_stack* stack) {
+    if (!stack || stack->current_frame < 0 || stack->current_frame > stack->header.frame_count) return false;
+    canvas* c = stack->document;
+    const int32_t index = stack->current_frame;
+    const bool has_layers = !list_is_empty(&c->children);
+    if (c->thumbnails_dirty || index >= stack->header.frame_count || has_layers) {
+        if (!write_frame(stack, index, c)) return false;
+        c->thumbnails_dirty = 0;
+    }
+    if (index == stack->header.frame_count && !append_frame_slot(stack)) return false;
+    if (database_is_valid(c->extra_plane)) dispose_database_ref(c->extra_plane);
+    return true;
+}
+
+bool go_to_frame(frame_stack* stack, int32_t index, bool fill_new_frame) {
+    if (!stack || index < 0 || index > INT16_MAX) return false;
+    if (!store_current_frame(stack)) return false;
+    // A frame beyond the one past the end would leave a gap that no frame fills.
+    if (index > stack->header.frame_count) return false;
+    load_frame_slots(stack, index, fill_new_frame);
+    canvas* c = stack->document;
+    free_canvas_friskets(c);
+    invalidate_canvas_rect(c, nullptr);
+    empty_undo_lists(c);
+    return true;
+}
+
+bool go_to_next_frame(int16_t fill) {
+    frame_stack* stack = current_frame_stack;
+    bool moved = false;
+    if (stack && stack->current_frame <= stack->header.frame_count)
+        moved = go_to_frame(stack, stack->current_frame + 1, fill != 0);
+    update_last_effect_items();
+    return moved;
+}
+
+bool go_to_previous_frame() {
+    frame_stack* stack = current_frame_stack;
+    bool moved = false;
+    if (stack && stack->current_frame > 0) moved = go_to_frame(stack, stack->current_frame - 1, false);
+    update_last_effect_items();
+    return moved;
+}
+
+bool go_to_first_frame() {
+    frame_stack* stack = current_frame_stack;
+    const bool moved = stack && go_to_frame(stack, 0, false);
+    update_last_effect_items();
+    return moved;
+}
+
+bool go_to_last_frame() {
+    frame_stack* stack = current_frame_stack;
+    const bool moved =
+        stack && stack->header.frame_count > 0 && go_to_frame(stack, stack->header.frame_count - 1, false);
+    update_last_effect_items();
+    return moved;
+}
+
+void reload_current_frame() {
+    frame_stack* stack = current_frame_stack;
+    if (!stack) return;
+    const uint8_t saved = composite_on_store;
+    composite_on_store = 0;
+    const bool stored = store_current_frame(stack);
+    composite_on_store = saved;
+    if (stored) load_frame_slots(stack, stack->current_frame, false);
+}
+
+void redisplay_current_frame() {
+    frame_stack* stack = current_frame_stack;
+    if (!stack) return;
+    read_frame(stack, stack->current_frame, stack->document);
+    invalidate_canvas_rect(stack->document, nullptr);
+}
+
+void close_frame_stack(canvas* c) {
+    frame_stack* stack = stack_of(c);
+    if (!stack) return;
+    store_current_frame(stack);
+    const bool was_current = current_frame_stack == stack;
+    discard_frame_stack(c);
+    if (was_current) update_last_effect_items();
+}
+
+bool new_frame_stack_from_picture(int16_t frames) {
+    canvas* c = g_app.current_canvas;
+    if (!c || frames < 1 || stack_of(c)) return false;
+    stack_choice choice;
+    if (!ask_new_stack(&choice)) return false;
+    if (!room_for_frames(choice, c->height, c->width, frames)) return false;
+    return build_frame_stack(c, choice, frames);
+}
+
+bool start_saving_frames(int16_t frames) {
+    return new_frame_stack_from_picture(frames);
+}
+
+bool new_frame_stack(int16_t frames, int16_t width, int16_t height, float resolution, int16_t units,
+                     uint32_t paper_color) {
+    if (frames < 1) return false;
+    stack_choice choice;
+    if (!ask_new_stack(&choice)) return false;
+    if (!room_for_frames(choice, height, width, frames)) return false;
+    file_reference file{choice.file.vRefNum, choice.file.parID, {}};
+    std::memcpy(file.name, choice.file.name, size_t(choice.file.name[0] > 63 ? 63 : choice.file.name[0]) + 1);
+    file.name[0] = uint8_t(choice.file.name[0] > 63 ? 63 : choice.file.name[0]);
+    canvas* c = new_canvas(height, width, &file, paper_color | 0xFF000000u, true);
+    if (!c) {
+        report_error(kMessageOutOfMemory);
+        return false;
+    }
+    c->paper_color = paper_color;
+    c->canvas_resolution = resolution;
+    c->canvas_resolution_unit = units;
+    if (!open_document_window(c)) {
+        dispose_picture(c);
+        return false;
+    }
+    if (!build_frame_stack(c, choice, frames)) {
+        close_document_window(c);
+        if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
+        dispose_picture(c);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The last run of digits of a length-prefixed name: its first index and its length (0 when none).
+void last_digit_run(const unsigned char* name, int* first, int* length) {
+    int end = name[0];
+    while (end >= 1 && !(name[end] >= '0' && name[end] <= '9'))
+        --end;
+    int start = end;
+    while (start >= 1 && name[start] >= '0' && name[start] <= '9')
+        --start;
+    *first = start + 1;
+    *length = end - start;
+}
+
+} // namespace
+
+bool increment_file_number(unsigned char* name) {
+    int first = 0, length = 0;
+    last_digit_run(name, &first, &length);
+    for (int i = first + length - 1; i >= first; --i) {
+        if (name[i] != '9') {
+            ++name[i];
+            return true;
+        }
+        name[i] = '0';
+    }
+    return false;
+}
+
+bool has_room_for_numbers(const unsigned char* name, int32_t count) {
+    int first = 0, length = 0;
+    last_digit_run(name, &first, &length);
+    if (length == 0 || count < 0) return false;
+    // Past 18 digits only a run of leading nines can bring the count's carry to the top.
+    constexpr int kWidest = 18;
+    for (int i = first; i < first + length - kWidest; ++i)
+        if (name[i] != '9') return true;
+    const int start = length > kWidest ? first + length - kWidest : first;
+    int64_t value = 0, limit = 1;
+    for (int i = start; i < first + length; ++i) {
+        value = value * 10 + (name[i] - '0');
+        limit *= 10;
+    }
+    return value + count <= limit;
+}

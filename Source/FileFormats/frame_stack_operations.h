@@ -1,0 +1,68 @@
+#pragma once
+// Editing a frame stack one frame at a time in its document: storing the current frame, moving to
+// another (which writes the canvas back first and cannot be undone), the onion-skin slots with their
+// thumbnails, making a new stack from a new or the current document, and closing it with its document.
+#include <cstdint>
+
+#include "FileFormats/frame_stack_file.h"
+
+struct canvas;
+struct picture;
+
+// Messages of string list 1.
+constexpr int16_t kMessageCloneFrameMissing = 265;
+constexpr int16_t kMessageNoRoomForNumbers = 261;
+constexpr int16_t kMessageStackTooBig = 353;
+
+// The stack of the current document, null when it is not a frame stack.
+extern frame_stack* current_frame_stack;
+
+// True when there is a current document, it has a frame stack, and a current stack is set.
+bool is_frame_stack_current();
+
+// Writes the canvas back as the current frame when it changed (or has layers, or is a frame past the
+// end, which is then appended). False for a null stack or an index outside 0..count, or when writing fails;
+// the canvas then keeps its frame and the index stays.
+bool store_current_frame(frame_stack* stack);
+// Stores the current frame, loads the slots at index, frees the canvas's paths and empties its undo and
+// redo lists. fill_new_frame fills a frame past the end with the paper colour.
+bool go_to_frame(frame_stack* stack, int32_t index, bool fill_new_frame);
+
+// The Movie menu's moves on the current stack; each refreshes the "Last Effect" items.
+bool go_to_next_frame(int16_t fill);
+bool go_to_previous_frame();
+bool go_to_first_frame();
+bool go_to_last_frame();
+
+// Stores the canvas without compositing, then reloads every slot.
+void reload_current_frame();
+// Reads the current frame into the canvas again and redraws it.
+void redisplay_current_frame();
+// Stores the current frame and frees the stack of a closing document.
+void close_frame_stack(canvas* c);
+
+// A new document of the given size and paper, and a stack of frames frames around it: frame 0 holds
+// the starting picture, the others the paper colour. Asks for the file and the options first.
+bool new_frame_stack(int16_t frames, int16_t width, int16_t height, float resolution, int16_t units,
+                     uint32_t paper_color);
+// The same around the current document, whose picture becomes frame 0.
+bool new_frame_stack_from_picture(int16_t frames);
+// A script playback recorded as a movie: asks for a new frame stack file and makes the current
+// document its first frame (frames: how many frames the stack starts with). False when refused or failed.
+bool start_saving_frames(int16_t frames);
+
+// Onion skin by the number of layers L (2 to 5): the fill of a slot without a frame, and the dimming of
+// onion frames while tracing paper is on.
+uint32_t onion_fill_value(int16_t layers);
+void dim_onion_row(int16_t layers, uint32_t* row, int32_t count);
+// Slot current_slot shows the canvas, the others the onion pictures in order, each cleared.
+void assign_frame_slots(frame_stack* stack);
+// Makes index current and loads every slot around it.
+void load_frame_slots(frame_stack* stack, int32_t index, bool fill);
+// Nearest-neighbour thumbnail of the slot's picture into its thumbnail block.
+void make_slot_thumbnail(frame_stack* stack, int16_t slot);
+
+// Numbered names (length-prefixed): adds 1 to the last run of digits with carry (false when a run of
+// nines wraps to zeros); whether that run can count count more names within its width.
+bool increment_file_number(unsigned char* name);
+bool has_room_for_numbers(const unsigned char* name, int32_t count);

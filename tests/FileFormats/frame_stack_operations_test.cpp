@@ -1,0 +1,328 @@
+// Frame stack editing: a stack made around a document, moving from frame to frame (storing what changed,
+// appending frames painted past the end, emptying the undo lists), onion-skin slots, a store that fails
+// on a full disk, closing, and the numbered-name helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/ring_list.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "FileFormats/frame_stack_operations.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/Win32/win32.h"
+#include "Scripts/undo_steps.h"
+#include "doc_fixture.h"
+#include "native_test_support.h"
+
+namespace {
+
+constexpr int16_t kHeight = 12, kWidth = 16;
+constexpr uint32_t kPaper = 0x00C08040;
+
+std::vector<uint32_t> read_pixels(picture* pic) {
+    std::vector<uint32_t> out(size_t(pic->height) * size_t(pic->width));
+    for (int16_t v = 0; v < pic->height; ++v)
+        slot_database(pic->image_plane)
+            ->pb_get(v, 0, pic->width, out.data() + size_t(v) * size_t(pic->width));
+    return out;
+}
+
+void paint_seed(canvas* c, uint32_t seed) {
+    doctest::paint(slot_database(c->image_plane), c->width, c->height,
+                   [seed](int x, int y) { return doctest::pattern(x, y, seed) | 0xFF000000u; });
+    c->thumbnails_dirty = 1;
+}
+
+std::vector<uint32_t> seed_pixels(uint32_t seed) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            out.push_back(doctest::pattern(x, y, seed) | 0xFF000000u);
+    return out;
+}
+
+class FrameStackOps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        doctest::ensure_library();
+        dir_ = doctest::make_temp_folder("frame_ops");
+        ASSERT_FALSE(dir_.empty());
+        doc_ = doctest::make_canvas(kHeight, kWidth);
+        ASSERT_NE(doc_, nullptr);
+        paint_seed(doc_, 1);
+        doc_->paper_color = kPaper;
+        g_app.current_canvas = doc_;
+        clear_file_dialog_replies();
+        clear_dialog_hits();
+    }
+    void TearDown() override {
+        close_frame_stack(doc_);
+        g_app.current_canvas = nullptr;
+        tracing_paper_on = 0;
+        dispose_layer(doc_);
+        clear_file_dialog_replies();
+        clear_dialog_hits();
+        std::filesystem::remove_all(dir_);
+    }
+    // Answers the next save dialog with name in the test folder, and the options dialog with OK after
+    // choosing the layer count (items 3 to 6) and the storage kind (items 7 to 10).
+    void answer_dialogs(const std::string& name, int16_t layers = 2, int16_t kind = frame_kind_full) {
+        PreparedFileReply reply;
+        reply.folder = dir_;
+        reply.name = name;
+        queue_file_dialog_reply(reply);
+        hit(int16_t(3 + layers - 2));
+        hit(int16_t(7 + kind - 1));
+        hit(1);
+    }
+    static void hit(int16_t item) {
+        PreparedDialogHit h;
+        h.item = item;
+        queue_dialog_hit(h);
+    }
+    frame_stack* stack() const { return static_cast<frame_stack*>(doc_->frame_stack); }
+    std::vector<uint32_t> frame(int32_t index) {
+        picture* p = new_picture(kHeight, kWidth, 0);
+        EXPECT_TRUE(read_frame(stack(), index, p));
+        std::vector<uint32_t> pixels = read_pixels(p);
+        dispose_picture(p);
+        return pixels;
+    }
+    std::vector<uint32_t> paper() const {
+        return std::vector<uint32_t>(size_t(kHeight * kWidth), kPaper | 0xFF000000u);
+    }
+    size_t file_size(const std::string& name) const { return std::filesystem::file_size(dir_ + "/" + name); }
+
+    std::string dir_;
+    canvas* doc_ = nullptr;
+};
+
+TEST_F(FrameStackOps, ANewStackAroundTheDocumentHoldsItAsFrameZeroThenPaper) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(3));
+    ASSERT_NE(stack(), nullptr);
+    EXPECT_EQ(current_frame_stack, stack());
+    EXPECT_TRUE(is_frame_stack_current());
+    EXPECT_EQ(stack()->header.frame_count, 3);
+    EXPECT_EQ(stack()->current_frame, 0);
+    EXPECT_EQ(stack()->layers, 2);
+    EXPECT_EQ(stack()->current_slot, 1);
+    EXPECT_EQ(frame(0), seed_pixels(1));
+    EXPECT_EQ(frame(1), paper());
+    EXPECT_EQ(frame(2), paper());
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(1));
+    EXPECT_EQ(file_size("movie.fs"), size_t(20 + 3 * kHeight * kWidth * 4));
+}
+
+TEST_F(FrameStackOps, RefusedDialogsMakeNoStack) {
+    // Cancel in the save dialog, then OK there but Cancel in the options.
+    PreparedFileReply cancel;
+    cancel.cancel = true;
+    queue_file_dialog_reply(cancel);
+    EXPECT_FALSE(new_frame_stack_from_picture(1));
+    PreparedFileReply reply;
+    reply.folder = dir_;
+    reply.name = "movie.fs";
+    queue_file_dialog_reply(reply);
+    hit(kModalDialogCancel);
+    EXPECT_FALSE(new_frame_stack_from_picture(1));
+    EXPECT_EQ(stack(), nullptr);
+    EXPECT_EQ(current_frame_stack, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/movie.fs"));
+}
+
+TEST_F(FrameStackOps, MovingStoresChangedFramesAndAppendsFramesPaintedPastTheEnd) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(2));
+    // Frame 0 changed: it is stored on the way to frame 1.
+    paint_seed(doc_, 2);
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_EQ(stack()->current_frame, 1);
+    EXPECT_EQ(frame(0), seed_pixels(2));
+    EXPECT_EQ(read_pixels(doc_), paper());
+
+    // A picture put in place without marking the canvas changed is not written back.
+    doctest::paint(slot_database(doc_->image_plane), kWidth, kHeight, [](int, int) { return 0xFF000000u; });
+    doc_->thumbnails_dirty = 0;
+    ASSERT_TRUE(go_to_previous_frame());
+    EXPECT_EQ(frame(1), paper());
+
+    // Stepping past the last frame starts a frame filled with the paper colour; it becomes part of the
+    // file only when it is left, painted or not.
+    ASSERT_TRUE(go_to_last_frame());
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_EQ(stack()->current_frame, 2);
+    EXPECT_EQ(stack()->header.frame_count, 2);
+    EXPECT_EQ(read_pixels(doc_), paper());
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_EQ(stack()->header.frame_count, 3);
+    EXPECT_EQ(stack()->current_frame, 3);
+    paint_seed(doc_, 4);
+    ASSERT_TRUE(go_to_first_frame());
+    EXPECT_EQ(stack()->header.frame_count, 4);
+    EXPECT_EQ(frame(3), seed_pixels(4));
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(2));
+
+    // Without the fill, a frame past the end keeps the picture the canvas had.
+    ASSERT_TRUE(go_to_last_frame());
+    ASSERT_TRUE(go_to_next_frame(0));
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(4));
+
+    // Frames beyond the one past the end are not reached, and there is nothing before frame 0.
+    EXPECT_FALSE(go_to_frame(stack(), 9, true));
+    ASSERT_TRUE(go_to_first_frame());
+    EXPECT_FALSE(go_to_previous_frame());
+    EXPECT_EQ(stack()->current_frame, 0);
+}
+
+TEST_F(FrameStackOps, MovingToAFrameEmptiesTheUndoLists) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(2));
+    EXPECT_TRUE(list_is_empty(&doc_->undo_list));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(begin_undo_snapshot(doc_, false, 1, nullptr));
+        paint_seed(doc_, 10 + uint32_t(i));
+        commit_undo_record();
+    }
+    ASSERT_FALSE(list_is_empty(&doc_->undo_list));
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_TRUE(list_is_empty(&doc_->undo_list));
+    EXPECT_TRUE(list_is_empty(&doc_->redo_list));
+    // The painting done under those steps went into frame 0.
+    EXPECT_EQ(frame(0), seed_pixels(11));
+}
+
+TEST_F(FrameStackOps, AStoreThatFailsKeepsTheFrameAndTheIndex) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(1));
+    ASSERT_TRUE(go_to_next_frame(1)); // frame 1, past the end
+    paint_seed(doc_, 5);
+    {
+        nativetest::file_size_limit limit(file_size("movie.fs"));
+        EXPECT_FALSE(go_to_next_frame(1));
+    }
+    EXPECT_EQ(stack()->current_frame, 1);
+    EXPECT_EQ(stack()->header.frame_count, 1);
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(5));
+    // With room again the same move goes through and keeps the painting.
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_EQ(stack()->header.frame_count, 2);
+    EXPECT_EQ(frame(1), seed_pixels(5));
+}
+
+TEST_F(FrameStackOps, OnionSlotsShowTheFramesBeforeTheCurrentOne) {
+    tracing_paper_on = 1;
+    answer_dialogs("movie.fs", 3);
+    ASSERT_TRUE(new_frame_stack_from_picture(3));
+    ASSERT_EQ(stack()->layers, 3);
+    ASSERT_EQ(stack()->current_slot, 2);
+    // At frame 0 both onion slots lie before the first frame: the fill for three layers, thumbnails blank.
+    for (int16_t k = 0; k < 2; ++k) {
+        picture* onion = stack()->slots[k].shown;
+        ASSERT_NE(onion, nullptr);
+        EXPECT_EQ(read_pixels(onion), std::vector<uint32_t>(size_t(kHeight * kWidth), 0x3F3F3F3Fu));
+        EXPECT_EQ(reinterpret_cast<uint32_t*>(*stack()->slots[k].thumbnail)[0], 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(stack()->slots[2].shown, doc_);
+    ASSERT_TRUE(go_to_frame(stack(), 2, true));
+    // Slot 1 shows frame 1 (paper) and slot 0 frame 0, each at a quarter of its values.
+    std::vector<uint32_t> dimmed = seed_pixels(1);
+    for (uint32_t& p : dimmed)
+        p = (p >> 2) & 0x3F3F3F3Fu;
+    EXPECT_EQ(read_pixels(stack()->slots[0].shown), dimmed);
+    EXPECT_EQ(read_pixels(stack()->slots[1].shown),
+              std::vector<uint32_t>(size_t(kHeight * kWidth), ((kPaper | 0xFF000000u) >> 2) & 0x3F3F3F3Fu));
+    // The thumbnails sample the frames undimmed.
+    const uint32_t* thumb = reinterpret_cast<uint32_t*>(*stack()->slots[0].thumbnail);
+    EXPECT_EQ(thumb[0], seed_pixels(1)[0]);
+}
+
+TEST_F(FrameStackOps, OnionDimmingAndFillByLayerCount) {
+    struct row {
+        int16_t layers;
+        uint32_t fill;
+        uint32_t dimmed; // of 0xFF7F3C0C
+    };
+    const row rows[] = {{2, 0xFFFFFFFF, 0xFF7F3C0C},
+                        {3, 0x3F3F3F3F, 0x3F1F0F03},
+                        {4, 0x2A2A2A2A, 0x00150A02},
+                        {5, 0x1F1F1F1F, 0x1F0F0701}};
+    for (const row& r : rows) {
+        EXPECT_EQ(onion_fill_value(r.layers), r.fill) << r.layers;
+        uint32_t p = 0xFF7F3C0C;
+        dim_onion_row(r.layers, &p, 1);
+        EXPECT_EQ(p, r.dimmed) << r.layers;
+    }
+}
+
+TEST_F(FrameStackOps, ClosingStoresTheCurrentFrameAndForgetsTheStack) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(1));
+    paint_seed(doc_, 7);
+    close_frame_stack(doc_);
+    EXPECT_EQ(doc_->frame_stack, nullptr);
+    EXPECT_EQ(current_frame_stack, nullptr);
+    EXPECT_FALSE(is_frame_stack_current());
+    EXPECT_TRUE(list_is_empty(&open_frame_stacks));
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(dir_, &volume, &folder), noErr);
+    frame_stack* reopened =
+        open_frame_stack(reinterpret_cast<const unsigned char*>("\x08movie.fs"), volume, folder, false, 2, 1);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->header.frame_count, 1);
+    picture* p = new_picture(kHeight, kWidth, 0);
+    ASSERT_TRUE(read_frame(reopened, 0, p));
+    EXPECT_EQ(read_pixels(p), seed_pixels(7));
+    dispose_picture(p);
+    dispose_frame_stack(reopened);
+    free_ptr(reinterpret_cast<Ptr>(reopened));
+}
+
+TEST(FrameStackNames, NumbersCountUpWithinTheirWidth) {
+    struct row {
+        const char* name;
+        const char* next;
+        bool carried; // false: the run wrapped to zeros
+    };
+    const row rows[] = {
+        {"frame07.bmp", "frame08.bmp", true},  {"frame09.bmp", "frame10.bmp", true},
+        {"frame99.bmp", "frame00.bmp", false}, {"12ab3", "12ab4", true},
+        {"nodigits", "nodigits", false},
+    };
+    for (const row& r : rows) {
+        unsigned char name[64];
+        name[0] = uint8_t(std::strlen(r.name));
+        std::memcpy(name + 1, r.name, name[0]);
+        EXPECT_EQ(increment_file_number(name), r.carried) << r.name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), r.next) << r.name;
+    }
+    struct room {
+        const char* name;
+        int32_t count;
+        bool fits;
+    };
+    const room rooms[] = {
+        {"frame00.bmp", 100, true},
+        {"frame01.bmp", 100, false},
+        {"a9", 1, true},
+        {"a9", 2, false},
+        {"none", 1, false},
+        {"x0000000000000000000000001", 5, true},
+        {"x9999999999999999999999999", 1, true},
+        {"x9999999999999999999999999", 2, false},
+    };
+    for (const room& r : rooms) {
+        unsigned char name[64];
+        name[0] = uint8_t(std::strlen(r.name));
+        std::memcpy(name + 1, r.name, name[0]);
+        EXPECT_EQ(has_room_for_numbers(name, r.count), r.fits) << r.name << " + " << r.count;
+    }
+}
+
+} // namespace
