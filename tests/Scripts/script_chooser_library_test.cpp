@@ -244,30 +244,6 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
     EXPECT_EQ(std::filesystem::file_size(path("Small.lib")), 65536u);
 }
 
-// Only the dialog with a New button passes that button on; a plain open dialog takes it as a cancel.
-TEST_F(ChooserLibrary, OnlyTheChooserDialogOffersNew) {
-    const OSType types[] = {four_cc("P4SD")};
-    FileReply reply{};
-    queue_files({new_button()});
-    show_open_dialog({80, 100}, pstring_of("Open").data(), nullptr, 1, types, nullptr, &reply);
-    EXPECT_EQ(reply.good, 0);
-    EXPECT_EQ(reply.flag, 0);
-    EXPECT_FALSE(last_file_dialog_request().offers_new);
-
-    queue_files({new_button()});
-    show_open_or_new_dialog({80, 100}, pstring_of("Open").data(), 1, types, &reply);
-    EXPECT_EQ(reply.good, 0);
-    EXPECT_EQ(reply.flag, kFileReplyNew);
-    EXPECT_TRUE(last_file_dialog_request().offers_new);
-    EXPECT_EQ(last_file_dialog_request().types, (std::vector<OSType>{four_cc("P4SD")}));
-
-    make_file("There.lib", four_cc("P4SD"), 0);
-    queue_files({open_reply(dir_, "There.lib")});
-    show_open_or_new_dialog({80, 100}, pstring_of("Open").data(), 1, types, &reply);
-    EXPECT_EQ(reply.good, 1);
-    EXPECT_EQ(text_of(reply.name), "There.lib");
-}
-
 // While a script plays, the chooser cannot delete it: the button is dimmed and the deletion refused,
 // since the playback still reads its blocks. Other scripts are deleted as before, and so is the playing
 // one once the playback has ended.
@@ -343,6 +319,23 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
         EXPECT_EQ(selector->Rebuilds(), rebuilds + (r.rebuilt ? 1 : 0));
         EXPECT_EQ(selector_names(), r.shown);
     }
+}
+
+// In resource storage too, the chain a playback reads stays until the playback has ended.
+TEST_F(ScriptLibraryTest, DeleteSparesTheChainAPlaybackReads) {
+    bool ok = false;
+    const std::vector<uint8_t> tokens = read_all(compile_text("label \"a\"\n", &ok));
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(tokens.empty());
+    const int16_t id = 400;
+    store_raw_script(id, tokens, "held");
+    const std::vector<uint8_t> name = pstring_of("held");
+    ASSERT_TRUE(start_playback(id, chain_kind_script));
+    delete_script(name.data());
+    EXPECT_EQ(read_all(id), tokens);
+    end_playback(true);
+    delete_script(name.data());
+    EXPECT_TRUE(read_all(id).empty());
 }
 
 } // namespace

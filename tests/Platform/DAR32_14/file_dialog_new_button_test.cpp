@@ -1,0 +1,69 @@
+// The open dialog with a New button: only that dialog passes the button on; a plain open dialog takes a
+// prepared New as a cancel.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "Platform/DAR32_14/dar_files.h"
+
+namespace {
+
+struct P {
+    unsigned char s[256];
+    P(const std::string& text) {
+        s[0] = static_cast<unsigned char>(text.size());
+        std::memcpy(s + 1, text.data(), text.size());
+    }
+    operator ConstStringPtr() const { return s; }
+};
+
+PreparedFileReply new_button() {
+    PreparedFileReply r;
+    r.new_file = true;
+    return r;
+}
+
+TEST(FileDialogNewButton, OnlyTheDialogWithTheButtonPassesItOn) {
+    char pattern[] = "/tmp/dar_new_button_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(pattern, resolved), nullptr);
+    const std::string root = resolved;
+    std::ofstream(root + "/There.lib") << "x";
+    const OSType types[] = {four_cc("P4SD")};
+    FileReply reply{};
+
+    clear_file_dialog_replies();
+    queue_file_dialog_reply(new_button());
+    show_open_dialog({80, 100}, P("Open"), nullptr, 1, types, nullptr, &reply);
+    EXPECT_EQ(reply.good, 0);
+    EXPECT_EQ(reply.flag, 0);
+    EXPECT_FALSE(last_file_dialog_request().offers_new);
+
+    queue_file_dialog_reply(new_button());
+    show_open_or_new_dialog({80, 100}, P("Library"), 1, types, &reply);
+    EXPECT_EQ(reply.good, 0);
+    EXPECT_EQ(reply.flag, kFileReplyNew);
+    EXPECT_TRUE(last_file_dialog_request().offers_new);
+    EXPECT_EQ(last_file_dialog_request().prompt, "Library");
+    EXPECT_EQ(last_file_dialog_request().types, (std::vector<OSType>{four_cc("P4SD")}));
+
+    // A chosen file and a cancel answer as in the plain dialog.
+    PreparedFileReply chosen;
+    chosen.folder = root;
+    chosen.name = "There.lib";
+    queue_file_dialog_reply(chosen);
+    show_open_or_new_dialog({80, 100}, P("Library"), 1, types, &reply);
+    EXPECT_EQ(reply.good, 1);
+    EXPECT_EQ(reply.flag, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.name + 1), reply.name[0]), "There.lib");
+    show_open_or_new_dialog({80, 100}, P("Library"), 1, types, &reply); // nothing prepared: Cancel
+    EXPECT_EQ(reply.good, 0);
+    EXPECT_EQ(reply.flag, 0);
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
