@@ -10,6 +10,7 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "PlugIns/plugin_undo_refs.h"
 #include "Scripts/undo_mosaic_kinds.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
@@ -167,6 +168,7 @@ undo_record* alloc_undo_record() {
 
 void free_undo_record(undo_record* r) {
     if (r == nullptr) return;
+    forget_plugin_undo_ref(r);
     r->layer_snapshot = 0;
     // A step discarded while still sharing tiles hands them back first, so that the target never
     // reads from a disposed copy.

@@ -11,6 +11,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_undo_tiles.h"
+#include "PlugIns/plugin_undo_refs.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_plugin_steps.h"
 #include "Scripts/undo_record.h"
@@ -295,6 +296,26 @@ TEST_F(UndoPluginSteps, UndoTilesNeedADocumentWithAStep) {
     g_app.current_canvas = nullptr;
     EXPECT_EQ(save_plugin_layer_undo_tiles(nullptr, kPluginPlaneImage, &area), kPluginNoDocument);
     g_app.current_canvas = doc->c;
+}
+
+// The steps the host remembers while a plug-in runs are forgotten when they are freed, whether discarded
+// to make room or dropped with a new step; others stay remembered.
+TEST_F(UndoPluginSteps, FreedStepsAreNoLongerRememberedForThePlugin) {
+    set_undo_depth(1);
+    ASSERT_TRUE(begin_undo_record(doc->c, 28, 1, false));
+    plugin_undo_step = newest_undo_record();
+    perform_undo(false);
+    plugin_redo_step = plugin_undo_step;
+    plugin_undo_step = nullptr;
+    // Opening a step drops the redo list, and with depth 1 takes that very record.
+    ASSERT_TRUE(begin_undo_record(doc->c, 28, 2, false));
+    EXPECT_EQ(plugin_redo_step, nullptr);
+    undo_record* kept = newest_undo_record();
+    plugin_undo_step = kept;
+    forget_plugin_undo_ref(nullptr);
+    EXPECT_EQ(plugin_undo_step, kept);
+    empty_lists();
+    EXPECT_EQ(plugin_undo_step, nullptr);
 }
 
 } // namespace
