@@ -32,5 +32,8 @@ bool choose_or_create_file(ConstStringPtr prompt, OSType type, OSType creator, F
     if (!named.good || !spec_of_reply(named, spec)) return false;
     // A file of that name is never replaced here: whatever it holds is the caller's to judge.
     const OSErr err = create_file(spec->vRefNum, spec->parID, spec->name, creator, type);
-    return err == noErr || err == dupFNErr;
+    if (err == noErr) return true;
+    FileInfo info{};
+    return err == dupFNErr && get_file_info_pb(spec->vRefNum, spec->parID, spec->name, &info) == noErr &&
+           !(info.attributes & kFolderAttribute);
 }

@@ -4,5 +4,6 @@
 #include "Platform/DAR32_14/dar_files.h"
 
 // Fills spec with the chosen or new file; false when the user cancelled either dialog or the new file
-// could not be made. A new name that is already taken keeps that file as it is and answers with it.
+// could not be made. A new name that is already taken by a file keeps that file as it is and answers with
+// it; one taken by a folder answers nothing.
 bool choose_or_create_file(ConstStringPtr prompt, OSType type, OSType creator, FSSpec* spec);

@@ -190,6 +190,7 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
     make_file("Small.lib", four_cc("P4SD"), 999);
     make_file("Large.lib", four_cc("P4SD"), 1000);
     make_file("Notes.txt", four_cc("TEXT"), 20);
+    std::filesystem::create_directory(path("Folder.lib"));
     struct row {
         const char* what;
         std::vector<PreparedFileReply> replies;
@@ -211,6 +212,11 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
          "Large.lib"},
         {"another library", {open_reply(dir_, "Other.lib")}, "Other.lib", {"elsewhere"}, "Other.lib"},
         {"a small file of the type", {open_reply(dir_, "Small.lib")}, "Small.lib", {}, nullptr},
+        {"a new name taken by a folder",
+         {new_button(), open_reply(dir_, "Folder.lib")},
+         "Scripts.lib",
+         {"mine"},
+         nullptr},
         {"a new name that is taken keeps that file",
          {new_button(), open_reply(dir_, "Other.lib")},
          "Other.lib",
