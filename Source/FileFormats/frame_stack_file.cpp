@@ -284,10 +284,16 @@ frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folde
 }
 
 bool read_frame(frame_stack* stack, int32_t index, picture* pic) {
+    return read_frame_at(stack, index, pic, 0, 0);
+}
+
+bool read_frame_at(frame_stack* stack, int32_t index, picture* pic, int16_t top, int16_t left) {
     if (!stack || !pic || index < 0 || index >= stack->header.frame_count) return false;
     const frame_stack_header& h = stack->header;
     IPictureDatabase* db = slot_database(pic->image_plane);
-    if (!db || pic->height < h.height || pic->width < h.width) return false;
+    if (!db || top < 0 || left < 0 || int32_t(pic->height) - top < h.height ||
+        int32_t(pic->width) - left < h.width)
+        return false;
     set_file_block_position(stack->file, int32_t(frame_offset(h, index)));
     uint8_t* buffer = reinterpret_cast<uint8_t*>(*stack->frame_buffer);
     if (file_block_read(stack->file, buffer, h.frame_size) != noErr ||
@@ -298,7 +304,7 @@ bool read_frame(frame_stack* stack, int32_t index, picture* pic) {
     for (int16_t v = 0; v < h.height; ++v) {
         unpack_frame_row(h.storage_kind, is_big_endian(stack), buffer + int64_t(v) * row_bytes, row.data(),
                          h.width);
-        db->pb_put(v, 0, h.width, row.data());
+        db->pb_put(int16_t(top + v), left, h.width, row.data());
     }
     if (pic->is_canvas) pic->thumbnails_dirty = 0;
     return true;

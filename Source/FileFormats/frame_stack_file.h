@@ -115,6 +115,8 @@ frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folde
 // Reads frame index into the picture's image plane; false outside 0..count - 1, on a read error or when
 // the picture is smaller than a frame. Reading into a canvas clears its thumbnails-dirty byte.
 bool read_frame(frame_stack* stack, int32_t index, picture* pic);
+// The same with the frame's top-left corner at (left, top) of a picture that holds it whole there.
+bool read_frame_at(frame_stack* stack, int32_t index, picture* pic, int16_t top, int16_t left);
 // Writes the canvas (composited with its layers while composite_on_store is on) as frame index, 0..count;
 // message 20 on a full disk. Success clears the thumbnails-dirty byte.
 bool write_frame(frame_stack* stack, int32_t index, canvas* c);

@@ -17,90 +17,12 @@
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_steps.h"
 #include "doc_fixture.h"
+#include "frame_stack_fixture.h"
 #include "native_test_support.h"
 
 namespace {
 
-constexpr int16_t kHeight = 12, kWidth = 16;
-constexpr uint32_t kPaper = 0x00C08040;
-
-std::vector<uint32_t> read_pixels(picture* pic) {
-    std::vector<uint32_t> out(size_t(pic->height) * size_t(pic->width));
-    for (int16_t v = 0; v < pic->height; ++v)
-        slot_database(pic->image_plane)
-            ->pb_get(v, 0, pic->width, out.data() + size_t(v) * size_t(pic->width));
-    return out;
-}
-
-void paint_seed(canvas* c, uint32_t seed) {
-    doctest::paint(slot_database(c->image_plane), c->width, c->height,
-                   [seed](int x, int y) { return doctest::pattern(x, y, seed) | 0xFF000000u; });
-    c->thumbnails_dirty = 1;
-}
-
-std::vector<uint32_t> seed_pixels(uint32_t seed) {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            out.push_back(doctest::pattern(x, y, seed) | 0xFF000000u);
-    return out;
-}
-
-class FrameStackOps : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        doctest::ensure_library();
-        dir_ = doctest::make_temp_folder("frame_ops");
-        ASSERT_FALSE(dir_.empty());
-        doc_ = doctest::make_canvas(kHeight, kWidth);
-        ASSERT_NE(doc_, nullptr);
-        paint_seed(doc_, 1);
-        doc_->paper_color = kPaper;
-        g_app.current_canvas = doc_;
-        clear_file_dialog_replies();
-        clear_dialog_hits();
-    }
-    void TearDown() override {
-        close_frame_stack(doc_);
-        g_app.current_canvas = nullptr;
-        tracing_paper_on = 0;
-        dispose_layer(doc_);
-        clear_file_dialog_replies();
-        clear_dialog_hits();
-        std::filesystem::remove_all(dir_);
-    }
-    // Answers the next save dialog with name in the test folder, and the options dialog with OK after
-    // choosing the layer count (items 3 to 6) and the storage kind (items 7 to 10).
-    void answer_dialogs(const std::string& name, int16_t layers = 2, int16_t kind = frame_kind_full) {
-        PreparedFileReply reply;
-        reply.folder = dir_;
-        reply.name = name;
-        queue_file_dialog_reply(reply);
-        hit(int16_t(3 + layers - 2));
-        hit(int16_t(7 + kind - 1));
-        hit(1);
-    }
-    static void hit(int16_t item) {
-        PreparedDialogHit h;
-        h.item = item;
-        queue_dialog_hit(h);
-    }
-    frame_stack* stack() const { return static_cast<frame_stack*>(doc_->frame_stack); }
-    std::vector<uint32_t> frame(int32_t index) {
-        picture* p = new_picture(kHeight, kWidth, 0);
-        EXPECT_TRUE(read_frame(stack(), index, p));
-        std::vector<uint32_t> pixels = read_pixels(p);
-        dispose_picture(p);
-        return pixels;
-    }
-    std::vector<uint32_t> paper() const {
-        return std::vector<uint32_t>(size_t(kHeight * kWidth), kPaper | 0xFF000000u);
-    }
-    size_t file_size(const std::string& name) const { return std::filesystem::file_size(dir_ + "/" + name); }
-
-    std::string dir_;
-    canvas* doc_ = nullptr;
-};
+using namespace framestacktest;
 
 TEST_F(FrameStackOps, ANewStackAroundTheDocumentHoldsItAsFrameZeroThenPaper) {
     answer_dialogs("movie.fs");

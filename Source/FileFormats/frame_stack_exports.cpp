@@ -1,0 +1,190 @@
+#include "FileFormats/frame_stack_exports.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/contents_manager.h"
+#include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/frame_stack_operations.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/selection_services.h"
+
+int16_t movie_save_choice = movie_save_avi;
+int16_t movie_frames_per_second = 30;
+
+namespace {
+
+constexpr int16_t kStringList = 1;
+constexpr int16_t kProgressText = 165;
+constexpr int16_t kUntitledText = 6;
+constexpr int16_t kMessageOutOfMemory = 11;
+constexpr int16_t kUserFolderKind = 2;
+constexpr int16_t kNoteBytes = 256;
+
+int32_t integer_sqrt(int32_t n) {
+    int32_t r = 0;
+    while (int64_t(r + 1) * (r + 1) <= n)
+        ++r;
+    return r;
+}
+
+// A whole number of at most three digits with blanks around it; -1 for any other text.
+int32_t whole_number(const unsigned char* text) {
+    int i = 1;
+    const int end = text[0] + 1;
+    while (i < end && text[i] == ' ')
+        ++i;
+    int32_t value = 0;
+    int digits = 0;
+    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        if (digits == 3) return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    while (i < end && text[i] == ' ')
+        ++i;
+    return digits > 0 && i == end ? value : -1;
+}
+
+} // namespace
+
+bool save_frames_as_numbered_files() {
+    frame_stack* stack = current_frame_stack;
+    canvas* c = stack ? stack->document : nullptr;
+    if (!c || !ask_save_document(c, true)) return false;
+    if (!has_room_for_numbers(c->file_name, stack->header.frame_count)) {
+        report_error(kMessageNoRoomForNumbers);
+        return false;
+    }
+    if (!store_current_frame(stack)) return false;
+    Str255 title{};
+    get_indexed_pstring(title, kStringList, kProgressText);
+    start_progress(title);
+    const int32_t count = stack->header.frame_count;
+    bool saved = true;
+    for (int32_t i = 0; i < count && saved; ++i) {
+        saved = read_frame(stack, i, c) && save_document_in_format(c, false, i == 0) == 0;
+        if (!saved || count == 1 || i == count - 1) break;
+        // The name was checked for room, so a number that runs over stops without a message.
+        if (!increment_file_number(c->file_name)) saved = false;
+        if (saved && set_progress(uint16_t(int64_t(i) * 65535 / (count - 1)))) saved = false;
+    }
+    close_progress();
+    // The canvas holds the last frame read; the current frame comes back without storing that picture
+    // over it.
+    load_frame_slots(stack, stack->current_frame, false);
+    invalidate_canvas_rect(c, nullptr);
+    return saved;
+}
+
+void nozzle_grid(int32_t count, int32_t* rows, int32_t* columns) {
+    int32_t c = count < 1 ? 1 : count;
+    int32_t r = 1;
+    for (;;) {
+        r = 1;
+        for (int32_t d = integer_sqrt(c); d >= 1; --d)
+            if (c % d == 0) {
+                r = d;
+                break;
+            }
+        if (c / (r * r) < 3) break;
+        ++c;
+    }
+    *rows = r;
+    *columns = c / r;
+}
+
+bool frame_stack_to_nozzle() {
+    frame_stack* stack = current_frame_stack;
+    if (!stack) return false;
+    const frame_stack_header& h = stack->header;
+    int32_t rows = 0, columns = 0;
+    nozzle_grid(h.frame_count, &rows, &columns);
+    const int64_t height = int64_t(h.height) * rows, width = int64_t(h.width) * columns;
+    if (height > max_canvas_side || width > max_canvas_side) {
+        report_error(kMessageOutOfMemory);
+        return false;
+    }
+    file_reference file{};
+    get_indexed_pstring(file.name, kStringList, kUntitledText);
+    if (file.name[0] > 63) file.name[0] = 63;
+    ContentsManager* contents = ContentsManager::Instance();
+    if (contents && contents->IsInitialised()) {
+        file.volume = contents->GetFolderVolume(kUserFolderKind);
+        file.directory = contents->GetFolderDirID(kUserFolderKind);
+    }
+    canvas* c = new_canvas(int16_t(height), int16_t(width), &file, 0xFF000000u, true);
+    if (!c) {
+        report_error(kMessageOutOfMemory);
+        return false;
+    }
+    for (int32_t i = 0; i < h.frame_count; ++i)
+        read_frame_at(stack, i, c, int16_t(i / columns * h.height), int16_t(i % columns * h.width));
+    if (!open_document_window(c)) {
+        dispose_picture(c);
+        return false;
+    }
+    select_whole_canvas(c);
+    c->paper_color = 0xFFFFFFFFu;
+    c->thumbnails_dirty = 1;
+    ensure_layer_note(c);
+    if (c->note) {
+        char text[kNoteBytes];
+        const int n = std::snprintf(text, sizeof text, "image hose %d items (height %d, width %d)",
+                                    int(h.frame_count), int(h.height), int(h.width));
+        c->note[0] = uint8_t(n < 0 ? 0 : n > kNoteBytes - 1 ? kNoteBytes - 1 : n);
+        std::memcpy(c->note + 1, text, c->note[0]);
+    }
+    return true;
+}
+
+bool run_save_movie_dialog(int16_t* choice, int16_t* frames_per_second) {
+    constexpr int16_t kDialog = 193, kFirstChoiceItem = 3, kChoices = 5, kRateItem = 8, kRateLabelItem = 9;
+    modal_dialog* dialog = open_modal_dialog(kDialog);
+    if (!dialog) {
+        report_error(kMessageOutOfMemory);
+        return false;
+    }
+    int16_t chosen = *choice >= 0 && *choice < kChoices ? *choice : movie_save_avi;
+    auto show = [&]() {
+        for (int16_t i = 0; i < kChoices; ++i)
+            set_dialog_value(dialog, int16_t(kFirstChoiceItem + i), i == chosen ? 1 : 0);
+        // The rate belongs to AVI movies alone.
+        set_dialog_enabled(dialog, kRateItem, chosen == movie_save_avi);
+        set_dialog_enabled(dialog, kRateLabelItem, chosen == movie_save_avi);
+    };
+    Str255 text{};
+    text[0] = uint8_t(std::snprintf(reinterpret_cast<char*>(text + 1), 254, "%d", int(*frames_per_second)));
+    set_dialog_text(dialog, kRateItem, text);
+    show();
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item >= kFirstChoiceItem && item < kFirstChoiceItem + kChoices) {
+            chosen = int16_t(item - kFirstChoiceItem);
+            show();
+            continue;
+        }
+        if (item != 1) continue;
+        int32_t rate = *frames_per_second;
+        if (chosen == movie_save_avi) {
+            get_dialog_text(dialog, kRateItem, text);
+            rate = whole_number(text);
+            if (rate < 1 || rate > 100) continue;
+        }
+        *choice = chosen;
+        *frames_per_second = int16_t(rate);
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}

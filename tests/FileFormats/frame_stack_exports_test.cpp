@@ -1,0 +1,156 @@
+// A frame stack saved as numbered files, turned into an image hose grid, and the Save As choice dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/frame_stack_exports.h"
+#include "FileFormats/frame_stack_operations.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/Win32/win32.h"
+#include "frame_stack_fixture.h"
+#include "native_test_support.h"
+#include "support/layer_frame.h"
+
+namespace {
+
+using namespace framestacktest;
+
+class FrameStackExports : public FrameStackOps {
+  protected:
+    // A stack of three frames: the document's picture, then seeds 2 and 3.
+    void make_three_frames() {
+        answer_dialogs("movie.fs");
+        ASSERT_TRUE(new_frame_stack_from_picture(3));
+        for (uint32_t seed : {2u, 3u}) {
+            ASSERT_TRUE(go_to_next_frame(1));
+            paint_seed(doc_, seed);
+        }
+        ASSERT_TRUE(go_to_frame(stack(), 1, false));
+    }
+    void answer_save(const std::string& name) {
+        PreparedFileReply reply;
+        reply.folder = dir_;
+        reply.name = name;
+        queue_file_dialog_reply(reply);
+    }
+};
+
+TEST_F(FrameStackExports, EveryFrameBecomesANumberedFile) {
+    make_three_frames();
+    answer_save("take08.RIF");
+    ASSERT_TRUE(save_frames_as_numbered_files());
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(dir_, &volume, &folder), noErr);
+    const std::pair<const char*, uint32_t> files[] = {
+        {"take08.RIF", 1}, {"take09.RIF", 2}, {"take10.RIF", 3}};
+    for (const auto& [name, seed] : files) {
+        nativetest::document_holder saved(nativetest::read_document(volume, folder, name));
+        ASSERT_NE(saved.c, nullptr) << name;
+        EXPECT_EQ(read_pixels(saved.c), seed_pixels(seed)) << name;
+    }
+    // The stack is back on the frame that was current, which kept its own picture.
+    EXPECT_EQ(stack()->current_frame, 1);
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(2));
+    EXPECT_EQ(frame(1), seed_pixels(2));
+    EXPECT_EQ(stack()->header.frame_count, 3);
+}
+
+TEST_F(FrameStackExports, ANumberWithoutRoomForEveryFrameSavesNothing) {
+    make_three_frames();
+    answer_save("take98.RIF");
+    const int before = win32_message_boxes(nullptr);
+    EXPECT_FALSE(save_frames_as_numbered_files());
+    EXPECT_EQ(win32_message_boxes(nullptr), before + 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/take98.RIF"));
+    EXPECT_EQ(stack()->current_frame, 1);
+}
+
+TEST_F(FrameStackExports, NozzleGridsGrowUntilTheyAreNearlySquare) {
+    struct row {
+        int32_t count, rows, columns;
+    };
+    const row rows[] = {{1, 1, 1}, {2, 1, 2}, {3, 2, 2},  {4, 2, 2},  {5, 2, 3},
+                        {7, 2, 4}, {9, 3, 3}, {10, 2, 5}, {11, 3, 4}, {13, 3, 5}};
+    for (const row& r : rows) {
+        int32_t rows_out = 0, columns_out = 0;
+        nozzle_grid(r.count, &rows_out, &columns_out);
+        EXPECT_EQ(rows_out, r.rows) << r.count;
+        EXPECT_EQ(columns_out, r.columns) << r.count;
+    }
+}
+
+TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
+    make_three_frames();
+    layer_frame windows;
+    windows.start();
+    ASSERT_TRUE(frame_stack_to_nozzle());
+    canvas* nozzle = g_app.current_canvas;
+    ASSERT_NE(nozzle, nullptr);
+    ASSERT_NE(nozzle, doc_);
+    // Three frames make a grid of 2 by 2; the fourth cell keeps the black fill.
+    ASSERT_EQ(nozzle->height, 2 * kHeight);
+    ASSERT_EQ(nozzle->width, 2 * kWidth);
+    std::vector<uint32_t> all = read_pixels(nozzle);
+    for (uint32_t cell = 0; cell < 4; ++cell) {
+        const std::vector<uint32_t> expected =
+            cell < 3 ? seed_pixels(cell + 1) : std::vector<uint32_t>(size_t(kHeight * kWidth), 0xFF000000u);
+        const size_t top = cell / 2 * kHeight, left = cell % 2 * kWidth;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(all[(top + size_t(y)) * 2 * kWidth + left + size_t(x)],
+                          expected[size_t(y) * kWidth + size_t(x)])
+                    << "cell " << cell << " at " << x << ", " << y;
+    }
+    ASSERT_NE(nozzle->note, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(nozzle->note + 1), nozzle->note[0]),
+              "image hose 3 items (height 12, width 16)");
+    EXPECT_EQ(nozzle->paper_color, 0xFFFFFFFFu);
+    EXPECT_EQ(nozzle->thumbnails_dirty, 1);
+    close_document_window(nozzle);
+    g_app.current_canvas = doc_;
+    dispose_layer(nozzle);
+    windows.stop();
+}
+
+TEST_F(FrameStackExports, TheSaveAsChoiceAndItsRate) {
+    struct row {
+        const char* what;
+        std::vector<std::pair<int16_t, std::string>> hits; // item, typed text ("" none)
+        bool accepted;
+        int16_t choice, rate;
+    };
+    const row rows[] = {
+        {"OK keeps AVI at 30", {{1, ""}}, true, movie_save_avi, 30},
+        {"numbered files", {{6, ""}, {1, ""}}, true, movie_save_numbered, 30},
+        {"a new rate", {{8, "12"}, {1, ""}}, true, movie_save_avi, 12},
+        {"a rate out of range is refused",
+         {{8, "101"}, {1, ""}, {8, "100"}, {1, ""}},
+         true,
+         movie_save_avi,
+         100},
+        {"not a number is refused", {{8, "2x"}, {1, ""}}, false, movie_save_avi, 30},
+        {"the rate is not asked for GIF", {{7, ""}, {8, "0"}, {1, ""}}, true, movie_save_gif, 30},
+        {"cancel", {{5, ""}, {2, ""}}, false, movie_save_avi, 30},
+    };
+    for (const row& r : rows) {
+        clear_dialog_hits();
+        for (const auto& [item, text] : r.hits) {
+            PreparedDialogHit h;
+            h.item = item;
+            h.with_text = !text.empty();
+            h.text = text;
+            queue_dialog_hit(h);
+        }
+        int16_t choice = movie_save_avi, rate = 30;
+        EXPECT_EQ(run_save_movie_dialog(&choice, &rate), r.accepted) << r.what;
+        EXPECT_EQ(choice, r.choice) << r.what;
+        EXPECT_EQ(rate, r.rate) << r.what;
+    }
+}
+
+} // namespace
