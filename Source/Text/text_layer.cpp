@@ -13,6 +13,7 @@
 #include "Platform/Win32/win32.h"
 #include "Text/text_block.h"
 #include "Text/text_placement.h"
+#include "Text/text_record.h"
 
 namespace {
 
@@ -52,6 +53,42 @@ text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
         return nullptr;
     }
     return layer;
+}
+
+text_layer* duplicate_text_layer(const text_layer* source) {
+    if (source == nullptr || source->kind != picture_kind_text || source->block == nullptr) return nullptr;
+    auto* copy = reinterpret_cast<text_layer*>(alloc_ptr(sizeof(text_layer)));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(static_cast<void*>(copy), source, sizeof(text_layer));
+    copy->masked_copy_dirty = 1;
+    copy->layer_mask = nullptr;
+    copy->masked_copy = nullptr;
+    copy->block = nullptr;
+    copy->note = nullptr;
+    // A copy that cannot be finished goes with everything it was given.
+    auto discard = [copy]() {
+        free_ptr(reinterpret_cast<Ptr>(copy->note));
+        copy->note = nullptr;
+        dispose_text_layer(copy);
+        return nullptr;
+    };
+    if (source->note != nullptr) {
+        const int32_t size = get_ptr_size(reinterpret_cast<Ptr>(source->note));
+        copy->note = reinterpret_cast<unsigned char*>(alloc_ptr(size));
+        if (copy->note == nullptr) return discard();
+        std::memcpy(copy->note, source->note, static_cast<size_t>(size));
+    }
+    copy->block = new_text_block(copy, g_app.current_canvas);
+    if (copy->block == nullptr || copy->block->failed) return discard();
+    float origin[2];
+    get_text_origin(source->block, origin);
+    Handle record = write_text_record(source->block);
+    if (record == nullptr) return discard();
+    const int32_t read = read_text_record(copy->block, record, 0);
+    free_handle(record);
+    set_text_origin_floats(copy->block, origin);
+    if (!read) return discard();
+    return copy;
 }
 
 void dispose_text_layer(text_layer* layer) {

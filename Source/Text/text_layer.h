@@ -24,6 +24,10 @@ inline const text_layer* as_text(const layer_header* l) {
 // A new, empty text layer at the 16.16 point (x, y) of the canvas; null when the record or the block
 // cannot be made, with nothing left allocated.
 text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc);
+// A copy of a text layer with a block of its own (read from the source's text record) and its own copy
+// of the source's note; null for a null layer, one of another kind, or when memory is short. The copy's
+// list links are the source's until the caller inserts it.
+text_layer* duplicate_text_layer(const text_layer* source);
 // Deletes the block and frees the record; the layer disposal of the pictures code frees the note first.
 void dispose_text_layer(text_layer* layer);
 bool text_is_empty(const text_block* b);
