@@ -47,6 +47,7 @@ void set_document_zoom(Fixed zoom, const event_record* event) {
         c->view_centre[0] = centre.h;
         c->view_centre[1] = centre.v;
     }
+    if (window) set_clip_rect(&front_document_port_rect);
     c->zoom_log = log_zoom_of(zoom);
     Fixed held = static_cast<Fixed>(std::lround(std::pow(10.0, c->zoom_log / 65536.0) * 65536.0));
     if (held > 0x8000 && held < 0x8010) held = 0x8000;

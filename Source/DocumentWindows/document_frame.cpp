@@ -85,6 +85,9 @@ void position_scroll_bars(layer_window* window) {
     c->view_anchor[1] = static_cast<int32_t>((int64_t{in.top * 2 + height} << 16) / 2);
     rebuild_canvas_view(c);
     update_picture_window_rect(c);
+    saved_port keep;
+    set_port(window);
+    set_clip_rect(&port);
 }
 
 void update_scroll_bars(layer_window* window) {

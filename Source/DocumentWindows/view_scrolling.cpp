@@ -84,12 +84,18 @@ void scroll_canvas_view(layer_port* port, canvas* c, int32_t dh, int32_t dv) {
         grown.right = static_cast<int16_t>(grown.right + 1);
         const Rect moving = sect_rect(union_rect(c->picture_window_rect, grown), view);
         RgnHandle update = view_scroll_update_region();
+        saved_port keep;
+        set_port(window);
+        set_clip_rect(&view);
         if (update) {
             scroll_rect(&moving, static_cast<int16_t>(-dh), static_cast<int16_t>(-dv), update);
             invalidate_window_region(window, update);
         } else {
             invalidate_window_rect(window, &moving);
         }
+        Rect bounds;
+        get_window_port_rect(window, &bounds);
+        set_clip_rect(&bounds);
         c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
         return;
     }

@@ -1,0 +1,91 @@
+// Controls of the window layer: value kept within the range, the window's controls found in order and
+// disposed with it, scroll bar parts under a point, and pixel scrolling of a port rectangle.
+#include <gtest/gtest.h>
+
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_scroll_rect.h"
+#include "port_window_fixture.h"
+
+namespace {
+
+using ControlsTest = PortWindowTest;
+
+TEST_F(ControlsTest, ValueStaysWithinTheRange) {
+    const Rect r{0, 0, 16, 100};
+    ControlHandle c = new_control(window_, &r, nullptr, true, 50, 0, 20, scroll_bar_definition, 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(get_control_value(c), 20);
+    set_control_value(c, -3);
+    EXPECT_EQ(get_control_value(c), 0);
+    set_control_maximum(c, 300);
+    set_control_value(c, 250);
+    EXPECT_EQ(get_control_value(c), 250);
+    set_control_maximum(c, 100);
+    EXPECT_EQ(get_control_value(c), 100);
+    set_control_maximum(c, -5); // below the minimum: the range closes at the minimum
+    EXPECT_EQ(get_control_maximum(c), 0);
+    EXPECT_EQ(get_control_value(c), 0);
+    kill_controls(window_);
+}
+
+TEST_F(ControlsTest, AWindowsControlsInOrderAndGoneWithKill) {
+    const Rect r{0, 0, 10, 10};
+    ControlHandle a = new_control(window_, &r, nullptr, true, 0, 0, 0, scroll_bar_definition, 2);
+    ControlHandle b = new_control(window_, &r, nullptr, true, 0, 0, 0, scroll_bar_definition, 1);
+    EXPECT_EQ(next_control(window_, nullptr), a);
+    EXPECT_EQ(next_control(window_, a), b);
+    EXPECT_EQ(next_control(window_, b), nullptr);
+    EXPECT_EQ(get_control_reference(b), 1);
+    dispose_control(a);
+    EXPECT_EQ(next_control(window_, nullptr), b);
+    kill_controls(window_);
+    EXPECT_EQ(next_control(window_, nullptr), nullptr);
+}
+
+TEST_F(ControlsTest, ScrollBarPartsUnderAPoint) {
+    // A vertical bar 16 wide and 100 high: arrows of 16 at each end, a 16-pixel thumb in the track.
+    const Rect r{0, 50, 100, 66};
+    ControlHandle c = new_control(window_, &r, nullptr, true, 0, 0, 10, scroll_bar_definition, 2);
+    ControlHandle hit = nullptr;
+    struct row {
+        int16_t v;
+        int16_t part;
+    };
+    for (row w : {row{5, in_up_button}, row{95, in_down_button}, row{20, in_thumb}, row{60, in_page_down}}) {
+        EXPECT_EQ(find_control(Point{w.v, 58}, window_, &hit), w.part) << w.v;
+        EXPECT_EQ(hit, c);
+    }
+    set_control_value(c, 10);
+    EXPECT_EQ(find_control(Point{20, 58}, window_, &hit), in_page_up);
+    EXPECT_EQ(find_control(Point{20, 10}, window_, &hit), 0);
+    EXPECT_EQ(hit, nullptr);
+    hide_control(c);
+    EXPECT_EQ(find_control(Point{5, 58}, window_, &hit), 0);
+    kill_controls(window_);
+}
+
+TEST_F(ControlsTest, ScrollRectMovesPixelsAndReportsTheUncoveredPart) {
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            set_fore_color24(static_cast<uint32_t>(y * 100 + x));
+            const Rect dot{static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(y + 1),
+                           static_cast<int16_t>(x + 1)};
+            paint_rect(&dot);
+        }
+    RgnHandle update = new_region();
+    const Rect r{0, 0, 20, 20};
+    scroll_rect(&r, -3, 2, update);
+    EXPECT_EQ(at(0, 2), 0u * 100 + 3);
+    EXPECT_EQ(at(16, 19), 17u * 100 + 19);
+    // The uncovered part: the top two rows and the right three columns.
+    EXPECT_TRUE(is_point_in_region(Point{1, 5}, update));
+    EXPECT_TRUE(is_point_in_region(Point{10, 18}, update));
+    EXPECT_FALSE(is_point_in_region(Point{10, 10}, update));
+    EXPECT_FALSE(is_point_in_region(Point{25, 5}, update));
+    // Pixels outside the rectangle are left alone.
+    EXPECT_EQ(at(25, 5), 0xFFFFFFu);
+    dispose_region(update);
+}
+
+} // namespace
