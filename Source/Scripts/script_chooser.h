@@ -66,6 +66,10 @@ bool script_read_by_playback(int16_t number);
 // file of type 'P4SD' with less than 1000 bytes of data is made an empty library, and a 'P4SD' file then
 // becomes the current script library. True when a file was chosen.
 bool choose_script_library_file();
+// What every way of choosing a script library file does with the file: one of type 'P4SD' with less than
+// 1000 bytes of data is made an empty library, then script_library_chosen follows. False when the file
+// cannot be read or that library could not be made.
+bool use_chosen_script_library_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID);
 // What follows the choice of a script library file: a library ('P4SD') that opens becomes the current
 // one, the old one is closed when no session uses it, and the script list, which showed a script of the
 // old library, is emptied. Anything else changes nothing.

@@ -51,17 +51,22 @@ void script_library_chosen(ConstStringPtr name, int16_t vRefNum, int32_t dirID, 
     if (old != nullptr && old->reference_count == 0) close_script_library(old);
 }
 
+bool use_chosen_script_library_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID) {
+    FileInfo info{};
+    if (get_file_info_pb(vRefNum, dirID, name, &info) != noErr) return false;
+    const bool is_library = info.type == kLibraryType;
+    if (is_library && info.data_length < kNewLibraryBelow &&
+        create_script_library(vRefNum, dirID, name) != noErr)
+        return false;
+    script_library_chosen(name, vRefNum, dirID, is_library);
+    return true;
+}
+
 bool choose_script_library_file() {
     Str255 prompt{};
     get_indexed_pstring(prompt, kErrorStrings, kLibraryPrompt);
     FSSpec spec{};
     if (!choose_or_create_file(prompt, kLibraryType, kLibraryCreator, &spec)) return false;
-    FileInfo info{};
-    if (get_file_info_pb(spec.vRefNum, spec.parID, spec.name, &info) != noErr) return false;
-    const bool is_library = info.type == kLibraryType;
-    if (is_library && info.data_length < kNewLibraryBelow &&
-        create_script_library(spec.vRefNum, spec.parID, spec.name) != noErr)
-        return false;
-    script_library_chosen(spec.name, spec.vRefNum, spec.parID, is_library);
+    use_chosen_script_library_file(spec.name, spec.vRefNum, spec.parID);
     return true;
 }

@@ -3,6 +3,8 @@
 #include "AppShell/menu_choice.h"
 #include "Controls/element_state.h"
 #include "Controls/script_selector.h"
+#include "Libraries/library_dialogs.h"
+#include "Scripts/script_chooser.h"
 #include "Scripts/script_playback.h"
 
 uint8_t playback_paused = 0;
@@ -29,4 +31,18 @@ void reset_playback_buttons() {
 
 void refresh_script_selector() {
     get_script_selector()->RebuildList();
+}
+
+bool choose_script_library() {
+    if (playing || playback_paused) {
+        end_playback(true);
+        reset_playback_buttons();
+    }
+    int16_t volume = 0;
+    int32_t folder = 0;
+    Str255 name{};
+    if (!choose_library_file(library_kind_script, &volume, &folder, name)) return false;
+    use_chosen_script_library_file(name, volume, folder);
+    refresh_script_selector();
+    return true;
 }

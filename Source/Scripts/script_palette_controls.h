@@ -25,3 +25,8 @@ void set_playing_buttons();
 
 // The script selector lists the scripts of the current storage again.
 void refresh_script_selector();
+
+// The palette's choice of another script library file: ends every playback first; a file of type 'P4SD'
+// with less than 1000 bytes of data is made an empty library, and a library becomes the current one
+// (script_library_chosen). True when a file was chosen.
+bool choose_script_library();

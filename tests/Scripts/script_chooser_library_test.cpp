@@ -5,12 +5,16 @@
 #include <iterator>
 
 #include "AppShell/current_script_library.h"
+#include "Controls/element_state.h"
 #include "Controls/script_selector.h"
+#include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_list_view.h"
+#include "Scripts/script_palette_controls.h"
+#include "Scripts/script_playback.h"
 #include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
 
@@ -325,6 +329,45 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
         EXPECT_EQ(selector->Rebuilds(), rebuilds + (r.rebuilt ? 1 : 0));
         EXPECT_EQ(selector_names(), r.shown);
     }
+}
+
+// The palette's library choice ends every playback first, even when the dialog is then cancelled; a
+// library chosen or made becomes current and the selector shows its scripts.
+TEST_F(ChooserLibrary, PaletteChoiceEndsPlaybackThenSwitches) {
+    make_other_library("Other.lib", "elsewhere");
+    const int16_t entry = add_script("mine", "label \"m\"\n");
+    auto start = [&] {
+        ASSERT_TRUE(start_playback(entry, chain_kind_script));
+        set_playing_buttons();
+    };
+    start();
+    queue_files({cancel_reply()});
+    EXPECT_FALSE(choose_script_library());
+    EXPECT_EQ(playback_stack, nullptr);
+    EXPECT_EQ(element_state(kScriptPlayButton), 0);
+    EXPECT_EQ(text_of(get_current_script_library()->name), "Scripts.lib");
+    EXPECT_EQ(last_file_dialog_request().types, (std::vector<OSType>{four_cc("P4SD"), four_cc("FSSE")}));
+    EXPECT_TRUE(last_file_dialog_request().offers_new);
+
+    start();
+    queue_files({open_reply(dir_, "Other.lib")});
+    EXPECT_TRUE(choose_script_library());
+    EXPECT_EQ(playback_stack, nullptr);
+    EXPECT_EQ(text_of(get_current_script_library()->name), "Other.lib");
+    EXPECT_EQ(selector_names(), (std::vector<std::string>{"elsewhere"}));
+    folder_location* remembered = SavedSFState::Instance().GetLibraryFolder(4);
+    ASSERT_NE(remembered, nullptr);
+    EXPECT_EQ(remembered->folder_id, folder_);
+    EXPECT_EQ(remembered->negated_volume, -volume_);
+
+    queue_files({new_button(), open_reply(dir_, "Made.SSD")});
+    EXPECT_TRUE(choose_script_library());
+    const std::string default_name = last_file_dialog_request().default_name;
+    EXPECT_EQ(default_name.substr(default_name.size() - 4), ".SSD");
+    EXPECT_EQ(std::filesystem::file_size(path("Made.SSD")), 65536u);
+    EXPECT_EQ(text_of(get_current_script_library()->name), "Made.SSD");
+    EXPECT_TRUE(selector_names().empty());
+    *remembered = folder_location{}; // the folder goes with the test
 }
 
 // In resource storage too, the chain a playback reads stays until the playback has ended.
