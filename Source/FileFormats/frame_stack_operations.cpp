@@ -7,6 +7,8 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/menu_choice.h"
+#include "Brushes/clone_frame_following.h"
+#include "Brushes/clone_state.h"
 #include "Controls/alerts.h"
 #include "Controls/volume_space.h"
 #include "DocumentWindows/document_window_open.h"
@@ -169,6 +171,17 @@ int32_t sample_index(int32_t j, int32_t size, int32_t thumbnail_size) {
 
 } // namespace
 
+void init_frame_stack_defaults() {
+    list_init(&open_frame_stacks);
+    current_frame_stack = nullptr;
+    composite_on_store = 1;
+}
+
+void follow_current_document() {
+    canvas* c = g_app.current_canvas;
+    current_frame_stack = c ? static_cast<frame_stack*>(c->frame_stack) : nullptr;
+}
+
 bool is_frame_stack_current() {
     return g_app.current_canvas && g_app.current_canvas->frame_stack && current_frame_stack;
 }
@@ -293,36 +306,74 @@ bool go_to_frame(frame_stack* stack, int32_t index, bool fill_new_frame) {
     return true;
 }
 
-bool go_to_next_frame(int16_t fill) {
+namespace {
+
+// The clone source document that the current stack's moves carry along: another open document that is
+// a frame stack, while following is on.
+frame_stack* followed_source(const frame_stack* stack) {
+    canvas* source = clone_source_document;
+    if (!clone_frames.follow_frames || !source || source == stack->document || !source->frame_stack)
+        return nullptr;
+    for (canvas* open : open_document_list())
+        if (open == source) return static_cast<frame_stack*>(source->frame_stack);
+    return nullptr;
+}
+
+// Moves the current stack to index and the followed clone source with it; refreshes the "Last Effect"
+// items.
+bool move_current_stack(int32_t index, bool fill) {
     frame_stack* stack = current_frame_stack;
     bool moved = false;
-    if (stack && stack->current_frame <= stack->header.frame_count)
-        moved = go_to_frame(stack, stack->current_frame + 1, fill != 0);
+    if (stack) {
+        frame_stack* source = followed_source(stack);
+        if (source && clone_frames.offset_pending) {
+            clone_frames.frame_offset = clone_frames.source_frame - stack->current_frame;
+            clone_frames.offset_pending = 0;
+        }
+        moved = go_to_frame(stack, index, fill);
+        if (moved && source) {
+            const int64_t n = int64_t(stack->current_frame) + clone_frames.frame_offset;
+            if (n >= 0 && n < source->header.frame_count)
+                go_to_frame(source, int32_t(n), false);
+            else
+                report_error(kMessageCloneFrameMissing);
+        }
+    }
     update_last_effect_items();
     return moved;
+}
+
+} // namespace
+
+bool go_to_next_frame(int16_t fill) {
+    frame_stack* stack = current_frame_stack;
+    if (stack && stack->current_frame > stack->header.frame_count) {
+        update_last_effect_items();
+        return false;
+    }
+    return move_current_stack(stack ? stack->current_frame + 1 : 0, fill != 0);
 }
 
 bool go_to_previous_frame() {
     frame_stack* stack = current_frame_stack;
-    bool moved = false;
-    if (stack && stack->current_frame > 0) moved = go_to_frame(stack, stack->current_frame - 1, false);
-    update_last_effect_items();
-    return moved;
+    if (stack && stack->current_frame <= 0) {
+        update_last_effect_items();
+        return false;
+    }
+    return move_current_stack(stack ? stack->current_frame - 1 : 0, false);
 }
 
 bool go_to_first_frame() {
-    frame_stack* stack = current_frame_stack;
-    const bool moved = stack && go_to_frame(stack, 0, false);
-    update_last_effect_items();
-    return moved;
+    return move_current_stack(0, false);
 }
 
 bool go_to_last_frame() {
     frame_stack* stack = current_frame_stack;
-    const bool moved =
-        stack && stack->header.frame_count > 0 && go_to_frame(stack, stack->header.frame_count - 1, false);
-    update_last_effect_items();
-    return moved;
+    if (stack && stack->header.frame_count <= 0) {
+        update_last_effect_items();
+        return false;
+    }
+    return move_current_stack(stack ? stack->header.frame_count - 1 : 0, false);
 }
 
 void reload_current_frame() {

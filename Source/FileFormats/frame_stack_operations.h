@@ -17,6 +17,11 @@ constexpr int16_t kMessageStackTooBig = 353;
 // The stack of the current document, null when it is not a frame stack.
 extern frame_stack* current_frame_stack;
 
+// Start-up: no stack is open or current, and stored frames are composites.
+void init_frame_stack_defaults();
+// The current stack becomes the current document's (none when it is not a frame stack); called when
+// another document becomes current.
+void follow_current_document();
 // True when there is a current document, it has a frame stack, and a current stack is set.
 bool is_frame_stack_current();
 
@@ -28,7 +33,9 @@ bool store_current_frame(frame_stack* stack);
 // redo lists. fill_new_frame fills a frame past the end with the paper colour.
 bool go_to_frame(frame_stack* stack, int32_t index, bool fill_new_frame);
 
-// The Movie menu's moves on the current stack; each refreshes the "Last Effect" items.
+// The Movie menu's moves on the current stack; each refreshes the "Last Effect" items. While clone-source
+// following is on, the clone source's stack moves along at the offset taken at the first move after the
+// source was chosen (message 265 when it has no such frame).
 bool go_to_next_frame(int16_t fill);
 bool go_to_previous_frame();
 bool go_to_first_frame();

@@ -18,7 +18,11 @@
 #include "Scripts/undo_steps.h"
 #include "doc_fixture.h"
 #include "frame_stack_fixture.h"
+#include "Brushes/clone_frame_following.h"
+#include "Brushes/clone_state.h"
+#include "DocumentWindows/document_window_open.h"
 #include "native_test_support.h"
+#include "support/layer_frame.h"
 
 namespace {
 
@@ -204,6 +208,53 @@ TEST_F(FrameStackOps, ClosingStoresTheCurrentFrameAndForgetsTheStack) {
     dispose_picture(p);
     dispose_frame_stack(reopened);
     free_ptr(reinterpret_cast<Ptr>(reopened));
+}
+
+TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
+    layer_frame windows;
+    windows.start();
+    // The source: a document of its own with a stack of five frames.
+    canvas* source = doctest::make_canvas(kHeight, kWidth);
+    ASSERT_NE(source, nullptr);
+    g_app.current_canvas = source;
+    answer_dialogs("source.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(5));
+    auto* source_stack = static_cast<frame_stack*>(source->frame_stack);
+    ASSERT_TRUE(open_document_window(source));
+    // The painted document with three frames becomes current.
+    g_app.current_canvas = doc_;
+    answer_dialogs("painted.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(3));
+    ASSERT_TRUE(open_document_window(doc_));
+    follow_current_document();
+    ASSERT_EQ(current_frame_stack, stack());
+
+    clone_source_document = source;
+    clone_frames = clone_source_state{1, 2, 1, 0};
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_EQ(clone_frames.frame_offset, 2);
+    EXPECT_EQ(clone_frames.offset_pending, 0);
+    EXPECT_EQ(source_stack->current_frame, 3);
+    ASSERT_TRUE(go_to_last_frame());
+    EXPECT_EQ(source_stack->current_frame, 4);
+    // Frame 3 of the painted stack would need frame 5 of the source, which it does not have.
+    const int shown = win32_message_boxes(nullptr);
+    ASSERT_TRUE(go_to_next_frame(1));
+    EXPECT_EQ(win32_message_boxes(nullptr), shown + 1);
+    EXPECT_EQ(source_stack->current_frame, 4);
+    // Following switched off, the source stays.
+    clone_frames.follow_frames = 0;
+    ASSERT_TRUE(go_to_first_frame());
+    EXPECT_EQ(source_stack->current_frame, 4);
+
+    clone_source_document = nullptr;
+    clone_frames = clone_source_state{};
+    close_frame_stack(source);
+    close_document_window(source);
+    close_document_window(doc_);
+    dispose_layer(source);
+    g_app.current_canvas = doc_;
+    windows.stop();
 }
 
 TEST(FrameStackNames, NumbersCountUpWithinTheirWidth) {
