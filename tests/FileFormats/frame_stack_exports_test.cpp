@@ -9,6 +9,8 @@
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/frame_stack_exports.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "FileFormats/frame_stack_playback.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/Win32/win32.h"
 #include "frame_stack_fixture.h"
@@ -151,6 +153,46 @@ TEST_F(FrameStackExports, TheSaveAsChoiceAndItsRate) {
         EXPECT_EQ(choice, r.choice) << r.what;
         EXPECT_EQ(rate, r.rate) << r.what;
     }
+}
+
+TEST(FrameStackPlayback, FramesAreDueAtTheirShareOfTheRound) {
+    const uint32_t at25[] = {0, 2, 5, 7, 10};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(playback_frame_ticks(1, i), uint32_t(60 * i));
+        EXPECT_EQ(playback_frame_ticks(25, i), at25[i]);
+    }
+}
+
+TEST_F(FrameStackExports, PlaybackStopsOnTheKeyAndGoesWhereItSays) {
+    layer_frame windows;
+    windows.start();
+    make_three_frames();
+    paint_seed(doc_, 9); // a change on frame 1 that playing stores first
+    struct row {
+        const char* what;
+        uint8_t key;
+        uint16_t modifiers;
+        int16_t frame_after;
+    };
+    // Every key is pending before the first frame, so playing stops right after showing frame 0.
+    const row rows[] = {{"escape goes back", 27, 0, 1},
+                        {"command-period goes back", '.', command_key, 1},
+                        {"command-comma stays", ',', command_key, 0}};
+    for (const row& r : rows) {
+        ASSERT_TRUE(go_to_frame(stack(), 1, false));
+        event_queue_entry* entry = nullptr;
+        ASSERT_EQ(post_event(key_down_event, r.key, &entry), noErr);
+        entry->modifiers = int16_t(r.modifiers);
+        tracing_paper_on = 1;
+        ASSERT_TRUE(play_frame_stack()) << r.what;
+        EXPECT_EQ(stack()->current_frame, r.frame_after) << r.what;
+        EXPECT_EQ(read_pixels(doc_), r.frame_after == 1 ? seed_pixels(9) : seed_pixels(1)) << r.what;
+        EXPECT_EQ(tracing_paper_on, 1) << r.what;
+        event_record e{};
+        EXPECT_FALSE(event_available(event_mask(key_down_event), &e)) << r.what;
+    }
+    EXPECT_EQ(frame(1), seed_pixels(9));
+    windows.stop();
 }
 
 } // namespace
