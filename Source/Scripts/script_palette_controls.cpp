@@ -36,7 +36,8 @@ void refresh_script_selector() {
 bool choose_script_library() {
     if (playing || playback_paused) {
         end_playback(true);
-        reset_playback_buttons();
+        // The networked session's playback is never ended here, and must go on stepping.
+        if (!playback_stack) reset_playback_buttons();
     }
     int16_t volume = 0;
     int32_t folder = 0;

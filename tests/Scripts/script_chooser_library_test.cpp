@@ -8,6 +8,7 @@
 #include "Controls/element_state.h"
 #include "Controls/script_selector.h"
 #include "FileFormats/saved_sf_state.h"
+#include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
@@ -368,6 +369,23 @@ TEST_F(ChooserLibrary, PaletteChoiceEndsPlaybackThenSwitches) {
     EXPECT_EQ(text_of(get_current_script_library()->name), "Made.SSD");
     EXPECT_TRUE(selector_names().empty());
     *remembered = folder_location{}; // the folder goes with the test
+}
+
+// The networked session's playback is not ended by the palette's library choice, and keeps stepping.
+TEST_F(ChooserLibrary, PaletteChoiceLeavesTheNetworkedPlayback) {
+    const int16_t shared = add_script("shared", "label \"s\"\n");
+    const int16_t local = add_script("local", "label \"l\"\n");
+    ASSERT_TRUE(start_playback(shared, chain_kind_script));
+    network_script_state.incoming = playback_stack->session;
+    ASSERT_TRUE(start_playback(local, chain_kind_script));
+    set_playing_buttons();
+    queue_files({cancel_reply()});
+    EXPECT_FALSE(choose_script_library());
+    ASSERT_NE(playback_stack, nullptr);
+    EXPECT_EQ(playback_stack->session, network_script_state.incoming);
+    EXPECT_EQ(playing, 1);
+    network_script_state.incoming = nullptr;
+    end_playback(true);
 }
 
 // In resource storage too, the chain a playback reads stays until the playback has ended.
