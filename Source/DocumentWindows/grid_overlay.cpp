@@ -1,0 +1,86 @@
+#include "DocumentWindows/grid_overlay.h"
+
+#include <cmath>
+
+grid_settings g_grid{0.0f, 0.0f, 12.0f, 12.0f, 1.0f, 0x008080ff, 0x00ffffff, 1, 1, 1, 1, 0, 0};
+uint8_t grid_shown = 0;
+
+namespace {
+
+int32_t to_fixed(float c) {
+    return static_cast<int32_t>(c * 65536.0f + 0.5f);
+}
+
+// The first line at or before edge: the floor is taken to a 16-bit whole number of spacings.
+float first_line(int16_t edge, float offset, float spacing) {
+    const auto n = static_cast<int16_t>(std::floor((edge - offset) / spacing));
+    return n * spacing + offset;
+}
+
+// Lines stop when the next one would not move (a spacing lost in the float's precision).
+bool next_line(float* at, float spacing) {
+    const float next = *at + spacing;
+    if (!(next > *at)) return false;
+    *at = next;
+    return true;
+}
+
+void horizontal_lines(void* context, const Rect& area, grid_line_proc line, float fv) {
+    for (float v = fv; v < area.bottom;) {
+        line(context, FixedPoint{area.left * 65536, to_fixed(v)},
+             FixedPoint{area.right * 65536, to_fixed(v)});
+        if (!next_line(&v, g_grid.spacing_v)) break;
+    }
+}
+
+void vertical_lines(void* context, const Rect& area, grid_line_proc line, float fh) {
+    for (float h = fh; h < area.right;) {
+        line(context, FixedPoint{to_fixed(h), area.top * 65536},
+             FixedPoint{to_fixed(h), area.bottom * 65536});
+        if (!next_line(&h, g_grid.spacing_h)) break;
+    }
+}
+
+// Spacings come from scripts and palettes. One that is not above zero never reaches the far edge, and
+// one so fine that the whole number of spacings to the area leaves 16 bits, or that puts more than 65536
+// lines across the area, is not drawn in that direction.
+bool drawable(float spacing, float offset, int16_t near_edge, int16_t far_edge) {
+    if (!(spacing > 0.0f)) return false;
+    const float before = std::floor((near_edge - offset) / spacing);
+    return before >= -32768.0f && before <= 32767.0f && (far_edge - near_edge) / spacing <= 65536.0f;
+}
+
+} // namespace
+
+void walk_grid_lines(void* context, const Rect& area, grid_line_proc line) {
+    if (g_grid.perspective_shown) return;
+    const bool rows = drawable(g_grid.spacing_v, g_grid.offset_v, area.top, area.bottom);
+    const bool columns = drawable(g_grid.spacing_h, g_grid.offset_h, area.left, area.right);
+    const float fv = rows ? first_line(area.top, g_grid.offset_v, g_grid.spacing_v) : 0.0f;
+    const float fh = columns ? first_line(area.left, g_grid.offset_h, g_grid.spacing_h) : 0.0f;
+    switch (g_grid.kind) {
+    case 1:
+        if (rows) horizontal_lines(context, area, line, fv);
+        if (columns) vertical_lines(context, area, line, fh);
+        break;
+    case 2:
+        if (columns) vertical_lines(context, area, line, fh);
+        break;
+    case 3:
+        if (rows) horizontal_lines(context, area, line, fv);
+        break;
+    case 4:
+        if (!rows || !columns) break;
+        for (float v = fv; v < area.bottom;) {
+            for (float h = fh; h < area.right;) {
+                const FixedPoint dot{to_fixed(h), to_fixed(v)};
+                line(context, dot, dot);
+                if (!next_line(&h, g_grid.spacing_h)) break;
+            }
+            if (!next_line(&v, g_grid.spacing_v)) break;
+        }
+        break;
+    default:
+        break;
+    }
+}
