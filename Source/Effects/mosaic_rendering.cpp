@@ -76,7 +76,9 @@ void paint_tile(canvas* c, mosaic_tile* tile, Rect clip) {
     row_buffer coverage(r.right - r.left);
     row_buffer pixels(r.right - r.left);
     if (coverage.p == nullptr || pixels.p == nullptr) {
-        if (coverage.p != nullptr) clear_coverage(plane, r, coverage.p);
+        // The tile is skipped, but the plane must still be clear for the next one.
+        uint32_t* spare = coverage.p != nullptr ? coverage.p : pixels.p;
+        if (spare != nullptr) clear_coverage(plane, r, spare);
         return;
     }
     const Rect in{std::max(r.top, clip.top), std::max(r.left, clip.left), std::min(r.bottom, clip.bottom),

@@ -16,6 +16,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "support/engine_test_setup.h"
@@ -206,6 +207,20 @@ TEST_F(MosaicRendering, AreasOffTheCanvasRepaintNothing) {
     EXPECT_EQ(at(image(), 0, 0) & 0x00ffffffu, 0x00abcdefu);
     const Rect none = take_pending_canvas_redraw(c);
     EXPECT_GE(none.top, none.bottom);
+}
+
+// A tile whose row buffer is refused is skipped, and the coverage it was drawn with is still cleared, so
+// the tiles after it are painted as they should be.
+TEST_F(MosaicRendering, ATileWithoutItsBuffersIsSkippedAndLeavesThePlaneClear) {
+    append(mosaic_tile_list(c), square_tile(10, 10, 5, kTile));
+    append(mosaic_tile_list(c), square_tile(30, 10, 5, kTile));
+    const LongRect all = whole();
+    set_memory_fail_countdown(2); // the repaint's row, then the first tile's coverage row
+    rerender_mosaic_rect(c, &all, false);
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(at(image(), 12, 12) & 0x00ffffffu, kGrout);
+    EXPECT_EQ(at(image(), 32, 12) & 0x00ffffffu, kTile);
+    expect_plane_clear();
 }
 
 // With progress over ten tiles the display ends at nine tenths, never full, and closes.
