@@ -1,10 +1,11 @@
 #pragma once
-// Row loops of the normal method's exported procs, in a scalar form and an SSE2 form that gives the
-// same bytes (four pixels at a time, the ring read in the same order). Internal to the library.
+// Row loops of the normal method's exported procs, in three forms that give the same bytes and take
+// ring values in the same order: scalar, SSE2 (four pixels at a time) and AVX2 (eight at a time,
+// chosen at run time where the processor has it). Internal to the library.
 //
 // A weight rule W supplies, for the source's and the destination's top bytes s and t:
-//   scalar: static uint32_t weight(uint32_t op, uint32_t s, uint32_t t) and the lane form
-//   static __m128i weight4(__m128i op, __m128i s, __m128i t) (32-bit lanes, weights 0..65535);
+//   scalar: static uint32_t weight(uint32_t op, uint32_t s, uint32_t t), and the lane forms
+//   weight4 (__m128i) and weight8 (__m256i) of the same (32-bit lanes, weights 0..65535);
 //   static constexpr bool kSkipEmpty: s = 255 leaves the pixel and takes no ring value;
 //   static constexpr bool kCopyOpaque: s = 0 copies the source's colour and takes no ring value.
 #include <cstdint>
@@ -14,6 +15,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define GESSARY_RIP_SSE2 1
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define GESSARY_RIP_AVX2 1
+#define GESSARY_AVX2_FN __attribute__((target("avx2")))
+#endif
 #endif
 
 namespace normal_rows {
@@ -40,28 +46,47 @@ void scalar_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
 
 #if GESSARY_RIP_SSE2
 
-// The ring laid out flat with four values of overlap, so that a group of four pixels reads its
-// values without wrapping.
+// The ring laid out flat with eight values of overlap, so that a group of up to eight pixels reads
+// its values without wrapping. The ring never changes once drawn, so the layout is made once for the
+// ring it was made from; a row only carries its position.
 struct RingWindow {
-    int32_t values[RIPRandomData::kRingSize + 4];
-    int size;
-    int pos;
+    static constexpr int kOverlap = 8;
+    int32_t values[RIPRandomData::kRingSize + kOverlap];
+    const int32_t* source = nullptr;
+    int size = 0;
 
-    explicit RingWindow(const DitherRing& ring) {
+    void lay_out(const DitherRing& ring) {
         size = static_cast<int>(ring.end() - ring.start());
-        pos = static_cast<int>(ring.cursor() - ring.start());
-        for (int i = 0; i < size + 4; ++i)
+        for (int i = 0; i < size + kOverlap; ++i)
             values[i] = ring.start()[i % size];
-    }
-    void advance(int n) {
-        pos += n;
-        while (pos >= size)
-            pos -= size;
+        source = ring.start();
     }
 };
 
-// For a mask of lanes that take no ring value: each lane's offset among the lanes that do, and their
-// count.
+inline const RingWindow& ring_window(const DitherRing& ring) {
+    static RingWindow window;
+    if (window.source != ring.start()) window.lay_out(ring);
+    return window;
+}
+
+// The ring position a row starts from, moved on by the groups and put back into the ring at the end.
+struct RingPosition {
+    const RingWindow& window;
+    int pos;
+
+    explicit RingPosition(const DitherRing& ring)
+        : window(ring_window(ring)), pos(static_cast<int>(ring.cursor() - ring.start())) {}
+    const int32_t* here() const { return window.values + pos; }
+    void advance(int n) {
+        pos += n;
+        while (pos >= window.size)
+            pos -= window.size;
+    }
+    void store(DitherRing& ring) const { ring.set_cursor(ring.start() + pos); }
+};
+
+// For a mask of four lanes that take no ring value: each lane's offset among the lanes that do, and
+// their count.
 struct LaneOffsets {
     uint8_t offset[16][4];
     uint8_t taken[16];
@@ -105,10 +130,10 @@ inline __m128i select(__m128i mask, __m128i a, __m128i b) {
 }
 
 // 32-bit pixels, four at a time, then the scalar form for the rest; the same bytes and ring order as
-// scalar_row.
+// scalar_row. Groups whose every pixel is skipped or copied take the short way.
 template <class W>
 void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, DitherRing& ring) {
-    RingWindow window(ring);
+    RingPosition ring_pos(ring);
     const __m128i op4 = _mm_set1_epi32(static_cast<int>(op));
     const __m128i top_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i byte = _mm_set1_epi32(255);
@@ -118,22 +143,32 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i s_top = _mm_srli_epi32(s, 24);
-        const __m128i t_top = _mm_srli_epi32(d, 24);
         __m128i keep = zero; // lanes left as they are
         __m128i copy = zero; // lanes that take the source's colour
         if constexpr (W::kSkipEmpty) keep = _mm_cmpeq_epi32(s_top, byte);
         if constexpr (W::kCopyOpaque) copy = _mm_cmpeq_epi32(s_top, zero);
-        const int no_ring = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(keep, copy)));
-        const int32_t* r = window.values + window.pos;
         __m128i r4;
-        if (no_ring == 0) {
-            r4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+        if constexpr (W::kSkipEmpty || W::kCopyOpaque) {
+            const int no_ring = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(keep, copy)));
+            if (no_ring == 0xF) {
+                if (_mm_movemask_ps(_mm_castsi128_ps(copy)) == 0) continue;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 select(top_mask, d, select(copy, s, d)));
+                continue;
+            }
+            const int32_t* r = ring_pos.here();
+            if (no_ring == 0) {
+                r4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            } else {
+                const uint8_t* off = kLaneOffsets.offset[no_ring];
+                r4 = _mm_setr_epi32(r[off[0]], r[off[1]], r[off[2]], r[off[3]]);
+            }
+            ring_pos.advance(kLaneOffsets.taken[no_ring]);
         } else {
-            const uint8_t* off = kLaneOffsets.offset[no_ring];
-            r4 = _mm_setr_epi32(r[off[0]], r[off[1]], r[off[2]], r[off[3]]);
+            r4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring_pos.here()));
+            ring_pos.advance(4);
         }
-        window.advance(kLaneOffsets.taken[no_ring]);
-        const __m128i w = W::weight4(op4, s_top, t_top);
+        const __m128i w = W::weight4(op4, s_top, _mm_srli_epi32(d, 24));
         const __m128i hr = _mm_or_si128(_mm_srli_epi32(w, 1), _mm_slli_epi32(r4, 16));
         __m128i colour = blend4(d, s, hr);
         if constexpr (W::kCopyOpaque) colour = select(copy, s, colour);
@@ -141,12 +176,118 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
         if constexpr (W::kSkipEmpty) colour = select(keep, d, colour);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), colour);
     }
-    ring.set_cursor(ring.start() + window.pos);
+    ring_pos.store(ring);
     scalar_row<W>(dst + i, src + i, count - i, op, ring);
 }
 
-// Below this many pixels laying the ring out costs more than the vector loop saves.
-constexpr int kVectorMinimum = 32;
+#if GESSARY_RIP_AVX2
+
+// For a mask of eight lanes that take no ring value: each lane's offset among the lanes that do (as
+// a permutation of eight consecutive ring values), and their count.
+struct LaneOffsets8 {
+    int32_t offset[256][8];
+    uint8_t taken[256];
+    constexpr LaneOffsets8() : offset(), taken() {
+        for (int m = 0; m < 256; ++m) {
+            int n = 0;
+            for (int lane = 0; lane < 8; ++lane) {
+                offset[m][lane] = n;
+                if (!(m & (1 << lane))) ++n;
+            }
+            taken[m] = static_cast<uint8_t>(n);
+        }
+    }
+};
+inline constexpr LaneOffsets8 kLaneOffsets8{};
+
+// blend4 on two groups of four pixels at once (each 128-bit half is one group).
+GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i hr) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i d_lo = _mm256_unpacklo_epi8(d, zero);
+    const __m256i d_hi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i diff_lo = _mm256_sub_epi16(_mm256_unpacklo_epi8(t, zero), d_lo);
+    const __m256i diff_hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(t, zero), d_hi);
+    const __m256i m0 = _mm256_srai_epi32(
+        _mm256_madd_epi16(_mm256_unpacklo_epi16(diff_lo, one), _mm256_shuffle_epi32(hr, 0x00)), 15);
+    const __m256i m1 = _mm256_srai_epi32(
+        _mm256_madd_epi16(_mm256_unpackhi_epi16(diff_lo, one), _mm256_shuffle_epi32(hr, 0x55)), 15);
+    const __m256i m2 = _mm256_srai_epi32(
+        _mm256_madd_epi16(_mm256_unpacklo_epi16(diff_hi, one), _mm256_shuffle_epi32(hr, 0xAA)), 15);
+    const __m256i m3 = _mm256_srai_epi32(
+        _mm256_madd_epi16(_mm256_unpackhi_epi16(diff_hi, one), _mm256_shuffle_epi32(hr, 0xFF)), 15);
+    const __m256i lo = _mm256_add_epi16(d_lo, _mm256_packs_epi32(m0, m1));
+    const __m256i hi = _mm256_add_epi16(d_hi, _mm256_packs_epi32(m2, m3));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// mask ? a : b, per byte of an all-ones or all-zeros 32-bit lane mask.
+GESSARY_AVX2_FN inline __m256i select8(__m256i mask, __m256i a, __m256i b) {
+    return _mm256_blendv_epi8(b, a, mask);
+}
+
+// 32-bit pixels, eight at a time, then the SSE2 form for the rest; the same bytes and ring order as
+// scalar_row.
+template <class W>
+GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
+                                 DitherRing& ring) {
+    RingPosition ring_pos(ring);
+    const __m256i op8 = _mm256_set1_epi32(static_cast<int>(op));
+    const __m256i top_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i s_top = _mm256_srli_epi32(s, 24);
+        __m256i keep = zero;
+        __m256i copy = zero;
+        if constexpr (W::kSkipEmpty) keep = _mm256_cmpeq_epi32(s_top, byte);
+        if constexpr (W::kCopyOpaque) copy = _mm256_cmpeq_epi32(s_top, zero);
+        const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.here());
+        __m256i r8;
+        if constexpr (W::kSkipEmpty || W::kCopyOpaque) {
+            const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(keep, copy)));
+            if (no_ring == 0xFF) {
+                if (_mm256_movemask_ps(_mm256_castsi256_ps(copy)) == 0) continue;
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                                    select8(top_mask, d, select8(copy, s, d)));
+                continue;
+            }
+            r8 = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(r),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOffsets8.offset[no_ring])));
+            ring_pos.advance(kLaneOffsets8.taken[no_ring]);
+        } else {
+            r8 = _mm256_loadu_si256(r);
+            ring_pos.advance(8);
+        }
+        const __m256i w = W::weight8(op8, s_top, _mm256_srli_epi32(d, 24));
+        const __m256i hr = _mm256_or_si256(_mm256_srli_epi32(w, 1), _mm256_slli_epi32(r8, 16));
+        __m256i colour = blend8(d, s, hr);
+        if constexpr (W::kCopyOpaque) colour = select8(copy, s, colour);
+        colour = select8(top_mask, d, colour);
+        if constexpr (W::kSkipEmpty) colour = select8(keep, d, colour);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
+    }
+    ring_pos.store(ring);
+    vector_row<W>(dst + i, src + i, count - i, op, ring);
+}
+
+// Whether the eight-pixel form may run here; asked once.
+inline bool avx2_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return available;
+}
+
+#endif
+
+// Below this many pixels the vector forms save too little to be worth starting.
+constexpr int kVectorMinimum = 8;
 
 #endif
 
@@ -155,6 +296,12 @@ template <class W> void row(uint32_t* dst, const uint32_t* src, short count, uin
     DitherRing ring;
 #if GESSARY_RIP_SSE2
     if (count >= kVectorMinimum) {
+#if GESSARY_RIP_AVX2
+        if (avx2_available()) {
+            vector_row8<W>(dst, src, count, op, ring);
+            return;
+        }
+#endif
         vector_row<W>(dst, src, count, op, ring);
         return;
     }
