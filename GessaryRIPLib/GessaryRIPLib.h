@@ -302,6 +302,9 @@ class RIP_EXPORT IPictureDatabase {
 
     // Pixel runs: row v, first column h. No bound check except where a name says extended.
     void pb_get(short v, short h, short count, uint32_t* buffer);
+    // Lays the run over dst with proc, share by share in order along the row, reading each tile where
+    // it lies: the same pixels as pb_get into a row and proc over it, without the copy.
+    void pb_combine(short v, short h, short count, uint32_t* dst, combine_proc proc);
     void pb_put(short v, short h, short count, const uint32_t* buffer);
     void pb_put_alpha(short v, short h, short count, const uint32_t* buffer);
     void pb_put_nomask(short v, short h, short count, const uint32_t* buffer);

@@ -134,19 +134,28 @@ void column_of_rendition(picture* r, int row, int column, uint32_t* out) {
     combine_into(r, out, a, 1);
 }
 
-// One layer over one row of out (a span starting at column); pixel kinds only.
+// Whether fetch_layer_row would change the plane's pixels: wet paint still drying is laid on them.
+bool wet_paint_applies(const picture* p) {
+    return p->wet_paint != nullptr && wet_paint_of(p) != nullptr && !p->wet_paint->AllDry();
+}
+
+// One layer over one row of out (a span starting at column); pixel kinds only. A row that needs no
+// change before it is combined (no mask, no wet paint) is combined straight from the plane's tiles.
 void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out, bool masks) {
     picture* src = masks ? composited_picture(layer) : layer;
     span_clip clip;
     if (!clip_span(src, row, column, count, clip)) return;
-    uint32_t* a = row_a();
-    if (masks) {
-        fetch_layer_row(src, static_cast<int16_t>(row - src->origin_v), clip.layer_column, clip.count, a);
-        if (src->layer_mask && src->layer_mask->active)
-            apply_layer_mask(src->layer_mask, row, clip.layer_column + src->origin_h, a, clip.count);
-    } else {
-        image_of(src)->pb_get(static_cast<short>(row - src->origin_v), clip.layer_column, clip.count, a);
+    const auto layer_row = static_cast<int16_t>(row - src->origin_v);
+    const bool masked = masks && src->layer_mask && src->layer_mask->active;
+    if (!masked && !(masks && wet_paint_applies(src))) {
+        setup_layer_float_combine(src, false);
+        image_of(src)->pb_combine(layer_row, clip.layer_column, clip.count, out + clip.offset,
+                                  RIP_instance().GetFloatCombineProc());
+        return;
     }
+    uint32_t* a = row_a();
+    fetch_layer_row(src, layer_row, clip.layer_column, clip.count, a);
+    if (masked) apply_layer_mask(src->layer_mask, row, clip.layer_column + src->origin_h, a, clip.count);
     combine_into(src, out + clip.offset, a, clip.count);
 }
 

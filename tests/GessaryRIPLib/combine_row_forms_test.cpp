@@ -1,6 +1,6 @@
 // The normal method's row loops in each of their forms (pixel by pixel, four and eight pixels at a
 // time) against the reference formula, on rows made of runs of empty, opaque and partly covered
-// pixels.
+// pixels; and combining a database row straight from its tiles against reading it into a buffer first.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +10,7 @@
 #include "GessaryRIPLib/combine_normal_weights.h"
 #include "combine_reference.h"
 #include "rip_test_support.h"
+#include "support/dither_ring_mark.h"
 
 using namespace combine_ref;
 using namespace normal_weights;
@@ -119,6 +120,80 @@ TEST(CombineRowForms, EveryFormGivesTheReferenceBytesAndRingOrderOnRunsOfEveryWi
             }
         }
     }
+}
+
+// A database three tiles across with stored tiles and constant cells, read in runs that start and end
+// inside tiles, on seams and across constant cells. The chosen proc is put back afterwards.
+class CombineInPlace : public riptest::RipTest {
+  protected:
+    void TearDown() override {
+        RIP_instance().SetFloatCombineProc(saved_proc_);
+        RIP_instance().SetFloatCombineOpacity(saved_opacity_);
+        RipTest::TearDown();
+    }
+
+  private:
+    combine_proc saved_proc_ = RIP_instance().GetFloatCombineProc();
+    unsigned short saved_opacity_ = RIP_instance().GetFloatCombineOpacity();
+};
+
+TEST_F(CombineInPlace, CombiningFromTheTilesEqualsCombiningACopiedRow) {
+    constexpr short kWidth = 3 * kRipTileSide;
+    constexpr short kHeight = kRipTileSide + 20;
+    IPictureDatabase* db = make_db(kWidth, kHeight, 0x40336699u);
+    std::mt19937 gen(99);
+    // Stored: the first tile column on every row and the third on the first tile row; the middle
+    // tile of the first tile row and the second tile row's last two stay constant cells.
+    for (short v = 0; v < kHeight; ++v) {
+        std::vector<uint32_t> row = run_row(gen, kWidth);
+        db->pb_put(v, 0, kRipTileSide, row.data());
+        if (v < kRipTileSide) db->pb_put(v, 2 * kRipTileSide, kRipTileSide, row.data() + 2 * kRipTileSide);
+    }
+    struct run {
+        short v, h, count;
+    };
+    const run runs[] = {
+        {0, 0, kWidth}, {5, 100, 500}, {239, 239, 2}, {240, 0, kWidth}, {250, 235, 250},
+        {3, 240, 240},  {7, 479, 1},   {7, 480, 1},   {100, 600, 120},  {259, 1, kWidth - 2},
+    };
+    struct proc_case {
+        const char* name;
+        int method;
+        V variant;
+        uint32_t opacity;
+    };
+    const proc_case procs[] = {
+        {"normal mask_flat full", 0, V::mask_flat, 0xFFFF},
+        {"normal mask_flat 1", 0, V::mask_flat, 1},
+        {"normal nomask_norm 254", 0, V::nomask_norm, 254},
+        {"normal mask_inv 255", 0, V::mask_inv, 255},
+        {"difference mask_flat", 19, V::mask_flat, 0x8000},
+        {"multiply mask_float", 4, V::mask_float, 0xC000},
+        {"opacity 0", 0, V::mask_flat, 0},
+    };
+    for (const proc_case& pc : procs) {
+        const Flags fl = flags_for(pc.variant);
+        RIP_instance().float_combine_setup(static_cast<unsigned short>(pc.opacity), false,
+                                           static_cast<short>(pc.method), fl.use_mask, fl.invert_mask,
+                                           fl.dest_mask, fl.invert_dest_mask, fl.dest_alpha);
+        const combine_proc proc = RIP_instance().GetFloatCombineProc();
+        for (const run& r : runs) {
+            const std::vector<uint32_t> under = run_row(gen, r.count);
+            std::vector<uint32_t> copied = under, in_place = under, row(static_cast<size_t>(r.count));
+            const DitherRingMark mark;
+            db->pb_get(r.v, r.h, r.count, row.data());
+            proc(copied.data(), row.data(), r.count);
+            const size_t served = mark.served();
+            mark.rewind();
+            db->pb_combine(r.v, r.h, r.count, in_place.data(), proc);
+            EXPECT_EQ(mark.served(), served) << pc.name << " row " << r.v << " from " << r.h;
+            for (size_t i = 0; i < copied.size(); ++i)
+                ASSERT_EQ(hex(in_place[i]), hex(copied[i]))
+                    << pc.name << " row " << r.v << " from " << r.h << ", pixel " << i;
+        }
+    }
+    // Reading never turns a constant cell into a stored tile.
+    EXPECT_NE(db->GetTileControl(1)->cell_flags & cf_constant, 0u);
 }
 
 } // namespace

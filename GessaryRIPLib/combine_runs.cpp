@@ -1,0 +1,26 @@
+// Combining a row run of a database straight into the caller's pixels, each tile's share read where
+// it lies instead of through a copy of the row.
+#include "GessaryRIPLib/GessaryRIPLib.h"
+
+#include "GessaryRIPLib/run_walk.h"
+
+void IPictureDatabase::pb_combine(short v, short h, short count, uint32_t* dst, combine_proc proc) {
+    // A constant cell has no pixels to point at: its share comes from a run of its value, laid out
+    // once for as long as the value stays the same.
+    uint32_t constant_run[kRipTileSide];
+    bool laid_out = false;
+    uint32_t laid_value = 0;
+    rip::walk_row<false, true>(*this, v, h, count, kRipTileSide,
+                               [&](ITile* tile, uint32_t value, int at, int done, int n) {
+                                   if (tile != nullptr) {
+                                       proc(dst + done, tile->pixel_data + at, static_cast<short>(n));
+                                       return;
+                                   }
+                                   if (!laid_out || laid_value != value) {
+                                       rip::fill_words(constant_run, value, kRipTileSide);
+                                       laid_out = true;
+                                       laid_value = value;
+                                   }
+                                   proc(dst + done, constant_run, static_cast<short>(n));
+                               });
+}
