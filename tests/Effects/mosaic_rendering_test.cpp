@@ -125,6 +125,38 @@ TEST_F(MosaicRendering, TheRasteriserCoversSubSamples) {
     free_tile_polygon(p);
 }
 
+// Outlines across the canvas's corners are cut to it: only the pixels on the canvas are written.
+TEST_F(MosaicRendering, OutlinesAcrossTheCanvasEdgesAreCut) {
+    tile_polygon* top_left = polygon({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+    tile_polygon* bottom_right = polygon({{kWidth - 3, kHeight - 2},
+                                          {kWidth + 9, kHeight - 2},
+                                          {kWidth + 9, kHeight + 9},
+                                          {kWidth - 3, kHeight + 9}});
+    ASSERT_TRUE(top_left && bottom_right);
+    Rect r{};
+    ASSERT_EQ(render_tile(c, top_left, &r), 1);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.bottom, 5);
+    EXPECT_EQ(r.right, 5);
+    ASSERT_EQ(render_tile(c, bottom_right, &r), 1);
+    EXPECT_EQ(r.top, kHeight - 2);
+    EXPECT_EQ(r.left, kWidth - 3);
+    EXPECT_EQ(r.bottom, kHeight);
+    EXPECT_EQ(r.right, kWidth);
+    struct row {
+        int x, y;
+        uint32_t top;
+    };
+    for (const row& e :
+         {row{0, 0, 0}, row{4, 4, 0}, row{5, 4, 255}, row{4, 5, 255}, row{kWidth - 1, kHeight - 1, 0},
+          row{kWidth - 3, kHeight - 2, 0}, row{kWidth - 4, kHeight - 1, 255}}) {
+        EXPECT_EQ(top_of(e.x, e.y), e.top) << e.x << "," << e.y;
+    }
+    free_tile_polygon(top_left);
+    free_tile_polygon(bottom_right);
+}
+
 TEST_F(MosaicRendering, OutlinesOffTheCanvasOrWithTooManyEdgesDrawNothing) {
     tile_polygon* off = polygon({{-30, 5}, {-10, 5}, {-10, 15}, {-30, 15}});
     ASSERT_NE(off, nullptr);
