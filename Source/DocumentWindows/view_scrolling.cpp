@@ -7,6 +7,8 @@
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/marquee_outline_flag.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -67,8 +69,10 @@ void scroll_canvas_view(layer_port* port, canvas* c, int32_t dh, int32_t dv) {
     const FixedPoint step = map_window_vector_to_picture(c, FixedPoint{dh * 65536, dv * 65536});
     c->view_centre[0] += step.h;
     c->view_centre[1] += step.v;
-    // With a current layer the area outside the picture may hold layer pixels, so the whole content moves.
-    const Rect kept = c->current_layer ? c->content_rect : c->picture_window_rect;
+    // With a current layer, or tracing paper under the grid, the area outside the picture may show
+    // something, so the whole content moves.
+    const bool whole = c->current_layer || (tracing_paper_on && grid_shown);
+    const Rect kept = whole ? c->content_rect : c->picture_window_rect;
     update_view_geometry(c, false);
     auto* window = static_cast<layer_window*>(c->window);
     if (!window) return;

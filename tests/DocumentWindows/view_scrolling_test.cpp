@@ -82,6 +82,32 @@ TEST_F(ViewScrolling, PixelsMoveWithTheViewAndOnlyTheUncoveredStripIsRedrawn) {
     EXPECT_EQ(p.h, map_window_to_picture(c_, Point{50, 110}).h - 10 * kOne);
 }
 
+// Beside a picture narrower than the window only the picture moves, unless a current layer may show
+// pixels there.
+TEST_F(ViewScrolling, TheAreaBesideThePictureMovesOnlyWithACurrentLayer) {
+    win_.close();
+    dispose_layer(c_);
+    c_ = new_canvas(300, 300, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(win_.open(c_, 300, 400));
+    position_scroll_bars(win_.window);
+    recenter_view(c_);
+    ASSERT_GT(c_->picture_window_rect.left, 20);
+    ASSERT_NO_FATAL_FAILURE(paint_positions());
+    scroll_canvas_view(win_.window, c_, 10, 0);
+    EXPECT_EQ(pixel(5, 100), static_cast<uint32_t>(100 * 1000 + 5));
+    EXPECT_EQ(pixel(200, 100), static_cast<uint32_t>(100 * 1000 + 210));
+
+    picture* layer = new_picture(10, 10, 0);
+    ASSERT_NE(layer, nullptr);
+    c_->current_layer = layer;
+    ASSERT_NO_FATAL_FAILURE(paint_positions());
+    scroll_canvas_view(win_.window, c_, 10, 0);
+    EXPECT_EQ(pixel(5, 100), static_cast<uint32_t>(100 * 1000 + 15));
+    c_->current_layer = nullptr;
+    release_picture(layer);
+}
+
 TEST_F(ViewScrolling, AScrollBeyondTheEdgeStopsAtTheEdge) {
     const int32_t room_down = c_->view_height - c_->visible_bottom;
     scroll_canvas_view(win_.window, c_, 0, room_down + 500);
