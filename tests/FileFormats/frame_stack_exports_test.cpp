@@ -42,7 +42,7 @@ class FrameStackExports : public FrameStackOps {
 };
 
 TEST_F(FrameStackExports, EveryFrameBecomesANumberedFile) {
-    make_three_frames();
+    ASSERT_NO_FATAL_FAILURE(make_three_frames());
     answer_save("take08.RIF");
     ASSERT_TRUE(save_frames_as_numbered_files());
     int16_t volume = 0;
@@ -63,7 +63,7 @@ TEST_F(FrameStackExports, EveryFrameBecomesANumberedFile) {
 }
 
 TEST_F(FrameStackExports, ANumberWithoutRoomForEveryFrameSavesNothing) {
-    make_three_frames();
+    ASSERT_NO_FATAL_FAILURE(make_three_frames());
     answer_save("take98.RIF");
     const int before = win32_message_boxes(nullptr);
     EXPECT_FALSE(save_frames_as_numbered_files());
@@ -87,7 +87,7 @@ TEST_F(FrameStackExports, NozzleGridsGrowUntilTheyAreNearlySquare) {
 }
 
 TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
-    make_three_frames();
+    ASSERT_NO_FATAL_FAILURE(make_three_frames());
     layer_frame windows;
     windows.start();
     ASSERT_TRUE(frame_stack_to_nozzle());
@@ -166,7 +166,7 @@ TEST(FrameStackPlayback, FramesAreDueAtTheirShareOfTheRound) {
 TEST_F(FrameStackExports, PlaybackStopsOnTheKeyAndGoesWhereItSays) {
     layer_frame windows;
     windows.start();
-    make_three_frames();
+    ASSERT_NO_FATAL_FAILURE(make_three_frames());
     paint_seed(doc_, 9); // a change on frame 1 that playing stores first
     struct row {
         const char* what;

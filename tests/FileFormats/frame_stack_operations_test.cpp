@@ -257,6 +257,47 @@ TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
     windows.stop();
 }
 
+TEST_F(FrameStackOps, TheNewCommandMakesADocumentOfPaperFramesOrNothing) {
+    layer_frame windows;
+    windows.start();
+    ASSERT_TRUE(open_document_window(doc_));
+    // The file cannot be written: the new document is closed again and the old one stays current.
+    answer_dialogs("full.fs");
+    {
+        nativetest::file_size_limit limit(8);
+        EXPECT_FALSE(new_frame_stack(2, 20, 10, 150.0f, 1, 0x00336699));
+    }
+    EXPECT_EQ(g_app.current_canvas, doc_);
+    EXPECT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(current_frame_stack, nullptr);
+
+    answer_dialogs("new.fs", 2, frame_kind_555);
+    ASSERT_TRUE(new_frame_stack(2, 20, 10, 150.0f, 1, 0x00336699));
+    canvas* made = g_app.current_canvas;
+    ASSERT_NE(made, doc_);
+    ASSERT_NE(made->frame_stack, nullptr);
+    auto* made_stack = static_cast<frame_stack*>(made->frame_stack);
+    EXPECT_EQ(made_stack, current_frame_stack);
+    EXPECT_EQ(made->height, 10);
+    EXPECT_EQ(made->width, 20);
+    EXPECT_EQ(made->canvas_resolution, 150.0f);
+    EXPECT_EQ(made_stack->header.frame_count, 2);
+    EXPECT_EQ(made_stack->header.storage_kind, frame_kind_555);
+    // 0x336699 in five bits a channel comes back as 0x31639C.
+    picture* p = new_picture(10, 20, 0);
+    for (int32_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(read_frame(made_stack, i, p));
+        EXPECT_EQ(read_pixels(p), std::vector<uint32_t>(200, 0xFF31639Cu)) << "frame " << i;
+    }
+    dispose_picture(p);
+    close_frame_stack(made);
+    close_document_window(made);
+    dispose_layer(made);
+    close_document_window(doc_);
+    g_app.current_canvas = doc_;
+    windows.stop();
+}
+
 TEST(FrameStackNames, NumbersCountUpWithinTheirWidth) {
     struct row {
         const char* name;
