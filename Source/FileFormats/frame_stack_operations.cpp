@@ -295,9 +295,12 @@ bool store_current_frame(frame_stack* stack) {
 
 bool go_to_frame(frame_stack* stack, int32_t index, bool fill_new_frame) {
     if (!stack || index < 0 || index > INT16_MAX) return false;
+    // A frame beyond the one past the end (counting the frame that storing appends) would leave a gap
+    // that no frame fills.
+    const int32_t count =
+        stack->header.frame_count + (stack->current_frame == stack->header.frame_count ? 1 : 0);
+    if (index > count) return false;
     if (!store_current_frame(stack)) return false;
-    // A frame beyond the one past the end would leave a gap that no frame fills.
-    if (index > stack->header.frame_count) return false;
     load_frame_slots(stack, index, fill_new_frame);
     canvas* c = stack->document;
     free_canvas_friskets(c);

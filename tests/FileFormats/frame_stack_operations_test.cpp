@@ -100,7 +100,10 @@ TEST_F(FrameStackOps, MovingStoresChangedFramesAndAppendsFramesPaintedPastTheEnd
     EXPECT_EQ(read_pixels(doc_), seed_pixels(4));
 
     // Frames beyond the one past the end are not reached, and there is nothing before frame 0.
+    const int32_t count = stack()->header.frame_count;
     EXPECT_FALSE(go_to_frame(stack(), 9, true));
+    EXPECT_EQ(stack()->header.frame_count, count) << "a refused move stores nothing";
+    EXPECT_EQ(stack()->current_frame, 4);
     ASSERT_TRUE(go_to_first_frame());
     EXPECT_FALSE(go_to_previous_frame());
     EXPECT_EQ(stack()->current_frame, 0);
