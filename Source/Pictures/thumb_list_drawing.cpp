@@ -51,14 +51,14 @@ bool CThumbListGessary::NeedsDraw(int16_t) {
     return true;
 }
 
-void CThumbListGessary::DrawCellFrame(Rect r, bool selected, bool dark_border, bool fill) {
+void CThumbListGessary::DrawCellFrame(Rect r, bool selected, bool pressed, bool fill) {
     pen_normal();
     if (fill)
         paint(r, kMidGrey);
     else
         frame(r, kMidGrey);
     Rect inside = r;
-    if (dark_border) {
+    if (pressed) {
         inset_rect(&inside, 1, 1);
         frame(inside, kNearBlack);
         inset_rect(&inside, 1, 1);

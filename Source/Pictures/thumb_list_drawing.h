@@ -31,12 +31,12 @@ class CThumbListGessary {
     virtual int16_t DrawItem(int16_t item, Point top_left, Point bottom_right, GrafPtr port) = 0;
     virtual void SetVisibleHeight(int16_t pixels) = 0;
 
-    // A cell frame in 0x808080 (painted with fill, else framed); with dark_border two inner frames in
-    // 0x020202, otherwise a light and a dark edge; with fill the inside is painted in the highlight
-    // colour (selected) or white. Ends with the fore colour black.
-    static void DrawCellFrame(Rect rect, bool selected, bool dark_border, bool fill);
-    // The eye box: 19 pixels wide at the left of rect, from one pixel below its top (a filled cell frame
-    // without the dark border), holding icon 128 (flag set) or 129 two pixels in, its top at rect's
+    // A cell frame in 0x808080 (painted with fill, else framed); pressed, two inner frames in 0x020202
+    // (sunken), otherwise a light and a dark edge (raised); with fill the inside is painted in the
+    // highlight colour (selected) or white. Ends with the fore colour black.
+    static void DrawCellFrame(Rect rect, bool selected, bool pressed, bool fill);
+    // The eye box: 19 pixels wide at the left of rect, from one pixel below its top (a filled cell frame,
+    // not pressed), holding icon 128 (flag set) or 129 two pixels in, its top at rect's
     // vertical middle minus 6.
     static void DrawExpander(const Rect& rect, bool selected, bool flag);
     // A frame of a + 2 pixels in 0x404040 at top_left with its inside 0x787878, and the pixel map

@@ -122,6 +122,19 @@ TEST_F(IconDrawing, IconsCutByThePortEdgeDrawTheirVisiblePart) {
     EXPECT_EQ(at(0, 0), kInk & 0xFFFFFF); // the icon's (1, 1)
 }
 
+TEST_F(IconDrawing, TheClipOfThePortDrawnIntoCutsIcons) {
+    clear();
+    const Rect clip{10, 21, 20, 40}; // the icon's first column is outside
+    set_clip_rect(&clip);
+    set_port(nullptr);
+    ASSERT_TRUE(DrawIcon(300, 20, 10, window_));
+    set_port(window_);
+    set_clip(nullptr);
+    EXPECT_EQ(at(20, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(22, 10), kInk & 0xFFFFFF);
+    EXPECT_EQ(at(21, 11), kInk & 0xFFFFFF);
+}
+
 TEST_F(IconDrawing, CentredIconsRoundTheirOffsetTowardsZero) {
     const Rect cell{10, 10, 16, 16}; // 6 x 6: a 3 x 2 icon starts at (11, 12)
     ASSERT_TRUE(draw_icon_centred(300, cell, nullptr));
