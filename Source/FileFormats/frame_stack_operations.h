@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "FileFormats/frame_stack_file.h"
+#include "FileFormats/frame_stack_slots.h"
 
 struct canvas;
 struct picture;
@@ -57,17 +58,6 @@ bool new_frame_stack_from_picture(int16_t frames);
 // A script playback recorded as a movie: asks for a new frame stack file and makes the current
 // document its first frame (frames: how many frames the stack starts with). False when refused or failed.
 bool start_saving_frames(int16_t frames);
-
-// Onion skin by the number of layers L (2 to 5): the fill of a slot without a frame, and the dimming of
-// onion frames while tracing paper is on.
-uint32_t onion_fill_value(int16_t layers);
-void dim_onion_row(int16_t layers, uint32_t* row, int32_t count);
-// Slot current_slot shows the canvas, the others the onion pictures in order, each cleared.
-void assign_frame_slots(frame_stack* stack);
-// Makes index current and loads every slot around it.
-void load_frame_slots(frame_stack* stack, int32_t index, bool fill);
-// Nearest-neighbour thumbnail of the slot's picture into its thumbnail block.
-void make_slot_thumbnail(frame_stack* stack, int16_t slot);
 
 // Numbered names (length-prefixed): adds 1 to the last run of digits with carry (false when a run of
 // nines wraps to zeros); whether that run can count count more names within its width.

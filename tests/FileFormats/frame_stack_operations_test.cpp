@@ -171,6 +171,36 @@ TEST_F(FrameStackOps, OnionSlotsShowTheFramesBeforeTheCurrentOne) {
     EXPECT_EQ(thumb[0], seed_pixels(1)[0]);
 }
 
+TEST_F(FrameStackOps, PaletteSlotsNumberTheirFramesAndAClickMovesTheMarker) {
+    answer_dialogs("movie.fs", 4);
+    ASSERT_TRUE(new_frame_stack_from_picture(3));
+    ASSERT_TRUE(go_to_frame(stack(), 1, false));
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (int16_t k = 0; k < stack()->layers; ++k) {
+            unsigned char text[16];
+            frame_slot_label(stack(), k, text);
+            out.emplace_back(reinterpret_cast<char*>(text + 1), text[0]);
+        }
+        return out;
+    };
+    // Current slot 3 at frame 1: slots show frames -2, -1, 0 and 1.
+    EXPECT_EQ(labels(), (std::vector<std::string>{"---", "---", "1", "2"}));
+    EXPECT_EQ(frame_count_shown(stack()), 3);
+    // A click on a slot without a frame does nothing; on slot 2 it goes to frame 0 and the marker moves.
+    EXPECT_FALSE(choose_frame_slot(stack(), 0));
+    ASSERT_TRUE(choose_frame_slot(stack(), 2));
+    EXPECT_EQ(stack()->current_slot, 2);
+    EXPECT_EQ(stack()->current_frame, 0);
+    EXPECT_EQ(stack()->slots[2].shown, doc_);
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(1));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"---", "---", "1", "2"}));
+    // Past the end: the frame being painted is numbered and counted.
+    ASSERT_TRUE(go_to_frame(stack(), 3, true));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"2", "3", "4", "---"}));
+    EXPECT_EQ(frame_count_shown(stack()), 4);
+}
+
 TEST_F(FrameStackOps, OnionDimmingAndFillByLayerCount) {
     struct row {
         int16_t layers;
