@@ -1,11 +1,13 @@
 #pragma once
-// Row loops of the normal method's exported procs, in three forms that give the same bytes and take
-// ring values in the same order: scalar, SSE2 (four pixels at a time) and AVX2 (eight at a time,
-// chosen at run time where the processor has it). Internal to the library.
+// Row loops of the normal method's exported procs, in four forms that give the same bytes and take
+// ring values in the same order: scalar, SSE2 (four pixels at a time), AVX2 (eight at a time) and
+// AVX-512 (sixteen at a time), the last two chosen at run time where the processor has them.
+// Internal to the library.
 //
 // A weight rule W supplies, for the source's and the destination's top bytes s and t:
 //   scalar: static uint32_t weight(uint32_t op, uint32_t s, uint32_t t), and the lane forms
-//   weight4 (__m128i) and weight8 (__m256i) of the same (32-bit lanes, weights 0..65535);
+//   weight4 (__m128i), weight8 (__m256i) and weight16 (__m512i) of the same (32-bit lanes, weights
+//   0..65535);
 //   static constexpr bool kSkipEmpty: s = 255 leaves the pixel and takes no ring value;
 //   static constexpr bool kCopyOpaque: s = 0 copies the source's colour and takes no ring value.
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include <immintrin.h>
 #define GESSARY_RIP_AVX2 1
 #define GESSARY_AVX2_FN __attribute__((target("avx2")))
+#define GESSARY_RIP_AVX512 1
+#define GESSARY_AVX512_FN __attribute__((target("avx2,avx512f,avx512bw")))
 #endif
 #endif
 
@@ -46,11 +50,11 @@ void scalar_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
 
 #if GESSARY_RIP_SSE2
 
-// The ring laid out flat with eight values of overlap, so that a group of up to eight pixels reads
+// The ring laid out flat with sixteen values of overlap, so that a group of up to sixteen pixels reads
 // its values without wrapping. The ring never changes once drawn, so the layout is made once for the
 // ring it was made from; a row only carries its position.
 struct RingWindow {
-    static constexpr int kOverlap = 8;
+    static constexpr int kOverlap = 16;
     int32_t values[RIPRandomData::kRingSize + kOverlap];
     const int32_t* source = nullptr;
     int size = 0;
@@ -275,6 +279,86 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
     vector_row<W>(dst + i, src + i, count - i, op, ring);
 }
 
+#if GESSARY_RIP_AVX512
+
+// blend4 on four groups of four pixels at once (each 128-bit quarter is one group).
+GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i hr) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i d_lo = _mm512_unpacklo_epi8(d, zero);
+    const __m512i d_hi = _mm512_unpackhi_epi8(d, zero);
+    const __m512i diff_lo = _mm512_sub_epi16(_mm512_unpacklo_epi8(t, zero), d_lo);
+    const __m512i diff_hi = _mm512_sub_epi16(_mm512_unpackhi_epi8(t, zero), d_hi);
+    const __m512i m0 = _mm512_srai_epi32(
+        _mm512_madd_epi16(_mm512_unpacklo_epi16(diff_lo, one), _mm512_shuffle_epi32(hr, _MM_PERM_AAAA)), 15);
+    const __m512i m1 = _mm512_srai_epi32(
+        _mm512_madd_epi16(_mm512_unpackhi_epi16(diff_lo, one), _mm512_shuffle_epi32(hr, _MM_PERM_BBBB)), 15);
+    const __m512i m2 = _mm512_srai_epi32(
+        _mm512_madd_epi16(_mm512_unpacklo_epi16(diff_hi, one), _mm512_shuffle_epi32(hr, _MM_PERM_CCCC)), 15);
+    const __m512i m3 = _mm512_srai_epi32(
+        _mm512_madd_epi16(_mm512_unpackhi_epi16(diff_hi, one), _mm512_shuffle_epi32(hr, _MM_PERM_DDDD)), 15);
+    const __m512i lo = _mm512_add_epi16(d_lo, _mm512_packs_epi32(m0, m1));
+    const __m512i hi = _mm512_add_epi16(d_hi, _mm512_packs_epi32(m2, m3));
+    return _mm512_packus_epi16(lo, hi);
+}
+
+// 32-bit pixels, sixteen at a time, then the eight-lane form for the rest; the same bytes and ring
+// order as scalar_row. The lanes that take ring values get them by an expanding load.
+template <class W>
+GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
+                                    DitherRing& ring) {
+    RingPosition ring_pos(ring);
+    const __m512i op16 = _mm512_set1_epi32(static_cast<int>(op));
+    const __m512i byte = _mm512_set1_epi32(255);
+    const __m512i zero = _mm512_setzero_si512();
+    constexpr __mmask64 kTopBytes = 0x8888888888888888ull;
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i d = _mm512_loadu_si512(dst + i);
+        const __m512i s = _mm512_loadu_si512(src + i);
+        const __m512i s_top = _mm512_srli_epi32(s, 24);
+        __mmask16 keep = 0;
+        __mmask16 copy = 0;
+        if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
+        if constexpr (W::kCopyOpaque) copy = _mm512_cmpeq_epi32_mask(s_top, zero);
+        __m512i r16;
+        if constexpr (W::kSkipEmpty || W::kCopyOpaque) {
+            const __mmask16 no_ring = static_cast<__mmask16>(keep | copy);
+            if (no_ring == 0xFFFF) {
+                if (copy == 0) continue;
+                _mm512_storeu_si512(
+                    dst + i, _mm512_mask_blend_epi32(copy, d, _mm512_mask_blend_epi8(kTopBytes, s, d)));
+                continue;
+            }
+            r16 = _mm512_maskz_expandloadu_epi32(static_cast<__mmask16>(~no_ring), ring_pos.here());
+            ring_pos.advance(16 - __builtin_popcount(no_ring));
+        } else {
+            r16 = _mm512_loadu_si512(ring_pos.here());
+            ring_pos.advance(16);
+        }
+        const __m512i w = W::weight16(op16, s_top, _mm512_srli_epi32(d, 24));
+        const __m512i hr = _mm512_or_si512(_mm512_srli_epi32(w, 1), _mm512_slli_epi32(r16, 16));
+        __m512i colour = blend16(d, s, hr);
+        if constexpr (W::kCopyOpaque) colour = _mm512_mask_blend_epi32(copy, colour, s);
+        colour = _mm512_mask_blend_epi8(kTopBytes, colour, d);
+        if constexpr (W::kSkipEmpty) colour = _mm512_mask_blend_epi32(keep, colour, d);
+        _mm512_storeu_si512(dst + i, colour);
+    }
+    ring_pos.store(ring);
+    vector_row8<W>(dst + i, src + i, count - i, op, ring);
+}
+
+// Whether the sixteen-pixel form may run here; asked once.
+inline bool avx512_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return available;
+}
+
+#endif
+
 // Whether the eight-pixel form may run here; asked once.
 inline bool avx2_available() {
     static const bool available = [] {
@@ -296,6 +380,12 @@ template <class W> void row(uint32_t* dst, const uint32_t* src, short count, uin
     DitherRing ring;
 #if GESSARY_RIP_SSE2
     if (count >= kVectorMinimum) {
+#if GESSARY_RIP_AVX512
+        if (avx512_available()) {
+            vector_row16<W>(dst, src, count, op, ring);
+            return;
+        }
+#endif
 #if GESSARY_RIP_AVX2
         if (avx2_available()) {
             vector_row8<W>(dst, src, count, op, ring);

@@ -75,7 +75,40 @@ GESSARY_AVX2_FN inline __m256i select(__m256i mask, __m256i a, __m256i b) {
 #define GESSARY_LANES8(expr)
 #endif
 
-#define GESSARY_LANES(expr) GESSARY_LANES4(expr) GESSARY_LANES8(expr)
+#if GESSARY_RIP_AVX512
+// And sixteen lanes wide; a lane mask is a mask register here.
+GESSARY_AVX512_FN inline __m512i scaled(__m512i x) {
+    return _mm512_or_si512(x, _mm512_slli_epi32(x, 8));
+}
+GESSARY_AVX512_FN inline __m512i inverse_scaled(__m512i x) {
+    return _mm512_xor_si512(scaled(x), _mm512_set1_epi32(0xFFFF));
+}
+GESSARY_AVX512_FN inline __m512i inverse_byte(__m512i x) {
+    return _mm512_sub_epi32(_mm512_set1_epi32(255), x);
+}
+GESSARY_AVX512_FN inline __m512i product(__m512i a, __m512i b) {
+    return _mm512_mullo_epi16(a, b);
+}
+GESSARY_AVX512_FN inline __m512i high_product(__m512i a, __m512i b) {
+    return _mm512_mulhi_epu16(a, b);
+}
+GESSARY_AVX512_FN inline __mmask16 is_zero(__m512i x) {
+    return _mm512_cmpeq_epi32_mask(x, _mm512_setzero_si512());
+}
+GESSARY_AVX512_FN inline __m512i select(__mmask16 mask, __m512i a, __m512i b) {
+    return _mm512_mask_blend_epi32(mask, b, a);
+}
+#define GESSARY_LANES16(expr)                                                                                \
+    GESSARY_AVX512_FN static __m512i factor16(__m512i s, __m512i t) {                                        \
+        (void)s;                                                                                             \
+        (void)t;                                                                                             \
+        return expr;                                                                                         \
+    }
+#else
+#define GESSARY_LANES16(expr)
+#endif
+
+#define GESSARY_LANES(expr) GESSARY_LANES4(expr) GESSARY_LANES8(expr) GESSARY_LANES16(expr)
 
 // The variants' weights before the opacity, from the source's and the destination's top bytes.
 struct InvScaledS {
@@ -113,6 +146,7 @@ struct InvScaledT {
 #undef GESSARY_LANES
 #undef GESSARY_LANES4
 #undef GESSARY_LANES8
+#undef GESSARY_LANES16
 
 // Full opacity: the factor is the weight.
 template <class F, bool kSkip = false, bool kCopy = false> struct Full {
@@ -127,6 +161,11 @@ template <class F, bool kSkip = false, bool kCopy = false> struct Full {
 #if GESSARY_RIP_AVX2
     GESSARY_AVX2_FN static __m256i weight8(__m256i, __m256i s, __m256i t) {
         return F::factor8(s, t);
+    }
+#endif
+#if GESSARY_RIP_AVX512
+    GESSARY_AVX512_FN static __m512i weight16(__m512i, __m512i s, __m512i t) {
+        return F::factor16(s, t);
     }
 #endif
 };
@@ -144,6 +183,11 @@ template <class F> struct Scaled {
 #if GESSARY_RIP_AVX2
     GESSARY_AVX2_FN static __m256i weight8(__m256i op, __m256i s, __m256i t) {
         return high_product(op, F::factor8(s, t));
+    }
+#endif
+#if GESSARY_RIP_AVX512
+    GESSARY_AVX512_FN static __m512i weight16(__m512i op, __m512i s, __m512i t) {
+        return high_product(op, F::factor16(s, t));
     }
 #endif
 };
@@ -166,6 +210,11 @@ struct OpacityFlat {
         return select(is_zero(s), op, Scaled<InvScaledS>::weight8(op, s, t));
     }
 #endif
+#if GESSARY_RIP_AVX512
+    GESSARY_AVX512_FN static __m512i weight16(__m512i op, __m512i s, __m512i t) {
+        return select(is_zero(s), op, Scaled<InvScaledS>::weight16(op, s, t));
+    }
+#endif
 };
 
 // nomask_flat below full opacity: every pixel by the opacity.
@@ -180,6 +229,11 @@ struct OpacityOnly {
 #endif
 #if GESSARY_RIP_AVX2
     GESSARY_AVX2_FN static __m256i weight8(__m256i op, __m256i, __m256i) {
+        return op;
+    }
+#endif
+#if GESSARY_RIP_AVX512
+    GESSARY_AVX512_FN static __m512i weight16(__m512i op, __m512i, __m512i) {
         return op;
     }
 #endif

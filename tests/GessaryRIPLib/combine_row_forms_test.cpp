@@ -1,6 +1,7 @@
-// The normal method's row loops in each of their forms (pixel by pixel, four and eight pixels at a
-// time) against the reference formula, on rows made of runs of empty, opaque and partly covered
-// pixels; and combining a database row straight from its tiles against reading it into a buffer first.
+// The normal method's row loops in each of their forms (pixel by pixel, four, eight and sixteen
+// pixels at a time) against the reference formula, on rows made of runs of empty, opaque and partly
+// covered pixels; and combining a database row straight from its tiles against reading it into a
+// buffer first.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -32,6 +33,9 @@ template <class W> std::vector<form> forms_of() {
 #endif
 #if GESSARY_RIP_AVX2
     if (normal_rows::avx2_available()) forms.push_back({"eight lanes", normal_rows::vector_row8<W>});
+#endif
+#if GESSARY_RIP_AVX512
+    if (normal_rows::avx512_available()) forms.push_back({"sixteen lanes", normal_rows::vector_row16<W>});
 #endif
     return forms;
 }
@@ -92,7 +96,8 @@ std::string hex(uint32_t v) {
 TEST(CombineRowForms, EveryFormGivesTheReferenceBytesAndRingOrderOnRunsOfEveryWidth) {
     riptest::ensure_started();
     std::mt19937 gen(20261217);
-    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 31, 32, 33, 240, 241, 1000};
+    const int widths[] = {1,  3,  4,  5,  7,  8,  9,  12, 15,  16,  17,  23,
+                          24, 25, 31, 32, 33, 47, 48, 49, 240, 241, 1000};
     const uint32_t opacities[] = {0, 1, 254, 255, 0xFFFE};
     for (const rule& r : all_rules()) {
         for (uint32_t op : opacities) {
