@@ -10,6 +10,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Strokes/stroke_driver.h"
 #include "script_test_support.h"
 #include "undo_test_support.h"
 
@@ -144,6 +145,27 @@ TEST_F(ScriptFrames, FramesAreTakenWhenTheDocumentChangedAndTheIntervalPassed) {
     EXPECT_EQ(playback_stack, nullptr);
     EXPECT_EQ(frames(), (std::vector<uint32_t>{shade_pixel(1), shade_pixel(3), shade_pixel(4)}));
     EXPECT_EQ(executed_commands().size(), 6u);
+}
+
+TEST_F(ScriptFrames, AStrokeThatSpansAFrameGoesOnUnderANewUndoStep) {
+    int16_t id = script("paint\nstroke_end\npaint\nlabel \"after\"\n");
+    save_frames_on_playback = 1;
+    answer_dialogs();
+    ASSERT_TRUE(start_playback(id, chain_kind_script));
+    // A stroke in progress on the document whose points are not painted again.
+    stroke_driver.document = doc_;
+    stroke_driver.target = doc_;
+    playback_stack->stroke_skip = 1;
+    ASSERT_TRUE(step(false)); // paint
+    ASSERT_TRUE(step(true));  // the movie moves on, which empties the undo lists; stroke_end follows
+    EXPECT_EQ(stack()->current_frame, 1);
+    EXPECT_FALSE(list_is_empty(&doc_->undo_list)) << "the stroke's new frame has an undo step of its own";
+    ASSERT_TRUE(step(false)); // paint
+    ASSERT_TRUE(step(true));  // the movie moves on before a command that is no stroke: no step is opened
+    EXPECT_EQ(stack()->current_frame, 2);
+    EXPECT_TRUE(list_is_empty(&doc_->undo_list));
+    stroke_driver.document = nullptr;
+    stroke_driver.target = nullptr;
 }
 
 TEST_F(ScriptFrames, ARefusedFileEndsThePlaybackBeforeItStarts) {
