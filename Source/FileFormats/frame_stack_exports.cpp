@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
 #include "Controls/progress_display.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_save.h"
@@ -28,6 +29,8 @@ constexpr int16_t kUntitledText = 6;
 constexpr int16_t kMessageOutOfMemory = 11;
 constexpr int16_t kUserFolderKind = 2;
 constexpr int16_t kNoteBytes = 256;
+constexpr int16_t kWatchCursor = 4;
+constexpr int16_t kPlainCursor = -1;
 
 int32_t integer_sqrt(int32_t n) {
     int32_t r = 0;
@@ -120,13 +123,17 @@ bool frame_stack_to_nozzle() {
         file.volume = contents->GetFolderVolume(kUserFolderKind);
         file.directory = contents->GetFolderDirID(kUserFolderKind);
     }
+    set_cursor_by_id(kWatchCursor, 0, nullptr);
     canvas* c = new_canvas(int16_t(height), int16_t(width), &file, 0xFF000000u, true);
+    if (c) {
+        for (int32_t i = 0; i < h.frame_count; ++i)
+            read_frame_at(stack, i, c, int16_t(i / columns * h.height), int16_t(i % columns * h.width));
+    }
+    set_cursor_by_id(kPlainCursor, 0, nullptr);
     if (!c) {
         report_error(kMessageOutOfMemory);
         return false;
     }
-    for (int32_t i = 0; i < h.frame_count; ++i)
-        read_frame_at(stack, i, c, int16_t(i / columns * h.height), int16_t(i % columns * h.width));
     if (!open_document_window(c)) {
         dispose_picture(c);
         return false;

@@ -9,6 +9,7 @@
 #include "Brushes/clone_frame_following.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
 #include "Controls/volume_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/saved_sf_state.h"
@@ -29,6 +30,8 @@ constexpr int16_t kMessageOutOfMemory = 11;
 constexpr int16_t kStringList = 1;
 constexpr int16_t kPromptText = 275;
 constexpr int16_t kDefaultNameText = 6;
+constexpr int16_t kWatchCursor = 4;
+constexpr int16_t kPlainCursor = -1;
 
 frame_stack* stack_of(canvas* c) {
     return c ? static_cast<frame_stack*>(c->frame_stack) : nullptr;
@@ -103,7 +106,7 @@ bool room_for_frames(const stack_choice& choice, int16_t height, int16_t width, 
 }
 
 // Creates and opens the file, attaches the stack to c and walks through its first frames.
-bool build_frame_stack(canvas* c, const stack_choice& choice, int16_t frames) {
+bool build_frame_stack(canvas* c, const stack_choice& choice, int16_t frames, bool watch) {
     const FSSpec& f = choice.file;
     if (!create_frame_stack_file(f.name, f.vRefNum, f.parID, c->height, c->width, choice.storage_kind, 0))
         return false;
@@ -116,17 +119,14 @@ bool build_frame_stack(canvas* c, const stack_choice& choice, int16_t frames) {
     }
     stack->slots[slot].shown = c;
     if (!attach_frame_stack(c, stack)) return false;
-    for (int32_t i = 0; i < frames; ++i) {
-        if (!go_to_frame(stack, i, true)) {
-            discard_frame_stack(c);
-            return false;
-        }
-    }
-    if (!go_to_frame(stack, 0, true)) {
-        discard_frame_stack(c);
-        return false;
-    }
-    return true;
+    if (watch) set_cursor_by_id(kWatchCursor, 0, nullptr);
+    bool walked = true;
+    for (int32_t i = 0; i < frames && walked; ++i)
+        walked = go_to_frame(stack, i, true);
+    walked = walked && go_to_frame(stack, 0, true);
+    if (watch) set_cursor_by_id(kPlainCursor, 0, nullptr);
+    if (!walked) discard_frame_stack(c);
+    return walked;
 }
 
 } // namespace
@@ -278,7 +278,7 @@ bool new_frame_stack_from_picture(int16_t frames) {
     stack_choice choice;
     if (!ask_new_stack(&choice)) return false;
     if (!room_for_frames(choice, c->height, c->width, frames)) return false;
-    return build_frame_stack(c, choice, frames);
+    return build_frame_stack(c, choice, frames, false);
 }
 
 bool start_saving_frames(int16_t frames) {
@@ -306,7 +306,7 @@ bool new_frame_stack(int16_t frames, int16_t width, int16_t height, float resolu
         dispose_picture(c);
         return false;
     }
-    if (!build_frame_stack(c, choice, frames)) {
+    if (!build_frame_stack(c, choice, frames, true)) {
         close_document_window(c);
         if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
         dispose_picture(c);

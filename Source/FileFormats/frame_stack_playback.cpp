@@ -1,11 +1,13 @@
 #include "FileFormats/frame_stack_playback.h"
 
+#include "AppShell/app_globals.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/Win32/win32.h"
 
 int32_t frame_stack_frame_rate = 25 << 16;
 uint8_t frame_stack_playing = 0;
@@ -16,8 +18,10 @@ constexpr uint8_t kEscape = 27;
 
 enum class playback_stop { none, back, stay };
 
-// A pending Escape, Command-period or Command-comma; other pending events are left where they are.
+// A minimized frame window, or a pending Escape, Command-period or Command-comma; other pending events
+// are left where they are.
 playback_stop pending_stop() {
+    if (g_shell.frame_window && IsIconic(g_shell.frame_window)) return playback_stop::back;
     const event_queue_header* queue = get_event_queue();
     for (const event_queue_entry* e = queue ? queue->head : nullptr; e; e = e->next) {
         if (e->kind != key_down_event && e->kind != auto_key_event) continue;

@@ -192,6 +192,15 @@ TEST_F(FrameStackExports, PlaybackStopsOnTheKeyAndGoesWhereItSays) {
         EXPECT_FALSE(event_available(event_mask(key_down_event), &e)) << r.what;
     }
     EXPECT_EQ(frame(1), seed_pixels(9));
+    // A minimized frame window stops it too, back on the frame that was current.
+    ASSERT_TRUE(go_to_frame(stack(), 1, false));
+    g_shell.frame_window = windows.frame;
+    ShowWindow(windows.frame, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(windows.frame));
+    EXPECT_TRUE(play_frame_stack());
+    EXPECT_EQ(stack()->current_frame, 1);
+    EXPECT_EQ(read_pixels(doc_), seed_pixels(9));
+    g_shell.frame_window = nullptr;
     windows.stop();
 }
 
