@@ -181,5 +181,7 @@ OSErr ScriptDataFile::OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID
         }
         if (!library) report_error(kScriptLibraryError);
     }
+    // The opened library is the palette's current one; dropping it would leave the program with none.
+    if (library) SetLibrary(library);
     return noErr;
 }

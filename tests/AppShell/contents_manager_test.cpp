@@ -366,6 +366,8 @@ TEST_F(ContentsManagerTest, ScriptLibraryIsCreatedOnlyWhenMissing) {
     EXPECT_EQ(h.bitmap_offset, 57344u);
     EXPECT_EQ(open_script_library(P("Scripts.lib"), app_volume, app_folder, fsRdPerm),
               lib); // the same record
+    EXPECT_EQ(cm->scriptData->GetLibrary(), lib); // the palette's current library from now on
+    cm->scriptData->SetLibrary(nullptr);
     close_script_library(lib);
     std::string bytes = read(app + "/Scripts.lib");
     EXPECT_EQ(static_cast<uint8_t>(bytes[2]), 796 >> 8); // big-endian on disk
