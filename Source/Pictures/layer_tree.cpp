@@ -8,6 +8,7 @@
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/thumbnails.h"
+#include "PlugIns/plugin_layer.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -212,6 +213,8 @@ void dispose_layer(picture* layer) {
         free_shape_layer(as_shape(layer));
     } else if (layer->kind == picture_kind_text) {
         dispose_text_layer(as_text(layer));
+    } else if (layer->kind == picture_kind_plugin) {
+        dispose_plugin_layer(layer);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Controls/alerts.h"
 #include "Controls/fpu_control.h"
 #include "Effects/stroke_services.h"
+#include "PlugIns/plugin_layer.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/composite_sampling.h"
 #include "Pictures/layer_method_setting.h"
@@ -296,8 +297,10 @@ bool prepare_stroke_target() {
         return false;
     } else {
         picture* t = layer;
-        // A plug-in layer is painted itself: no plug-in layer keeps a picture of its own yet.
-        if (layer->kind != picture_kind_plugin) {
+        // A plug-in layer is painted as it is, or through its own picture when its plug-in asked for that.
+        if (layer->kind == picture_kind_plugin) {
+            t = plugin_layer_paint_target(layer, stroke_input.plugin_own_picture != 0);
+        } else {
             if (list_is_empty(&layer->children)) {
                 if (merge_layer_into_parent(doc, layer, 0) && doc->current_layer) t = doc->current_layer;
             } else {
