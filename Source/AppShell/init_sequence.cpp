@@ -19,17 +19,19 @@
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "DocumentWindows/view_scrolling.h"
+#include "Effects/mosaic_tile_store.h"
 #include "FileFormats/row_coding.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_services.h"
-#include "Platform/Daubery/color_converter.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_volumes.h"
+#include "Platform/Daubery/color_converter.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
@@ -112,7 +114,8 @@ bool init_application() {
     bool reset = false;
     if (GetAsyncKeyState(VK_SHIFT) & 0x8000) reset = run_shell_alert(kResetAlert) == 1;
 
-    if (contents->Init(g_app.application_volume, g_app.application_folder_id, g_app.main_resource_file, reset) != 0)
+    if (contents->Init(g_app.application_volume, g_app.application_folder_id, g_app.main_resource_file,
+                       reset) != 0)
         return fail_with_message(12);
 
     Str255 main_name{};
@@ -130,6 +133,7 @@ bool init_application() {
     reset_brush_colours();
     if (!register_script_commands()) return fail_with_message(2);
     if (!alloc_composite_buffers()) return fail_with_message(3);
+    if (!init_view_tile_pixmaps()) return false;
     if (!open_contents_item(contents->prefsFile, kPrefsItem, kPrefsFileType)) return false;
     if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
     support_resource_file = contents->supportFile.GetRefNum();
@@ -176,7 +180,10 @@ bool init_application() {
     queue_command_line_document();
 
     if (!make_selector_popup()) return false;
+    // The mosaic's record table; a failure only leaves mosaic commands refusing.
+    init_mosaic_store();
 
-    if (general_prefs.u8(prefs_offset::show_welcome) && g_app.no_document_opened_yet) show_welcome_dialog(0, 1);
+    if (general_prefs.u8(prefs_offset::show_welcome) && g_app.no_document_opened_yet)
+        show_welcome_dialog(0, 1);
     return true;
 }

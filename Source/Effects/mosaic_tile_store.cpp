@@ -35,7 +35,8 @@ bool same_values(const tile_style_values& a, const tile_style_values& b) {
 } // namespace
 
 void init_mosaic_store() {
-    mosaic_records = vlr_new_table(kMosaicTableDataSize, kMosaicTableHoles);
+    // A second start-up in one process keeps the table that live tiles already point into.
+    if (mosaic_records == nullptr) mosaic_records = vlr_new_table(kMosaicTableDataSize, kMosaicTableHoles);
 }
 
 list_node* mosaic_tile_list(canvas* c) {
