@@ -7,6 +7,8 @@
 
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
+#include "AppShell/ring_list.h"
+#include "Pictures/layer_tree.h"
 #include "support/engine_test_setup.h"
 #include "support/fake_layer_plugin.h"
 
@@ -236,6 +238,26 @@ TEST(LayerPluginMenu, IndexAndFlagOfTheCurrentName) {
     EXPECT_EQ(layer_plugin_current_flag(), 1u);
     current_layer_plugin_name[0] = 0;
     dispose_suite_plugin(second);
+}
+
+} // namespace
+
+namespace {
+
+// A plug-in layer inside a document goes with the document: its lock, count, blocks and rendering too.
+TEST_F(PluginLayer, DisposingTheDocumentDisposesItsPluginLayers) {
+    canvas* doc = new_canvas(40, 30, nullptr, 0xFFFFFFFF, false);
+    ASSERT_NE(doc, nullptr);
+    plugin_layer* p = fakeplugin::make_layer(host.plugin, 8, 8, plugin_flag_update_rects, true);
+    ASSERT_NE(p, nullptr);
+    p->plugin_data = NewHandle(16);
+    const int16_t count_before = update_rect_layer_count;
+    ++update_rect_layer_count;
+    ASSERT_EQ(hold_plugin_lock(host.plugin), 0);
+    list_insert_after(&doc->children, reinterpret_cast<list_node*>(static_cast<layer_header*>(p)));
+    dispose_layer(doc);
+    EXPECT_EQ(update_rect_layer_count, count_before);
+    EXPECT_EQ(host.plugin->module.lock_count, 0);
 }
 
 } // namespace
