@@ -261,6 +261,7 @@ void redisplay_current_frame() {
     if (!stack) return;
     read_frame(stack, stack->current_frame, stack->document);
     invalidate_canvas_rect(stack->document, nullptr);
+    forward_draw_document_view(stack->document, nullptr, nullptr);
 }
 
 void close_frame_stack(canvas* c) {

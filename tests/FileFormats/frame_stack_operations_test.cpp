@@ -201,6 +201,34 @@ TEST_F(FrameStackOps, PaletteSlotsNumberTheirFramesAndAClickMovesTheMarker) {
     EXPECT_EQ(frame_count_shown(stack()), 4);
 }
 
+TEST_F(FrameStackOps, FramesLeftWithALayerAreStoredCompositedExceptOnReload) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(2));
+    picture* layer = doctest::make_opaque_layer(4, 5, 2, 3, 77);
+    ASSERT_NE(layer, nullptr);
+    doctest::append_layer(doc_, layer);
+    const std::vector<uint32_t> own = read_pixels(doc_);
+    auto inside = [](size_t i) {
+        const int x = int(i % kWidth), y = int(i / kWidth);
+        return x >= 2 && x < 7 && y >= 3 && y < 7;
+    };
+    // Reloading stores the canvas's own pixels, layer or not, and the layer stays.
+    reload_current_frame();
+    EXPECT_EQ(frame(0), own);
+    EXPECT_EQ(composite_on_store, 1);
+    // Leaving the frame, unchanged as it is, stores it again with the layer laid over it.
+    ASSERT_EQ(doc_->thumbnails_dirty, 0);
+    ASSERT_TRUE(go_to_next_frame(1));
+    const std::vector<uint32_t> stored = frame(0);
+    for (size_t i = 0; i < own.size(); ++i) {
+        if (inside(i))
+            EXPECT_NE(stored[i], own[i]) << "pixel " << i;
+        else
+            EXPECT_EQ(stored[i], own[i]) << "pixel " << i;
+    }
+    EXPECT_FALSE(list_is_empty(&doc_->children));
+}
+
 TEST_F(FrameStackOps, OnionDimmingAndFillByLayerCount) {
     struct row {
         int16_t layers;
