@@ -281,6 +281,17 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
 
 #if GESSARY_RIP_AVX512
 
+// Shifts and shuffles are written in their zero-masking forms with every lane chosen: the same
+// instructions, but the plain forms in this compiler's headers trip its uninitialised-value warning.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+
+// One pair of the madd steps of blend4: (t - d) x (w >> 1) + r per channel, shifted down by 15, for
+// the pixels whose hr the shuffle P spreads over their channels.
+template <_MM_PERM_ENUM P> GESSARY_AVX512_FN inline __m512i channel_steps(__m512i diffs, __m512i hr) {
+    const __m512i spread = _mm512_maskz_shuffle_epi32(kAllLanes, hr, P);
+    return _mm512_maskz_srai_epi32(kAllLanes, _mm512_madd_epi16(diffs, spread), 15);
+}
+
 // blend4 on four groups of four pixels at once (each 128-bit quarter is one group).
 GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i hr) {
     const __m512i zero = _mm512_setzero_si512();
@@ -289,14 +300,10 @@ GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i hr) {
     const __m512i d_hi = _mm512_unpackhi_epi8(d, zero);
     const __m512i diff_lo = _mm512_sub_epi16(_mm512_unpacklo_epi8(t, zero), d_lo);
     const __m512i diff_hi = _mm512_sub_epi16(_mm512_unpackhi_epi8(t, zero), d_hi);
-    const __m512i m0 = _mm512_srai_epi32(
-        _mm512_madd_epi16(_mm512_unpacklo_epi16(diff_lo, one), _mm512_shuffle_epi32(hr, _MM_PERM_AAAA)), 15);
-    const __m512i m1 = _mm512_srai_epi32(
-        _mm512_madd_epi16(_mm512_unpackhi_epi16(diff_lo, one), _mm512_shuffle_epi32(hr, _MM_PERM_BBBB)), 15);
-    const __m512i m2 = _mm512_srai_epi32(
-        _mm512_madd_epi16(_mm512_unpacklo_epi16(diff_hi, one), _mm512_shuffle_epi32(hr, _MM_PERM_CCCC)), 15);
-    const __m512i m3 = _mm512_srai_epi32(
-        _mm512_madd_epi16(_mm512_unpackhi_epi16(diff_hi, one), _mm512_shuffle_epi32(hr, _MM_PERM_DDDD)), 15);
+    const __m512i m0 = channel_steps<_MM_PERM_AAAA>(_mm512_unpacklo_epi16(diff_lo, one), hr);
+    const __m512i m1 = channel_steps<_MM_PERM_BBBB>(_mm512_unpackhi_epi16(diff_lo, one), hr);
+    const __m512i m2 = channel_steps<_MM_PERM_CCCC>(_mm512_unpacklo_epi16(diff_hi, one), hr);
+    const __m512i m3 = channel_steps<_MM_PERM_DDDD>(_mm512_unpackhi_epi16(diff_hi, one), hr);
     const __m512i lo = _mm512_add_epi16(d_lo, _mm512_packs_epi32(m0, m1));
     const __m512i hi = _mm512_add_epi16(d_hi, _mm512_packs_epi32(m2, m3));
     return _mm512_packus_epi16(lo, hi);
@@ -316,7 +323,7 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
     for (; i + 16 <= count; i += 16) {
         const __m512i d = _mm512_loadu_si512(dst + i);
         const __m512i s = _mm512_loadu_si512(src + i);
-        const __m512i s_top = _mm512_srli_epi32(s, 24);
+        const __m512i s_top = _mm512_maskz_srli_epi32(kAllLanes, s, 24);
         __mmask16 keep = 0;
         __mmask16 copy = 0;
         if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
@@ -336,8 +343,9 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
             r16 = _mm512_loadu_si512(ring_pos.here());
             ring_pos.advance(16);
         }
-        const __m512i w = W::weight16(op16, s_top, _mm512_srli_epi32(d, 24));
-        const __m512i hr = _mm512_or_si512(_mm512_srli_epi32(w, 1), _mm512_slli_epi32(r16, 16));
+        const __m512i w = W::weight16(op16, s_top, _mm512_maskz_srli_epi32(kAllLanes, d, 24));
+        const __m512i hr = _mm512_or_si512(_mm512_maskz_srli_epi32(kAllLanes, w, 1),
+                                           _mm512_maskz_slli_epi32(kAllLanes, r16, 16));
         __m512i colour = blend16(d, s, hr);
         if constexpr (W::kCopyOpaque) colour = _mm512_mask_blend_epi32(copy, colour, s);
         colour = _mm512_mask_blend_epi8(kTopBytes, colour, d);

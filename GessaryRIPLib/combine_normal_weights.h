@@ -78,7 +78,7 @@ GESSARY_AVX2_FN inline __m256i select(__m256i mask, __m256i a, __m256i b) {
 #if GESSARY_RIP_AVX512
 // And sixteen lanes wide; a lane mask is a mask register here.
 GESSARY_AVX512_FN inline __m512i scaled(__m512i x) {
-    return _mm512_or_si512(x, _mm512_slli_epi32(x, 8));
+    return _mm512_or_si512(x, _mm512_maskz_slli_epi32(normal_rows::kAllLanes, x, 8));
 }
 GESSARY_AVX512_FN inline __m512i inverse_scaled(__m512i x) {
     return _mm512_xor_si512(scaled(x), _mm512_set1_epi32(0xFFFF));
