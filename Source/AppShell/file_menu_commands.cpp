@@ -6,6 +6,7 @@
 #include "Controls/alert_runs.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
+#include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture.h"
 
 namespace {
@@ -16,7 +17,12 @@ bool save_command(int16_t flag) {
     (void)flag;
     canvas* c = g_app.current_canvas;
     if (!c) return false;
-    if (!save_document(c, false, true, true)) return false;
+    if (c->frame_stack) {
+        // A movie's picture is its current frame: saving writes that frame into its stack file.
+        if (!store_current_frame(static_cast<frame_stack*>(c->frame_stack))) return false;
+    } else if (!save_document(c, false, true, true)) {
+        return false;
+    }
     c->thumbnails_dirty = 0;
     return true;
 }

@@ -21,6 +21,7 @@
 #include "Controls/alerts.h"
 #include "DocumentWindows/view_scrolling.h"
 #include "Effects/mosaic_tile_store.h"
+#include "FileFormats/frame_stack_operations.h"
 #include "FileFormats/row_coding.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -182,6 +183,7 @@ bool init_application() {
     if (!make_selector_popup()) return false;
     // The mosaic's record table; a failure only leaves mosaic commands refusing.
     init_mosaic_store();
+    init_frame_stack_defaults();
 
     if (general_prefs.u8(prefs_offset::show_welcome) && g_app.no_document_opened_yet)
         show_welcome_dialog(0, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppShell/app_globals.h"
+#include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -40,11 +41,14 @@ bool open_document_window(canvas* c) {
 
 void close_document_window(canvas* c) {
     if (!c) return;
+    // A movie keeps its last frame and lets go of its file before its canvas can go.
+    close_frame_stack(c);
     auto& list = documents();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     if (c->window) dispose_window(window_of(c));
     c->window = nullptr;
     if (g_app.current_canvas == c) g_app.current_canvas = list.empty() ? nullptr : list.back();
+    follow_current_document();
 }
 
 const std::vector<canvas*>& open_document_list() {
@@ -60,4 +64,5 @@ void activate_document(canvas* c) {
         bring_window_to_front(window_of(c));
         set_window_highlight(window_of(c), true);
     }
+    follow_current_document();
 }

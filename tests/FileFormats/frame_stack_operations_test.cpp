@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/file_menu_commands.h"
 #include "AppShell/ring_list.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
@@ -401,3 +402,23 @@ TEST(FrameStackNames, NumbersCountUpWithinTheirWidth) {
 }
 
 } // namespace
+
+namespace framestacktest {
+
+// Closing the document's window closes its stack with it, so no stack is left on a canvas about to go;
+// the Save command of a movie writes the current frame into its stack file.
+TEST_F(FrameStackOps, SaveWritesTheFrameAndClosingTheWindowClosesTheStack) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(2));
+    activate_document(doc_);
+    EXPECT_EQ(current_frame_stack, stack());
+    paint_seed(doc_, 9);
+    ASSERT_TRUE(save_command(1));
+    EXPECT_EQ(frame(0), seed_pixels(9));
+    close_document_window(doc_);
+    EXPECT_EQ(doc_->frame_stack, nullptr);
+    EXPECT_EQ(current_frame_stack, nullptr);
+    EXPECT_TRUE(list_is_empty(&open_frame_stacks));
+}
+
+} // namespace framestacktest
