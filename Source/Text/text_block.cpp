@@ -456,6 +456,71 @@ int32_t curve_block_size(const text_block* b) {
     return b->frame.curve_stream_size();
 }
 
+int32_t copy_text_settings(text_block* b, const text_block* other) {
+    b->text_code = other->text_code;
+    b->shadow_code = other->shadow_code;
+    b->kept_flag_a = other->kept_flag_a;
+    b->kept_flag_b = other->kept_flag_b;
+    b->curve_mode = other->curve_mode;
+    b->color = other->color;
+    b->shadow_color = other->shadow_color;
+    if (!b->frame.copy_curve_from(other->frame)) return 0;
+    b->frame.owner = b;
+    if (b->layer == nullptr) {
+        std::memcpy(b->text, other->text, sizeof b->text);
+        std::memcpy(b->assigned_text, other->assigned_text, sizeof b->assigned_text);
+        b->font = other->font;
+        b->point_size = other->point_size;
+        b->layout_size = other->layout_size;
+        b->ratio = other->ratio;
+        b->angle = other->angle;
+        b->slant = other->slant;
+        b->tracking = other->tracking;
+        b->leading = other->leading;
+        b->justification = other->justification;
+        b->opacity = other->opacity;
+        b->blur = other->blur;
+        b->motion_dir = other->motion_dir;
+        b->blur_method = other->blur_method;
+        b->composite_method = other->composite_method;
+        b->shadow_method = other->shadow_method;
+        b->shadow_opacity = other->shadow_opacity;
+        b->shadow_blur = other->shadow_blur;
+        b->shadow_motion_dir = other->shadow_motion_dir;
+        b->shadow_blur_method = other->shadow_blur_method;
+        b->shadow_composite_method = other->shadow_composite_method;
+        b->shadow_offset = other->shadow_offset;
+        return 1;
+    }
+    set_text(b, other->text);
+    if (set_font(b, other->font) == -1) return 0;
+    set_point_size(b, other->point_size);
+    set_ratio(b, other->ratio);
+    set_angle(b, other->angle);
+    set_slant(b, other->slant);
+    set_tracking(b, other->tracking);
+    set_leading(b, other->leading);
+    set_justification(b, other->justification);
+    set_opacity(b, other->opacity);
+    set_composite_method(b, other->composite_method);
+    set_blur_method(b, other->blur_method);
+    set_blur(b, other->blur);
+    set_motion_dir(b, other->motion_dir);
+    const float_point origin = other->frame.curve_start_point();
+    place_text_origin(
+        b, Point{static_cast<int16_t>(std::trunc(origin.y)), static_cast<int16_t>(std::trunc(origin.x))});
+    set_shadow_method(b, other->shadow_method);
+    set_shadow_opacity(b, other->shadow_opacity);
+    set_shadow_composite_method(b, other->shadow_composite_method);
+    set_shadow_blur_method(b, other->shadow_blur_method);
+    set_shadow_blur(b, other->shadow_blur);
+    set_shadow_motion_dir(b, other->shadow_motion_dir);
+    set_shadow_offset(b, other->shadow_offset);
+    set_text_color(b, other->color);
+    set_shadow_color(b, other->shadow_color);
+    return 1;
+}
+
 // ---- The placement's origin, shadow and bounds ------------------------------------------------------
 
 void get_text_origin(const text_block* b, float out[2]) {

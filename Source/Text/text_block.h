@@ -118,6 +118,11 @@ Point text_anchor_point(const text_block* b);
 int32_t center_text_on_layer(text_block* b);
 int32_t curve_block_size(const text_block* b);
 
+// Copies every setting of another block: codes, kept flags, curve mode and colours directly, then the
+// frame; then, for a block with a layer, the text, font, sizes, shape, layout, blur, origin and shadow
+// through their setters (otherwise directly). 0 when the frame or the font cannot be taken over.
+int32_t copy_text_settings(text_block* b, const text_block* other);
+
 // The placement's origin (the frame's origin) and shadow offset as floats.
 void get_text_origin(const text_block* b, float out[2]);
 void set_text_origin_floats(text_block* b, const float p[2]);

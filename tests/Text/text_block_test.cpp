@@ -398,6 +398,46 @@ TEST_F(TextBlock, LayerBoundsComeFromThePlacementRoundedOutwards) {
     EXPECT_EQ(layer->origin_v, 4);
 }
 
+TEST_F(TextBlock, CopiedSettingsMatchTheOtherBlock) {
+    set_text(b, "copy me");
+    set_font(b, second_font);
+    set_point_size(b, 40.0f);
+    set_ratio(b, 0.3f);
+    set_justification(b, 2);
+    set_opacity(b, 0.6f);
+    set_blur_method(b, 1);
+    set_blur(b, 4.0f);
+    set_shadow_method(b, 1);
+    set_shadow_offset(b, Point{-3, 7});
+    set_text_color(b, 0x00ABCDEF);
+    b->text_code = 4;
+    b->frame.rotate_curve_by(0.75);
+    text_layer* other = create_text_layer(0, 0, doc);
+    ASSERT_NE(other, nullptr);
+    text_block* o = other->block;
+    EXPECT_EQ(copy_text_settings(o, b), 1);
+    EXPECT_STREQ(o->text, "copy me");
+    EXPECT_EQ(text_character_count(o), 7u);
+    EXPECT_EQ(o->font, second_font);
+    EXPECT_EQ(o->point_size, 40.0f);
+    EXPECT_EQ(o->ratio, 0.3f);
+    EXPECT_EQ(o->justification, 2);
+    EXPECT_EQ(o->opacity, 0.6f);
+    EXPECT_FLOAT_EQ(o->placement->fill_motion_length, 4.0f / 36.0f);
+    EXPECT_EQ(o->placement->shadow_active, 1);
+    EXPECT_EQ(o->placement->shadow_offset[0], 7.0f);
+    EXPECT_EQ(o->placement->fill_color, 0x00ABCDEFu);
+    EXPECT_EQ(o->text_code, 4);
+    EXPECT_EQ(o->frame.rotation, 0.75f);
+    EXPECT_EQ(o->frame.owner, o);
+    float a[2], c[2];
+    get_text_origin(b, a);
+    get_text_origin(o, c);
+    EXPECT_EQ(a[0], c[0]);
+    EXPECT_EQ(a[1], c[1]);
+    dispose_text_layer(other);
+}
+
 TEST(TextLayerDisposal, NullAndEmptyLayersAreSafe) {
     dispose_text_layer(nullptr);
     set_alerts_silenced(true);
