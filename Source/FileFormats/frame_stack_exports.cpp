@@ -7,6 +7,7 @@
 #include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_numbers.h"
 #include "Controls/progress_display.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_save.h"
@@ -39,22 +40,6 @@ int32_t integer_sqrt(int32_t n) {
     return r;
 }
 
-// A whole number of at most three digits with blanks around it; -1 for any other text.
-int32_t whole_number(const unsigned char* text) {
-    int i = 1;
-    const int end = text[0] + 1;
-    while (i < end && text[i] == ' ')
-        ++i;
-    int32_t value = 0;
-    int digits = 0;
-    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        if (digits == 3) return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    while (i < end && text[i] == ' ')
-        ++i;
-    return digits > 0 && i == end ? value : -1;
-}
 
 } // namespace
 
@@ -184,7 +169,7 @@ bool run_save_movie_dialog(int16_t* choice, int16_t* frames_per_second) {
         int32_t rate = *frames_per_second;
         if (chosen == movie_save_avi) {
             get_dialog_text(dialog, kRateItem, text);
-            rate = whole_number(text);
+            rate = whole_number_in_field(text, 3);
             if (rate < 1 || rate > 100) continue;
         }
         *choice = chosen;

@@ -4,6 +4,7 @@
 
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_numbers.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_palette_controls.h"
@@ -36,22 +37,6 @@ bool play_chosen(int16_t script_id) {
     return true;
 }
 
-// A whole number of at most four digits with blanks around it; -1 for any other text.
-int32_t interval_from_text(const unsigned char* text) {
-    int i = 1;
-    const int end = text[0] + 1;
-    while (i < end && text[i] == ' ')
-        ++i;
-    int32_t value = 0;
-    int digits = 0;
-    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        if (digits == 4) return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    while (i < end && text[i] == ' ')
-        ++i;
-    return digits > 0 && i == end ? value : -1;
-}
 
 } // namespace
 
@@ -87,7 +72,7 @@ void script_options_dialog() {
             set_dialog_value(dialog, item, get_dialog_value(dialog, item) ? 0 : 1);
         } else if (item == 1) {
             get_dialog_text(dialog, kIntervalItem, text);
-            const int32_t tenths = interval_from_text(text);
+            const int32_t tenths = whole_number_in_field(text, 4);
             if (tenths < 1 || tenths > kMostTenths) {
                 report_error(kBadNumber);
                 continue;
