@@ -126,6 +126,14 @@ void place_text_origin(text_block* b, Point p) {
     placement->UpdateGlyphBounds();
 }
 
+void shift_text_frame_by_layer(text_layer* layer, bool reverse) {
+    text_block* b = layer->block;
+    const float sign = reverse ? -1.0f : 1.0f;
+    const float_point o = b->frame.curve_start_point();
+    b->frame.move_curve_to({o.x + sign * layer->bounds.left, o.y + sign * layer->bounds.top});
+    b->placement->InvalidateGlyphBounds();
+}
+
 // ---- Text -------------------------------------------------------------------------------------------
 
 int32_t set_text(text_block* b, const char* characters) {
@@ -217,6 +225,19 @@ void reflow_text_layer(text_block* b) {
     b->placement->UpdateGlyphBounds();
     b->placement->InvalidateGlyphBounds();
     refresh_text_layer(b);
+}
+
+void reflow_text_layer_in(text_block* b, float_rect area) {
+    CTextPlacement* p = b->placement;
+    p->UpdateGlyphBounds();
+    p->InvalidateGlyphBounds();
+    float_rect bounds;
+    p->GetBounds(bounds);
+    union_float_rect(area, bounds);
+    update_text_layer_bounds(b);
+    p->GetBounds(bounds);
+    union_float_rect(area, bounds);
+    redraw_text_rect(b, area);
 }
 
 void relayout_text_block(text_block* b) {

@@ -38,6 +38,8 @@ void set_text_origin(text_layer* layer, int32_t dx, int32_t dy);
 // 0 when the offset is (0, 0); else moves the frame origin by it (truncated to whole pixels).
 int32_t move_text_by(text_block* b, Point offset);
 void place_text_origin(text_block* b, Point p);
+// Moves the frame origin by the layer bounds' left and top (back again with reverse); nothing is redrawn.
+void shift_text_frame_by_layer(text_layer* layer, bool reverse);
 
 // Text.
 // 0 when the characters equal the text last assigned; else assigns them (at most 1023 bytes; longer
@@ -58,6 +60,8 @@ void mirror_text(text_block* b);
 void refresh_text_layer(text_block* b);
 void reflow_text_layer(text_block* b);
 void relayout_text_block(text_block* b);
+// Reflows and redraws the union of the given area, the placement's bounds before and after.
+void reflow_text_layer_in(text_block* b, float_rect area);
 void update_text_layer_bounds(text_block* b);
 // The layer bounds for placement bounds: rounded outwards and grown by one pixel; false for empty bounds.
 bool text_layer_rect_from_bounds(const float_rect& bounds, Rect& out);

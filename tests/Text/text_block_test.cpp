@@ -438,6 +438,20 @@ TEST_F(TextBlock, CopiedSettingsMatchTheOtherBlock) {
     dispose_text_layer(other);
 }
 
+TEST_F(TextBlock, TheFrameShiftsByTheLayerPositionAndBack) {
+    layer->bounds = Rect{5, 7, 50, 70};
+    float before[2], after[2];
+    get_text_origin(b, before);
+    shift_text_frame_by_layer(layer, false);
+    get_text_origin(b, after);
+    EXPECT_EQ(after[0], before[0] + 7.0f);
+    EXPECT_EQ(after[1], before[1] + 5.0f);
+    shift_text_frame_by_layer(layer, true);
+    get_text_origin(b, after);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+}
+
 TEST(TextLayerDisposal, NullAndEmptyLayersAreSafe) {
     dispose_text_layer(nullptr);
     set_alerts_silenced(true);
