@@ -97,16 +97,23 @@ void free_geometry(list_node& head) {
     }
 }
 
-// The in-circulation slot with the smallest stamp that passes the filter; lower slots win ties.
+// The in-circulation slot with the smallest stamp that passes the filter. Several steps opened within one
+// tick share a stamp; the one handed out first is the oldest of them. Slots are reused in any order, so
+// letting the lower slot win would often discard the newest step and leave older notes to be applied
+// to a document they no longer describe.
 template <typename Filter> undo_record* oldest_slot(Filter accept) {
     undo_record* best = nullptr;
     for (int i = 0; i < kUndoPoolSize; ++i) {
         undo_record* r = &undo_pool[i];
         if (!r->in_pool || !accept(r)) continue;
-        if (best == nullptr || r->stamp < best->stamp) best = r;
+        if (best == nullptr || r->stamp < best->stamp ||
+            (r->stamp == best->stamp && static_cast<int32_t>(r->serial - best->serial) < 0))
+            best = r;
     }
     return best;
 }
+
+uint32_t g_next_serial = 0;
 
 } // namespace
 
@@ -163,6 +170,7 @@ undo_record* alloc_undo_record() {
     list_remove(as_node(r));
     zero_record(r);
     r->in_pool = 1;
+    r->serial = ++g_next_serial;
     return r;
 }
 

@@ -41,6 +41,7 @@ struct undo_record {
     undo_record* next;
     undo_record* prev;
     uint32_t stamp; // ticks when opened; eviction takes the smallest
+    uint32_t serial; // order of handing out: among equal stamps the earlier step is the older
     uint8_t layer_snapshot;
     uint8_t option_a, option_b;
     uint8_t selection_saved;

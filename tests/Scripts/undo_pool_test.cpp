@@ -87,6 +87,28 @@ TEST_F(UndoPool, SixthStepEvictsTheOldestOfAnyDocument) {
     dispose_layer(b);
 }
 
+// Steps opened within one tick share their stamp: the first of them opened is the oldest and goes first,
+// whichever slot it happens to occupy.
+TEST_F(UndoPool, EqualStampsEvictTheStepOpenedFirst) {
+    document a(make_document(100, 100));
+    std::vector<undo_record*> opened;
+    for (int i = 0; i < 5; ++i) {
+        undo_record* r = open_step(a.c, 8);
+        ASSERT_NE(r, nullptr);
+        r->command = static_cast<int16_t>(100 + i);
+        opened.push_back(r);
+    }
+    for (int i = 0; i < 3; ++i) {
+        undo_record* r = open_step(a.c, 8);
+        ASSERT_NE(r, nullptr);
+        r->command = static_cast<int16_t>(105 + i);
+    }
+    std::vector<int16_t> commands;
+    for (list_node* n = a.c->undo_list.next; n != &a.c->undo_list; n = n->next)
+        commands.push_back(reinterpret_cast<undo_record*>(n)->command);
+    EXPECT_EQ(commands, (std::vector<int16_t>{107, 106, 105, 104, 103}));
+}
+
 TEST_F(UndoPool, DepthOneKeepsOnlyTheNewestStepOfAnyDocument) {
     document a(make_document(50, 50));
     canvas* b = make_document(50, 50);
