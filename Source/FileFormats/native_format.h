@@ -50,10 +50,13 @@ constexpr uint32_t kCanvasAttributeBits = 0x3FE66666; // the float 1.8
 constexpr int kNativeMaxNesting = 32;
 
 // Resource chunk types the reader and writer handle themselves.
-constexpr uint32_t kChunkMask = 0x4D41534B;   // 'MASK'
-constexpr uint32_t kChunkLayer = 0x49504152;  // 'IPAR'
-constexpr uint32_t kChunkNote = 0x4E4F5445;   // 'NOTE'
-constexpr uint32_t kChunkLiquid = 0x4C495052; // 'LIPR'
+constexpr uint32_t kChunkMask = 0x4D41534B;        // 'MASK'
+constexpr uint32_t kChunkLayer = 0x49504152;       // 'IPAR'
+constexpr uint32_t kChunkNote = 0x4E4F5445;        // 'NOTE'
+constexpr uint32_t kChunkLiquid = 0x4C495052;      // 'LIPR'
+constexpr uint32_t kChunkText = 0x54455854;        // 'TEXT'
+constexpr uint32_t kChunkTextDepth = 0x5458474C;   // 'TXGL'
+constexpr uint32_t kChunkPluginLayer = 0x5047464C; // 'PGFL'
 
 constexpr int32_t kMaskChunkSize = 104;
 constexpr int32_t kLayerChunkSize = 544;

@@ -21,10 +21,14 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_block.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
 #include "Strokes/impasto_depth.h"
+#include "Text/text_layer.h"
+#include "Text/text_record.h"
 
 uint8_t canvas_mask_in_file = 0;
 
@@ -80,6 +84,8 @@ class native_reader {
         if (c_ && !replace_current_) dispose_picture(c_);
         if (progress_) close_progress();
         if (buffer_) free_stream_buffer();
+        // A plug-in layer still waiting for its pixels is in no list yet.
+        if (pending_plugin_) dispose_plugin_layer(pending_plugin_);
     }
     native_reader(const native_reader&) = delete;
     native_reader& operator=(const native_reader&) = delete;
@@ -117,6 +123,8 @@ class native_reader {
     }
 
     int16_t finish() {
+        // A plug-in layer whose pixels never came is a damaged file.
+        if (pending_plugin_) return kMessageDamaged;
         close_image_record(record_);
         record_ = nullptr;
         if (waiting_for_source_) waiting_for_source_->transform_state = 0;
@@ -287,10 +295,21 @@ class native_reader {
         if (int16_t m = next_record()) return m;
         const record_header& h = record_->header;
         if (h.flags & kRecordLayerMask) return read_layer_mask();
-        if (record_->rows != 0 || record_->columns != 0) return read_pixel_layer();
+        if (record_->rows != 0 || record_->columns != 0) {
+            if (discard_pending_ && !pending_plugin_) {
+                // The picture a plug-in layer was made from follows its layer; this program does not keep it.
+                discard_pending_ = false;
+                last_pixel_layer_ = nullptr;
+                return 0;
+            }
+            return read_pixel_layer();
+        }
+        // A plug-in layer's pixels come in the record right after it.
+        if (pending_plugin_) return kMessageDamaged;
+        discard_pending_ = false;
         if (h.flags & kRecordShapeLayer) return read_shape_layer();
-        if (h.flags & kRecordTextLayer) return kMessageNoShapeOrText;
-        if (h.flags & kRecordPluginLayer) return kMessageNoPlugin;
+        if (h.flags & kRecordTextLayer) return read_text_layer();
+        if (h.flags & kRecordPluginLayer) return read_plugin_layer();
         return read_group();
     }
 
@@ -427,11 +446,21 @@ class native_reader {
         const record_header& h = record_->header;
         Rect rect{h.top, h.left, 0, 0};
         if (record_->rows <= 0 || !rect_fits(rect, record_->rows, record_->columns)) return kMessageDamaged;
-        picture* l = create_layer_picture(c_, rect, 0xFF000000u);
-        if (l == nullptr) return kMessageNoLayer;
-        l->kind = (h.flags & kRecordLiquidInk)         ? picture_kind_liquid_ink
-                  : (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color
-                                                       : picture_kind_pixel;
+        picture* plugin = pending_plugin_;
+        picture* l = nullptr;
+        if (plugin) {
+            if (init_picture(plugin, record_->rows, record_->columns, 0xFF000000u) == nullptr)
+                return kMessageNoLayer;
+            // From here the layer is in the tree, which gives it up with the document on failure.
+            pending_plugin_ = nullptr;
+            l = plugin;
+        } else {
+            l = create_layer_picture(c_, rect, 0xFF000000u);
+            if (l == nullptr) return kMessageNoLayer;
+            l->kind = (h.flags & kRecordLiquidInk)         ? picture_kind_liquid_ink
+                      : (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color
+                                                           : picture_kind_pixel;
+        }
         l->preserve_transparency = (h.flags & kRecordLayerOption1) ? 1 : 0;
         l->pick_up_color = (h.flags & kRecordLayerOption2) ? 1 : 0;
         l->bounds = rect;
@@ -443,9 +472,12 @@ class native_reader {
         l->tag = h.layer_tag;
         l->tag_present = h.layer_tag >= 1 ? 1 : 0;
         // The record after a transformed layer is its source: kept by that layer, outside the tree.
-        picture* owner = waiting_for_source_;
-        waiting_for_source_ = nullptr;
-        if (owner) {
+        picture* owner = plugin ? nullptr : waiting_for_source_;
+        if (!plugin) waiting_for_source_ = nullptr;
+        if (plugin) {
+            link(l);
+            last_pixel_layer_ = l;
+        } else if (owner) {
             owner->transform_source = l;
             owner->transform[0] += int32_t(uint32_t(rect.left) << 16);
             owner->transform[1] += int32_t(uint32_t(rect.top) << 16);
@@ -475,7 +507,7 @@ class native_reader {
         if (int16_t m = read_masks_and_depth(l, row0, col0)) return m;
         l->channel_view = 0;
         l->mask_alone = 0;
-        if (!owner && (h.flags & kRecordSelected)) set_current_layer(c_, l);
+        if (plugin ? plugin_current_ : (!owner && (h.flags & kRecordSelected))) set_current_layer(c_, l);
         int16_t depth = 1;
         {
             found_chunk chunk(record_, kChunkLayer, 0);
@@ -491,15 +523,74 @@ class native_reader {
                 const auto option = get_native<int16_t>(b + kLayerOptionValue);
                 l->depth_composite_method = option >= 0 && option <= kLayerOptionMax ? option : 0;
                 name_from(l->name, b + kLayerName, kLayerNameMax);
-                if (!owner && b[kLayerTransformMode]) read_transform(l, b);
+                if (!owner && !plugin && b[kLayerTransformMode]) read_transform(l, b);
             }
         }
         if (owner) return 0;
-        nest(l, depth, new_style_);
+        // Plug-in layers hold no children of their own.
+        nest(l, depth, new_style_ && !plugin);
         if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, l, record_, h.flags);
         read_note(l);
-        realign_layer_tiles(l, c_->height, c_->width);
+        if (!plugin) realign_layer_tiles(l, c_->height, c_->width);
         return 0;
+    }
+
+    // A text layer keeps its text record in 'TEXT' and its depth in 'TXGL'; both are checked before the
+    // layer joins the tree, so a refused one leaves nothing behind.
+    int16_t read_text_layer() {
+        last_pixel_layer_ = nullptr;
+        const record_header& h = record_->header;
+        text_layer* t = create_text_layer(int32_t(uint32_t(uint16_t(h.left)) << 16),
+                                          int32_t(uint32_t(uint16_t(h.top)) << 16), c_);
+        if (t == nullptr) return kMessageNoShapeOrText;
+        int16_t depth = 0;
+        {
+            found_chunk text(record_, kChunkText, 0);
+            found_chunk depth_chunk(record_, kChunkTextDepth, 0);
+            // Every text layer is written with both; either missing, or a record its block refuses, is
+            // damage that would otherwise drop the layer and everything after it without a word.
+            if (text.h == nullptr || depth_chunk.h == nullptr || read_text_record(t->block, text.h, 0) == 0) {
+                dispose_text_layer(t);
+                return kMessageDamaged;
+            }
+            depth = std::max<int16_t>(1, read_text_depth(depth_chunk.bytes()));
+        }
+        picture* l = as_picture(t);
+        l->depth = depth;
+        update_text_layer_bounds(t->block);
+        // The layer's top-left as stored: the text's own origin is kept only to whole pixels.
+        set_text_origin(t, int32_t(uint32_t(uint16_t(h.left - l->bounds.left)) << 16),
+                        int32_t(uint32_t(uint16_t(h.top - l->bounds.top)) << 16));
+        link(l);
+        if (cancelled()) return kMessageDamaged;
+        if (h.flags & kRecordSelected) set_current_layer(c_, l);
+        nest(l, depth, false);
+        return 0;
+    }
+
+    // A plug-in layer's record holds its stored block; its pixels follow in the next pixel record.
+    int16_t read_plugin_layer() {
+        last_pixel_layer_ = nullptr;
+        if (!keep_content()) return kNoMessage;
+        plugin_layer* p = alloc_plugin_layer();
+        if (p == nullptr) return kMessageNoPlugin;
+        for (list_node* head : {&p->friskets, &p->annotations, &p->children, &p->masks})
+            list_init(head);
+        p->kind = picture_kind_plugin;
+        p->plugin_document = c_;
+        pending_plugin_ = p;
+        uint8_t first = 0, second = 0, dynamic_text = 0;
+        {
+            found_chunk block(record_, kChunkPluginLayer, 0);
+            if (block.h == nullptr || !read_plugin_layer_block(block.h, p, &first, &second, &dynamic_text))
+                return kMessageNoPlugin;
+        }
+        // Layers of the older dynamic text kind are not taken over; pixels always follow a plug-in layer.
+        if (dynamic_text || first != 1) return kMessageNoPlugin;
+        discard_pending_ = second != 0;
+        plugin_current_ = (record_->header.flags & kRecordSelected) != 0;
+        default_name(p);
+        return cancelled() ? kMessageDamaged : 0;
     }
 
     void read_transform(picture* l, const uint8_t* b) {
@@ -534,6 +625,9 @@ class native_reader {
     picture* waiting_for_source_ = nullptr;
     bool stop_early_ = false;
     std::vector<picture*> parents_;
+    picture* pending_plugin_ = nullptr;
+    bool discard_pending_ = false;
+    bool plugin_current_ = false;
 };
 
 } // namespace

@@ -20,9 +20,13 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_block.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
+#include "Text/text_layer.h"
+#include "Text/text_record.h"
 
 namespace {
 
@@ -60,6 +64,8 @@ struct chunk_block {
     explicit chunk_block(int32_t n) : h(NewHandle(n)) {
         if (h) std::memset(*h, 0, static_cast<size_t>(n));
     }
+    // Takes over a block made elsewhere.
+    explicit chunk_block(Handle taken) : h(taken) {}
     ~chunk_block() {
         if (h) free_handle(h);
     }
@@ -84,10 +90,16 @@ bool stores_pixels(const picture* p) {
     return is_pixel_layer_kind(p->kind);
 }
 
+// A plug-in layer without a picture has nothing to store and is passed over.
+bool plugin_without_picture(const picture* p) {
+    return p->kind == picture_kind_plugin && !database_is_valid(p->image_plane);
+}
+
 void collect_layers(list_node* head, int16_t depth, std::vector<walk_item>& out) {
     if (head == nullptr || head->next == nullptr) return;
     for (list_node* n = head->next; n != head; n = n->next) {
         picture* layer = as_picture(as_layer(n));
+        if (plugin_without_picture(layer)) continue;
         out.push_back({layer, depth});
         collect_layers(layer_children(layer), static_cast<int16_t>(depth + 1), out);
     }
@@ -119,10 +131,12 @@ class native_writer {
         if (!rows_.ensure(c_->width)) return kMessageNoMemory;
         collect_layers(&c_->children, 1, layers_);
         for (const walk_item& item : layers_) {
-            if (!stores_pixels(item.layer) && item.layer->kind != picture_kind_group &&
-                item.layer->kind != picture_kind_shape)
+            const int16_t kind = item.layer->kind;
+            if (!stores_pixels(item.layer) && kind != picture_kind_group && kind != picture_kind_shape &&
+                kind != picture_kind_text && kind != picture_kind_plugin)
                 return kMessageWriteFailed;
-            if (stores_pixels(item.layer)) rows_total_ += item.layer->bounds.bottom - item.layer->bounds.top;
+            if (stores_pixels(item.layer) || kind == picture_kind_plugin)
+                rows_total_ += item.layer->bounds.bottom - item.layer->bounds.top;
         }
         int64_t estimate = int64_t(c_->height) * (int64_t(c_->width) * 4 + 3) + 320;
         if (!raw_) estimate /= 3;
@@ -271,7 +285,7 @@ class native_writer {
         write_record_resource(r, block.h, kChunkNote, 0, kNoteName);
     }
 
-    void write_layer_chunk(image_record* r, const walk_item& item, bool transformed) {
+    void write_layer_chunk(image_record* r, const walk_item& item, bool transformed, bool pixels) {
         chunk_block block(kLayerChunkSize);
         if (block.h == nullptr) return;
         uint8_t* b = block.bytes();
@@ -280,7 +294,7 @@ class native_writer {
         put_native(b + kLayerDepth, item.depth);
         copy_name_into(b + kLayerName, l->name, kLayerNameMax);
         put_native(b + kLayerFlags, l->flags);
-        if (stores_pixels(l)) {
+        if (pixels) {
             put_native(b + kLayerTag, l->tag);
             put_native(b + kLayerCompositeMethod, l->composite_method);
             put_native(b + kLayerOpacity, l->opacity);
@@ -307,7 +321,60 @@ class native_writer {
         return stores_pixels(l->transform_source) ? l->transform_source : nullptr;
     }
 
-    enum class layer_role { plain, transformed, source };
+    // plugin_pixels: the record after a plug-in layer's own, holding its pixels as a pixel layer's.
+    enum class layer_role { plain, transformed, source, plugin_pixels };
+
+    // A record without rows or sections whose body is its chunks; the header is written as a placeholder.
+    image_record* begin_bodiless_record(const picture* l, uint16_t kind_flag) {
+        image_record* r = create_image_record(&file_stream, 0, 0, kNativeKindImage, 0, false, -1);
+        if (r == nullptr) return nullptr;
+        uint16_t flags = kRecordLayer | kRecordNoLevelTable | kind_flag;
+        if (l->selected) flags |= kRecordSelected;
+        r->header.version = kNativeVersionPlain;
+        r->header.flags = flags;
+        r->header.pixel_kind = kNativeKindImage;
+        r->header.levels = kNativeLevels;
+        r->header.top = l->bounds.top;
+        r->header.left = l->bounds.left;
+        uint8_t placeholder[kRecordHeaderSize] = {};
+        stream_write(&file_stream, placeholder, kRecordHeaderSize);
+        return r;
+    }
+
+    // A text layer: its text record in 'TEXT' and its depth in 'TXGL'. Without either block the layer
+    // cannot be stored, and the save fails rather than leave an unfinished record.
+    int16_t write_text_layer(const walk_item& item, bool another_follows) {
+        prepare_desired_memory();
+        const text_layer* t = as_text(item.layer);
+        if (t->block == nullptr) return kMessageWriteFailed;
+        chunk_block text(write_text_record(t->block));
+        chunk_block depth(2);
+        if (text.h == nullptr || depth.h == nullptr) return kMessageNoMemory;
+        write_text_depth(item.depth, depth.bytes());
+        image_record* r = begin_bodiless_record(item.layer, kRecordTextLayer);
+        if (r == nullptr) return kMessageNoMemory;
+        write_record_resource(r, text.h, kChunkText, 0, nullptr);
+        write_record_resource(r, depth.h, kChunkTextDepth, 0, nullptr);
+        end_record_resources(r);
+        finish_image_record(r, another_follows);
+        return 0;
+    }
+
+    // A plug-in layer: its stored block in 'PGFL', then its pixels in a pixel record of their own, which
+    // carries its name, depth and settings. Its original picture is not stored (the block says so).
+    int16_t write_plugin_layer(const walk_item& item, bool another_follows) {
+        prepare_desired_memory();
+        chunk_block block(alloc_plugin_layer_block(item.layer));
+        if (block.h == nullptr) return kMessageNoMemory;
+        std::memset(*block.h, 0, static_cast<size_t>(get_handle_size(block.h)));
+        write_plugin_layer_block(item.layer, block.h, 1, 0);
+        image_record* r = begin_bodiless_record(item.layer, kRecordPluginLayer);
+        if (r == nullptr) return kMessageNoMemory;
+        write_record_resource(r, block.h, kChunkPluginLayer, 0, nullptr);
+        end_record_resources(r);
+        finish_image_record(r, true);
+        return write_layer(item, another_follows, layer_role::plugin_pixels);
+    }
 
     // A shape layer: a record without rows whose shape data follows the header; no chunks.
     int16_t write_shape_layer(const walk_item& item, bool another_follows) {
@@ -336,6 +403,9 @@ class native_writer {
     int16_t write_layer(const walk_item& item, bool another_follows, layer_role role = layer_role::plain) {
         picture* l = item.layer;
         if (l->kind == picture_kind_shape) return write_shape_layer(item, another_follows);
+        if (l->kind == picture_kind_text) return write_text_layer(item, another_follows);
+        if (l->kind == picture_kind_plugin && role != layer_role::plugin_pixels)
+            return write_plugin_layer(item, another_follows);
         if (role == layer_role::plain) {
             if (picture* source = transform_source_of(l)) {
                 if (int16_t m = write_layer(item, true, layer_role::transformed)) return m;
@@ -343,7 +413,7 @@ class native_writer {
             }
         }
         prepare_desired_memory();
-        const bool pixels = stores_pixels(l);
+        const bool pixels = stores_pixels(l) || role == layer_role::plugin_pixels;
         const auto rows = static_cast<int16_t>(pixels ? l->bounds.bottom - l->bounds.top : 0);
         const auto columns = static_cast<int16_t>(pixels ? l->bounds.right - l->bounds.left : 0);
         if (rows < 0 || columns < 0 || (rows == 0) != (columns == 0)) return kMessageWriteFailed;
@@ -363,13 +433,14 @@ class native_writer {
             if (l->kind == picture_kind_liquid_ink) flags |= kRecordLiquidInk;
             if (l->preserve_transparency) flags |= kRecordLayerOption1;
             if (l->pick_up_color) flags |= kRecordLayerOption2;
-            if (l->kind == picture_kind_pixel) {
+            const bool image_like = l->kind == picture_kind_pixel || l->kind == picture_kind_plugin;
+            if (image_like) {
                 if (l->drawing_limited) flags |= kRecordSelectionLimit;
                 if (l->limited_mode2) flags |= kRecordSelectionOption2;
             }
             r->header.resolution = static_cast<int16_t>(l->opacity);
             // Watercolour and liquid ink layers store no tag.
-            r->header.layer_tag = l->kind == picture_kind_pixel ? l->tag : 0;
+            r->header.layer_tag = image_like ? l->tag : 0;
             if (l->wet_paint) {
                 const Rect w = l->wet_paint->GetWetRect();
                 r->header.wet_rect[0] = w.top;
@@ -394,7 +465,7 @@ class native_writer {
             write_planes(r, l, masks, depth, l->bounds.top - l->origin_v, l->bounds.left - l->origin_h);
             write_mask_chunks(r, masks);
         }
-        write_layer_chunk(r, item, role == layer_role::transformed);
+        write_layer_chunk(r, item, role == layer_role::transformed, pixels);
         if (native_document_hooks.write_layer) native_document_hooks.write_layer(c_, l, r);
         write_note(r, l);
         end_record_resources(r);

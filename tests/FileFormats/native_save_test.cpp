@@ -66,10 +66,11 @@ TEST_F(NativeSaving, AFolderThatIsNotThereFailsWithoutAFile) {
 TEST_F(NativeSaving, LayerKindsThatCannotBeStoredFailTheSave) {
     write_file_bytes("doc.riff", Bytes(10, 1));
     document_holder doc(make_document(volume_, folder_, "doc.riff", 5, 5));
-    picture* text = add_group(doc.c, "G");
-    text->kind = picture_kind_text;
+    // A kind that no layer of the file format has.
+    picture* odd = add_group(doc.c, "G");
+    odd->kind = 42;
     EXPECT_EQ(write_native_document(doc.c, false), 1);
-    text->kind = picture_kind_group;
+    odd->kind = picture_kind_group;
     EXPECT_EQ(read_file_bytes("doc.riff"), Bytes(10, 1));
     EXPECT_EQ(folder_names(), std::vector<std::string>{"doc.riff"});
 }
