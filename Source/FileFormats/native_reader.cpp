@@ -532,7 +532,36 @@ class native_reader {
         if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, l, record_, h.flags);
         read_note(l);
         if (!plugin) realign_layer_tiles(l, c_->height, c_->width);
+        if (plugin && convert_to_text_) {
+            convert_to_text_ = false;
+            take_over_dynamic_text(l);
+        }
         return 0;
+    }
+
+    // A layer of the older dynamic text kind becomes a text layer in its place, made from the text its
+    // block holds. When the text is refused the layer stays as plain pixels, since no plug-in drives it.
+    void take_over_dynamic_text(picture* l) {
+        plugin_layer* p = as_plugin_layer(l);
+        text_layer* t = create_text_layer(int32_t(uint32_t(uint16_t(l->bounds.left)) << 16),
+                                          int32_t(uint32_t(uint16_t(l->bounds.top)) << 16), c_);
+        if (t == nullptr || read_text_record(t->block, p->plugin_data, 1) == 0) {
+            if (t) dispose_text_layer(t);
+            free_handle(p->plugin_data);
+            p->plugin_data = nullptr;
+            p->kind = picture_kind_pixel;
+            return;
+        }
+        picture* text = as_picture(t);
+        update_text_layer_bounds(t->block);
+        set_text_origin(t, int32_t(uint32_t(uint16_t(l->bounds.left - text->bounds.left)) << 16),
+                        int32_t(uint32_t(uint16_t(l->bounds.top - text->bounds.top)) << 16));
+        text->depth = l->depth;
+        list_insert_after(as_node(l), as_node(text));
+        list_remove(as_node(l));
+        if (c_->current_layer == l) set_current_layer(c_, text);
+        if (last_pixel_layer_ == l) last_pixel_layer_ = nullptr;
+        dispose_layer(l);
     }
 
     // A text layer keeps its text record in 'TEXT' and its depth in 'TXGL'; both are checked before the
@@ -585,8 +614,9 @@ class native_reader {
             if (block.h == nullptr || !read_plugin_layer_block(block.h, p, &first, &second, &dynamic_text))
                 return kMessageNoPlugin;
         }
-        // Layers of the older dynamic text kind are not taken over; pixels always follow a plug-in layer.
-        if (dynamic_text || first != 1) return kMessageNoPlugin;
+        // Pixels always follow a plug-in layer, also one of the older dynamic text kind.
+        if (first != 1) return kMessageNoPlugin;
+        convert_to_text_ = dynamic_text != 0;
         discard_pending_ = second != 0;
         plugin_current_ = (record_->header.flags & kRecordSelected) != 0;
         default_name(p);
@@ -628,6 +658,7 @@ class native_reader {
     picture* pending_plugin_ = nullptr;
     bool discard_pending_ = false;
     bool plugin_current_ = false;
+    bool convert_to_text_ = false;
 };
 
 } // namespace

@@ -388,7 +388,73 @@ TEST_F(NativePluginLayers, DamagedOrUnknownBlocksRefuseTheDocumentAndLeaveNoLock
     EXPECT_NE(back.c, nullptr);
 }
 
-// Seeded byte changes inside the text and plug-in chunks: refused or read, never a crash or a leak.
+// A stored block naming the older dynamic text layer, whose plug-in no longer exists, holds a text record:
+// the document reads it as a text layer in the plug-in layer's place.
+TEST_F(NativePluginLayers, ADynamicTextLayerIsReadAsATextLayer) {
+    Bytes good;
+    {
+        document_holder doc(make_document(volume_, folder_, "dynamic.riff", 30, 40));
+        text_layer* source = add_text(doc.c, doc.c, "Older", 3, 12);
+        Handle record = write_text_record(source->block);
+        ASSERT_NE(record, nullptr);
+        Bytes data(reinterpret_cast<uint8_t*>(*record),
+                   reinterpret_cast<uint8_t*>(*record) + get_handle_size(record));
+        free_handle(record);
+        list_remove(as_node(as_picture(source)));
+        dispose_layer(as_picture(source));
+        add_plugin(doc.c, doc.c, 0, data, Rect{4, 5, 9, 15});
+        add_pixel_layer(doc.c, doc.c, Rect{1, 1, 4, 4}, picture_kind_pixel, 2);
+        good = save(doc.c, "dynamic.riff");
+    }
+    const chunk_at block = find_chunk(good, "PGFL");
+    ASSERT_NE(block.head, std::string::npos);
+    Bytes bytes = good;
+    std::memset(&bytes[block.data + kPluginBlockName], 0, kPluginBlockNameBytes);
+    std::memcpy(&bytes[block.data + kPluginBlockName], kDynamicTextPluginName,
+                std::strlen(kDynamicTextPluginName));
+    document_holder back(open_bytes(bytes));
+    ASSERT_NE(back.c, nullptr);
+    std::vector<picture*> layers = top_layers(back.c);
+    ASSERT_EQ(layers.size(), 2u);
+    ASSERT_EQ(layers[0]->kind, picture_kind_text);
+    EXPECT_STREQ(as_text(static_cast<layer_header*>(layers[0]))->block->text, "Older");
+    EXPECT_EQ(layers[1]->kind, picture_kind_pixel);
+
+    // A dynamic text block whose record is refused leaves the layer's pixels as a plain layer.
+    put_be32(bytes, block.data + kPluginBlockData + 0, 0x00040000); // version 4, total length 0
+    bytes[block.data + kPluginBlockData + 4] = 0;
+    bytes[block.data + kPluginBlockData + 5] = 60; // 60 bytes of text in a record far shorter
+    document_holder plain(open_bytes(bytes));
+    ASSERT_NE(plain.c, nullptr);
+    layers = top_layers(plain.c);
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0]->kind, picture_kind_pixel);
+    EXPECT_EQ(layers[0]->bounds.right, 15);
+}
+
+// A plug-in layer whose block says its original picture follows: that record is read past, not kept.
+TEST_F(NativePluginLayers, TheStoredOriginalPictureIsPassedOver) {
+    Bytes bytes;
+    {
+        document_holder doc(make_document(volume_, folder_, "original.riff", 20, 20));
+        add_plugin(doc.c, doc.c, 0x1, Bytes{1}, Rect{0, 0, 4, 4});
+        add_pixel_layer(doc.c, doc.c, Rect{2, 2, 6, 6}, picture_kind_pixel, 5);
+        add_pixel_layer(doc.c, doc.c, Rect{3, 3, 7, 9}, picture_kind_pixel, 6);
+        bytes = save(doc.c, "original.riff");
+    }
+    const chunk_at block = find_chunk(bytes, "PGFL");
+    ASSERT_NE(block.head, std::string::npos);
+    bytes[block.data + kPluginBlockSecondFlag] = 1;
+    document_holder back(open_bytes(bytes));
+    ASSERT_NE(back.c, nullptr);
+    std::vector<picture*> layers = top_layers(back.c);
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0]->kind, picture_kind_plugin);
+    EXPECT_EQ(layers[1]->bounds.right, 9);
+}
+
+// Seeded byte changes inside the text and plug-in chunks, and every truncation of the layer records:
+// refused or read, never a crash or a leak.
 TEST_F(NativePluginLayers, RandomChangesInTheChunksNeverCrash) {
     Bytes good;
     {
@@ -411,6 +477,13 @@ TEST_F(NativePluginLayers, RandomChangesInTheChunksNeverCrash) {
             if (opened) dispose_picture(opened);
             EXPECT_EQ(fake.plugin->module.lock_count, locks);
         }
+    }
+    // Every cut through the layer records: refused or read up to the cut, with no lock left over.
+    for (size_t cut = be32(good, kNextRecordAt); cut < good.size(); ++cut) {
+        canvas* opened = open_bytes(Bytes(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+        if (opened) dispose_picture(opened);
+        ASSERT_EQ(fake.plugin->module.lock_count, locks) << "cut at " << cut;
+        ASSERT_EQ(update_rect_layer_count, counted_before) << "cut at " << cut;
     }
 }
 
