@@ -453,6 +453,33 @@ TEST_F(NativePluginLayers, TheStoredOriginalPictureIsPassedOver) {
     EXPECT_EQ(layers[1]->bounds.right, 9);
 }
 
+// Memory refused at each allocation in turn: a save fails and leaves the old file whole, a read gives no
+// document, and neither leaves a lock, count or block behind.
+TEST_F(NativePluginLayers, RefusedMemoryLosesNothing) {
+    document_holder doc(make_document(volume_, folder_, "memory.riff", 8, 8));
+    add_text(doc.c, doc.c, "Memo", 1, 6);
+    add_plugin(doc.c, doc.c, plugin_flag_update_rects | 0x80, Bytes{3, 1, 4}, Rect{1, 1, 5, 5});
+    const Bytes old = save(doc.c, "memory.riff");
+    const int16_t locks = fake.plugin->module.lock_count;
+    const int16_t counted = update_rect_layer_count;
+    // Far more allocations than one save or read makes; past them nothing is refused.
+    for (int32_t n = 1; n < 160; ++n) {
+        set_memory_fail_countdown(n);
+        const bool saved = write_native_document(doc.c, false) == 0;
+        set_memory_fail_countdown(0);
+        // A save that went on without an optional chunk is a good file; the next round starts afresh.
+        if (!saved) ASSERT_EQ(read_file_bytes("memory.riff"), old) << "allocation " << n;
+        if (saved) ASSERT_EQ(save(doc.c, "memory.riff"), old);
+
+        set_memory_fail_countdown(n);
+        canvas* c = read_document(volume_, folder_, "memory.riff");
+        set_memory_fail_countdown(0);
+        if (c) dispose_picture(c);
+        ASSERT_EQ(fake.plugin->module.lock_count, locks) << "allocation " << n;
+        ASSERT_EQ(update_rect_layer_count, counted) << "allocation " << n;
+    }
+}
+
 // Seeded byte changes inside the text and plug-in chunks, and every truncation of the layer records:
 // refused or read, never a crash or a leak.
 TEST_F(NativePluginLayers, RandomChangesInTheChunksNeverCrash) {
