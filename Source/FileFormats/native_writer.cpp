@@ -90,9 +90,12 @@ bool stores_pixels(const picture* p) {
     return is_pixel_layer_kind(p->kind);
 }
 
-// A plug-in layer without a picture has nothing to store and is passed over.
+// A plug-in layer without a picture, or with empty bounds, has no pixel record to follow its own and is
+// passed over: a reader would wait for pixels that never come.
 bool plugin_without_picture(const picture* p) {
-    return p->kind == picture_kind_plugin && !database_is_valid(p->image_plane);
+    return p->kind == picture_kind_plugin &&
+           (!database_is_valid(p->image_plane) || p->bounds.bottom <= p->bounds.top ||
+            p->bounds.right <= p->bounds.left);
 }
 
 void collect_layers(list_node* head, int16_t depth, std::vector<walk_item>& out) {

@@ -388,6 +388,23 @@ TEST_F(NativePluginLayers, DamagedOrUnknownBlocksRefuseTheDocumentAndLeaveNoLock
     EXPECT_NE(back.c, nullptr);
 }
 
+// A plug-in layer that has no picture yet has nothing to store: the save passes over it.
+TEST_F(NativePluginLayers, APluginLayerWithoutAPictureIsPassedOver) {
+    document_holder doc(make_document(volume_, folder_, "empty.riff", 10, 10));
+    add_pixel_layer(doc.c, doc.c, Rect{1, 1, 3, 3}, picture_kind_pixel, 1);
+    plugin_layer* empty = alloc_plugin_layer();
+    ASSERT_NE(empty, nullptr);
+    for (list_node* head : {&empty->friskets, &empty->annotations, &empty->children, &empty->masks})
+        list_init(head);
+    empty->kind = picture_kind_plugin;
+    append(doc.c, empty);
+    const Bytes bytes = save(doc.c, "empty.riff");
+    EXPECT_EQ(find_chunk(bytes, "PGFL").head, std::string::npos);
+    document_holder back(read_document(volume_, folder_, "empty.riff"));
+    ASSERT_NE(back.c, nullptr);
+    EXPECT_EQ(top_layers(back.c).size(), 1u);
+}
+
 // A stored block naming the older dynamic text layer, whose plug-in no longer exists, holds a text record:
 // the document reads it as a text layer in the plug-in layer's place.
 TEST_F(NativePluginLayers, ADynamicTextLayerIsReadAsATextLayer) {
