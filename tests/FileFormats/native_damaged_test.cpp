@@ -6,13 +6,17 @@
 #include <random>
 
 #include "Controls/alerts.h"
+#include "DrawKit/font_manager.h"
 #include "FileFormats/image_record.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
 #include "native_test_support.h"
+#include "support/fake_layer_plugin.h"
 
 using namespace nativetest;
 
@@ -36,13 +40,19 @@ class DamagedNativeDocuments : public StreamFixture {
         StreamFixture::SetUp();
         ensure_library();
         set_alerts_silenced(true);
+        font_manager_add("Alpha Sans", 0);
     }
     void TearDown() override {
         set_alerts_silenced(false);
+        font_manager_clear();
         StreamFixture::TearDown();
     }
 
-    // A small document with a layer, a layer mask, a group, mask channels and a shape, as file bytes.
+    // The plug-in that the document's plug-in layer names.
+    fakeplugin::registered fake_;
+
+    // A small document with a layer, a layer mask, a group, mask channels, a text layer, a plug-in layer
+    // and a shape, as file bytes.
     Bytes small_document(bool raw) {
         document_holder doc(make_document(volume_, folder_, "small.riff", 4, 6));
         doc.c->header_byte = raw ? 1 : 0;
@@ -50,6 +60,15 @@ class DamagedNativeDocuments : public StreamFixture {
         picture* g = add_group(doc.c, "G");
         picture* l = add_pixel_layer(doc.c, g, Rect{1, 2, 4, 6}, picture_kind_pixel, 4);
         new_layer_mask(l, Rect{1, 2, 3, 5}, 9);
+        text_layer* text = create_text_layer(1 << 16, 3 << 16, doc.c);
+        set_text(text->block, "Ab");
+        update_text_layer_bounds(text->block);
+        list_insert_after(doc.c->children.prev, as_node(as_picture(text)));
+        plugin_layer* plugin = fakeplugin::make_layer(fake_.plugin, 2, 3, 0x80, false);
+        hold_plugin_lock(fake_.plugin);
+        plugin->plugin_data = NewHandle(3);
+        std::memcpy(*plugin->plugin_data, "abc", 3);
+        list_insert_after(doc.c->children.prev, as_node(static_cast<picture*>(plugin)));
         // Last, a shape layer with a note, so that damage reaches its data too.
         shape_layer* shape = new_shape_layer();
         shape->path = new_frisket();
