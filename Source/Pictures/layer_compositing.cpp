@@ -16,6 +16,7 @@
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_drawing.h"
 #include "Text/text_layer.h"
 
 uint32_t g_outside_color = 0x606060;
@@ -160,12 +161,33 @@ void composite_layer_row(picture* layer, int row, int column, int count, uint32_
 }
 
 bool composited_kind(const picture* l) {
-    // Text layers draw through the text code, which has no glyph renderer yet.
-    return l->kind != picture_kind_group && l->kind != picture_kind_text;
+    return l->kind != picture_kind_group;
 }
 
 bool is_shape(const picture* l) {
     return l->kind == picture_kind_shape;
+}
+
+bool is_text(const picture* l) {
+    return l->kind == picture_kind_text;
+}
+
+// A text layer draws itself over a block of out (rows rows of row_length pixels covering the canvas
+// rectangle area), over the part of the block that its bounds (and limit, when given) cover.
+void composite_text_block(picture* l, const Rect& area, uint32_t* out, int rows, int row_length,
+                          const Rect* limit = nullptr) {
+    Rect part{std::max(area.top, l->bounds.top), std::max(area.left, l->bounds.left),
+              std::min(area.bottom, l->bounds.bottom), std::min(area.right, l->bounds.right)};
+    if (limit != nullptr)
+        part = Rect{std::max(part.top, limit->top), std::max(part.left, limit->left),
+                    std::min(part.bottom, limit->bottom), std::min(part.right, limit->right)};
+    if (part.top >= part.bottom || part.left >= part.right) return;
+    const float_affine to_block{1, 0, 0, 1, -static_cast<float>(area.left), -static_cast<float>(area.top)};
+    const Rect in_block{
+        static_cast<int16_t>(part.top - area.top), static_cast<int16_t>(part.left - area.left),
+        static_cast<int16_t>(part.bottom - area.top), static_cast<int16_t>(part.right - area.left)};
+    draw_text_layer_pixels(as_text(static_cast<layer_header*>(l))->block, to_block, out, rows, row_length,
+                           in_block);
 }
 
 // How a compositor takes a shape: from its renditions when it has them, or drawn from its outline.
@@ -289,10 +311,13 @@ void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count,
     if (!buffers_ready()) return;
     const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
     walk_layers(c, nullptr, [&](picture* l) {
-        if (!is_shape(l))
+        if (is_text(l)) {
+            if (shape_shown(l, vector_fast_path)) composite_text_block(l, area, out, 1, count);
+        } else if (!is_shape(l)) {
             composite_layer_row(l, row, column, count, out, true);
-        else if (shape_shown(l, vector_fast_path))
+        } else if (shape_shown(l, vector_fast_path)) {
             composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
+        }
     });
     shade_composite_row(c, nullptr, row, column, count, out);
 }
@@ -304,6 +329,10 @@ void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t c
     walk_layers(c, nullptr, [&](picture* l) {
         if (is_shape(l)) {
             composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
+            return;
+        }
+        if (is_text(l)) {
+            composite_text_block(l, area, out, 1, count);
             return;
         }
         const uint8_t view = l->channel_view;
@@ -366,7 +395,9 @@ void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t cou
     }
     const Rect area{row, column, static_cast<int16_t>(row + count), static_cast<int16_t>(column + 1)};
     walk_layers(c, nullptr, [&](picture* l) {
-        if (!is_shape(l))
+        if (is_text(l))
+            composite_text_block(l, area, out, count, 1);
+        else if (!is_shape(l))
             column_of_layer(l, row, column, count, out);
         else if (shape_shown(l, vector_fast_path))
             composite_shape_block(l, area, out, count, 1, shape_source::renditions_first);
@@ -387,6 +418,8 @@ void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int1
     walk_layers(c, stop_layer, [&](picture* l) {
         if (is_shape(l))
             composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
+        else if (is_text(l))
+            composite_text_block(l, area, out, 1, count);
         else
             composite_layer_row(l, row, column, count, out, false);
     });
@@ -413,6 +446,8 @@ void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, i
     walk_layers(c, stop_layer, [&](picture* l) {
         if (is_shape(l))
             composite_shape_block(l, area, out, count, 1, shape_source::renditions_first);
+        else if (is_text(l))
+            composite_text_block(l, area, out, count, 1);
         else
             column_of_layer(l, row, column, count, out);
     });
@@ -424,10 +459,14 @@ void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count
     for (int i = 0; i < rows; ++i)
         fetch_canvas_row(c, static_cast<int16_t>(rect->top + i), rect->left, count, out + i * count);
     walk_layers(c, nullptr, [&](picture* l) {
+        const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
+                        static_cast<int16_t>(rect->left + count)};
         if (is_shape(l)) {
-            const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
-                            static_cast<int16_t>(rect->left + count)};
             composite_shape_block(l, area, out, rows, count, shape_source::outline_only);
+            return;
+        }
+        if (is_text(l)) {
+            composite_text_block(l, area, out, rows, count);
             return;
         }
         const int top = std::max<int>(rect->top, l->bounds.top);
@@ -467,13 +506,18 @@ void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t coun
     }
     const auto* channel = static_cast<const channel_entry*>(c->current_channel);
     walk_layers(c, nullptr, [&](picture* l) {
+        const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
+                        static_cast<int16_t>(rect->left + count)};
+        const Rect inside{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                          static_cast<int16_t>(right)};
+        // Vector layers are drawn only over the part inside the canvas; the rest of out holds the
+        // outside colour.
         if (is_shape(l)) {
-            const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
-                            static_cast<int16_t>(rect->left + count)};
-            const Rect inside{static_cast<int16_t>(top), static_cast<int16_t>(left),
-                              static_cast<int16_t>(bottom), static_cast<int16_t>(right)};
-            // Drawn only over the part inside the canvas; the rest of out holds the outside colour.
             composite_shape_block(l, area, out, rows, count, shape_source::outline_only, &inside);
+            return;
+        }
+        if (is_text(l)) {
+            composite_text_block(l, area, out, rows, count, &inside);
             return;
         }
         uint32_t* a = row_a();

@@ -16,6 +16,9 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_block.h"
+#include "Text/text_drawing.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -287,6 +290,26 @@ void CShapeThumbnail::RenderRow(int16_t v, int16_t h, int16_t count, uint32_t* o
                    static_cast<int16_t>(start - h), out);
 }
 
+void CTextThumbnail::RenderRow(int16_t v, int16_t h, int16_t count, uint32_t* out) {
+    auto* l = static_cast<layer_header*>(item_);
+    if (v < l->bounds.top || v >= l->bounds.bottom) return;
+    const int16_t start = std::max<int16_t>(h, l->bounds.left);
+    const int16_t end = static_cast<int16_t>(std::min<int32_t>(h + count, l->bounds.right));
+    if (end <= start) return;
+    text_block* b = as_text(l)->block;
+    if (b == nullptr) return;
+    // The thumbnail shows the text itself, whatever opacity and method it is composited with.
+    const float opacity = b->opacity;
+    const int16_t method = b->composite_method;
+    b->opacity = 1.0f;
+    b->composite_method = 0;
+    const float_affine to_row{1, 0, 0, 1, -static_cast<float>(h), -static_cast<float>(v)};
+    draw_text_layer_pixels(b, to_row, out + h, 1, count,
+                           Rect{0, static_cast<int16_t>(start - h), 1, static_cast<int16_t>(end - h)});
+    b->opacity = opacity;
+    b->composite_method = method;
+}
+
 void CShapeThumbnail::RenderLayerRow(int16_t v, int16_t h, int16_t count, int16_t, int16_t column, int16_t n,
                                      int16_t, uint32_t* out) {
     shape_layer* shape = as_shape(static_cast<layer_header*>(item_));
@@ -387,10 +410,11 @@ pixmap32* get_layer_thumbnail(picture* layer, int16_t size) {
     if (layer->is_canvas) return thumbnail_of<CCanvasThumbnail>(layer, size);
     switch (layer->kind) {
     case picture_kind_group:
-    case picture_kind_text:
         return nullptr;
     case picture_kind_shape:
         return thumbnail_of<CShapeThumbnail>(layer, size);
+    case picture_kind_text:
+        return thumbnail_of<CTextThumbnail>(layer, size);
     default:
         return thumbnail_of<CLayerThumbnail>(layer, size);
     }

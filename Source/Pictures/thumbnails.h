@@ -110,6 +110,15 @@ class CShapeThumbnail : public CLayerThumbnailBase {
                         int16_t offset, uint32_t* out) override;
 };
 
+// A text layer: its text drawn at its plain appearance (full opacity, the normal method) into the row.
+class CTextThumbnail : public CLayerThumbnailBase {
+  public:
+    using CLayerThumbnailBase::CLayerThumbnailBase;
+    // A text layer has no plane of its own: the row is clipped to its bounds only.
+    void RenderRow(int16_t v, int16_t h, int16_t count, uint32_t* out) override;
+    void RenderLayerRow(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, uint32_t*) override {}
+};
+
 struct thumbnail_cache {
     std::map<const void*, std::map<int16_t, CThumbnail*>> items;
     std::map<int16_t, CDocumentThumbnail*> documents;
@@ -121,8 +130,7 @@ void delete_thumbnail_cache(thumbnail_cache* cache);
 CThumbnail* find_thumbnail(const void* item, int16_t size);
 bool thumbnail_missing(const void* item, int16_t size);
 void add_thumbnail(CThumbnail* thumbnail, const void* item, int16_t size);
-// A canvas, a pixel, plug-in, watercolour, liquid ink or shape layer; groups have none, and text
-// layers wait for the text code's glyph renderer (null for them too).
+// A canvas, a pixel, plug-in, watercolour, liquid ink, shape or text layer; groups have none (null).
 pixmap32* get_layer_thumbnail(picture* layer, int16_t size);
 pixmap32* get_user_mask_thumbnail(mask_channel* mask, int16_t size);
 pixmap32* get_layer_mask_thumbnail(mask_channel* mask, int16_t size);
