@@ -252,9 +252,12 @@ class RIP_EXPORT IPictureDatabase {
     IPictureDatabase* alias_partner = nullptr;
     IPictureDatabase* alias_source = nullptr;
 
-    IPictureDatabase() = default;
-    IPictureDatabase(const IPictureDatabase&) = default;
+    // Every database object is known to the library while it exists, so that a partner in tile sharing
+    // can tell whether the other side is still there before it follows the pointer.
+    IPictureDatabase();
+    IPictureDatabase(const IPictureDatabase& other);
     IPictureDatabase& operator=(const IPictureDatabase&) = default;
+    ~IPictureDatabase();
 
     // Creation and release.
     bool new_database(short width, short height, uint32_t constant, tile_data_type type, double min,
@@ -342,6 +345,9 @@ class RIP_EXPORT IPictureDatabase {
                            gft_types kind);
     bool fill_from_partner(ITile* tile, ITileControl& cell, int index, bool wait);
     void load_lost_alias(ITile* tile, ITileControl& cell);
+    // Before this database goes: a copy that still shares tiles hands them back to the live database,
+    // and a live database lets its copy know that it has gone.
+    void unlink_alias_partners();
 };
 
 // Pointers straight into the tiles of one row run; the tiles stay locked until reuse or destruction.

@@ -3,7 +3,14 @@
 
 #include "GessaryRIPLib/rip_internal.h"
 
+#include <unordered_set>
+
 namespace {
+
+std::unordered_set<const IPictureDatabase*>& existing_databases() {
+    static auto* set = new std::unordered_set<const IPictureDatabase*>;
+    return *set;
+}
 
 constexpr double kIntegerRange = 2147483647.0;
 constexpr double kFloatRange = 3.4028234663852886e38;
@@ -67,8 +74,37 @@ void IPictureDatabase::release_cell(ITileControl& cell) {
     tm.free_tile_in_temp_file(&cell);
 }
 
+bool rip::database_exists(const IPictureDatabase* db) {
+    return db != nullptr && existing_databases().count(db) != 0;
+}
+
+IPictureDatabase::IPictureDatabase() {
+    existing_databases().insert(this);
+}
+
+IPictureDatabase::IPictureDatabase(const IPictureDatabase& other)
+    : ready(other.ready), data_type(other.data_type), tiles_across(other.tiles_across),
+      tiles_down(other.tiles_down), range_min(other.range_min), range_max(other.range_max),
+      base_value(other.base_value), cells(other.cells), alias_partner(other.alias_partner),
+      alias_source(other.alias_source) {
+    existing_databases().insert(this);
+}
+
+IPictureDatabase::~IPictureDatabase() {
+    existing_databases().erase(this);
+}
+
+void IPictureDatabase::unlink_alias_partners() {
+    if (rip::database_exists(alias_source) && alias_source->alias_partner == this) cleanup_aliased_pdb();
+    alias_source = nullptr;
+    if (rip::database_exists(alias_partner) && alias_partner->alias_source == this)
+        alias_partner->alias_source = nullptr;
+    alias_partner = nullptr;
+}
+
 void IPictureDatabase::dispose_database() {
     if (!ready) return;
+    unlink_alias_partners();
     free_database();
     delete[] cells;
     cells = nullptr;

@@ -63,5 +63,7 @@ inline void fill_words(uint32_t* dst, uint32_t value, size_t n) {
 
 // True while reads ahead may be started (the asynchronous slots could be set up).
 bool async_mode();
+// Whether the object is a database that exists now (made and not yet destroyed).
+bool database_exists(const IPictureDatabase* db);
 
 } // namespace rip

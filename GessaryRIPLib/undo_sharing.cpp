@@ -119,7 +119,8 @@ bool IPictureDatabase::alias_db(bool share, IPictureDatabase* undo, int first_ro
 
 int32_t IPictureDatabase::cleanup_aliased_pdb() {
     IPictureDatabase* live = alias_source;
-    if (live == nullptr || live->alias_partner == nullptr) return 0;
+    // The live database may have gone while this copy was kept: its tiles are then this copy's alone.
+    if (!rip::database_exists(live) || live->alias_partner == nullptr) return 0;
     live->alias_partner = nullptr;
     int32_t failures = 0;
     int32_t kept = 0;

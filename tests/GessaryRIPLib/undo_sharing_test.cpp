@@ -111,6 +111,42 @@ TEST_F(UndoSharingTest, WrittenCellStaysWithUndoTheRestIsHandedBack) {
     EXPECT_EQ(count_pattern_errors(live, 720, 480, 4), 1);
 }
 
+// Either side of a sharing pair may go first: the copy keeps what it holds when the live database goes,
+// and the live database gets its tiles back when the copy goes.
+TEST_F(UndoSharingTest, EitherSideOfASharedPairCanGoFirst) {
+    make_pair(8);
+    open_temp_file();
+    ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 2));
+    paint(250, 490, 0x5u);
+    dispose(live);
+    live = nullptr;
+    EXPECT_EQ(undo->alias_source, nullptr);
+    EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+    evict_all();
+    EXPECT_EQ(undo->GetPixel(250, 490), pattern(250, 490, 8));
+
+    make_pair(9);
+    open_temp_file();
+    ASSERT_TRUE(live->alias_db(true, undo, 0, 0, 1, 2));
+    dispose(undo);
+    undo = nullptr;
+    EXPECT_EQ(live->alias_partner, nullptr);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(live->GetTileControl(i)->IsAliased()) << i;
+    evict_all();
+    EXPECT_EQ(count_pattern_errors(live, 720, 480, 9), 0);
+}
+
+// A copy made without sharing outlives its live database, and committing it later touches nothing gone.
+TEST_F(UndoSharingTest, ACopyOutlivesItsLiveDatabase) {
+    make_pair(10);
+    ASSERT_TRUE(live->alias_db(false, undo, 0, 0, 1, 2));
+    dispose(live);
+    live = nullptr;
+    EXPECT_EQ(undo->cleanup_aliased_pdb(), 0);
+    EXPECT_EQ(undo->GetPixel(3, 4), pattern(3, 4, 10));
+}
+
 TEST_F(UndoSharingTest, CombinedReadGivesTheRowAsItWas) {
     make_pair(5);
     open_temp_file();
