@@ -327,7 +327,8 @@ class native_writer {
     // plugin_pixels: the record after a plug-in layer's own, holding its pixels as a pixel layer's.
     enum class layer_role { plain, transformed, source, plugin_pixels };
 
-    // A record without rows or sections whose body is its chunks; the header is written as a placeholder.
+    // A record without rows or sections: its body is its chunks (or a shape's data); the header is written
+    // as a placeholder.
     image_record* begin_bodiless_record(const picture* l, uint16_t kind_flag) {
         image_record* r = create_image_record(&file_stream, 0, 0, kNativeKindImage, 0, false, -1);
         if (r == nullptr) return nullptr;
@@ -385,18 +386,8 @@ class native_writer {
         const shape_layer* shape = as_shape(item.layer);
         std::vector<uint8_t> data;
         append_shape_entry(data, shape, item.depth);
-        image_record* r = create_image_record(&file_stream, 0, 0, kNativeKindImage, 0, false, -1);
+        image_record* r = begin_bodiless_record(item.layer, kRecordShapeLayer);
         if (r == nullptr) return kMessageNoMemory;
-        uint16_t flags = kRecordLayer | kRecordNoLevelTable | kRecordShapeLayer;
-        if (shape->selected) flags |= kRecordSelected;
-        r->header.version = kNativeVersionPlain;
-        r->header.flags = flags;
-        r->header.pixel_kind = kNativeKindImage;
-        r->header.levels = kNativeLevels;
-        r->header.top = shape->bounds.top;
-        r->header.left = shape->bounds.left;
-        uint8_t placeholder[kRecordHeaderSize] = {};
-        stream_write(&file_stream, placeholder, kRecordHeaderSize);
         stream_write(&file_stream, data.data(), static_cast<int32_t>(data.size()));
         end_record_resources(r);
         finish_image_record(r, another_follows);

@@ -485,8 +485,11 @@ TEST_F(NativePluginLayers, RefusedMemoryLosesNothing) {
         const bool saved = write_native_document(doc.c, false) == 0;
         set_memory_fail_countdown(0);
         // A save that went on without an optional chunk is a good file; the next round starts afresh.
-        if (!saved) ASSERT_EQ(read_file_bytes("memory.riff"), old) << "allocation " << n;
-        if (saved) ASSERT_EQ(save(doc.c, "memory.riff"), old);
+        if (!saved) {
+            ASSERT_EQ(read_file_bytes("memory.riff"), old) << "allocation " << n;
+        } else {
+            ASSERT_EQ(save(doc.c, "memory.riff"), old);
+        }
 
         set_memory_fail_countdown(n);
         canvas* c = read_document(volume_, folder_, "memory.riff");
