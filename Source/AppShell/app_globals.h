@@ -11,6 +11,7 @@
 
 struct window_record;
 struct canvas;
+struct dar_menu;
 
 struct shell_globals {
     char startup_folder[256];      // current directory at entry
@@ -39,6 +40,9 @@ struct app_state {
     uint8_t application_active;
     uint8_t no_document_opened_yet;
     uint8_t menu_bar_dirty;
+    uint8_t menus_modal;       // a modal dialog or a playing script holds the menus
+    uint8_t menu_capture_mode; // a custom palette waits for a menu choice
+    dar_menu* menu_1;          // the application menu, kept by start-up
     uint8_t help_page_pending;
     uint8_t redraw_after_stroke;
     uint8_t stroke_finished_redraw;

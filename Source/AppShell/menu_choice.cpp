@@ -14,7 +14,6 @@ void do_menu_choice(int32_t choice, uint16_t modifiers, int32_t flag) {
     ++g_choices;
 }
 
-void update_last_effect_items() {}
 void update_edit_menu() {}
 void open_help_page(int16_t page) { (void)page; }
 uint32_t menu_choice_count() { return g_choices; }

@@ -6,8 +6,12 @@
 
 // Handles a packed menu choice (menu id << 16 | item) with the event's modifiers.
 void do_menu_choice(int32_t choice, uint16_t modifiers, int32_t flag);
-// Refreshes the "Last Effect" items of the menus.
+// Brings the menus back to what the program's state offers, unless a modal dialog, a playing script or
+// a menu capture holds them (menu_modal_state.cpp).
 void update_last_effect_items();
+// True disables the menus for a modal dialog or a playing script and sets the modal flag; false clears
+// the flag and brings the menus back (menu_modal_state.cpp).
+void set_modal_menu_state(bool on);
 // Refreshes the Edit menu before it opens.
 void update_edit_menu();
 // Opens a help page by its item number.

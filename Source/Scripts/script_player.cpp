@@ -4,6 +4,7 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_script_library.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/ring_list.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
@@ -231,6 +232,7 @@ bool start_playback(int16_t script_id, int16_t chain_kind) {
 
 bool end_playback(bool all) {
     if (ending_playback || !playback_stack || is_network_session(playback_stack->session)) return true;
+    set_modal_menu_state(false);
     ending_playback = 1;
     bool result = playback_stopped == 0;
     for (;;) {

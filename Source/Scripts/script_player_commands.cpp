@@ -28,7 +28,10 @@ constexpr int32_t kMostTenths = 1000;
 bool play_chosen(int16_t script_id) {
     if (script_id < 0) return false;
     end_playback(true);
+    set_modal_menu_state(true);
     if (!start_playback(script_id, chain_kind_script)) {
+        // Nothing plays, so nothing would ever give the menus back.
+        set_modal_menu_state(false);
         // What played before has ended all the same: the palette must not show it playing.
         if (!playback_stack) reset_playback_buttons();
         return false;
