@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/byte_fields.h"
 #include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
 #include "FileFormats/saved_sf_state.h"
@@ -48,20 +49,10 @@ class PrefsFileScope {
     bool open_ = false;
 };
 
-uint16_t get16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
+constexpr auto get16 = le_get16;
+constexpr auto get32 = le_get32;
+constexpr auto put16 = le_put16;
+constexpr auto put32 = le_put32;
 
 const uint8_t kEmptyName[1] = {0};
 

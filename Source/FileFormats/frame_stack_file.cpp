@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/byte_fields.h"
 #include "Controls/alerts.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/frame_stack_pixels.h"
@@ -29,24 +30,19 @@ uint32_t g_temporary_serial = 0;
 // ---- Header fields in either byte order ----
 
 void put16(uint8_t* p, uint16_t v, bool big) {
-    p[big ? 0 : 1] = uint8_t(v >> 8);
-    p[big ? 1 : 0] = uint8_t(v);
+    big ? be_put16(p, v) : le_put16(p, v);
 }
 
 void put32(uint8_t* p, uint32_t v, bool big) {
-    for (int k = 0; k < 4; ++k)
-        p[big ? 3 - k : k] = uint8_t(v >> (8 * k));
+    big ? be_put32(p, v) : le_put32(p, v);
 }
 
 uint16_t get16(const uint8_t* p, bool big) {
-    return big ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);
+    return big ? be_get16(p) : le_get16(p);
 }
 
 uint32_t get32(const uint8_t* p, bool big) {
-    uint32_t v = 0;
-    for (int k = 0; k < 4; ++k)
-        v |= uint32_t(p[big ? 3 - k : k]) << (8 * k);
-    return v;
+    return big ? be_get32(p) : le_get32(p);
 }
 
 bool is_big_endian(const frame_stack* stack) {

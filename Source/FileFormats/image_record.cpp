@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "AppShell/byte_fields.h"
 #include "AppShell/resource_byte_order.h"
 #include "FileFormats/row_coding.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -12,20 +13,10 @@
 
 namespace {
 
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-void put32(uint8_t* p, uint32_t v) {
-    put16(p, static_cast<uint16_t>(v >> 16));
-    put16(p + 2, static_cast<uint16_t>(v));
-}
+constexpr auto get16 = be_get16;
+constexpr auto get32 = be_get32;
+constexpr auto put16 = be_put16;
+constexpr auto put32 = be_put32;
 
 bool four_byte_kind(int16_t kind) {
     return kind == 5 || kind == 7 || kind == 9;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AppShell/byte_fields.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/frisket.h"
@@ -23,22 +24,10 @@ constexpr int kCurvePieces = 16;
 constexpr int32_t kMaxPolygonPoints = 32767;
 constexpr int kNoteBytes = 256;
 
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-void put32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+constexpr auto put16 = be_put16;
+constexpr auto put32 = be_put32;
+constexpr auto get16 = be_get16;
+constexpr auto get32 = be_get32;
 
 const frisket_point* polygon(const shape_layer* shape, int32_t* n) {
     *n = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AppShell/byte_fields.h"
 #include "DrawKit/font_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -18,16 +19,10 @@ constexpr int32_t kVersion1TextStart = 68;
 constexpr int32_t kFontNameMax = 64;
 
 void put16(uint8_t* p, int16_t v) {
-    p[0] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-    p[1] = static_cast<uint8_t>(v);
+    be_put16(p, static_cast<uint16_t>(v));
 }
 
-void put32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
+constexpr auto put32 = be_put32;
 
 void putf(uint8_t* p, float f) {
     uint32_t v;
@@ -36,12 +31,10 @@ void putf(uint8_t* p, float f) {
 }
 
 int16_t get16(const uint8_t* p) {
-    return static_cast<int16_t>((p[0] << 8) | p[1]);
+    return static_cast<int16_t>(be_get16(p));
 }
 
-uint32_t get32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
+constexpr auto get32 = be_get32;
 
 float getf(const uint8_t* p) {
     const uint32_t v = get32(p);
