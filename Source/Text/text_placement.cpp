@@ -469,29 +469,38 @@ text_layer* layer_of(const CTextPlacement* p) {
     return p->owner != nullptr ? p->owner->layer : nullptr;
 }
 
+// Whether the text stays within its buffer once the selection is replaced by extra bytes. A character
+// that would not fit is refused before anything is recorded or deleted.
+bool replacement_fits(const CTextPlacement* p, int32_t extra, bool japanese) {
+    return text_byte_count(p, 0, p->glyph_array.count, japanese) -
+               text_byte_count(p, p->sel_start, p->sel_end, japanese) + extra <=
+           text_buffer_size - 1;
+}
+
+// Opens the typing step when recording, and deletes the selection that the typing replaces, noting the
+// characters it held.
+void begin_typing(CTextPlacement* p, bool record) {
+    if (record) begin_command_undo(310);
+    if (p->sel_start == p->sel_end) return;
+    if (record) {
+        char bytes[text_buffer_size];
+        p->GetTextBytes(p->sel_start, p->sel_end, bytes, text_buffer_size);
+        undo_note_text_deleted(layer_of(p), static_cast<int16_t>(p->sel_start),
+                               static_cast<int16_t>(p->sel_end), bytes);
+    }
+    p->DeleteSelection();
+}
+
 } // namespace
 
 int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool record) {
     if (ch == 13) return InsertLineBreak(record) ? 1 : -1;
     const auto code = static_cast<uint32_t>(ch);
     const bool japanese = QXIsJapanSystem();
-    // The text must stay within its 1023 bytes: a character that would not fit is refused before
-    // anything is recorded or deleted.
-    if (text_byte_count(this, 0, glyph_array.count, japanese) -
-            text_byte_count(this, sel_start, sel_end, japanese) + code_bytes(code, japanese) >
-        text_buffer_size - 1)
-        return -1;
-    char bytes[text_buffer_size];
-    if (record) begin_command_undo(310);
-    if (sel_start != sel_end) {
-        if (record) {
-            GetTextBytes(sel_start, sel_end, bytes, text_buffer_size);
-            undo_note_text_deleted(layer_of(this), static_cast<int16_t>(sel_start),
-                                   static_cast<int16_t>(sel_end), bytes);
-        }
-        DeleteSelection();
-    }
+    if (!replacement_fits(this, code_bytes(code, japanese), japanese)) return -1;
+    begin_typing(this, record);
     if (record) {
+        char bytes[3];
         int32_t k = 0;
         if (code_bytes(code, japanese) == 2) bytes[k++] = static_cast<char>(code >> 8);
         bytes[k++] = static_cast<char>(code & 0xFF);
@@ -553,20 +562,8 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
 
 bool CTextPlacement::InsertLineBreak(bool record) {
     const bool japanese = QXIsJapanSystem();
-    if (text_byte_count(this, 0, glyph_array.count, japanese) -
-            text_byte_count(this, sel_start, sel_end, japanese) + 1 >
-        text_buffer_size - 1)
-        return false;
-    char bytes[text_buffer_size];
-    if (record) begin_command_undo(310);
-    if (sel_start != sel_end) {
-        if (record) {
-            GetTextBytes(sel_start, sel_end, bytes, text_buffer_size);
-            undo_note_text_deleted(layer_of(this), static_cast<int16_t>(sel_start),
-                                   static_cast<int16_t>(sel_end), bytes);
-        }
-        DeleteSelection();
-    }
+    if (!replacement_fits(this, 1, japanese)) return false;
+    begin_typing(this, record);
     if (record) {
         const char line_break[2] = {13, 0};
         undo_note_text_typed(layer_of(this), static_cast<int16_t>(sel_start), line_break);
