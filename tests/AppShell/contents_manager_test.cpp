@@ -19,17 +19,9 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/script_library.h"
+#include "support/pstring.h"
 
 namespace {
-
-struct P {
-    unsigned char s[256];
-    P(const std::string& text) {
-        s[0] = static_cast<unsigned char>(text.size());
-        std::memcpy(s + 1, text.data(), text.size());
-    }
-    operator ConstStringPtr() const { return s; }
-};
 
 std::string text(ConstStringPtr p) {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
@@ -365,7 +357,7 @@ TEST_F(ContentsManagerTest, ScriptLibraryIsCreatedOnlyWhenMissing) {
     EXPECT_EQ(h.block_count, 1);
     EXPECT_EQ(h.bitmap_offset, 57344u);
     EXPECT_EQ(open_script_library(P("Scripts.lib"), app_volume, app_folder, fsRdPerm),
-              lib); // the same record
+              lib);                               // the same record
     EXPECT_EQ(cm->scriptData->GetLibrary(), lib); // the palette's current library from now on
     cm->scriptData->SetLibrary(nullptr);
     close_script_library(lib);

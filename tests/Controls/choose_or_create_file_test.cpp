@@ -9,15 +9,9 @@
 #include <iterator>
 
 #include "Controls/choose_or_create_file.h"
+#include "support/pstring.h"
 
 namespace {
-
-std::vector<unsigned char> pname(const std::string& s) {
-    std::vector<unsigned char> p(s.size() + 1);
-    p[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(p.data() + 1, s.data(), s.size());
-    return p;
-}
 
 std::string bytes_of(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +57,7 @@ TEST(ChooseOrCreateFile, ChoosesMakesOrGivesUp) {
         for (const auto& reply : r.replies)
             queue_file_dialog_reply(reply);
         FSSpec spec{};
-        ASSERT_EQ(choose_or_create_file(pname("Library").data(), type, creator, &spec), r.chosen);
+        ASSERT_EQ(choose_or_create_file(P("Library"), type, creator, &spec), r.chosen);
         if (!r.chosen) continue;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), r.name);
         std::string path;
@@ -76,7 +70,7 @@ TEST(ChooseOrCreateFile, ChoosesMakesOrGivesUp) {
     int16_t volume = 0;
     int32_t folder = 0;
     ASSERT_EQ(path_to_folder(dir, &volume, &folder), noErr);
-    ASSERT_EQ(get_file_info_pb(volume, folder, pname("Made.lib").data(), &info), noErr);
+    ASSERT_EQ(get_file_info_pb(volume, folder, P("Made.lib"), &info), noErr);
     EXPECT_EQ(info.type, type);
     EXPECT_EQ(info.creator, creator);
     EXPECT_EQ(info.data_length, 0);

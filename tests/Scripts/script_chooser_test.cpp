@@ -14,6 +14,7 @@
 #include "Scripts/script_library.h"
 #include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
+#include "support/pstring.h"
 
 namespace {
 
@@ -333,20 +334,13 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
 
 namespace {
 
-std::vector<unsigned char> pname(const std::string& s) {
-    std::vector<unsigned char> p(s.size() + 1);
-    p[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(p.data() + 1, s.data(), s.size());
-    return p;
-}
-
 class LibraryChooser : public ScriptChooser {
   protected:
     void SetUp() override {
         ScriptChooser::SetUp();
         ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
-        ASSERT_EQ(create_script_library(volume_, folder_, pname("Scripts.lib").data()), noErr);
-        library_ = open_script_library(pname("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
+        ASSERT_EQ(create_script_library(volume_, folder_, P("Scripts.lib")), noErr);
+        library_ = open_script_library(P("Scripts.lib"), volume_, folder_, fsRdWrPerm);
         ASSERT_NE(library_, nullptr);
         set_current_script_library(library_);
         script_storage_kind = session_kind_library_script;
@@ -366,7 +360,7 @@ class LibraryChooser : public ScriptChooser {
         if (!s) return -1;
         const int16_t entry = s->entry;
         EXPECT_TRUE(compile_text_script_text(s, text.data(), text.size()));
-        set_library_script_name(library_, entry, pname(name).data());
+        set_library_script_name(library_, entry, P(name));
         if (keep_open)
             *keep_open = s;
         else
@@ -412,8 +406,8 @@ TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
 
     queue({hit(6, "a"), hit(3), hit(6, "a"), hit(1), hit(2)});
     EXPECT_EQ(choose_script(-1, 158), -1);
-    EXPECT_EQ(find_library_script(library_, pname("a").data()), -1);
-    EXPECT_EQ(find_library_script(library_, pname("b").data()), b);
+    EXPECT_EQ(find_library_script(library_, P("a")), -1);
+    EXPECT_EQ(find_library_script(library_, P("b")), b);
     dispose_session(open);
 }
 

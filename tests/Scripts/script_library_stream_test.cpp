@@ -11,25 +11,19 @@
 #include "Scripts/script_library.h"
 #include "Scripts/script_library_stream.h"
 #include "Scripts/text_script_compile.h"
+#include "support/pstring.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<unsigned char> pname(const std::string& s) {
-    std::vector<unsigned char> p(s.size() + 1);
-    p[0] = static_cast<unsigned char>(s.size());
-    std::memcpy(p.data() + 1, s.data(), s.size());
-    return p;
-}
 
 class LibraryScripts : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
         ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
-        ASSERT_EQ(create_script_library(volume_, folder_, pname("Scripts.lib").data()), noErr);
-        library_ = open_script_library(pname("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
+        ASSERT_EQ(create_script_library(volume_, folder_, P("Scripts.lib")), noErr);
+        library_ = open_script_library(P("Scripts.lib"), volume_, folder_, fsRdWrPerm);
         ASSERT_NE(library_, nullptr);
         set_current_script_library(library_);
     }
@@ -102,7 +96,7 @@ TEST_F(LibraryScripts, WrittenBytesReadBackAcrossBlocks) {
     }
     // The library closes and opens again with the same scripts.
     close_script_library(library_);
-    library_ = open_script_library(pname("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
+    library_ = open_script_library(P("Scripts.lib"), volume_, folder_, fsRdWrPerm);
     ASSERT_NE(library_, nullptr);
     set_current_script_library(library_);
     EXPECT_EQ(read_back(3, 300000), pattern(70000));
@@ -148,12 +142,12 @@ TEST_F(LibraryScripts, DirectoryEntries) {
     EXPECT_EQ(first, 0);
     delete_library_entry(library_, first);
     EXPECT_EQ(new_library_entry(library_), 0);
-    set_library_script_name(library_, 0, pname(std::string(40, 'n')).data());
+    set_library_script_name(library_, 0, P(std::string(40, 'n')));
     script_library_entry e{};
     ASSERT_TRUE(get_library_entry(library_, 0, &e));
     EXPECT_EQ(e.name[0], 31);
-    EXPECT_EQ(find_library_script(library_, pname(std::string(31, 'n')).data()), 0);
-    EXPECT_EQ(find_library_script(library_, pname("other").data()), -1);
+    EXPECT_EQ(find_library_script(library_, P(std::string(31, 'n'))), 0);
+    EXPECT_EQ(find_library_script(library_, P("other")), -1);
     const int before = message_boxes();
     EXPECT_FALSE(get_library_entry(library_, 5, &e)); // not below the entry count
     EXPECT_EQ(message_boxes(), before + 1);

@@ -8,17 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Platform/DAR32_14/dar_files.h"
+#include "support/pstring.h"
 
 namespace {
-
-struct P {
-    unsigned char s[256];
-    P(const std::string& text) {
-        s[0] = static_cast<unsigned char>(text.size());
-        std::memcpy(s + 1, text.data(), text.size());
-    }
-    operator ConstStringPtr() const { return s; }
-};
 
 PreparedFileReply new_button() {
     PreparedFileReply r;

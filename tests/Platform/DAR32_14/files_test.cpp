@@ -11,6 +11,7 @@
 
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "support/pstring.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ std::string real(const std::string& path) {
     char buffer[PATH_MAX];
     return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
-
-struct P {
-    unsigned char s[256];
-    P(const std::string& text) {
-        s[0] = static_cast<unsigned char>(text.size());
-        std::memcpy(s + 1, text.data(), text.size());
-    }
-    operator ConstStringPtr() const { return s; }
-};
 
 std::string text(ConstStringPtr p) {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
