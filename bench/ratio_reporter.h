@@ -1,8 +1,11 @@
 #pragma once
 // A console reporter that keeps each run's time per iteration, so a benchmark program can print the
-// ratio of two runs (ours against a reference) after them.
+// ratio of two runs (ours against a reference) after them. With --benchmark_repetitions a name has one
+// run per repetition, and the machine is shared: a name stands for the median of its repetitions, not
+// for whichever ran last. When only aggregates are reported, the median aggregate is used.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,24 +15,45 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
             auto rate = run.counters.find("bytes_per_second");
-            if (rate != run.counters.end()) rates_[run.benchmark_name()] = rate->second;
+            if (run.run_type == Run::RT_Iteration) {
+                runs_[name].times.push_back(run.GetAdjustedRealTime());
+                if (rate != run.counters.end()) runs_[name].rates.push_back(rate->second);
+            } else if (run.aggregate_name == "median") {
+                medians_[name].times.push_back(run.GetAdjustedRealTime());
+                if (rate != run.counters.end()) medians_[name].rates.push_back(rate->second);
+            }
         }
     }
-    double time_of(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0.0 : it->second;
-    }
-    // Bytes per second of a run that set its bytes processed; 0 when it did not.
-    double rate_of(const std::string& name) const {
-        auto it = rates_.find(name);
-        return it == rates_.end() ? 0.0 : it->second;
-    }
+    // Time per iteration of a run, the median over its repetitions; 0 when it did not run.
+    double time_of(const std::string& name) const { return median_of(name, &Samples::times); }
+    // Bytes per second of a run that set its bytes processed (median over repetitions); 0 when it did
+    // not.
+    double rate_of(const std::string& name) const { return median_of(name, &Samples::rates); }
 
   private:
-    std::map<std::string, double> times_;
-    std::map<std::string, double> rates_;
+    struct Samples {
+        std::vector<double> times, rates;
+    };
+
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    }
+
+    double median_of(const std::string& name, std::vector<double> Samples::*field) const {
+        if (auto it = runs_.find(name); it != runs_.end() && !(it->second.*field).empty())
+            return median(it->second.*field);
+        if (auto it = medians_.find(name); it != medians_.end()) return median(it->second.*field);
+        return 0.0;
+    }
+
+    std::map<std::string, Samples> runs_;    // every repetition of a name
+    std::map<std::string, Samples> medians_; // the median aggregates, when only those are reported
 };
 
 // The main of a program that compares runs: runs the benchmarks the command line names with a
