@@ -2,7 +2,6 @@
 // dithered blend: invert, multiply, screen, overlay, soft light, hard light, darken and lighten.
 // Their mask_float forms combine premultiplied channels with both coverages as alphas.
 #include <algorithm>
-#include <cmath>
 
 #include "GessaryRIPLib/combine_variants.h"
 
@@ -81,15 +80,15 @@ struct SoftLight {
         if (cs >= 128) return cd + ((cs - 128) * (255 - cd)) / 510;
         return cd - (cd * (128 - cs)) / 510;
     }
-    // m is the destination's straight channel, taken from the byte so that it is defined at a_d = 0.
+    // The integer variants' curve in float, laid over like any blend: a_s a_d B + (1 - a_d) S + (1 - a_s) D.
+    // B moves the destination's straight channel m towards white by k (1 - m), or towards black by
+    // -k m, with k = (Cs - 128) / 510; both branches give m at Cs = 128, so nothing jumps. The straight
+    // channels come from the bytes, so that they are defined where an alpha is 0.
     static float out(const FloatPair& p, int c) {
-        float S = p.S[c], D = p.D[c], as = p.as, ad = p.ad;
-        float m = static_cast<float>(p.cd[c]) / 255.0f;
-        if (2.0f * S < as) return D * (as - (1.0f - m) * (2.0f * S - as)) + S * (1.0f - ad) + D * (1.0f - as);
-        if (8.0f * D <= ad)
-            return D * (as - (3.0f - 8.0f * m) * (2.0f * S - as) * (1.0f - m)) + S * (1.0f - ad) +
-                   D * (1.0f - as);
-        return D * as + (2.0f * S - as) * (std::sqrt(m) * ad - D) + S * (1.0f - ad) + D * (1.0f - as);
+        const float m = static_cast<float>(p.cd[c]) / 255.0f;
+        const float k = static_cast<float>(p.cs[c] - 128) / 510.0f;
+        const float B = k >= 0.0f ? m + k * (1.0f - m) : m + k * m;
+        return p.as * p.ad * B + (1.0f - p.ad) * p.S[c] + (1.0f - p.as) * p.D[c];
     }
 };
 

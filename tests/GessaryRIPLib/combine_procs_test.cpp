@@ -254,6 +254,69 @@ TEST(CombineProcs, LighterLuminanceFloatLetsAnEquallyLightDestinationWin) {
     EXPECT_LE(dst >> 24, 64u);
 }
 
+// Soft light's float variant follows the integer variants' curve T(Cd, Cs): between two opaque pixels
+// at full opacity every channel lands within one level of T (float rounding and the truncation of the
+// packing), and at any coverage the result has no jump: one level more of either channel moves it by
+// at most the curve's steepest slope (1.25 in Cd, 0.5 in Cs) and one level of truncation.
+TEST(CombineProcs, SoftLightFloatFollowsTheIntegerCurveWithoutJumps) {
+    SavedCombineState saved;
+    auto curve = [](int cd, int cs) {
+        return cs >= 128 ? cd + (cs - 128) * (255 - cd) / 510 : cd - cd * (128 - cs) / 510;
+    };
+    // A row whose red runs through every Cd (green and blue at the ends of the range) under one source.
+    auto soft_light_row = [](uint32_t op, uint32_t dst_top, uint32_t src_top, int cs) {
+        std::vector<uint32_t> dst(256), src(256, src_top << 24 | uint32_t(cs) * 0x010101u);
+        for (uint32_t cd = 0; cd < 256; ++cd)
+            dst[cd] = dst_top << 24 | cd << 16 | (255 - cd) << 8 | cd;
+        setup(op, 14, V::mask_float)(dst.data(), src.data(), 256);
+        return dst;
+    };
+    auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+
+    struct Hand {
+        const char* what;
+        int cd, cs, expected;
+    };
+    const Hand hands[] = {
+        {"white over 31", 31, 255, 86},         {"white over 32", 32, 255, 87},
+        {"0x20 over grey 128", 128, 0x20, 104}, {"white over black", 0, 255, 63},
+        {"black over white", 255, 0, 191},
+    };
+    for (const Hand& h : hands) {
+        ASSERT_EQ(curve(h.cd, h.cs), h.expected) << h.what;
+        EXPECT_NEAR(red(soft_light_row(0xFFFF, 0, 0, h.cs)[h.cd]), h.expected, 1) << h.what;
+    }
+
+    std::vector<std::vector<uint32_t>> opaque(256); // by Cs
+    for (int cs = 0; cs < 256; ++cs) {
+        opaque[cs] = soft_light_row(0xFFFF, 0, 0, cs);
+        for (int cd = 0; cd < 256; ++cd) {
+            const uint32_t p = opaque[cs][cd];
+            ASSERT_EQ(p >> 24, 0u) << "Cd " << cd << " Cs " << cs;
+            ASSERT_NEAR(red(p), curve(cd, cs), 1) << "Cd " << cd << " Cs " << cs;
+            ASSERT_NEAR(int((p >> 8) & 255), curve(255 - cd, cs), 1) << "Cd " << 255 - cd << " Cs " << cs;
+            if (cs > 0) {
+                ASSERT_LE(std::abs(red(p) - red(opaque[cs - 1][cd])), 1) << "Cd " << cd << " Cs " << cs;
+            }
+        }
+    }
+
+    struct Coverage {
+        uint32_t op, dst_top, src_top;
+    };
+    const Coverage coverages[] = {{0xFFFF, 0, 0},       {0xFFFF, 0x40, 0},    {0xFFFF, 0, 0x80},
+                                  {0x8000, 0x40, 0x10}, {0xFFFF, 0xF0, 0xC0}, {0x1234, 0x80, 0x80}};
+    for (const Coverage& c : coverages) {
+        for (int cs : {0, 1, 64, 127, 128, 129, 200, 254, 255}) {
+            const std::vector<uint32_t> row = soft_light_row(c.op, c.dst_top, c.src_top, cs);
+            for (int cd = 1; cd < 256; ++cd)
+                ASSERT_LE(std::abs(red(row[cd]) - red(row[cd - 1])), 2)
+                    << "Cd " << cd - 1 << " to " << cd << ", Cs " << cs << ", op " << hex(c.op) << ", tops "
+                    << c.dst_top << " and " << c.src_top;
+        }
+    }
+}
+
 TEST(CombineProcs, AbsorbAddsTheSourcesAbsorbanceScaledByTheWeight) {
     SavedCombineState saved;
     install_absorb_tables();

@@ -346,7 +346,7 @@ uint32_t ref_wet_float(uint32_t op, uint32_t d, uint32_t s) {
     return top << 24 | out;
 }
 
-float float_channel(int method, float S, float D, float as, float ad, int cd) {
+float float_channel(int method, float S, float D, float as, float ad, int cd, int cs) {
     float m = cd / 255.0f;
     switch (method) {
     case 0:
@@ -366,10 +366,12 @@ float float_channel(int method, float S, float D, float as, float ad, int cd) {
     case 15:
         if (2 * S >= as) return (1 - ad) * S + (1 - as) * D + as * ad - 2 * (ad - D) * (as - S);
         return (1 - ad) * S + (1 - as) * D + 2 * S * D;
-    case 14:
-        if (2 * S < as) return D * (as - (1 - m) * (2 * S - as)) + S * (1 - ad) + D * (1 - as);
-        if (8 * D <= ad) return D * (as - (3 - 8 * m) * (2 * S - as) * (1 - m)) + S * (1 - ad) + D * (1 - as);
-        return D * as + (2 * S - as) * (std::sqrt(m) * ad - D) + S * (1 - ad) + D * (1 - as);
+    case 14: {
+        // The integer target's curve, straight, from the two bytes.
+        float k = (cs - 128) / 510.0f;
+        float B = cs >= 128 ? m + k * (1 - m) : m + k * m;
+        return as * ad * B + (1 - ad) * S + (1 - as) * D;
+    }
     case 17:
         return ad * S >= as * D ? D + (1 - ad) * S : S + (1 - as) * D;
     case 18:
@@ -401,7 +403,7 @@ uint32_t ref_float(int method, uint32_t op, uint32_t d, uint32_t s, RefRandom* r
             float B = ch(model_target(method, d, s), c) / 255.0f;
             out[c] = us.a * ud.a * B + (1 - ud.a) * us.c[c] + (1 - us.a) * ud.c[c];
         } else {
-            out[c] = float_channel(method, us.c[c], ud.c[c], us.a, ud.a, ch(d, c));
+            out[c] = float_channel(method, us.c[c], ud.c[c], us.a, ud.a, ch(d, c), ch(s, c));
         }
     }
     return ref_pack(us.a + ud.a - us.a * ud.a, out[0], out[1], out[2]);
