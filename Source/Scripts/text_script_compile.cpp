@@ -14,6 +14,7 @@
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
+#include "Strokes/pen_point_tokens.h"
 
 namespace {
 
@@ -135,12 +136,14 @@ bool run_compile(script_session* session, text_line_reader& reader) {
     set_cursor_by_id(kWatchCursor, 0, nullptr);
     clear_compile_failure();
     compile_line_number = 0;
+    // The pen-point batch may hold what a recorded stroke or an earlier compile left in it.
+    begin_pen_point_compile();
     bool complete = false;
     char line[kCompileLineSize];
     while (!compile_failed) {
         ++compile_line_number;
         if (!reader.next_line(line)) {
-            complete = true;
+            complete = end_pen_point_compile();
             break;
         }
         // A cancel stops the compile without a message.

@@ -22,6 +22,23 @@ pen_point_batch pen_points{};
 
 namespace {
 
+// The stroke of the text being compiled: whether a "stroke_start" line opened one, the line it stands on
+// and how many points it has taken so far (full batches are already written).
+struct compiled_stroke_state {
+    bool open;
+    int32_t start_line;
+    int32_t points;
+};
+compiled_stroke_state g_compiled_stroke{};
+
+// A stroke left open with points would lose them: the failure names the line where it began.
+bool refuse_unended_stroke() {
+    if (!g_compiled_stroke.open || g_compiled_stroke.points == 0) return true;
+    compile_line_number = g_compiled_stroke.start_line;
+    record_compile_failure(kCompileStrokeNotEnded);
+    return false;
+}
+
 constexpr int32_t kFullPointSize = 32;
 constexpr int32_t kPackedHeaderSize = kScriptTokenHeaderSize + 2; // header and count
 
@@ -180,7 +197,7 @@ void add_target_origin(BrushSavePnt* p) {
 void advance_movie_frame(playback_node* node) {
     if (!save_frames_on_playback) return;
     const uint32_t now = get_ticks();
-    if (now < node->last_frame_tick + uint32_t(frame_interval_ticks)) return;
+    if (now - node->last_frame_tick < uint32_t(frame_interval_ticks)) return;
     commit_undo_record();
     go_to_next_frame(0);
     begin_stroke_undo(1);
@@ -248,9 +265,16 @@ bool handle_packed_run(run_action action, script_session* session, const script_
 bool handle_single_point(int16_t mode, script_session* session, script_token* token, void* context,
                          uint16_t opcode) {
     if (mode == script_mode_compile) {
+        // A point before any stroke_start would begin the stream with a pen-point token, which reads as
+        // the older script format; one after a stroke_end belongs to no stroke.
+        if (!g_compiled_stroke.open) {
+            record_compile_failure(kCompilePointOutsideStroke);
+            return false;
+        }
         BrushSavePnt p{};
         if (!parse_pen_point_text(static_cast<char**>(context), &p)) return false;
         batch_pen_point_into(session, &p);
+        ++g_compiled_stroke.points;
         return true;
     }
     const int32_t size = single_point_size(opcode);
@@ -314,6 +338,31 @@ void batch_pen_point_into(script_session* session, const BrushSavePnt* p) {
 void write_pen_point_batch_to(script_session* session) {
     if (!session) return;
     write_batch(session, pen_points.batch, pen_points.batch_count);
+}
+
+void begin_pen_point_compile() {
+    pen_points.batch_count = 0;
+    g_compiled_stroke = compiled_stroke_state{};
+}
+
+bool open_compiled_stroke() {
+    if (!refuse_unended_stroke()) return false;
+    pen_points.batch_count = 0;
+    g_compiled_stroke = compiled_stroke_state{true, compile_line_number, 0};
+    return true;
+}
+
+void close_compiled_stroke(script_session* session) {
+    if (pen_points.batch_count > 0) write_pen_point_batch_to(session);
+    pen_points.batch_count = 0;
+    g_compiled_stroke = compiled_stroke_state{};
+}
+
+bool end_pen_point_compile() {
+    const bool ended = refuse_unended_stroke();
+    pen_points.batch_count = 0;
+    g_compiled_stroke = compiled_stroke_state{};
+    return ended;
 }
 
 // The three named handlers register their opcodes themselves, with the handler that reads their size.

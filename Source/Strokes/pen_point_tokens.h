@@ -42,6 +42,17 @@ void write_pen_point_batch();
 void batch_pen_point_into(script_session* session, const BrushSavePnt* p);
 void write_pen_point_batch_to(script_session* session);
 
+// Text compile: the pen points of a text script lie between a "stroke_start" line and its "stroke_end", so
+// that none is lost or carried into another stroke. Every compile begins with an empty batch and no stroke.
+void begin_pen_point_compile();
+// A "stroke_start" line: empties the batch and opens a stroke. False (failure 24) when the stroke before
+// holds points and has no "stroke_end"; compile_line_number is then the line where that stroke began.
+bool open_compiled_stroke();
+// A "stroke_end" line: writes the stroke's remaining points to session and closes the stroke.
+void close_compiled_stroke(script_session* session);
+// The end of the text: false (failure 24, as above) when a stroke with points is still open.
+bool end_pen_point_compile();
+
 // The five-mode handlers.
 bool pnt_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
 bool pnt6_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);

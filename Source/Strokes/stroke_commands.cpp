@@ -203,7 +203,7 @@ bool stroke_start_command(int16_t mode, script_session* session, script_token* t
         register_script_opcode(int16_t(opcode_stroke_start), stroke_start_command, kStrokeStartFlags);
         return true;
     case script_mode_compile:
-        pen_points.batch_count = 0;
+        if (!open_compiled_stroke()) return false;
         session_put_command(session, opcode_stroke_start);
         return true;
     default:
@@ -227,7 +227,7 @@ bool stroke_end_command(int16_t mode, script_session* session, script_token* tok
         register_script_opcode(int16_t(opcode_stroke_end), stroke_end_command, kStrokeEndFlags);
         return true;
     case script_mode_compile:
-        if (pen_points.batch_count > 0) write_pen_point_batch_to(session);
+        close_compiled_stroke(session);
         session_put_command(session, opcode_stroke_end);
         return true;
     default:

@@ -170,11 +170,16 @@ TEST(PenPointTokens, PackedRunEdgeCases) {
         ASSERT_EQ(pts.size(), 3u) << c.what;
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(pts[i].time, c.times[i]) << c.what << " point " << i;
-            if (!c.xs.empty()) EXPECT_NEAR(pts[i].x, c.xs[i], 0.005) << c.what << " point " << i;
-            if (!c.pressures.empty())
+            if (!c.xs.empty()) {
+                EXPECT_NEAR(pts[i].x, c.xs[i], 0.005) << c.what << " point " << i;
+            }
+            if (!c.pressures.empty()) {
                 EXPECT_DOUBLE_EQ(pts[i].prs, c.pressures[i]) << c.what << " point " << i;
+            }
         }
-        if (c.flags & 0x04) EXPECT_DOUBLE_EQ(pts[2].tlt, 0.5);
+        if (c.flags & 0x04) {
+            EXPECT_DOUBLE_EQ(pts[2].tlt, 0.5);
+        }
     }
 }
 
@@ -213,6 +218,67 @@ TEST(PenPointTokens, EveryPointNameCompilesToTheSameTokens) {
         EXPECT_EQ(other, pnt) << name;
     }
     EXPECT_EQ(token_shape(pnt), (std::vector<std::pair<int, int>>{{1, 0}, {334, 1}, {3, 0}}));
+}
+
+// Compiled pen points stay inside their stroke: each compile starts empty, a point outside a stroke and a
+// stroke whose points have no stroke_end are refused at their line, and nothing of a refused or earlier
+// text reaches a later stroke. Each case compiles its texts in order.
+TEST(PenPointTokens, CompiledPointsStayInsideTheirStroke) {
+    using Shape = std::vector<std::pair<int, int>>;
+    struct Step {
+        std::string text;
+        uint16_t failure; // 0: compiles
+        int32_t line;
+        Shape tokens;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::string pnt1 = "pnt x 1 y 1 time 0\n", pnt2 = "pnt x 2 y 2 time 1\n";
+    const std::string pnt50 = "pnt x 50 y 50 time 5\n";
+    const Case cases[] = {
+        {"points before any stroke_start, then more points and a stroke_end",
+         {{pnt1 + pnt2, kCompilePointOutsideStroke, 1, {}},
+          {pnt50 + "stroke_end\n", kCompilePointOutsideStroke, 1, {}}}},
+        {"points after a stroke_end",
+         {{"stroke_start\n" + pnt1 + "stroke_end\n" + pnt2 + pnt50 + "stroke_end\n",
+           kCompilePointOutsideStroke,
+           4,
+           {}}}},
+        {"a stroke whose points have no stroke_end, then a whole stroke",
+         {{"stroke_start\n" + pnt1 + pnt2, kCompileStrokeNotEnded, 1, {}},
+          {"stroke_start\n" + pnt50 + "stroke_end\n", 0, 0, {{1, 0}, {334, 1}, {3, 0}}}}},
+        {"a second stroke_start before the first stroke's stroke_end",
+         {{"\nstroke_start\n" + pnt1 + "stroke_start\n" + pnt2 + "stroke_end\n",
+           kCompileStrokeNotEnded,
+           2,
+           {}}}},
+        {"a compile that stops inside a stroke, then points without a stroke_start",
+         {{"stroke_start\n" + pnt1 + pnt2 + "pnt x oops\n", kCompileBadNumber, 4, {}},
+          {pnt50 + "stroke_end\n", kCompilePointOutsideStroke, 1, {}}}},
+        {"strokes with and without points",
+         {{"stroke_start\nstroke_end\nstroke_start\n" + pnt1 + pnt2 + "stroke_end\nstroke_start\n",
+           0,
+           0,
+           {{1, 0}, {3, 0}, {1, 0}, {335, 2}, {3, 0}, {1, 0}}},
+          {"stroke_start\n" + pnt50 + "stroke_end\n", 0, 0, {{1, 0}, {334, 1}, {3, 0}}}}},
+    };
+    for (const Case& c : cases) {
+        script_file lib;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            bool ok = false;
+            Bytes bytes = lib.compile(step.text, &ok);
+            EXPECT_EQ(ok, step.failure == 0) << c.what << ", text " << i;
+            if (step.failure) {
+                EXPECT_EQ(compile_error, step.failure) << c.what << ", text " << i;
+                EXPECT_EQ(compile_line_number, step.line) << c.what << ", text " << i;
+            } else {
+                EXPECT_EQ(token_shape(bytes), step.tokens) << c.what << ", text " << i;
+            }
+        }
+    }
 }
 
 TEST(PenPointTokens, PointLinesParse) {
