@@ -181,6 +181,26 @@ strings 800 "View Texts" {
   6: "Hide Impasto"
 }
 
+# Why the text-script compiler refused a line, by failure number: show_message_alert(10, n). ^0 is the
+# number of the refused line; ^1 is the word that was expected and ^2 the word found instead.
+strings 10 "Script Compile Messages" {
+  1: "Line ^0 of the script does not begin with a command name."
+  2: "Line ^0 of the script names a command that does not exist."
+  6: "Line ^0 of the script ends where a value is expected."
+  7: "Line ^0 of the script holds a number that cannot be read."
+  8: "Line ^0 of the script ends where a text in double quotes is expected."
+  9: "Line ^0 of the script holds a text without its opening or closing double quote."
+  12: "Line ^0 of the script goes on after its last value."
+  13: "Line ^0 of the script gives a negative percentage."
+  14: "Line ^0 of the script needs \"checked\" or \"unchecked\"."
+  17: "Line ^0 of the script lacks the word \"^1\"."
+  18: "Line ^0 of the script has \"^2\" where \"^1\" is expected."
+  19: "The script ends before line ^0, which the command above needs."
+  20: "Line ^0 of the script begins with \"^2\" where the command above needs a line beginning with \"^1\"."
+  23: "Line ^0 of the script holds a pen point outside a stroke: it must follow \"stroke_start\"."
+  24: "The stroke that begins on line ^0 of the script has pen points but no \"stroke_end\"."
+}
+
 # Start-up failures: show_message_alert(9876, n).
 strings 9876 "Start-up Messages" {
   1: "The palette definitions could not be loaded."

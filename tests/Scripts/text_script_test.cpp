@@ -292,6 +292,74 @@ TEST_F(TextScripts, FailuresStopTheCompileAtTheirLine) {
     }
 }
 
+// The compile messages come from the shipped main resource file, as in the program.
+class TextScriptMessages : public TextScripts {
+  protected:
+    void SetUp() override {
+        TextScripts::SetUp();
+        main_ref_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                            fsRdPerm);
+        ASSERT_GT(main_ref_, 0);
+    }
+    int16_t main_ref_ = -1;
+};
+
+TEST_F(TextScriptMessages, EveryFailureHasAMessageThatNamesTheLine) {
+    const uint16_t failures[] = {kCompileNoWord,
+                                 kCompileUnknownCommand,
+                                 kCompileValueMissing,
+                                 kCompileBadNumber,
+                                 kCompileStringMissing,
+                                 kCompileBadString,
+                                 kCompileExtraText,
+                                 kCompileNegativePercent,
+                                 kCompileNotCheckbox,
+                                 kCompileKeywordMissing,
+                                 kCompileWrongKeyword,
+                                 kCompileFileEnded,
+                                 kCompileWrongContinuation,
+                                 kCompilePointOutsideStroke,
+                                 kCompileStrokeNotEnded};
+    for (uint16_t n : failures) {
+        Str255 text{};
+        get_indexed_pstring(text, 10, int16_t(n));
+        const std::string message(reinterpret_cast<const char*>(text + 1), text[0]);
+        EXPECT_NE(message.find("^0"), std::string::npos) << "message " << n << ": \"" << message << "\"";
+    }
+}
+
+TEST_F(TextScriptMessages, ARefusedLineShowsItsErrorAndItsNumber) {
+    struct row {
+        const char* text;
+        const char* message;
+    };
+    const row rows[] = {
+        {"clear\n9 lives\n", "Line 2 of the script does not begin with a command name."},
+        {"clear\n\n   \nunknown_command\n", "Line 4 of the script names a command that does not exist."},
+        {"clear\nopacity", "Line 2 of the script ends where a value is expected."},
+        {"count x", "Line 1 of the script holds a number that cannot be read."},
+        {"label", "Line 1 of the script ends where a text in double quotes is expected."},
+        {"label abc", "Line 1 of the script holds a text without its opening or closing double quote."},
+        {"count 3 4", "Line 1 of the script goes on after its last value."},
+        {"opacity -5 percent", "Line 1 of the script gives a negative percentage."},
+        {"antialias maybe", "Line 1 of the script needs \"checked\" or \"unchecked\"."},
+        {"clear\nclear\nopacity 5", "Line 3 of the script lacks the word \"percent\"."},
+        {"opacity 5 degrees", "Line 1 of the script has \"degrees\" where \"percent\" is expected."},
+        {"clear\npnt x 1 y 1 time 0",
+         "Line 2 of the script holds a pen point outside a stroke: it must follow \"stroke_start\"."},
+        {"clear\nstroke_start\npnt x 1 y 1 time 0\nclear",
+         "The stroke that begins on line 2 of the script has pen points but no \"stroke_end\"."},
+    };
+    for (const row& r : rows) {
+        bool ok = true;
+        int before = message_boxes();
+        compile_text(r.text, &ok);
+        EXPECT_FALSE(ok) << r.text;
+        EXPECT_EQ(message_boxes(), before + 1) << r.text;
+        EXPECT_EQ(last_message(), r.message) << r.text;
+    }
+}
+
 TEST_F(TextScripts, LineEndingsOfEveryKindAndBlankLines) {
     const char* texts[] = {"clear\rcount 3\r", "clear\ncount 3\n", "clear\r\ncount 3\r\n",
                            "\r\n  \t\nclear\r\r\ncount 3", "clear\ncount 3"};
