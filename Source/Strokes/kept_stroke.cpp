@@ -18,6 +18,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/daubery.h"
+#include "Strokes/fixed_range.h"
 #include "Strokes/stroke_driver.h"
 
 kept_stroke_record kept_stroke{};
@@ -41,7 +42,7 @@ bool target_is_document() {
 }
 
 void init_wells_at(const BrushSavePnt& p) {
-    const int16_t px = int16_t((p.x + 0x8000) >> 16), py = int16_t((p.y + 0x8000) >> 16);
+    const int16_t px = round_fixed_to_pixel(p.x), py = round_fixed_to_pixel(p.y);
     if (use_pixel_well()) pixel_well_init(px, py);
     if (use_pixel_well_depth()) pixel_well_depth_init(px, py);
 }

@@ -35,6 +35,7 @@
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/brush_tool_kind.h"
+#include "Strokes/fixed_range.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/impasto_toggle_record.h"
 #include "Strokes/kept_stroke.h"
@@ -346,7 +347,7 @@ void stroke_start_point(BrushSavePnt* p) {
         if (current_variant.clone_sample && !clone_source_document) return refuse_clone_stroke();
         stroke_loaded_colour = primary_color();
         stroke_driver.well = well_init(p, stroke_loaded_colour, current_variant.clone_sample, false);
-        const int16_t px = int16_t((p->x + 0x8000) >> 16), py = int16_t((p->y + 0x8000) >> 16);
+        const int16_t px = round_fixed_to_pixel(p->x), py = round_fixed_to_pixel(p->y);
         if (use_pixel_well()) pixel_well_init(px, py);
         if (use_pixel_well_depth()) pixel_well_depth_init(px, py);
     }
@@ -377,7 +378,7 @@ void stroke_add_point(BrushSavePnt* p) {
     }
     if ((general_prefs.u8(prefs_offset::options) & kPrefsCloneSourceTracking) &&
         current_variant.clone_sample) {
-        int16_t x = int16_t((p->x + 0x8000) >> 16), y = int16_t((p->y + 0x8000) >> 16);
+        int16_t x = round_fixed_to_pixel(p->x), y = round_fixed_to_pixel(p->y);
         if (!target_is_document()) {
             x = int16_t(x + (stroke_origin_x() >> 16));
             y = int16_t(y + (stroke_origin_y() >> 16));

@@ -18,6 +18,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Strokes/brush_tracking.h"
+#include "Strokes/fixed_range.h"
 
 tablet_reader_state tablet_reader{0, nullptr, -10};
 
@@ -31,18 +32,11 @@ bool tablet_device_present() {
     return tablet && tablet->present;
 }
 
-// Packet values come from the tablet driver; one beyond the 16.16 range (or not a number) is held to the
-// range rather than converted with undefined results.
-int32_t saturate(double scaled) {
-    if (std::isnan(scaled)) return 0;
-    if (scaled >= 2147483647.0) return INT32_MAX;
-    if (scaled <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(scaled);
-}
-
-// A 0..1 packet value as 16.16, value x 65536 + 0.5 truncated.
+// A 0..1 packet value as 16.16, value x 65536 + 0.5 truncated. Packet values come from the tablet driver;
+// one beyond the 16.16 range (or not a number) is held to the range rather than converted with undefined
+// results.
 int32_t to_fixed(double value) {
-    return saturate(value * 65536.0 + 0.5);
+    return saturate_fixed(value * 65536.0 + 0.5);
 }
 
 // The table's entry for a raw level; levels outside the table are clamped into it, and without a table
@@ -69,8 +63,8 @@ bool read_tablet_point(int32_t* x, int32_t* y, int32_t* pressure, int32_t* time,
     TQXTablet* tablet = tablet_object();
     TQXScaledTabletPacket packet;
     if (!tablet || !tablet->ReadScaledPacket(packet)) return false;
-    *x = saturate(std::round(packet.x * 65536.0));
-    *y = saturate(std::round(packet.y * 65536.0));
+    *x = saturate_fixed(std::round(packet.x * 65536.0));
+    *y = saturate_fixed(std::round(packet.y * 65536.0));
     *pressure = packet.has_pressure ? pressure_for_level(packet.pressure) : mouse_pressure;
     *time = static_cast<int32_t>(packet.time);
     if (packet.has_orientation) {

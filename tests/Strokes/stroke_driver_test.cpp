@@ -8,6 +8,7 @@
 #include "AppShell/preferences.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/clone_source_marker.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
@@ -15,8 +16,11 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/pick_up_color.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/stroke_path.h"
 #include "Platform/Win32/win32.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_session.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
@@ -468,6 +472,58 @@ TEST_F(StrokeDriverTest, StrokesFarOutsideALimitingSelectionWarn) {
     EXPECT_EQ(win32_message_boxes(nullptr) - before, 1);
     general_prefs.set_u8(prefs_offset::options, options);
     free_frisket_list(&c->friskets);
+}
+
+// A played point at or beyond 32767.5 pixels is held to the 16.16 range where the driver rounds it to whole
+// pixels: for the paint wells at a stroke's first point, for the clone source marker of a multi stroke and
+// for the wells of its sub-strokes. The points lie far off the picture, so nothing is painted.
+TEST_F(StrokeDriverTest, PlayedPointsAtTheEdgeOfTheFixedRangeDoNotOverflow) {
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+        bool multi_clone; // a multi stroke with clone colour and the clone source marker
+        int16_t marker_x, marker_y;
+    };
+    const Case cases[] = {
+        {"far right", "pnt x 40000 y 10 time 0", "pnt x 40001 y 10 time 1", false, 0, 0},
+        {"far down", "pnt x 10 y 40000 time 0", "pnt x 10 y 40001 time 1", false, 0, 0},
+        {"half a pixel below the limit", "pnt x 32767.5 y 32767.5 time 0", "pnt x 32767.5 y 32767.75 time 1",
+         false, 0, 0},
+        {"far left and up", "pnt x -40000 y -40000 time 0", "pnt x -40001 y -40000 time 1", false, 0, 0},
+        {"multi stroke far right", "pnt x 40000 y 10 time 0", "pnt x 40001 y 10 time 1", true, 32767, 10},
+        {"multi stroke far down", "pnt x 10 y 32767.5 time 0", "pnt x 10 y 40000 time 1", true, 10, 32767},
+    };
+    const uint8_t options = general_prefs.u8(prefs_offset::options);
+    for (const Case& k : cases) {
+        script_file lib;
+        document doc(make_document(60, 100));
+        const std::vector<uint32_t> untouched = read_plane(doc.c);
+        current_variant.stroke_type = k.multi_clone ? stroke_multi : stroke_single;
+        current_variant.clone_sample = k.multi_clone ? 1 : 0;
+        current_variant.njitter = 1;
+        current_variant.jitter = 0.0f;
+        clone_source_document = k.multi_clone ? doc.c : nullptr;
+        general_prefs.set_u8(prefs_offset::options,
+                             uint8_t(k.multi_clone ? (options | kPrefsCloneSourceTracking)
+                                                   : (options & ~kPrefsCloneSourceTracking)));
+        move_clone_source_marker(0, 0);
+        bool ok = false;
+        const std::string text = std::string("stroke_start\n") + k.first + "\n" + k.second + "\nstroke_end\n";
+        Bytes script = lib.compile(text, &ok);
+        ASSERT_TRUE(ok) << k.what;
+        EXPECT_TRUE(play_script_now(lib.store(script), chain_kind_script)) << k.what;
+        EXPECT_EQ(read_plane(doc.c), untouched) << k.what;
+        if (k.multi_clone) {
+            int16_t x = k.marker_x, y = k.marker_y;
+            map_clone_point(&x, &y);
+            EXPECT_EQ(clone_source_marker_x, x) << k.what;
+            EXPECT_EQ(clone_source_marker_y, y) << k.what;
+        }
+    }
+    general_prefs.set_u8(prefs_offset::options, options);
+    current_variant.stroke_type = stroke_single;
+    current_variant.clone_sample = 0;
 }
 
 TEST_F(StrokeDriverTest, ADepthBrushTurnsImpastoOnOnce) {
