@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_files_internal.h"
 
@@ -34,6 +35,18 @@ OpenFile* file_of(OpenFiles& t, int16_t refNum) {
     if (refNum < 1 || refNum > static_cast<int>(t.files.size())) return nullptr;
     OpenFile* f = &t.files[refNum - 1];
     return f->fd >= 0 ? f : nullptr;
+}
+
+// Puts an open file into the first free slot; tmfoErr when the references are used up.
+OSErr place_open_file(OpenFiles& t, const OpenFile& file, int16_t* refNum) {
+    size_t slot = 0;
+    while (slot < t.files.size() && t.files[slot].fd >= 0)
+        ++slot;
+    if (slot >= static_cast<size_t>(INT16_MAX)) return tmfoErr;
+    if (slot == t.files.size()) t.files.emplace_back();
+    t.files[slot] = file;
+    *refNum = static_cast<int16_t>(slot + 1);
+    return noErr;
 }
 
 int64_t length_of(const OpenFile& f) {
@@ -86,17 +99,18 @@ OSErr open_file(int16_t vRefNum, int32_t dirID, ConstStringPtr name, int8_t perm
         close(fd);
         return fnfErr;
     }
-    size_t slot = 0;
-    while (slot < t.files.size() && t.files[slot].fd >= 0)
-        ++slot;
-    if (slot >= static_cast<size_t>(INT16_MAX)) {
-        close(fd);
-        return tmfoErr;
-    }
-    if (slot == t.files.size()) t.files.emplace_back();
-    t.files[slot] = OpenFile{fd, path, want_read, want_write, 0};
-    *refNum = static_cast<int16_t>(slot + 1);
-    return noErr;
+    OSErr placed = place_open_file(t, OpenFile{fd, path, want_read, want_write, 0}, refNum);
+    if (placed != noErr) close(fd);
+    return placed;
+}
+
+OSErr adopt_open_file(int fd, const std::string& path, int8_t permission, int16_t* refNum) {
+    *refNum = 0;
+    const bool want_write = permission != fsRdPerm;
+    const bool want_read = permission != fsWrPerm;
+    OpenFiles& t = open_files();
+    std::lock_guard<std::mutex> guard(t.lock);
+    return place_open_file(t, OpenFile{fd, path, want_read, want_write, 0}, refNum);
 }
 
 OSErr open_file_spec(const FSSpec& spec, int8_t permission, int16_t* refNum) {
@@ -219,4 +233,24 @@ OSErr set_file_length(int16_t refNum, int32_t length) {
     if (ftruncate(f->fd, length) != 0) return errno_to_oserr(errno);
     if (f->mark > length) f->mark = length;
     return noErr;
+}
+
+// ---- The parts of a file replacement that belong to the layer's file calls ----
+
+void file_replacement::set_type_and_creator(OSType type, OSType creator) {
+    if (active()) write_finder_info(temporary_, type, creator);
+}
+
+OSErr file_replacement::open_reference(int16_t* refNum) {
+    *refNum = 0;
+    if (!active()) return rfNumErr;
+    int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return errno_to_oserr(errno);
+    OSErr err = adopt_open_file(fd, temporary_, fsWrPerm, refNum);
+    if (err != noErr) close(fd);
+    return err;
+}
+
+OSErr file_replacement::error() const {
+    return errno_to_oserr(errno_);
 }

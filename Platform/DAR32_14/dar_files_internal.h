@@ -11,3 +11,6 @@ OSErr spec_path_checked(int16_t vRefNum, int32_t dirID, ConstStringPtr name, std
 void write_finder_info(const std::string& path, OSType type, OSType creator);
 // True while the file is open through open_file.
 bool is_path_open(const std::string& path);
+// Gives an open descriptor of the file at path a reference of the file calls, which then owns it
+// (permission as for open_file; the descriptor must allow it).
+OSErr adopt_open_file(int fd, const std::string& path, int8_t permission, int16_t* refNum);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "Platform/DAR32_14/dar_file_replacement.h"
+
 namespace {
 
 constexpr OSErr kMapReadErr = -199;
@@ -71,17 +73,6 @@ OSErr errno_to_oserr(int e) {
         return kIoErr;
     }
 }
-
-// Removes the temporary file unless it was renamed into place.
-struct TempFile {
-    std::string path;
-    int fd = -1;
-    bool keep = false;
-    ~TempFile() {
-        if (fd >= 0) close(fd);
-        if (!keep && !path.empty()) unlink(path.c_str());
-    }
-};
 
 bool write_all(int fd, const uint8_t* p, size_t n) {
     while (n > 0) {
@@ -230,33 +221,13 @@ OSErr read_resource_image_file(const std::string& path, ResourceImage& out) {
 OSErr write_resource_image_file(const std::string& path, const ResourceImage& image, bool exclusive) {
     std::vector<uint8_t> bytes = serialize_resource_image(image);
     if (bytes.empty()) return kIoErr;
-    if (exclusive && access(path.c_str(), F_OK) == 0) return kDupFNErr;
-
-    TempFile temp;
-    temp.path = path + ".XXXXXX";
-    std::vector<char> pattern(temp.path.begin(), temp.path.end());
-    pattern.push_back('\0');
-    temp.fd = mkstemp(pattern.data());
-    if (temp.fd < 0) {
-        temp.path.clear();
-        return errno_to_oserr(errno);
-    }
-    temp.path = pattern.data();
-    // A replaced file keeps its permission bits.
-    struct stat old_st;
-    fchmod(temp.fd, !exclusive && stat(path.c_str(), &old_st) == 0 ? (old_st.st_mode & 07777) : 0644);
-    if (!write_all(temp.fd, bytes.data(), bytes.size()) || fsync(temp.fd) != 0) return errno_to_oserr(errno);
-    if (close(temp.fd) != 0) {
-        temp.fd = -1;
-        return errno_to_oserr(errno);
-    }
-    temp.fd = -1;
-    if (exclusive) {
-        // link() refuses an existing name, so a file created meanwhile is never replaced.
-        if (link(temp.path.c_str(), path.c_str()) != 0) return errno_to_oserr(errno);
-        return 0;
-    }
-    if (rename(temp.path.c_str(), path.c_str()) != 0) return errno_to_oserr(errno);
-    temp.keep = true;
+    // create_resource_file refuses an existing name; an update replaces the file, through a link at its
+    // path, keeping its mode and owner.
+    file_replacement replacement;
+    if (!replacement.begin(path,
+                           exclusive ? file_replacement::kind::create_new : file_replacement::kind::replace))
+        return errno_to_oserr(replacement.system_error());
+    if (!write_all(replacement.fd(), bytes.data(), bytes.size())) return errno_to_oserr(errno);
+    if (!replacement.commit()) return errno_to_oserr(replacement.system_error());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
 
 const char TQXFile::fgSeparator = '/';
@@ -213,15 +214,12 @@ int32_t TQXFile::CopyTo(const TQXFile& destination) const {
         close(in);
         return EISDIR;
     }
-    std::string temporary = target + ".copy-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back(0);
-    int out = mkostemp(name.data(), O_CLOEXEC);
-    if (out < 0) {
-        int32_t err = errno;
+    file_replacement replacement;
+    if (!replacement.begin(target)) {
         close(in);
-        return err;
+        return replacement.system_error();
     }
+    const int out = replacement.fd();
     int32_t result = 0;
     char buffer[65536];
     for (;;) {
@@ -246,13 +244,11 @@ int32_t TQXFile::CopyTo(const TQXFile& destination) const {
     unsigned char finfo[8];
     if (!result && fgetxattr(in, kFinderInfoAttribute, finfo, sizeof finfo) == 8)
         fsetxattr(out, kFinderInfoAttribute, finfo, sizeof finfo, 0);
-    if (!result) fchmod(out, st.st_mode & 0777 & ~0022u);
-    if (!result && fsync(out) != 0) result = errno;
-    if (close(out) != 0 && !result) result = errno;
     close(in);
-    if (!result && rename(name.data(), target.c_str()) != 0) result = errno;
-    if (result) unlink(name.data());
-    return result;
+    if (result) return result;
+    // A copy takes the source's mode, less the write permission of others.
+    replacement.set_mode(st.st_mode & 0777 & ~0022u);
+    return replacement.commit() ? 0 : replacement.system_error();
 }
 
 void TQXFile::SetPermission(int32_t permission) {

@@ -1,8 +1,8 @@
 #include "FileFormats/frame_stack_file.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
@@ -25,7 +26,6 @@ uint8_t composite_on_store = 1;
 namespace {
 
 constexpr uint64_t kFrameMemoryMargin = 128000;
-uint32_t g_temporary_serial = 0;
 
 // ---- Header fields in either byte order ----
 
@@ -55,31 +55,10 @@ int64_t frame_offset(const frame_stack_header& h, int64_t index) {
 
 // ---- Creating a file beside the one it replaces ----
 
-void set_pstring(unsigned char* out, const std::string& text) {
-    const size_t n = text.size() > 255 ? 255 : text.size();
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 bool path_of(int16_t volume, int32_t folder, ConstStringPtr name, std::string& path) {
     FSSpec spec{};
     FSMakeFSSpec(volume, folder, name, &spec);
     return fsspec_to_path(spec, path);
-}
-
-// A temporary file in the folder, created with the stack's type and creator, whose name no other file has.
-bool create_temporary(ConstStringPtr target, int16_t volume, int32_t folder, Str255 temporary) {
-    const std::string base(reinterpret_cast<const char*>(target + 1), target[0]);
-    OSErr err = dupFNErr;
-    for (int attempt = 0; attempt < 100 && err == dupFNErr; ++attempt) {
-        std::string name = "~fs" + std::to_string(++g_temporary_serial) + "-" + base;
-        if (name.size() > 200) name.resize(200);
-        set_pstring(temporary, name + ".tmp");
-        err = create_file(volume, folder, temporary, kFrameStackCreator, kFrameStackFileType);
-    }
-    if (err != noErr) return false;
-    set_file_info_pb(volume, folder, temporary, kFrameStackFileType, kFrameStackCreator);
-    return true;
 }
 
 void free_record(frame_stack* stack) {
@@ -186,14 +165,16 @@ bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder
     uint8_t bytes[kFrameStackHeaderSize];
     encode_frame_stack_header(h, bytes);
 
-    Str255 temporary{};
-    if (!create_temporary(name, volume, folder, temporary)) {
+    std::string path;
+    file_replacement replacement;
+    if (!path_of(volume, folder, name, path) || !replacement.begin(path)) {
         report_error(kMessageCannotCreate);
         return false;
     }
-    file_param_block* file = open_file_block(temporary, volume, folder, fsRdWrPerm);
-    if (!file) {
-        delete_file(volume, folder, temporary);
+    replacement.set_type_and_creator(kFrameStackFileType, kFrameStackCreator);
+    auto* file = new (std::nothrow) file_param_block{};
+    if (!file || replacement.open_reference(&file->ioRefNum) != noErr) {
+        delete file;
         report_error(kMessageCannotCreate);
         return false;
     }
@@ -206,12 +187,9 @@ bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder
     OSErr closed = close_file_block(file);
     if (closed != noErr) delete file;
     if (err == noErr) err = closed;
-    std::string from, to;
-    if (err == noErr && !(path_of(volume, folder, temporary, from) && path_of(volume, folder, name, to) &&
-                          std::rename(from.c_str(), to.c_str()) == 0))
-        err = ioErr;
+    if (err == noErr && !replacement.commit()) err = replacement.error();
     if (err != noErr) {
-        delete_file(volume, folder, temporary);
+        replacement.abandon();
         report_error(err == dskFulErr ? kMessageDiskFull : kMessageCannotCreate);
         return false;
     }

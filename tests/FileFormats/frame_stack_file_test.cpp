@@ -2,6 +2,8 @@
 // and read back, damaged and cut files refused with the reason, and failed writes that leave the file
 // (or the file they were to replace) as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "AppShell/app_globals.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_pixels.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Win32/win32.h"
 #include "doc_fixture.h"
@@ -321,6 +324,23 @@ TEST_F(FrameStackFile, FailedWritesLeaveTheGoodFileWhole) {
     ASSERT_TRUE(create("movie.fs", 2, 2, frame_kind_grey));
     EXPECT_EQ(read_file_bytes(path("movie.fs")),
               (bytes{0, 0, 0, 0, 2, 0, 2, 0, 0xFF, 0xFF, 4, 0, 20, 0, 0, 0, 4, 0, 0, 0}));
+}
+
+// A stack made anew over an earlier file saves through a link at its name, keeps the earlier file's mode
+// and takes away a temporary file that a killed creation left.
+TEST_F(FrameStackFile, CreatedOverAnEarlierFileThroughALinkKeepingItsMode) {
+    std::filesystem::create_directory(path("movies"));
+    write_file_bytes(path("movies/real.fs"), bytes(64, 1));
+    ASSERT_EQ(chmod(path("movies/real.fs").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("movies/real.fs", path("movie.fs").c_str()), 0);
+    write_file_bytes(path("movies/" + replacement_temporary_name("real.fs")), bytes(300, 2));
+    ASSERT_TRUE(create("movie.fs", 2, 2, frame_kind_grey));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("movie.fs")));
+    EXPECT_EQ(read_file_bytes(path("movies/real.fs")).size(), size_t(kFrameStackHeaderSize));
+    struct stat st {};
+    ASSERT_EQ(stat(path("movies/real.fs").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("movies")), {}), 1);
 }
 
 TEST_F(FrameStackFile, RefusedArgumentsAndIndices) {

@@ -2,6 +2,12 @@
 // names, loading, byte-order conversion and string lists.
 #include "resources_test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resource_format.h"
 
@@ -303,6 +309,33 @@ TEST_F(ResourceFileTest, FailedUpdateKeepsChangesAndTheOldFile) {
     EXPECT_EQ(count_resources(kTest), 2);
     close_resource_file(ref);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), {}), 1) << "no temporary file is left";
+}
+
+// A preferences file kept elsewhere and linked into place stays linked, and private; a temporary file
+// that an update killed midway left is gone after the next update.
+TEST_F(ResourceFileTest, UpdatesWriteThroughALinkKeepingTheModeAndDropALeftover) {
+    std::string real = path("kept");
+    std::filesystem::create_directory(real);
+    ASSERT_EQ(create_resource_file_path(real + "/prefs", four_cc("rsrc"), four_cc("RUVI")), noErr);
+    ASSERT_EQ(chmod((real + "/prefs").c_str(), 0600), 0);
+    std::string link = path("prefs");
+    ASSERT_EQ(symlink((real + "/prefs").c_str(), link.c_str()), 0);
+    std::ofstream(real + "/" + replacement_temporary_name("prefs")) << "left by a killed update";
+    int16_t ref = open_resource_file_path(link, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    add(kTest, 1, "", {7});
+    update_resource_file(ref);
+    EXPECT_EQ(get_resource_error(), noErr);
+    close_resource_file(ref);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat st {};
+    ASSERT_EQ(stat((real + "/prefs").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real), {}), 1) << "only the file itself";
+    ref = open_resource_file_path(real + "/prefs", fsRdPerm);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(count_resources(kTest), 1);
+    close_resource_file(ref);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Tollix/tollix_file.h"
 
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
 
 #include <climits>
@@ -146,6 +147,25 @@ TEST_F(TollixFiles, CreateFolderAndCopy) {
     }
     it->Release();
     EXPECT_EQ(names, (std::vector<std::string>{"renamed.txt", "source.txt"}));
+}
+
+// A copy over a link writes to the link's target, the link stays; a copy that was killed midway leaves a
+// temporary file that the next copy to the same place removes.
+TEST_F(TollixFiles, CopyOverALinkWritesItsTargetAndDropsALeftover) {
+    write(root + "/source.txt", "support data");
+    ASSERT_EQ(mkdir((root + "/kept").c_str(), 0755), 0);
+    write(root + "/kept/real.txt", "old");
+    ASSERT_EQ(symlink("kept/real.txt", (root + "/link.txt").c_str()), 0);
+    write(root + "/kept/" + replacement_temporary_name("real.txt"), "half a copy");
+    FileHolder source, target;
+    ASSERT_EQ(source->SetPath((root + "/source.txt").c_str()), 0);
+    ASSERT_EQ(target->SetPath((root + "/link.txt").c_str()), 0);
+    ASSERT_EQ(source->CopyTo(*target.f), 0);
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read(root + "/kept/real.txt"), "support data");
+    EXPECT_FALSE(exists(root + "/kept/" + replacement_temporary_name("real.txt")));
 }
 
 TEST_F(TollixFiles, DeleteWithContentsNeverFollowsLinks) {
