@@ -74,6 +74,7 @@ strings 1 "Messages" {
   603: "The temporary file of the picture store could not be created ^3."
   624: "Liquid Ink Layer %d"
   631: "Watercolor Layer %d"
+  650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
 }
 
 # Names of support items and files (the contents manager's item table).

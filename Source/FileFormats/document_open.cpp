@@ -217,7 +217,9 @@ canvas* open_document(FSSpec* spec, const open_options& o) {
     if (o.into_current) {
         c->thumbnails_dirty = 0;
     } else {
-        c->has_file = 1;
+        // A file whose name the document holds only cut short is not its own file: Save would write to
+        // the shorter name, so it asks for a name as for a new document.
+        c->has_file = chosen.name[0] < sizeof c->file_name ? 1 : 0;
     }
     if (!o.native_only && o.add_to_recent) add_recent_document(chosen.vRefNum, chosen.parID, chosen.name);
     return c;

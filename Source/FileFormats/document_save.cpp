@@ -24,6 +24,7 @@ namespace {
 constexpr Point kDialogPoint{40, 40};
 constexpr ResType kFSVE = four_cc("FSVE");
 constexpr int16_t kSaveOptionsDefaults[5] = {3, 1, 3, 3, 0};
+constexpr size_t kLongestDocumentName = sizeof(canvas::file_name) - 1;
 
 // The seven save types in the dialog's order (list position = type index - 1).
 constexpr OSType kSaveTypes[7] = {four_cc("RIFF"), four_cc("TIFF"), four_cc("PICT"), four_cc("8BPS"),
@@ -208,9 +209,17 @@ bool ask_save_document(canvas* c, bool first_time) {
     } else {
         std::memcpy(name, c->file_name, size_t(c->file_name[0]) + 1);
     }
-    set_file_dialog_types(7, kSaveTypes, static_cast<int16_t>(state.type_index - 1));
     FileReply reply{};
-    show_save_dialog(kDialogPoint, prompt, name, nullptr, &reply);
+    for (;;) {
+        set_file_dialog_types(7, kSaveTypes, static_cast<int16_t>(state.type_index - 1));
+        show_save_dialog(kDialogPoint, prompt, name, nullptr, &reply);
+        if (!reply.good || reply.name[0] <= kLongestDocumentName) break;
+        // The document cannot hold the whole name, and cut short it would name another file: the dialog
+        // asks again, offering the name to shorten.
+        set_param_texts(reply.name, nullptr, nullptr, nullptr);
+        report_error(kMessageNameTooLong);
+        std::memcpy(name, reply.name, size_t(reply.name[0]) + 1);
+    }
     int16_t volume = 0;
     int32_t folder = 0;
     if (!reply.good || resolve_folder_ref(reply.folder_ref, &volume, &folder) != noErr) {

@@ -11,6 +11,7 @@
 struct canvas;
 
 constexpr int16_t kMessageNotSaveType = 139;
+constexpr int16_t kMessageNameTooLong = 650; // ^0: the name chosen
 constexpr int16_t kAlertFormatWarning = 146;
 constexpr int16_t kStringLayersLost = 336;
 constexpr int16_t kStringMosaicLost = 542;

@@ -9,6 +9,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/pstring_utils.h"
+#include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
@@ -223,6 +224,12 @@ bool save_as_file_command(int16_t mode, script_session* session, script_token* t
         if (!c || !recorded_path_to_spec(name, &spec)) return false;
         // Only a document shown in a window is saved; any other canvas keeps its name and type.
         if (!c->window) return true;
+        // A name the document cannot hold whole would, cut short, name another file.
+        if (spec.name[0] >= sizeof c->file_name) {
+            set_param_texts(spec.name, nullptr, nullptr, nullptr);
+            report_error(kMessageNameTooLong);
+            return false;
+        }
         const bool had_file = c->has_file;
         c->file_volume = spec.vRefNum;
         c->file_directory = spec.parID;

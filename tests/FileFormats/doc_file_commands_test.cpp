@@ -2,6 +2,8 @@
 // tokens refused, and playing save_as and open on documents.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "doc_fixture.h"
 #include "native_test_support.h"
@@ -206,6 +208,29 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     ASSERT_TRUE(play(compile("revert\n")));
     EXPECT_EQ(g_app.current_canvas, reopened);
     nativetest::expect_same_document(doc.c, reopened);
+}
+
+// A recorded name longer than a document holds is refused: cut short, it would name another file.
+TEST_F(FileCommands, PlayingSaveAsWithANameTooLongWritesNothing) {
+    nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
+    doc.c->has_file = 1;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    FSSpec start{};
+    ASSERT_EQ(FSMakeFSSpec(volume, folder, reinterpret_cast<const unsigned char*>("\x09Start.rif"), &start),
+              noErr);
+    ASSERT_TRUE(open_document_file(&start, 0, 1, 0));
+    canvas* current = g_app.current_canvas;
+    const std::string long_name = std::string(66, 'n') + ".rif";
+    const std::string cut = long_name.substr(0, 63);
+    std::ofstream(dir + "/" + cut) << "an unrelated file";
+
+    EXPECT_FALSE(play(compile("save_as \"" + dir + "/" + long_name + "\" type 1 flags 2\n")));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(current->file_name + 1), current->file_name[0]),
+              "Start.rif");
+    std::ifstream in(dir + "/" + cut);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "an unrelated file");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + long_name));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Save without a dialog, cancel, names of no save type, a failed save leaving the old file whole, files
 // that cannot be opened; and the rules of extensions, the save dialog's items, tokens and the preview.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -191,6 +192,87 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
     EXPECT_FALSE(save_document_as(c, false));
     EXPECT_EQ(text(c->file_name), "z.rif");
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
+}
+
+// A name longer than the document's name field is refused with a message and asked for again; cut short it
+// would have replaced another file.
+TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
+    canvas* c = doc.c;
+    const std::string long_name = std::string(61, 'n') + ".rif"; // 65 characters
+    const std::string cut = long_name.substr(0, 63);
+    std::ofstream(folder + "/" + cut) << "an unrelated file";
+    answer(long_name);
+    answer("Short.rif");
+    // The message comes from the shipped main resource file, as in the program.
+    const int16_t messages =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GT(messages, 0);
+    set_alerts_silenced(false);
+    const int boxes = win32_message_boxes(nullptr);
+    const bool saved = save_document_as(c, false);
+    win32_message_box_record last{};
+    const int shown = win32_message_boxes(&last) - boxes;
+    set_alerts_silenced(true);
+    close_resource_file(messages);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(std::string(last.text).find("\"" + long_name + "\" is too long"), std::string::npos)
+        << last.text;
+    EXPECT_EQ(last_file_dialog_request().default_name, long_name) << "the name is offered to be shortened";
+    EXPECT_EQ(last_file_dialog_request().types.size(), 7u);
+    EXPECT_EQ(text(c->file_name), "Short.rif");
+    const std::string unrelated = "an unrelated file";
+    EXPECT_EQ(bytes_of(cut), Bytes(unrelated.begin(), unrelated.end()));
+    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Short.rif", cut}));
+
+    // Without a name that fits before the replies run out, nothing is written and nothing changes.
+    answer(long_name);
+    EXPECT_FALSE(save_document_as(c, false));
+    EXPECT_EQ(text(c->file_name), "Short.rif");
+    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Short.rif", cut}));
+}
+
+// A document opened from a file whose name it cannot hold whole has no file of its own: Save asks for a
+// name instead of writing to the shortened one.
+TEST_F(OpenAndSave, ADocumentOpenedUnderANameTooLongAsksWhereToSave) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Doc.rif", 4, 4));
+    doc.c->has_file = 1;
+    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    const std::string long_name = std::string(70, 'l') + ".rif";
+    const std::string cut = long_name.substr(0, 63);
+    std::filesystem::rename(folder + "/Doc.rif", folder + "/" + long_name);
+    std::ofstream(folder + "/" + cut) << "an unrelated file";
+    FSSpec s = spec_of(long_name);
+    ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
+    canvas* opened = g_app.current_canvas;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->has_file, 0);
+    answer("Kept.rif");
+    ASSERT_TRUE(save_document(opened, false, true, false));
+    EXPECT_TRUE(last_file_dialog_request().save);
+    EXPECT_EQ(text(opened->file_name), "Kept.rif");
+    const std::string unrelated = "an unrelated file";
+    EXPECT_EQ(bytes_of(cut), Bytes(unrelated.begin(), unrelated.end()));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Kept.rif"));
+}
+
+// Saving over a read-only or private document keeps its mode; the save replaces it beside it.
+TEST_F(OpenAndSave, SavingOverALockedOrPrivateDocumentKeepsItsMode) {
+    for (mode_t mode : {0444, 0600}) {
+        const std::string name = "Mode" + std::to_string(mode) + ".rif";
+        nativetest::document_holder doc(nativetest::make_document(volume, dir, name.c_str(), 4, 4));
+        doc.c->has_file = 1;
+        ASSERT_TRUE(save_document(doc.c, false, true, false));
+        ASSERT_EQ(chmod((folder + "/" + name).c_str(), mode), 0);
+        const Bytes before = bytes_of(name);
+        doc.c->paper_color = 0x00445566;
+        ASSERT_TRUE(save_document(doc.c, false, true, false)) << std::oct << mode;
+        EXPECT_NE(bytes_of(name), before) << std::oct << mode;
+        struct stat st {};
+        ASSERT_EQ(stat((folder + "/" + name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    }
 }
 
 TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
