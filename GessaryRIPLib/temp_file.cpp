@@ -272,7 +272,9 @@ bool ITileManager::write_tile(ITile* tile, ITileControl* cell) {
         return false;
     }
     tile->tile_flags &= ~(tf_dirty | tf_lost);
-    return true;
+    // An earlier failure stands until the program has told the user and cleared it: until then no
+    // store counts as a success, however this one went.
+    return !io_failed;
 }
 
 bool ITileManager::read_tile(ITile* tile, int32_t offset) {

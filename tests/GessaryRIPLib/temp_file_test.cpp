@@ -235,14 +235,76 @@ TEST_F(TempFileTest, FailedWriteKeepsTheTileDirtyAndItsContent) {
         EXPECT_EQ(second->GetTileControl(0)->GetTile(), tile);
     }
     EXPECT_EQ(count_pattern_errors(second, 240, 240, 7), 0);
-    // The failure is reported until cleared, but a later store that works says so.
-    EXPECT_TRUE(tm().write_tile(tile, second->GetTileControl(0)));
+    // The failure stands until cleared: a later store that works writes the tile but still answers
+    // false; once the program has cleared the flag, stores answer true again.
+    EXPECT_FALSE(tm().write_tile(tile, second->GetTileControl(0)));
     EXPECT_TRUE(tm().GetDiskError());
     EXPECT_FALSE(tile->tile_flags & tf_dirty);
     tm().SetDiskError(false);
+    ASSERT_EQ(second->load_tile(0, 0, true, false), tile);
+    EXPECT_TRUE(tm().write_tile(tile, second->GetTileControl(0)));
     evict_all();
     EXPECT_EQ(count_pattern_errors(second, 240, 240, 7), 0);
     EXPECT_EQ(count_pattern_errors(first, 240, 240, 6), 0);
+}
+
+TEST_F(TempFileTest, AfterADiskErrorEveryStoreAnswersFalseUntilCleared) {
+    struct Road {
+        const char* what;
+        bool has_slot; // stored once before, so the store goes into the cell's own slot
+        bool (*store)(ITileManager&, ITile*, ITileControl*);
+    } roads[] = {
+        {"write_tile into the cell's slot", true,
+         [](ITileManager& m, ITile* t, ITileControl* c) { return m.write_tile(t, c); }},
+        {"write_tile into a new slot", false,
+         [](ITileManager& m, ITile* t, ITileControl* c) { return m.write_tile(t, c); }},
+        {"flush_tile keeping the tile", true,
+         [](ITileManager& m, ITile* t, ITileControl*) { return m.flush_tile(t, false); }},
+        {"flush_tile releasing the tile", false,
+         [](ITileManager& m, ITile* t, ITileControl*) { return m.flush_tile(t, true); }},
+    };
+    uint32_t seed = 20;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        IPictureDatabase* db = make_db(240, 240, 0u);
+        ITileControl* cell = db->GetTileControl(0);
+        if (road.has_slot) {
+            ASSERT_TRUE(tm().write_tile(dirty_pattern_tile(db, seed++), cell));
+        }
+        const uint32_t kept = seed++;
+        ITile* tile = dirty_pattern_tile(db, kept);
+        tm().SetDiskError(true);
+        EXPECT_FALSE(road.store(tm(), tile, cell));
+        EXPECT_TRUE(tm().GetDiskError());
+        // Nothing is lost: the tile was written, and a tile whose store answered false is not released.
+        EXPECT_FALSE(tile->tile_flags & tf_dirty);
+        EXPECT_EQ(cell->GetTile(), tile);
+        tm().SetDiskError(false);
+        evict_all();
+        EXPECT_EQ(count_pattern_errors(db, 240, 240, kept), 0);
+        // Cleared, the same store answers true again.
+        ITile* again = dirty_pattern_tile(db, seed++);
+        EXPECT_TRUE(road.store(tm(), again, cell));
+    }
+
+    // The idle writer still answers true, but a tile whose store answered false stays where it was.
+    IPictureDatabase* db = make_db(240, 240, 0u);
+    ITile* tile = dirty_pattern_tile(db, seed++);
+    tm().MoveToListFront(tile);
+    tm().SetDiskError(true);
+    EXPECT_TRUE(tm().write_dirty_buffer());
+    EXPECT_EQ(tm().tile_list.front(), tile);
+    EXPECT_FALSE(tile->tile_flags & tf_dirty);
+
+    // A tile of one value writes nothing, so it is stored as a constant whatever the flag says.
+    ITile* uniform = db->load_tile(0, 0, true, false);
+    ASSERT_NE(uniform, nullptr);
+    for (int i = 0; i < kRipTileWords; ++i)
+        uniform->GetData()[i] = 0x55u;
+    EXPECT_TRUE(tm().write_tile(uniform, db->GetTileControl(0)));
+    EXPECT_TRUE(db->GetTileControl(0)->IsConstant());
+    EXPECT_TRUE(tm().GetDiskError());
+    tm().SetDiskError(false);
 }
 
 TEST_F(TempFileTest, ReadsOfMissingOrShortSlotsFail) {
@@ -322,7 +384,9 @@ TEST_F(TempFileTest, ReadAheadGivesUpQuietlyThenWaitsOnTheEleventhMiss) {
     EXPECT_TRUE(tm().preread_tile(extra, static_cast<int32_t>(tm().slot_bytes)));
     for (ITile* t : tiles)
         EXPECT_FALSE(t->tile_flags & tf_reading);
-    if (extra->tile_flags & tf_reading) EXPECT_TRUE(tm().finish_read_tile(extra));
+    if (extra->tile_flags & tf_reading) {
+        EXPECT_TRUE(tm().finish_read_tile(extra));
+    }
     EXPECT_EQ(extra->GetData()[0], pattern(0, 0, 10));
     EXPECT_FALSE(tm().finish_read_tile(extra));
     for (ITile* t : tiles)
