@@ -272,7 +272,8 @@ class RIP_EXPORT IPictureDatabase {
     // Tiles. load_tile takes (column, row); GetLoadTile takes (row, column).
     ITile* load_tile(short column, short row, bool dirty, bool no_read);
     ITile* GetLoadTile(short row, short column, bool dirty, ITile* keep);
-    ITile* load_unaligned_tile(Rect* where, bool copy);
+    // Static: the one tile call that accepts no database (and answers null for it).
+    static ITile* load_unaligned_tile(IPictureDatabase* db, Rect* where, bool copy);
     void preload_tile(short column, short row);
     void preload_tile(short first_column, short first_row, short last_column, short last_row);
     void flush_database();

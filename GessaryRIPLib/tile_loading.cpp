@@ -158,14 +158,14 @@ void IPictureDatabase::preload_tile(short first_column, short first_row, short l
             preload_tile(static_cast<short>(c), static_cast<short>(r));
 }
 
-ITile* IPictureDatabase::load_unaligned_tile(Rect* where, bool copy) {
-    if (!ready || where == nullptr) return nullptr;
+ITile* IPictureDatabase::load_unaligned_tile(IPictureDatabase* db, Rect* where, bool copy) {
+    if (db == nullptr || !db->ready || where == nullptr) return nullptr;
     const int c = floor_div(where->left, kRipTileSide);
     const int r = floor_div(where->top, kRipTileSide);
     const int dx = where->left - c * kRipTileSide;
     const int dy = where->top - r * kRipTileSide;
     if (dx == 0 && dy == 0 && !copy)
-        return load_tile(static_cast<short>(c), static_cast<short>(r), false, false);
+        return db->load_tile(static_cast<short>(c), static_cast<short>(r), false, false);
 
     ITileManager& tm = ITileManager::instance();
     ITile* block = tm.get_free_tile(gft_normal, 0);
@@ -187,16 +187,18 @@ ITile* IPictureDatabase::load_unaligned_tile(Rect* where, bool copy) {
             const int src_x = pc == 0 ? dx : 0;
             const int dst_y = pr == 0 ? 0 : kRipTileSide - dy;
             const int dst_x = pc == 0 ? 0 : kRipTileSide - dx;
-            const bool inside = cell_c >= 0 && cell_r >= 0 && cell_c < tiles_across && cell_r < tiles_down;
-            const ITileControl* cell = inside ? &cells[cell_c + cell_r * tiles_across] : nullptr;
+            const bool inside =
+                cell_c >= 0 && cell_r >= 0 && cell_c < db->tiles_across && cell_r < db->tiles_down;
+            const ITileControl* cell = inside ? &db->cells[cell_c + cell_r * db->tiles_across] : nullptr;
             if (cell == nullptr || (cell->cell_flags & cf_constant)) {
-                const uint32_t value = cell == nullptr ? base_value : cell->cell_value;
+                const uint32_t value = cell == nullptr ? db->base_value : cell->cell_value;
                 for (int y = 0; y < rows; ++y)
                     rip::fill_words(out + (dst_y + y) * kRipTileSide + dst_x, value,
                                     static_cast<size_t>(cols));
                 continue;
             }
-            ITile* source = load_tile(static_cast<short>(cell_c), static_cast<short>(cell_r), false, false);
+            ITile* source =
+                db->load_tile(static_cast<short>(cell_c), static_cast<short>(cell_r), false, false);
             if (source == nullptr) {
                 block->Unlock();
                 return nullptr;

@@ -81,11 +81,11 @@ TEST_F(PictureDatabaseTest, UnalignedBlocks) {
     IPictureDatabase* db = make_db(480, 480, 0x55u);
     fill_pattern(db, 240, 240, 9);
     Rect aligned{0, 0, 240, 240};
-    ITile* own = db->load_unaligned_tile(&aligned, false);
+    ITile* own = IPictureDatabase::load_unaligned_tile(db, &aligned, false);
     EXPECT_EQ(own, db->GetTileControl(0)->GetTile());
 
     Rect shifted{-10, -10, 230, 230};
-    ITile* block = db->load_unaligned_tile(&shifted, false);
+    ITile* block = IPictureDatabase::load_unaligned_tile(db, &shifted, false);
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(block->tile_flags & tf_scratch);
     EXPECT_FALSE(block->tile_flags & tf_locked);
@@ -97,10 +97,18 @@ TEST_F(PictureDatabaseTest, UnalignedBlocks) {
     EXPECT_EQ(p[239 * 240 + 239], pattern(229, 229, 9));
 
     Rect over_constants{300, 300, 540, 540};
-    ITile* uniform = db->load_unaligned_tile(&over_constants, true);
+    ITile* uniform = IPictureDatabase::load_unaligned_tile(db, &over_constants, true);
     ASSERT_NE(uniform, nullptr);
     EXPECT_EQ(uniform->tile_flags, tf_scratch | tf_constant);
     EXPECT_EQ(uniform->fill_value, 0x55u);
+}
+
+TEST_F(PictureDatabaseTest, UnalignedBlockOfNoDatabaseIsNull) {
+    Rect where{-10, -10, 230, 230};
+    EXPECT_EQ(IPictureDatabase::load_unaligned_tile(nullptr, &where, false), nullptr);
+    EXPECT_EQ(IPictureDatabase::load_unaligned_tile(nullptr, &where, true), nullptr);
+    IPictureDatabase not_built;
+    EXPECT_EQ(IPictureDatabase::load_unaligned_tile(&not_built, &where, true), nullptr);
 }
 
 TEST_F(PictureDatabaseTest, ResizeMovesWholeTiles) {
