@@ -197,12 +197,12 @@ class RIP_EXPORT ITileManager {
     void virtual_reserve_pages(int16_t count);
 
     // Temp file.
-    bool write_tile(ITile* tile, ITileControl* cell);
+    [[nodiscard]] bool write_tile(ITile* tile, ITileControl* cell);
     bool read_tile(ITile* tile, int32_t offset);
-    bool flush_tile(ITile* tile, bool release);
+    [[nodiscard]] bool flush_tile(ITile* tile, bool release);
     bool allocate_tile_in_temp_file(ITileControl* cell);
     void free_tile_in_temp_file(ITileControl* cell);
-    bool write_dirty_buffer();
+    [[nodiscard]] bool write_dirty_buffer();
     bool GetTempFileOpen() const { return swap_open; }
     bool GetTempFileOverflow() const { return swap_overflow; }
     bool GetDiskError() const { return io_failed; }
@@ -260,9 +260,9 @@ class RIP_EXPORT IPictureDatabase {
     ~IPictureDatabase();
 
     // Creation and release.
-    bool new_database(short width, short height, uint32_t constant, tile_data_type type, double min,
-                      double max);
-    bool new_database(short width, short height, IPictureDatabase* like);
+    [[nodiscard]] bool new_database(short width, short height, uint32_t constant, tile_data_type type,
+                                    double min, double max);
+    [[nodiscard]] bool new_database(short width, short height, IPictureDatabase* like);
     void dispose_database();
     void free_database();
     void ClearTiles();

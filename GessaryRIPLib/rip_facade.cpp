@@ -26,13 +26,14 @@ bool IRIP::init() {
 IPictureDatabase* IRIP::CreatePictureDatabase(short width, short height, uint32_t constant,
                                               tile_data_type type, double min, double max) {
     auto* db = new IPictureDatabase();
-    db->new_database(width, height, constant, type, min, max);
+    // A grid that was not built leaves the database not ready, which callers check with IsValid.
+    static_cast<void>(db->new_database(width, height, constant, type, min, max));
     return db;
 }
 
 IPictureDatabase* IRIP::CreatePictureDatabase(short width, short height, IPictureDatabase* like) {
     auto* db = new IPictureDatabase();
-    db->new_database(width, height, like);
+    static_cast<void>(db->new_database(width, height, like));
     return db;
 }
 

@@ -234,8 +234,9 @@ void IPictureDatabase::flush_database() {
     std::stable_sort(dirty.begin(), dirty.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [offset, tile] : dirty) {
-        // A callback of an earlier store may have released this tile meanwhile.
+        // A callback of an earlier store may have released this tile meanwhile. A store that fails
+        // leaves its cause in the flags the program polls, and the others are still written.
         if ((tile->tile_flags & tf_dirty) && tile->owner_cell != nullptr)
-            tm.write_tile(tile, tile->owner_cell);
+            static_cast<void>(tm.write_tile(tile, tile->owner_cell));
     }
 }

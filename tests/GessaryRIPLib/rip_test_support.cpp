@@ -76,8 +76,10 @@ int count_pattern_errors(IPictureDatabase* db, int width, int height, uint32_t s
 void evict_all() {
     ITileManager& tm = ITileManager::instance();
     std::list<ITile*> tiles = tm.tile_list;
+    // A tile that cannot be stored stays attached; the tests that care read its content back.
     for (ITile* t : tiles)
-        if (t->owner_cell != nullptr && !(t->tile_flags & tf_locked)) tm.flush_tile(t, true);
+        if (t->owner_cell != nullptr && !(t->tile_flags & tf_locked))
+            static_cast<void>(tm.flush_tile(t, true));
 }
 
 void RipTest::SetUp() {

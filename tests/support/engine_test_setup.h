@@ -34,7 +34,9 @@ inline void open_tile_temp_file() {
     db->pb_put(0, 0, 240, row.data());
     ITile* tile = db->load_tile(0, 0, true, false);
     ASSERT_NE(tile, nullptr);
-    RIP_instance().GetTileManager().write_tile(tile, db->GetTileControl(0));
+    // Only the opening of the file matters here (checked below); the store answers false while an
+    // earlier disk error is still set.
+    static_cast<void>(RIP_instance().GetTileManager().write_tile(tile, db->GetTileControl(0)));
     db->dispose_database();
     ASSERT_TRUE(RIP_instance().GetTileManager().GetTempFileOpen());
 }
