@@ -11,6 +11,7 @@
 #include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
+#include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
 #include "FileFormats/native_picture_rows.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -107,11 +108,12 @@ class native_reader {
         if (!alloc_stream_buffer(65536)) return kMessageNoMemory;
         buffer_ = true;
         length_ = open_read_stream(&file_stream, 0, 1, 0);
+        if (canvas_kind_refused()) return kMessageBadPixelKind;
         record_ = open_image_record(&file_stream, kNativeLevels, 0);
-        // A header or Huffman table that does not hold together is a damaged file.
-        if (record_ == nullptr) return kMessageDamaged;
+        // A record that cannot be opened, for want of memory or for a header or Huffman table that does
+        // not hold together, is answered with the message for no record.
+        if (record_ == nullptr) return kMessageNoMemory;
         const record_header& h = record_->header;
-        if (h.pixel_kind != kNativeKindGrey && h.pixel_kind != kNativeKindImage) return kMessageBadPixelKind;
         new_style_ = h.version >= kNativeVersionSections;
         if (!grow_rows(record_->columns)) return kMessageNoMemory;
         if (int16_t m = make_canvas()) return m;
@@ -120,6 +122,19 @@ class native_reader {
         while (record_->header.next_record_offset != 0 && !stop_early_)
             if (int16_t m = read_layer_record()) return m;
         return finish();
+    }
+
+    // True when the canvas header names a pixel kind this program does not read. It is judged from the
+    // header alone, before the record is opened: the kind sets the size of the level table and so where
+    // the Huffman table lies, and a table looked for in the wrong place must not stand in for the kind.
+    // A header that cannot be read is left to the opening of the record.
+    bool canvas_kind_refused() {
+        uint8_t bytes[kRecordHeaderSize];
+        stream_seek(&file_stream, 0);
+        if (stream_read(&file_stream, bytes, kRecordHeaderSize) != 0) return false;
+        record_header h{};
+        record_header_from_bytes(bytes, &h);
+        return h.pixel_kind != kNativeKindGrey && h.pixel_kind != kNativeKindImage;
     }
 
     int16_t finish() {
@@ -283,10 +298,10 @@ class native_reader {
         const int64_t base = int64_t(record_->base) + record_->header.next_record_offset;
         close_image_record(record_);
         record_ = nullptr;
-        // Records follow one another; a chain that points outside the file is damaged.
-        if (base + kRecordHeaderSize > length_) return kMessageDamaged;
+        // A record that would start past the file cannot be opened, as one that cannot be read.
+        if (base + kRecordHeaderSize > length_) return kMessageNoMemory;
         record_ = open_image_record(&file_stream, kNativeLevels, static_cast<int32_t>(base));
-        if (record_ == nullptr) return kMessageDamaged;
+        if (record_ == nullptr) return kMessageNoMemory;
         if (!grow_rows(record_->columns)) return kMessageNoMemory;
         return 0;
     }

@@ -1,6 +1,7 @@
-// Damaged native documents: every truncation of a small document, seeded random byte changes and a
-// table of broken headers give a clear refusal (or a document read up to a harmless cut), never a
-// crash, a hang or a leak.
+// Damaged native documents: every truncation of a small document and seeded random byte changes give a
+// clear refusal (or a document read up to a harmless cut), and a table of broken headers the message
+// each one calls for; never a crash, a hang or a leak.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -10,6 +11,8 @@
 #include "FileFormats/image_record.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
@@ -86,6 +89,41 @@ class DamagedNativeDocuments : public StreamFixture {
         return read_file_bytes("small.riff");
     }
 
+    // The message a refused document shows (string list 1), 0 when the document opened, -1 when the
+    // refusal showed no message or more than one. Each message of the list reads "message <n>" here.
+    int refusal_message(const Bytes& bytes) {
+        const int16_t saved = get_current_resource_file();
+        const std::string strings = path("strings.rsr");
+        std::filesystem::remove(strings);
+        EXPECT_EQ(create_resource_file_path(strings, four_cc("rsrc"), four_cc("RUVI")), noErr);
+        const int16_t ref = open_resource_file_path(strings, fsRdWrPerm);
+        EXPECT_NE(ref, -1);
+        Bytes list{0, 0};
+        constexpr int kItems = 600;
+        list[0] = kItems >> 8;
+        list[1] = kItems & 0xFF;
+        for (int n = 1; n <= kItems; ++n) {
+            const std::string text = "message " + std::to_string(n);
+            list.push_back(static_cast<uint8_t>(text.size()));
+            list.insert(list.end(), text.begin(), text.end());
+        }
+        Handle h = NewHandle(static_cast<int32_t>(list.size()));
+        std::memcpy(*h, list.data(), list.size());
+        AddResource(h, four_cc("STR#"), 1, nullptr);
+
+        const int before = win32_message_boxes(nullptr);
+        set_alerts_silenced(false);
+        const bool opened = opens(bytes);
+        set_alerts_silenced(true);
+        win32_message_box_record last{};
+        const int shown = win32_message_boxes(&last) - before;
+        close_resource_file(ref);
+        set_current_resource_file(saved);
+        if (opened) return 0;
+        if (shown != 1 || std::strncmp(last.text, "message ", 8) != 0) return -1;
+        return std::atoi(last.text + 8);
+    }
+
     // Reads the bytes as a document; true when a document came back (it is freed at once).
     bool opens(const Bytes& bytes) {
         // A fresh file each time: rewriting a file in place makes the file system flush it on close.
@@ -126,30 +164,39 @@ TEST_F(DamagedNativeDocuments, RandomByteChangesNeverCrash) {
     }
 }
 
-TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefused) {
+TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefusedWithTheirMessage) {
     const Bytes whole = small_document(false);
     const size_t layer = be32(whole, 56);
     const size_t pixel_layer = layer + be32(whole, layer + 56);
+    // Messages: 11 a record that cannot be opened, 17 rows that cannot be read or a layer that cannot be
+    // placed, 73 no canvas, 210 a canvas of a pixel kind this program does not read, 564 a plug-in layer
+    // without its data.
     struct Case {
         const char* what;
         size_t at;
         int width; // 2 or 4 bytes, big-endian
         uint32_t value;
+        int message;
     } cases[] = {
-        {"levels 1", 12, 2, 1},
-        {"levels 257", 12, 2, 257},
-        {"levels 0", 12, 2, 0},
-        {"pixel kind 5", 10, 2, 5},
-        {"negative rows", 4, 2, 0xFFFF},
-        {"rows beyond the canvas limit", 4, 2, 20000},
-        {"no section 0", 14, 4, 0},
-        {"section 0 past the end", 14, 4, 0x7FFFFFF0},
-        {"next record past the end", 56, 4, 0x7FFFFFF0},
-        {"Huffman table of 600 entries", 34, 2, 600},
-        {"a layer mask record first", layer + 8, 2, 0x0150},
-        {"a layer reaching past the coordinates", pixel_layer + 36, 2, 0x7F00},
-        {"a layer of negative width", pixel_layer + 6, 2, 0xFFF0},
-        {"a plug-in layer", layer + 8, 2, 0x8110},
+        {"levels 1", 12, 2, 1, 11},
+        {"levels 257", 12, 2, 257, 11},
+        {"levels 0", 12, 2, 0, 11},
+        {"pixel kind 1", 10, 2, 1, 210},
+        {"pixel kind 5", 10, 2, 5, 210},
+        {"pixel kind 8", 10, 2, 8, 210},
+        {"negative rows", 4, 2, 0xFFFF, 11},
+        {"rows beyond the canvas limit", 4, 2, 20000, 73},
+        {"no section 0", 14, 4, 0, 17},
+        {"section 0 past the end", 14, 4, 0x7FFFFFF0, 17},
+        {"next record past the end", 56, 4, 0x7FFFFFF0, 11},
+        {"next record of a layer past the end", layer + 56, 4, 0x7FFFFFF0, 11},
+        {"Huffman table of 512 entries", 34, 2, 512, 11},
+        {"Huffman table of 600 entries", 34, 2, 600, 11},
+        {"Huffman table of a layer of 600 entries", pixel_layer + 34, 2, 600, 11},
+        {"a layer mask record first", layer + 8, 2, 0x0150, 17},
+        {"a layer reaching past the coordinates", pixel_layer + 36, 2, 0x7F00, 17},
+        {"a layer of negative width", pixel_layer + 6, 2, 0xFFF0, 11},
+        {"a plug-in layer", layer + 8, 2, 0x8110, 564},
     };
     for (const Case& k : cases) {
         Bytes damaged = whole;
@@ -157,7 +204,7 @@ TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefused) {
             put_be16(damaged, k.at, static_cast<uint16_t>(k.value));
         else
             put_be32(damaged, k.at, k.value);
-        EXPECT_FALSE(opens(damaged)) << k.what;
+        EXPECT_EQ(refusal_message(damaged), k.message) << k.what;
     }
     // A group record marked as a shape holds no shape: the read ends there with what it has.
     Bytes damaged = whole;
