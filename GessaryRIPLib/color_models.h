@@ -1,9 +1,12 @@
 #pragma once
 // Packed HSV and HLS forms of a pixel as inline routines for the colour-model row loops (the exported
-// functions of the same names wrap these). Hue runs over one byte with blue at 0, red near 85 and
-// green near 171; every division truncates, as the procs expect.
+// functions of the same names wrap these), and their lane forms, which give the same fields for N
+// pixels at once. Hue runs over one byte with blue at 0, red near 85 and green near 171; every
+// division truncates, as the procs expect.
 #include <algorithm>
 #include <cstdint>
+
+#include "GessaryRIPLib/combine_lanes.h"
 
 namespace color_models {
 
@@ -104,6 +107,118 @@ inline uint32_t hls_to_rgb(uint32_t packed) {
     if (h <= 170) return pack_rgb(at_most_255(small + 4 * d - kh), big, small, packed);
     if (h <= 212) return pack_rgb(small, big, at_most_255(small + kh - 4 * d), packed);
     return pack_rgb(small, at_most_255(small + 6 * d - kh), big, packed);
+}
+
+// Lane forms. The fields of a model, each 0..255 (the low byte, as the packed form keeps it). Every
+// branch of the scalar forms is worked out in every lane and the lane's own branch chosen; the
+// divisions by a pixel's own numbers go through lanes::divide, which truncates as the integer one does
+// for numerators below 2^24.
+template <int N> struct ModelLanes { lanes::ivec<N> hue, saturation, level; };
+
+template <int N> GESSARY_LANES_FN void rgb_to_hsv_lanes(ModelLanes<N>& m, const lanes::Rgb<N>& c) {
+    using V = lanes::ivec<N>;
+    const V rg_max = c.r > c.g ? c.r : c.g;
+    const V max = rg_max > c.b ? rg_max : c.b;
+    const V rg_min = c.r < c.g ? c.r : c.g;
+    const V min = rg_min < c.b ? rg_min : c.b;
+    const V delta = max - min;
+    V saturation;
+    lanes::divide<N>(saturation, delta * 255, max); // 0 where max and so delta are 0
+    const V red_max = c.r == max;
+    const V green_max = c.g == max;
+    const V numerator = red_max ? (c.g - c.b) * 256 : (green_max ? (c.b - c.r) * 256 : (c.r - c.g) * 256);
+    const V offset = red_max ? 85 : (green_max ? 171 : 0);
+    V quotient;
+    lanes::divide<N>(quotient, numerator, 6 * delta);
+    m.hue = (saturation == 0 ? 0 : quotient + offset) & 0xFF;
+    m.saturation = saturation & 0xFF;
+    m.level = max;
+}
+
+// The channels of the six hue sextants from the two extremes and the ramp between them, as the
+// tables of the scalar forms give them: red, green and blue are each the high, the low or the ramp.
+template <int N> struct Sextants {
+    lanes::ivec<N> upto42, upto84, upto127, upto170, upto212;
+
+    GESSARY_LANES_FN explicit Sextants(const lanes::ivec<N>& h)
+        : upto42(h <= 42), upto84(h <= 84), upto127(h <= 127), upto170(h <= 170), upto212(h <= 212) {}
+
+    GESSARY_LANES_FN void channels(lanes::Rgb<N>& c, const lanes::ivec<N>& high, const lanes::ivec<N>& low,
+                                   const lanes::ivec<N>& ramp) const {
+        c.r = upto42 ? ramp : (upto127 ? high : (upto170 ? ramp : low));
+        c.g = upto84 ? low : (upto127 ? ramp : (upto212 ? high : ramp));
+        c.b = upto42 ? high : (upto84 ? ramp : (upto170 ? low : (upto212 ? ramp : high)));
+    }
+};
+
+template <int N> GESSARY_LANES_FN void hsv_to_rgb_lanes(lanes::Rgb<N>& c, const ModelLanes<N>& m) {
+    using V = lanes::ivec<N>;
+    const V& h = m.hue;
+    const V& v = m.level;
+    V chroma;
+    lanes::div255<N>(chroma, m.saturation * v);
+    const V low = v - chroma;
+    const V k = 6 * chroma;
+    const Sextants<N> sextant(h);
+    const V ramp_h = sextant.upto42    ? h
+                     : sextant.upto84  ? 85 - h
+                     : sextant.upto127 ? h - 85
+                     : sextant.upto170 ? 170 - h
+                     : sextant.upto212 ? h - 171
+                                       : 255 - h;
+    sextant.channels(c, v, low, low + ((k * ramp_h) >> 8));
+}
+
+template <int N> GESSARY_LANES_FN void rgb_to_hls_lanes(ModelLanes<N>& m, const lanes::Rgb<N>& c) {
+    using V = lanes::ivec<N>;
+    const V rg_max = c.r > c.g ? c.r : c.g;
+    const V max = rg_max > c.b ? rg_max : c.b;
+    const V rg_min = c.r < c.g ? c.r : c.g;
+    const V min = rg_min < c.b ? rg_min : c.b;
+    const V sum = max + min;
+    const V lightness = (sum + 1) >> 1;
+    const V divisor = lightness > 128 ? 511 - sum : sum;
+    const V delta = max - min;
+    const V grey = delta == 0;
+    V saturation;
+    lanes::divide<N>(saturation, delta * 256, divisor);
+    saturation = saturation < 255 ? saturation : 255;
+    const V red_max = c.r == max;
+    const V green_max = c.g == max;
+    const V numerator = red_max     ? (c.g - c.b) * 256 + delta * 512
+                        : green_max ? (c.b - c.r) * 256 + delta * 1024
+                                    : (c.r - c.g) * 256;
+    V hue;
+    lanes::divide<N>(hue, numerator, 6 * delta);
+    m.hue = grey ? 0 : hue & 0xFF;
+    m.saturation = grey ? 0 : saturation & 0xFF;
+    m.level = lightness & 0xFF;
+}
+
+template <int N> GESSARY_LANES_FN void hls_to_rgb_lanes(lanes::Rgb<N>& c, const ModelLanes<N>& m) {
+    using V = lanes::ivec<N>;
+    const V& h = m.hue;
+    const V& s = m.saturation;
+    const V& l = m.level;
+    const V p = s * l;
+    V big = l <= 128 ? (p + 256 * l) >> 8 : l + s - (p >> 8);
+    V small = 2 * l - big;
+    const V d = big - small;
+    big = big < 255 ? big : 255;
+    small = small < 255 ? small : 255;
+    const V k = 6 * d;
+    V kh;
+    lanes::divide<N>(kh, k * h, V{} + 255);
+    const Sextants<N> sextant(h);
+    // The sextant of 85 to 127 shifts and is not limited; the others divide by 255 and are.
+    const V limited = sextant.upto42    ? small + kh
+                      : sextant.upto84  ? small + 2 * d - kh
+                      : sextant.upto170 ? small + 4 * d - kh
+                      : sextant.upto212 ? small + kh - 4 * d
+                                        : small + 6 * d - kh;
+    const V from_85_to_127 = ~sextant.upto84 & sextant.upto127;
+    const V ramp = from_85_to_127 ? small + ((k * (h - 85)) >> 8) : (limited < 255 ? limited : 255);
+    sextant.channels(c, big, small, ramp);
 }
 
 } // namespace color_models

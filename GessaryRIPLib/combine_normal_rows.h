@@ -1,5 +1,7 @@
 #pragma once
-// Row loops of the normal method's exported procs, in four forms that give the same bytes and take
+// Row loops of the combine procs that move the destination's colour towards a target by a weight with
+// the dither ring: the normal method's (towards the source's colour) and the per-channel and colour-model
+// methods' (towards a colour worked out from both pixels). Four forms give the same bytes and take
 // ring values in the same order: scalar, SSE2 (four pixels at a time), AVX2 (eight at a time) and
 // AVX-512 (sixteen at a time), the last two chosen at run time where the processor has them.
 // Internal to the library.
@@ -10,8 +12,15 @@
 //   0..65535);
 //   static constexpr bool kSkipEmpty: s = 255 leaves the pixel and takes no ring value;
 //   static constexpr bool kCopyOpaque: s = 0 copies the source's colour and takes no ring value.
+//
+// A target rule T supplies, for the destination's and the source's pixels d and s:
+//   static uint32_t target(uint32_t d, uint32_t s): the colour to move towards, in the low 24 bits;
+//   static constexpr bool kSkipsSome, with static bool skips(uint32_t s): a source pixel that leaves
+//   the destination and takes no ring value;
+//   and their lane forms target_lanes<N> and skip_lanes<N> (combine_lanes.h), for N = 4, 8 and 16.
 #include <cstdint>
 
+#include "GessaryRIPLib/combine_lanes.h"
 #include "GessaryRIPLib/dither_ring.h"
 
 #if defined(__SSE2__)
@@ -28,8 +37,23 @@
 
 namespace normal_rows {
 
-// 32-bit pixels, top byte kept; colour bytes 0..255 moved towards the source's by W's weight.
-template <class W>
+// The normal method's target: the source's own colour.
+struct SourceColour {
+    static constexpr bool kSkipsSome = false;
+    static bool skips(uint32_t) { return false; }
+    static uint32_t target(uint32_t, uint32_t s) { return s; }
+    template <int N>
+    GESSARY_LANES_FN static void target_lanes(lanes::uvec<N>& t, const lanes::uvec<N>&,
+                                              const lanes::uvec<N>& s) {
+        t = s;
+    }
+    template <int N> GESSARY_LANES_FN static void skip_lanes(lanes::ivec<N>& skip, const lanes::uvec<N>&) {
+        skip = lanes::ivec<N>{};
+    }
+};
+
+// 32-bit pixels, top byte kept; colour bytes 0..255 moved towards T's target by W's weight.
+template <class W, class T = SourceColour>
 void scalar_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, DitherRing& ring) {
     for (int i = 0; i < count; ++i) {
         const uint32_t d = dst[i];
@@ -44,7 +68,10 @@ void scalar_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
                 continue;
             }
         }
-        dst[i] = (d & 0xFF000000u) | dither_mix(d, s, W::weight(op, top, d >> 24), ring.next());
+        if constexpr (T::kSkipsSome) {
+            if (T::skips(s)) continue;
+        }
+        dst[i] = (d & 0xFF000000u) | dither_mix(d, T::target(d, s), W::weight(op, top, d >> 24), ring.next());
     }
 }
 
@@ -135,7 +162,7 @@ inline __m128i select(__m128i mask, __m128i a, __m128i b) {
 
 // 32-bit pixels, four at a time, then the scalar form for the rest; the same bytes and ring order as
 // scalar_row. Groups whose every pixel is skipped or copied take the short way.
-template <class W>
+template <class W, class T = SourceColour>
 void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, DitherRing& ring) {
     RingPosition ring_pos(ring);
     const __m128i op4 = _mm_set1_epi32(static_cast<int>(op));
@@ -151,8 +178,13 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
         __m128i copy = zero; // lanes that take the source's colour
         if constexpr (W::kSkipEmpty) keep = _mm_cmpeq_epi32(s_top, byte);
         if constexpr (W::kCopyOpaque) copy = _mm_cmpeq_epi32(s_top, zero);
+        if constexpr (T::kSkipsSome) {
+            lanes::ivec<4> skip;
+            T::template skip_lanes<4>(skip, (lanes::uvec<4>)s);
+            keep = _mm_or_si128(keep, (__m128i)skip);
+        }
         __m128i r4;
-        if constexpr (W::kSkipEmpty || W::kCopyOpaque) {
+        if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
             const int no_ring = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(keep, copy)));
             if (no_ring == 0xF) {
                 if (_mm_movemask_ps(_mm_castsi128_ps(copy)) == 0) continue;
@@ -174,14 +206,16 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
         }
         const __m128i w = W::weight4(op4, s_top, _mm_srli_epi32(d, 24));
         const __m128i hr = _mm_or_si128(_mm_srli_epi32(w, 1), _mm_slli_epi32(r4, 16));
-        __m128i colour = blend4(d, s, hr);
+        lanes::uvec<4> target;
+        T::template target_lanes<4>(target, (lanes::uvec<4>)d, (lanes::uvec<4>)s);
+        __m128i colour = blend4(d, (__m128i)target, hr);
         if constexpr (W::kCopyOpaque) colour = select(copy, s, colour);
         colour = select(top_mask, d, colour);
-        if constexpr (W::kSkipEmpty) colour = select(keep, d, colour);
+        if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = select(keep, d, colour);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), colour);
     }
     ring_pos.store(ring);
-    scalar_row<W>(dst + i, src + i, count - i, op, ring);
+    scalar_row<W, T>(dst + i, src + i, count - i, op, ring);
 }
 
 #if GESSARY_RIP_AVX2
@@ -232,7 +266,7 @@ GESSARY_AVX2_FN inline __m256i select8(__m256i mask, __m256i a, __m256i b) {
 
 // 32-bit pixels, eight at a time, then the SSE2 form for the rest; the same bytes and ring order as
 // scalar_row.
-template <class W>
+template <class W, class T = SourceColour>
 GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
                                  DitherRing& ring) {
     RingPosition ring_pos(ring);
@@ -249,9 +283,14 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
         __m256i copy = zero;
         if constexpr (W::kSkipEmpty) keep = _mm256_cmpeq_epi32(s_top, byte);
         if constexpr (W::kCopyOpaque) copy = _mm256_cmpeq_epi32(s_top, zero);
+        if constexpr (T::kSkipsSome) {
+            lanes::ivec<8> skip;
+            T::template skip_lanes<8>(skip, (lanes::uvec<8>)s);
+            keep = _mm256_or_si256(keep, (__m256i)skip);
+        }
         const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.here());
         __m256i r8;
-        if constexpr (W::kSkipEmpty || W::kCopyOpaque) {
+        if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
             const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(keep, copy)));
             if (no_ring == 0xFF) {
                 if (_mm256_movemask_ps(_mm256_castsi256_ps(copy)) == 0) continue;
@@ -269,14 +308,16 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
         }
         const __m256i w = W::weight8(op8, s_top, _mm256_srli_epi32(d, 24));
         const __m256i hr = _mm256_or_si256(_mm256_srli_epi32(w, 1), _mm256_slli_epi32(r8, 16));
-        __m256i colour = blend8(d, s, hr);
+        lanes::uvec<8> target;
+        T::template target_lanes<8>(target, (lanes::uvec<8>)d, (lanes::uvec<8>)s);
+        __m256i colour = blend8(d, (__m256i)target, hr);
         if constexpr (W::kCopyOpaque) colour = select8(copy, s, colour);
         colour = select8(top_mask, d, colour);
-        if constexpr (W::kSkipEmpty) colour = select8(keep, d, colour);
+        if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = select8(keep, d, colour);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
     }
     ring_pos.store(ring);
-    vector_row<W>(dst + i, src + i, count - i, op, ring);
+    vector_row<W, T>(dst + i, src + i, count - i, op, ring);
 }
 
 #if GESSARY_RIP_AVX512
@@ -311,7 +352,7 @@ GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i hr) {
 
 // 32-bit pixels, sixteen at a time, then the eight-lane form for the rest; the same bytes and ring
 // order as scalar_row. The lanes that take ring values get them by an expanding load.
-template <class W>
+template <class W, class T = SourceColour>
 GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
                                     DitherRing& ring) {
     RingPosition ring_pos(ring);
@@ -328,8 +369,14 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
         __mmask16 copy = 0;
         if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
         if constexpr (W::kCopyOpaque) copy = _mm512_cmpeq_epi32_mask(s_top, zero);
+        if constexpr (T::kSkipsSome) {
+            lanes::ivec<16> skip;
+            T::template skip_lanes<16>(skip, (lanes::uvec<16>)s);
+            const __m512i skip_vector = (__m512i)skip;
+            keep = static_cast<__mmask16>(keep | _mm512_test_epi32_mask(skip_vector, skip_vector));
+        }
         __m512i r16;
-        if constexpr (W::kSkipEmpty || W::kCopyOpaque) {
+        if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
             const __mmask16 no_ring = static_cast<__mmask16>(keep | copy);
             if (no_ring == 0xFFFF) {
                 if (copy == 0) continue;
@@ -346,14 +393,16 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
         const __m512i w = W::weight16(op16, s_top, _mm512_maskz_srli_epi32(kAllLanes, d, 24));
         const __m512i hr = _mm512_or_si512(_mm512_maskz_srli_epi32(kAllLanes, w, 1),
                                            _mm512_maskz_slli_epi32(kAllLanes, r16, 16));
-        __m512i colour = blend16(d, s, hr);
+        lanes::uvec<16> target;
+        T::template target_lanes<16>(target, (lanes::uvec<16>)d, (lanes::uvec<16>)s);
+        __m512i colour = blend16(d, (__m512i)target, hr);
         if constexpr (W::kCopyOpaque) colour = _mm512_mask_blend_epi32(copy, colour, s);
         colour = _mm512_mask_blend_epi8(kTopBytes, colour, d);
-        if constexpr (W::kSkipEmpty) colour = _mm512_mask_blend_epi32(keep, colour, d);
+        if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = _mm512_mask_blend_epi32(keep, colour, d);
         _mm512_storeu_si512(dst + i, colour);
     }
     ring_pos.store(ring);
-    vector_row8<W>(dst + i, src + i, count - i, op, ring);
+    vector_row8<W, T>(dst + i, src + i, count - i, op, ring);
 }
 
 // Whether the sixteen-pixel form may run here; asked once.
@@ -383,28 +432,29 @@ constexpr int kVectorMinimum = 8;
 
 #endif
 
-template <class W> void row(uint32_t* dst, const uint32_t* src, short count, uint32_t op) {
+template <class W, class T = SourceColour>
+void row(uint32_t* dst, const uint32_t* src, short count, uint32_t op) {
     if (count <= 0) return;
     DitherRing ring;
 #if GESSARY_RIP_SSE2
     if (count >= kVectorMinimum) {
 #if GESSARY_RIP_AVX512
         if (avx512_available()) {
-            vector_row16<W>(dst, src, count, op, ring);
+            vector_row16<W, T>(dst, src, count, op, ring);
             return;
         }
 #endif
 #if GESSARY_RIP_AVX2
         if (avx2_available()) {
-            vector_row8<W>(dst, src, count, op, ring);
+            vector_row8<W, T>(dst, src, count, op, ring);
             return;
         }
 #endif
-        vector_row<W>(dst, src, count, op, ring);
+        vector_row<W, T>(dst, src, count, op, ring);
         return;
     }
 #endif
-    scalar_row<W>(dst, src, count, op, ring);
+    scalar_row<W, T>(dst, src, count, op, ring);
 }
 
 } // namespace normal_rows

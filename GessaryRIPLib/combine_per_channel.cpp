@@ -1,21 +1,17 @@
 // Composite methods whose target colour is worked out channel by channel and then reached by the
-// dithered blend: invert, multiply, screen, overlay, soft light, hard light, darken and lighten.
-// Their mask_float forms combine premultiplied channels with both coverages as alphas.
-#include <algorithm>
-
+// dithered blend: invert, multiply, screen, overlay, soft light, hard light, darken and lighten. Their
+// integer variants run the shared row loops with the targets of combine_per_channel_targets.h; their
+// mask_float forms combine premultiplied channels with both coverages as alphas.
+#include "GessaryRIPLib/combine_method_rows.h"
+#include "GessaryRIPLib/combine_per_channel_targets.h"
 #include "GessaryRIPLib/combine_variants.h"
 
 namespace {
 
-// A method given by its target T(cd, cs) and its float result Out(pair, channel).
+// A method given by its channel target T::target(cd, cs) and its float result T::out(pair, channel).
 template <class T> struct Pattern {
-    static constexpr bool kDither = true;
-
-    // 32-bit pixels, colour bytes 0..255: towards the per-channel target by w.
-    template <Variant V, class Ring>
-    static uint32_t colour(uint32_t d, uint32_t s, uint32_t w, uint32_t /*op*/, Ring& ring) {
-        return dither_mix(d, per_channel(d, s, T::target), w, ring.next());
-    }
+    // 32-bit pixels, colour bytes 0..255: towards the per-channel target by the variant's weight.
+    template <Variant> using Target = per_channel_targets::PerChannel<T>;
 
     // Premultiplied floats 0..1, source scaled by the opacity.
     static uint32_t float_pixel(uint32_t d, uint32_t s, uint32_t op) {
@@ -23,37 +19,28 @@ template <class T> struct Pattern {
     }
 };
 
-struct Invert {
-    static int32_t target(int32_t cd, int32_t) { return 255 - cd; }
+struct Invert : per_channel_targets::Invert {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         return p.as * p.ad + D + (1.0f - p.ad) * S - 2.0f * p.as * D;
     }
 };
 
-struct Multiply {
-    // Divided by 256, so white over white gives 254.
-    static int32_t target(int32_t cd, int32_t cs) { return (cd * cs) >> 8; }
+struct Multiply : per_channel_targets::Multiply {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         return S * (1.0f - p.ad) + S * D + (1.0f - p.as) * D;
     }
 };
 
-struct Screen {
-    static int32_t target(int32_t cd, int32_t cs) { return 255 - ((255 - cd) * (255 - cs)) / 255; }
+struct Screen : per_channel_targets::Screen {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         return S + D - S * D;
     }
 };
 
-// Overlay and hard light use 511 so that a deciding channel of 128 gives the other channel exactly.
-struct Overlay {
-    static int32_t target(int32_t cd, int32_t cs) {
-        if (cd < 128) return (2 * cd * cs) / 255;
-        return 255 - ((511 - 2 * cd) * (255 - cs)) / 255;
-    }
+struct Overlay : per_channel_targets::Overlay {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         if (2.0f * D >= p.ad)
@@ -62,11 +49,7 @@ struct Overlay {
     }
 };
 
-struct HardLight {
-    static int32_t target(int32_t cd, int32_t cs) {
-        if (cs < 128) return (2 * cd * cs) / 255;
-        return 255 - ((511 - 2 * cs) * (255 - cd)) / 255;
-    }
+struct HardLight : per_channel_targets::HardLight {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         if (2.0f * S >= p.as)
@@ -75,11 +58,7 @@ struct HardLight {
     }
 };
 
-struct SoftLight {
-    static int32_t target(int32_t cd, int32_t cs) {
-        if (cs >= 128) return cd + ((cs - 128) * (255 - cd)) / 510;
-        return cd - (cd * (128 - cs)) / 510;
-    }
+struct SoftLight : per_channel_targets::SoftLight {
     // The integer variants' curve in float, laid over like any blend: a_s a_d B + (1 - a_d) S + (1 - a_s) D.
     // B moves the destination's straight channel m towards white by k (1 - m), or towards black by
     // -k m, with k = (Cs - 128) / 510; both branches give m at Cs = 128, so nothing jumps. The straight
@@ -92,8 +71,7 @@ struct SoftLight {
     }
 };
 
-struct Darken {
-    static int32_t target(int32_t cd, int32_t cs) { return std::min(cd, cs); }
+struct Darken : per_channel_targets::Darken {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         if (p.ad * S >= p.as * D) return D + (1.0f - p.ad) * S;
@@ -101,8 +79,7 @@ struct Darken {
     }
 };
 
-struct Lighten {
-    static int32_t target(int32_t cd, int32_t cs) { return std::max(cd, cs); }
+struct Lighten : per_channel_targets::Lighten {
     static float out(const FloatPair& p, int c) {
         float S = p.S[c], D = p.D[c];
         if (p.ad * S > p.as * D) return S + (1.0f - p.as) * D;
@@ -110,14 +87,14 @@ struct Lighten {
     }
 };
 
-constexpr MethodProcs kInvertProcs = make_method_procs<Pattern<Invert>>();
-constexpr MethodProcs kMultiplyProcs = make_method_procs<Pattern<Multiply>>();
-constexpr MethodProcs kScreenProcs = make_method_procs<Pattern<Screen>>();
-constexpr MethodProcs kOverlayProcs = make_method_procs<Pattern<Overlay>>();
-constexpr MethodProcs kSoftLightProcs = make_method_procs<Pattern<SoftLight>>();
-constexpr MethodProcs kHardLightProcs = make_method_procs<Pattern<HardLight>>();
-constexpr MethodProcs kDarkenProcs = make_method_procs<Pattern<Darken>>();
-constexpr MethodProcs kLightenProcs = make_method_procs<Pattern<Lighten>>();
+constexpr MethodProcs kInvertProcs = method_rows::make_procs<Pattern<Invert>>();
+constexpr MethodProcs kMultiplyProcs = method_rows::make_procs<Pattern<Multiply>>();
+constexpr MethodProcs kScreenProcs = method_rows::make_procs<Pattern<Screen>>();
+constexpr MethodProcs kOverlayProcs = method_rows::make_procs<Pattern<Overlay>>();
+constexpr MethodProcs kSoftLightProcs = method_rows::make_procs<Pattern<SoftLight>>();
+constexpr MethodProcs kHardLightProcs = method_rows::make_procs<Pattern<HardLight>>();
+constexpr MethodProcs kDarkenProcs = method_rows::make_procs<Pattern<Darken>>();
+constexpr MethodProcs kLightenProcs = method_rows::make_procs<Pattern<Lighten>>();
 
 } // namespace
 

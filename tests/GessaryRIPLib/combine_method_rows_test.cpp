@@ -1,0 +1,234 @@
+// The per-channel and colour-model methods' row loops in each of their forms (pixel by pixel, four,
+// eight and sixteen pixels at a time) against the reference formula: every integer variant, on edge
+// rows (sources all opaque, all empty, runs of both and of partial coverage, grey sources) of the widths
+// around each group size, and on rows that hold every pair of channel values or a grid of colours.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "GessaryRIPLib/combine_color_model_targets.h"
+#include "GessaryRIPLib/combine_method_rows.h"
+#include "GessaryRIPLib/combine_per_channel_targets.h"
+#include "combine_reference.h"
+#include "rip_test_support.h"
+#include "support/dither_ring_mark.h"
+
+using namespace combine_ref;
+
+namespace {
+
+using row_form = void (*)(uint32_t*, const uint32_t*, int, uint32_t, DitherRing&);
+
+struct form {
+    const char* name;
+    row_form run;
+};
+
+// Every form of one weight and target rule that this processor can run.
+template <class W, class T> std::vector<form> forms_of() {
+    std::vector<form> forms{{"scalar", normal_rows::scalar_row<W, T>}};
+#if GESSARY_RIP_SSE2
+    forms.push_back({"four lanes", normal_rows::vector_row<W, T>});
+#endif
+#if GESSARY_RIP_AVX2
+    if (normal_rows::avx2_available()) forms.push_back({"eight lanes", normal_rows::vector_row8<W, T>});
+#endif
+#if GESSARY_RIP_AVX512
+    if (normal_rows::avx512_available()) forms.push_back({"sixteen lanes", normal_rows::vector_row16<W, T>});
+#endif
+    return forms;
+}
+
+struct variant_forms {
+    V variant;
+    std::vector<form> forms;
+};
+
+struct method {
+    const char* name;
+    int number;
+    std::vector<variant_forms> variants;
+};
+
+// The library's variants and the reference's, in the same order.
+template <Variant LV> constexpr V ref_variant() {
+    return static_cast<V>(static_cast<int>(LV));
+}
+
+// Saturation skips a grey source in every variant but invmask_inv, as the library's table does.
+template <class T, bool kSkipGrey, Variant LV>
+using target_for = std::conditional_t<kSkipGrey && LV != Variant::invmask_inv,
+                                      color_model_targets::SkippingGreySource<T>, T>;
+
+template <class T, bool kSkipGrey, Variant LV> variant_forms forms_for_variant() {
+    return {ref_variant<LV>(),
+            forms_of<typename method_rows::WeightRule<LV>::type, target_for<T, kSkipGrey, LV>>()};
+}
+
+template <class T, bool kSkipGrey = false> method method_of(const char* name, int number) {
+    return {name,
+            number,
+            {
+                forms_for_variant<T, kSkipGrey, Variant::mask_flat>(),
+                forms_for_variant<T, kSkipGrey, Variant::mask_norm>(),
+                forms_for_variant<T, kSkipGrey, Variant::mask_inv>(),
+                forms_for_variant<T, kSkipGrey, Variant::invmask_flat>(),
+                forms_for_variant<T, kSkipGrey, Variant::invmask_norm>(),
+                forms_for_variant<T, kSkipGrey, Variant::invmask_inv>(),
+                forms_for_variant<T, kSkipGrey, Variant::nomask_flat>(),
+                forms_for_variant<T, kSkipGrey, Variant::nomask_norm>(),
+                forms_for_variant<T, kSkipGrey, Variant::nomask_inv>(),
+            }};
+}
+
+const std::vector<method>& all_methods() {
+    using namespace per_channel_targets;
+    namespace cm = color_model_targets;
+    static const std::vector<method> methods{
+        method_of<PerChannel<Invert>>("invert", 3),
+        method_of<PerChannel<Multiply>>("multiply", 4),
+        method_of<PerChannel<Screen>>("screen", 12),
+        method_of<PerChannel<Overlay>>("overlay", 13),
+        method_of<PerChannel<SoftLight>>("soft_light", 14),
+        method_of<PerChannel<HardLight>>("hard_light", 15),
+        method_of<PerChannel<Darken>>("darken", 17),
+        method_of<PerChannel<Lighten>>("lighten", 18),
+        method_of<cm::HlsColor>("hls_color", 2),
+        method_of<cm::LightnessAsHue>("lightness_hue", 6),
+        method_of<cm::Hue>("hue", 21),
+        method_of<cm::Saturation, true>("saturation", 22),
+        method_of<cm::Color>("color", 23),
+        method_of<cm::Value>("value", 24),
+    };
+    return methods;
+}
+
+std::string hex(uint32_t v) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
+}
+
+// Runs each form over a copy of dst from the same ring position and checks every pixel and where the
+// ring is left against the reference.
+void check_forms(const method& m, const variant_forms& vf, uint32_t op, const std::vector<uint32_t>& dst,
+                 const std::vector<uint32_t>& src, const std::string& what) {
+    const DitherRingMark mark;
+    RefRing ring;
+    std::vector<uint32_t> expected(dst.size());
+    for (size_t i = 0; i < dst.size(); ++i)
+        expected[i] = ref_pixel(m.number, vf.variant, op, dst[i], src[i], ring, nullptr);
+    const int32_t next = ring.next();
+    for (const form& f : vf.forms) {
+        mark.rewind();
+        std::vector<uint32_t> out = dst;
+        {
+            DitherRing live;
+            f.run(out.data(), src.data(), static_cast<int>(out.size()), op, live);
+        }
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(hex(out[i]), hex(expected[i]))
+                << m.name << " " << variant_name(vf.variant) << ", " << f.name << ", op " << hex(op) << ", "
+                << what << ", pixel " << i << " of " << out.size() << ": destination " << hex(dst[i])
+                << ", source " << hex(src[i]);
+        ASSERT_EQ(random_data_instance()->NextValue(), next)
+            << m.name << " " << variant_name(vf.variant) << ", " << f.name << ", op " << hex(op) << ", "
+            << what;
+    }
+}
+
+// Runs of 1 to 20 pixels, each all empty, all opaque, all partly covered, all grey or mixed, so that
+// whole groups fall in one kind and others straddle two.
+std::vector<uint32_t> run_row(std::mt19937& gen, int width) {
+    std::vector<uint32_t> row = random_row(gen, static_cast<size_t>(width));
+    std::uniform_int_distribution<int> kind(0, 4), length(1, 20), partial(1, 254);
+    for (int i = 0; i < width;) {
+        const int k = kind(gen);
+        const int end = std::min(width, i + length(gen));
+        for (; i < end; ++i) {
+            uint32_t& p = row[static_cast<size_t>(i)];
+            if (k == 0) p = (p & 0x00FFFFFFu) | 0xFF000000u;
+            if (k == 1) p &= 0x00FFFFFFu;
+            if (k == 2) p = (p & 0x00FFFFFFu) | static_cast<uint32_t>(partial(gen)) << 24;
+            if (k == 3) p = (p & 0xFF000000u) | (p & 0xFF) * 0x010101u;
+        }
+    }
+    return row;
+}
+
+// Every variant at widths around each group size; the opacity (which only scales the weight, as the
+// normal method's row forms test for every weight rule) changes from row to row.
+TEST(CombineMethodRows, EveryFormGivesTheReferenceOnEdgeRowsOfEveryWidth) {
+    riptest::ensure_started();
+    std::mt19937 gen(20261218);
+    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 241};
+    const uint32_t opacities[] = {0xFFFF, 0x8000, 1};
+    int row = 0;
+    for (const method& m : all_methods()) {
+        for (const variant_forms& vf : m.variants) {
+            for (int width : widths) {
+                // Every source top byte 0, every one 255, then runs of every kind.
+                for (int kind = 0; kind < 3; ++kind) {
+                    const uint32_t op = opacities[row++ % 3];
+                    const std::vector<uint32_t> dst = run_row(gen, width);
+                    std::vector<uint32_t> src = run_row(gen, width);
+                    if (kind < 2)
+                        for (uint32_t& p : src)
+                            p = (p & 0x00FFFFFFu) | (kind == 0 ? 0u : 0xFF000000u);
+                    const std::string what = "width " + std::to_string(width) + ", sources " +
+                                             (kind == 0   ? "opaque"
+                                              : kind == 1 ? "empty"
+                                                          : "in runs");
+                    ASSERT_NO_FATAL_FAILURE(check_forms(m, vf, op, dst, src, what));
+                }
+            }
+        }
+    }
+}
+
+// The lane forms' divisions and branch choices at full weight: every pair of channel values for the
+// per-channel methods (one third of the pairs in each channel), and for the colour-model methods a grid
+// of colours with the hue sextants' edges, each against random colours.
+TEST(CombineMethodRows, EveryFormGivesTheReferenceForEveryChannelPairAndAGridOfColours) {
+    riptest::ensure_started();
+    std::vector<uint32_t> pairs_dst, pairs_src;
+    constexpr uint32_t kPairs = 256 * 256, kThird = (kPairs + 2) / 3;
+    for (uint32_t i = 0; i < kThird; ++i) {
+        uint32_t d = 0, s = 0;
+        for (uint32_t c = 0; c < 3; ++c) {
+            const uint32_t pair = (i + c * kThird) % kPairs;
+            d |= (pair >> 8) << (16 - 8 * c);
+            s |= (pair & 0xFF) << (16 - 8 * c);
+        }
+        pairs_dst.push_back(d);
+        pairs_src.push_back(s);
+    }
+    std::vector<uint32_t> grid_dst, grid_src;
+    std::mt19937 gen(7);
+    const uint32_t levels[] = {0, 1, 2, 42, 43, 84, 85, 127, 128, 129, 170, 171, 212, 213, 253, 254, 255};
+    for (uint32_t r : levels) {
+        for (uint32_t g : levels) {
+            for (uint32_t b = 0; b < 256; b += 5) {
+                const uint32_t colour = r << 16 | g << 8 | b;
+                grid_dst.push_back(colour);
+                grid_src.push_back(gen() & 0x00FFFFFFu);
+                grid_dst.push_back(gen() & 0x00FFFFFFu);
+                grid_src.push_back(colour);
+            }
+        }
+    }
+    for (const method& m : all_methods()) {
+        const bool per_channel = m.number != 2 && m.number != 6 && m.number < 21;
+        for (const variant_forms& vf : m.variants) {
+            if (vf.variant != V::nomask_flat) continue;
+            ASSERT_NO_FATAL_FAILURE(check_forms(m, vf, 0xFFFF, per_channel ? pairs_dst : grid_dst,
+                                                per_channel ? pairs_src : grid_src,
+                                                per_channel ? "every channel pair" : "grid of colours"));
+        }
+    }
+}
+
+} // namespace
