@@ -99,16 +99,30 @@ bool walk(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colou
 
 } // namespace
 
+// The cover rows come in two kinds, one body each: plain, where each pixel moves from what it is now
+// by the dab's coverage, and held, through a stroke's record (before: the pixels as they were before the
+// stroke; held: the highest coverage laid there so far), where only a pixel whose coverage here is
+// above held changes, held rising to it and the pixel becoming the paint over before by it.
+namespace {
+
 // Canvas pixels and layers whose coverage stays: each channel moves towards the paint by the
 // coverage, d + (p - d) * c in single precision, rounded to nearest (ties to even); the top byte
 // stays. A coverage of 0 leaves a pixel exactly as it was.
-bool cover_rgb_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+template <bool kHeld>
+bool cover_rgb_scalar(uint32_t* px, const uint32_t* before, float* held, const float* cov, uint32_t colour,
+                      const uint32_t* colours, int n) {
     bool any = false;
     for (int i = 0; i < n; ++i) {
         float c = cov[i];
-        any |= c > 0.0f;
-        uint32_t d = px[i], p = colours ? colours[i] : colour;
-        uint32_t out = d & 0xFF000000u;
+        if constexpr (kHeld) {
+            if (!(c > held[i])) continue;
+            held[i] = c;
+            any = true;
+        } else {
+            any |= c > 0.0f;
+        }
+        uint32_t d = kHeld ? before[i] : px[i], p = colours ? colours[i] : colour;
+        uint32_t out = px[i] & 0xFF000000u;
         for (int s = 0; s <= 16; s += 8) {
             float dc = static_cast<float>((d >> s) & 0xFF), pc = static_cast<float>((p >> s) & 0xFF);
             out |= static_cast<uint32_t>(std::nearbyint(dc + (pc - dc) * c)) << s;
@@ -119,7 +133,9 @@ bool cover_rgb_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const
 }
 
 // The same four pixels at a time with SSE2; the tail goes through the scalar form.
-bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+template <bool kHeld>
+bool cover_rgb_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov, uint32_t colour,
+                      const uint32_t* colours, int n) {
     const __m128i byte = _mm_set1_epi32(0xFF), top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128 zero = _mm_setzero_ps();
     __m128 pr = _mm_set1_ps(static_cast<float>((colour >> 16) & 0xFF));
@@ -129,8 +145,17 @@ bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128 c = _mm_loadu_ps(cov + i);
-        covered = _mm_or_ps(covered, _mm_cmpgt_ps(c, zero));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        __m128 raise;
+        if constexpr (kHeld) {
+            __m128 h = _mm_loadu_ps(held + i);
+            raise = _mm_cmpgt_ps(c, h);
+            _mm_storeu_ps(held + i, _mm_or_ps(_mm_and_ps(raise, c), _mm_andnot_ps(raise, h)));
+        } else {
+            raise = _mm_cmpgt_ps(c, zero);
+        }
+        covered = _mm_or_ps(covered, raise);
+        __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        __m128i d = kHeld ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i)) : now;
         if (colours) {
             __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
             pr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
@@ -144,24 +169,37 @@ bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const
         __m128i g = _mm_cvtps_epi32(_mm_add_ps(dg, _mm_mul_ps(_mm_sub_ps(pg, dg), c)));
         __m128i b = _mm_cvtps_epi32(_mm_add_ps(db, _mm_mul_ps(_mm_sub_ps(pb, db), c)));
         __m128i out =
-            _mm_or_si128(_mm_and_si128(d, top),
+            _mm_or_si128(_mm_and_si128(now, top),
                          _mm_or_si128(_mm_slli_epi32(r, 16), _mm_or_si128(_mm_slli_epi32(g, 8), b)));
+        if constexpr (kHeld) {
+            __m128i keep = _mm_castps_si128(raise);
+            out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, now));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
     }
     bool any = _mm_movemask_ps(covered) != 0;
-    if (i < n) any |= cover_rgb_row_scalar(px + i, cov + i, colour, colours ? colours + i : nullptr, n - i);
+    if (i < n)
+        any |= cover_rgb_scalar<kHeld>(px + i, kHeld ? before + i : nullptr, kHeld ? held + i : nullptr,
+                                       cov + i, colour, colours ? colours + i : nullptr, n - i);
     return any;
 }
 
 // Layers: coverage grows by the dab's, a + c (1 - a), and the colour is the mix of paint and pixel by
 // their shares of it; uncovered pixels stay exactly as they were.
-bool cover_layer_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+template <bool kHeld>
+bool cover_layer_scalar(uint32_t* px, const uint32_t* before, float* held, const float* cov, uint32_t colour,
+                        const uint32_t* colours, int n) {
     bool any = false;
     for (int i = 0; i < n; ++i) {
         float c = std::min(cov[i], 1.0f);
-        if (!(c > 0.0f)) continue;
+        if constexpr (kHeld) {
+            if (!(c > held[i])) continue;
+            held[i] = c;
+        } else {
+            if (!(c > 0.0f)) continue;
+        }
         any = true;
-        uint32_t d = px[i], p = colours ? colours[i] : colour;
+        uint32_t d = kHeld ? before[i] : px[i], p = colours ? colours[i] : colour;
         float a = static_cast<float>(255 - static_cast<int>(d >> 24)) * (1.0f / 255.0f);
         float an = a + c * (1.0f - a);
         float kd = (a * (1.0f - c)) / an, kp = c / an;
@@ -177,7 +215,9 @@ bool cover_layer_row_scalar(uint32_t* px, const float* cov, uint32_t colour, con
     return any;
 }
 
-bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+template <bool kHeld>
+bool cover_layer_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov, uint32_t colour,
+                        const uint32_t* colours, int n) {
     const __m128i byte = _mm_set1_epi32(0xFF), full = _mm_set1_epi32(255);
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
     const __m128 c255 = _mm_set1_ps(255.0f), inv255 = _mm_set1_ps(1.0f / 255.0f);
@@ -191,9 +231,17 @@ bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, con
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128 c = _mm_min_ps(_mm_loadu_ps(cov + i), one);
-        __m128 on = _mm_cmpgt_ps(c, zero);
+        __m128 on;
+        if constexpr (kHeld) {
+            __m128 h = _mm_loadu_ps(held + i);
+            on = _mm_cmpgt_ps(c, h);
+            _mm_storeu_ps(held + i, _mm_or_ps(_mm_and_ps(on, c), _mm_andnot_ps(on, h)));
+        } else {
+            on = _mm_cmpgt_ps(c, zero);
+        }
         covered = _mm_or_ps(covered, on);
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        __m128i d = kHeld ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i)) : now;
         if (colours) {
             __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
             pr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
@@ -215,12 +263,52 @@ bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, con
             _mm_or_si128(_mm_slli_epi32(top, 24),
                          _mm_or_si128(_mm_slli_epi32(r, 16), _mm_or_si128(_mm_slli_epi32(g, 8), b)));
         __m128i keep = _mm_castps_si128(on);
-        out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, d));
+        out = _mm_or_si128(_mm_and_si128(keep, out), _mm_andnot_si128(keep, now));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
     }
     bool any = _mm_movemask_ps(covered) != 0;
-    if (i < n) any |= cover_layer_row_scalar(px + i, cov + i, colour, colours ? colours + i : nullptr, n - i);
+    if (i < n)
+        any |= cover_layer_scalar<kHeld>(px + i, kHeld ? before + i : nullptr, kHeld ? held + i : nullptr,
+                                         cov + i, colour, colours ? colours + i : nullptr, n - i);
     return any;
+}
+
+} // namespace
+
+bool cover_rgb_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    return cover_rgb_scalar<false>(px, nullptr, nullptr, cov, colour, colours, n);
+}
+bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    return cover_rgb_vector<false>(px, nullptr, nullptr, cov, colour, colours, n);
+}
+bool cover_layer_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    return cover_layer_scalar<false>(px, nullptr, nullptr, cov, colour, colours, n);
+}
+bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n) {
+    return cover_layer_vector<false>(px, nullptr, nullptr, cov, colour, colours, n);
+}
+bool cover_rgb_held_row_scalar(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                               uint32_t colour, const uint32_t* colours, int n) {
+    return cover_rgb_scalar<true>(px, before, held, cov, colour, colours, n);
+}
+bool cover_rgb_held_row_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                               uint32_t colour, const uint32_t* colours, int n) {
+    return cover_rgb_vector<true>(px, before, held, cov, colour, colours, n);
+}
+bool cover_layer_held_row_scalar(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                                 uint32_t colour, const uint32_t* colours, int n) {
+    return cover_layer_scalar<true>(px, before, held, cov, colour, colours, n);
+}
+bool cover_layer_held_row_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                                 uint32_t colour, const uint32_t* colours, int n) {
+    return cover_layer_vector<true>(px, before, held, cov, colour, colours, n);
+}
+
+bool combine_held_cover_row(DabTargetKind target, uint32_t* pixels, const uint32_t* before, float* held,
+                            const float* cov, uint32_t colour, const uint32_t* colours, int count) {
+    if (!target.layer || target.preserve_transparency)
+        return cover_rgb_held_row_vector(pixels, before, held, cov, colour, colours, count);
+    return cover_layer_held_row_vector(pixels, before, held, cov, colour, colours, count);
 }
 
 namespace {

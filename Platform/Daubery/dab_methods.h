@@ -7,7 +7,7 @@
 // What a kernel does to the pixels under the dab.
 enum class DabKernel : uint8_t {
     none,             // the method paints nothing here (wet, plug-in and unknown methods)
-    cover,            // paint over, towards the colour
+    cover,            // paint over, towards the colour; a stroke holds at its opacity
     buildup,          // darken by the colour like ink, building up
     eraser,           // take coverage away (layers) or restore the paper (canvas)
     remove_density,   // lighten the colour by its density
@@ -52,3 +52,20 @@ bool cover_rgb_row_vector(uint32_t* px, const float* cov, uint32_t colour, const
 // The cover row of layers: coverage and colour both change; vector form and scalar twin.
 bool cover_layer_row_scalar(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);
 bool cover_layer_row_vector(uint32_t* px, const float* cov, uint32_t colour, const uint32_t* colours, int n);
+
+// The cover rows through a stroke's record, which holds a stroke at its opacity: before holds the
+// pixels as they were before the stroke, held the highest coverage laid there so far. A pixel whose
+// coverage here is above held takes it (held rises to it) as the paint over before, as the rows above
+// would lay it over before; every other pixel stays exactly as it is. Answer true when any pixel rose.
+// Canvas pixels and layers whose coverage stays, then layers; each vector form with its scalar twin.
+bool cover_rgb_held_row_scalar(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                               uint32_t colour, const uint32_t* colours, int n);
+bool cover_rgb_held_row_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                               uint32_t colour, const uint32_t* colours, int n);
+bool cover_layer_held_row_scalar(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                                 uint32_t colour, const uint32_t* colours, int n);
+bool cover_layer_held_row_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov,
+                                 uint32_t colour, const uint32_t* colours, int n);
+// The cover kernel through a stroke's record, for the target's kind.
+bool combine_held_cover_row(DabTargetKind target, uint32_t* pixels, const uint32_t* before, float* held,
+                            const float* cov, uint32_t colour, const uint32_t* colours, int count);

@@ -11,6 +11,7 @@
 #include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Platform/Daubery/stroke_cover.h"
 #include "Source/Brushes/brush_variant.h"
 #include "Source/Pictures/picture.h"
 
@@ -41,6 +42,8 @@ struct RowBuffers {
 };
 
 RowBuffers g_rows;
+// The stroke's cover cells under the dab being laid.
+CoverWindow g_cover;
 
 float grain_factor(DabGrain mode, float p, float g) {
     switch (mode) {
@@ -185,6 +188,12 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     float grain = std::clamp(d.grain, 0.0f, 1.0f);
     if (opacity <= 0.0f) return false;
+    // A cover method holds the stroke at its opacity through the stroke's record; outside a stroke, or
+    // when the record cannot grow, the dab lays its opacity over the pixels as they are.
+    const bool held = plan.method.kernel == DabKernel::cover && stroke_cover_is_open() &&
+                      g_cover.reach(db, target->width, target->height, clip_x0, y0, clip_x1, y1);
+    // Held rows go through the record one cell's share at a time; a cell lies inside one tile.
+    const int piece = held ? kCoverCellSide : kRipTileSide;
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();
     uint32_t* colours = g_rows.colours.data();
@@ -270,13 +279,22 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
         const int tile_row = y / kRipTileSide, in_tile = (y % kRipTileSide) * kRipTileSide;
         for (int done = 0; done < n;) {
             const int x = x0 + done, offset = x % kRipTileSide;
-            const int count = std::min(n - done, kRipTileSide - offset);
+            const int count = std::min(n - done, piece - x % piece);
             if (ITile* tile = db->load_tile(static_cast<short>(x / kRipTileSide),
                                             static_cast<short>(tile_row), true, false)) {
-                row_changed |=
-                    combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind,
-                                    tile->pixel_data + in_tile + offset, cov + done, d.colour,
-                                    per_pixel_colour ? colours + done : nullptr, count, kPaperWhite);
+                uint32_t* px = tile->pixel_data + in_tile + offset;
+                const uint32_t* row_colours = per_pixel_colour ? colours + done : nullptr;
+                if (held) {
+                    CoverCell* cell = g_cover.cell(x, y);
+                    const int at = (y % kCoverCellSide) * kCoverCellSide + x % kCoverCellSide;
+                    row_changed |=
+                        combine_held_cover_row(plan.target_kind, px, cell->before + at, cell->held + at,
+                                               cov + done, d.colour, row_colours, count);
+                } else {
+                    row_changed |=
+                        combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind, px,
+                                        cov + done, d.colour, row_colours, count, kPaperWhite);
+                }
             }
             done += count;
         }

@@ -9,6 +9,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/expressions.h"
+#include "Platform/Daubery/stroke_cover.h"
 #include "Platform/Daubery/stroke_random.h"
 #include "Platform/Daubery/well_paint.h"
 #include "Source/Brushes/brush_variant.h"
@@ -309,6 +310,7 @@ const BrushVariant* variant() {
 void end_stroke(uint8_t force) {
     report_pending(force);
     g_stroke.active = false;
+    stroke_cover_close();
     well_reset();
     clone_jitter_reset();
 }
@@ -378,6 +380,8 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
     clone_jitter_reset();
     g_stroke = Stroke{};
     g_stroke.active = true;
+    // Each stroke, and each sub-stroke of a multi stroke, holds its own cover.
+    stroke_cover_open();
     g_stroke.painting = stroke_type_supported(*v);
     g_stroke.replaying = params && params->replaying;
     if (g_stroke.replaying) {
@@ -479,4 +483,5 @@ void Daubery_brush_draw_end() {
     }
     // A well loaded for a stroke that never started is not carried into the next one.
     well_reset();
+    stroke_cover_close();
 }
