@@ -110,98 +110,117 @@ inline uint32_t hls_to_rgb(uint32_t packed) {
 }
 
 // Lane forms. The fields of a model, each 0..255 (the low byte, as the packed form keeps it). Every
-// branch of the scalar forms is worked out in every lane and the lane's own branch chosen; the
-// divisions by a pixel's own numbers go through lanes::divide, which truncates as the integer one does
-// for numerators below 2^24.
+// branch of the scalar forms is worked out in every lane and the lane's own branch chosen by an
+// arithmetic mask (combine_lanes.h); the divisions by a pixel's own numbers go through lanes::divide,
+// which truncates as the integer one does for numerators below 2^24.
 template <int N> struct ModelLanes { lanes::ivec<N> hue, saturation, level; };
+
+template <int N> struct Extremes {
+    lanes::ivec<N> max, min, red_max, green_max; // red_max: red is the largest; green_max: green is
+
+    GESSARY_LANES_FN explicit Extremes(const lanes::Rgb<N>& c) {
+        const lanes::ivec<N> rg_max = c.r > c.g ? c.r : c.g;
+        const lanes::ivec<N> rg_min = c.r < c.g ? c.r : c.g;
+        max = rg_max > c.b ? rg_max : c.b;
+        min = rg_min < c.b ? rg_min : c.b;
+        lanes::equal<N>(red_max, c.r, max);
+        lanes::equal<N>(green_max, c.g, max);
+    }
+    // The first of the three that the lane's largest channel is, in the order red, green, blue.
+    GESSARY_LANES_FN void by_largest(lanes::ivec<N>& out, const lanes::ivec<N>& red,
+                                     const lanes::ivec<N>& green, const lanes::ivec<N>& blue) const {
+        lanes::choose<N>(out, green_max, green, blue);
+        lanes::choose<N>(out, red_max, red, out);
+    }
+};
 
 template <int N> GESSARY_LANES_FN void rgb_to_hsv_lanes(ModelLanes<N>& m, const lanes::Rgb<N>& c) {
     using V = lanes::ivec<N>;
-    const V rg_max = c.r > c.g ? c.r : c.g;
-    const V max = rg_max > c.b ? rg_max : c.b;
-    const V rg_min = c.r < c.g ? c.r : c.g;
-    const V min = rg_min < c.b ? rg_min : c.b;
-    const V delta = max - min;
+    const Extremes<N> e(c);
+    const V delta = e.max - e.min;
     V saturation;
-    lanes::divide<N>(saturation, delta * 255, max); // 0 where max and so delta are 0
-    const V red_max = c.r == max;
-    const V green_max = c.g == max;
-    const V numerator = red_max ? (c.g - c.b) * 256 : (green_max ? (c.b - c.r) * 256 : (c.r - c.g) * 256);
-    const V offset = red_max ? 85 : (green_max ? 171 : 0);
-    V quotient;
+    lanes::divide<N>(saturation, delta * 255, e.max); // 0 where max and so delta are 0
+    V numerator, offset, quotient, grey;
+    e.by_largest(numerator, (c.g - c.b) * 256, (c.b - c.r) * 256, (c.r - c.g) * 256);
+    e.by_largest(offset, V{} + 85, V{} + 171, V{});
     lanes::divide<N>(quotient, numerator, 6 * delta);
-    m.hue = (saturation == 0 ? 0 : quotient + offset) & 0xFF;
+    lanes::equal<N>(grey, saturation, V{});
+    m.hue = (quotient + offset) & ~grey & 0xFF;
     m.saturation = saturation & 0xFF;
-    m.level = max;
+    m.level = e.max;
 }
 
-// The channels of the six hue sextants from the two extremes and the ramp between them, as the
-// tables of the scalar forms give them: red, green and blue are each the high, the low or the ramp.
+// The six hue sextants, and the channels of each from the two extremes and the ramp between them as
+// the tables of the scalar forms give them: red, green and blue are each the high, the low or the ramp.
 template <int N> struct Sextants {
-    lanes::ivec<N> upto42, upto84, upto127, upto170, upto212;
+    lanes::ivec<N> upto42, upto84, upto127, upto170, upto212; // masks: the hue is at most 42, ...
 
     GESSARY_LANES_FN explicit Sextants(const lanes::ivec<N>& h)
-        : upto42(h <= 42), upto84(h <= 84), upto127(h <= 127), upto170(h <= 170), upto212(h <= 212) {}
+        : upto42((h - 43) >> 31), upto84((h - 85) >> 31), upto127((h - 128) >> 31), upto170((h - 171) >> 31),
+          upto212((h - 213) >> 31) {}
+
+    // The value of the lane's sextant, from the first (0 to 42) to the last (213 to 255).
+    GESSARY_LANES_FN void pick(lanes::ivec<N>& out, const lanes::ivec<N>& s0, const lanes::ivec<N>& s1,
+                               const lanes::ivec<N>& s2, const lanes::ivec<N>& s3, const lanes::ivec<N>& s4,
+                               const lanes::ivec<N>& s5) const {
+        lanes::choose<N>(out, upto212, s4, s5);
+        lanes::choose<N>(out, upto170, s3, out);
+        lanes::choose<N>(out, upto127, s2, out);
+        lanes::choose<N>(out, upto84, s1, out);
+        lanes::choose<N>(out, upto42, s0, out);
+    }
 
     GESSARY_LANES_FN void channels(lanes::Rgb<N>& c, const lanes::ivec<N>& high, const lanes::ivec<N>& low,
                                    const lanes::ivec<N>& ramp) const {
-        c.r = upto42 ? ramp : (upto127 ? high : (upto170 ? ramp : low));
-        c.g = upto84 ? low : (upto127 ? ramp : (upto212 ? high : ramp));
-        c.b = upto42 ? high : (upto84 ? ramp : (upto170 ? low : (upto212 ? ramp : high)));
+        pick(c.r, ramp, high, high, ramp, low, low);
+        pick(c.g, low, low, ramp, high, high, ramp);
+        pick(c.b, high, ramp, low, low, ramp, high);
     }
 };
 
 template <int N> GESSARY_LANES_FN void hsv_to_rgb_lanes(lanes::Rgb<N>& c, const ModelLanes<N>& m) {
     using V = lanes::ivec<N>;
-    const V& h = m.hue;
-    const V& v = m.level;
+    const V h = m.hue;
+    const V v = m.level;
     V chroma;
     lanes::div255<N>(chroma, m.saturation * v);
     const V low = v - chroma;
     const V k = 6 * chroma;
     const Sextants<N> sextant(h);
-    const V ramp_h = sextant.upto42    ? h
-                     : sextant.upto84  ? 85 - h
-                     : sextant.upto127 ? h - 85
-                     : sextant.upto170 ? 170 - h
-                     : sextant.upto212 ? h - 171
-                                       : 255 - h;
+    V ramp_h;
+    sextant.pick(ramp_h, h, 85 - h, h - 85, 170 - h, h - 171, 255 - h);
     sextant.channels(c, v, low, low + ((k * ramp_h) >> 8));
 }
 
 template <int N> GESSARY_LANES_FN void rgb_to_hls_lanes(ModelLanes<N>& m, const lanes::Rgb<N>& c) {
     using V = lanes::ivec<N>;
-    const V rg_max = c.r > c.g ? c.r : c.g;
-    const V max = rg_max > c.b ? rg_max : c.b;
-    const V rg_min = c.r < c.g ? c.r : c.g;
-    const V min = rg_min < c.b ? rg_min : c.b;
-    const V sum = max + min;
+    const Extremes<N> e(c);
+    const V sum = e.max + e.min;
     const V lightness = (sum + 1) >> 1;
-    const V divisor = lightness > 128 ? 511 - sum : sum;
-    const V delta = max - min;
-    const V grey = delta == 0;
-    V saturation;
+    V bright, divisor, grey, saturation, numerator, hue;
+    lanes::less<N>(bright, V{} + 128, lightness);
+    lanes::choose<N>(divisor, bright, 511 - sum, sum);
+    const V delta = e.max - e.min;
+    lanes::equal<N>(grey, delta, V{});
     lanes::divide<N>(saturation, delta * 256, divisor);
     saturation = saturation < 255 ? saturation : 255;
-    const V red_max = c.r == max;
-    const V green_max = c.g == max;
-    const V numerator = red_max     ? (c.g - c.b) * 256 + delta * 512
-                        : green_max ? (c.b - c.r) * 256 + delta * 1024
-                                    : (c.r - c.g) * 256;
-    V hue;
+    e.by_largest(numerator, (c.g - c.b) * 256 + delta * 512, (c.b - c.r) * 256 + delta * 1024,
+                 (c.r - c.g) * 256);
     lanes::divide<N>(hue, numerator, 6 * delta);
-    m.hue = grey ? 0 : hue & 0xFF;
-    m.saturation = grey ? 0 : saturation & 0xFF;
+    m.hue = hue & ~grey & 0xFF;
+    m.saturation = saturation & ~grey & 0xFF;
     m.level = lightness & 0xFF;
 }
 
 template <int N> GESSARY_LANES_FN void hls_to_rgb_lanes(lanes::Rgb<N>& c, const ModelLanes<N>& m) {
     using V = lanes::ivec<N>;
-    const V& h = m.hue;
-    const V& s = m.saturation;
-    const V& l = m.level;
+    const V h = m.hue;
+    const V s = m.saturation;
+    const V l = m.level;
     const V p = s * l;
-    V big = l <= 128 ? (p + 256 * l) >> 8 : l + s - (p >> 8);
+    V dark, big;
+    lanes::less<N>(dark, l, V{} + 129);
+    lanes::choose<N>(big, dark, (p + 256 * l) >> 8, l + s - (p >> 8));
     V small = 2 * l - big;
     const V d = big - small;
     big = big < 255 ? big : 255;
@@ -209,15 +228,14 @@ template <int N> GESSARY_LANES_FN void hls_to_rgb_lanes(lanes::Rgb<N>& c, const 
     const V k = 6 * d;
     V kh;
     lanes::divide<N>(kh, k * h, V{} + 255);
-    const Sextants<N> sextant(h);
     // The sextant of 85 to 127 shifts and is not limited; the others divide by 255 and are.
-    const V limited = sextant.upto42    ? small + kh
-                      : sextant.upto84  ? small + 2 * d - kh
-                      : sextant.upto170 ? small + 4 * d - kh
-                      : sextant.upto212 ? small + kh - 4 * d
-                                        : small + 6 * d - kh;
-    const V from_85_to_127 = ~sextant.upto84 & sextant.upto127;
-    const V ramp = from_85_to_127 ? small + ((k * (h - 85)) >> 8) : (limited < 255 ? limited : 255);
+    const Sextants<N> sextant(h);
+    const V shifted = small + ((k * (h - 85)) >> 8);
+    V divided, ramp;
+    sextant.pick(divided, small + kh, small + 2 * d - kh, shifted, small + 4 * d - kh, small + kh - 4 * d,
+                 small + 6 * d - kh);
+    const V limited = divided < 255 ? divided : 255;
+    lanes::choose<N>(ramp, sextant.upto127 & ~sextant.upto84, shifted, limited);
     sextant.channels(c, big, small, ramp);
 }
 

@@ -98,7 +98,10 @@ template <class R> struct SkippingGreySource : R {
     template <int N> GESSARY_LANES_FN static void skip_lanes(lanes::ivec<N>& skip, const lanes::uvec<N>& s) {
         lanes::Rgb<N> c;
         lanes::unpack_rgb<N>(c, s);
-        skip = (c.r == c.g) & (c.g == c.b);
+        lanes::ivec<N> red_is_green, green_is_blue;
+        lanes::equal<N>(red_is_green, c.r, c.g);
+        lanes::equal<N>(green_is_blue, c.g, c.b);
+        skip = red_is_green & green_is_blue;
     }
 };
 

@@ -4,7 +4,8 @@
 // are compiled for SSE2 (4 lanes), AVX2 (8) or AVX-512 (16): the arithmetic takes the instructions of
 // the loop it lands in. Lane routines take and give their vectors by reference, never by value, so that
 // no signature carries a vector wider than the baseline's registers. Comparisons give -1 (all ones) or
-// 0 per lane, and `mask ? a : b` chooses per lane. Internal to the library.
+// 0 per lane, and `mask ? a : b` chooses per lane, but a mask that is used more than once is made by
+// the arithmetic helpers below. Internal to the library.
 #include <cstdint>
 
 #define GESSARY_LANES_FN __attribute__((always_inline)) inline
@@ -39,14 +40,31 @@ template <int N> GESSARY_LANES_FN void div255(ivec<N>& q, const ivec<N>& x) {
     q = (ivec<N>)(((uvec<N>)x * 0x8081u) >> 23);
 }
 
+// Masks (-1 where true, 0 where false) by arithmetic, for values far inside 32 bits, and the choice
+// between two lanes by a mask. A comparison written as one and kept as a value is given its form
+// before the row loop's instruction set is known; where that set holds comparisons in mask registers
+// (AVX-512), the compiler then spells such a value out lane by lane. Arithmetic masks keep every lane
+// together on every set.
+template <int N> GESSARY_LANES_FN void less(ivec<N>& mask, const ivec<N>& a, const ivec<N>& b) {
+    mask = (a - b) >> 31;
+}
+template <int N> GESSARY_LANES_FN void equal(ivec<N>& mask, const ivec<N>& a, const ivec<N>& b) {
+    mask = ~(((a - b) | (b - a)) >> 31);
+}
+// mask ? a : b, lane by lane.
+template <int N>
+GESSARY_LANES_FN void choose(ivec<N>& out, const ivec<N>& mask, const ivec<N>& a, const ivec<N>& b) {
+    out = b ^ ((a ^ b) & mask);
+}
+
 // num / den truncated toward zero, as the integer division does, for |num| < 2^24 and 0 < den < 2^24:
 // both convert exactly, and the correctly rounded float quotient of such integers never reaches the
 // next integer when the true quotient is not one. Lanes where den is 0 give 0.
 template <int N> GESSARY_LANES_FN void divide(ivec<N>& q, const ivec<N>& num, const ivec<N>& den) {
-    const ivec<N> zero = den == 0;
-    const ivec<N> safe = zero ? 1 : den;
-    const fvec<N> f = __builtin_convertvector(num, fvec<N>) / __builtin_convertvector(safe, fvec<N>);
-    q = zero ? 0 : __builtin_convertvector(f, ivec<N>);
+    ivec<N> zero;
+    equal<N>(zero, den, ivec<N>{});
+    const fvec<N> f = __builtin_convertvector(num, fvec<N>) / __builtin_convertvector(den - zero, fvec<N>);
+    q = __builtin_convertvector(f, ivec<N>) & ~zero;
 }
 
 } // namespace lanes
