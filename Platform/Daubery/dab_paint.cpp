@@ -125,6 +125,24 @@ bool plan_dab(const BrushVariant& v, picture* target, DabPlan& plan) {
     return true;
 }
 
+// A tile's share of row y from column x through the stroke's cover cells, one cell's share at a time
+// (a cell lies inside one tile).
+bool held_cover_span(DabTargetKind kind, int x, int y, uint32_t* px, const float* cov, uint32_t colour,
+                     const uint32_t* colours, int count) {
+    bool any = false;
+    const int cell_row = (y % kCoverCellSide) * kCoverCellSide;
+    for (int done = 0; done < count;) {
+        const int in_cell = (x + done) % kCoverCellSide;
+        const int k = std::min(count - done, kCoverCellSide - in_cell);
+        CoverCell* cell = g_cover.cell(x + done, y);
+        any |= combine_held_cover_row(kind, px + done, cell->before + cell_row + in_cell,
+                                      cell->held + cell_row + in_cell, cov + done, colour,
+                                      colours ? colours + done : nullptr, k);
+        done += k;
+    }
+    return any;
+}
+
 // Colours of a row from the clone source, one per pixel; pixels without a source position get no
 // coverage.
 void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, float* cov) {
@@ -192,8 +210,6 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     // when the record cannot grow, the dab lays its opacity over the pixels as they are.
     const bool held = plan.method.kernel == DabKernel::cover && stroke_cover_is_open() &&
                       g_cover.reach(db, target->width, target->height, clip_x0, y0, clip_x1, y1);
-    // Held rows go through the record one cell's share at a time; a cell lies inside one tile.
-    const int piece = held ? kCoverCellSide : kRipTileSide;
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();
     uint32_t* colours = g_rows.colours.data();
@@ -279,22 +295,16 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
         const int tile_row = y / kRipTileSide, in_tile = (y % kRipTileSide) * kRipTileSide;
         for (int done = 0; done < n;) {
             const int x = x0 + done, offset = x % kRipTileSide;
-            const int count = std::min(n - done, piece - x % piece);
+            const int count = std::min(n - done, kRipTileSide - offset);
             if (ITile* tile = db->load_tile(static_cast<short>(x / kRipTileSide),
                                             static_cast<short>(tile_row), true, false)) {
                 uint32_t* px = tile->pixel_data + in_tile + offset;
                 const uint32_t* row_colours = per_pixel_colour ? colours + done : nullptr;
-                if (held) {
-                    CoverCell* cell = g_cover.cell(x, y);
-                    const int at = (y % kCoverCellSide) * kCoverCellSide + x % kCoverCellSide;
-                    row_changed |=
-                        combine_held_cover_row(plan.target_kind, px, cell->before + at, cell->held + at,
-                                               cov + done, d.colour, row_colours, count);
-                } else {
-                    row_changed |=
-                        combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind, px,
-                                        cov + done, d.colour, row_colours, count, kPaperWhite);
-                }
+                row_changed |=
+                    held ? held_cover_span(plan.target_kind, x, y, px, cov + done, d.colour, row_colours,
+                                           count)
+                         : combine_dab_row(plan.method.kernel, plan.method.invert_target, plan.target_kind,
+                                           px, cov + done, d.colour, row_colours, count, kPaperWhite);
             }
             done += count;
         }
