@@ -62,6 +62,7 @@ uint16_t queue_mask = every_event;
 uint16_t system_mask = every_event;
 
 uint32_t turns = 0;
+uint32_t tick_shift = 0; // test support only
 uint32_t beeps = 0;
 
 const auto layer_epoch = std::chrono::steady_clock::now();
@@ -239,7 +240,7 @@ void flush_events(uint16_t mask, uint16_t) {
 }
 
 uint32_t get_ticks() {
-    return uint32_t(now_ms() * 60 / 1000);
+    return uint32_t(now_ms() * 60 / 1000) + tick_shift;
 }
 
 void wait_ticks(uint32_t ticks, uint32_t* final_ticks) {
@@ -359,6 +360,15 @@ void clear_queue() {
 
 uint32_t wait_loop_turns() {
     return turns;
+}
+
+void set_ticks_for_testing(uint32_t ticks) {
+    tick_shift = 0;
+    tick_shift = ticks - get_ticks();
+}
+
+void reset_ticks_for_testing() {
+    tick_shift = 0;
 }
 
 } // namespace dar_input

@@ -93,6 +93,14 @@ void layer_set_masks(uint16_t system_mask, uint16_t event_mask);
 uint16_t get_event_mask();
 
 uint32_t get_ticks(); // 60 per second since the layer started
+// The tick clock wraps (and can read near zero right after start): times are compared through their
+// signed difference, so a time set just before the wrap still reads as earlier than one just after it.
+inline int32_t ticks_between(uint32_t earlier, uint32_t later) {
+    return static_cast<int32_t>(later - earlier);
+}
+inline bool ticks_reached(uint32_t now, uint32_t due) {
+    return ticks_between(due, now) >= 0;
+}
 void wait_ticks(uint32_t ticks, uint32_t* final_ticks = nullptr);
 uint32_t get_double_click_time(); // in ticks
 
@@ -123,4 +131,8 @@ void post_activate(layer_window* w, bool active);
 void forget_window(layer_window* w); // drops pending events that name the window
 void clear_queue();                  // drops everything pending
 uint32_t wait_loop_turns();          // test support: turns of the wait loop so far
+// Test support: the tick clock reads `ticks` now and runs on from there (near zero or the wrap, say);
+// reset_ticks_for_testing puts it back on the layer's own count.
+void set_ticks_for_testing(uint32_t ticks);
+void reset_ticks_for_testing();
 } // namespace dar_input

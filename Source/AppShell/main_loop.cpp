@@ -219,8 +219,9 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
         }
 
         if (state) {
-            if (now < state->wait_start + state->wait_sleep) {
-                state->sleep = state->wait_start + state->wait_sleep - now;
+            const uint32_t wake = state->wait_start + state->wait_sleep;
+            if (!ticks_reached(now, wake)) {
+                state->sleep = wake - now;
                 return 1;
             }
             state->sleep = kDefaultIdleSleep;

@@ -59,7 +59,7 @@ int16_t follow_mouse(Point* point, bool sleep, bool take_mouse_up, uint32_t dead
             *point = now;
             return 5;
         }
-        if (deadline != 0 && get_ticks() > deadline) return 8;
+        if (deadline != 0 && ticks_between(deadline, get_ticks()) > 0) return 8;
         if (sleep) WaitMessage();
     }
 }
@@ -88,5 +88,6 @@ void wait_mouse_change_timed(layer_port* port, int16_t flags, int16_t seconds, P
     port_for_wait scope(port);
     uint32_t limit = seconds == 0 ? 99999u : static_cast<uint32_t>(seconds);
     uint32_t deadline = get_ticks() + limit * 60u;
+    if (deadline == 0) deadline = 1; // zero means no deadline
     *result = follow_mouse(point, false, (flags & 1) == 0, deadline, modifiers);
 }

@@ -106,7 +106,7 @@ template <typename Filter> undo_record* oldest_slot(Filter accept) {
     for (int i = 0; i < kUndoPoolSize; ++i) {
         undo_record* r = &undo_pool[i];
         if (!r->in_pool || !accept(r)) continue;
-        if (best == nullptr || r->stamp < best->stamp ||
+        if (best == nullptr || ticks_between(best->stamp, r->stamp) < 0 ||
             (r->stamp == best->stamp && static_cast<int32_t>(r->serial - best->serial) < 0))
             best = r;
     }
@@ -159,7 +159,7 @@ undo_record* alloc_undo_record() {
         const uint32_t t = get_ticks();
         // Only a step on a document's list can go: a record in the hands of an operation is still in use.
         undo_record* victim =
-            oldest_slot([t](undo_record* r) { return r->next != nullptr && r->stamp < t + 1u; });
+            oldest_slot([t](undo_record* r) { return r->next != nullptr && ticks_reached(t, r->stamp); });
         if (victim == nullptr) return nullptr;
         unlink_undo_record(victim);
         free_undo_record(victim);
@@ -266,7 +266,7 @@ bool discard_oldest_undo_step_for_memory() {
     if (undo_pool == nullptr) return false;
     const uint32_t t = get_ticks();
     undo_record* victim =
-        oldest_slot([t](undo_record* r) { return r->target != nullptr && r->stamp < t && !r->busy; });
+        oldest_slot([t](undo_record* r) { return r->target != nullptr && ticks_between(r->stamp, t) > 0 && !r->busy; });
     if (victim == nullptr) return false;
     unlink_undo_record(victim);
     free_undo_record(victim);

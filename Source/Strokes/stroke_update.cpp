@@ -97,7 +97,7 @@ int16_t add_stroke_changed_rect(Rect* r, void*, uint8_t force) {
     take_rect(&stroke_update.stroke_bounds, &stroke_update.stroke_bounds_empty, *r);
     take_rect(&stroke_update.pending_update, &stroke_update.pending_empty, *r);
     if (!stroke_update.update_as_you_go) return 0;
-    if (!force && !(get_ticks() > stroke_update.last_update_tick + 1)) return 0;
+    if (!force && ticks_between(stroke_update.last_update_tick, get_ticks()) < 2) return 0;
     redraw_pending();
     return 0;
 }

@@ -113,6 +113,18 @@ TEST_F(Dispatcher, AWaitThatEndedEarlyWaitsAgain) {
     EXPECT_EQ(g_hovers, 0);
 }
 
+// A wait that ends past the clock's wrap is still ahead, not long over.
+TEST_F(Dispatcher, AWaitEndingPastTheClockWrapWaitsAgain) {
+    dar_input::set_ticks_for_testing(0xFFFFFF00u);
+    event_loop_state state{};
+    state.wait_start = get_ticks();
+    state.wait_sleep = 600;
+    EXPECT_EQ(MainDispatcher::Instance().DispatchEvent(event(null_event), &state), 1);
+    dar_input::reset_ticks_for_testing();
+    EXPECT_GT(state.sleep, 500u);
+    EXPECT_LE(state.sleep, 600u);
+}
+
 TEST_F(Dispatcher, DeferredWorkStartsAfterQuietTicksAndAUserEventStopsIt) {
     event_loop_state state{};
     state.last_user_event_time = get_ticks();

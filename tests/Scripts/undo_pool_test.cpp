@@ -22,25 +22,27 @@ class UndoPool : public ::testing::Test {
     void SetUp() override {
         ensure_library();
         reset_undo_pool_for_testing();
-        // Stamps below the current tick must be possible.
-        if (get_ticks() < 20) wait_ticks(20 - get_ticks());
+        // Stamps are written relative to a base well below the current tick, whatever the clock reads.
+        base_ = get_ticks() - 1000;
     }
 
     // Opens a step that saves no pixels on the document and gives it the stamp.
-    static undo_record* open_step(canvas* c, uint32_t stamp) {
+    undo_record* open_step(canvas* c, uint32_t stamp) {
         g_app.current_canvas = c;
         if (!begin_undo_record(c, 2, 7, false)) return nullptr;
         auto* r = reinterpret_cast<undo_record*>(c->undo_list.next);
-        r->stamp = stamp;
+        r->stamp = base_ + stamp;
         return r;
     }
 
-    static std::vector<uint32_t> stamps_of(canvas* c) {
+    std::vector<uint32_t> stamps_of(canvas* c) const {
         std::vector<uint32_t> out;
         for (list_node* n = c->undo_list.next; n != &c->undo_list; n = n->next)
-            out.push_back(reinterpret_cast<undo_record*>(n)->stamp);
+            out.push_back(reinterpret_cast<undo_record*>(n)->stamp - base_);
         return out;
     }
+
+    uint32_t base_ = 0;
 };
 
 TEST_F(UndoPool, FiveDistinctZeroFilledRecordsThenNone) {
@@ -85,6 +87,24 @@ TEST_F(UndoPool, SixthStepEvictsTheOldestOfAnyDocument) {
     EXPECT_EQ(stamps_of(a.c), (std::vector<uint32_t>{12, 11, 9, 7, 5}));
     g_app.current_canvas = a.c;
     dispose_layer(b);
+}
+
+// Just after the tick clock wraps, the steps stamped before the wrap are the oldest, and they can go.
+TEST_F(UndoPool, StepsStampedBeforeTheClockWrappedAreOldest) {
+    dar_input::set_ticks_for_testing(40);
+    document a(make_document(100, 100));
+    for (uint32_t stamp : {2u, 0xFFFFFFF8u, 8u, 0xFFFFFFF0u, 5u}) {
+        undo_record* r = open_step(a.c, 0);
+        ASSERT_NE(r, nullptr);
+        r->stamp = stamp;
+    }
+    undo_record* r = open_step(a.c, 0);
+    dar_input::reset_ticks_for_testing();
+    ASSERT_NE(r, nullptr);
+    std::vector<uint32_t> left;
+    for (list_node* n = a.c->undo_list.next; n != &a.c->undo_list; n = n->next)
+        if (n != reinterpret_cast<list_node*>(r)) left.push_back(reinterpret_cast<undo_record*>(n)->stamp);
+    EXPECT_EQ(left, (std::vector<uint32_t>{5u, 8u, 0xFFFFFFF8u, 2u}));
 }
 
 // Steps opened within one tick share their stamp: the first of them opened is the oldest and goes first,
@@ -156,14 +176,14 @@ TEST_F(UndoPool, LoweringTheDepthDiscardsTheOldestSteps) {
 TEST_F(UndoPool, MemoryRequestTakesOnlySettledSteps) {
     EXPECT_FALSE(discard_oldest_undo_for_memory()); // no pool yet
     document a(make_document(50, 50));
-    const uint32_t future = get_ticks() + 100000;
+    const uint32_t future = get_ticks() - base_ + 100000;
     undo_record* busy = open_step(a.c, 1);
     undo_record* now = open_step(a.c, 2);
     undo_record* old = open_step(a.c, 3);
     undo_record* newer = open_step(a.c, 4);
     ASSERT_TRUE(busy && now && old && newer);
     busy->busy = 1;
-    now->stamp = future;                     // not below the current tick
+    now->stamp = base_ + future;             // not below the current tick
     undo_record* held = alloc_undo_record(); // no target
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(discard_oldest_undo_for_memory());

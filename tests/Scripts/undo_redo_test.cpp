@@ -52,8 +52,9 @@ class UndoRedo : public ::testing::Test {
     void SetUp() override {
         ensure_library();
         reset_undo_pool_for_testing();
-        if (get_ticks() < 20) wait_ticks(20 - get_ticks());
     }
+    // A stamp some ticks before now, whatever the clock reads.
+    static uint32_t ticks_ago(uint32_t n) { return get_ticks() - n; }
     void TearDown() override { RIP_instance().GetTileManager().swap_open = true; }
 
     // A stroke as the brush engine paints it: each tile is saved just before its first write.
@@ -176,8 +177,8 @@ TEST_F(UndoRedo, OldestStepGivenUpForMemory) {
     commit_undo_record();
     auto* newest = reinterpret_cast<undo_record*>(c->undo_list.next);
     auto* oldest = reinterpret_cast<undo_record*>(c->undo_list.prev);
-    oldest->stamp = 1;
-    newest->stamp = 2;
+    oldest->stamp = ticks_ago(20);
+    newest->stamp = ticks_ago(10);
     EXPECT_TRUE(discard_oldest_undo_for_memory());
     EXPECT_EQ(undo_count(c), 1u);
     perform_undo(false);
@@ -208,8 +209,8 @@ TEST_F(UndoRedo, TileLibraryRequestGivesUpTheOldestStep) {
         states.push_back(read_plane(image, 480, 480));
     }
     commit_undo_record();
-    reinterpret_cast<undo_record*>(c->undo_list.prev)->stamp = 1;
-    reinterpret_cast<undo_record*>(c->undo_list.next)->stamp = 2;
+    reinterpret_cast<undo_record*>(c->undo_list.prev)->stamp = ticks_ago(20);
+    reinterpret_cast<undo_record*>(c->undo_list.next)->stamp = ticks_ago(10);
 
     // Every tile but one goes out to the file; then the file may not grow and has no free slot left.
     const int32_t saved_limit = tm.tile_limit;

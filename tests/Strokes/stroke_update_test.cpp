@@ -25,7 +25,17 @@ class StrokeUpdateTest : public ::testing::Test {
     static bool drawn() { return !stroke_update.drawn_area_empty; }
 };
 
-TEST_F(StrokeUpdateTest, RedrawsWaitTwoTicksUnlessForced) {
+// The clock as it may read: just after start, just before and after it wraps, and far from either.
+class StrokeUpdateClockTest : public StrokeUpdateTest, public ::testing::WithParamInterface<uint32_t> {
+  protected:
+    void SetUp() override {
+        StrokeUpdateTest::SetUp();
+        dar_input::set_ticks_for_testing(GetParam());
+    }
+    void TearDown() override { dar_input::reset_ticks_for_testing(); }
+};
+
+TEST_P(StrokeUpdateClockTest, RedrawsWaitTwoTicksUnlessForced) {
     document doc(make_document(100, 100));
     begin();
     Rect a{10, 10, 20, 20};
@@ -48,6 +58,9 @@ TEST_F(StrokeUpdateTest, RedrawsWaitTwoTicksUnlessForced) {
     EXPECT_TRUE(drawn());
     EXPECT_EQ(stroke_update.stroke_bounds.bottom, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClockReadings, StrokeUpdateClockTest,
+                         ::testing::Values(0u, 1u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x7FFFFFFFu, 123456u));
 
 TEST_F(StrokeUpdateTest, SubStrokesAreDrawnTogetherAtTheEnd) {
     document doc(make_document(100, 100));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -164,11 +165,40 @@ TEST_F(EventQueueTest, ActivationTakenBackBeforeDeliveryVanishes) {
 }
 
 TEST_F(EventQueueTest, TicksRunAtSixtyPerSecond) {
+    // Measured against the wall clock around the wait, so that a loaded machine that sleeps longer
+    // still sees ticks that match the time that passed.
+    using clock = std::chrono::steady_clock;
+    const auto outer_start = clock::now();
     uint32_t before = get_ticks();
+    const auto inner_start = clock::now();
     uint32_t after = 0;
     wait_ticks(6, &after);
+    const auto inner_end = clock::now();
+    const auto outer_end = clock::now();
+    auto ms = [](clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
     EXPECT_GE(after - before, 6u);
-    EXPECT_LT(after - before, 60u);
+    EXPECT_GE(int64_t(after - before) + 1, ms(inner_end - inner_start) * 60 / 1000);
+    EXPECT_LE(int64_t(after - before), ms(outer_end - outer_start) * 60 / 1000 + 1);
+}
+
+TEST(TickClock, ComparesAcrossTheWrap) {
+    struct {
+        uint32_t earlier, later;
+        int32_t between;
+    } cases[] = {
+        {0, 2, 2}, {0xFFFFFFFEu, 0, 2}, {0xFFFFFFFFu, 1, 2}, {5, 3, -2}, {0, 0xFFFFFFFEu, -2},
+        {0x7FFFFFF0u, 0x80000010u, 0x20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ticks_between(c.earlier, c.later), c.between) << c.earlier << " " << c.later;
+        EXPECT_EQ(ticks_reached(c.later, c.earlier), c.between >= 0) << c.earlier << " " << c.later;
+    }
+    dar_input::set_ticks_for_testing(0xFFFFFFFFu);
+    const uint32_t near_wrap = get_ticks();
+    dar_input::reset_ticks_for_testing();
+    EXPECT_TRUE(near_wrap == 0xFFFFFFFFu || near_wrap < 3u) << near_wrap;
 }
 
 TEST(KeyTable, NativeKeysMapToLayerCodesAndBack) {
