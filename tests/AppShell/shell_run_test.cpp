@@ -3,6 +3,7 @@
 // of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -178,10 +179,17 @@ TEST(ShellScenario, DISABLED_SecondProcessHandsItsDocumentToTheFirst) {
             _exit(127);
         }
 
+        // The second process waits for this one's answer, which is only given while this one runs its
+        // loop: keep it running until the second has ended, rather than blocking in waitpid.
         event_loop_state state{};
-        bool received = run_until(state, [] { return !requested_documents().empty(); }, 2000);
         int status = 0;
-        waitpid(second, &status, 0);
+        bool ended = run_until(state, [&] { return waitpid(second, &status, WNOHANG) == second; }, 3000);
+        if (!ended) {
+            kill(second, SIGKILL);
+            waitpid(second, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the second process did not end";
+        bool received = run_until(state, [] { return !requested_documents().empty(); }, 200);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process should end after the hand-off";
         ASSERT_TRUE(received);
