@@ -145,7 +145,9 @@ TEST_F(DamagedNativeDocuments, EveryTruncationIsRefusedOrReadSafely) {
             last += be32(whole, last + 56);
         for (size_t n = 0; n < whole.size(); ++n) {
             const bool read = opens(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
-            if (n <= last) EXPECT_FALSE(read) << (raw ? "raw " : "coded ") << n << " of " << whole.size();
+            if (n <= last) {
+                EXPECT_FALSE(read) << (raw ? "raw " : "coded ") << n << " of " << whole.size();
+            }
         }
     }
 }

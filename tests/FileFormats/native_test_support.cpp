@@ -134,7 +134,9 @@ void expect_same_masks(picture* a, picture* b, const Rect& r) {
 void expect_same_note(const layer_header* a, const layer_header* b) {
     const bool has_a = a->note && a->note[0], has_b = b->note && b->note[0];
     ASSERT_EQ(has_a, has_b);
-    if (has_a) EXPECT_EQ(std::memcmp(a->note, b->note, 256), 0);
+    if (has_a) {
+        EXPECT_EQ(std::memcmp(a->note, b->note, 256), 0);
+    }
 }
 
 void expect_same_layers(layer_header* pa, layer_header* pb) {

@@ -31,10 +31,6 @@ void set_name(picture* l, const std::string& n) {
     std::copy(n.begin(), n.end(), l->name + 1);
 }
 
-std::string name_of(const picture* l) {
-    return std::string(reinterpret_cast<const char*>(l->name + 1), l->name[0]);
-}
-
 // Canvas children, bottom to top: A, B, G (closed) {C, D}, E. The pixel layers overlap with pixels of
 // their own colours so that any change of order shows in the composite.
 class Grouping : public ::testing::Test {

@@ -143,7 +143,9 @@ TEST_F(Sampling, FineSamplesAreSixteenTimesTheBilinearOne) {
             for (int c = 0; c < 4; ++c) {
                 const int coarse = static_cast<int>((b >> shifts[c]) & 0xFF);
                 ASSERT_NEAR(argb[c] / 16.0, coarse, 2.0) << x << "," << y;
-                if (c < 3) ASSERT_NEAR(rgb[c] / 16.0, coarse, 2.0) << x << "," << y;
+                if (c < 3) {
+                    ASSERT_NEAR(rgb[c] / 16.0, coarse, 2.0) << x << "," << y;
+                }
             }
         }
     uint16_t at_centre[4];

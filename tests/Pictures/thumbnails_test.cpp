@@ -83,9 +83,10 @@ TEST_F(Thumbnails, LayerAndDocumentPixelsAreNearestSourcePixels) {
             ASSERT_LE(colour_distance(doc->pixels[i * 32 + j], row[static_cast<size_t>(x)]), 1)
                 << i << "," << j;
             const bool inside = m >= 400 && m < 600 && x >= 100 && x < 400;
-            if (inside)
+            if (inside) {
                 ASSERT_EQ(lay->pixels[i * 32 + j] & 0x00FFFFFFu,
-                          get_picture_pixel_wrapped(layer, x - 100, m - 400) & 0xFFFFFFu);
+                    get_picture_pixel_wrapped(layer, x - 100, m - 400) & 0xFFFFFFu);
+            }
         }
     }
 }

@@ -136,8 +136,9 @@ TEST_F(PluginLayer, LayerMessagesKeepTheCurrentPlugin) {
     EXPECT_EQ(current_suite_plugin, other);
     // During each layer message the layer's plug-in was the current one.
     for (const auto& r : fakeplugin::plugin().log)
-        if (r.selector != kSelectorReload && r.selector != kSelectorUnload)
+        if (r.selector != kSelectorReload && r.selector != kSelectorUnload) {
             EXPECT_EQ(r.current, host.plugin) << r.selector;
+        }
     dispose_suite_plugin(other);
 }
 
@@ -194,7 +195,9 @@ TEST_F(PluginLayer, DisposalGivesBackLockCountAndPictures) {
         p->plugin_extra_data = NewHandle(8);
         const int16_t count_before = update_rect_layer_count;
         if (r.counted) ++update_rect_layer_count;
-        if (r.locked) ASSERT_EQ(hold_plugin_lock(host.plugin), 0);
+        if (r.locked) {
+            ASSERT_EQ(hold_plugin_lock(host.plugin), 0);
+        }
         dispose_plugin_layer(p);
         EXPECT_EQ(update_rect_layer_count, count_before);
         EXPECT_EQ(host.plugin->module.lock_count, 0);

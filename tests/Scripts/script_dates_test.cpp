@@ -62,11 +62,11 @@ TEST(LayerDates, DateTextsReadBack) {
         bool valid;
         DateTimeRec date;
     } rows[] = {
-        {"12/17/2026", true, {2026, 12, 17}},
-        {"2026-12-17", true, {2026, 12, 17}},
-        {"Thursday, December 17, 2026", true, {2026, 12, 17}},
-        {"thu, dec 17, 2026", true, {2026, 12, 17}},
-        {"2/29/2000", true, {2000, 2, 29}},
+        {"12/17/2026", true, {2026, 12, 17, 0, 0, 0, 0}},
+        {"2026-12-17", true, {2026, 12, 17, 0, 0, 0, 0}},
+        {"Thursday, December 17, 2026", true, {2026, 12, 17, 0, 0, 0, 0}},
+        {"thu, dec 17, 2026", true, {2026, 12, 17, 0, 0, 0, 0}},
+        {"2/29/2000", true, {2000, 2, 29, 0, 0, 0, 0}},
         {"2/29/2001", false, {}},
         {"13/1/2026", false, {}},
         {"Smarch 3, 2026", false, {}},
@@ -79,7 +79,9 @@ TEST(LayerDates, DateTextsReadBack) {
         int32_t used = 0;
         const int16_t result = text_to_date(r.text, int32_t(std::strlen(r.text)), &format, &used, &out);
         EXPECT_EQ((result & date_text_read) != 0, r.valid) << r.text;
-        if (r.valid) EXPECT_TRUE(same_day(out, r.date)) << r.text;
+        if (r.valid) {
+            EXPECT_TRUE(same_day(out, r.date)) << r.text;
+        }
     }
     // Every printed form reads back as the same day.
     DateTimeRec day{2031, 7, 4, 8, 5, 0, 0};
@@ -169,9 +171,11 @@ TEST_F(ScriptDates, UnreadablePartsBecomeNow) {
             // The test may straddle midnight; the year at least is today's.
             EXPECT_EQ(read.year, now.year);
         } else {
-            EXPECT_TRUE(same_day(read, DateTimeRec{2030, 1, 2}));
+            EXPECT_TRUE(same_day(read, DateTimeRec{2030, 1, 2, 0, 0, 0, 0}));
         }
-        if (r.hour >= 0) EXPECT_EQ(read.hour, r.hour);
+        if (r.hour >= 0) {
+            EXPECT_EQ(read.hour, r.hour);
+        }
     }
 }
 

@@ -255,9 +255,10 @@ TEST_F(UndoPluginSteps, GeometryStepsExchangeTheRenderingPlane) {
         g->columns = layer->width;
         g->bounds = layer->bounds;
         ASSERT_TRUE(make_plane_slot_like(g->image, layer->image_plane, layer, layer->width, layer->height));
-        if (r.saved)
+        if (r.saved) {
             ASSERT_TRUE(make_plane_slot_like(g->rendering, rendering->image_plane, rendering,
-                                             rendering->width, rendering->height));
+                rendering->width, rendering->height));
+        }
         IPictureDatabase* live = slot_database(rendering->image_plane);
         IPictureDatabase* held = slot_database(g->rendering);
 

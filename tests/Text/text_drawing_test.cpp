@@ -77,7 +77,9 @@ TEST_F(TextDrawing, OpacityDecidesWhetherThePlacementDraws) {
         b->shadow_opacity = r.shadow_opacity;
         r.draw(b, identity_float_affine, pixels.data(), -8, 8, area);
         EXPECT_EQ(same(b->placement->draw_rect, LongRect{2, 1, 6, 5}), r.reached);
-        if (!r.reached) EXPECT_TRUE(same(b->placement->draw_rect, kUntouched));
+        if (!r.reached) {
+            EXPECT_TRUE(same(b->placement->draw_rect, kUntouched));
+        }
     }
     // Nothing is drawn into the buffer while glyphs have no outlines.
     for (uint32_t p : pixels)

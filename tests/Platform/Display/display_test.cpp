@@ -43,8 +43,12 @@ TEST_F(HeadlessTest, InjectedEventsComeOutInOrderAndSetTheHeldState) {
             EXPECT_EQ(ev.button, display::button_right);
             EXPECT_EQ(ev.modifiers, display::modifier_shift);
         }
-        if (ev.kind == display::input_kind::pen) EXPECT_EQ(ev.pressure, 1.0f) << "pressure is clamped";
-        if (ev.kind == display::input_kind::key_down) EXPECT_EQ(ev.character, uint32_t('a'));
+        if (ev.kind == display::input_kind::pen) {
+            EXPECT_EQ(ev.pressure, 1.0f) << "pressure is clamped";
+        }
+        if (ev.kind == display::input_kind::key_down) {
+            EXPECT_EQ(ev.character, uint32_t('a'));
+        }
     }
     display::input_event ev;
     EXPECT_FALSE(p.poll_event(ev));
