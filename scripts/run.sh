@@ -5,5 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+# Only the program and what it loads (its localisation library and support files): the tests and
+# benchmarks are built by scripts/test.sh.
+cmake --build --preset program
 exec build/default/GessarySparlite "$@"

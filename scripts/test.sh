@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
-ctest --preset test
+# As many tests at once as this machine gives us cores (taskset and cgroup limits included).
+ctest --preset test -j "$(nproc)"
