@@ -191,7 +191,7 @@ int32_t TQXFile::Delete() {
     std::string path = bare(fPath);
     if (path == "/") return EINVAL;
     std::string folder = path.substr(0, path.find_last_of('/'));
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.push_back('/');
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int32_t result = remove_at(fd, path.c_str() + path.find_last_of('/') + 1);

@@ -185,8 +185,8 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
     if (!g_clipboard_open) return FALSE;
-    std::map<UINT, HANDLE> old;
-    old.swap(g_clipboard);
+    std::map<UINT, HANDLE> old = std::move(g_clipboard);
+    g_clipboard.clear();
     for (auto& [format, data] : old)
         if (data) release_clipboard_data(format, data);
     g_clipboard_changed = true;

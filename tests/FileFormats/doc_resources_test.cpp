@@ -1,5 +1,6 @@
 // Document resources: each one round-trips through the canvas record, absent ones give their defaults,
 // and chunks of a size other than their fixed payload are ignored.
+#include <algorithm>
 #include <cstring>
 
 #include "doc_fixture.h"
@@ -290,7 +291,8 @@ TEST_F(DocumentResources, DamagedRulerAndGuideChunksAreIgnored) {
 void add_note(picture* owner, int16_t sy, int16_t sx, int16_t dy, int16_t dx, const char* text) {
     auto* a = reinterpret_cast<annotation*>(alloc_ptr_clear(sizeof(annotation)));
     a->source_y = sy, a->source_x = sx, a->dest_y = dy, a->dest_x = dx;
-    std::strncpy(a->text, text, sizeof a->text - 1);
+    // Cut to the field, which the clear allocation leaves terminated.
+    std::memcpy(a->text, text, std::min(std::strlen(text), sizeof a->text - 1));
     list_insert_after(owner->annotations.prev, reinterpret_cast<list_node*>(a));
 }
 
