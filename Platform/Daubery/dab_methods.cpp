@@ -132,39 +132,47 @@ bool cover_rgb_scalar(uint32_t* px, const uint32_t* before, float* held, const f
     return any;
 }
 
+// The lanes of four pixels that this dab covers: with a stroke's record, those above the highest coverage
+// laid so far (which rises with them); without one, those above zero.
+template <bool kHeld>
+inline __m128 covered_lanes(__m128 c, [[maybe_unused]] float* held, [[maybe_unused]] int i) {
+    if constexpr (kHeld) {
+        __m128 h = _mm_loadu_ps(held + i);
+        __m128 raise = _mm_cmpgt_ps(c, h);
+        _mm_storeu_ps(held + i, _mm_or_ps(_mm_and_ps(raise, c), _mm_andnot_ps(raise, h)));
+        return raise;
+    } else {
+        return _mm_cmpgt_ps(c, _mm_setzero_ps());
+    }
+}
+
+// Red, green and blue of four pixels as floats.
+inline void unpack_channels(__m128i p, __m128& r, __m128& g, __m128& b) {
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    r = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
+    g = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
+    b = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
+}
+
 // The same four pixels at a time with SSE2; the tail goes through the scalar form.
 template <bool kHeld>
 bool cover_rgb_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov, uint32_t colour,
                       const uint32_t* colours, int n) {
-    const __m128i byte = _mm_set1_epi32(0xFF), top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128 zero = _mm_setzero_ps();
-    __m128 pr = _mm_set1_ps(static_cast<float>((colour >> 16) & 0xFF));
-    __m128 pg = _mm_set1_ps(static_cast<float>((colour >> 8) & 0xFF));
-    __m128 pb = _mm_set1_ps(static_cast<float>(colour & 0xFF));
-    __m128 covered = zero;
+    const __m128i top = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128 pr, pg, pb;
+    unpack_channels(_mm_set1_epi32(static_cast<int>(colour)), pr, pg, pb);
+    __m128 covered = _mm_setzero_ps();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128 c = _mm_loadu_ps(cov + i);
-        __m128 raise;
-        if constexpr (kHeld) {
-            __m128 h = _mm_loadu_ps(held + i);
-            raise = _mm_cmpgt_ps(c, h);
-            _mm_storeu_ps(held + i, _mm_or_ps(_mm_and_ps(raise, c), _mm_andnot_ps(raise, h)));
-        } else {
-            raise = _mm_cmpgt_ps(c, zero);
-        }
+        __m128 raise = covered_lanes<kHeld>(c, held, i);
         covered = _mm_or_ps(covered, raise);
         __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
         __m128i d = kHeld ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i)) : now;
-        if (colours) {
-            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
-            pr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
-            pg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
-            pb = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
-        }
-        __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 16), byte));
-        __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 8), byte));
-        __m128 db = _mm_cvtepi32_ps(_mm_and_si128(d, byte));
+        if (colours)
+            unpack_channels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i)), pr, pg, pb);
+        __m128 dr, dg, db;
+        unpack_channels(d, dr, dg, db);
         __m128i r = _mm_cvtps_epi32(_mm_add_ps(dr, _mm_mul_ps(_mm_sub_ps(pr, dr), c)));
         __m128i g = _mm_cvtps_epi32(_mm_add_ps(dg, _mm_mul_ps(_mm_sub_ps(pg, dg), c)));
         __m128i b = _mm_cvtps_epi32(_mm_add_ps(db, _mm_mul_ps(_mm_sub_ps(pb, db), c)));
@@ -218,12 +226,11 @@ bool cover_layer_scalar(uint32_t* px, const uint32_t* before, float* held, const
 template <bool kHeld>
 bool cover_layer_vector(uint32_t* px, const uint32_t* before, float* held, const float* cov, uint32_t colour,
                         const uint32_t* colours, int n) {
-    const __m128i byte = _mm_set1_epi32(0xFF), full = _mm_set1_epi32(255);
+    const __m128i full = _mm_set1_epi32(255);
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
     const __m128 c255 = _mm_set1_ps(255.0f), inv255 = _mm_set1_ps(1.0f / 255.0f);
-    __m128 pr = _mm_set1_ps(static_cast<float>((colour >> 16) & 0xFF));
-    __m128 pg = _mm_set1_ps(static_cast<float>((colour >> 8) & 0xFF));
-    __m128 pb = _mm_set1_ps(static_cast<float>(colour & 0xFF));
+    __m128 pr, pg, pb;
+    unpack_channels(_mm_set1_epi32(static_cast<int>(colour)), pr, pg, pb);
     __m128 covered = zero;
     auto to_byte = [&](__m128 v) {
         return _mm_cvttps_epi32(_mm_min_ps(c255, _mm_max_ps(zero, _mm_add_ps(v, half))));
@@ -231,30 +238,18 @@ bool cover_layer_vector(uint32_t* px, const uint32_t* before, float* held, const
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128 c = _mm_min_ps(_mm_loadu_ps(cov + i), one);
-        __m128 on;
-        if constexpr (kHeld) {
-            __m128 h = _mm_loadu_ps(held + i);
-            on = _mm_cmpgt_ps(c, h);
-            _mm_storeu_ps(held + i, _mm_or_ps(_mm_and_ps(on, c), _mm_andnot_ps(on, h)));
-        } else {
-            on = _mm_cmpgt_ps(c, zero);
-        }
+        __m128 on = covered_lanes<kHeld>(c, held, i);
         covered = _mm_or_ps(covered, on);
         __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
         __m128i d = kHeld ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i)) : now;
-        if (colours) {
-            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
-            pr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
-            pg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
-            pb = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
-        }
+        if (colours)
+            unpack_channels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i)), pr, pg, pb);
         __m128 a = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(full, _mm_srli_epi32(d, 24))), inv255);
         __m128 an = _mm_add_ps(a, _mm_mul_ps(c, _mm_sub_ps(one, a)));
         __m128 kd = _mm_div_ps(_mm_mul_ps(a, _mm_sub_ps(one, c)), an);
         __m128 kp = _mm_div_ps(c, an);
-        __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 16), byte));
-        __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(d, 8), byte));
-        __m128 db = _mm_cvtepi32_ps(_mm_and_si128(d, byte));
+        __m128 dr, dg, db;
+        unpack_channels(d, dr, dg, db);
         __m128i r = to_byte(_mm_add_ps(_mm_mul_ps(pr, kp), _mm_mul_ps(dr, kd)));
         __m128i g = to_byte(_mm_add_ps(_mm_mul_ps(pg, kp), _mm_mul_ps(dg, kd)));
         __m128i b = to_byte(_mm_add_ps(_mm_mul_ps(pb, kp), _mm_mul_ps(db, kd)));

@@ -61,6 +61,19 @@ class FileCommands : public ::testing::Test {
         std::filesystem::remove_all(dir);
     }
 
+    // Saves "Start.rif" from doc and opens it as a document window: the document the played commands work
+    // on. Null when that failed.
+    canvas* open_saved_start(nativetest::document_holder& doc) {
+        doc.c->has_file = 1;
+        FSSpec start{};
+        if (!save_document(doc.c, false, true, false) ||
+            FSMakeFSSpec(volume, folder, reinterpret_cast<const unsigned char*>("\x09Start.rif"), &start) !=
+                noErr ||
+            !open_document_file(&start, 0, 1, 0))
+            return nullptr;
+        return g_app.current_canvas;
+    }
+
     // Compiles text into a new script; its id, or -1 when compiling failed.
     int16_t compile(const std::string& text) {
         script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
@@ -173,13 +186,8 @@ TEST_F(FileCommands, BadLinesAndDamagedTokensAreRefused) {
 
 TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
-    doc.c->has_file = 1;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
-    FSSpec start{};
-    ASSERT_EQ(FSMakeFSSpec(volume, folder, reinterpret_cast<const unsigned char*>("\x09Start.rif"), &start),
-              noErr);
-    ASSERT_TRUE(open_document_file(&start, 0, 1, 0));
-    canvas* current = g_app.current_canvas;
+    canvas* current = open_saved_start(doc);
+    ASSERT_NE(current, nullptr);
 
     // A recorded name without extension is saved as a native document.
     int16_t id = compile("save_as \"" + dir + "/Played\" type 1 flags 2\n");
@@ -213,13 +221,8 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
 // A recorded name longer than a document holds is refused: cut short, it would name another file.
 TEST_F(FileCommands, PlayingSaveAsWithANameTooLongWritesNothing) {
     nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
-    doc.c->has_file = 1;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
-    FSSpec start{};
-    ASSERT_EQ(FSMakeFSSpec(volume, folder, reinterpret_cast<const unsigned char*>("\x09Start.rif"), &start),
-              noErr);
-    ASSERT_TRUE(open_document_file(&start, 0, 1, 0));
-    canvas* current = g_app.current_canvas;
+    canvas* current = open_saved_start(doc);
+    ASSERT_NE(current, nullptr);
     const std::string long_name = std::string(66, 'n') + ".rif";
     const std::string cut = long_name.substr(0, 63);
     std::ofstream(dir + "/" + cut) << "an unrelated file";

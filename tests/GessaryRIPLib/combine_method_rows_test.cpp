@@ -106,12 +106,6 @@ const std::vector<method>& all_methods() {
     return methods;
 }
 
-std::string hex(uint32_t v) {
-    char buf[16];
-    snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
-
 // Runs each form over a copy of dst from the same ring position and checks every pixel and where the
 // ring is left against the reference.
 void check_forms(const method& m, const variant_forms& vf, uint32_t op, const std::vector<uint32_t>& dst,
@@ -138,25 +132,6 @@ void check_forms(const method& m, const variant_forms& vf, uint32_t op, const st
             << m.name << " " << variant_name(vf.variant) << ", " << f.name << ", op " << hex(op) << ", "
             << what;
     }
-}
-
-// Runs of 1 to 20 pixels, each all empty, all opaque, all partly covered, all grey or mixed, so that
-// whole groups fall in one kind and others straddle two.
-std::vector<uint32_t> run_row(std::mt19937& gen, int width) {
-    std::vector<uint32_t> row = random_row(gen, static_cast<size_t>(width));
-    std::uniform_int_distribution<int> kind(0, 4), length(1, 20), partial(1, 254);
-    for (int i = 0; i < width;) {
-        const int k = kind(gen);
-        const int end = std::min(width, i + length(gen));
-        for (; i < end; ++i) {
-            uint32_t& p = row[static_cast<size_t>(i)];
-            if (k == 0) p = (p & 0x00FFFFFFu) | 0xFF000000u;
-            if (k == 1) p &= 0x00FFFFFFu;
-            if (k == 2) p = (p & 0x00FFFFFFu) | static_cast<uint32_t>(partial(gen)) << 24;
-            if (k == 3) p = (p & 0xFF000000u) | (p & 0xFF) * 0x010101u;
-        }
-    }
-    return row;
 }
 
 // Every variant at widths around each group size; the opacity (which only scales the weight, as the

@@ -41,12 +41,6 @@ bool near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
-std::string hex(uint32_t v) {
-    char buf[16];
-    snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
-
 // Runs proc over two random rows in turn (so that the ring's and the generator's positions carry from
 // one call to the next) and compares with the reference. Float results may differ by one step of a
 // byte where single-precision rounding lands on a truncation boundary.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -511,6 +512,29 @@ uint32_t ref_colour(int method, V v, uint32_t op, uint32_t d, uint32_t s, RefRin
 uint32_t ref_pixel(int method, V v, uint32_t op, uint32_t d, uint32_t s, RefRing& ring, RefRandom* rng) {
     if (v == V::mask_float) return ref_float(method, op, d, s, rng);
     return (d & 0xFF000000u) | (ref_colour(method, v, op, d, s, ring, rng) & 0x00FFFFFFu);
+}
+
+std::vector<uint32_t> run_row(std::mt19937& gen, int width) {
+    std::vector<uint32_t> row = random_row(gen, static_cast<size_t>(width));
+    std::uniform_int_distribution<int> kind(0, 4), length(1, 20), partial(1, 254);
+    for (int i = 0; i < width;) {
+        const int k = kind(gen);
+        const int end = std::min(width, i + length(gen));
+        for (; i < end; ++i) {
+            uint32_t& p = row[static_cast<size_t>(i)];
+            if (k == 0) p = (p & 0x00FFFFFFu) | 0xFF000000u;
+            if (k == 1) p &= 0x00FFFFFFu;
+            if (k == 2) p = (p & 0x00FFFFFFu) | static_cast<uint32_t>(partial(gen)) << 24;
+            if (k == 3) p = (p & 0xFF000000u) | (p & 0xFF) * 0x010101u;
+        }
+    }
+    return row;
+}
+
+std::string hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
 }
 
 std::vector<uint32_t> random_row(std::mt19937& gen, size_t n) {

@@ -4,6 +4,7 @@
 // from outside so that results can be compared exactly.
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -74,6 +75,11 @@ uint32_t ref_pixel(int method, V v, uint32_t op, uint32_t d, uint32_t s, RefRing
 
 // Random rows weighted towards the bytes that matter: 0, 255 and their neighbours.
 std::vector<uint32_t> random_row(std::mt19937& gen, size_t n);
+// A random row made of runs of 1 to 20 pixels, each all empty, all opaque, all partly covered, all grey
+// or mixed, so that whole groups of lanes fall in one kind and others straddle two.
+std::vector<uint32_t> run_row(std::mt19937& gen, int width);
+// A pixel in hex, for failure messages.
+std::string hex(uint32_t v);
 
 int32_t floor_shift15(int32_t x);
 uint32_t ref_dither(uint32_t d, uint32_t t, uint32_t w, int32_t r);

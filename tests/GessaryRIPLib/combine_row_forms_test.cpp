@@ -69,30 +69,6 @@ std::vector<rule> all_rules() {
     };
 }
 
-// A row of runs: each run all empty, all opaque, all partly covered, or mixed, of 1 to 20 pixels,
-// so that whole groups of four and eight fall in one kind and others straddle two.
-std::vector<uint32_t> run_row(std::mt19937& gen, int width) {
-    std::vector<uint32_t> row = random_row(gen, static_cast<size_t>(width));
-    std::uniform_int_distribution<int> kind(0, 3), length(1, 20), partial(1, 254);
-    for (int i = 0; i < width;) {
-        const int k = kind(gen);
-        const int end = std::min(width, i + length(gen));
-        for (; i < end; ++i) {
-            uint32_t& p = row[static_cast<size_t>(i)];
-            if (k == 0) p = (p & 0x00FFFFFFu) | 0xFF000000u;
-            if (k == 1) p &= 0x00FFFFFFu;
-            if (k == 2) p = (p & 0x00FFFFFFu) | static_cast<uint32_t>(partial(gen)) << 24;
-        }
-    }
-    return row;
-}
-
-std::string hex(uint32_t v) {
-    char buf[16];
-    snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
-
 TEST(CombineRowForms, EveryFormGivesTheReferenceBytesAndRingOrderOnRunsOfEveryWidth) {
     riptest::ensure_started();
     std::mt19937 gen(20261217);
