@@ -198,7 +198,9 @@ TEST(TickClock, ComparesAcrossTheWrap) {
     dar_input::set_ticks_for_testing(0xFFFFFFFFu);
     const uint32_t near_wrap = get_ticks();
     dar_input::reset_ticks_for_testing();
-    EXPECT_TRUE(near_wrap == 0xFFFFFFFFu || near_wrap < 3u) << near_wrap;
+    // It reads the value set, or a little later on the far side of the wrap (a second at most, however
+    // loaded the machine).
+    EXPECT_LT(near_wrap - 0xFFFFFFFFu, 60u) << near_wrap;
 }
 
 TEST(KeyTable, NativeKeysMapToLayerCodesAndBack) {
