@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "AppShell/random_generator.h"
 #include "GessaryRIPLib/combine_variants.h"
+#include "Source/AppShell/random_generator.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "AppShell/random_generator.h"
 #include "GessaryRIPLib/RIPCombine.h"
+#include "Source/AppShell/random_generator.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -83,6 +84,7 @@ struct EngineWorld {
         context.slot[ctx_main_color] = &main_colour;
         context.slot[ctx_dab_store_proc] = &store;
         context.slot[ctx_stroke_started] = &started;
+        functions.describe_dab_target = &describe_dab_target;
         DYInit(context, functions);
         ok = Daubery_brush_init(RIP_instance());
     }

@@ -13,16 +13,17 @@
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/stroke_cover.h"
 #include "Source/Brushes/brush_variant.h"
-#include "Source/Pictures/picture.h"
 
 namespace {
 
 constexpr uint32_t kPaperWhite = 0x00FFFFFF;
 
-IPictureDatabase* image_database(picture* pic) {
-    if (!pic || !pic->image_plane.block) return nullptr;
-    IPictureDatabase* db = pic->image_plane.block->db;
-    return db && db->IsValid() ? db : nullptr;
+// The next dab's target as the program describes it; false when there is none to paint.
+bool describe_target(EngineDabTarget& t) {
+    GessaryGlobalFunctions* f = engine_functions();
+    picture* target = engine_stroke_target();
+    return target && f && f->describe_dab_target &&
+           f->describe_dab_target(target, engine_stroke_picture(), engine_current_canvas(), &t);
 }
 
 // Row buffers shared by every dab (the engine runs on the main thread).
@@ -73,14 +74,13 @@ struct DabPlan {
     int grain_dx = 0, grain_dy = 0; // picture position of target (0, 0) for grain reads
     int clone_dx = 0, clone_dy = 0;
     bool limited = false; // drawing limited to the canvas selection
-    picture* canvas_pic = nullptr;
     IPictureDatabase* canvas_db = nullptr;
     picture* source_pic = nullptr;   // clone source, also the pattern
     bool source_is_document = false; // cloning from the current document: its composite
     GessaryGlobalFunctions* f = nullptr;
 };
 
-bool plan_dab(const BrushVariant& v, picture* target, DabPlan& plan) {
+bool plan_dab(const BrushVariant& v, const EngineDabTarget& target, DabPlan& plan) {
     if (v.dab_type < dab_circular || v.dab_type > dab_captured) return false;
     plan.method = dab_method_for(v.pen_type);
     if (plan.method.kernel == DabKernel::none) return false;
@@ -91,13 +91,10 @@ bool plan_dab(const BrushVariant& v, picture* target, DabPlan& plan) {
     plan.f = engine_functions();
     plan.source = v.brush_source;
     plan.grain_invert = (v.behavior_flags & behavior_grain_invert) != 0;
-    plan.target_kind.layer = !target->is_canvas;
-    plan.target_kind.preserve_transparency = !target->is_canvas && target->preserve_transparency;
-
-    picture* stroke_pic = engine_stroke_picture();
-    if (!stroke_pic) stroke_pic = target;
-    plan.grain_dx = stroke_pic->origin_h;
-    plan.grain_dy = stroke_pic->origin_v;
+    plan.target_kind.layer = target.is_layer;
+    plan.target_kind.preserve_transparency = target.is_layer && target.preserve_transparency;
+    plan.grain_dx = target.grain_origin_h;
+    plan.grain_dy = target.grain_origin_v;
 
     bool pattern = plan.source == source_pattern || plan.source == source_pattern_with_mask ||
                    plan.source == source_pattern_opacity;
@@ -116,11 +113,9 @@ bool plan_dab(const BrushVariant& v, picture* target, DabPlan& plan) {
     if (plan.method.grain != DabGrain::none && (!plan.f || !plan.f->get_grain_row))
         plan.method.grain = DabGrain::none; // no paper: grain lets everything through
 
-    canvas* doc = engine_current_canvas();
-    if (doc && doc->drawing_limited && plan.method.kernel != DabKernel::mask) {
-        plan.canvas_pic = doc;
-        plan.canvas_db = image_database(doc);
-        plan.limited = plan.canvas_db != nullptr;
+    if (target.selection_db && plan.method.kernel != DabKernel::mask) {
+        plan.canvas_db = target.selection_db;
+        plan.limited = true;
     }
     return true;
 }
@@ -171,10 +166,10 @@ void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, flo
 } // namespace
 
 bool lay_dab(const DabInstance& d, Rect* changed) {
-    picture* target = engine_stroke_target();
-    IPictureDatabase* db = image_database(target);
+    EngineDabTarget target;
     BrushVariant* v = engine_current_variant();
-    if (!db || !v) return false;
+    if (!describe_target(target) || !v) return false;
+    IPictureDatabase* db = target.db;
     DabPlan plan;
     if (!plan_dab(*v, target, plan)) return false;
 
@@ -187,9 +182,9 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
 
     // Clip the dab to the target.
     int clip_x0 = std::max(raster.left(), 0);
-    int clip_x1 = std::min(raster.left() + raster.width(), static_cast<int>(target->width));
+    int clip_x1 = std::min(raster.left() + raster.width(), static_cast<int>(target.width));
     int y0 = std::max(raster.top(), 0);
-    int y1 = std::min(raster.top() + raster.height(), static_cast<int>(target->height));
+    int y1 = std::min(raster.top() + raster.height(), static_cast<int>(target.height));
     if (clip_x0 >= clip_x1 || y0 >= y1) return false;
     // While the stroke's undo step is open, the tiles the dab may change join it before they are
     // written, so the step keeps their old pixels.
@@ -209,7 +204,7 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     // A cover method holds the stroke at its opacity through the stroke's record; outside a stroke, or
     // when the record cannot grow, the dab lays its opacity over the pixels as they are.
     const bool held = plan.method.kernel == DabKernel::cover && stroke_cover_is_open() &&
-                      g_cover.reach(db, target->width, target->height, clip_x0, y0, clip_x1, y1);
+                      g_cover.reach(db, target.width, target.height, clip_x0, y0, clip_x1, y1);
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();
     uint32_t* colours = g_rows.colours.data();
@@ -263,8 +258,8 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
         if (plan.limited) {
             uint32_t* sel = g_rows.canvas_row.data();
             if (plan.target_kind.layer) {
-                plan.canvas_db->pb_get_extended(static_cast<short>(y + target->origin_v),
-                                                static_cast<short>(x0 + target->origin_h),
+                plan.canvas_db->pb_get_extended(static_cast<short>(y + target.origin_v),
+                                                static_cast<short>(x0 + target.origin_h),
                                                 static_cast<short>(n), sel);
             } else {
                 db->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), sel);

@@ -94,6 +94,21 @@ struct GessaryGlobalContext {
 // A callback whose arguments no engine code uses yet.
 using EngineCallback = void (*)();
 
+// What the engine reads of the pictures one dab paints into, as the program answers for that dab. The
+// engine knows pictures only by their addresses; the picture record stays the program's.
+struct EngineDabTarget {
+    IPictureDatabase* db = nullptr;     // the target's image plane
+    int16_t height = 0, width = 0;      // the target's size
+    int16_t origin_h = 0, origin_v = 0; // the target's position in the document
+    bool is_layer = false;              // a layer rather than the document's canvas
+    bool preserve_transparency = false; // a layer that keeps its transparency
+    // The stroke picture's position: the paper grain is read there.
+    int16_t grain_origin_h = 0, grain_origin_v = 0;
+    // The document's image plane when its drawing is limited to its selection (held in its pixels' top
+    // byte); else null.
+    IPictureDatabase* selection_db = nullptr;
+};
+
 // The callbacks, in the order of the record.
 struct GessaryGlobalFunctions {
     void (*mark_document_thumbnails_dirty)(canvas* doc);
@@ -175,5 +190,9 @@ struct GessaryGlobalFunctions {
     EngineCallback prepare_memory_bytes;
     int16_t (*finish_stroke_update)();
     int16_t (*add_stroke_changed_rect)(Rect* r, void* unused, uint8_t force);
+    // Fills out for a dab laid on target; stroke_picture (whose position places the paper grain, else the
+    // target's) and doc (the current document) may be null. False, out untouched, when target is null or
+    // has no valid image plane.
+    bool (*describe_dab_target)(picture* target, picture* stroke_picture, canvas* doc, EngineDabTarget* out);
 };
-static_assert(sizeof(GessaryGlobalFunctions) == 71 * sizeof(void*));
+static_assert(sizeof(GessaryGlobalFunctions) == 72 * sizeof(void*));

@@ -1,4 +1,6 @@
-#include "AppShell/random_generator.h"
+// Named from this folder: the tile library compiles this file too, without the program's folders on its
+// include path.
+#include "random_generator.h"
 
 #include <cstdlib>
 #include <ctime>

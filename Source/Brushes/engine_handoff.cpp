@@ -28,6 +28,7 @@
 #include "Pictures/composite_sampling.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/pick_up_color.h"
+#include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
 #include "PixelPasses/dry_command.h"
@@ -208,6 +209,7 @@ void fill_functions(GessaryGlobalFunctions& f) {
     bind(f.prepare_memory_bytes, prepare_memory_bytes);
     bind(f.finish_stroke_update, finish_stroke_update);
     bind(f.add_stroke_changed_rect, add_stroke_changed_rect);
+    bind(f.describe_dab_target, describe_dab_target);
 }
 } // namespace
 
@@ -226,6 +228,25 @@ bool start_brush_engine() {
 
 void notify_brush_lab_variant_changed() {
     // The brush lab has no controller to tell yet.
+}
+
+bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, EngineDabTarget* out) {
+    IPictureDatabase* db = target ? slot_database(target->image_plane) : nullptr;
+    if (!db) return false;
+    const picture* grain_picture = stroke_picture ? stroke_picture : target;
+    EngineDabTarget t;
+    t.db = db;
+    t.height = target->height;
+    t.width = target->width;
+    t.origin_h = target->origin_h;
+    t.origin_v = target->origin_v;
+    t.is_layer = !target->is_canvas;
+    t.preserve_transparency = !target->is_canvas && target->preserve_transparency;
+    t.grain_origin_h = grain_picture->origin_h;
+    t.grain_origin_v = grain_picture->origin_v;
+    if (doc && doc->drawing_limited) t.selection_db = slot_database(doc->image_plane);
+    *out = t;
+    return true;
 }
 
 const GessaryGlobalContext& handed_off_context() {

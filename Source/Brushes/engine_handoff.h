@@ -5,6 +5,9 @@
 
 struct GessaryGlobalContext;
 struct GessaryGlobalFunctions;
+struct EngineDabTarget;
+struct picture;
+struct canvas;
 
 // Fills both records and hands them to DYInit. Called once at start-up, before any brush is built; a
 // second call fills the same records again.
@@ -14,6 +17,11 @@ void build_engine_context();
 bool start_brush_engine();
 // Tells the brush lab that the variant changed; nothing while there is no brush lab.
 void notify_brush_lab_variant_changed();
+// The engine's view of the pictures a dab paints into (its only way to them): the target's image plane,
+// size, position and kind, where the stroke picture places the paper grain, and doc's image plane when
+// doc's drawing is limited to its selection. False, out untouched, when target is null or has no valid
+// image plane.
+bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, EngineDabTarget* out);
 
 // The records as handed to the engine (for tests and for the engine's callers).
 const GessaryGlobalContext& handed_off_context();

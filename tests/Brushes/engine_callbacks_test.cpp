@@ -123,4 +123,58 @@ TEST(EngineCanvasCallbacks, InvalidationIsWidenedAndClipped) {
     dispose_picture(doc);
 }
 
+// The engine reads nothing of a picture but what this callback answers, so each field must be the one
+// the engine would have read from the record.
+TEST(EngineCanvasCallbacks, DabTargetAnswersTheTargetTheGrainAndTheSelection) {
+    build_engine_context();
+    const GessaryGlobalFunctions& f = handed_off_functions();
+    ASSERT_NE(f.describe_dab_target, nullptr);
+    canvas* doc = new_canvas(50, 60, nullptr, 0x00FFFFFF, false);
+    picture* layer = new_picture(20, 30, 0xFF000000u);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(layer, nullptr);
+    layer->origin_h = 4;
+    layer->origin_v = 7;
+    layer->preserve_transparency = 1;
+    doc->preserve_transparency = 1; // a canvas keeps no transparency, whatever the byte says
+
+    EngineDabTarget t;
+    ASSERT_TRUE(f.describe_dab_target(layer, nullptr, doc, &t));
+    EXPECT_EQ(t.db, slot_database(layer->image_plane));
+    EXPECT_EQ(t.height, 20);
+    EXPECT_EQ(t.width, 30);
+    EXPECT_EQ(t.origin_h, 4);
+    EXPECT_EQ(t.origin_v, 7);
+    EXPECT_TRUE(t.is_layer);
+    EXPECT_TRUE(t.preserve_transparency);
+    EXPECT_EQ(t.grain_origin_h, 4) << "without a stroke picture the grain follows the target";
+    EXPECT_EQ(t.grain_origin_v, 7);
+    EXPECT_EQ(t.selection_db, nullptr) << "drawing is not limited";
+
+    doc->drawing_limited = 1;
+    ASSERT_TRUE(f.describe_dab_target(doc, layer, doc, &t));
+    EXPECT_EQ(t.db, slot_database(doc->image_plane));
+    EXPECT_EQ(t.height, 50);
+    EXPECT_EQ(t.width, 60);
+    EXPECT_FALSE(t.is_layer);
+    EXPECT_FALSE(t.preserve_transparency);
+    EXPECT_EQ(t.grain_origin_h, 4) << "the stroke picture places the grain";
+    EXPECT_EQ(t.grain_origin_v, 7);
+    EXPECT_EQ(t.selection_db, slot_database(doc->image_plane));
+
+    ASSERT_TRUE(f.describe_dab_target(layer, layer, nullptr, &t));
+    EXPECT_EQ(t.selection_db, nullptr) << "no document, no selection";
+
+    // No target, or one without an image plane: nothing to paint, and the answer is left as it was.
+    picture bare{};
+    EngineDabTarget kept;
+    kept.width = 123;
+    EXPECT_FALSE(f.describe_dab_target(nullptr, layer, doc, &kept));
+    EXPECT_FALSE(f.describe_dab_target(&bare, layer, doc, &kept));
+    EXPECT_EQ(kept.width, 123);
+
+    dispose_picture(layer);
+    dispose_picture(doc);
+}
+
 } // namespace

@@ -25,10 +25,10 @@ TEST(EngineHandoff, EverySlotAndCallbackIsFilled) {
     for (int i = 0; i < engine_context_slots; ++i)
         EXPECT_NE(context.slot[i], nullptr) << "context slot " << i;
 
-    uintptr_t callbacks[71];
+    uintptr_t callbacks[72];
     static_assert(sizeof(callbacks) == sizeof(GessaryGlobalFunctions));
     std::memcpy(callbacks, &handed_off_functions(), sizeof(callbacks));
-    for (int i = 0; i < 71; ++i)
+    for (int i = 0; i < 72; ++i)
         EXPECT_NE(callbacks[i], 0u) << "callback " << i;
 }
 

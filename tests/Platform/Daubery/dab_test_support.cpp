@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Brushes/engine_handoff.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/composite_sampling.h"
 #include "Pictures/layer_tree.h"
@@ -46,6 +47,7 @@ World& world() {
         nw->functions.get_picture_pixel_wrapped = &get_picture_pixel_wrapped;
         nw->functions.sample_picture_bilinear = &sample_picture_bilinear;
         nw->functions.sample_picture_color = &sample_picture_color;
+        nw->functions.describe_dab_target = &describe_dab_target;
         DYInit(nw->context, nw->functions);
         Daubery_brush_init(RIP_instance());
         return nw;
