@@ -3,6 +3,7 @@
 # through the few program headers listed below, named by their paths. Nothing else of Source/ may be
 # included there: neither by its path nor by a shorter name that an include path reaching into Source/
 # would resolve ("Pictures/picture.h"), and no CMake file there may put Source/ on an include path.
+# The listed headers are held to the same rule, so that none of them brings in more of the program.
 # Prints each crossing with its file and line and exits 1; exits 0 when there is none.
 set -eu
 cd "$(dirname "$0")/.."
@@ -30,15 +31,19 @@ EOF
     return 1
 }
 
-# Every include of every C and C++ file, as "file line include".
+# Every include of the scanned files, as "file line include".
+# shellcheck disable=SC2016 # an awk program: its $0 is awk's
+list_includes='/^[ \t]*#[ \t]*include[ \t]*["<]/ {
+    s = $0
+    sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", s)
+    sub(/[">].*$/, "", s)
+    print FILENAME, FNR, s
+}'
+listed=$(printf '%s\n' "$allowed" | awk 'NF { print $2 }' | sort -u)
+# shellcheck disable=SC2086 # one word per listed header
 includes=$(find GessaryRIPLib Platform -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.inl' \
-    -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) -exec awk '
-    /^[ \t]*#[ \t]*include[ \t]*["<]/ {
-        s = $0
-        sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", s)
-        sub(/[">].*$/, "", s)
-        print FILENAME, FNR, s
-    }' {} +)
+    -o -name '*.c' -o -name '*.cc' -o -name '*.cpp' \) -exec awk "$list_includes" {} +
+    awk "$list_includes" $listed)
 
 while read -r file line inc; do
     [ -n "$file" ] || continue
