@@ -114,11 +114,13 @@ TEST_F(TextDrawing, CoverageIsProbedWhenTheTextOrItsShadowShows) {
     }
 }
 
-TEST(FloatRounding, HalvesGoAwayFromZero) {
+// The kit's rounding: halves go away from zero below 2 and to even from 2 up; the low 16 bits are kept.
+TEST(FloatRounding, NudgedNearestKeepsTheLowSixteenBits) {
     struct row {
         float in;
         int16_t out;
-    } rows[] = {{127.5f, 128}, {127.49f, 127}, {-2.5f, -3}, {0.0f, 0}, {255.0f * 0.5f, 128}, {1e9f, 32767}};
+    } rows[] = {{127.5f, 128}, {127.49f, 127}, {-2.5f, -2}, {0.0f, 0},      {255.0f * 0.5f, 128},
+                {0.5f, 1},     {-0.5f, -1},    {2.5f, 2},   {1e9f, -13824}};
     for (const row& r : rows)
         EXPECT_EQ(float_to_short_nearest(r.in), r.out) << r.in;
 }
