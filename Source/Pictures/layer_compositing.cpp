@@ -142,13 +142,14 @@ bool wet_paint_applies(const picture* p) {
 
 // One layer over one row of out (a span starting at column); pixel kinds only. A row that needs no
 // change before it is combined (no mask, no wet paint) is combined straight from the plane's tiles.
-void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out, bool masks) {
+void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out, bool masks,
+                         bool wet = true) {
     picture* src = masks ? composited_picture(layer) : layer;
     span_clip clip;
     if (!clip_span(src, row, column, count, clip)) return;
     const auto layer_row = static_cast<int16_t>(row - src->origin_v);
     const bool masked = masks && src->layer_mask && src->layer_mask->active;
-    if (!masked && !(masks && wet_paint_applies(src))) {
+    if (!masked && !(wet && wet_paint_applies(src))) {
         setup_layer_float_combine(src, false);
         image_of(src)->pb_combine(layer_row, clip.layer_column, clip.count, out + clip.offset,
                                   RIP_instance().GetFloatCombineProc());
@@ -221,7 +222,7 @@ void composite_shape_block(picture* l, const Rect& area, uint32_t* out, int rows
                     column_of_rendition(r, y, area.left, row);
                 else
                     composite_layer_row(r, y, clip.left, clip.right - clip.left,
-                                        row + (clip.left - area.left), false);
+                                        row + (clip.left - area.left), false, false);
             }
         } else if (l->flags & p.flag) {
             render_shape(shape, &clip, out, static_cast<int16_t>(rows), static_cast<int16_t>(row_length),
@@ -389,6 +390,8 @@ void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t cou
     if (c == nullptr || count <= 0 || !buffers_ready()) return;
     image_of(c)->pb_get_column(row, column, count, out);
     IPictureDatabase* wet = wet_paint_of(c);
+    // No dry test, unlike fetch_canvas_row: drying lays the paint into the image, so an all-dry wet plane
+    // adds nothing and the test there only spares the read.
     if (c->wet_paint && wet) {
         wet->pb_get_column(row, column, count, current_depth_row());
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
@@ -421,7 +424,7 @@ void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int1
         else if (is_text(l))
             composite_text_block(l, area, out, 1, count);
         else
-            composite_layer_row(l, row, column, count, out, false);
+            composite_layer_row(l, row, column, count, out, false, true); // wet paint as in rows
     });
     shade_composite_row(c, stop_layer, row, column, count, out);
 }
@@ -451,7 +454,8 @@ void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, i
         else
             column_of_layer(l, row, column, count, out);
     });
-    shade_composite_column(c, nullptr, row, column, count, out);
+    // Lit by the depth below stop_layer only, as the row form is: layers above it change nothing here.
+    shade_composite_column(c, stop_layer, row, column, count, out);
 }
 
 void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count, const Rect* rect) {
@@ -589,6 +593,7 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
             y >= (static_cast<int32_t>(l->bounds.bottom) << 16))
             return;
         uint32_t lt[2], lb[2];
+        if (is_text(l)) return; // text has no plane to sample
         if (is_shape(l)) {
             // Shapes are sampled from their renditions, made anew when one that is needed is missing.
             shape_layer* s = as_shape(l);
