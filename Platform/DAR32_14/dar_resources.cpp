@@ -54,6 +54,8 @@ struct State {
     ResourceConverter converter = nullptr;
     const uint32_t* type_table = nullptr;
     uint32_t id_seed = 0x5EED1234u;
+    int32_t write_fail_countdown = 0; // fail_resource_write_for_testing
+    OSErr write_fail_error = noErr;
 };
 
 // Lives to the end of the process: resources of files still open at exit stay reachable, and nothing is
@@ -546,8 +548,18 @@ void mark_resource_changed(Handle h) {
 void write_resource(Handle h) {
     Entry* e = writable_entry(h);
     if (!e) return;
+    State& s = state();
+    if (s.write_fail_countdown > 0 && --s.write_fail_countdown == 0) {
+        set_error(s.write_fail_error);
+        return;
+    }
     commit(e);
     set_error(noErr);
+}
+
+void fail_resource_write_for_testing(int32_t n, OSErr err) {
+    state().write_fail_countdown = n;
+    state().write_fail_error = err;
 }
 
 void update_resource_file(int16_t ref) {

@@ -76,6 +76,9 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStringPtr name);
 void mark_resource_changed(Handle h);
 // Converts a changed resource to stored form in the file's map; the disk file changes at update.
 void write_resource(Handle h);
+// Test support: the n-th write_resource from now on fails with err, as on a full disk: the stored data stays
+// as it was and the handle keeps its pending change (0 turns it off).
+void fail_resource_write_for_testing(int32_t n, OSErr err);
 // Writes the file to disk: a temporary file beside it, renamed over it. On failure the old file stays whole.
 void update_resource_file(int16_t ref);
 // The handle stops being a resource and becomes the caller's; pending changes are kept for the file.

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int16_t kOutOfMemory = 11;
 constexpr int16_t kErrorStrings = 1;
+constexpr int16_t kCannotWrite = 19; // the script file took the compiled script only in part, or not at all
 constexpr int16_t kDefaultName = 6;
 constexpr int16_t kExportPrompt = 231;
 constexpr int16_t kImportPrompt = 240;
@@ -86,7 +87,7 @@ bool read_script_info(int16_t number, Str255 artist, DateTimeRec* when) {
         }
     }
     release_session_data(s);
-    dispose_session(s);
+    (void)dispose_session(s); // a reader stores nothing, so its close cannot fail
     return have_artist && have_time;
 }
 
@@ -252,7 +253,7 @@ bool import_text_script(bool* changed) {
     const int16_t id = library_storage ? session->entry : session->next_id;
     script_library* library = library_storage ? session->library : nullptr;
     const bool compiled = compile_text_script(session, spec.name, spec.vRefNum, spec.parID);
-    dispose_session(session);
+    const OSErr stored = dispose_session(session);
     if (library_storage && library != nullptr) {
         if (compiled)
             set_library_script_name(library, id, name);
@@ -260,10 +261,12 @@ bool import_text_script(bool* changed) {
             delete_library_script(library, id);
         flush_library_header(library);
         flush_volume(library->vRefNum);
-    } else if (compiled) {
+    } else if (compiled && stored == noErr) {
         name_resource_script(id, name);
     } else {
+        // A chain stored only in part is no script; a failed compile has shown its own message.
         discard_resource_chain(id);
+        if (compiled) report_error(kCannotWrite);
     }
     return true;
 }

@@ -127,7 +127,7 @@ need_result check_needs(const playback_node* node, uint16_t flags) {
 void free_node(playback_node* node) {
     if (node->session) {
         release_session_data(node->session);
-        dispose_session(node->session);
+        (void)dispose_session(node->session); // a reader stores nothing, so its close cannot fail
     }
     free_ptr(reinterpret_cast<Ptr>(node));
 }

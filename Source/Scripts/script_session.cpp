@@ -1,6 +1,7 @@
 #include "Scripts/script_session.h"
 
 #include <cstring>
+#include <memory>
 
 #include "AppShell/current_script_library.h"
 #include "Brushes/look_library.h"
@@ -92,6 +93,20 @@ void link_recorder(script_session* session) {
     g_recorders.previous = session;
 }
 
+// Frees a session record still being made on every way out; release() hands it to the caller.
+struct free_session_record {
+    void operator()(script_session* session) const { free_ptr(reinterpret_cast<Ptr>(session)); }
+};
+using session_record = std::unique_ptr<script_session, free_session_record>;
+
+session_record new_session_record() {
+    return session_record(reinterpret_cast<script_session*>(alloc_ptr_clear(sizeof(script_session))));
+}
+
+void keep_first_error(script_session* session, OSErr err) {
+    if (session->write_error == noErr) session->write_error = err;
+}
+
 void unlink_recorder(script_session* session) {
     if (!session->next || !session->previous) return;
     session->previous->next = session->next;
@@ -100,20 +115,36 @@ void unlink_recorder(script_session* session) {
     session->previous = nullptr;
 }
 
-// Stores the data block as the next chunk of the chain and takes the block back for further writing.
+// Stores the data block as the next chunk of the chain and takes the block back for further writing. A chunk
+// the file refuses is taken out of it whole and its error kept for close_session; from then on nothing is
+// stored, since a later chunk would follow a gap in the chain.
 void store_chunk(script_session* session) {
+    if (session->write_error != noErr) return;
+    if (session->next_id < 0) { // ids are used up: nothing more can be stored
+        keep_first_error(session, addResFailed);
+        return;
+    }
     current_resource_file file(session->resource_file);
     unsigned char empty_name[1] = {0};
-    if (session->next_id < 0) return; // ids are used up: nothing more can be stored
-    if (session->flags & session_first_chunk_pending) {
+    const bool first = (session->flags & session_first_chunk_pending) != 0;
+    AddResource(session->data, first ? session->first_type : session->continuation_type, session->next_id,
+                empty_name);
+    OSErr err = get_resource_error();
+    if (err == noErr) {
+        write_resource(session->data);
+        err = get_resource_error();
+        // Left in the map, the failed chunk would reach the disk at the next update of the file.
+        if (err != noErr) remove_resource(session->data);
+    }
+    if (err != noErr) {
+        keep_first_error(session, err);
+        return;
+    }
+    if (first) {
         session->first_id = session->next_id;
-        AddResource(session->data, session->first_type, session->next_id, empty_name);
         session->flags &= ~session_first_chunk_pending;
-    } else {
-        AddResource(session->data, session->continuation_type, session->next_id, empty_name);
     }
     session->next_id = session->next_id == INT16_MAX ? int16_t(-1) : int16_t(session->next_id + 1);
-    write_resource(session->data);
     detach_resource(session->data);
 }
 
@@ -161,34 +192,30 @@ static script_session* create_library_session(int16_t id, int16_t chain_kind, bo
                                               unsigned char* name) {
     script_library* library = get_current_script_library();
     if (!library) return nullptr;
-    auto* session = reinterpret_cast<script_session*>(alloc_ptr_clear(sizeof(script_session)));
+    session_record session = new_session_record();
     if (!session) return nullptr;
     session->kind = session_kind_library_script;
     session->entry = -1;
-    if (!setup_library_session(session, library)) {
-        free_ptr(reinterpret_cast<Ptr>(session));
-        return nullptr;
-    }
+    if (!setup_library_session(session.get(), library)) return nullptr;
     bool ready = false;
     if (writing) {
         session->flags = session_writing | session_first_chunk_pending | session_chunk_loaded;
-        ready = start_library_script(library, session);
+        ready = start_library_script(library, session.get());
     } else if (id == -1 && chain_kind == -1) {
         session->flags = session_last_chunk | session_chunk_loaded;
         ++library->reference_count;
         ready = true;
     } else {
-        ready = open_library_script(library, session, id, name);
+        ready = open_library_script(library, session.get(), id, name);
     }
     if (!ready) {
         session->flags &= ~session_writing;
         free_handle(session->buffer_a);
         free_handle(session->buffer_b);
-        free_ptr(reinterpret_cast<Ptr>(session));
         return nullptr;
     }
-    if (writing) link_recorder(session);
-    return session;
+    if (writing) link_recorder(session.get());
+    return session.release();
 }
 
 script_session* create_session(int16_t kind, int16_t chain_kind) {
@@ -208,15 +235,12 @@ script_session* create_session(int16_t kind, int16_t chain_kind) {
     if (largest == INT16_MAX) return nullptr;
 
     RIP_instance().GetTileManager().memory_prep(kSessionMemoryRoom);
-    auto* session = reinterpret_cast<script_session*>(alloc_ptr_clear(sizeof(script_session)));
+    session_record session = new_session_record();
     if (!session) return nullptr;
     session->flags = session_writing | session_first_chunk_pending | session_chunk_loaded;
     session->kind = kind;
     session->data = NewHandleClear(kSessionChunkSize);
-    if (!session->data) {
-        free_ptr(reinterpret_cast<Ptr>(session));
-        return nullptr;
-    }
+    if (!session->data) return nullptr;
     session->next_id = int16_t(largest + 1);
     session->resource_file = file;
     session->first_type = first_type;
@@ -225,30 +249,24 @@ script_session* create_session(int16_t kind, int16_t chain_kind) {
     session->bytes_left = 0;
     session->capacity = kSessionChunkSize;
     session->cursor = 0;
-    link_recorder(session);
-    return session;
+    link_recorder(session.get());
+    return session.release();
 }
 
 script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsigned char* name) {
     if (kind == session_kind_library_script) return create_library_session(id, chain_kind, false, name);
     if (kind != session_kind_resource_chain) return nullptr;
-    auto* session = reinterpret_cast<script_session*>(alloc_ptr_clear(sizeof(script_session)));
+    session_record session = new_session_record();
     if (!session) return nullptr;
     session->kind = kind;
     session->chain_kind = 0;
     chain_kind_storage(chain_kind, &session->resource_file, &session->first_type,
                        &session->continuation_type);
-    if (!resource_file_open(session->resource_file)) {
-        free_ptr(reinterpret_cast<Ptr>(session));
-        return nullptr;
-    }
+    if (!resource_file_open(session->resource_file)) return nullptr;
     current_resource_file file(session->resource_file);
     session->first_id = session->next_id = id;
     Handle h = get_current_file_resource(session->first_type, id);
-    if (!h) {
-        free_ptr(reinterpret_cast<Ptr>(session));
-        return nullptr;
-    }
+    if (!h) return nullptr;
     if (get_handle_size(h) > 0 && (*h)[0] != 0) session->flags |= session_old_headers;
     if (name) {
         int16_t found_id = 0;
@@ -264,23 +282,26 @@ script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsig
     session->bytes_left = get_handle_size(h);
     session->flags |= session_chunk_loaded;
     session->cursor = 0;
-    return session;
+    return session.release();
 }
 
-void close_session(script_session* session) {
-    if (!session) return;
+OSErr close_session(script_session* session) {
+    if (!session) return noErr;
     if (session->kind == session_kind_library_script) finish_library_session(session);
     if (session->data) {
-        if (session->kind == session_kind_resource_chain && (session->flags & session_writing)) {
-            if (session->room != session->capacity) {
-                set_handle_size(session->data, session->capacity - session->room);
+        if (session->kind == session_kind_resource_chain && (session->flags & session_writing) &&
+            session->room != session->capacity) {
+            // Uncut, the block would be stored with the stale tail of the chunk before it.
+            if (set_handle_size(session->data, session->capacity - session->room))
                 store_chunk(session);
-            }
+            else
+                keep_first_error(session, memFullErr);
         }
         free_handle(session->data);
         session->data = nullptr;
     }
     unlink_recorder(session);
+    return session->write_error;
 }
 
 void release_session_data(script_session* session) {
@@ -291,10 +312,11 @@ void release_session_data(script_session* session) {
     session->flags &= ~session_chunk_loaded;
 }
 
-void dispose_session(script_session* session) {
-    if (!session) return;
-    close_session(session);
+OSErr dispose_session(script_session* session) {
+    if (!session) return noErr;
+    const OSErr err = close_session(session);
     free_ptr(reinterpret_cast<Ptr>(session));
+    return err;
 }
 
 int32_t session_get_position(script_session* session) {

@@ -53,6 +53,9 @@ struct script_session {
     int16_t entry;
     uint16_t current_link;
     uint16_t next_link;
+    // Resource chains: the first error met storing a chunk (noErr while none). From it on no chunk is stored,
+    // so the chain never goes on after a gap.
+    OSErr write_error;
 };
 
 // Where new recordings are stored (0 resource chains).
@@ -61,16 +64,19 @@ extern int16_t script_storage_kind;
 extern uint8_t forward_to_network;
 
 // A new session for writing; null when memory or the library fails.
-script_session* create_session(int16_t kind, int16_t chain_kind);
+[[nodiscard]] script_session* create_session(int16_t kind, int16_t chain_kind);
 // A session reading stored script id; null when it does not exist. name (256 bytes, may be null) receives
 // the script's name.
-script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsigned char* name);
+[[nodiscard]] script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsigned char* name);
 // Stores what is left, releases the data and unlinks the session; the caller frees the record (free_ptr).
-void close_session(script_session* session);
+// The answer is the session's write_error: noErr when every chunk of a resource chain was stored (always for
+// readers and the other kinds); otherwise the chunks before the failed one stay stored, none after it, and
+// the writer reports the loss once.
+[[nodiscard]] OSErr close_session(script_session* session);
 // The reader's counterpart of close_session.
 void release_session_data(script_session* session);
-// Closes the session and frees its record.
-void dispose_session(script_session* session);
+// Closes the session and frees its record; the answer is close_session's.
+[[nodiscard]] OSErr dispose_session(script_session* session);
 
 // Chunk id in the high 16 bits and offset in the low 16 bits for resource chains.
 int32_t session_get_position(script_session* session);

@@ -66,7 +66,7 @@ void convert_script_to_text(int16_t script_id, int16_t chain_kind, FILE* file) {
         set_cursor_by_id(kWatchCursor, 0, nullptr);
         print_tokens(session, &progress);
         release_session_data(session);
-        dispose_session(session);
+        (void)dispose_session(session); // a reader stores nothing, so its close cannot fail
         close_progress();
     }
     script_text_output = saved;

@@ -80,7 +80,7 @@ class FileCommands : public ::testing::Test {
         EXPECT_NE(s, nullptr);
         int16_t id = s->next_id;
         bool ok = compile_text_script_text(s, text.data(), text.size());
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         return ok ? id : -1;
     }
     Bytes bytes_of(int16_t id) {
@@ -91,7 +91,7 @@ class FileCommands : public ::testing::Test {
         while (session_get_bytes(s, &b, 1, script_data_raw) == session_read_ok)
             out.push_back(b);
         release_session_data(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         return out;
     }
     std::string printed(int16_t id) {
@@ -128,7 +128,7 @@ class FileCommands : public ::testing::Test {
             ok = e && e->handler && e->handler(script_mode_execute, s, &t, nullptr, 0);
         }
         release_session_data(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         return ok;
     }
 

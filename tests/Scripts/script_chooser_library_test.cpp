@@ -103,7 +103,7 @@ class ChooserLibrary : public ScriptLibraryTest {
         const int16_t entry = s->entry;
         EXPECT_TRUE(compile_text_script_text(s, text.data(), text.size()));
         script_library* library = s->library;
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         set_library_script_name(library, entry, pstring_of(name).data());
         flush_library_header(library);
         return entry;

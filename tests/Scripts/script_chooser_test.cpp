@@ -330,6 +330,47 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
         }
 }
 
+// A script file that does not take the compiled script: one message, and no script or chunk of it is left.
+TEST_F(ScriptChooser, ImportThatCannotBeStoredIsReportedOnceAndLeavesNothing) {
+    std::ofstream(path("good.txt")) << "clear\nlayer_op\n";
+    store_raw_script(300, {1, 2}, "kept");
+    struct row {
+        const char* what;
+        bool read_only;
+        int32_t failing_write;
+    } rows[] = {
+        {"a read-only script file", true, 0},
+        {"a full disk", false, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.read_only) {
+            close_resource_file(ref_);
+            ref_ = open_resource_file_path(path("Scripts.rsr"), fsRdPerm);
+            ASSERT_GE(ref_, 0);
+            set_script_library_refnum(ref_);
+        }
+        clear_file_dialog_replies();
+        queue_file_dialog_reply(PreparedFileReply{false, dir_, "good.txt", four_cc("TEXT")});
+        queue({hit(8), hit(3, "lost"), hit(1), hit(2)});
+        const int boxes = message_boxes();
+        fail_resource_write_for_testing(r.failing_write, dskFulErr);
+        EXPECT_EQ(choose_script(-1, 158), -1);
+        fail_resource_write_for_testing(0, noErr);
+        EXPECT_EQ(message_boxes() - boxes, 1);
+        ASSERT_EQ(stored_scripts().size(), 1u);
+        EXPECT_EQ(name_of(stored_scripts()[0]), "kept");
+        EXPECT_FALSE(has_resource("RECS", 301));
+        EXPECT_FALSE(has_resource("RECC", 302));
+        if (r.read_only) {
+            close_resource_file(ref_);
+            ref_ = open_resource_file_path(path("Scripts.rsr"), fsRdWrPerm);
+            ASSERT_GE(ref_, 0);
+            set_script_library_refnum(ref_);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -364,7 +405,7 @@ class LibraryChooser : public ScriptChooser {
         if (keep_open)
             *keep_open = s;
         else
-            dispose_session(s);
+            EXPECT_EQ(dispose_session(s), noErr);
         return entry;
     }
 
@@ -408,7 +449,7 @@ TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
     EXPECT_EQ(choose_script(-1, 158), -1);
     EXPECT_EQ(find_library_script(library_, P("a")), -1);
     EXPECT_EQ(find_library_script(library_, P("b")), b);
-    dispose_session(open);
+    EXPECT_EQ(dispose_session(open), noErr);
 }
 
 } // namespace
@@ -439,7 +480,7 @@ TEST_F(LibraryChooser, HotKeysFindLibraryScripts) {
         EXPECT_EQ(playback_stack->session->entry, r.played);
         end_playback(true);
     }
-    dispose_session(open);
+    EXPECT_EQ(dispose_session(open), noErr);
 }
 
 } // namespace

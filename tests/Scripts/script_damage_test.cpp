@@ -113,14 +113,14 @@ TEST_F(DamagedScripts, StreamsNeverCrashTheReaderPrinterOrPlayer) {
         }
         EXPECT_LE(tokens, int(bytes.size() / 4));
         release_session_data(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
 
         // The printer.
         s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
         ASSERT_NE(s, nullptr);
         print_session_as_text(s, sink);
         release_session_data(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
 
         // The player, as the main loop steps it.
         ASSERT_TRUE(start_playback(id, chain_kind_script));
@@ -169,7 +169,7 @@ TEST_F(DamagedScripts, TextsNeverCrashTheCompiler) {
         if (!ok) {
             EXPECT_NE(compile_error, 0);
         }
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         if (!ok) continue;
         // Whatever compiled is a well-formed stream that reads to its end.
         script_session* r = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
@@ -180,7 +180,7 @@ TEST_F(DamagedScripts, TextsNeverCrashTheCompiler) {
             ASSERT_TRUE(skip_token_payload(r, &token));
         EXPECT_EQ(result, session_read_end);
         release_session_data(r);
-        dispose_session(r);
+        EXPECT_EQ(dispose_session(r), noErr);
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(DamagedScripts, LibraryFilesNeverLeadReadsAstray) {
         std::vector<uint8_t> bytes(size_t(size), 0x5A);
         for (int32_t at = 0; at < size; at += 1000)
             session_put_bytes(s, bytes.data() + at, uint16_t(std::min(1000, size - at)), script_data_raw);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
     }
     set_current_script_library(nullptr);
     close_script_library(library);
@@ -237,7 +237,7 @@ TEST_F(DamagedScripts, LibraryFilesNeverLeadReadsAstray) {
                 read += int64_t(sizeof chunk);
             EXPECT_LE(read, int64_t(h.link_count) * 65536);
             release_session_data(s);
-            dispose_session(s);
+            EXPECT_EQ(dispose_session(s), noErr);
         }
         set_current_script_library(nullptr);
         close_script_library(lib);

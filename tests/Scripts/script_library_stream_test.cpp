@@ -51,7 +51,7 @@ class LibraryScripts : public ScriptLibraryTest {
         while (out.size() < at_most && session_get_bytes(s, &byte, 1, script_data_raw) == session_read_ok)
             out.push_back(byte);
         release_session_data(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         return out;
     }
 
@@ -86,7 +86,7 @@ TEST_F(LibraryScripts, WrittenBytesReadBackAcrossBlocks) {
             session_put_bytes(s, data.data() + at, uint16_t(n), script_data_raw);
             at += n;
         }
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         script_library_entry e{};
         ASSERT_TRUE(get_library_entry(library_, entry, &e));
         EXPECT_EQ(e.length, size);
@@ -116,7 +116,7 @@ TEST_F(LibraryScripts, SeekingInsideAndPastTheEnd) {
     ASSERT_TRUE(session_set_position(s, 65636));
     EXPECT_EQ(session_get_position(s), 65636);
     const int16_t entry = s->entry;
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     Bytes expected = data;
     expected.resize(65636, 0);
     EXPECT_EQ(read_back(entry, 70000), expected);
@@ -134,7 +134,7 @@ TEST_F(LibraryScripts, SeekingInsideAndPastTheEnd) {
     EXPECT_FALSE(session_set_position(r, 70000));
     EXPECT_FALSE(session_set_position(r, -1));
     release_session_data(r);
-    dispose_session(r);
+    EXPECT_EQ(dispose_session(r), noErr);
 }
 
 TEST_F(LibraryScripts, DirectoryEntries) {
@@ -161,7 +161,7 @@ TEST_F(LibraryScripts, PlayedFromTheLibrary) {
     const int16_t entry = s->entry;
     const std::string text = "dab 1 2 3\nlabel \"in a library\"\nclear\n";
     ASSERT_TRUE(compile_text_script_text(s, text.data(), text.size()));
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     canvas document{};
     list_init(&document.undo_list);
     list_init(&document.redo_list);
@@ -181,7 +181,7 @@ TEST_F(LibraryScripts, DamagedChainsEndReadsCleanly) {
     const Bytes data = pattern(70000);
     for (size_t at = 0; at < data.size(); at += 10000)
         session_put_bytes(s, data.data() + at, 10000, script_data_raw);
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     script_library_entry e{};
     ASSERT_TRUE(get_library_entry(library_, entry, &e));
     uint16_t next = 0, block = 0;
@@ -225,7 +225,7 @@ TEST_F(LibraryScripts, NoLibraryNoSession) {
     uint8_t byte;
     EXPECT_EQ(session_get_bytes(live, &byte, 1, script_data_raw), session_read_end);
     release_session_data(live);
-    dispose_session(live);
+    EXPECT_EQ(dispose_session(live), noErr);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(ScriptPlayer, ARecordedSessionCallsItsHandlersInOrder) {
     record_short_value(kCountSlot, 9);
     record_command(kLayerOpcode); // skipped: no current layer
     record_command(kClearOpcode);
-    dispose_session(recorder);
+    EXPECT_EQ(dispose_session(recorder), noErr);
 
     g_app.current_canvas = document_.get();
     ASSERT_TRUE(start_playback(id, chain_kind_script));
@@ -257,7 +257,7 @@ TEST_F(ScriptPlayer, RecordingDuringPlaybackReachesOnlyTheNetworkWhenInSession) 
     network_script_state = network_session_state{};
     record_command(7);
     EXPECT_EQ(recorder->room, recorder->capacity - 8);
-    dispose_session(recorder);
+    EXPECT_EQ(dispose_session(recorder), noErr);
 }
 
 } // namespace

@@ -222,7 +222,7 @@ std::vector<uint8_t> ScriptLibraryTest::read_all(int16_t id, int16_t chain_kind)
     while (session_get_bytes(s, &byte, 1, script_data_raw) == session_read_ok)
         out.push_back(byte);
     release_session_data(s);
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     return out;
 }
 
@@ -232,7 +232,7 @@ int16_t ScriptLibraryTest::compile_text(const std::string& text, bool* ok) {
     if (!s) return -1;
     int16_t id = s->next_id;
     *ok = compile_text_script_text(s, text.data(), text.size());
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     return id;
 }
 

@@ -17,7 +17,7 @@ class ScriptTokens : public ScriptLibraryTest {
         if (!s) return {};
         int16_t id = s->next_id;
         fn(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
         return read_all(id);
     }
     // Opens raw bytes stored as a script for reading.
@@ -34,7 +34,7 @@ class ScriptTokens : public ScriptLibraryTest {
     int16_t next_raw_id_ = 50;
     void close(script_session* s) {
         release_session_data(s);
-        dispose_session(s);
+        EXPECT_EQ(dispose_session(s), noErr);
     }
 };
 

@@ -454,7 +454,7 @@ TEST_F(TextScripts, CompilesAFileFromItsFolder) {
     EXPECT_TRUE(compile_text_script(s, name.data(), volume, folder));
     Bytes missing = pstring_of("missing.txt");
     EXPECT_FALSE(compile_text_script(s, missing.data(), volume, folder));
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     EXPECT_EQ(read_all(id), (Bytes{0, 202, 0, 0, 0, 0, 0, 8, 0, 6, 0, 12, 0, 0, 0, 10, 0, 3}));
 }
 

@@ -42,7 +42,7 @@ TEST_F(UndoCommands, TextFormBothWays) {
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(print_session_as_text(s, out));
     release_session_data(s);
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     rewind(out);
     char text[64] = {};
     EXPECT_EQ(fread(text, 1, sizeof text - 1, out), 10u);
@@ -79,7 +79,7 @@ TEST_F(UndoCommands, UndoAndRedoAreRecorded) {
     perform_redo();
     redo_command_handler(script_mode_execute, nullptr, nullptr, nullptr, 0);
     perform_undo(true); // a rollback is not recorded
-    dispose_session(recorder);
+    EXPECT_EQ(dispose_session(recorder), noErr);
     const Bytes expected = {0, 35, 0, 0, 0, 0, 0, 8, 0, 154, 0, 0, 0, 0, 0, 8};
     EXPECT_EQ(read_all(id), expected);
 }

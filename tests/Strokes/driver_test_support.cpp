@@ -192,7 +192,7 @@ int16_t script_file::begin_recording() {
 
 void script_file::end_recording() {
     if (!recorder) return;
-    dispose_session(recorder);
+    EXPECT_EQ(dispose_session(recorder), noErr);
     recorder = nullptr;
 }
 
@@ -204,7 +204,7 @@ Bytes script_file::read_all(int16_t id) {
     while (session_read_raw(s, &b, 1) == 0)
         out.push_back(b);
     release_session_data(s);
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     return out;
 }
 
@@ -214,7 +214,7 @@ int16_t script_file::store(const Bytes& bytes) {
     int16_t id = s->next_id;
     if (!bytes.empty())
         session_put_bytes(s, bytes.data(), static_cast<uint16_t>(bytes.size()), script_data_raw);
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     return id;
 }
 
@@ -225,7 +225,7 @@ std::string script_file::print(int16_t id, bool* complete) {
     bool done = print_session_as_text(s, f);
     if (complete) *complete = done;
     release_session_data(s);
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     std::string text;
     std::rewind(f);
     for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
@@ -239,7 +239,7 @@ Bytes script_file::compile(const std::string& text, bool* ok) {
     if (!s) return {};
     int16_t id = s->next_id;
     *ok = compile_text_script_text(s, text.data(), text.size());
-    dispose_session(s);
+    EXPECT_EQ(dispose_session(s), noErr);
     return *ok ? read_all(id) : Bytes{};
 }
 

@@ -101,19 +101,19 @@ void read_and_print(const uint8_t* data, size_t size) {
     while (session_get_bytes(s, &token, 8, script_data_token) == session_read_ok)
         if (!skip_token_payload(s, &token)) break;
     release_session_data(s);
-    dispose_session(s);
+    (void)dispose_session(s); // a reader stores nothing, so its close cannot fail
     s = open_session(session_kind_resource_chain, kScriptId, chain_kind_script, nullptr);
     if (s == nullptr) return;
     print_session_as_text(s, state().sink);
     release_session_data(s);
-    dispose_session(s);
+    (void)dispose_session(s); // a reader stores nothing, so its close cannot fail
 }
 
 void compile(const uint8_t* data, size_t size) {
     script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
     if (s == nullptr) return;
     compile_text_script_text(s, reinterpret_cast<const char*>(data), size);
-    dispose_session(s);
+    (void)dispose_session(s); // a failed store is not what the fuzzer looks for
 }
 
 void play(const uint8_t* data, size_t size) {
