@@ -43,6 +43,17 @@ struct LongRect {
     FixedPoint& GetBottomLeft(FixedPoint& out) const;
     void GetCorners(FixedPoint& top_left, FixedPoint& top_right, FixedPoint& bottom_right,
                     FixedPoint& bottom_left) const;
+    int32_t Width() const;  // 0 for an empty rectangle
+    int32_t Height() const; // 0 for an empty rectangle
+    // The whole pixels covering a 16.16 rectangle: left and top rounded down, right and bottom up, each
+    // cut to a signed 16-bit value (the empty bounds start becomes (32767, 32767, -32768, -32768)).
+    void FixedToInt(LongRect& out) const;
+    // Whole pixels to 16.16; an empty source gives the empty bounds start.
+    void IntToFixed(const LongRect& src);
+    // Each value times the 16.16 factor, rounded to nearest, ties to even (exactly 12.0 multiplies in
+    // integers); an empty rectangle is left unchanged.
+    void Scale(int32_t s);
+    void SwapBytes(); // each value byte-reversed, for big-endian files
 };
 struct LongPoint {
     int32_t h, v;
