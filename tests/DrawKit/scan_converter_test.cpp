@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "DrawKit/scan_converter.h"
+
+namespace {
+
+constexpr int32_t kOne = 0x10000;
+
+struct FixedPt {
+    int32_t x, y; // 16.16
+};
+using Contour = std::vector<FixedPt>;
+using Figure = std::vector<Contour>;
+
+// What the span procedure was given, cell by cell, and whether it was called as promised: rows in
+// increasing order, each at most once, never outside the target, never empty.
+struct Canvas {
+    int32_t w = 0, h = 0;
+    std::vector<int32_t> coverage;
+    std::vector<int32_t> rows_called;
+    bool in_bounds = true;
+
+    int32_t at(int32_t x, int32_t y) const { return coverage[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+void collect_span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* values) {
+    auto* canvas = static_cast<Canvas*>(context);
+    if (row < 0 || row >= canvas->h || x < 0 || count <= 0 || x + count > canvas->w) {
+        canvas->in_bounds = false;
+        return;
+    }
+    canvas->rows_called.push_back(row);
+    for (int32_t i = 0; i < count; ++i)
+        canvas->coverage[size_t(row) * size_t(canvas->w) + size_t(x + i)] += values[i];
+}
+
+std::unique_ptr<CScanConverter> make_converter() {
+    std::unique_ptr<CScanConverter> sc(new_scan_converter());
+    EXPECT_NE(sc, nullptr);
+    return sc;
+}
+
+void add_figure(CScanConverter& sc, const Figure& figure) {
+    for (const Contour& c : figure)
+        for (size_t i = 0; i < c.size(); ++i) {
+            const FixedPt& a = c[i];
+            const FixedPt& b = c[(i + 1) % c.size()];
+            // Edges that miss every row are refused; the figure is still drawn from the rest.
+            static_cast<void>(sc.AddLine(a.x, a.y, b.x, b.y));
+        }
+}
+
+Canvas render(CScanConverter& sc, uint8_t nonzero, int32_t w, int32_t h, const Figure& figure,
+              bool* rendered = nullptr) {
+    Canvas canvas;
+    canvas.w = w;
+    canvas.h = h;
+    canvas.coverage.assign(size_t(w) * size_t(h), 0);
+    EXPECT_TRUE(sc.Begin(nonzero, int16_t(w), int16_t(h)));
+    add_figure(sc, figure);
+    const bool ok = sc.Render(&canvas, collect_span);
+    if (rendered) *rendered = ok;
+    EXPECT_TRUE(canvas.in_bounds);
+    EXPECT_TRUE(std::is_sorted(canvas.rows_called.begin(), canvas.rows_called.end()));
+    EXPECT_EQ(std::adjacent_find(canvas.rows_called.begin(), canvas.rows_called.end()),
+              canvas.rows_called.end());
+    return canvas;
+}
+
+FixedPt px(double x, double y) {
+    return {int32_t(std::lround(x * 65536)), int32_t(std::lround(y * 65536))};
+}
+
+Contour rect(double l, double t, double r, double b) {
+    return {px(l, t), px(r, t), px(r, b), px(l, b)};
+}
+
+Contour reversed(Contour c) {
+    std::reverse(c.begin(), c.end());
+    return c;
+}
+
+// ---- The reference: exact areas computed here -----------------------------------------------------
+
+struct Pt {
+    double x, y;
+};
+
+std::vector<Pt> to_pixels(const Contour& c) {
+    std::vector<Pt> out;
+    for (const FixedPt& p : c)
+        out.push_back({p.x / 65536.0, p.y / 65536.0});
+    return out;
+}
+
+// Clips the polygon to one side of an axis line (Sutherland-Hodgman); the clipped polygon of a concave
+// figure may run back along itself, which leaves its signed area right.
+std::vector<Pt> clip_side(const std::vector<Pt>& poly, bool vertical, double at, bool keep_above) {
+    std::vector<Pt> out;
+    out.reserve(poly.size() + 2);
+    const auto inside = [&](const Pt& p) {
+        const double v = vertical ? p.x : p.y;
+        return keep_above ? v >= at : v <= at;
+    };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Pt& a = poly[i];
+        const Pt& b = poly[(i + 1) % poly.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) {
+            const double t = vertical ? (at - a.x) / (b.x - a.x) : (at - a.y) / (b.y - a.y);
+            out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+    }
+    return out;
+}
+
+// Positive for a polygon running clockwise on the screen (y down).
+double signed_area(const std::vector<Pt>& poly) {
+    double sum = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Pt& a = poly[i];
+        const Pt& b = poly[(i + 1) % poly.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum / 2;
+}
+
+// The exact area of each pixel covered by a figure whose outlines run clockwise and holes
+// counter-clockwise, as 16.16 coverage.
+std::vector<double> exact_coverage(const Figure& figure, int32_t w, int32_t h) {
+    std::vector<double> out(size_t(w) * size_t(h), 0.0);
+    for (const Contour& c : figure) {
+        const std::vector<Pt> poly = to_pixels(c);
+        for (int32_t y = 0; y < h; ++y) {
+            std::vector<Pt> band = clip_side(clip_side(poly, false, y, true), false, y + 1, false);
+            if (band.empty()) continue;
+            for (int32_t x = 0; x < w; ++x) {
+                const std::vector<Pt> cell = clip_side(clip_side(band, true, x, true), true, x + 1, false);
+                if (!cell.empty()) out[size_t(y) * size_t(w) + size_t(x)] += signed_area(cell) * kOne;
+            }
+        }
+    }
+    return out;
+}
+
+// The exact coverage of the pixels of row y by one clockwise outline given in pixels.
+std::vector<double> exact_row(const std::vector<Pt>& poly, int32_t y, int32_t w) {
+    std::vector<double> out(size_t(w), 0.0);
+    const std::vector<Pt> band = clip_side(clip_side(poly, false, y, true), false, y + 1, false);
+    if (band.empty()) return out;
+    for (int32_t x = 0; x < w; ++x) {
+        const std::vector<Pt> cell = clip_side(clip_side(band, true, x, true), true, x + 1, false);
+        if (!cell.empty()) out[size_t(x)] += signed_area(cell) * kOne;
+    }
+    return out;
+}
+
+// How many edges of the outline have a bounding box meeting each pixel of row y.
+std::vector<int32_t> edges_meeting_row(const Contour& c, int32_t y, int32_t w) {
+    std::vector<int32_t> n(size_t(w), 0);
+    const int64_t t = int64_t(y) << 16;
+    for (size_t i = 0; i < c.size(); ++i) {
+        const FixedPt& a = c[i];
+        const FixedPt& b = c[(i + 1) % c.size()];
+        if (std::max(a.y, b.y) < t || std::min(a.y, b.y) > t + kOne) continue;
+        const int32_t from = std::max(0, (std::min(a.x, b.x) - kOne) >> 16);
+        const int32_t to = std::min(w - 1, std::max(a.x, b.x) >> 16);
+        for (int32_t x = from; x <= to; ++x)
+            ++n[size_t(x)];
+    }
+    return n;
+}
+
+// The part of each pixel that lies under the figure's cross-section at the top of its row, over the
+// row's whole height: what the converter fills between crossings before it adds the partial coverage.
+std::vector<double> top_line_coverage(const Figure& figure, uint8_t nonzero, int32_t w, int32_t h) {
+    std::vector<double> out(size_t(w) * size_t(h), 0.0);
+    for (int32_t y = 0; y < h; ++y) {
+        struct Crossing {
+            double x;
+            int winding;
+        };
+        std::vector<Crossing> xs;
+        for (const Contour& c : figure) {
+            const std::vector<Pt> poly = to_pixels(c);
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const Pt& a = poly[i];
+                const Pt& b = poly[(i + 1) % poly.size()];
+                const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+                if (!(top < y && y <= bottom)) continue;
+                xs.push_back({a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y >= a.y ? -1 : 1});
+            }
+        }
+        std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        int winding = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            winding += nonzero ? xs[i].winding : 1;
+            const bool inside = nonzero ? winding != 0 : (winding & 1) != 0;
+            if (!inside) continue;
+            for (int32_t x = 0; x < w; ++x) {
+                const double l = std::max<double>(x, xs[i].x), r = std::min<double>(x + 1, xs[i + 1].x);
+                if (r > l) out[size_t(y) * size_t(w) + size_t(x)] += (r - l) * kOne;
+            }
+        }
+    }
+    return out;
+}
+
+// The largest difference between the converter's coverage and a reference, in 16.16.
+double max_error(const Canvas& canvas, const std::vector<double>& expected) {
+    double worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        worst = std::max(worst, std::abs(canvas.coverage[i] - expected[i]));
+    return worst;
+}
+
+// A star-shaped polygon around (cx, cy) with vertices on the 17.15 grid, running clockwise on the screen
+// (angles grow, y down).
+Contour random_star(std::mt19937& rng, double cx, double cy, double r_min, double r_max) {
+    std::uniform_int_distribution<int> count(5, 16);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int n = count(rng);
+    Contour c;
+    for (int i = 0; i < n; ++i) {
+        const double a = (i + 0.8 * unit(rng)) * 2 * M_PI / n;
+        const double r = r_min + (r_max - r_min) * unit(rng);
+        FixedPt p = px(cx + r * std::cos(a), cy + r * std::sin(a));
+        p.x &= ~1;
+        p.y &= ~1;
+        c.push_back(p);
+    }
+    return c;
+}
+
+// ---- Tests -----------------------------------------------------------------------------------------
+
+// Truncation of the partial areas, the rounded slopes and their steps from row to row stay within this
+// many 16.16 units of a pixel (a thousandth of a pixel) for figures of a few dozen edges.
+constexpr double kTruncation = 64;
+
+TEST(ScanConverter, RandomPolygonsMatchTheirExactArea) {
+    struct Case {
+        const char* name;
+        uint8_t nonzero;
+        bool hole;
+    };
+    const Case cases[] = {
+        {"nonzero", 1, false},
+        {"even-odd", 0, false},
+        {"nonzero with a hole", 1, true},
+        {"even-odd with a hole", 0, true},
+    };
+    constexpr int32_t w = 24, h = 20;
+    auto sc = make_converter();
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> cx(-6.0, w + 6.0), cy(-6.0, h + 6.0), size(2.0, 16.0);
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(testing::Message() << c.name << ", trial " << trial);
+            const double x = cx(rng), y = cy(rng), r = size(rng);
+            Figure figure{random_star(rng, x, y, r * 0.6, r)};
+            if (c.hole) figure.push_back(reversed(random_star(rng, x, y, r * 0.1, r * 0.5)));
+            const Canvas got = render(*sc, c.nonzero, w, h, figure);
+            EXPECT_LE(max_error(got, exact_coverage(figure, w, h)), kTruncation);
+        }
+    }
+}
+
+// With the opposite orientation the interior is filled, but each edge's partial coverage takes the
+// other sign: what the converter gives is twice the top-line fill less the exact area.
+TEST(ScanConverter, CounterClockwisePolygonsFlipTheirPartialCoverage) {
+    constexpr int32_t w = 24, h = 20;
+    auto sc = make_converter();
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> cx(-6.0, w + 6.0), cy(-6.0, h + 6.0), size(2.0, 16.0);
+    for (uint8_t nonzero : {uint8_t(1), uint8_t(0)}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(testing::Message() << "nonzero " << int(nonzero) << ", trial " << trial);
+            const double x = cx(rng), y = cy(rng), r = size(rng);
+            const Contour clockwise = random_star(rng, x, y, r * 0.6, r);
+            const Canvas got = render(*sc, nonzero, w, h, {reversed(clockwise)});
+            const std::vector<double> exact = exact_coverage({clockwise}, w, h);
+            std::vector<double> expected = top_line_coverage({clockwise}, nonzero, w, h);
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = 2 * expected[i] - exact[i];
+            EXPECT_LE(max_error(got, expected), kTruncation);
+        }
+    }
+}
+
+TEST(ScanConverter, WholeRowRectangleFromOneAndAQuarter) {
+    struct Case {
+        const char* name;
+        Contour outline;
+        int32_t rows;
+    };
+    const Case cases[] = {
+        {"inside the target", rect(1.25, 0, 3.75, 3), 3},
+        {"clipped above and below", rect(1.25, -1, 3.75, 4), 3},
+        {"given as floats", {}, 3},
+    };
+    auto sc = make_converter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        if (c.outline.empty()) {
+            canvas.w = 6;
+            canvas.h = 3;
+            canvas.coverage.assign(18, 0);
+            ASSERT_TRUE(sc->Begin(1, 6, 3));
+            EXPECT_TRUE(sc->AddLineFloat(1.25f, 0.0f, 3.75f, 0.0f));
+            EXPECT_TRUE(sc->AddLineFloat(3.75f, 0.0f, 3.75f, 3.0f));
+            EXPECT_FALSE(sc->AddLineFloat(3.75f, 3.0f, 1.25f, 3.0f)); // starts at the row below the target
+            EXPECT_TRUE(sc->AddLineFloat(1.25f, 3.0f, 1.25f, 0.0f));
+            EXPECT_TRUE(sc->Render(&canvas, collect_span));
+        } else {
+            canvas = render(*sc, 1, 6, c.rows, {c.outline});
+        }
+        for (int32_t y = 0; y < c.rows; ++y) {
+            SCOPED_TRACE(y);
+            const int32_t row[6] = {0, canvas.at(1, y), canvas.at(2, y), canvas.at(3, y), 0, 0};
+            EXPECT_EQ(canvas.at(0, y), 0);
+            EXPECT_EQ(row[1], 0xC000);
+            EXPECT_EQ(row[2], 0x10000);
+            EXPECT_EQ(row[3], 0xC000);
+            EXPECT_EQ(canvas.at(4, y), 0);
+        }
+    }
+}
+
+TEST(ScanConverter, SpanCallsCoverOnlyTheWrittenColumns) {
+    auto sc = make_converter();
+    struct Call {
+        int32_t row, x, count;
+    };
+    std::vector<Call> calls;
+    ASSERT_TRUE(sc->Begin(1, 10, 8));
+    add_figure(*sc, {rect(1.25, 2, 3.75, 3.5)});
+    ASSERT_TRUE(sc->Render(&calls, [](void* context, int32_t row, int32_t x, int32_t count, const int32_t*) {
+        static_cast<std::vector<Call>*>(context)->push_back({row, x, count});
+    }));
+    ASSERT_EQ(calls.size(), 2u); // rows without coverage give no call
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(calls[size_t(i)].row, 2 + i);
+        EXPECT_EQ(calls[size_t(i)].x, 1);
+        EXPECT_EQ(calls[size_t(i)].count, 3);
+    }
+}
+
+TEST(ScanConverter, NestedSquaresByRule) {
+    // Both clockwise: the inner square's winding is 2.
+    const Figure figure{rect(1, 1, 9, 9), rect(3, 3, 7, 7)};
+    auto sc = make_converter();
+    const Canvas even_odd = render(*sc, 0, 10, 10, figure);
+    const Canvas nonzero = render(*sc, 1, 10, 10, figure);
+    EXPECT_EQ(even_odd.at(5, 5), 0);
+    EXPECT_EQ(even_odd.at(2, 5), kOne);
+    EXPECT_EQ(nonzero.at(5, 5), kOne);
+    EXPECT_EQ(nonzero.at(2, 5), kOne);
+    EXPECT_EQ(nonzero.at(0, 0), 0);
+}
+
+TEST(ScanConverter, ParallelogramLeaningRight) {
+    // Clockwise, one pixel of lean over eight rows: each boundary pixel holds a trapezoid.
+    const Contour clockwise{px(2, 0), px(6, 0), px(7, 8), px(3, 8)};
+    const Figure figure{clockwise};
+    auto sc = make_converter();
+    const Canvas got = render(*sc, 1, 10, 8, figure);
+    const std::vector<double> exact = exact_coverage(figure, 10, 8);
+    EXPECT_LE(max_error(got, exact), kTruncation);
+    // Counter-clockwise, the left boundary pixels are over-covered and the right ones under-covered (the
+    // first row, whose top edge lies on the row's top line, has no crossings and comes out negated).
+    const Canvas ccw = render(*sc, 1, 10, 8, {reversed(clockwise)});
+    for (int32_t y = 1; y < 8; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(ccw.at(4, y), kOne);
+        EXPECT_GT(ccw.at(2, y), exact[size_t(y) * 10 + 2] + 1000);
+        EXPECT_LT(ccw.at(6, y), exact[size_t(y) * 10 + 6] - 1000);
+    }
+}
+
+TEST(ScanConverter, RefusesEdgesThatMissEveryRow) {
+    auto sc = make_converter();
+    ASSERT_TRUE(sc->Begin(1, 10, 10));
+    EXPECT_FALSE(sc->AddLine(0, -5 * kOne, 5 * kOne, -kOne / 2)); // wholly above row 0
+    EXPECT_FALSE(sc->AddLine(0, 10 * kOne, 5 * kOne, 12 * kOne)); // starts at row 10 of 10
+    EXPECT_TRUE(sc->AddLine(0, -5 * kOne, 5 * kOne, kOne / 2));
+    EXPECT_TRUE(sc->AddLine(0, 9 * kOne, 5 * kOne, 12 * kOne));
+    Canvas canvas;
+    canvas.w = canvas.h = 10;
+    canvas.coverage.assign(100, 0);
+    EXPECT_TRUE(sc->Render(&canvas, collect_span));
+    EXPECT_FALSE(sc->Begin(1, -1, 10));
+    EXPECT_FALSE(sc->Begin(1, 10, -1));
+}
+
+void expect_only_pixel_1_1(const Canvas& canvas) {
+    for (int32_t y = 0; y < canvas.h; ++y)
+        for (int32_t x = 0; x < canvas.w; ++x)
+            EXPECT_EQ(canvas.at(x, y), x == 1 && y == 1 ? kOne : 0) << x << "," << y;
+}
+
+TEST(ScanConverter, SingleEdgeDrawsNothing) {
+    auto sc = make_converter();
+    ASSERT_TRUE(sc->Begin(1, 8, 8));
+    EXPECT_TRUE(sc->AddLine(3 * kOne, kOne, 3 * kOne, 6 * kOne));
+    Canvas unused;
+    EXPECT_FALSE(sc->Render(&unused, collect_span));
+    EXPECT_TRUE(unused.rows_called.empty());
+    expect_only_pixel_1_1(render(*sc, 1, 8, 8, {rect(1, 1, 2, 2)}));
+}
+
+TEST(ScanConverter, DrawingBegunAgainWithoutRenderingLeavesNoTrace) {
+    // The abandoned drawing's last two edges start in row 1, where the next drawing's edges start too.
+    auto sc = make_converter();
+    ASSERT_TRUE(sc->Begin(1, 8, 8));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(sc->AddLine(3 * kOne, 5 * kOne, 3 * kOne, 7 * kOne));
+    EXPECT_TRUE(sc->AddLine(4 * kOne, kOne, 4 * kOne, 6 * kOne));
+    EXPECT_TRUE(sc->AddLine(6 * kOne, 6 * kOne, 6 * kOne, kOne));
+    expect_only_pixel_1_1(render(*sc, 1, 8, 8, {rect(1, 1, 2, 2)}));
+}
+
+// A polygon of n edges around a circle, clockwise on the screen.
+Contour circle(int32_t n, double cx, double cy, double r) {
+    Contour c;
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        c.push_back(px(cx + r * std::cos(a), cy + r * std::sin(a)));
+    }
+    return c;
+}
+
+TEST(ScanConverter, DrawingsOfManyEdgesRender) {
+    // Counts that a 16-bit edge count would read as negative or as one.
+    auto sc = make_converter();
+    for (int32_t n : {32768, 40000, 65537}) {
+        SCOPED_TRACE(n);
+        const Contour c = circle(n, 50, 50, 40);
+        bool rendered = false;
+        const Canvas got = render(*sc, 1, 100, 100, {c}, &rendered);
+        EXPECT_TRUE(rendered);
+        // Each edge's partial areas are truncated by at most about a unit of 1/32768 pixel.
+        const std::vector<Pt> poly = to_pixels(c);
+        double total = 0;
+        for (int32_t v : got.coverage)
+            total += v;
+        EXPECT_NEAR(total / kOne, signed_area(poly), 0.5 + 2.0 * n / 32768);
+        for (int32_t y : {10, 30, 50}) {
+            const std::vector<double> exact = exact_row(poly, y, 100);
+            const std::vector<int32_t> edges = edges_meeting_row(c, y, 100);
+            for (int32_t x = 0; x < 100; ++x)
+                EXPECT_NEAR(got.at(x, y), exact[size_t(x)], kTruncation + 4.0 * edges[size_t(x)])
+                    << x << "," << y;
+        }
+    }
+}
+
+TEST(ScanConverter, RowsCrossedByMoreThan32767Edges) {
+    // 16384 one-pixel teeth: 32768 crossings in every row they span. Their edges go in shuffled, so that
+    // the crossings must be sorted to pair up.
+    constexpr int32_t w = 32767, h = 3, teeth = 16384;
+    std::vector<int32_t> order(teeth);
+    for (int32_t i = 0; i < teeth; ++i)
+        order[size_t(i)] = i;
+    std::mt19937 rng(5);
+    auto sc = make_converter();
+    for (uint8_t nonzero : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(int(nonzero));
+        ASSERT_TRUE(sc->Begin(nonzero, w, h));
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int32_t i : order) {
+            EXPECT_TRUE(sc->AddLine(2 * i * kOne, kOne / 2, (2 * i + 1) * kOne, kOne / 2));
+            EXPECT_TRUE(sc->AddLine((2 * i + 1) * kOne, 5 * kOne / 2, 2 * i * kOne, 5 * kOne / 2));
+            EXPECT_TRUE(sc->AddLine(2 * i * kOne, 5 * kOne / 2, 2 * i * kOne, kOne / 2));
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int32_t i : order)
+            EXPECT_TRUE(sc->AddLine((2 * i + 1) * kOne, kOne / 2, (2 * i + 1) * kOne, 5 * kOne / 2));
+        Canvas got;
+        got.w = w;
+        got.h = h;
+        got.coverage.assign(size_t(w) * h, 0);
+        ASSERT_TRUE(sc->Render(&got, collect_span));
+        for (int32_t x = 0; x < w; ++x) {
+            ASSERT_EQ(got.at(x, 1), x % 2 == 0 ? kOne : 0) << x;
+            ASSERT_EQ(got.at(x, 0), x % 2 == 0 ? kOne / 2 : 0) << x;
+        }
+    }
+}
+
+} // namespace
