@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "GessaryRIPLib/rip_internal.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 namespace {
 
@@ -175,10 +176,7 @@ Rect IPictureDatabase::GetUndoneRect() {
             if (!(cells[k + i * tiles_across].cell_flags & cf_undone)) continue;
             ITile* tile = load_tile(static_cast<short>(k), static_cast<short>(i), false, false);
             if (tile == nullptr) continue;
-            r.top = std::min(r.top, tile->pixel_bounds.top);
-            r.left = std::min(r.left, tile->pixel_bounds.left);
-            r.bottom = std::max(r.bottom, tile->pixel_bounds.bottom);
-            r.right = std::max(r.right, tile->pixel_bounds.right);
+            r = rect_union_of_edges(r, tile->pixel_bounds);
         }
     }
     return r;

@@ -6,6 +6,7 @@
 
 #include "Platform/DAR32_14/dar_drawing_internal.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 
@@ -159,11 +160,9 @@ uint32_t get_fore_color24() {
 void paint_rect(const Rect* r) {
     dar_target t;
     if (!r || !dar_current_target(&t)) return;
-    const Rect in = dar_target_local_bounds(t);
-    const int top = std::max<int>(r->top, in.top), bottom = std::min<int>(r->bottom, in.bottom);
-    const int left = std::max<int>(r->left, in.left), right = std::min<int>(r->right, in.right);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
+    const Rect in = rect_intersection_of_edges(*r, dar_target_local_bounds(t));
+    for (int y = in.top; y < in.bottom; ++y)
+        for (int x = in.left; x < in.right; ++x)
             plot(t, x, y);
 }
 

@@ -13,6 +13,7 @@
 
 #include "Platform/DAR32_14/dar_files_internal.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -20,11 +21,6 @@ namespace {
 constexpr const char* kFinderInfoAttribute = "user.gessary.finfo";
 
 const unsigned char* g_file_type_table = nullptr;
-
-std::string pstring_text(ConstStringPtr name) {
-    if (!name) return {};
-    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
-}
 
 void set_pstring(StringPtr out, const std::string& text) {
     size_t n = std::min<size_t>(text.size(), 255);

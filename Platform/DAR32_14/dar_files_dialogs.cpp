@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ struct DialogState {
 DialogState& dialog_state() {
     static DialogState* state = new DialogState;
     return *state;
-}
-
-std::string text_of(ConstStringPtr p) {
-    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
 }
 
 // Turns a prepared answer into a reply; a folder that does not exist or a name that is not one name
@@ -70,7 +67,7 @@ void run_open_dialog(ConstStringPtr prompt, int16_t type_count, const OSType* ty
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.last = FileDialogRequest{};
-    s.last.prompt = text_of(prompt);
+    s.last.prompt = pstring_text(prompt);
     s.last.offers_new = offers_new;
     if (!s.offered_types.empty()) {
         s.last.types = s.offered_types;
@@ -104,8 +101,8 @@ void show_save_dialog(Point, ConstStringPtr prompt, ConstStringPtr default_name,
     std::lock_guard<std::mutex> guard(s.lock);
     s.last = FileDialogRequest{};
     s.last.save = true;
-    s.last.prompt = text_of(prompt);
-    s.last.default_name = text_of(default_name);
+    s.last.prompt = pstring_text(prompt);
+    s.last.default_name = pstring_text(default_name);
     s.last.types = s.offered_types;
     OSType offered = s.offered_types.empty() ? kUnknownType : s.offered_types.front();
     s.offered_types.clear();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_pstring.h"
+
 struct dar_menu {
     int16_t id = 0;
     std::string title;
@@ -23,11 +25,6 @@ std::vector<std::unique_ptr<dar_menu>>& menu_list() {
     return list;
 }
 
-std::string text_of(const unsigned char* pstring) {
-    if (!pstring) return {};
-    return std::string(reinterpret_cast<const char*>(pstring + 1), pstring[0]);
-}
-
 void set_enabled(MenuHandle menu, int16_t item, bool on) {
     if (!menu || item < 0 || static_cast<size_t>(item) >= menu->enabled.size()) return;
     menu->enabled[static_cast<size_t>(item)] = on;
@@ -39,7 +36,7 @@ MenuHandle create_menu(int16_t menu_id, const unsigned char* title) {
     auto* menu = new (std::nothrow) dar_menu;
     if (!menu) return nullptr;
     menu->id = menu_id;
-    menu->title = text_of(title);
+    menu->title = pstring_text(title);
     return menu;
 }
 
@@ -78,7 +75,7 @@ int16_t count_menu_items(MenuHandle menu) {
 void append_menu(MenuHandle menu, const unsigned char* text) {
     if (!menu || menu->enabled.size() > INT16_MAX) return;
     menu->enabled.push_back(true);
-    menu->texts.push_back(text_of(text));
+    menu->texts.push_back(pstring_text(text));
 }
 
 void enable_menu_item(MenuHandle menu, int16_t item) {

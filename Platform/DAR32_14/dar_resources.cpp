@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resource_format.h"
 
 namespace {
@@ -463,7 +464,7 @@ void set_resource_info(Handle h, int16_t id, ConstStringPtr name) {
             return;
         }
     e->id = id;
-    if (name) e->name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (name) e->name = pstring_text(name);
     e->file->dirty = true;
     set_error(noErr);
 }
@@ -524,7 +525,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStringPtr name) {
     e->file = file;
     e->type = type;
     e->id = id;
-    if (name) e->name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (name) e->name = pstring_text(name);
     e->handle = h;
     e->loaded = true;
     e->changed = true;

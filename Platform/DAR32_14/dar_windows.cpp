@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -193,13 +194,25 @@ void pstring_to_c(ConstStringPtr p, char* out, size_t out_size) {
     out[n] = 0;
 }
 
+// Takes apart a window that new_window could not finish, with the regions it was given so far.
+struct unfinished_window {
+    void operator()(layer_window* w) const {
+        dispose_region(w->visible_region);
+        dispose_region(w->update_region);
+        dispose_region(w->drawing_region);
+        close_port(w);
+        delete w;
+    }
+};
+
 } // namespace
 
 WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int16_t definition,
                      WindowPtr behind, bool go_away, void* user_data) {
     if (!bounds) return nullptr;
-    layer_window* w = new (std::nothrow) layer_window;
-    if (!w) return nullptr;
+    std::unique_ptr<layer_window, unfinished_window> made(new (std::nothrow) layer_window);
+    if (!made) return nullptr;
+    layer_window* w = made.get();
     init_port(w, w);
     w->definition = definition;
     w->has_go_away = go_away ? 1 : 0;
@@ -227,13 +240,8 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
     if (w->visible_region && w->update_region && w->drawing_region)
         w->native = CreateWindowExA(ex_style, layer_child_class(), text, style, bounds->left, bounds->top,
                                     width, height, parent, nullptr, nullptr, nullptr);
-    if (!w->native) {
-        dispose_region(w->visible_region);
-        dispose_region(w->update_region);
-        dispose_region(w->drawing_region);
-        delete w;
-        return nullptr;
-    }
+    if (!w->native) return nullptr;
+    made.release();
     // Grow the native window by its frame so that the content covers exactly the bounds.
     RECT wr{0, 0, 0, 0}, cr{0, 0, 0, 0};
     GetWindowRect(w->native, &wr);

@@ -47,8 +47,8 @@ inline WindowPtr window_in_front() {
 }
 
 // bounds: the content in global coordinates. Null when the native window cannot be made.
-WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int16_t definition,
-                     WindowPtr behind, bool go_away, void* user_data);
+[[nodiscard]] WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int16_t definition,
+                                   WindowPtr behind, bool go_away, void* user_data);
 void dispose_window(WindowPtr w);
 
 WindowPtr get_front_window();                  // the frontmost visible window

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/dab_methods.h"
@@ -318,14 +319,7 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     if (changed) {
         Rect r{static_cast<int16_t>(changed_top), static_cast<int16_t>(changed_left),
                static_cast<int16_t>(changed_bottom), static_cast<int16_t>(changed_right)};
-        if (changed->top >= changed->bottom || changed->left >= changed->right) {
-            *changed = r;
-        } else {
-            changed->top = std::min(changed->top, r.top);
-            changed->left = std::min(changed->left, r.left);
-            changed->bottom = std::max(changed->bottom, r.bottom);
-            changed->right = std::max(changed->right, r.right);
-        }
+        *changed = rect_is_empty(*changed) ? r : rect_union_of_edges(*changed, r);
     }
     return true;
 }

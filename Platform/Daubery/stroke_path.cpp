@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/color_variability.h"
 #include "Platform/Daubery/daubery.h"
@@ -85,19 +86,6 @@ PenSample lerp_sample(const PenSample& a, const PenSample& b, float t) {
     return s;
 }
 
-void union_rect(Rect& into, bool& empty, const Rect& r) {
-    if (r.top >= r.bottom || r.left >= r.right) return;
-    if (empty) {
-        into = r;
-        empty = false;
-        return;
-    }
-    into.top = std::min(into.top, r.top);
-    into.left = std::min(into.left, r.left);
-    into.bottom = std::max(into.bottom, r.bottom);
-    into.right = std::max(into.right, r.right);
-}
-
 void report_pending(uint8_t force) {
     if (g_stroke.pending_empty) return;
     GessaryGlobalFunctions* f = engine_functions();
@@ -128,7 +116,10 @@ void place_dab(const DabInstance& d) {
     }
     Rect changed{0, 0, 0, 0};
     DabLayer layer = g_layer ? g_layer : &lay_dab;
-    if (layer(d, &changed)) union_rect(g_stroke.pending, g_stroke.pending_empty, changed);
+    if (!layer(d, &changed) || rect_is_empty(changed)) return;
+    // The pending area is stale while its empty flag is set: the first change replaces it.
+    g_stroke.pending = g_stroke.pending_empty ? changed : rect_union_of_edges(g_stroke.pending, changed);
+    g_stroke.pending_empty = false;
 }
 
 float luminance01(uint32_t c) {

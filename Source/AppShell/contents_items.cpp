@@ -8,6 +8,7 @@
 #include "Controls/file_location_path.h"
 #include "Libraries/library_files.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/script_library.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int16_t kSupportFileError = 251;
 constexpr int16_t kScriptLibraryError = 174;
-
-std::string text_of(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 // A file object released on every way out.
 struct FileHolder {
@@ -33,7 +30,7 @@ struct FileHolder {
 bool user_path(const TQXFile* file_object, ConstStringPtr name, TQXString& path) {
     if (!file_object) return false;
     file_object->GetPath(path);
-    return path.Length() > 0 && path.Append(text_of(name).c_str());
+    return path.Length() > 0 && path.Append(pstring_text(name).c_str());
 }
 
 void report_support_error(ConstStringPtr name) {

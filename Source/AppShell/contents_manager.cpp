@@ -6,6 +6,7 @@
 
 #include "Controls/file_location_path.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 
@@ -48,10 +49,6 @@ void make_pstring(unsigned char* out, const std::string& text) {
     size_t n = text.size() > 255 ? 255 : text.size();
     out[0] = static_cast<unsigned char>(n);
     std::memcpy(out + 1, text.data(), n);
-}
-
-std::string text_of(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 } // namespace
@@ -140,13 +137,13 @@ int16_t ContentsManager::SetUpUserFolder(bool reset) {
     if (fileObject->SetPath(path, true) != 0) return bdNamErr;
     if (!fileObject->Exists()) fileObject->CreateFolder();
 
-    if (!path.AppendChar(TQXFile::fgSeparator) || !path.Append(text_of(second).c_str())) return bdNamErr;
+    if (!path.AppendChar(TQXFile::fgSeparator) || !path.Append(pstring_text(second).c_str())) return bdNamErr;
     if (fileObject->SetPath(path, true) != 0) return bdNamErr;
     if (reset) fileObject->Delete();
     if (!fileObject->Exists()) fileObject->CreateFolder();
 
-    std::string relative = std::string(1, TQXFile::fgSeparator) + text_of(first) + TQXFile::fgSeparator +
-                           text_of(second) + TQXFile::fgSeparator + "foobar";
+    std::string relative = std::string(1, TQXFile::fgSeparator) + pstring_text(first) + TQXFile::fgSeparator +
+                           pstring_text(second) + TQXFile::fgSeparator + "foobar";
     if (relative.size() > 255) return bdNamErr;
     Str255 relative_name;
     make_pstring(relative_name, relative);
@@ -163,7 +160,7 @@ int16_t ContentsManager::SetUpUserFolder(bool reset) {
 void ContentsManager::FindSubFolder(ConstStringPtr name, int16_t* volume, int32_t* folder) const {
     if (!is_single_component_name(name)) return;
     std::string relative =
-        std::string(1, TQXFile::fgSeparator) + text_of(name) + TQXFile::fgSeparator + "foo";
+        std::string(1, TQXFile::fgSeparator) + pstring_text(name) + TQXFile::fgSeparator + "foo";
     if (relative.size() > 255) return;
     Str255 relative_name;
     make_pstring(relative_name, relative);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Platform/Win32/win32.h"
 
@@ -64,7 +65,7 @@ int16_t folder_path_to_location(folder_location* location, ConstStringPtr path) 
     location->folder_id = 0;
     location->negated_volume = 0;
     if (!path || path[0] == 0) return 0;
-    std::string text(reinterpret_cast<const char*>(path + 1), path[0]);
+    std::string text = pstring_text(path);
     if (text.size() >= 2 && text[1] == ':') {
         char root[4] = {text[0], ':', '\\', 0};
         UINT drive_type = GetDriveTypeA(root);

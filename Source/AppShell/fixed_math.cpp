@@ -49,7 +49,3 @@ int16_t rint_double_to_short(double x) {
     double nudged = x >= 0 ? x + nudge : x - nudge;
     return low_short(std::nearbyint(nudged));
 }
-
-bool rects_disjoint(const Rect& a, const Rect& b) {
-    return !(a.right > b.left && a.left < b.right && a.bottom > b.top && a.top < b.bottom);
-}

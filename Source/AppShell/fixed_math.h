@@ -20,5 +20,3 @@ int32_t fast_distance(int32_t a, int32_t b);
 int16_t rint_float_to_short(float x);
 // The same nudge kept in double precision: halves go away from zero.
 int16_t rint_double_to_short(double x);
-// True unless the rectangles overlap; rectangles that only touch are disjoint (bottom and right outside).
-bool rects_disjoint(const Rect& a, const Rect& b);

@@ -1,9 +1,8 @@
 #include "AppShell/monitor_manager.h"
 
-#include <algorithm>
-
 #include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
@@ -62,7 +61,7 @@ const Rect* MonitorManager::GetCurrentMonitorRect() const {
     if (WindowPtr doc = front_document_window()) {
         Rect w{};
         get_window_bounds(doc, window_bounds_with_frame, &w);
-        r = Rect{std::max(r.top, w.top), std::max(r.left, w.left), std::min(r.bottom, w.bottom), std::min(r.right, w.right)};
+        r = rect_intersection_of_edges(r, w);
     } else {
         r = Rect{r.top, r.left, int16_t(r.top + 50), int16_t(r.left + 500)};
     }

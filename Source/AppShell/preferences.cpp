@@ -11,6 +11,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_volumes.h"
@@ -55,10 +56,6 @@ constexpr auto put16 = le_put16;
 constexpr auto put32 = le_put32;
 
 const uint8_t kEmptyName[1] = {0};
-
-std::string pstring_text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 // The file name of a support item (name form 0).
 std::string support_item_name(int item) {
@@ -186,7 +183,7 @@ void general_prefs_record::set_library_name(int off, const std::string& name) {
 
 std::string general_prefs_record::scratch_folder() const {
     const uint8_t* p = bytes + prefs_offset::scratch_folder;
-    std::string s(reinterpret_cast<const char*>(p + 1), p[0]);
+    const std::string s = pstring_text(p);
     // The tile library takes a zero-terminated path: an embedded zero ends it.
     return s.substr(0, s.find('\0'));
 }

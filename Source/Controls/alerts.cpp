@@ -4,6 +4,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Win32/win32.h"
@@ -12,8 +13,6 @@ namespace {
 
 std::string g_params[4];
 bool g_silenced = false;
-
-std::string from_pstring(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : ""; }
 
 std::string with_params(const std::string& text) {
     std::string out;
@@ -43,7 +42,7 @@ void show(const std::string& text) {
 void show_message_alert(int16_t list, int16_t n) {
     Str255 text{};
     get_indexed_pstring(text, list, n);
-    show(from_pstring(text));
+    show(pstring_text(text));
 }
 
 void report_error(int16_t n) { show_message_alert(1, n); }
@@ -52,10 +51,10 @@ void show_text_alert(const char* text) { show(text ? text : ""); }
 
 void set_param_texts(const unsigned char* p0, const unsigned char* p1, const unsigned char* p2,
                      const unsigned char* p3) {
-    g_params[0] = from_pstring(p0);
-    g_params[1] = from_pstring(p1);
-    g_params[2] = from_pstring(p2);
-    g_params[3] = from_pstring(p3);
+    g_params[0] = pstring_text(p0);
+    g_params[1] = pstring_text(p1);
+    g_params[2] = pstring_text(p2);
+    g_params[3] = pstring_text(p3);
 }
 
 void set_alerts_silenced(bool silenced) { g_silenced = silenced; }

@@ -8,6 +8,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Effects/fixed_affine.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ void update_picture_window_rect(canvas* c) {
     Rect r{clamp_short(s.top + dv), clamp_short(s.left + dh), clamp_short(s.bottom + dv),
            clamp_short(s.right + dh)};
     const Rect& content = c->content_rect;
-    r = Rect{std::max(r.top, content.top), std::max(r.left, content.left), std::min(r.bottom, content.bottom),
-             std::min(r.right, content.right)};
-    if (r.bottom <= r.top || r.right <= r.left) {
+    if (!rect_intersect(r, content, &r)) {
         c->picture_window_rect = Rect{0, 0, 0, 0};
         return;
     }

@@ -1,12 +1,11 @@
 #include "DocumentWindows/view_grid_drawing.h"
 
-#include <algorithm>
-
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/view_transform.h"
 #include "DrawKit/pixmap.h"
 #include "PixelPasses/line_drawer.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 namespace {
 
@@ -43,9 +42,8 @@ void draw_grid_into_buffer(const canvas* c, uint32_t* buffer, const Rect& window
     float_buffer_init(&band.drawer);
     band.drawer.clip = &clip;
     band.drawer.target = &map;
-    Rect area = map_window_rect_to_picture(c, window);
-    area = Rect{std::max<int16_t>(area.top, 0), std::max<int16_t>(area.left, 0),
-                std::min(area.bottom, c->height), std::min(area.right, c->width)};
-    if (area.bottom <= area.top || area.right <= area.left) return;
+    const Rect area =
+        rect_intersection_of_edges(map_window_rect_to_picture(c, window), Rect{0, 0, c->height, c->width});
+    if (rect_is_empty(area)) return;
     walk_grid_lines(&band, area, draw_grid_segment);
 }

@@ -16,6 +16,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_scroll_rect.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -29,20 +30,6 @@ constexpr uint8_t kSpace = 0x20;
 RgnHandle g_scroll_update = nullptr;
 pixmap32* g_tile_pixmap = nullptr;
 pixmap32* g_tile_header = nullptr;
-
-Rect union_rect(const Rect& a, const Rect& b) {
-    if (a.bottom <= a.top || a.right <= a.left) return b;
-    if (b.bottom <= b.top || b.right <= b.left) return a;
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
-}
-
-Rect sect_rect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-           std::min(a.right, b.right)};
-    if (r.bottom <= r.top || r.right <= r.left) r = Rect{0, 0, 0, 0};
-    return r;
-}
 
 bool typing_into_text_layer() {
     const canvas* c = g_app.current_canvas;
@@ -86,7 +73,8 @@ void scroll_canvas_view(layer_port* port, canvas* c, int32_t dh, int32_t dv) {
         grown.left = static_cast<int16_t>(grown.left - 1);
         grown.bottom = static_cast<int16_t>(grown.bottom + 1);
         grown.right = static_cast<int16_t>(grown.right + 1);
-        const Rect moving = sect_rect(union_rect(c->picture_window_rect, grown), view);
+        Rect moving;
+        rect_intersect(rect_union(c->picture_window_rect, grown), view, &moving);
         RgnHandle update = view_scroll_update_region();
         saved_port keep;
         set_port(window);

@@ -1,11 +1,10 @@
 #include "DocumentWindows/view_transform.h"
 
-#include <algorithm>
-
 #include "Effects/fixed_affine.h"
 #include "FileFormats/quad_bounds.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 namespace {
 
@@ -35,13 +34,6 @@ FixedPoint map_with(const FixedAffine& t, FixedPoint p) {
 
 Rect whole_picture(const canvas* c) {
     return Rect{0, 0, c->height, c->width};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-           std::min(a.right, b.right)};
-    if (r.bottom <= r.top || r.right <= r.left) r = Rect{0, 0, 0, 0};
-    return r;
 }
 
 void quad_of(const FixedAffine& t, const Rect& r, FixedPoint quad[4]) {
@@ -143,7 +135,8 @@ Rect picture_rect_to_window_rect(const canvas* c, const Rect* picture) {
     map_picture_rect_to_window_quad(c, source, quad);
     Rect out;
     fixed_quad_bounds(quad, &out);
-    return intersect(out, c->content_rect);
+    rect_intersect(out, c->content_rect, &out);
+    return out;
 }
 
 LongPoint picture_to_scroll_point(const canvas* c, FixedPoint picture) {
@@ -165,10 +158,7 @@ LongRect picture_rect_to_scroll_rect(const canvas* c, const Rect* picture) {
             out = LongRect{s.h, s.v, s.h, s.v};
             continue;
         }
-        out.left = std::min(out.left, s.h);
-        out.right = std::max(out.right, s.h);
-        out.top = std::min(out.top, s.v);
-        out.bottom = std::max(out.bottom, s.v);
+        long_rect_add_point(&s, &out);
     }
     return out;
 }

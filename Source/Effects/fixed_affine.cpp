@@ -1,7 +1,5 @@
 #include "Effects/fixed_affine.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int32_t kOne = 0x10000;
@@ -93,11 +91,7 @@ void fixed_affine_map_rect(const FixedAffine* t, LongRect* r) {
     for (auto& p : corners)
         fixed_affine_map_point(t, &p);
     LongRect out{corners[0].h, corners[0].v, corners[0].h, corners[0].v};
-    for (const auto& p : corners) {
-        out.left = std::min(out.left, p.h);
-        out.right = std::max(out.right, p.h);
-        out.top = std::min(out.top, p.v);
-        out.bottom = std::max(out.bottom, p.v);
-    }
+    for (const auto& p : corners)
+        long_rect_add_point(&p, &out);
     *r = out;
 }

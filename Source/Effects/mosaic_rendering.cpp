@@ -15,6 +15,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -81,9 +82,8 @@ void paint_tile(canvas* c, mosaic_tile* tile, Rect clip) {
         if (spare != nullptr) clear_coverage(plane, r, spare);
         return;
     }
-    const Rect in{std::max(r.top, clip.top), std::max(r.left, clip.left), std::min(r.bottom, clip.bottom),
-                  std::min(r.right, clip.right)};
-    if (in.top < in.bottom && in.left < in.right) {
+    const Rect in = rect_intersection_of_edges(r, clip);
+    if (!rect_is_empty(in)) {
         const auto count = static_cast<short>(in.right - in.left);
         for (int16_t y = in.top; y < in.bottom; ++y) {
             image->pb_get(y, in.left, count, pixels.p);

@@ -1,6 +1,5 @@
 #include "Effects/mosaic_tile_mask.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "AppShell/app_globals.h"
@@ -15,6 +14,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
@@ -66,13 +66,12 @@ void render_tile_into_mask(mosaic_tile* tile, Rect clip, mask_channel* mask) {
     IPictureDatabase* values_db = slot_database(mask->plane);
     if (plane == nullptr || values_db == nullptr || !tile_raster_ready(doc)) return;
     Rect r{};
-    if (render_tile(doc, tile->visible, &r) == 0 || r.top >= r.bottom || r.left >= r.right) return;
+    if (render_tile(doc, tile->visible, &r) == 0 || rect_is_empty(r)) return;
     const int32_t width = r.right - r.left;
     auto* coverage = reinterpret_cast<uint32_t*>(alloc_ptr(width * static_cast<int32_t>(sizeof(uint32_t))));
     auto* values = reinterpret_cast<uint8_t*>(alloc_ptr(width));
-    const Rect in{std::max(r.top, clip.top), std::max(r.left, clip.left), std::min(r.bottom, clip.bottom),
-                  std::min(r.right, clip.right)};
-    if (coverage != nullptr && values != nullptr && in.top < in.bottom && in.left < in.right) {
+    const Rect in = rect_intersection_of_edges(r, clip);
+    if (coverage != nullptr && values != nullptr && !rect_is_empty(in)) {
         const auto count = static_cast<short>(in.right - in.left);
         for (int16_t y = in.top; y < in.bottom; ++y) {
             values_db->pb_get_mask_packed(y, in.left, count, values, false);

@@ -17,6 +17,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -82,16 +83,12 @@ void put_short(script_session* session, int16_t v) {
     session_put_bytes(session, &v, 2, script_data_short);
 }
 
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 // A recorded path back into an FSSpec: colons that stood for backslashes stay as they are on a
 // system whose paths use slashes; the folder must exist. A name without an extension gets the native one.
 bool recorded_path_to_spec(const unsigned char* recorded, FSSpec* spec) {
     unsigned char path[256];
     std::memcpy(path, recorded, size_t(recorded[0]) + 1);
-    std::string text = text_of(path);
+    std::string text = pstring_text(path);
     const size_t slash = text.find_last_of('/');
     const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
     if (leaf.find('.') == std::string::npos && text.size() + 4 <= 255) text += ".RIF";
@@ -162,7 +159,7 @@ bool open_file_command(int16_t mode, script_session* session, script_token* toke
         if (mode == script_mode_print) {
             char line[320];
             std::snprintf(line, sizeof line, "gessary5_open convert_paths %d \"%s\"\n", answer,
-                          text_of(name).c_str());
+                          pstring_text(name).c_str());
             print_script_line(line);
             return true;
         }
@@ -214,7 +211,7 @@ bool save_as_file_command(int16_t mode, script_session* session, script_token* t
         if (!p.get_name(name) || !p.get16(&type) || !p.get16(&flags)) return false;
         if (mode == script_mode_print) {
             char line[340];
-            std::snprintf(line, sizeof line, "save_as \"%s\" type %d flags %d\n", text_of(name).c_str(), type,
+            std::snprintf(line, sizeof line, "save_as \"%s\" type %d flags %d\n", pstring_text(name).c_str(), type,
                           flags);
             print_script_line(line);
             return true;

@@ -21,6 +21,7 @@
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_block.h"
@@ -362,7 +363,7 @@ class native_reader {
     void default_name(picture* l) {
         Str255 format{};
         get_indexed_pstring(format, 1, kDefaultLayerName);
-        std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
+        std::string text = pstring_text(format);
         const size_t at = text.find("%d");
         if (at != std::string::npos) text.replace(at, 2, std::to_string(layer_counter_));
         ++layer_counter_;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "AppShell/byte_fields.h"
 #include "AppShell/contents_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -29,10 +30,6 @@ constexpr stored_slot kStoredSlots[] = {
 
 // Library kinds 1 to 10 and their slots.
 constexpr int16_t kLibrarySlots[11] = {-1, 19, 6, 16, 7, 18, 9, 8, 10, 20, 17};
-
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 } // namespace
 
@@ -74,7 +71,7 @@ void SavedSFState::Load() {
     if (h) {
         int32_t size = get_handle_size(h);
         const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
-        if (size < 4 || get32(bytes) != kSavedSFMagic) {
+        if (size < 4 || be_get32(bytes) != kSavedSFMagic) {
             delete_resource(h);
             h = nullptr;
         } else {
@@ -118,7 +115,7 @@ void SavedSFState::Save() {
             std::memset(reinterpret_cast<uint8_t*>(*h) + old_size, 0, size_t(kSavedSFRecordSize - old_size));
     }
     auto* bytes = reinterpret_cast<uint8_t*>(*h);
-    bytes[0] = bytes[1] = bytes[2] = bytes[3] = 0x57;
+    be_put32(bytes, kSavedSFMagic);
     for (const stored_slot& s : kStoredSlots) {
         std::memset(bytes + s.offset, 0, kPathField);
         location_to_folder_path(&slots_[s.slot], bytes + s.offset);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 namespace {
@@ -12,16 +13,13 @@ canvas* g_pending_canvas = nullptr;
 Rect g_pending{0, 0, 0, 0};
 
 void add_pending(canvas* doc, const Rect& r) {
-    if (r.top >= r.bottom || r.left >= r.right) return;
+    if (rect_is_empty(r)) return;
     if (g_pending_canvas != doc || g_pending.top >= g_pending.bottom) {
         g_pending_canvas = doc;
         g_pending = r;
         return;
     }
-    g_pending.top = std::min(g_pending.top, r.top);
-    g_pending.left = std::min(g_pending.left, r.left);
-    g_pending.bottom = std::max(g_pending.bottom, r.bottom);
-    g_pending.right = std::max(g_pending.right, r.right);
+    g_pending = rect_union_of_edges(g_pending, r);
 }
 } // namespace
 

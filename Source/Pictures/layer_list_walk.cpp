@@ -4,6 +4,7 @@
 
 #include "AppShell/app_globals.h"
 #include "EditOps/group_queries.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_area.h"
 
 namespace {
@@ -77,11 +78,6 @@ std::vector<picture*> selected_under(picture* owner) {
         },
         1, &found);
     return found;
-}
-
-Rect rect_union(const Rect& a, const Rect& b) {
-    return Rect{a.top < b.top ? a.top : b.top, a.left < b.left ? a.left : b.left,
-                a.bottom > b.bottom ? a.bottom : b.bottom, a.right > b.right ? a.right : b.right};
 }
 
 } // namespace
@@ -188,7 +184,7 @@ bool get_selected_layers_bounds(Rect* rect, int16_t* count, picture** first) {
                     gg->rect = area;
                     gg->first = l;
                 } else {
-                    gg->rect = rect_union(gg->rect, area);
+                    gg->rect = rect_union_of_edges(gg->rect, area);
                 }
                 return 1;
             },
@@ -253,7 +249,7 @@ bool get_selected_layers_info(selected_layers_info* info) {
             }
             Rect area;
             layer_area_on_canvas(l, &area);
-            r.rect = any ? rect_union(r.rect, area) : area;
+            r.rect = any ? rect_union_of_edges(r.rect, area) : area;
             any = true;
             if (l->flags & layer_flag_locked) r.none_locked = false;
         }

@@ -5,14 +5,11 @@
 #include <string>
 
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
 constexpr size_t kNameChars = 32;
-
-std::string text_of(const unsigned char* p) {
-    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
-}
 
 // The pattern of the walk in progress: the visitor has no argument of its own.
 struct name_pattern {
@@ -32,8 +29,8 @@ void to_pstring(const std::string& s, unsigned char* out, size_t capacity) {
 
 int64_t parse_layer_name_number(const picture* layer, const unsigned char* prefix,
                                 const unsigned char* suffix) {
-    const std::string name = text_of(layer->name);
-    const std::string pre = text_of(prefix), post = text_of(suffix);
+    const std::string name = pstring_text(layer->name);
+    const std::string pre = pstring_text(prefix), post = pstring_text(suffix);
     if (name.size() < pre.size() + post.size()) return -1;
     if (name.compare(0, pre.size(), pre) != 0) return -1;
     if (name.compare(name.size() - post.size(), post.size(), post) != 0) return -1;
@@ -47,7 +44,7 @@ int64_t parse_layer_name_number(const picture* layer, const unsigned char* prefi
 
 void make_layer_name(canvas* c, const unsigned char* base, unsigned char* out) {
     if (base == nullptr || out == nullptr) return;
-    const std::string text = text_of(base);
+    const std::string text = pstring_text(base);
     const size_t at = text.find("%d");
     int64_t number = 1;
     if (c != nullptr) {

@@ -5,6 +5,7 @@
 #include "AppShell/app_globals.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ struct row_block {
 constexpr int kTile = kRipTileSide;
 constexpr int kMinMargin = 50;
 constexpr int kMaxMargin = 290; // a margin of this much or more loses tiles
-
-Rect rect_union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
-}
-
-Rect offset(Rect r, int dh, int dv) {
-    return Rect{static_cast<int16_t>(r.top + dv), static_cast<int16_t>(r.left + dh),
-                static_cast<int16_t>(r.bottom + dv), static_cast<int16_t>(r.right + dh)};
-}
 
 bool widen_by(IPictureDatabase* db, int32_t& r0, int32_t& c0, int32_t& r1, int32_t& c1, uint32_t mask) {
     int a, b, c, d;
@@ -70,7 +61,7 @@ picture* create_layer_picture(picture* layer, Rect rect, uint32_t fill) {
     const Rect& lb = layer->bounds;
     Rect b{static_cast<int16_t>(lb.top - kMinMargin), static_cast<int16_t>(lb.left - kMinMargin),
            static_cast<int16_t>(lb.bottom + kMinMargin), static_cast<int16_t>(lb.right + kMinMargin)};
-    Rect u = rect_union(a, b);
+    Rect u = rect_union_of_edges(a, b);
     picture* pic =
         new_picture(static_cast<int16_t>(u.bottom - u.top), static_cast<int16_t>(u.right - u.left), fill);
     if (pic == nullptr) return nullptr;
@@ -165,7 +156,7 @@ int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted) {
             for (picture_database* slot : {&layer->extra_plane, &layer->aux_plane}) {
                 Rect other = tiles;
                 if (database_is_valid(*slot) && trim_to_content(*slot, &other, 0xFFFFFFFFu))
-                    trimmed = rect_union(trimmed, other);
+                    trimmed = rect_union_of_edges(trimmed, other);
             }
             result = trimmed;
             have = true;
@@ -180,13 +171,10 @@ int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted) {
     if (!have) {
         canvas* c = g_app.current_canvas;
         Rect cb = c ? c->bounds : Rect{0, 0, layer->height, layer->width};
-        result = offset(cb, -layer->origin_h, -layer->origin_v);
-        result.top = std::max<int16_t>(result.top, 0);
-        result.left = std::max<int16_t>(result.left, 0);
-        result.bottom = std::min(result.bottom, layer->height);
-        result.right = std::min(result.right, layer->width);
+        result = rect_intersection_of_edges(rect_offset(cb, -layer->origin_h, -layer->origin_v),
+                                            Rect{0, 0, layer->height, layer->width});
     }
-    layer->bounds = offset(result, layer->origin_h, layer->origin_v);
+    layer->bounds = rect_offset(result, layer->origin_h, layer->origin_v);
     layer->bounds_dirty = 0;
     return 0;
 }
@@ -233,14 +221,11 @@ void realign_layer_tiles(picture* layer, int16_t canvas_height, int16_t canvas_w
         layer->origin_v = static_cast<int16_t>(layer->origin_v - kTile * top);
         if (layer->selection_bounds.bottom > layer->selection_bounds.top &&
             layer->selection_bounds.right > layer->selection_bounds.left)
-            layer->selection_bounds = offset(layer->selection_bounds, kTile * left, kTile * top);
+            layer->selection_bounds = rect_offset(layer->selection_bounds, kTile * left, kTile * top);
     }
-    Rect b = offset(layer->bounds, -layer->origin_h, -layer->origin_v);
-    b.top = std::max<int16_t>(b.top, 0);
-    b.left = std::max<int16_t>(b.left, 0);
-    b.bottom = std::min(b.bottom, layer->height);
-    b.right = std::min(b.right, layer->width);
-    layer->bounds = offset(b, layer->origin_h, layer->origin_v);
+    const Rect b = rect_intersection_of_edges(rect_offset(layer->bounds, -layer->origin_h, -layer->origin_v),
+                                              Rect{0, 0, layer->height, layer->width});
+    layer->bounds = rect_offset(b, layer->origin_h, layer->origin_v);
 }
 
 void fill_picture_rect(picture* pic, Rect rect, uint32_t fill, bool replace_coverage, bool show_progress) {

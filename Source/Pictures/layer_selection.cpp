@@ -1,7 +1,5 @@
 #include "Pictures/layer_selection.h"
 
-#include <algorithm>
-
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
@@ -13,15 +11,11 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/layer_area.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 namespace {
 
 constexpr int16_t kErrorOutOfMemory = 11;
-
-Rect rect_union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
-}
 
 struct move_state {
     picture* group;
@@ -49,7 +43,7 @@ int16_t move_one(picture*, picture* layer, int16_t, int16_t, void* arg) {
         *s->rect = area;
         s->following = node->next;
     } else {
-        *s->rect = rect_union(*s->rect, area);
+        *s->rect = rect_union_of_edges(*s->rect, area);
     }
     list_remove(node);
     list_insert_after(layer_children(s->group), node);

@@ -1,7 +1,5 @@
 #include "Pictures/layer_tree.h"
 
-#include <algorithm>
-
 #include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -12,6 +10,7 @@
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 picture* g_current_layer = nullptr;
 
@@ -117,11 +116,6 @@ picture* step_pixel_walk() {
         if (l == nullptr || l->kind == picture_kind_pixel) return l;
 }
 
-Rect rect_union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
-}
-
 template <typename Fn> void for_each_child(picture* owner, Fn fn) {
     list_node* head = layer_children(owner);
     if (head == nullptr || head->next == nullptr) return;
@@ -224,7 +218,7 @@ picture* compute_group_bounds(picture* node) {
     Rect all{};
     for_each_child(node, [&](picture* l) {
         if (descends(l)) compute_group_bounds(l);
-        all = any ? rect_union(all, l->bounds) : l->bounds;
+        all = any ? rect_union_of_edges(all, l->bounds) : l->bounds;
         any = true;
     });
     if (!any) return node;

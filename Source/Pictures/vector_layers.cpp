@@ -7,6 +7,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
@@ -25,16 +26,12 @@ bool descends(layer_header* l) {
            (l->kind == picture_kind_group || l->kind == picture_kind_pixel);
 }
 
-bool meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // True when an entry from `from` to the end of the list (descending into every group met) is a pixel
 // layer, or a shape or text layer already drawn from pixels, whose bounds meet r.
 bool forced_from(list_node* from, list_node* head, const Rect& r) {
     for (list_node* n = from; n != head; n = n->next) {
         layer_header* x = as_layer(n);
-        if (meet(x->bounds, r) &&
+        if (!rects_disjoint(x->bounds, r) &&
             (x->kind == picture_kind_pixel || (is_vector(x) && (x->flags & layer_flag_from_pixels))))
             return true;
         if (descends(x)) {

@@ -14,6 +14,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Scripts/script_chooser.h"
@@ -53,10 +54,6 @@ void set_text(modal_dialog* dialog, int16_t item, const std::string& s) {
     text[0] = static_cast<unsigned char>(n);
     std::memcpy(text + 1, s.data(), n);
     set_dialog_text(dialog, item, text);
-}
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 // The artist name and the start time among the script's first tokens; false unless both are there.
@@ -198,7 +195,7 @@ void show_script_info(const unsigned char* name) {
     set_dialog_text(dialog, kInfoName, name);
     set_text(dialog, kInfoSize, std::to_string(script_size(number)));
     set_dialog_text(dialog, kInfoArtist, artist);
-    set_text(dialog, kInfoDate, text_of(date) + " " + text_of(time));
+    set_text(dialog, kInfoDate, pstring_text(date) + " " + pstring_text(time));
     for (int16_t item = 0; item != 1 && item != kModalDialogCancel;)
         item = modal_dialog_hit(dialog);
     close_modal_dialog(dialog);

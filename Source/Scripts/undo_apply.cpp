@@ -13,6 +13,7 @@
 #include "Pictures/row_writes.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
@@ -36,20 +37,13 @@ constexpr int16_t kScaleSelectionCommand = 78;
 
 constexpr Rect kEmptyArea{32767, 32767, -32767, -32767};
 
-bool rect_is_empty(const Rect& r) {
-    return r.top >= r.bottom || r.left >= r.right;
-}
-
 bool slot_is_live(const picture_database& slot) {
     return slot.block != nullptr && slot.block->db != nullptr && slot.block->db->IsValid();
 }
 
+// An empty area stays where it is, so that the empty start value keeps its meaning.
 void shift_area(Rect& r, int16_t dh, int16_t dv) {
-    if (rect_is_empty(r)) return;
-    r.left = static_cast<int16_t>(r.left + dh);
-    r.right = static_cast<int16_t>(r.right + dh);
-    r.top = static_cast<int16_t>(r.top + dv);
-    r.bottom = static_cast<int16_t>(r.bottom + dv);
+    if (!rect_is_empty(r)) r = rect_offset(r, dh, dv);
 }
 
 bool has_list(const list_node& head) {

@@ -10,6 +10,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/undo_plugin_steps.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
@@ -222,12 +223,8 @@ void undo_note_group(picture* group) {
 
 int16_t undo_save_layer_planes(const layer_plane_request* request) {
     picture* layer = request->layer;
-    Rect r = request->rect;
-    if (r.top < 1) r.top = 0;
-    if (r.left < 1) r.left = 0;
-    r.bottom = std::min(r.bottom, layer->height);
-    r.right = std::min(r.right, layer->width);
-    if (r.top >= r.bottom || r.left >= r.right) return 1;
+    const Rect r = rect_intersection_of_edges(request->rect, Rect{0, 0, layer->height, layer->width});
+    if (rect_is_empty(r)) return 1;
     undo_record* rec = open_step();
     undo_step* s = add_note(step_layer_planes, layer);
     if (s == nullptr) return 0;

@@ -8,6 +8,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -42,13 +43,6 @@ int mask_columns(IPictureDatabase* db) {
 
 int mask_rows(IPictureDatabase* db) {
     return db->GetYTiles() * kRipTileSide;
-}
-
-Rect union_of(Rect a, Rect b) {
-    if (a.top >= a.bottom || a.left >= a.right) return b;
-    if (b.top >= b.bottom || b.left >= b.right) return a;
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
 }
 
 // One row of a picture clipped to its database, with the part of it the mask's database holds. The
@@ -133,7 +127,7 @@ bool apply_layer_mask(picture* layer) {
 bool new_layer_mask_from_transparency(picture* source, picture* target, Rect other, bool make_opaque) {
     if (source == nullptr || target == nullptr) return false;
     if (source != target && target->layer_mask != nullptr) delete_layer_mask(target);
-    if (target->layer_mask == nullptr && !new_layer_mask(target, union_of(source->bounds, other), 0))
+    if (target->layer_mask == nullptr && !new_layer_mask(target, rect_union(source->bounds, other), 0))
         return false;
     IPictureDatabase* image = slot_database(source->image_plane);
     IPictureDatabase* mask = slot_database(target->layer_mask->plane);

@@ -1,27 +1,17 @@
 #include "Selections/layer_position_fields.h"
 
-#include <algorithm>
-
 #include "AppShell/app_globals.h"
 #include "Controls/tool_info_fields.h"
 #include "DocumentWindows/view_transform.h"
 #include "Palettes/info_readouts.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 
 namespace {
 
 constexpr int8_t kFloatingTransformCopy = 2;
-
-Rect unite(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
-}
-
-bool is_empty(const Rect& r) {
-    return r.bottom <= r.top || r.right <= r.left;
-}
 
 Rect grown(Rect r, int16_t by) {
     r.top = static_cast<int16_t>(r.top - by);
@@ -43,7 +33,7 @@ Rect layer_bounds_with_wet_area(const picture* layer) {
     Rect r = layer->bounds;
     if (layer->kind == picture_kind_pixel && layer->wet_paint != nullptr) {
         const Rect wet = layer->wet_paint->GetWetRect();
-        if (!is_empty(wet)) r = unite(r, wet);
+        if (!rect_is_empty(wet)) r = rect_union_of_edges(r, wet);
     }
     return r;
 }
@@ -69,8 +59,8 @@ void gather_one(picture* layer) {
         g.met = true;
         return;
     }
-    g.bounds = unite(g.bounds, bounds);
-    g.window = unite(g.window, window);
+    g.bounds = rect_union_of_edges(g.bounds, bounds);
+    g.window = rect_union_of_edges(g.window, window);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Shapes/paint_source.h"
 
+#include "AppShell/byte_fields.h"
 #include "Controls/free_memory.h"
 #include "Platform/Tollix/tollix_allocator.h"
 
@@ -10,28 +11,25 @@ int64_t pixel_count(const Rect& r) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
+// The stream's fields are big-endian; each call moves the pointer past its field.
 void put16(uint8_t*& p, int16_t v) {
-    p[0] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-    p[1] = static_cast<uint8_t>(v);
+    be_put16(p, static_cast<uint16_t>(v));
     p += 2;
 }
 
 void put32(uint8_t*& p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
+    be_put32(p, v);
     p += 4;
 }
 
 int16_t get16(const uint8_t*& p) {
-    const auto v = static_cast<int16_t>((p[0] << 8) | p[1]);
+    const auto v = static_cast<int16_t>(be_get16(p));
     p += 2;
     return v;
 }
 
 uint32_t get32(const uint8_t*& p) {
-    const uint32_t v = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    const uint32_t v = be_get32(p);
     p += 4;
     return v;
 }

@@ -1,7 +1,5 @@
 #include "Strokes/stroke_driver.h"
 
-#include <algorithm>
-
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
@@ -25,6 +23,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/script_player.h"
 #include "Scripts/undo_record.h"
@@ -214,11 +213,6 @@ void warn_if_outside_selection() {
     }
 }
 
-Rect united(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                std::max(a.right, b.right)};
-}
-
 // A stroke that painted the selection: the target's selection bounds follow what it drew. Painting in
 // white without clone colour only adds to a selection, so the bounds stand.
 void rebuild_painted_selection() {
@@ -235,11 +229,11 @@ void rebuild_painted_selection() {
         } else {
             free_canvas_friskets(t);
             r = t->selection_bounds;
-            if (!white && drew) r = united(r, stroke_update.drawn_area);
+            if (!white && drew) r = rect_union_of_edges(r, stroke_update.drawn_area);
         }
     } else {
         if (!list_is_empty(&t->friskets)) free_canvas_friskets(t);
-        if (!white && drew) r = united(r, stroke_update.drawn_area);
+        if (!white && drew) r = rect_union_of_edges(r, stroke_update.drawn_area);
     }
     auto clamp = [](int16_t v, int16_t hi) { return v < 0 ? int16_t(0) : v > hi ? hi : v; };
     t->selection_bounds = Rect{clamp(r.top, t->height), clamp(r.left, t->width), clamp(r.bottom, t->height),

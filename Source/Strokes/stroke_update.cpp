@@ -1,10 +1,9 @@
 #include "Strokes/stroke_update.h"
 
-#include <algorithm>
-
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_origin.h"
 #include "Strokes/stroke_driver.h"
 #include "WetMedia/layer_invalidation.h"
@@ -13,29 +12,14 @@ stroke_update_state stroke_update{};
 
 namespace {
 
-bool rect_empty(const Rect& r) {
-    return r.top >= r.bottom || r.left >= r.right;
-}
-
-void unite(Rect* into, const Rect& r) {
-    into->top = std::min(into->top, r.top);
-    into->left = std::min(into->left, r.left);
-    into->bottom = std::max(into->bottom, r.bottom);
-    into->right = std::max(into->right, r.right);
-}
-
 // Takes r into a union that replaces itself while its empty flag is set.
 void take_rect(Rect* into, uint8_t* empty, const Rect& r) {
     if (*empty) {
         *into = r;
         *empty = 0;
     } else {
-        unite(into, r);
+        *into = rect_union_of_edges(*into, r);
     }
-}
-
-Rect shifted(const Rect& r, int16_t dh, int16_t dv) {
-    return Rect{int16_t(r.top + dv), int16_t(r.left + dh), int16_t(r.bottom + dv), int16_t(r.right + dh)};
 }
 
 bool target_is_layer() {
@@ -46,22 +30,19 @@ bool target_is_layer() {
 void grow_layer_bounds() {
     picture* t = stroke_driver.target;
     const int16_t ox = get_layer_origin_x(t), oy = get_layer_origin_y(t);
-    Rect b = shifted(t->bounds, int16_t(-ox), int16_t(-oy));
-    if (rect_empty(t->bounds))
+    Rect b = rect_offset(t->bounds, int16_t(-ox), int16_t(-oy));
+    if (rect_is_empty(t->bounds))
         b = stroke_update.pending_update;
     else
-        unite(&b, stroke_update.pending_update);
-    b.top = std::max<int16_t>(b.top, 0);
-    b.left = std::max<int16_t>(b.left, 0);
-    b.bottom = std::min(b.bottom, t->height);
-    b.right = std::min(b.right, t->width);
-    t->bounds = shifted(b, ox, oy);
+        b = rect_union_of_edges(b, stroke_update.pending_update);
+    b = rect_intersection_of_edges(b, Rect{0, 0, t->height, t->width});
+    t->bounds = rect_offset(b, ox, oy);
     t->bounds_dirty = 1;
 }
 
 Rect pending_in_document() {
     picture* t = stroke_driver.target;
-    return shifted(stroke_update.pending_update, get_layer_origin_x(t), get_layer_origin_y(t));
+    return rect_offset(stroke_update.pending_update, get_layer_origin_x(t), get_layer_origin_y(t));
 }
 
 void draw_now(const Rect& r) {

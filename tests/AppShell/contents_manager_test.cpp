@@ -16,16 +16,13 @@
 #include "Libraries/library_files.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/script_library.h"
 #include "support/pstring.h"
 
 namespace {
-
-std::string text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 std::string read(const std::string& path) {
     std::ifstream in(path);
@@ -291,7 +288,7 @@ TEST_F(ContentsManagerTest, ItemNames) {
     for (const auto& c : cases) {
         unsigned char name[256] = {};
         cm->GetItemName(name, c.item, c.form);
-        EXPECT_EQ(text(name), c.name) << c.item << " form " << c.form;
+        EXPECT_EQ(pstring_text(name), c.name) << c.item << " form " << c.form;
     }
     const struct {
         int item, form;
@@ -334,7 +331,7 @@ TEST_F(ContentsManagerTest, PortfolioItemsHoldTheirLibrary) {
     ASSERT_EQ(cm->patternPortfolio->Open(P("Patterns.pat"), 2, 0), noErr);
     library_file* first = cm->patternPortfolio->GetLibrary();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(text(first->name), "Patterns.pat");
+    EXPECT_EQ(pstring_text(first->name), "Patterns.pat");
     cm->patternPortfolio->SetLibrary(first); // the same record stays open
     EXPECT_TRUE(cm->patternPortfolio->GetLibrary()->is_open);
     cm->patternPortfolio->SetLibrary(nullptr); // closes the held record

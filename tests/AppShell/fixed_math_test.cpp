@@ -78,22 +78,4 @@ TEST(FixedMath, RintDoubleToShort) {
         EXPECT_EQ(rint_double_to_short(c.x), c.expected) << c.x;
 }
 
-TEST(FixedMath, RectsDisjoint) {
-    const Rect base{0, 0, 10, 10};
-    const struct {
-        Rect other;
-        bool disjoint;
-    } cases[] = {
-        {{0, 10, 10, 20}, true},                         // touches on the right
-        {{10, 0, 20, 10}, true},                         // touches below
-        {{5, 5, 15, 15}, false},  {{2, 2, 3, 3}, false}, // inside
-        {{-5, -5, 0, 0}, true},                          // touches a corner
-        {{20, 20, 30, 30}, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(rects_disjoint(base, c.other), c.disjoint);
-        EXPECT_EQ(rects_disjoint(c.other, base), c.disjoint);
-    }
-}
-
 } // namespace

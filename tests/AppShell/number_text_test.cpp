@@ -6,10 +6,9 @@
 #include "AppShell/number_text.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
-
-std::string pstr(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 TEST(NumberText, ShortPStrings) {
     unsigned char out[256];
@@ -25,9 +24,9 @@ TEST(NumberText, ShortPStrings) {
     };
     for (auto c : cases) {
         format_short_pstring(c.n, out, c.no_percent);
-        EXPECT_EQ(pstr(out), c.plain) << c.n;
+        EXPECT_EQ(pstring_text(out), c.plain) << c.n;
         format_short_pstring_padded(c.n, out, c.no_percent);
-        EXPECT_EQ(pstr(out), c.padded) << c.n;
+        EXPECT_EQ(pstring_text(out), c.padded) << c.n;
     }
 }
 
@@ -75,16 +74,16 @@ TEST(NumberText, DialogItemSetters) {
     unsigned char text[256];
     set_item_text_short(item, -12);
     get_item_text(item, text);
-    EXPECT_EQ(pstr(text), "-12");
+    EXPECT_EQ(pstring_text(text), "-12");
     set_item_text_long(item, 123456);
     get_item_text(item, text);
-    EXPECT_EQ(pstr(text), "123456");
+    EXPECT_EQ(pstring_text(text), "123456");
     set_item_text_real(item, 2.5, 2);
     get_item_text(item, text);
-    EXPECT_EQ(pstr(text), std::string("2") + decimal_separator() + "50");
+    EXPECT_EQ(pstring_text(text), std::string("2") + decimal_separator() + "50");
     set_item_text_real1(item, 10.25);
     get_item_text(item, text);
-    EXPECT_EQ(pstr(text), std::string("10") + decimal_separator() + "2");
+    EXPECT_EQ(pstring_text(text), std::string("10") + decimal_separator() + "2");
     free_handle(item);
 }
 

@@ -11,13 +11,10 @@
 #include "FileFormats/open_preview.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
-
-std::string text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 TEST(OpenPreview, ShowsTheSizesAndTheStoredThumbnail) {
     doctest::ensure_library();
@@ -39,8 +36,8 @@ TEST(OpenPreview, ShowsTheSizesAndTheStoredThumbnail) {
     EXPECT_TRUE(p.has_picture);
     EXPECT_EQ(p.rows, 300);
     EXPECT_EQ(p.columns, 100);
-    EXPECT_EQ(text(p.size_text), "300 x 100");
-    EXPECT_EQ(text(p.memory_text).substr(0, 7), "118 K  ");
+    EXPECT_EQ(pstring_text(p.size_text), "300 x 100");
+    EXPECT_EQ(pstring_text(p.memory_text).substr(0, 7), "118 K  ");
 
     // The 120 x 40 thumbnail stands centred across the item, one pixel in from its top.
     Handle pict = load_folder_thumbnail(volume, folder, s.name);
@@ -93,7 +90,7 @@ TEST(OpenPreview, ShowsTheSizesAndTheStoredThumbnail) {
     open_preview damaged = update_open_preview(s);
     EXPECT_TRUE(damaged.drawn);
     EXPECT_FALSE(damaged.has_picture);
-    EXPECT_EQ(text(damaged.size_text), "300 x 100") << "the texts do not depend on the picture";
+    EXPECT_EQ(pstring_text(damaged.size_text), "300 x 100") << "the texts do not depend on the picture";
     std::filesystem::remove_all(dir);
 }
 
@@ -108,7 +105,7 @@ TEST(OpenPreview, FormatsFillOnlyTheirNumbers) {
         format[0] = uint8_t(std::strlen(r.format));
         std::memcpy(format + 1, r.format, format[0]);
         format_numbers(format, numbers, 2, out);
-        EXPECT_EQ(text(out), r.out) << r.format;
+        EXPECT_EQ(pstring_text(out), r.out) << r.format;
     }
 }
 

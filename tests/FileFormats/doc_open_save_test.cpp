@@ -22,13 +22,10 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
 
 namespace {
-
-std::string text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 Str255* pname(Str255& out, const std::string& s) {
     out[0] = static_cast<unsigned char>(s.size());
@@ -83,7 +80,7 @@ class OpenAndSave : public ::testing::Test {
     std::string thumbnail_file() {
         Str255 n;
         thumbnail_file_name(n);
-        return text(n);
+        return pstring_text(n);
     }
     Bytes bytes_of(const std::string& name) {
         std::ifstream in(folder + "/" + name, std::ios::binary);
@@ -117,12 +114,12 @@ TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.default_name, ".RIF") << "an untitled document proposes the native extension";
     EXPECT_EQ(request.types.size(), 7u);
-    EXPECT_EQ(text(c->file_name), "Rose.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "Rose.rif");
     EXPECT_EQ(c->has_file, 1);
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
     EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Rose.rif"}));
     ASSERT_EQ(recent_document_count(), 1);
-    EXPECT_EQ(text(recent_document_at(0)->name), "Rose.rif");
+    EXPECT_EQ(pstring_text(recent_document_at(0)->name), "Rose.rif");
     EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_save)->folder_id, dir) << "the save folder is remembered";
 
     answer("Rose.rif");
@@ -131,7 +128,7 @@ TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(opened, c);
     EXPECT_EQ(last_file_dialog_request().types.size(), 8u);
-    EXPECT_EQ(text(opened->file_name), "Rose.rif");
+    EXPECT_EQ(pstring_text(opened->file_name), "Rose.rif");
     EXPECT_EQ(opened->file_directory, dir);
     EXPECT_EQ(opened->has_file, 1);
     EXPECT_NE(opened->window, nullptr);
@@ -154,7 +151,7 @@ TEST_F(OpenAndSave, SaveOfADocumentWithAFileNeedsNoDialog) {
     answer("Other.rif"); // taken only if a dialog were shown
     ASSERT_TRUE(save_document(c, false, true, true));
     clear_file_dialog_replies();
-    EXPECT_EQ(text(c->file_name), "Tulip.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "Tulip.rif");
     EXPECT_FALSE(std::filesystem::exists(folder + "/Other.rif"));
     c->paper_color = 0x00123456;
     ASSERT_TRUE(save_document(c, false, true, true));
@@ -169,7 +166,7 @@ TEST_F(OpenAndSave, CancelKeepsTheNameFolderAndType) {
     canvas* c = doc.c;
     set_canvas_type_index(c, kTypeNative);
     EXPECT_FALSE(save_document_as(c, true));
-    EXPECT_EQ(text(c->file_name), "Old.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "Old.rif");
     EXPECT_EQ(c->file_directory, dir);
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
     EXPECT_TRUE(files().empty());
@@ -183,14 +180,14 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
     for (const char* name : {"x.pcx", "noext", "y.jpg", "z.rif"})
         answer(name);
     ASSERT_TRUE(save_document_as(c, false));
-    EXPECT_EQ(text(c->file_name), "z.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "z.rif");
     EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "z.rif"}));
 
     // Without a good name before the replies run out, everything is put back.
     for (const char* name : {"a.pcx", "b"})
         answer(name);
     EXPECT_FALSE(save_document_as(c, false));
-    EXPECT_EQ(text(c->file_name), "z.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "z.rif");
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
 }
 
@@ -221,7 +218,7 @@ TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
         << last.text;
     EXPECT_EQ(last_file_dialog_request().default_name, long_name) << "the name is offered to be shortened";
     EXPECT_EQ(last_file_dialog_request().types.size(), 7u);
-    EXPECT_EQ(text(c->file_name), "Short.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "Short.rif");
     const std::string unrelated = "an unrelated file";
     EXPECT_EQ(bytes_of(cut), Bytes(unrelated.begin(), unrelated.end()));
     EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Short.rif", cut}));
@@ -229,7 +226,7 @@ TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
     // Without a name that fits before the replies run out, nothing is written and nothing changes.
     answer(long_name);
     EXPECT_FALSE(save_document_as(c, false));
-    EXPECT_EQ(text(c->file_name), "Short.rif");
+    EXPECT_EQ(pstring_text(c->file_name), "Short.rif");
     EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Short.rif", cut}));
 }
 
@@ -251,7 +248,7 @@ TEST_F(OpenAndSave, ADocumentOpenedUnderANameTooLongAsksWhereToSave) {
     answer("Kept.rif");
     ASSERT_TRUE(save_document(opened, false, true, false));
     EXPECT_TRUE(last_file_dialog_request().save);
-    EXPECT_EQ(text(opened->file_name), "Kept.rif");
+    EXPECT_EQ(pstring_text(opened->file_name), "Kept.rif");
     const std::string unrelated = "an unrelated file";
     EXPECT_EQ(bytes_of(cut), Bytes(unrelated.begin(), unrelated.end()));
     EXPECT_TRUE(std::filesystem::exists(folder + "/Kept.rif"));
@@ -353,7 +350,7 @@ TEST_F(OpenAndSave, ChooseOnlyFillsTheSpecification) {
     open_options o;
     o.choose_only = true;
     EXPECT_EQ(open_document(&chosen, o), kChooseOnlyMarker);
-    EXPECT_EQ(text(chosen.name), "Pick.rif");
+    EXPECT_EQ(pstring_text(chosen.name), "Pick.rif");
     EXPECT_EQ(chosen.parID, dir);
     EXPECT_TRUE(open_document_list().empty());
 }
@@ -490,7 +487,7 @@ TEST(SaveRules, ExtensionsFollowTheType) {
         Str255 n;
         pname(n, r.name);
         strip_extension(n);
-        EXPECT_EQ(text(n), r.stripped) << r.name;
+        EXPECT_EQ(pstring_text(n), r.stripped) << r.name;
     }
     const char* upper[] = {"", ".RIF", ".TIF", ".PCT", ".PSD", ".BMP", ".GIF", ".JPG"};
     for (int16_t t = 1; t <= 7; ++t) {
@@ -499,11 +496,11 @@ TEST(SaveRules, ExtensionsFollowTheType) {
         pname(b, "Pic");
         append_save_extension(a, t, false);
         append_save_extension(b, t, true);
-        EXPECT_EQ(text(a), std::string("Pic") + upper[t]);
+        EXPECT_EQ(pstring_text(a), std::string("Pic") + upper[t]);
         std::string lower = upper[t];
         for (char& ch : lower)
             ch = char(std::tolower(ch));
-        EXPECT_EQ(text(b), "Pic" + lower);
+        EXPECT_EQ(pstring_text(b), "Pic" + lower);
         EXPECT_TRUE(name_matches_type(a, t));
     }
 }
@@ -524,7 +521,7 @@ TEST(SaveRules, TypeChangesInTheDialog) {
         Str255 n;
         pname(n, r.name);
         save_dialog_type_changed(s, r.to, n);
-        EXPECT_EQ(text(n), r.result) << r.name;
+        EXPECT_EQ(pstring_text(n), r.result) << r.name;
         EXPECT_EQ(s.type_index, r.to);
         EXPECT_EQ(s.extra_channel, r.from != r.to);
     }
@@ -590,7 +587,7 @@ TEST(RecentDocuments, FiveNewestFirstWithoutDuplicates) {
     ASSERT_EQ(recent_document_count(), 5);
     std::string order;
     for (int16_t i = 0; i < 5; ++i)
-        order += text(recent_document_at(i)->name);
+        order += pstring_text(recent_document_at(i)->name);
     EXPECT_EQ(order, "cfedb");
     clear_recent_documents();
 }

@@ -7,6 +7,7 @@
 #include "AppShell/pstring_utils.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(SavedStateTest, SlotsSurviveSaveAndLoad) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(*raw);
     EXPECT_EQ(bytes[0], 0x57);
     // Slot 3 sits at 1540, slot 5 at 772; each a length-prefixed path ending with the separator.
-    std::string slot3(reinterpret_cast<const char*>(bytes + 1541), bytes[1540]);
+    const std::string slot3 = pstring_text(bytes + 1540);
     EXPECT_EQ(slot3, dir_ + "/a/");
     EXPECT_EQ(bytes[516], 0) << "the unused range stays zero";
     release_resource(raw);

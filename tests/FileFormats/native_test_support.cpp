@@ -7,6 +7,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
@@ -58,10 +59,6 @@ void paint_mask(IPictureDatabase* db, int32_t row0, int32_t col0, int rows, int 
 void link(layer_header* parent, picture* child) {
     list_node* head = layer_children(parent);
     list_insert_after(head->prev, as_node(child));
-}
-
-std::string name_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 std::vector<picture*> children_of(layer_header* l) {
@@ -116,7 +113,7 @@ void expect_same_masks(picture* a, picture* b, const Rect& r) {
     std::vector<mask_channel*> ma = masks_of(a), mb = masks_of(b);
     ASSERT_EQ(ma.size(), mb.size());
     for (size_t k = 0; k < ma.size(); ++k) {
-        EXPECT_EQ(name_of(ma[k]->name), name_of(mb[k]->name));
+        EXPECT_EQ(pstring_text(ma[k]->name), pstring_text(mb[k]->name));
         EXPECT_EQ(ma[k]->inverted_in_file, mb[k]->inverted_in_file);
         EXPECT_EQ(ma[k]->option_b, mb[k]->option_b);
         EXPECT_EQ(ma[k]->value16, mb[k]->value16);
@@ -141,13 +138,13 @@ void expect_same_note(const layer_header* a, const layer_header* b) {
 
 void expect_same_layers(layer_header* pa, layer_header* pb) {
     std::vector<picture*> a = children_of(pa), b = children_of(pb);
-    ASSERT_EQ(a.size(), b.size()) << "children of " << name_of(pa->name);
+    ASSERT_EQ(a.size(), b.size()) << "children of " << pstring_text(pa->name);
     for (size_t i = 0; i < a.size(); ++i) {
         picture* la = a[i];
         picture* lb = b[i];
-        SCOPED_TRACE(name_of(la->name));
+        SCOPED_TRACE(pstring_text(la->name));
         EXPECT_EQ(la->kind, lb->kind);
-        EXPECT_EQ(name_of(la->name), name_of(lb->name));
+        EXPECT_EQ(pstring_text(la->name), pstring_text(lb->name));
         EXPECT_EQ(la->selected, lb->selected);
         EXPECT_EQ(la->flags, lb->flags);
         expect_same_note(la, lb);

@@ -10,6 +10,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "Libraries/library_dialogs.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(LibraryDialogs, ChosenFileIsRememberedByKind) {
     int32_t folder = 0;
     Str255 name{};
     ASSERT_TRUE(choose_library_file(library_kind_paper, &volume, &folder, name));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Papers.PAP");
+    EXPECT_EQ(pstring_text(name), "Papers.PAP");
     EXPECT_EQ(volume, dir_volume);
     EXPECT_EQ(folder, dir_folder);
     folder_location* paper_slot = SavedSFState::Instance().GetLibraryFolder(library_kind_paper);

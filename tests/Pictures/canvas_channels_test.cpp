@@ -13,6 +13,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 using namespace pictest;
@@ -24,10 +25,6 @@ std::vector<channel_entry*> entries(canvas* c) {
     for (list_node* n = c->channels.next; n != &c->channels; n = n->next)
         out.push_back(reinterpret_cast<channel_entry*>(n));
     return out;
-}
-
-std::string text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 unsigned char* pname(unsigned char* buf, const char* s) {
@@ -44,7 +41,7 @@ void expect_composite_only(canvas* c) {
     EXPECT_EQ(c->current_channel, list[0]);
     unsigned char expected[256] = {};
     get_indexed_pstring(expected, kChannelNamesList, kCompositeChannelName);
-    EXPECT_EQ(text(list[0]->name), text(expected));
+    EXPECT_EQ(pstring_text(list[0]->name), pstring_text(expected));
 }
 
 class CanvasChannels : public ::testing::Test {
@@ -107,7 +104,7 @@ TEST_F(CanvasChannels, GeneratedNamesCountUpAndNeverReuse) {
     remove_channel_entry(c, a);
     channel_entry* b = new_channel_entry(c, c, 2, nullptr, nullptr);
     ASSERT_NE(b, nullptr);
-    const std::string name = text(b->name);
+    const std::string name = pstring_text(b->name);
     EXPECT_EQ(name.substr(name.size() - 2), " 2");
     EXPECT_EQ(c->next_mask_number, 3);
     // A name longer than the entry holds is cut, not written past it.

@@ -11,6 +11,7 @@
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_list_view.h"
@@ -46,10 +47,6 @@ PreparedFileReply cancel_reply() {
     PreparedFileReply r;
     r.cancel = true;
     return r;
-}
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 std::string file_bytes(const std::string& path) {
@@ -111,7 +108,7 @@ class ChooserLibrary : public ScriptLibraryTest {
     static std::vector<std::string> listed_names() {
         std::vector<std::string> out;
         for (const auto& c : stored_scripts())
-            out.push_back(text_of(c.name));
+            out.push_back(pstring_text(c.name));
         return out;
     }
     static std::vector<std::string> selector_names() {
@@ -120,7 +117,7 @@ class ChooserLibrary : public ScriptLibraryTest {
         for (int32_t i = 0; i < selector->Count(); ++i) {
             unsigned char name[256];
             selector->GetName(i, name);
-            out.push_back(text_of(name));
+            out.push_back(pstring_text(name));
         }
         return out;
     }
@@ -163,7 +160,7 @@ TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
     script_library* now = get_current_script_library();
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now, before);
-    EXPECT_EQ(text_of(now->name), "Fresh.lib");
+    EXPECT_EQ(pstring_text(now->name), "Fresh.lib");
     script_library_header h{};
     ASSERT_TRUE(get_script_library_header(now, &h));
     EXPECT_EQ(h.capacity, 796);
@@ -232,7 +229,7 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
         SCOPED_TRACE(r.what);
         // Each row starts from the first library with its one script.
         script_library* current = get_current_script_library();
-        if (current == nullptr || text_of(current->name) != "Scripts.lib") {
+        if (current == nullptr || pstring_text(current->name) != "Scripts.lib") {
             script_library* first =
                 open_script_library(pstring_of("Scripts.lib").data(), volume_, folder_, fsRdWrPerm);
             ASSERT_NE(first, nullptr);
@@ -246,7 +243,7 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
         queue({hit(kChooserLibrary), hit(kChooserCancel)});
         EXPECT_EQ(choose_script(-1, 158), -1);
         ASSERT_NE(get_current_script_library(), nullptr);
-        EXPECT_EQ(text_of(get_current_script_library()->name), r.current);
+        EXPECT_EQ(pstring_text(get_current_script_library()->name), r.current);
         EXPECT_EQ(listed_names(), r.scripts);
         if (r.untouched) {
             EXPECT_EQ(file_bytes(path(r.untouched)), before);
@@ -346,7 +343,7 @@ TEST_F(ChooserLibrary, PaletteChoiceEndsPlaybackThenSwitches) {
     EXPECT_FALSE(choose_script_library());
     EXPECT_EQ(playback_stack, nullptr);
     EXPECT_EQ(element_state(kScriptPlayButton), 0);
-    EXPECT_EQ(text_of(get_current_script_library()->name), "Scripts.lib");
+    EXPECT_EQ(pstring_text(get_current_script_library()->name), "Scripts.lib");
     EXPECT_EQ(last_file_dialog_request().types, (std::vector<OSType>{four_cc("P4SD"), four_cc("FSSE")}));
     EXPECT_TRUE(last_file_dialog_request().offers_new);
 
@@ -354,7 +351,7 @@ TEST_F(ChooserLibrary, PaletteChoiceEndsPlaybackThenSwitches) {
     queue_files({open_reply(dir_, "Other.lib")});
     EXPECT_TRUE(choose_script_library());
     EXPECT_EQ(playback_stack, nullptr);
-    EXPECT_EQ(text_of(get_current_script_library()->name), "Other.lib");
+    EXPECT_EQ(pstring_text(get_current_script_library()->name), "Other.lib");
     EXPECT_EQ(selector_names(), (std::vector<std::string>{"elsewhere"}));
     folder_location* remembered = SavedSFState::Instance().GetLibraryFolder(4);
     ASSERT_NE(remembered, nullptr);
@@ -366,7 +363,7 @@ TEST_F(ChooserLibrary, PaletteChoiceEndsPlaybackThenSwitches) {
     const std::string default_name = last_file_dialog_request().default_name;
     EXPECT_EQ(default_name.substr(default_name.size() - 4), ".SSD");
     EXPECT_EQ(std::filesystem::file_size(path("Made.SSD")), 65536u);
-    EXPECT_EQ(text_of(get_current_script_library()->name), "Made.SSD");
+    EXPECT_EQ(pstring_text(get_current_script_library()->name), "Made.SSD");
     EXPECT_TRUE(selector_names().empty());
     *remembered = folder_location{}; // the folder goes with the test
 }

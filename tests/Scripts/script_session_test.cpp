@@ -247,8 +247,8 @@ TEST_F(ScriptSessions, AFailedChunkEndsTheChainAndItsErrorComesOnceAtTheClose) {
         set_script_library_refnum(ref_);
         int16_t saved = get_current_resource_file();
         set_current_resource_file(ref_);
-        const int chunks = count_current_file_resources(four_cc("RECS")) +
-                           count_current_file_resources(four_cc("RECC"));
+        const int chunks =
+            count_current_file_resources(four_cc("RECS")) + count_current_file_resources(four_cc("RECC"));
         set_current_resource_file(saved);
         EXPECT_EQ(chunks, others + r.whole_chunks);
         const Bytes back = read_all(first);

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "script_test_support.h"
 #include "Scripts/text_script_compile.h"
 
@@ -323,7 +324,7 @@ TEST_F(TextScriptMessages, EveryFailureHasAMessageThatNamesTheLine) {
     for (uint16_t n : failures) {
         Str255 text{};
         get_indexed_pstring(text, 10, int16_t(n));
-        const std::string message(reinterpret_cast<const char*>(text + 1), text[0]);
+        const std::string message = pstring_text(text);
         EXPECT_NE(message.find("^0"), std::string::npos) << "message " << n << ": \"" << message << "\"";
     }
 }

@@ -12,6 +12,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -251,9 +252,6 @@ TEST_F(UndoKinds, NameAndOptionsAndMove) {
         to[0] = static_cast<unsigned char>(std::strlen(text));
         std::memcpy(to + 1, text, to[0]);
     };
-    auto name_of = [](const unsigned char* p) {
-        return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-    };
     set_name(group->name, "old");
     ASSERT_TRUE(begin_undo_record(d.c, 16, 91, false));
     undo_record* r = newest(d.c);
@@ -267,11 +265,11 @@ TEST_F(UndoKinds, NameAndOptionsAndMove) {
     const int16_t moved_h = group->origin_h, moved_v = group->origin_v;
 
     perform_undo(false);
-    EXPECT_EQ(name_of(group->name), "old");
+    EXPECT_EQ(pstring_text(group->name), "old");
     EXPECT_EQ(group->origin_h, moved_h - 5);
     EXPECT_EQ(group->origin_v, moved_v + 3);
     perform_redo();
-    EXPECT_EQ(name_of(group->name), "a much longer new name");
+    EXPECT_EQ(pstring_text(group->name), "a much longer new name");
     EXPECT_EQ(group->origin_h, moved_h);
     EXPECT_EQ(group->origin_v, moved_v);
 }

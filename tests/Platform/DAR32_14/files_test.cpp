@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/pstring.h"
 
@@ -18,10 +19,6 @@ namespace {
 std::string real(const std::string& path) {
     char buffer[PATH_MAX];
     return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
-}
-
-std::string text(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 class FilesTest : public ::testing::Test {
@@ -75,7 +72,7 @@ TEST_F(FilesTest, MakeSpecFormsAndResults) {
 TEST_F(FilesTest, FullPathsAndTheFolderItself) {
     FSSpec spec;
     ASSERT_EQ(FSMakeFSSpec(0, 0, P(root + "/a/f"), &spec), noErr);
-    EXPECT_EQ(text(spec.name), "f");
+    EXPECT_EQ(pstring_text(spec.name), "f");
     EXPECT_EQ(path_of(spec), root + "/a/f");
     FSSpec same;
     ASSERT_EQ(FSMakeFSSpec(vol, dir, P("/a/f"), &same), noErr);
@@ -280,7 +277,7 @@ TEST_F(FilesTest, FolderEnumerationByIndex) {
     std::vector<bool> folders;
     FolderEntry entry;
     for (int16_t i = 1; get_folder_entry_info_pb(vol, dir, i, &entry) == noErr; ++i) {
-        names.push_back(text(entry.name));
+        names.push_back(pstring_text(entry.name));
         folders.push_back(entry.info.attributes & kFolderAttribute);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"C", "a", "b.txt"}));
@@ -380,7 +377,7 @@ TEST_F(FilesTest, FileRepliesAndApplicationFiles) {
     FileReply reply;
     path_to_file_reply((root + "/a/f").c_str(), 0, 0, 0, 0, 0, &reply);
     ASSERT_EQ(reply.good, 1);
-    EXPECT_EQ(text(reply.name), "f");
+    EXPECT_EQ(pstring_text(reply.name), "f");
     int16_t v;
     int32_t d;
     ASSERT_EQ(resolve_folder_ref(reply.folder_ref, &v, &d), noErr);
@@ -402,7 +399,7 @@ TEST_F(FilesTest, FileRepliesAndApplicationFiles) {
     ASSERT_EQ(count, 1); // the missing file is left out
     ASSERT_NE(list, nullptr);
     auto* files = reinterpret_cast<AppFile*>(*list);
-    EXPECT_EQ(text(files[0].name), "f");
+    EXPECT_EQ(pstring_text(files[0].name), "f");
     free_handle(list);
     set_application_file_paths(0, nullptr, 0);
     get_application_files(&message, &count, &list);
@@ -418,7 +415,7 @@ TEST_F(FilesTest, ResourceFileInfo) {
     int32_t d;
     Str255 name;
     ASSERT_EQ(get_resource_file_info_pb(ref, &v, &d, name), noErr);
-    EXPECT_EQ(text(name), "program.rsr");
+    EXPECT_EQ(pstring_text(name), "program.rsr");
     char full[256];
     ASSERT_EQ(get_full_path(v, d, full), noErr);
     EXPECT_EQ(std::string(full), root + "/a");
@@ -442,7 +439,7 @@ TEST_F(FilesTest, FileDialogsAnswerFromPreparedReplies) {
     show_open_dialog({80, 100}, P("Open"), nullptr, 2, types, nullptr, &reply);
     ASSERT_EQ(reply.good, 1);
     EXPECT_EQ(reply.type, four_cc("TEXT"));
-    EXPECT_EQ(text(reply.name), "f");
+    EXPECT_EQ(pstring_text(reply.name), "f");
     int16_t v;
     int32_t d;
     ASSERT_EQ(resolve_folder_ref(reply.folder_ref, &v, &d), noErr);
