@@ -1,0 +1,146 @@
+#include "DrawKit/bezier_flattener.h"
+
+#include "DrawKit/fixed_geometry.h"
+#include "DrawKit/kit_memory.h"
+
+CBezierFlattener* bezier_flattener = nullptr;
+
+namespace {
+
+// The point count is 16-bit, and a depth of d gives up to 2^d + 1 points.
+constexpr int16_t kMaxDepth = 14;
+// The point buffer has room for six points beyond the 2^depth, and each stack level its 76 bytes.
+constexpr uint32_t kSparePointBytes = 48;
+constexpr uint32_t kLevelBytes = 76;
+constexpr int16_t kKitDepth = 9;
+
+enum : int32_t { kToProcess = 1, kLeftHalfInProgress = 2, kBothHalvesDone = 3 };
+
+// One piece of the curve on the work stack: its control points, its midpoint and the inner control
+// points of its right half, kept for when the left half is done.
+struct Level {
+    int32_t state;
+    FixedPoint p[4];
+    FixedPoint mid;
+    FixedPoint right_c1, right_c2;
+    int32_t distance;
+};
+static_assert(sizeof(Level) <= kLevelBytes);
+
+// The halving is an arithmetic shift of the sum, taken in 64 bits so that points far apart do not wrap.
+FixedPoint halve(const FixedPoint& a, const FixedPoint& b) {
+    return {Fixed((int64_t(a.h) + b.h) >> 1), Fixed((int64_t(a.v) + b.v) >> 1)};
+}
+
+// The distance of the piece's midpoint from its chord, 16.16; a chord of no length keeps the unit
+// vector (0, 0) and so measures 0.
+int32_t midpoint_distance(const Level& level) {
+    FixedPoint unit, to_mid;
+    fixed_point_difference(unit, level.p[3], level.p[0]);
+    unit.Normalize();
+    fixed_point_difference(to_mid, level.mid, level.p[0]);
+    const int64_t cross = fixed_point_cross(unit, to_mid);
+    const int64_t distance = cross < 0 ? -cross : cross;
+    return distance > INT32_MAX ? INT32_MAX : int32_t(distance);
+}
+
+} // namespace
+
+CBezierFlattener::~CBezierFlattener() {
+    FreeBuffers();
+}
+
+void CBezierFlattener::FreeBuffers() {
+    if (points) kit_free_block(points);
+    if (stack) kit_free_block(stack);
+    points = nullptr;
+    stack = nullptr;
+}
+
+bool CBezierFlattener::SetDepth(int16_t new_depth) {
+    if (points && stack && new_depth == depth) return true;
+    FreeBuffers();
+    depth = -1;
+    if (new_depth < 1 || new_depth > kMaxDepth) return false;
+    points = static_cast<FixedPoint*>(
+        kit_alloc_block((uint32_t(1) << new_depth) * sizeof(FixedPoint) + kSparePointBytes));
+    stack = kit_alloc_block(uint32_t(new_depth) * kLevelBytes);
+    if (!points || !stack) {
+        FreeBuffers();
+        return false;
+    }
+    depth = new_depth;
+    return true;
+}
+
+void CBezierFlattener::Flatten(const FixedPoint& p0, const FixedPoint& c1, const FixedPoint& c2,
+                               const FixedPoint& p3, int32_t tolerance) {
+    if (!points || !stack) {
+        point_count = 0;
+        return;
+    }
+    if ((c1 == p0 && c2 == p3) || (c1 == p0 && c2 == p0) || (c1 == p3 && c2 == p3)) {
+        points[0] = p0;
+        points[1] = p3;
+        point_count = 2;
+        return;
+    }
+    auto* levels = static_cast<Level*>(stack);
+    int32_t count = 0;
+    points[count++] = p0;
+    levels[0].state = kToProcess;
+    levels[0].p[0] = p0;
+    levels[0].p[1] = c1;
+    levels[0].p[2] = c2;
+    levels[0].p[3] = p3;
+    int32_t k = 0;
+    while (k >= 0) {
+        Level& level = levels[k];
+        if (level.state == kLeftHalfInProgress) {
+            level.state = kBothHalvesDone;
+            Level& right = levels[k + 1];
+            right.state = kToProcess;
+            right.p[0] = level.mid;
+            right.p[1] = level.right_c1;
+            right.p[2] = level.right_c2;
+            right.p[3] = level.p[3];
+            ++k;
+            continue;
+        }
+        if (level.state == kBothHalvesDone) {
+            --k;
+            continue;
+        }
+        const FixedPoint m01 = halve(level.p[0], level.p[1]);
+        const FixedPoint m12 = halve(level.p[1], level.p[2]);
+        const FixedPoint m23 = halve(level.p[2], level.p[3]);
+        const FixedPoint m012 = halve(m01, m12);
+        const FixedPoint m123 = halve(m12, m23);
+        level.mid = halve(m012, m123);
+        level.right_c1 = m123;
+        level.right_c2 = m23;
+        // The first level counts as not flat, so every curve is split at least once.
+        level.distance = k == 0 ? tolerance : midpoint_distance(level);
+        if (level.distance >= tolerance && k + 1 < depth) {
+            level.state = kLeftHalfInProgress;
+            Level& left = levels[k + 1];
+            left.state = kToProcess;
+            left.p[0] = level.p[0];
+            left.p[1] = m01;
+            left.p[2] = m012;
+            left.p[3] = level.mid;
+            ++k;
+            continue;
+        }
+        points[count++] = level.mid;
+        points[count++] = level.p[3];
+        --k;
+    }
+    point_count = int16_t(count);
+}
+
+CBezierFlattener& kit_flattener() {
+    static CBezierFlattener flattener;
+    static_cast<void>(flattener.SetDepth(kKitDepth));
+    return flattener;
+}
