@@ -15,6 +15,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 
 #ifdef GESSARY_HAVE_PIXMAN
 #include <pixman.h>

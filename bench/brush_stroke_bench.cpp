@@ -17,6 +17,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/Daubery/daubery.h"
 #include "tests/support/engine_stroke.h"
 

@@ -18,6 +18,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 
 extern char** environ;

@@ -21,6 +21,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/script_playback.h"
+#include "Scripts/script_player.h"
 #include "Selections/clipboard_sync.h"
 #include "Text/text_idle.h"
 #include "WetMedia/water_color_drying.h"

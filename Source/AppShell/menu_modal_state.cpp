@@ -4,7 +4,7 @@
 #include "Commands/menu_refresh.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 
 namespace {
 constexpr int16_t kWelcomeItem = 1;

@@ -41,6 +41,7 @@
 #include "Strokes/kept_stroke.h"
 #include "Strokes/memory_prep_request.h"
 #include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 #include "Strokes/stroke_update.h"
 #include "WetMedia/diffusion_table.h"
 #include "WetMedia/liquid_ink_buffers.h"

@@ -5,6 +5,7 @@
 #include "Scripts/script_token.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 
 namespace {
 constexpr uint16_t kStrokeStartOpcode = 1;

@@ -9,6 +9,7 @@
 #include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -15,6 +15,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/selection_services.h"

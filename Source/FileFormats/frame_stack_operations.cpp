@@ -17,6 +17,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"

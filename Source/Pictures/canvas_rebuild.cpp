@@ -6,6 +6,7 @@
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Scripts/undo_record.h"
 #include "Selections/channel_list.h"

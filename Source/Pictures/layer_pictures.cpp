@@ -4,6 +4,7 @@
 
 #include "AppShell/app_globals.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 

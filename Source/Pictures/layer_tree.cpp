@@ -5,6 +5,7 @@
 #include "Controls/cursor_manager.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "PlugIns/plugin_layer.h"
 #include "Shapes/shape_layer.h"

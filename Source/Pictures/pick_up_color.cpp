@@ -4,7 +4,7 @@
 #include "Pictures/plane_access.h"
 #include "Platform/Daubery/color_converter.h"
 #include "Selections/channel_entry.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 
 uint8_t layer_may_clear = 0;
 uint8_t layer_picks_up = 0;

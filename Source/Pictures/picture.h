@@ -206,16 +206,6 @@ struct file_reference {
     unsigned char name[64];
 };
 
-// The option record of create_canvas.
-struct canvas_options {
-    int32_t height;
-    int32_t width;
-    const file_reference* file;
-    picture_database image_plane;
-    uint32_t fill;
-    int32_t busy_cursor;
-};
-
 // True for the pixel kinds whose bounds follow their content (pixel, watercolour, liquid ink).
 bool is_pixel_layer_kind(int16_t kind);
 
@@ -235,18 +225,6 @@ bool make_plane_slot_like(picture_database& slot, const picture_database& like, 
                           int16_t height);
 void release_database_ref(picture_database& slot);
 void dispose_database_ref(picture_database& slot);
-
-// Pictures and canvases.
-picture* new_picture(int16_t height, int16_t width, uint32_t fill);
-picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill);
-canvas* create_canvas(canvas_options options);
-// Gives the canvas its composite channel entry (text 22 of list 400) and makes it current; false
-// without memory.
-bool make_composite_channel(canvas* c);
-canvas* new_canvas(int16_t height, int16_t width, const file_reference* file, uint32_t fill, bool busy);
-int16_t release_picture(picture* pic);
-void dispose_picture(picture* pic);
-void free_annotations(picture* pic);
 
 // The layer's child list head for groups and pixel pictures; null for the other kinds.
 list_node* layer_children(layer_header* layer);

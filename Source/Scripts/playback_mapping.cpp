@@ -1,7 +1,7 @@
 #include "Scripts/playback_mapping.h"
 
 #include "Platform/DAR32_14/dar_math.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 
 void map_playback_point(const playback_node* node, BrushSavePnt* point) {
     if (!node || !point) return;

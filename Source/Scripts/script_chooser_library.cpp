@@ -5,9 +5,9 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_chooser.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_list_view.h"
-#include "Scripts/script_player.h"
 #include "Scripts/script_session.h"
 
 namespace {

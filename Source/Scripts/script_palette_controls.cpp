@@ -6,6 +6,7 @@
 #include "Libraries/library_dialogs.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_playback.h"
+#include "Scripts/script_player.h"
 
 uint8_t playback_paused = 0;
 uint8_t single_step = 0;

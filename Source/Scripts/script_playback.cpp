@@ -5,6 +5,7 @@
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/script_session.h"
+#include "Scripts/script_player.h"
 #include "Scripts/undo_record.h"
 
 bool playback_reads_network() {

@@ -4,12 +4,8 @@
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_events.h"
-#include "Scripts/script_player.h"
 
 struct script_session;
-
-// Earlier name of the player's `playing` flag, still used by the shell's dispatcher tests.
-inline uint8_t& script_playing = playing;
 
 // True while the top playback reads the networked session's incoming stream.
 bool playback_reads_network();

@@ -3,42 +3,12 @@
 // stack of nested playbacks.
 #include <cstdint>
 
-#include "Platform/DAR32_14/dar_types.h"
-
-struct canvas;
-struct script_session;
-
-struct playback_node {
-    playback_node* next; // the enclosing playback
-    Fixed source_h, source_v;
-    Fixed scale_h, scale_v;
-    Fixed dest_h, dest_v;
-    uint32_t last_frame_tick;
-    canvas* document;
-    script_session* session; // owned by the node
-    int16_t chain_kind;
-    uint8_t current_format;
-    uint8_t map_to_selection;
-    uint8_t stroke_first_pending;
-    uint8_t stroke_skip;
-    uint8_t saved_forward;
-    int16_t script_version;
-    uint8_t stroke_open;
-};
+#include "Scripts/playback_state.h"
 
 // Error numbers of string list 1.
 constexpr int16_t kErrorPlaybackNeedsDocument = 173;
 constexpr int16_t kErrorMovieScriptChangesDocument = 307;
 constexpr int16_t kErrorFramesChangeDocument = 404;
-
-extern playback_node* playback_stack;
-extern uint8_t playing;
-extern uint8_t playback_stopped;
-extern uint8_t single_step_skip;
-extern uint8_t ending_playback;
-extern uint8_t record_option;
-extern uint8_t save_frames_on_playback;
-extern int32_t frame_interval_ticks;
 
 // Plays the next token of node; false when the playback is to end.
 bool play_script_step(playback_node* node, bool synchronous);

@@ -4,7 +4,7 @@
 
 #include "Controls/alerts.h"
 #include "Network/network_script_streams.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
 
 namespace {

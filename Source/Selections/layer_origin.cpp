@@ -4,7 +4,7 @@
 #include "Pictures/picture.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 
 namespace {
 

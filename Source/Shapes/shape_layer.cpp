@@ -7,6 +7,7 @@
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Selections/frisket.h"
 #include "Platform/DAR32_14/dar_memory.h"
 

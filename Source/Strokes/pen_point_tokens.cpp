@@ -9,7 +9,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/playback_mapping.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"

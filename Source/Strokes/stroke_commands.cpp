@@ -13,7 +13,7 @@
 #include "Controls/element_enable.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/daubery.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"

@@ -25,7 +25,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/daubery.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/undo_record.h"
 #include "Strokes/stroke_update.h"
 #include "Scripts/undo_steps.h"
@@ -41,12 +41,6 @@
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_input.h"
 
-stroke_driver_state stroke_driver{};
-int16_t stroke_sampling_mode = 0;
-picture* stroke_layer = nullptr;
-picture* stroke_target_record = nullptr;
-uint32_t stroke_loaded_colour = 0;
-uint8_t stroke_started = 0;
 uint8_t brush_caution = 0;
 
 namespace {

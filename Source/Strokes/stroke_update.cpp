@@ -5,7 +5,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_origin.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 #include "WetMedia/layer_invalidation.h"
 
 stroke_update_state stroke_update{};

@@ -11,6 +11,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_playback.h"
 #include "support/layer_frame.h"
 
@@ -53,7 +54,7 @@ protected:
         record_.detach(&record_);
         frame_.stop();
         g_app.window_list_head = nullptr;
-        script_playing = 0;
+        playing = 0;
         set_user_abort_latched(false);
     }
 
@@ -142,21 +143,21 @@ TEST_F(Dispatcher, DeferredWorkStartsAfterQuietTicksAndAUserEventStopsIt) {
 
 TEST_F(Dispatcher, KeysDuringPlaybackBeepExceptTheAbortKeys) {
     event_loop_state state{};
-    script_playing = 1;
+    playing = 1;
     uint32_t beeps = beep_count();
     MainDispatcher::Instance().DispatchEvent(event(key_down_event, 'x'), &state);
     EXPECT_EQ(beep_count(), beeps + 1);
-    EXPECT_EQ(script_playing, 1);
+    EXPECT_EQ(playing, 1);
     EXPECT_FALSE(user_abort_latched());
 
     event_record escape = event(key_down_event, 27);
     MainDispatcher::Instance().DispatchEvent(escape, &state);
     EXPECT_EQ(beep_count(), beeps + 1);
     EXPECT_TRUE(user_abort_latched());
-    EXPECT_EQ(script_playing, 0);
+    EXPECT_EQ(playing, 0);
 
     set_user_abort_latched(false);
-    script_playing = 1;
+    playing = 1;
     event_record command_period = event(key_down_event, '.');
     command_period.modifiers = command_key;
     MainDispatcher::Instance().DispatchEvent(command_period, &state);

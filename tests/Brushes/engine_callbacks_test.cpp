@@ -10,6 +10,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/Daubery/engine_records.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Controls/element_enable.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/Daubery/engine_records.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 
 namespace {
 

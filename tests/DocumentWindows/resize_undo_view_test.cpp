@@ -9,6 +9,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"

@@ -14,6 +14,7 @@
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "view_test_support.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "Effects/marquee_outline_flag.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Win32/win32.h"

@@ -16,6 +16,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"

@@ -8,6 +8,7 @@
 #include "AppShell/app_globals.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "support/engine_test_setup.h"
 #include "support/mosaic_tiles.h"
 

@@ -7,6 +7,7 @@
 
 #include "doc_fixture.h"
 #include "native_test_support.h"
+#include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
 
 #include "AppShell/app_globals.h"

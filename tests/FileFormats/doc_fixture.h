@@ -15,6 +15,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Pictures/picture_lifecycle.h"
 
 namespace doctest {
 

@@ -13,6 +13,7 @@
 #include "AppShell/app_globals.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_pixels.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Win32/win32.h"

@@ -10,6 +10,7 @@
 #include "AppShell/app_globals.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "doc_fixture.h"

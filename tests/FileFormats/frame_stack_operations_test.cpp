@@ -12,6 +12,7 @@
 #include "AppShell/ring_list.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"

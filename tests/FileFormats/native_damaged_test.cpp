@@ -11,6 +11,7 @@
 #include "FileFormats/image_record.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 #include "Selections/frisket.h"

@@ -7,6 +7,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/mask_channel.h"

@@ -10,6 +10,7 @@
 #include "FileFormats/native_reader.h"
 #include "FileFormats/native_writer.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "stream_fixture.h"
 
 namespace nativetest {

@@ -11,6 +11,7 @@
 #include "FileFormats/native_format.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_block.h"

@@ -10,6 +10,7 @@
 #include "AppShell/ring_list.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures_test_support.h"
+#include "Pictures/picture_lifecycle.h"
 #include "support/dither_ring_mark.h"
 
 #include "Color/layer_combine.h"

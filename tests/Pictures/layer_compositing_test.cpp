@@ -9,6 +9,7 @@
 #include "Color/layer_combine.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/mask_channel.h"

@@ -5,6 +5,7 @@
 #include "AppShell/app_globals.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"

@@ -10,7 +10,7 @@
 #include "Platform/Daubery/color_converter.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 
 using namespace pictest;
 

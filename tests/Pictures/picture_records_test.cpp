@@ -4,6 +4,7 @@
 #include "DocumentWindows/rulers_guides.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 using namespace pictest;

@@ -6,6 +6,7 @@
 
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 
 namespace pictest {
 

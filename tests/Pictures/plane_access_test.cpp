@@ -3,6 +3,7 @@
 #include "pictures_test_support.h"
 
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/plane_access.h"
 
 using namespace pictest;

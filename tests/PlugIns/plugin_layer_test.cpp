@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Pictures/picture_lifecycle.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
 #include "AppShell/ring_list.h"

@@ -6,6 +6,7 @@
 #include "DocumentWindows/layer_drag_offset.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "PlugIns/plugin_layer_updates.h"
 #include "WetMedia/layer_invalidation.h"
 #include "support/engine_test_setup.h"

@@ -7,10 +7,11 @@
 
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 #include "script_test_support.h"
 #include "undo_test_support.h"
 

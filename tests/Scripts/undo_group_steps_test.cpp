@@ -13,6 +13,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_grouping.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"

@@ -7,6 +7,7 @@
 
 #include "AppShell/app_globals.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"

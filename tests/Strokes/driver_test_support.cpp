@@ -11,6 +11,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/stroke_path.h"

@@ -10,13 +10,13 @@
 #include "Controls/alerts.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/Win32/win32.h"
-#include "Scripts/script_player.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
-#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_target.h"
 #include "driver_test_support.h"
 
 namespace {

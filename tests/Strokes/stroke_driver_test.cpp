@@ -15,6 +15,7 @@
 #include "Effects/stroke_services.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/pick_up_color.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/stroke_path.h"

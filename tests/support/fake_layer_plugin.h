@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 #include "PlugIns/plugin_layer.h"

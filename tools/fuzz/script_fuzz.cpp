@@ -23,6 +23,7 @@
 #include "Brushes/look_library.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_files.h"

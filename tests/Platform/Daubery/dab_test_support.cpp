@@ -6,6 +6,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/composite_sampling.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/Daubery/daubery.h"
