@@ -4,7 +4,11 @@
 #include "Pictures/picture.h"
 
 void setup_layer_float_combine(const picture* layer, bool flag) {
-    RIP_instance().float_combine_setup(layer->opacity, layer->channel_view != 0, layer->composite_method,
+    setup_layer_float_combine_with_view(layer, flag, layer->channel_view != 0);
+}
+
+void setup_layer_float_combine_with_view(const picture* layer, bool flag, bool channel_view) {
+    RIP_instance().float_combine_setup(layer->opacity, channel_view, layer->composite_method,
                                        layer->transparency_on != 0, layer->transparency_inverted != 0,
                                        layer->drawing_limited != 0, layer->limited_mode2 != 0, flag);
 }

@@ -7,6 +7,9 @@ struct picture;
 // IRIP::float_combine_setup with the layer's opacity, channel view, composite method, transparency
 // bytes, its two selection-limit bytes and flag (the destination has coverage of its own).
 void setup_layer_float_combine(const picture* layer, bool flag);
+// The same with the channel view given in place of the layer's own byte (compositors that combine a
+// layer as if its view were clear).
+void setup_layer_float_combine_with_view(const picture* layer, bool flag, bool channel_view);
 // Mixes two 0RGB colours by w (weight of b = w / 65536); top byte cleared.
 uint32_t blend_rgb(uint32_t a, uint32_t b, uint32_t w);
 // The same over all four channels.

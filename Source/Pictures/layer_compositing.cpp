@@ -12,6 +12,7 @@
 #include "Pictures/subpixel_sampling.h"
 #include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
@@ -126,14 +127,38 @@ void combine_into(const picture* source, uint32_t* dst, uint32_t* src, int count
     RIP_instance().GetFloatCombineProc()(dst, src, static_cast<short>(count));
 }
 
-// One pixel of a shape rendition at a canvas position, combined into *out.
-void column_of_rendition(picture* r, int row, int column, uint32_t* out) {
-    span_clip clip;
-    if (!clip_span(r, row, column, 1, clip)) return;
-    uint32_t* a = row_a();
-    image_of(r)->pb_get(static_cast<short>(row - r->origin_v), clip.layer_column, 1, a);
-    combine_into(r, out, a, 1);
+// The part of out a compositor fills: a block covering the canvas rectangle area, its rows one after
+// another in out. A column span is a block one pixel wide whose planes are read by column. Vector layers
+// draw only inside limit when one is given.
+struct composite_block {
+    Rect area;
+    uint32_t* out;
+    bool by_column = false;
+    const Rect* limit = nullptr;
+
+    int rows() const { return area.bottom - area.top; }
+    int row_length() const { return area.right - area.left; }
+    uint32_t* at(int row, int column) const {
+        return out + static_cast<std::ptrdiff_t>(row - area.top) * row_length() + (column - area.left);
+    }
+};
+
+composite_block row_block(int16_t row, int16_t column, int16_t count, uint32_t* out) {
+    return composite_block{
+        Rect{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)}, out};
 }
+
+composite_block column_block(int16_t row, int16_t column, int16_t count, uint32_t* out) {
+    return composite_block{
+        Rect{row, column, static_cast<int16_t>(row + count), static_cast<int16_t>(column + 1)}, out, true};
+}
+
+// How a pixel-kind layer is read before it is combined.
+struct pixel_reading {
+    bool masks = false;      // an active layer mask honoured, or the clean masked rendition taken instead
+    bool wet_paint = false;  // the layer's wet paint laid on its pixels
+    bool view_clear = false; // combined as if the layer's channel view were clear
+};
 
 // Whether fetch_layer_row would change the plane's pixels: wet paint still drying is laid on them.
 bool wet_paint_applies(const picture* p) {
@@ -142,111 +167,35 @@ bool wet_paint_applies(const picture* p) {
 
 // One layer over one row of out (a span starting at column); pixel kinds only. A row that needs no
 // change before it is combined (no mask, no wet paint) is combined straight from the plane's tiles.
-void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out, bool masks,
-                         bool wet = true) {
-    picture* src = masks ? composited_picture(layer) : layer;
+void composite_layer_row(picture* layer, int row, int column, int count, uint32_t* out,
+                         const pixel_reading& how) {
+    picture* src = how.masks ? composited_picture(layer) : layer;
     span_clip clip;
     if (!clip_span(src, row, column, count, clip)) return;
+    // A masked rendition standing in for the layer is combined with its own view.
+    const bool view = !(how.view_clear && src == layer) && src->channel_view != 0;
     const auto layer_row = static_cast<int16_t>(row - src->origin_v);
-    const bool masked = masks && src->layer_mask && src->layer_mask->active;
-    if (!masked && !(wet && wet_paint_applies(src))) {
-        setup_layer_float_combine(src, false);
+    const bool masked = how.masks && src->layer_mask && src->layer_mask->active;
+    const bool wet = how.wet_paint && wet_paint_applies(src);
+    if (!masked && !wet) {
+        setup_layer_float_combine_with_view(src, false, view);
         image_of(src)->pb_combine(layer_row, clip.layer_column, clip.count, out + clip.offset,
                                   RIP_instance().GetFloatCombineProc());
         return;
     }
     uint32_t* a = row_a();
-    fetch_layer_row(src, layer_row, clip.layer_column, clip.count, a);
+    if (wet)
+        fetch_layer_row(src, layer_row, clip.layer_column, clip.count, a);
+    else
+        image_of(src)->pb_get(layer_row, clip.layer_column, clip.count, a);
     if (masked) apply_layer_mask(src->layer_mask, row, clip.layer_column + src->origin_h, a, clip.count);
-    combine_into(src, out + clip.offset, a, clip.count);
+    setup_layer_float_combine_with_view(src, false, view);
+    RIP_instance().GetFloatCombineProc()(out + clip.offset, a, static_cast<short>(clip.count));
 }
 
-bool composited_kind(const picture* l) {
-    return l->kind != picture_kind_group;
-}
-
-bool is_shape(const picture* l) {
-    return l->kind == picture_kind_shape;
-}
-
-bool is_text(const picture* l) {
-    return l->kind == picture_kind_text;
-}
-
-// A text layer draws itself over a block of out (rows rows of row_length pixels covering the canvas
-// rectangle area), over the part of the block that its bounds (and limit, when given) cover.
-void composite_text_block(picture* l, const Rect& area, uint32_t* out, int rows, int row_length,
-                          const Rect* limit = nullptr) {
-    Rect part{std::max(area.top, l->bounds.top), std::max(area.left, l->bounds.left),
-              std::min(area.bottom, l->bounds.bottom), std::min(area.right, l->bounds.right)};
-    if (limit != nullptr)
-        part = Rect{std::max(part.top, limit->top), std::max(part.left, limit->left),
-                    std::min(part.bottom, limit->bottom), std::min(part.right, limit->right)};
-    if (part.top >= part.bottom || part.left >= part.right) return;
-    const float_affine to_block{1, 0, 0, 1, -static_cast<float>(area.left), -static_cast<float>(area.top)};
-    const Rect in_block{
-        static_cast<int16_t>(part.top - area.top), static_cast<int16_t>(part.left - area.left),
-        static_cast<int16_t>(part.bottom - area.top), static_cast<int16_t>(part.right - area.left)};
-    draw_text_layer_pixels(as_text(static_cast<layer_header*>(l))->block, to_block, out, rows, row_length,
-                           in_block);
-}
-
-// How a compositor takes a shape: from its renditions when it has them, or drawn from its outline.
-enum class shape_source { renditions_first, outline_only };
-
-// A shape's fill, then its stroke, over a block of out: rows rows of row_length pixels covering the
-// canvas rectangle area (a row span is one row, a column span a block one pixel wide).
-Rect intersect(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-                std::min(a.right, b.right)};
-}
-
-void composite_shape_block(picture* l, const Rect& area, uint32_t* out, int rows, int row_length,
-                           shape_source source, const Rect* limit = nullptr) {
-    shape_layer* shape = as_shape(l);
-    Rect clip = intersect(area, l->bounds);
-    if (limit) clip = intersect(clip, *limit);
-    if (clip.bottom <= clip.top || clip.right <= clip.left) return;
-    struct part {
-        picture* rendition;
-        uint32_t flag;
-        bool stroke;
-    } parts[] = {{shape->fill_rendition, shape_flag_filled, false},
-                 {shape->stroke_rendition, shape_flag_stroked, true}};
-    for (const part& p : parts) {
-        if (source == shape_source::renditions_first && p.rendition != nullptr) {
-            picture* r = p.rendition;
-            for (int y = clip.top; y < clip.bottom; ++y) {
-                uint32_t* row = out + static_cast<std::ptrdiff_t>(y - area.top) * row_length;
-                if (row_length == 1)
-                    column_of_rendition(r, y, area.left, row);
-                else
-                    composite_layer_row(r, y, clip.left, clip.right - clip.left,
-                                        row + (clip.left - area.left), false, false);
-            }
-        } else if (l->flags & p.flag) {
-            render_shape(shape, &clip, out, static_cast<int16_t>(rows), static_cast<int16_t>(row_length),
-                         &area, p.stroke);
-        }
-    }
-}
-
-bool shape_shown(const picture* l, bool vector_fast_path) {
-    return !vector_fast_path || (l->flags & layer_flag_from_pixels);
-}
-
-template <typename Fn> void walk_layers(canvas* c, picture* stop_layer, Fn fn) {
-    if (list_is_empty(&c->children)) return;
-    // Groups are returned too, so that a group can be the stop layer; they add nothing themselves.
-    for_each_layer_start(&c->children, 1);
-    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
-        if (l == stop_layer) break;
-        if (hidden(l) || !composited_kind(l)) continue;
-        fn(l);
-    }
-}
-
-void column_of_layer(picture* l, int row, int column, int count, uint32_t* out) {
+// One layer over a column span of out; pixel kinds only. Columns look at no masks, and lay wet paint
+// without the dry test that rows make.
+void column_of_layer(picture* l, int row, int column, int count, uint32_t* out, const pixel_reading& how) {
     if (column < l->bounds.left || column >= l->bounds.right) return;
     const int lc = column - l->origin_h;
     if (lc < 0 || lc >= l->width) return;
@@ -262,11 +211,131 @@ void column_of_layer(picture* l, int row, int column, int count, uint32_t* out) 
     const auto n = static_cast<short>(end - start);
     image_of(l)->pb_get_column(static_cast<short>(lr), static_cast<short>(lc), n, a);
     IPictureDatabase* wet = wet_paint_of(l);
-    if (l->wet_paint && wet) {
+    if (how.wet_paint && l->wet_paint && wet) {
         wet->pb_get_column(static_cast<short>(lr), static_cast<short>(lc), n, current_depth_row());
         l->wet_paint->ApplyWetPaintLayer(a, current_depth_row(), n, g_wet_paint_amount);
     }
-    combine_into(l, out + (start - row), a, n);
+    setup_layer_float_combine_with_view(l, false, !how.view_clear && l->channel_view != 0);
+    RIP_instance().GetFloatCombineProc()(out + (start - row), a, n);
+}
+
+// A pixel-kind layer over a block: row by row, or along its column.
+void composite_pixel_layer(picture* l, const composite_block& b, const pixel_reading& how) {
+    if (b.by_column) {
+        column_of_layer(l, b.area.top, b.area.left, b.rows(), b.out, how);
+        return;
+    }
+    for (int r = b.area.top; r < b.area.bottom; ++r)
+        composite_layer_row(l, r, b.area.left, b.row_length(), b.at(r, b.area.left), how);
+}
+
+// One pixel of a shape rendition at a canvas position, combined into *out.
+void column_of_rendition(picture* r, int row, int column, uint32_t* out) {
+    span_clip clip;
+    if (!clip_span(r, row, column, 1, clip)) return;
+    uint32_t* a = row_a();
+    image_of(r)->pb_get(static_cast<short>(row - r->origin_v), clip.layer_column, 1, a);
+    combine_into(r, out, a, 1);
+}
+
+bool is_shape(const picture* l) {
+    return l->kind == picture_kind_shape;
+}
+
+bool is_text(const picture* l) {
+    return l->kind == picture_kind_text;
+}
+
+// The part of a block that a vector layer's bounds cover, inside the block's limit; empty when none.
+Rect vector_part(const picture* l, const composite_block& b) {
+    Rect part = rect_intersection_of_edges(b.area, l->bounds);
+    if (b.limit != nullptr) part = rect_intersection_of_edges(part, *b.limit);
+    return part;
+}
+
+// A text layer draws itself over the part of the block its bounds cover.
+void composite_text_block(picture* l, const composite_block& b) {
+    const Rect part = vector_part(l, b);
+    if (rect_is_empty(part)) return;
+    const float_affine to_block{
+        1, 0, 0, 1, -static_cast<float>(b.area.left), -static_cast<float>(b.area.top)};
+    draw_text_layer_pixels(as_text(static_cast<layer_header*>(l))->block, to_block, b.out, b.rows(),
+                           b.row_length(), rect_offset(part, -b.area.left, -b.area.top));
+}
+
+// How a compositor takes a shape: from its renditions when it has them, or drawn from its outline.
+enum class shape_source { renditions_first, outline_only };
+
+// A shape's fill, then its stroke, over the part of the block its bounds cover.
+void composite_shape_block(picture* l, const composite_block& b, shape_source source) {
+    shape_layer* shape = as_shape(l);
+    Rect clip = vector_part(l, b);
+    if (rect_is_empty(clip)) return;
+    struct part {
+        picture* rendition;
+        uint32_t flag;
+        bool stroke;
+    } parts[] = {{shape->fill_rendition, shape_flag_filled, false},
+                 {shape->stroke_rendition, shape_flag_stroked, true}};
+    for (const part& p : parts) {
+        if (source == shape_source::renditions_first && p.rendition != nullptr) {
+            picture* r = p.rendition;
+            for (int y = clip.top; y < clip.bottom; ++y) {
+                if (b.by_column)
+                    column_of_rendition(r, y, b.area.left, b.at(y, b.area.left));
+                else
+                    composite_layer_row(r, y, clip.left, clip.right - clip.left, b.at(y, clip.left),
+                                        pixel_reading{});
+            }
+        } else if (l->flags & p.flag) {
+            render_shape(shape, &clip, b.out, static_cast<int16_t>(b.rows()),
+                         static_cast<int16_t>(b.row_length()), &b.area, p.stroke);
+        }
+    }
+}
+
+// The walk every compositor shares: the canvas's layers bottom to top up to stop_layer (not included),
+// hidden ones passed over, each handed to the action for its kind.
+template <typename Text, typename Shape, typename Pixels>
+void walk_layers(canvas* c, picture* stop_layer, Text&& text, Shape&& shape, Pixels&& pixels) {
+    if (list_is_empty(&c->children)) return;
+    // Groups are returned too, so that a group can be the stop layer; they add nothing themselves.
+    for_each_layer_start(&c->children, 1);
+    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
+        if (l == stop_layer) break;
+        if (hidden(l) || l->kind == picture_kind_group) continue;
+        if (is_text(l))
+            text(l);
+        else if (is_shape(l))
+            shape(l);
+        else
+            pixels(l);
+    }
+}
+
+// How a compositor takes the layers over its block.
+struct layer_pass {
+    picture* stop_layer = nullptr;   // the walk ends before it; null takes every layer
+    bool shapes_marked_only = false; // the vector fast path: shapes without flag 0x100 are left to the window
+    bool text_marked_only = false;   // the same for text
+    shape_source shapes = shape_source::renditions_first;
+    pixel_reading pixels;
+};
+
+bool vector_shown(const picture* l, bool marked_only) {
+    return !marked_only || (l->flags & layer_flag_from_pixels);
+}
+
+void composite_layers(canvas* c, const composite_block& b, const layer_pass& pass) {
+    walk_layers(
+        c, pass.stop_layer,
+        [&](picture* l) {
+            if (vector_shown(l, pass.text_marked_only)) composite_text_block(l, b);
+        },
+        [&](picture* l) {
+            if (vector_shown(l, pass.shapes_marked_only)) composite_shape_block(l, b, pass.shapes);
+        },
+        [&](picture* l) { composite_pixel_layer(l, b, pass.pixels); });
 }
 
 } // namespace
@@ -310,37 +379,19 @@ void composite_canvas_row(canvas* c, int16_t row, int16_t column, int16_t count,
     if (c == nullptr || count <= 0) return;
     fetch_canvas_row(c, row, column, count, out);
     if (!buffers_ready()) return;
-    const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
-    walk_layers(c, nullptr, [&](picture* l) {
-        if (is_text(l)) {
-            if (shape_shown(l, vector_fast_path)) composite_text_block(l, area, out, 1, count);
-        } else if (!is_shape(l)) {
-            composite_layer_row(l, row, column, count, out, true);
-        } else if (shape_shown(l, vector_fast_path)) {
-            composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
-        }
-    });
+    composite_layers(c, row_block(row, column, count, out),
+                     layer_pass{.shapes_marked_only = vector_fast_path,
+                                .text_marked_only = vector_fast_path,
+                                .pixels = {.masks = true, .wet_paint = true}});
     shade_composite_row(c, nullptr, row, column, count, out);
 }
 
 void composite_layers_over_row(canvas* c, int16_t row, int16_t column, int16_t count, uint32_t* out,
                                bool clear_channel_view) {
     if (c == nullptr || count <= 0 || !buffers_ready()) return;
-    const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
-    walk_layers(c, nullptr, [&](picture* l) {
-        if (is_shape(l)) {
-            composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
-            return;
-        }
-        if (is_text(l)) {
-            composite_text_block(l, area, out, 1, count);
-            return;
-        }
-        const uint8_t view = l->channel_view;
-        if (clear_channel_view) l->channel_view = 0;
-        composite_layer_row(l, row, column, count, out, true);
-        l->channel_view = view;
-    });
+    composite_layers(
+        c, row_block(row, column, count, out),
+        layer_pass{.pixels = {.masks = true, .wet_paint = true, .view_clear = clear_channel_view}});
 }
 
 uint32_t* composite_row_buffer() {
@@ -390,21 +441,17 @@ void composite_canvas_column(canvas* c, int16_t row, int16_t column, int16_t cou
     if (c == nullptr || count <= 0 || !buffers_ready()) return;
     image_of(c)->pb_get_column(row, column, count, out);
     IPictureDatabase* wet = wet_paint_of(c);
-    // No dry test, unlike fetch_canvas_row: drying lays the paint into the image, so an all-dry wet plane
-    // adds nothing and the test there only spares the read.
+    // No dry test, here or in the other forms that read the wet plane themselves: drying lays the paint
+    // into the image, so an all-dry wet plane adds nothing, and the test in fetch_canvas_row only spares
+    // the read.
     if (c->wet_paint && wet) {
         wet->pb_get_column(row, column, count, current_depth_row());
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
     }
-    const Rect area{row, column, static_cast<int16_t>(row + count), static_cast<int16_t>(column + 1)};
-    walk_layers(c, nullptr, [&](picture* l) {
-        if (is_text(l))
-            composite_text_block(l, area, out, count, 1);
-        else if (!is_shape(l))
-            column_of_layer(l, row, column, count, out);
-        else if (shape_shown(l, vector_fast_path))
-            composite_shape_block(l, area, out, count, 1, shape_source::renditions_first);
-    });
+    // Only shapes follow the fast path here: nothing draws text as vectors over a column, so a column
+    // always carries its text.
+    composite_layers(c, column_block(row, column, count, out),
+                     layer_pass{.shapes_marked_only = vector_fast_path, .pixels = {.wet_paint = true}});
     shade_composite_column(c, nullptr, row, column, count, out);
 }
 
@@ -417,15 +464,8 @@ void composite_row_below_layer(canvas* c, picture* stop_layer, int16_t row, int1
         wet->pb_get_extended(row, column, count, current_depth_row());
         c->wet_paint->ApplyWetPaint(out, current_depth_row(), count, g_wet_paint_amount);
     }
-    const Rect area{row, column, static_cast<int16_t>(row + 1), static_cast<int16_t>(column + count)};
-    walk_layers(c, stop_layer, [&](picture* l) {
-        if (is_shape(l))
-            composite_shape_block(l, area, out, 1, count, shape_source::renditions_first);
-        else if (is_text(l))
-            composite_text_block(l, area, out, 1, count);
-        else
-            composite_layer_row(l, row, column, count, out, false, true); // wet paint as in rows
-    });
+    composite_layers(c, row_block(row, column, count, out),
+                     layer_pass{.stop_layer = stop_layer, .pixels = {.wet_paint = true}});
     shade_composite_row(c, stop_layer, row, column, count, out);
 }
 
@@ -445,15 +485,8 @@ void composite_column_below_layer(canvas* c, picture* stop_layer, int16_t row, i
                                         g_wet_paint_amount);
         }
     }
-    const Rect area{row, column, static_cast<int16_t>(row + count), static_cast<int16_t>(column + 1)};
-    walk_layers(c, stop_layer, [&](picture* l) {
-        if (is_shape(l))
-            composite_shape_block(l, area, out, count, 1, shape_source::renditions_first);
-        else if (is_text(l))
-            composite_text_block(l, area, out, count, 1);
-        else
-            column_of_layer(l, row, column, count, out);
-    });
+    composite_layers(c, column_block(row, column, count, out),
+                     layer_pass{.stop_layer = stop_layer, .pixels = {.wet_paint = true}});
     // Lit by the depth below stop_layer only, as the row form is: layers above it change nothing here.
     shade_composite_column(c, stop_layer, row, column, count, out);
 }
@@ -462,26 +495,13 @@ void composite_canvas_rect(canvas* c, uint32_t* out, int16_t rows, int16_t count
     if (c == nullptr || rect == nullptr || rows <= 0 || count <= 0 || !buffers_ready()) return;
     for (int i = 0; i < rows; ++i)
         fetch_canvas_row(c, static_cast<int16_t>(rect->top + i), rect->left, count, out + i * count);
-    walk_layers(c, nullptr, [&](picture* l) {
-        const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
-                        static_cast<int16_t>(rect->left + count)};
-        if (is_shape(l)) {
-            composite_shape_block(l, area, out, rows, count, shape_source::outline_only);
-            return;
-        }
-        if (is_text(l)) {
-            composite_text_block(l, area, out, rows, count);
-            return;
-        }
-        const int top = std::max<int>(rect->top, l->bounds.top);
-        const int bottom = std::min<int>(rect->top + rows, l->bounds.bottom);
-        // The channel view of a pixel layer counts as clear here.
-        const uint8_t view = l->channel_view;
-        l->channel_view = 0;
-        for (int r = top; r < bottom; ++r)
-            composite_layer_row(l, r, rect->left, count, out + (r - rect->top) * count, true);
-        l->channel_view = view;
-    });
+    const composite_block block{Rect{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
+                                     static_cast<int16_t>(rect->left + count)},
+                                out};
+    // Shapes are drawn from their outlines, and the channel view of a pixel layer counts as clear here.
+    composite_layers(c, block,
+                     layer_pass{.shapes = shape_source::outline_only,
+                                .pixels = {.masks = true, .wet_paint = true, .view_clear = true}});
     for (int i = 0; i < rows; ++i)
         shade_composite_row(c, nullptr, static_cast<int16_t>(rect->top + i), rect->left, count,
                             out + i * count);
@@ -509,21 +529,16 @@ void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t coun
                                 out_at(cy, left));
     }
     const auto* channel = static_cast<const channel_entry*>(c->current_channel);
-    walk_layers(c, nullptr, [&](picture* l) {
-        const Rect area{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
-                        static_cast<int16_t>(rect->left + count)};
-        const Rect inside{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-                          static_cast<int16_t>(right)};
-        // Vector layers are drawn only over the part inside the canvas; the rest of out holds the
-        // outside colour.
-        if (is_shape(l)) {
-            composite_shape_block(l, area, out, rows, count, shape_source::outline_only, &inside);
-            return;
-        }
-        if (is_text(l)) {
-            composite_text_block(l, area, out, rows, count, &inside);
-            return;
-        }
+    // Vector layers are drawn only over the part inside the canvas; the rest of out holds the outside
+    // colour.
+    const Rect inside{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                      static_cast<int16_t>(right)};
+    const composite_block block{Rect{rect->top, rect->left, static_cast<int16_t>(rect->top + rows),
+                                     static_cast<int16_t>(rect->left + count)},
+                                out, false, &inside};
+    auto text = [&](picture* l) { composite_text_block(l, block); };
+    auto shape = [&](picture* l) { composite_shape_block(l, block, shape_source::outline_only); };
+    walk_layers(c, nullptr, text, shape, [&](picture* l) {
         uint32_t* a = row_a();
         if (l == preview_layer && preview && whole_layer && is_pixel_layer_kind(l->kind)) {
             // The preview holds the layer's whole plane.
@@ -586,15 +601,22 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
     }
     int32_t cx[4], cy[4], gx, gy;
     neighbourhood_coords(c, x, y, nullptr, 0, cx, cy, &gx, &gy);
-    walk_layers(c, stop_layer, [&](picture* l) {
-        if (x < (static_cast<int32_t>(l->bounds.left) << 16) ||
-            x >= (static_cast<int32_t>(l->bounds.right) << 16) ||
-            y < (static_cast<int32_t>(l->bounds.top) << 16) ||
-            y >= (static_cast<int32_t>(l->bounds.bottom) << 16))
-            return;
-        uint32_t lt[2], lb[2];
-        if (is_text(l)) return; // text has no plane to sample
-        if (is_shape(l)) {
+    auto holds_point = [&](const picture* l) {
+        return x >= (static_cast<int32_t>(l->bounds.left) << 16) &&
+               x < (static_cast<int32_t>(l->bounds.right) << 16) &&
+               y >= (static_cast<int32_t>(l->bounds.top) << 16) &&
+               y < (static_cast<int32_t>(l->bounds.bottom) << 16);
+    };
+    auto combine_pairs = [&](const picture* l, uint32_t* lt, uint32_t* lb) {
+        setup_layer_float_combine(l, false);
+        combine_proc proc = RIP_instance().GetFloatCombineProc();
+        proc(top_pair, lt, 2);
+        proc(bottom_pair, lb, 2);
+    };
+    walk_layers(
+        c, stop_layer, [](picture*) {}, // text has no plane to sample
+        [&](picture* l) {
+            if (!holds_point(l)) return;
             // Shapes are sampled from their renditions, made anew when one that is needed is missing.
             shape_layer* s = as_shape(l);
             const bool filled = (l->flags & shape_flag_filled) != 0;
@@ -605,18 +627,17 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
                 return;
             for (picture* r : {s->fill_rendition, s->stroke_rendition}) {
                 if (r == nullptr) continue;
+                uint32_t lt[2], lb[2];
                 fetch_layer_pairs_at(r, cx, cy, lt, lb, false);
-                combine_into(r, top_pair, lt, 2);
-                combine_into(r, bottom_pair, lb, 2);
+                combine_pairs(r, lt, lb);
             }
-            return;
-        }
-        fetch_layer_pairs_at(l, cx, cy, lt, lb, true);
-        setup_layer_float_combine(l, false);
-        combine_proc proc = RIP_instance().GetFloatCombineProc();
-        proc(top_pair, lt, 2);
-        proc(bottom_pair, lb, 2);
-    });
+        },
+        [&](picture* l) {
+            if (!holds_point(l)) return;
+            uint32_t lt[2], lb[2];
+            fetch_layer_pairs_at(l, cx, cy, lt, lb, true);
+            combine_pairs(l, lt, lb);
+        });
 }
 
 bool layer_needs_pixel_compositing(const picture* layer) {
