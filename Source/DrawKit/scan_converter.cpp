@@ -51,6 +51,12 @@ void add_wrapping(int32_t& cell, int64_t value) {
     cell = int32_t(uint32_t(cell) + uint32_t(value));
 }
 
+// Positions step in 32 bits as they always have; a slope too steep for its 16.16 quotient wraps instead
+// of stopping the program.
+int32_t add32(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+
 int32_t column_of(int32_t x) {
     return x >> 15;
 }
@@ -170,7 +176,7 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         const int32_t w = fixed_quotient(dx, dy);
         e->x_step = w >> 1;
         const int64_t down = int64_t(start_row) * kCell - y0;
-        e->current_x = x0 + int32_t(round_shift16(int64_t(w & ~1) * 2 * down) >> 1);
+        e->current_x = add32(x0, int32_t(round_shift16(int64_t(w & ~1) * 2 * down) >> 1));
     }
     e->y_step = dx == 0 ? 0 : fixed_quotient(dy, dx) >> 1;
 
@@ -247,7 +253,7 @@ bool CScanConverter::NextRow(int32_t& row) {
     for (int32_t c = dirty_first; c < dirty_end; ++c)
         add_wrapping(cells[uint32_t(c)], cells[uint32_t(c)]);
     for (int32_t i = active_list; i != kNoScanEdge; i = all[i].next)
-        all[i].current_x += all[i].x_step;
+        all[i].current_x = add32(all[i].current_x, all[i].x_step);
 
     row = current_row;
     ++current_row;
@@ -324,7 +330,7 @@ void CScanConverter::AddEdgeCoverage(const ScanEdge& e) {
     const bool starts_here = (e.kind & 1) != 0;
     const bool ends_here = (e.kind & 2) != 0;
     const int32_t px = starts_here ? e.top_x : e.current_x;
-    const int32_t qx = ends_here ? e.bottom_x : e.current_x + e.x_step;
+    const int32_t qx = ends_here ? e.bottom_x : add32(e.current_x, e.x_step);
     const int64_t yP = starts_here ? fraction_of(e.top_y) : 0;
     const int64_t yQ = ends_here ? fraction_of(e.bottom_y) : 0;
     const int32_t cP = column_of(px), cQ = column_of(qx);

@@ -429,6 +429,28 @@ TEST(ScanConverter, DrawingBegunAgainWithoutRenderingLeavesNoTrace) {
     expect_only_pixel_1_1(render(*sc, 1, 8, 8, {rect(1, 1, 2, 2)}));
 }
 
+// Input no caller should give still leaves the program running: a slope too steep for its 16.16 quotient,
+// and a pile of same-signed edges in one cell, wrap in 32 bits.
+TEST(ScanConverter, ExtremeInputWrapsInsteadOfStopping) {
+    auto sc = make_converter();
+    Canvas canvas;
+    canvas.w = canvas.h = 4;
+    canvas.coverage.assign(16, 0);
+    ASSERT_TRUE(sc->Begin(1, 4, 4));
+    // Nearly 65536 pixels across in just under two rows, starting above the target.
+    EXPECT_TRUE(sc->AddLine(INT32_MAX, -131068, INT32_MIN, 2));
+    EXPECT_TRUE(sc->AddLine(INT32_MIN, 2, INT32_MAX, -131068));
+    EXPECT_TRUE(sc->Render(&canvas, collect_span));
+    EXPECT_TRUE(canvas.in_bounds);
+
+    ASSERT_TRUE(sc->Begin(1, 2, 2));
+    for (int32_t i = 0; i < 70000; ++i) ASSERT_TRUE(sc->AddLine(0, 0, kOne, 0));
+    canvas.w = canvas.h = 2;
+    canvas.coverage.assign(4, 0);
+    EXPECT_TRUE(sc->Render(&canvas, collect_span));
+    EXPECT_TRUE(canvas.in_bounds);
+}
+
 // A polygon of n edges around a circle, clockwise on the screen.
 Contour circle(int32_t n, double cx, double cy, double r) {
     Contour c;
