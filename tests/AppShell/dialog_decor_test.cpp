@@ -4,6 +4,7 @@
 
 #include "AppShell/dialog_decor.h"
 #include "AppShell/pstring_utils.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 
 namespace {
@@ -13,7 +14,7 @@ TEST(TruncateToWidth, TextThatFitsIsLeftAlone) {
     pstring_from_cstring(text, "Paper");
     int16_t width = get_pstring_width(text);
     EXPECT_FALSE(truncate_pstring_to_width(text, width));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Paper");
+    EXPECT_EQ(pstring_text(text), "Paper");
 }
 
 TEST(TruncateToWidth, LongTextIsCutWithAnEllipsis) {

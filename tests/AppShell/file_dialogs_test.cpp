@@ -9,6 +9,7 @@
 #include "AppShell/pstring_utils.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(FolderLocations, PathToLocationAndBack) {
     EXPECT_NE(location.negated_volume, 0);
     unsigned char back[256];
     location_to_folder_path(&location, back);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), folder + "/");
+    EXPECT_EQ(pstring_text(back), folder + "/");
 
     pstring_from_cstring(path, "");
     EXPECT_EQ(folder_path_to_location(&location, path), 0);
@@ -96,7 +97,7 @@ TEST(VersionText, IsThreeZeroZeroAndABlank) {
     unsigned char* text = make_version_text();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text[0], 6);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "3.0.0 ");
+    EXPECT_EQ(pstring_text(text), "3.0.0 ");
     free_ptr(reinterpret_cast<Ptr>(text));
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "Controls/choose_or_create_file.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/pstring.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(ChooseOrCreateFile, ChoosesMakesOrGivesUp) {
         FSSpec spec{};
         ASSERT_EQ(choose_or_create_file(P("Library"), type, creator, &spec), r.chosen);
         if (!r.chosen) continue;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), r.name);
+        EXPECT_EQ(pstring_text(spec.name), r.name);
         std::string path;
         ASSERT_TRUE(fsspec_to_path(spec, path));
         EXPECT_EQ(path, dir + "/" + r.name);

@@ -18,6 +18,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/file_commands.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
@@ -195,7 +196,7 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     ASSERT_GE(id, 0);
     ASSERT_TRUE(play(id));
     EXPECT_TRUE(std::filesystem::exists(dir + "/Played.RIF"));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(current->file_name + 1), current->file_name[0]),
+    EXPECT_EQ(pstring_text(current->file_name),
               "Played.RIF");
     EXPECT_TRUE(canvas_save_uncompressed(current));
 
@@ -229,7 +230,7 @@ TEST_F(FileCommands, PlayingSaveAsWithANameTooLongWritesNothing) {
     std::ofstream(dir + "/" + cut) << "an unrelated file";
 
     EXPECT_FALSE(play(compile("save_as \"" + dir + "/" + long_name + "\" type 1 flags 2\n")));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(current->file_name + 1), current->file_name[0]),
+    EXPECT_EQ(pstring_text(current->file_name),
               "Start.rif");
     std::ifstream in(dir + "/" + cut);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),

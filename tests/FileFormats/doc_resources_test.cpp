@@ -8,6 +8,7 @@
 
 #include "DocumentWindows/rulers_guides.h"
 #include "Effects/annotations.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
 #include "FileFormats/document_resources.h"
@@ -91,10 +92,10 @@ TEST_F(DocumentResources, EveryResourceRoundTrips) {
     uint8_t name[256];
     Handle pcol = find_record_resource(r, four_cc("PCOL"), 0, name, nullptr);
     ASSERT_NE(pcol, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Paper Color");
+    EXPECT_EQ(pstring_text(name), "Paper Color");
     free_handle(pcol);
     free_handle(find_record_resource(r, four_cc("NOTE"), 0, name, nullptr));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Note Text");
+    EXPECT_EQ(pstring_text(name), "Note Text");
 
     canvas_holder target(make_canvas(20, 30));
     canvas* t = target.c;
@@ -305,7 +306,7 @@ TEST_F(DocumentResources, AnnotationsTravelAsFortyByteRecordsInOrder) {
     uint8_t name[256];
     Handle raw = find_record_resource(r, fcc("ANNO"), 0, name, nullptr);
     ASSERT_NE(raw, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Annotations");
+    EXPECT_EQ(pstring_text(name), "Annotations");
     EXPECT_EQ(get_handle_size(raw), 80);
     free_handle(raw);
 

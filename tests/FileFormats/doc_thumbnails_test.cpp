@@ -10,6 +10,7 @@
 #include "FileFormats/reduced_rendering.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 using namespace doctest;
@@ -59,7 +60,7 @@ class FolderThumbnails : public ::testing::Test {
     int16_t count_pictures() {
         unsigned char name[256];
         thumbnail_file_name(name);
-        std::string path = folder + "/" + std::string(reinterpret_cast<char*>(name + 1), name[0]);
+        std::string path = folder + "/" + pstring_text(name);
         int16_t ref = open_resource_file_path(path, fsRdPerm);
         if (ref == -1) return -1;
         int16_t n = count_current_file_resources(four_cc("PICT"));

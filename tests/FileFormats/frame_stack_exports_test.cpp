@@ -12,6 +12,7 @@
 #include "FileFormats/frame_stack_playback.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
 #include "frame_stack_fixture.h"
 #include "native_test_support.h"
@@ -109,7 +110,7 @@ TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
                     << "cell " << cell << " at " << x << ", " << y;
     }
     ASSERT_NE(nozzle->note, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(nozzle->note + 1), nozzle->note[0]),
+    EXPECT_EQ(pstring_text(nozzle->note),
               "image hose 3 items (height 12, width 16)");
     EXPECT_EQ(nozzle->paper_color, 0xFFFFFFFFu);
     EXPECT_EQ(nozzle->thumbnails_dirty, 1);

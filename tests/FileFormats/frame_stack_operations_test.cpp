@@ -16,6 +16,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_steps.h"
 #include "doc_fixture.h"
@@ -377,7 +378,7 @@ TEST(FrameStackNames, NumbersCountUpWithinTheirWidth) {
         name[0] = uint8_t(std::strlen(r.name));
         std::memcpy(name + 1, r.name, name[0]);
         EXPECT_EQ(increment_file_number(name), r.carried) << r.name;
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), r.next) << r.name;
+        EXPECT_EQ(pstring_text(name), r.next) << r.name;
     }
     struct room {
         const char* name;

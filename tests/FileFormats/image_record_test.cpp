@@ -5,6 +5,7 @@
 #include "FileFormats/image_record.h"
 #include "FileFormats/row_coding.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "stream_fixture.h"
 
 namespace {
@@ -188,7 +189,7 @@ class ImageRecords : public StreamFixture {
                 Handle h = find_record_resource(r, c.type, c.id, name, &position);
                 ASSERT_NE(h, nullptr);
                 EXPECT_EQ(Bytes(*h, *h + get_handle_size(h)), c.data);
-                EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.name);
+                EXPECT_EQ(pstring_text(name), c.name);
                 EXPECT_GT(position, base);
                 free_handle(h);
             }

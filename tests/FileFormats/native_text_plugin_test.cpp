@@ -13,6 +13,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_block.h"
 #include "Text/text_block.h"
@@ -308,7 +309,7 @@ TEST_F(NativePluginLayers, PluginLayersComeBackWithTheirBlockFlagsAndPixels) {
         EXPECT_EQ(q->bounds.top, 3);
         EXPECT_EQ(q->bounds.right, 24);
         EXPECT_EQ(q->opacity, 0x8000);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(q->name + 1), q->name[0]), "Plugs");
+        EXPECT_EQ(pstring_text(q->name), "Plugs");
         uint32_t got[20], want[20];
         slot_database(q->image_plane)->pb_get(9, 0, 20, got);
         slot_database(p->image_plane)->pb_get(9, 0, 20, want);

@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_pstring.h"
+
 namespace riptest {
 namespace {
 
@@ -56,7 +58,7 @@ class ScopedFileSizeLimit {
 
 std::vector<std::string> reported;
 void record_error(short code, unsigned char* text) {
-    reported.push_back(std::to_string(code) + ":" + std::string(reinterpret_cast<char*>(text + 1), text[0]));
+    reported.push_back(std::to_string(code) + ":" + pstring_text(text));
 }
 
 int memory_requests = 0;

@@ -15,6 +15,7 @@
 #include "Pictures/layer_names.h"
 #include "Pictures/layer_selection.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -312,7 +313,7 @@ TEST(LayerNames, NumberOnePastTheLargestOfTheSamePattern) {
         std::memcpy(base + 1, r.base, base[0]);
         unsigned char out[36] = {3, 'o', 'l', 'd'};
         make_layer_name(r.with_canvas ? h.c : nullptr, base, out);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), r.expected ? r.expected : "old")
+        EXPECT_EQ(pstring_text(out), r.expected ? r.expected : "old")
             << r.base;
     }
 }

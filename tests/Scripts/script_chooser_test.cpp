@@ -9,6 +9,7 @@
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "AppShell/current_script_library.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
@@ -44,7 +45,7 @@ class ScriptChooser : public ScriptLibraryTest {
             queue_dialog_hit(h);
     }
     static std::string name_of(const script_choice& c) {
-        return std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]);
+        return pstring_text(c.name);
     }
     bool has_resource(const char* type, int16_t id) {
         const int16_t saved = get_current_resource_file();

@@ -7,6 +7,7 @@
 
 #include "Controls/progress_display.h"
 #include "Platform/DAR32_14/dar_dates.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_text_scanner.h"
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
@@ -100,9 +101,9 @@ TEST(LayerDates, DateTextsReadBack) {
     }
     Str255 time;
     format_time(seconds, false, time);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(time + 1), time[0]), "8:05");
+    EXPECT_EQ(pstring_text(time), "8:05");
     format_time(seconds + 9, true, time);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(time + 1), time[0]), "8:05:09");
+    EXPECT_EQ(pstring_text(time), "8:05:09");
     for (const char* bad : {"24:00", "7:60", "7", ":30", "x"}) {
         DateTimeRec out{};
         int32_t used = 0;
@@ -117,7 +118,7 @@ TEST_F(ScriptDates, PrintedDateTimeParsesBack) {
     DateTimeRec when{2026, 12, 17, 10, 45, 30, 5};
     Str255 text;
     format_date_time_text(&when, text);
-    const std::string printed(reinterpret_cast<char*>(text + 1), text[0]);
+    const std::string printed = pstring_text(text);
     EXPECT_EQ(printed, "date Thursday, December 17, 2026 time 10:45");
     std::string line = line_of(printed);
     char* cursor = line.data();

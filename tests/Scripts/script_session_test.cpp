@@ -2,6 +2,7 @@
 
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(ScriptSessions, LongRecordingsAreCutIntoChunks) {
     Str255 name{};
     script_session* s = open_session(session_kind_resource_chain, 0, chain_kind_script, name);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Long");
+    EXPECT_EQ(pstring_text(name), "Long");
     Bytes all;
     uint8_t buffer[3000];
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/text_script_compile.h"
 
 namespace {
@@ -63,7 +64,7 @@ bool label_handler(int16_t mode, script_session* session, script_token* token, v
     unsigned char text[257];
     if (session_get_pstring(session, text)) return false;
     if (token->length != 8 + pstring_payload_size(text[0])) return false;
-    std::string line = "label \"" + std::string(reinterpret_cast<char*>(text + 1), text[0]) + "\"\n";
+    std::string line = "label \"" + pstring_text(text) + "\"\n";
     if (mode == script_mode_print) print_script_line(line.c_str());
     if (mode == script_mode_execute) g_executed.push_back(line);
     return true;

@@ -10,6 +10,7 @@
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
 
@@ -109,7 +110,7 @@ TEST(FrisketBlocks, NamesAreStoredWordReversedAndReadInOrder) {
 
     frisket* back = read_frisket_block(block.h);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(back->name + 1), back->name[0]), "Tulip");
+    EXPECT_EQ(pstring_text(back->name), "Tulip");
     EXPECT_EQ(back->opacity, 0x8000);
     EXPECT_EQ(back->feather_radius, 3 << 16);
     EXPECT_EQ(back->grouplevel, -2);
@@ -183,7 +184,7 @@ TEST(FrisketBlocks, OlderRecordsTakeTheDefaultName) {
     EXPECT_EQ(f->point_count, 3);
     EXPECT_EQ(f->opacity, 0);
     EXPECT_EQ(f->cpoint_count, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(f->name + 1), f->name[0]), "Path");
+    EXPECT_EQ(pstring_text(f->name), "Path");
 }
 
 TEST(FrisketBlocks, DamagedBlocksAreRefusedWithoutReadingPastThem) {

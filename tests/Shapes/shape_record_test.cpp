@@ -9,6 +9,7 @@
 
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
@@ -109,7 +110,7 @@ TEST(ShapeRecords, HeaderAndPointsAreBigEndianAndReadBackEqual) {
     EXPECT_EQ(back.s->bounds.top, s.s->bounds.top);
     EXPECT_EQ(back.s->bounds.right, s.s->bounds.right);
     EXPECT_EQ(back.s->origin_h, s.s->bounds.left);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(back.s->name + 1), back.s->name[0]), "Shape");
+    EXPECT_EQ(pstring_text(back.s->name), "Shape");
 }
 
 TEST(ShapeRecords, NotesAreLengthPrefixedAndPaddedToEven) {
@@ -129,7 +130,7 @@ TEST(ShapeRecords, NotesAreLengthPrefixedAndPaddedToEven) {
         shape_holder back(read_shape_entry(out.data(), out.size(), &at));
         ASSERT_NE(back.s, nullptr);
         if (c.note)
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(back.s->note + 1), back.s->note[0]), c.note);
+            EXPECT_EQ(pstring_text(back.s->note), c.note);
         else
             EXPECT_EQ(back.s->note, nullptr);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 extern char** environ;
@@ -46,7 +47,7 @@ int compile(const std::string& dir, const std::string& source, const std::string
 std::string item(int16_t list, int16_t index) {
     Str255 s;
     get_indexed_pstring(s, list, index);
-    return std::string(reinterpret_cast<char*>(s + 1), s[0]);
+    return pstring_text(s);
 }
 
 std::vector<uint8_t> bytes_of(Handle h) {

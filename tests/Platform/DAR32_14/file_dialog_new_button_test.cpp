@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/pstring.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(FileDialogNewButton, OnlyTheDialogWithTheButtonPassesItOn) {
     show_open_or_new_dialog({80, 100}, P("Library"), 1, types, &reply);
     EXPECT_EQ(reply.good, 1);
     EXPECT_EQ(reply.flag, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.name + 1), reply.name[0]), "There.lib");
+    EXPECT_EQ(pstring_text(reply.name), "There.lib");
     show_open_or_new_dialog({80, 100}, P("Library"), 1, types, &reply); // nothing prepared: Cancel
     EXPECT_EQ(reply.good, 0);
     EXPECT_EQ(reply.flag, 0);

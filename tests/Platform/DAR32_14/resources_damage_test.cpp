@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resource_format.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(ResourceDamageTest, TheGoodFileOpens) {
     ASSERT_GT(ref, 0);
     Str255 s;
     get_indexed_pstring(s, 1, 1);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "hi");
+    EXPECT_EQ(pstring_text(s), "hi");
     close_resource_file(ref);
 }
 
@@ -119,13 +120,13 @@ TEST_F(ResourceDamageTest, FormatVersionOneFixtureOpens) {
     ASSERT_GT(ref, 0);
     Str255 s;
     get_indexed_pstring(s, 128, 2);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(s + 1), s[0]), "beta");
+    EXPECT_EQ(pstring_text(s), "beta");
     Handle h = get_resource(four_cc("DATA"), -7);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(bytes_of(h), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
     Str255 name;
     get_resource_info(h, nullptr, nullptr, name);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "seven");
+    EXPECT_EQ(pstring_text(name), "seven");
     close_resource_file(ref);
 }
 

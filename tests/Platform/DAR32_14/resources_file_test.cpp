@@ -9,6 +9,7 @@
 
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resource_format.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(ResourceFileTest, StringListsAreReadByIndex) {
     Str255 loaded;
     get_indexed_pstring(loaded, 3, 3);
     set_resource_load(true);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(loaded + 1), loaded[0]), "three");
+    EXPECT_EQ(pstring_text(loaded), "three");
     struct Case {
         int16_t list, index;
         std::string want;
@@ -260,7 +261,7 @@ TEST_F(ResourceFileTest, StringListsAreReadByIndex) {
         Str255 out;
         out[0] = 99;
         get_indexed_pstring(out, c.list, c.index);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), c.want) << c.list << "," << c.index;
+        EXPECT_EQ(pstring_text(out), c.want) << c.list << "," << c.index;
     }
     Handle intl = get_intl_resource(0);
     ASSERT_NE(intl, nullptr);

@@ -2,6 +2,7 @@
 
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 #include <vector>
 
@@ -212,7 +213,7 @@ TEST_F(WindowsTest, TitlesAndUserData) {
                                            "Picture";
     set_window_title(w, renamed);
     get_window_title(w, title);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Picture");
+    EXPECT_EQ(pstring_text(title), "Picture");
     int record = 0;
     set_window_user_data(w, &record);
     EXPECT_EQ(get_window_user_data(w), &record);
