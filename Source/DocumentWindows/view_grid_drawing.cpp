@@ -36,7 +36,7 @@ void draw_grid_into_buffer(const canvas* c, uint32_t* buffer, const Rect& window
     const int32_t width = window.right - window.left, height = window.bottom - window.top;
     if (!c || !buffer || width <= 0 || height <= 0) return;
     CPixmap map;
-    map.ViewBuffer(buffer, width, height, 32);
+    map.DescribePixels(buffer, width, height, 32);
     LongRect clip{0, 0, width, height};
     grid_band band{c, {}, window};
     float_buffer_init(&band.drawer);

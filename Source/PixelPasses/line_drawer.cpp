@@ -19,10 +19,7 @@ struct axes {
 };
 
 uint32_t* pixel_at(const CPixmap& map, int32_t row, int32_t column) {
-    const int32_t y = map.top_down ? row : row + 1 - map.height;
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(map.data) +
-                                       static_cast<intptr_t>(y) * map.row_step) +
-           column;
+    return reinterpret_cast<uint32_t*>(map.Row(row)) + column;
 }
 
 // The coverage of a row or column shared with the neighbouring segment: cov f / (1 - cov (1 - f)), so

@@ -19,7 +19,7 @@ void draw_part(text_block* b, const float_affine& m, uint32_t* pixels, int32_t h
     if (b == nullptr || b->placement == nullptr || pixels == nullptr) return;
     if (b->opacity <= kInvisible) return;
     CPixmap destination;
-    destination.ViewBuffer(pixels, w, std::abs(h), 32);
+    destination.DescribePixels(pixels, w, std::abs(h), 32);
     const LongRect r{area.left, area.top, area.right, area.bottom};
     CTextPlacement* p = b->placement;
     p->PrepareDrawing();
@@ -67,8 +67,8 @@ void text_coverage_at(text_block* b, const float_affine& m, uint8_t& text_covera
     if (!(b->opacity > kInvisible || b->shadow_opacity > kInvisible)) return;
     uint8_t fill_byte = 0, shadow_byte = 0;
     CPixmap fill, shadow;
-    fill.ViewBuffer(&fill_byte, 1, 1, 8);
-    shadow.ViewBuffer(&shadow_byte, 1, 1, 8);
+    fill.DescribePixels(&fill_byte, 1, 1, 8);
+    shadow.DescribePixels(&shadow_byte, 1, 1, 8);
     b->placement->ProbeCoverage(fill, shadow, LongRect{0, 0, 1, 1}, m, shadow_behind);
     text_coverage = scaled_coverage(fill_byte, b->opacity);
     shadow_coverage = scaled_coverage(shadow_byte, b->shadow_opacity);

@@ -16,7 +16,7 @@ class LineDrawer : public ::testing::Test {
   protected:
     void SetUp() override {
         pixels_.assign(kSide * kSide, 0xAB000000u | kWhite);
-        map_.ViewBuffer(pixels_.data(), kSide, kSide, 32);
+        map_.DescribePixels(pixels_.data(), kSide, kSide, 32);
         float_buffer_init(&drawer_);
         drawer_.clip = &clip_;
         drawer_.target = &map_;
