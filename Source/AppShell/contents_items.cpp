@@ -172,10 +172,10 @@ OSErr ScriptDataFile::OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID
     if (!library && !GetLibrary()) {
         // Only a missing library is made anew: a file that exists but cannot be opened keeps its scripts.
         FSSpec spec;
-        if (FSMakeFSSpec(vRefNum, dirID, name, &spec) == fnfErr) {
-            create_script_library(vRefNum, dirID, name);
+        if (FSMakeFSSpec(vRefNum, dirID, name, &spec) == fnfErr &&
+            create_script_library(vRefNum, dirID, name) == noErr)
             library = open_script_library(name, vRefNum, dirID, permission);
-        }
+        // A library that could not be made is reported as one that could not be opened.
         if (!library) report_error(kScriptLibraryError);
     }
     // The opened library is the palette's current one; dropping it would leave the program with none.

@@ -23,8 +23,9 @@ class GessaryContents {
 
     // The file search: the user folder first, else a copy from the default location; the location of
     // the user folder's entry and noErr, or fnfErr when the file exists in neither place.
-    virtual OSErr Find(ConstStringPtr name, int16_t* vRefNum, int32_t* dirID);
-    virtual OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int8_t permission) = 0;
+    [[nodiscard]] virtual OSErr Find(ConstStringPtr name, int16_t* vRefNum, int32_t* dirID);
+    [[nodiscard]] virtual OSErr OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID,
+                                       int8_t permission) = 0;
     virtual ~GessaryContents() = default;
     // Throws "Unimplemented Close() for this GessaryContents" (only resource files close).
     virtual void Close();
@@ -32,7 +33,7 @@ class GessaryContents {
     // Mode 0 opens read-only at the default location; mode 2 finds (and copies) the item into the user
     // folder and opens it read-write. With a file type, a missing item is created there as an empty
     // resource file of that type. 0, fnfErr, bdNamErr or a file or resource error.
-    OSErr Open(ConstStringPtr name, int mode, uint32_t file_type);
+    [[nodiscard]] OSErr Open(ConstStringPtr name, int mode, uint32_t file_type);
     int16_t GetVRefNum() const { return found_volume; }
     int32_t GetDirID() const { return found_folder; }
 

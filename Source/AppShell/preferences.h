@@ -113,7 +113,7 @@ void store_picture_show_index(int16_t prefs_ref, int32_t index);
 
 // A resource from the open files whose data is loaded only once the tile library has made room for it;
 // null when it is missing or the room cannot be made.
-Handle load_prepared_resource(ResType type, int16_t id);
+[[nodiscard]] Handle load_prepared_resource(ResType type, int16_t id);
 
 // The tile library's error callback: the text (length-prefixed, or null) becomes the alert's fourth
 // parameter text, then message `code` of string list 1 is shown.

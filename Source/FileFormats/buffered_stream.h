@@ -30,7 +30,7 @@ extern int32_t stream_buffer_size;
 // A negative request asks for -request bytes, anything else for 65,536; the size is rounded down to a
 // multiple of 512 and raised to 1,024, and lowered by 1,024 while the allocation is refused. A buffer that
 // exists already is kept as it is. False when no buffer could be had.
-bool alloc_stream_buffer(int32_t size_request);
+[[nodiscard]] bool alloc_stream_buffer(int32_t size_request);
 void free_stream_buffer();
 
 // ---- Writing ----
@@ -61,16 +61,18 @@ struct file_spec_record {
     Str255 name;
 };
 
-OSErr create_file_anew(ConstStringPtr name, int16_t volume, int32_t folder, OSType file_type, OSType creator);
+[[nodiscard]] OSErr create_file_anew(ConstStringPtr name, int16_t volume, int32_t folder, OSType file_type,
+                                     OSType creator);
 // Permission 1 reads, 3 reads and writes (creating a missing file as 'TEXT' of creator 'RUVI'). Null on
 // failure.
-file_param_block* open_file_block(ConstStringPtr name, int16_t volume, int32_t folder, int8_t permission);
-file_param_block* open_file_block_spec(const file_spec_record& spec, int8_t permission);
-OSErr file_block_write(file_param_block* block, const void* buffer, int32_t n);
-OSErr file_block_read(file_param_block* block, void* buffer, int32_t n);
+[[nodiscard]] file_param_block* open_file_block(ConstStringPtr name, int16_t volume, int32_t folder,
+                                                int8_t permission);
+[[nodiscard]] file_param_block* open_file_block_spec(const file_spec_record& spec, int8_t permission);
+[[nodiscard]] OSErr file_block_write(file_param_block* block, const void* buffer, int32_t n);
+[[nodiscard]] OSErr file_block_read(file_param_block* block, void* buffer, int32_t n);
 void set_file_block_position(file_param_block* block, int32_t offset);
 void file_block_length(file_param_block* block, int32_t* length);
-OSErr set_file_block_length(file_param_block* block, int32_t length);
+[[nodiscard]] OSErr set_file_block_length(file_param_block* block, int32_t length);
 // Frees the block only when closing and flushing succeeded.
-OSErr close_file_block(file_param_block* block);
+[[nodiscard]] OSErr close_file_block(file_param_block* block);
 OSErr delete_named_file(ConstStringPtr name, int16_t volume, int32_t folder);

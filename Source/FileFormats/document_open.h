@@ -41,7 +41,7 @@ struct open_options {
 // spec may be null (the dialog asks) or hold a file; with choose_only and an empty name the dialog asks
 // and the choice is copied into it. Answers the canvas, kChooseOnlyMarker, or null (cancelled, open
 // already, or failed).
-canvas* open_document(FSSpec* spec, const open_options& options);
+[[nodiscard]] canvas* open_document(FSSpec* spec, const open_options& options);
 // open_document with the path question, then the document shown in its window; true when opened.
 bool open_document_file(const FSSpec* spec, int16_t scripted_answer, int16_t report_errors,
                         int16_t add_to_recent);
@@ -49,9 +49,9 @@ bool open_document_file(const FSSpec& spec, int16_t scripted_answer, int16_t rep
                         int16_t add_to_recent);
 
 // Reads the file with the reader of its format; true with *out the canvas. type_index may be null.
-bool read_document_file(const FSSpec& spec, bool into_current, bool read_resources, canvas** out,
-                        int16_t* type_index, bool with_path_question, bool scripted_answer, bool layer_pixels,
-                        bool report_errors);
+[[nodiscard]] bool read_document_file(const FSSpec& spec, bool into_current, bool read_resources,
+                                      canvas** out, int16_t* type_index, bool with_path_question,
+                                      bool scripted_answer, bool layer_pixels, bool report_errors);
 
 // The file's type from its catalog information, else from its extension; false (after message 18 or 347)
 // when the file cannot be opened for reading.

@@ -15,10 +15,11 @@ struct canvas;
 // old file stays until the end, so its length is not counted as free). Reports message 20 (not enough
 // free space), 21 (cannot create), 18 (too many files open) or 19 (another open failure) and answers
 // false, leaving nothing behind.
-bool create_output_file(const canvas* document, int32_t bytes_needed, OSType file_type, OSType creator);
+[[nodiscard]] bool create_output_file(const canvas* document, int32_t bytes_needed, OSType file_type,
+                                      OSType creator);
 
 // Ends the save begun by create_output_file, after the writer closed file_stream's file. written: every
 // byte reached the file; the temporary file then replaces the document's file and the answer is true.
 // Otherwise, or when the replacement fails, the temporary file is deleted and the answer is false (the
 // caller reports). Nothing happens, false, without a pending save.
-bool finish_output_file(bool written);
+[[nodiscard]] bool finish_output_file(bool written);

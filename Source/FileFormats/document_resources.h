@@ -36,4 +36,4 @@ void read_layer_resources(canvas* c, picture* layer, image_record* record, uint1
 void install_document_resource_hooks();
 
 // A 4-byte movable block holding the canvas's paper colour; null without memory.
-Handle paper_color_block(const canvas* c);
+[[nodiscard]] Handle paper_color_block(const canvas* c);

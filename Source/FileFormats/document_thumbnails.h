@@ -29,4 +29,4 @@ void store_thumbnail_picture(Handle picture, canvas* c);
 
 // The stored picture of a file of that folder, as a block of the caller's; null when the thumbnail file
 // or the picture is missing.
-Handle load_folder_thumbnail(int16_t volume, int32_t folder, ConstStringPtr file_name);
+[[nodiscard]] Handle load_folder_thumbnail(int16_t volume, int32_t folder, ConstStringPtr file_name);

@@ -103,14 +103,16 @@ void frame_thumbnail_size(int16_t height, int16_t width, int16_t* thumbnail_heig
 // file is written beside the old one and renamed over it only when the whole header was written, so a
 // failure leaves an existing file of that name as it was. Message 21 and false when it cannot be created
 // or opened; 20 when the disk is full.
-bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder, int16_t height,
-                             int16_t width, int16_t storage_kind, int32_t initial_frame_count);
+[[nodiscard]] bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder,
+                                           int16_t height, int16_t width, int16_t storage_kind,
+                                           int32_t initial_frame_count);
 
 // Opens the file for reading and writing and builds the record: frame buffer, and with make_thumbnails one
 // thumbnail block per layer. The current slot's picture is the current canvas. Null on any failure (the
 // file closed, nothing kept); error, when given, says why.
-frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folder, bool make_thumbnails,
-                              int16_t layers, int16_t current_slot, frame_stack_open_error* error = nullptr);
+[[nodiscard]] frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folder,
+                                            bool make_thumbnails, int16_t layers, int16_t current_slot,
+                                            frame_stack_open_error* error = nullptr);
 
 // Reads frame index into the picture's image plane; false outside 0..count - 1, on a read error or when
 // the picture is smaller than a frame. Reading into a canvas clears its thumbnails-dirty byte.
@@ -119,9 +121,9 @@ bool read_frame(frame_stack* stack, int32_t index, picture* pic);
 bool read_frame_at(frame_stack* stack, int32_t index, picture* pic, int16_t top, int16_t left);
 // Writes the canvas (composited with its layers while composite_on_store is on) as frame index, 0..count;
 // message 20 on a full disk. Success clears the thumbnails-dirty byte.
-bool write_frame(frame_stack* stack, int32_t index, canvas* c);
+[[nodiscard]] bool write_frame(frame_stack* stack, int32_t index, canvas* c);
 // Makes one more frame part of the file: its length, then the count in the header.
-bool append_frame_slot(frame_stack* stack);
+[[nodiscard]] bool append_frame_slot(frame_stack* stack);
 // Frees the thumbnails and the frame buffer, closes the file and unlinks the record; the record itself
 // is freed by its owner.
 void dispose_frame_stack(frame_stack* stack);

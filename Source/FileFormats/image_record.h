@@ -70,7 +70,7 @@ int32_t record_memory_row_bytes(int16_t pixel_kind, int16_t columns);
 
 // ---- Reading ----
 // Null without memory, on a read error, or for a damaged header or Huffman table.
-image_record* open_image_record(buffered_stream* stream, int16_t wanted_levels, int32_t base);
+[[nodiscard]] image_record* open_image_record(buffered_stream* stream, int16_t wanted_levels, int32_t base);
 bool seek_record_section(image_record* record, int16_t n);
 // 0 a row delivered; 1 the section's rows are used up; 2 a row that cannot be decoded; 3 a coded row whose
 // length is out of bounds; else the stream's (negative) error. A null destination consumes the row.
@@ -78,8 +78,8 @@ int32_t read_record_row(image_record* record, void* destination);
 // The data of the first chunk of this type and id, in memory byte order; null when there is none, the
 // chunk is damaged or no memory. name receives the length-prefixed name (256 bytes), data_position the
 // file offset of the data.
-Handle find_record_resource(image_record* record, uint32_t type, int16_t id, uint8_t* name,
-                            int32_t* data_position);
+[[nodiscard]] Handle find_record_resource(image_record* record, uint32_t type, int16_t id, uint8_t* name,
+                                          int32_t* data_position);
 void close_image_record(image_record* record);
 
 // Reads a table of n entries (0: the program's default table, resource 'FHUF' 0) into
@@ -89,8 +89,9 @@ bool read_huffman_table(buffered_stream* stream, int16_t n);
 // ---- Writing ----
 // A base of -1 is the stream's write position. The caller fills version, flags and offsets and writes the
 // header bytes at the base before the sections.
-image_record* create_image_record(buffered_stream* stream, int16_t rows, int16_t columns, int16_t pixel_kind,
-                                  int16_t section_count, bool rows_raw, int32_t base);
+[[nodiscard]] image_record* create_image_record(buffered_stream* stream, int16_t rows, int16_t columns,
+                                                int16_t pixel_kind, int16_t section_count, bool rows_raw,
+                                                int32_t base);
 void begin_record_section(image_record* record, int16_t pixel_kind, int16_t n);
 int32_t write_record_row(image_record* record, const void* row);
 // Counting pass before the Huffman code is built: begin_record_count starts a section of the given kind

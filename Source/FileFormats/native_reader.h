@@ -16,12 +16,13 @@ extern uint8_t canvas_mask_in_file;
 // reads the canvas's document resources (with the two paths flags); drop_selection clears the top byte of
 // every canvas pixel. The stream buffer is the reader's for the call and freed before it returns; the
 // caller closes the file.
-canvas* read_native_document(const file_spec_record& spec, bool replace_current, bool document_resources,
-                             bool ask_about_paths, bool reuse_answer, bool drop_selection);
+[[nodiscard]] canvas* read_native_document(const file_spec_record& spec, bool replace_current,
+                                           bool document_resources, bool ask_about_paths, bool reuse_answer,
+                                           bool drop_selection);
 
 // Rows and columns of a native file's canvas from its first 64 bytes read through the block; false when
 // they cannot be read.
-bool read_native_size(file_param_block* block, int16_t* rows, int16_t* columns);
+[[nodiscard]] bool read_native_size(file_param_block* block, int16_t* rows, int16_t* columns);
 
 // The yes/no question of a dialog: true for item 1, false for item 2; true when it cannot be shown.
 bool ask_yes_no_dialog(int16_t dialog_id);

@@ -8,4 +8,4 @@ struct canvas;
 // when asked. The file is written beside the old one and renamed over it only when every byte was
 // written, so a failed save leaves the old file whole and no partial file. 0 written, 1 not (the message
 // has been shown). Rows are stored raw when the canvas's save_uncompressed option is set.
-int16_t write_native_document(canvas* document, bool with_document_resources);
+[[nodiscard]] int16_t write_native_document(canvas* document, bool with_document_resources);

@@ -16,6 +16,6 @@ struct library_file {
 
 // Opens the file read-write, or read-only when it or its folder is locked; null when it cannot be opened
 // or the name is not one file name.
-library_file* open_library_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID);
+[[nodiscard]] library_file* open_library_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID);
 // Closes the record's file when it is open and frees the record; null is ignored.
 void close_library_file(library_file* library);

@@ -6,7 +6,7 @@
 
 #include "Pictures/picture.h"
 
-picture* create_layer_picture(picture* layer, Rect rect, uint32_t fill);
+[[nodiscard]] picture* create_layer_picture(picture* layer, Rect rect, uint32_t fill);
 bool find_layer_tile_bounds(picture* pic, int32_t* first_row, int32_t* first_column, int32_t* last_row,
                             int32_t* last_column);
 bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask);

@@ -215,14 +215,15 @@ IPictureDatabase* slot_database(const picture_database& slot); // null when abse
 picture_database acquire_database_ref(const picture_database& slot);
 // Builds a database of the given kind into an empty slot owned by owner; false (slot left empty) when
 // the database or its block cannot be made.
-bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill,
-                     int32_t data_type, double min, double max);
+[[nodiscard]] bool make_plane_slot(picture_database& slot, picture* owner, int16_t height, int16_t width,
+                                   uint32_t fill, int32_t data_type, double min, double max);
 // Puts a built database into an empty slot with a block of its own; a database that is not valid, or one
 // whose block cannot be made, is freed and the slot left empty (false).
-bool wrap_plane_slot(picture_database& slot, IPictureDatabase* db, picture* owner, uint8_t owns);
+[[nodiscard]] bool wrap_plane_slot(picture_database& slot, IPictureDatabase* db, picture* owner,
+                                   uint8_t owns);
 // An empty database of width by height with the kind of the given slot's, in a slot of its own.
-bool make_plane_slot_like(picture_database& slot, const picture_database& like, picture* owner, int16_t width,
-                          int16_t height);
+[[nodiscard]] bool make_plane_slot_like(picture_database& slot, const picture_database& like, picture* owner,
+                                        int16_t width, int16_t height);
 void release_database_ref(picture_database& slot);
 void dispose_database_ref(picture_database& slot);
 

@@ -17,13 +17,14 @@ struct canvas_options {
 };
 
 // Pictures and canvases.
-picture* new_picture(int16_t height, int16_t width, uint32_t fill);
+[[nodiscard]] picture* new_picture(int16_t height, int16_t width, uint32_t fill);
 picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill);
-canvas* create_canvas(canvas_options options);
+[[nodiscard]] canvas* create_canvas(canvas_options options);
 // Gives the canvas its composite channel entry (text 22 of list 400) and makes it current; false
 // without memory.
-bool make_composite_channel(canvas* c);
-canvas* new_canvas(int16_t height, int16_t width, const file_reference* file, uint32_t fill, bool busy);
+[[nodiscard]] bool make_composite_channel(canvas* c);
+[[nodiscard]] canvas* new_canvas(int16_t height, int16_t width, const file_reference* file, uint32_t fill,
+                                 bool busy);
 int16_t release_picture(picture* pic);
 void dispose_picture(picture* pic);
 void free_annotations(picture* pic);

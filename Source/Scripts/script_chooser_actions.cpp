@@ -251,19 +251,20 @@ bool import_text_script(bool* changed) {
     script_library* library = library_storage ? session->library : nullptr;
     const bool compiled = compile_text_script(session, spec.name, spec.vRefNum, spec.parID);
     const OSErr stored = dispose_session(session);
+    // A script stored only in part is no script; a failed compile has shown its own message.
+    const bool whole = compiled && stored == noErr;
     if (library_storage && library != nullptr) {
-        if (compiled)
+        if (whole)
             set_library_script_name(library, id, name);
         else
             delete_library_script(library, id);
         flush_library_header(library);
         flush_volume(library->vRefNum);
-    } else if (compiled && stored == noErr) {
+    } else if (whole) {
         name_resource_script(id, name);
     } else {
-        // A chain stored only in part is no script; a failed compile has shown its own message.
         discard_resource_chain(id);
-        if (compiled) report_error(kCannotWrite);
     }
+    if (compiled && !whole) report_error(kCannotWrite);
     return true;
 }

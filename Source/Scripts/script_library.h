@@ -41,9 +41,10 @@ bool get_script_library_header(const script_library* library, script_library_hea
 
 // Opens a library (permission 1 read, 3 read and write); an open library of the same name and place is
 // returned again. Null when the file cannot be opened (no message) or is damaged (script error 2 to 9).
-script_library* open_script_library(ConstStringPtr name, int16_t vRefNum, int32_t dirID, int16_t permission);
+[[nodiscard]] script_library* open_script_library(ConstStringPtr name, int16_t vRefNum, int32_t dirID,
+                                                  int16_t permission);
 // Creates an empty library file (replacing any file of that name): 0 or a file-system error code.
-OSErr create_script_library(int16_t vRefNum, int32_t dirID, ConstStringPtr name);
+[[nodiscard]] OSErr create_script_library(int16_t vRefNum, int32_t dirID, ConstStringPtr name);
 // Writes the header area back when changed, closes the file and frees the record.
 void close_script_library(script_library* library);
 // Writes the header area back when changed.
@@ -79,8 +80,8 @@ void empty_library_script(script_library* library, int16_t index);
 // offset outside the link table with error 14.
 uint16_t allocate_library_block(script_library* library); // 0 when none is free
 void free_library_block(script_library* library, uint16_t block);
-OSErr read_library_block(script_library* library, uint16_t block, Handle buffer);
-OSErr write_library_block(script_library* library, uint16_t block, Handle buffer);
+[[nodiscard]] OSErr read_library_block(script_library* library, uint16_t block, Handle buffer);
+[[nodiscard]] OSErr write_library_block(script_library* library, uint16_t block, Handle buffer);
 // Ends entry index's chain with a new link holding the block; false (error 13) without a free link.
 bool append_library_block(script_library* library, int16_t index, uint16_t block, uint16_t* link);
 bool get_library_link(const script_library* library, uint16_t link, uint16_t* next, uint16_t* block);

@@ -154,7 +154,9 @@ bool open_library_script(script_library* library, script_session* session, int16
 
 void store_library_block(script_session* session) {
     if (!(session->flags & session_block_modified)) return;
-    write_library_block(session->library, session->block_number, session->data);
+    // A failed block is not tried again; its error waits in the session for close_session to answer.
+    const OSErr err = write_library_block(session->library, session->block_number, session->data);
+    if (err != noErr && session->write_error == noErr) session->write_error = err;
     session->flags &= ~session_block_modified;
 }
 

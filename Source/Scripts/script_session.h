@@ -53,8 +53,8 @@ struct script_session {
     int16_t entry;
     uint16_t current_link;
     uint16_t next_link;
-    // Resource chains: the first error met storing a chunk (noErr while none). From it on no chunk is stored,
-    // so the chain never goes on after a gap.
+    // The first error met storing a chunk or a library block (noErr while none). From it on no chunk of a
+    // resource chain is stored, so the chain never goes on after a gap.
     OSErr write_error;
 };
 
@@ -69,9 +69,9 @@ extern uint8_t forward_to_network;
 // the script's name.
 [[nodiscard]] script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsigned char* name);
 // Stores what is left, releases the data and unlinks the session; the caller frees the record (free_ptr).
-// The answer is the session's write_error: noErr when every chunk of a resource chain was stored (always for
-// readers and the other kinds); otherwise the chunks before the failed one stay stored, none after it, and
-// the writer reports the loss once.
+// The answer is the session's write_error: noErr when every chunk or block was stored (always for readers
+// and networked sessions). Otherwise the writer reports the loss once; of a resource chain the chunks before
+// the failed one stay stored and none after it.
 [[nodiscard]] OSErr close_session(script_session* session);
 // The reader's counterpart of close_session.
 void release_session_data(script_session* session);

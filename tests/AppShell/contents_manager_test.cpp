@@ -147,7 +147,7 @@ TEST_F(ContentsManagerTest, UseBeforeInitThrowsTexts) {
     EXPECT_FALSE(cm->IsInitialised());
     EXPECT_EQ(thrown_text([&] { cm->GetFolderVolume(0); }), "Uninitialized ContentsManager");
     EXPECT_EQ(thrown_text([&] { cm->GetFolderDirID(2); }), "Uninitialized ContentsManager");
-    EXPECT_EQ(thrown_text([&] { cm->prefsFile.Open(P("Prefs.prf"), 2, four_cc("FSST")); }),
+    EXPECT_EQ(thrown_text([&] { (void)cm->prefsFile.Open(P("Prefs.prf"), 2, four_cc("FSST")); }),
               "Uninitialized GessaryContents");
     EXPECT_EQ(thrown_text([&] { cm->colorSetFile.Close(); }),
               "Unimplemented Close() for this GessaryContents");

@@ -380,7 +380,7 @@ TEST_F(NativeStoredRows, MaskChannelsAreStoredInvertedWhenTheirOptionSaysSo) {
 TEST_F(NativeStoredRows, LayerMasksAreGreyPixelsAndDryPaintIsLeftOut) {
     document_holder doc(make_document(volume_, folder_, "lm.riff", 4, 4));
     picture* l = add_pixel_layer(doc.c, doc.c, Rect{0, 0, 4, 4}, picture_kind_water_color, 2);
-    make_plane_slot(l->aux_plane, l, l->height, l->width, 0, 0, 0.0, 0.0);
+    EXPECT_TRUE(make_plane_slot(l->aux_plane, l, l->height, l->width, 0, 0, 0.0, 0.0));
     l->wet_paint = new ZizuduvOre(l, 153); // all dry: no wet area
     new_layer_mask(l, Rect{1, 1, 2, 3}, 0);
     const uint8_t values[2] = {7, 250};
@@ -441,7 +441,7 @@ TEST_F(NativeStoredRows, OlderCanvasesKeepWetPaintOfARectangleInSectionOne) {
     } cases[] = {{0, 0}, {2, 3}, {-1, 5}};
     for (const Case& k : cases) {
         document_holder doc(make_document(volume_, folder_, "wet.riff", 4, 6));
-        make_plane_slot(doc.c->aux_plane, doc.c, doc.c->height, doc.c->width, 0, 0, 0.0, 0.0);
+        EXPECT_TRUE(make_plane_slot(doc.c->aux_plane, doc.c, doc.c->height, doc.c->width, 0, 0, 0.0, 0.0));
         std::vector<uint32_t> row(6);
         for (short y = 0; y < 4; ++y) {
             for (int x = 0; x < 6; ++x)
@@ -490,13 +490,13 @@ TEST_F(NativeDocuments, TheSizeIsReadFromTheFirstHeader) {
     EXPECT_TRUE(read_native_size(block, &rows, &columns));
     EXPECT_EQ(rows, 7);
     EXPECT_EQ(columns, 11);
-    close_file_block(block);
+    EXPECT_EQ(close_file_block(block), noErr);
     write_file_bytes("short.riff", Bytes(63, 0));
     Bytes short_name = pstr("short.riff");
     block = open_file_block(short_name.data(), volume_, folder_, fsRdPerm);
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(read_native_size(block, &rows, &columns));
-    close_file_block(block);
+    EXPECT_EQ(close_file_block(block), noErr);
 }
 
 } // namespace

@@ -270,7 +270,7 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     if (c == nullptr) return nullptr;
     c->canvas_resolution = 150.5f;
     // Canvas planes: wet paint, depth and two mask channels, one kept inverted in the file.
-    make_plane_slot(c->aux_plane, c, c->height, c->width, 0, 0, 0.0, 0.0);
+    EXPECT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, 0, 0.0, 0.0));
     paint_plane(slot_database(c->aux_plane), 0, 0, c->height, c->width, 5, 0xFF000000u);
     c->wet_paint = new ZizuduvOre(c, 153);
     c->wet_paint->SetWetRect(c->bounds);
@@ -314,9 +314,9 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     picture* b = add_pixel_layer(c, g, Rect{3, 2, 30, 21}, picture_kind_pixel, 12);
     b->limited_mode2 = 1;
     b->pick_up_color = 1;
-    make_plane_slot(b->wet_plane, b, b->height, b->width, 0xFFFFFFFFu, 0, 0.0, 0.0);
+    EXPECT_TRUE(make_plane_slot(b->wet_plane, b, b->height, b->width, 0xFFFFFFFFu, 0, 0.0, 0.0));
     paint_plane(slot_database(b->wet_plane), b->content_v, b->content_h, 27, 19, 13, 0xFF000000u);
-    make_plane_slot(b->aux_plane, b, b->height, b->width, 0, 0, 0.0, 0.0);
+    EXPECT_TRUE(make_plane_slot(b->aux_plane, b, b->height, b->width, 0, 0, 0.0, 0.0));
     paint_plane(slot_database(b->aux_plane), b->content_v, b->content_h, 27, 19, 14, 0xFF000000u);
     b->wet_paint = new ZizuduvOre(b, 153);
     b->wet_paint->SetWetRect(Rect{5, 4, 9, 12});

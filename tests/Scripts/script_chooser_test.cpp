@@ -129,7 +129,7 @@ TEST_F(ScriptChooser, PlayCommandsStartTheChosenOrOnlyScript) {
     auto document = std::make_unique<canvas>();
     list_init(&document->undo_list);
     list_init(&document->redo_list);
-    g_app.current_canvas = document.get();
+    current_canvas = document.get();
     bool ok = false;
     const int16_t first = compile_text("clear\n", &ok);
     ASSERT_TRUE(ok);
@@ -157,7 +157,7 @@ TEST_F(ScriptChooser, PlayCommandsStartTheChosenOrOnlyScript) {
     ASSERT_NE(playback_stack, nullptr);
     EXPECT_EQ(playing, 1);
     end_playback(true);
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
 }
 
 TEST_F(ScriptChooser, DefaultScriptWithNothingStoredPlaysNothing) {
@@ -482,6 +482,24 @@ TEST_F(LibraryChooser, HotKeysFindLibraryScripts) {
         end_playback(true);
     }
     EXPECT_EQ(dispose_session(open), noErr);
+}
+
+// A library that does not take the imported script's blocks: one message, and the script is not listed.
+TEST_F(LibraryChooser, ImportIntoALibraryThatCannotBeWrittenIsReportedOnce) {
+    add_script("kept", "clear\n");
+    close_script_library(library_);
+    library_ = open_script_library(P("Scripts.lib"), volume_, folder_, fsRdPerm);
+    ASSERT_NE(library_, nullptr);
+    set_current_script_library(library_);
+    std::ofstream(path("good.txt")) << "clear\nlayer_op\n";
+    clear_file_dialog_replies();
+    queue_file_dialog_reply(PreparedFileReply{false, dir_, "good.txt", four_cc("TEXT")});
+    queue({hit(8), hit(3, "lost"), hit(1), hit(2)});
+    const int boxes = message_boxes();
+    EXPECT_EQ(choose_script(-1, 158), -1);
+    EXPECT_EQ(message_boxes() - boxes, 1);
+    ASSERT_EQ(stored_scripts().size(), 1u);
+    EXPECT_EQ(name_of(stored_scripts()[0]), "kept");
 }
 
 } // namespace

@@ -165,11 +165,11 @@ TEST_F(LibraryScripts, PlayedFromTheLibrary) {
     canvas document{};
     list_init(&document.undo_list);
     list_init(&document.redo_list);
-    g_app.current_canvas = &document;
+    current_canvas = &document;
     ASSERT_TRUE(play_script_now(entry, chain_kind_script));
     EXPECT_EQ(executed_commands(),
               (std::vector<std::string>{"dab 1 2 3\n", "label \"in a library\"\n", "clear\n"}));
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
 }
 
 // Lengths and links come from the file: a script whose length runs past its chain, a chain that loops
@@ -211,6 +211,23 @@ TEST_F(LibraryScripts, DamagedChainsEndReadsCleanly) {
     ASSERT_TRUE(put_library_entry(library_, entry, &e));
     ASSERT_TRUE(set_library_link(library_, e.first_link, next, block));
     EXPECT_EQ(read_back(entry, 100000), data);
+}
+
+// A library whose blocks cannot be written: the close answers the first failure, without a message per
+// block.
+TEST_F(LibraryScripts, BlocksTheFileRefusesComeBackAtTheClose) {
+    close_script_library(library_);
+    library_ = open_script_library(P("Scripts.lib"), volume_, folder_, fsRdPerm);
+    ASSERT_NE(library_, nullptr);
+    set_current_script_library(library_);
+    script_session* s = create_session(session_kind_library_script, chain_kind_script);
+    ASSERT_NE(s, nullptr);
+    const int boxes = message_boxes();
+    const Bytes data = pattern(200000);
+    for (size_t at = 0; at < data.size(); at += 1000)
+        session_put_bytes(s, data.data() + at, 1000, script_data_raw);
+    EXPECT_EQ(dispose_session(s), wrPermErr);
+    EXPECT_EQ(message_boxes(), boxes);
 }
 
 TEST_F(LibraryScripts, NoLibraryNoSession) {

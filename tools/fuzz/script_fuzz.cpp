@@ -152,7 +152,7 @@ void read_library(const uint8_t* data, size_t size) {
         while (session_get_bytes(s, chunk, sizeof chunk, script_data_raw) == session_read_ok) {
         }
         release_session_data(s);
-        dispose_session(s);
+        (void)dispose_session(s); // a reader stores nothing, so its close cannot fail
     }
     set_current_script_library(nullptr);
     close_script_library(library);
