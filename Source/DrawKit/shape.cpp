@@ -180,7 +180,8 @@ bool CShape::TakeFiveElements() {
 
 void CShape::MakeRect(const LongRect& r) {
     if (TakeFiveElements()) {
-        const FixedPoint corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        const FixedPoint corners[4] = {
+            {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
         for (int i = 0; i < 4; ++i)
             elements[i] = plain_element(kSegmentCubic, corners[i], corners[i], corners[(i + 1) % 4]);
         elements[4] = elements[0];
@@ -197,11 +198,12 @@ void CShape::MakeOval(const LongRect& r) {
         };
         elements[0] = plain_element(kSegmentCubic, {cx, r.bottom}, {k(cx, r.right), r.bottom},
                                     {r.right, k(cy, r.bottom)});
-        elements[1] = plain_element(kSegmentCubic, {r.right, cy}, {r.right, k(cy, r.top)},
-                                    {k(cx, r.right), r.top});
-        elements[2] = plain_element(kSegmentCubic, {cx, r.top}, {k(cx, r.left), r.top}, {r.left, k(cy, r.top)});
-        elements[3] = plain_element(kSegmentCubic, {r.left, cy}, {r.left, k(cy, r.bottom)},
-                                    {k(cx, r.left), r.bottom});
+        elements[1] =
+            plain_element(kSegmentCubic, {r.right, cy}, {r.right, k(cy, r.top)}, {k(cx, r.right), r.top});
+        elements[2] =
+            plain_element(kSegmentCubic, {cx, r.top}, {k(cx, r.left), r.top}, {r.left, k(cy, r.top)});
+        elements[3] =
+            plain_element(kSegmentCubic, {r.left, cy}, {r.left, k(cy, r.bottom)}, {k(cx, r.left), r.bottom});
         elements[4] = elements[0];
         SetOrientation(0);
     }

@@ -51,8 +51,8 @@ void bounds_after_child(void*, CShape* child, CShape* parent) {
 }
 
 struct MiterWalk {
-    CShape* root;   // the shape whose bounds take the tips
-    CShape* shape;  // the shape being walked
+    CShape* root;      // the shape whose bounds take the tips
+    CShape* shape;     // the shape being walked
     double half_width; // pixels
 };
 
@@ -67,7 +67,8 @@ int32_t miter_segment(void* context, PathElement* element, FixedPoint* previous_
     if (!previous_c2) return 0;
     auto* walk = static_cast<MiterWalk*>(context);
     const CShape* shape = walk->shape;
-    const PathElement& previous = element == shape->elements ? shape->elements[shape->count - 1] : element[-1];
+    const PathElement& previous =
+        element == shape->elements ? shape->elements[shape->count - 1] : element[-1];
     FixedPoint in;
     if (element->flags & kCornerAnchor) {
         in = *previous_c2 == anchor ? minus(anchor, previous.c1) : minus(anchor, *previous_c2);
@@ -86,8 +87,8 @@ int32_t miter_segment(void* context, PathElement* element, FixedPoint* previous_
     const double scale = walk->half_width / in_length;
     const FixedPoint q{round_to_int32(scale * (ix * t - iy) * 65536.0),
                        round_to_int32(scale * (iy * t + ix) * 65536.0)};
-    const FixedPoint tip = t <= 0 ? minus(anchor, q)
-                                  : FixedPoint{wrap_add32(anchor.h, q.h), wrap_add32(anchor.v, q.v)};
+    const FixedPoint tip =
+        t <= 0 ? minus(anchor, q) : FixedPoint{wrap_add32(anchor.h, q.h), wrap_add32(anchor.v, q.v)};
     include_inclusive(walk->root->bounds, tip);
     return 0;
 }
@@ -202,8 +203,8 @@ int32_t ray_crossing(const FixedPoint& test, const FixedPoint& point, const Fixe
         const int64_t g = int64_t(test.v) - lower.v, dx = int64_t(upper.h) - lower.h;
         bool right_of_test;
         if (std::max({std::abs(a), std::abs(dy), std::abs(g), std::abs(dx)}) <= kExactCrossingRange) {
-            right_of_test = int64_t(fixed_product(int32_t(a), int32_t(dy))) -
-                                fixed_product(int32_t(g), int32_t(dx)) > 0;
+            right_of_test =
+                int64_t(fixed_product(int32_t(a), int32_t(dy))) - fixed_product(int32_t(g), int32_t(dx)) > 0;
         } else {
             right_of_test = (a / 65536.0) * (dy / 65536.0) - (g / 65536.0) * (dx / 65536.0) > 0;
         }

@@ -483,15 +483,15 @@ TEST(ShapeWalk, CallbacksInOrder) {
          kWalkSegments,
          -1,
          0,
-         {"begin 1", "segment 1,0 after 1,0", "segment 4,0 after 4,0", "segment 1,3 after 1,3", "elements done 1",
-          "begin 2", "segment 2,1 after none", "segment 3,1 after 3,1", "elements done 2", "end 2", "after 2 in 1",
-          "end 1"}},
+         {"begin 1", "segment 1,0 after 1,0", "segment 4,0 after 4,0", "segment 1,3 after 1,3",
+          "elements done 1", "begin 2", "segment 2,1 after none", "segment 3,1 after 3,1", "elements done 2",
+          "end 2", "after 2 in 1", "end 1"}},
         {"points: the start, then every flattened point; closing an open path on request",
          kWalkPoints | kWalkCloseOpen,
          -1,
          0,
-         {"begin 1", "start 1,0", "point 4,0", "point 1,3", "point 1,0", "elements done 1", "begin 2", "start 2,1",
-          "point 3,1", "point 2,1", "elements done 2", "end 2", "after 2 in 1", "end 1"}},
+         {"begin 1", "start 1,0", "point 4,0", "point 1,3", "point 1,0", "elements done 1", "begin 2",
+          "start 2,1", "point 3,1", "point 2,1", "elements done 2", "end 2", "after 2 in 1", "end 1"}},
         {"no children, inverted",
          kWalkPoints | kWalkNoChildren | kWalkInvert,
          -1,
@@ -563,8 +563,9 @@ TEST(ShapeContains, HolesSubtractAndIslandsAddBack) {
         bool in_ring, in_hole, in_island;
     };
     const Case cases[] = {
-        {px(5, 5), true, false, false},      {px(15, 11), false, true, false}, {px(15, 15), true, false, true},
-        {px(25, 15), true, false, false},    {px(35, 15), false, false, false}, {px(-1, 15), false, false, false},
+        {px(5, 5), true, false, false},      {px(15, 11), false, true, false},
+        {px(15, 15), true, false, true},     {px(25, 15), true, false, false},
+        {px(35, 15), false, false, false},   {px(-1, 15), false, false, false},
         {px(0.5, 29.5), true, false, false}, {px(16.5, 13.5), true, false, true},
     };
     for (const Case& k : cases) {
@@ -782,7 +783,8 @@ FixedPoint miter_tip(FixedPoint a, FixedPoint b, FixedPoint c, double w) {
 TEST(ShapeBounds, MiterTipsWithinTheLimitWidenTheBounds) {
     const FixedPoint a = px(10, 10), b = px(50, 10), c = px(30, 20);
     const double w = 1.5;
-    const FixedPoint tip_a = miter_tip(c, a, b, w), tip_b = miter_tip(a, b, c, w), tip_c = miter_tip(b, c, a, w);
+    const FixedPoint tip_a = miter_tip(c, a, b, w), tip_b = miter_tip(a, b, c, w),
+                     tip_c = miter_tip(b, c, a, w);
     const double ma = 1 / std::sin(std::atan(0.5) / 2); // about 4.35 half widths at a and b
     const double mc = 1 / std::cos(std::atan(0.5));     // about 1.12 at c
     struct Case {
