@@ -12,6 +12,8 @@
 
 #include "AppShell/long_rect.h"
 
+struct FixedPoint;
+
 // The pixel sizes a map is allocated with.
 enum PixelDepth : int32_t {
     kPixelDepth8 = 8,   // coverage masks and grey values
@@ -54,6 +56,66 @@ class CPixmap {
     // Copies this map's height rows of width pixels into the same places of other; maps that overlap get
     // the source as it was before the copy.
     void CopyTo(CPixmap& other) const;
+
+    // Reading pixels (pixmap_sampling.cpp). 8-bit maps answer 0 outside; 16 and 32-bit maps have no
+    // bounds test: callers stay inside. Float positions take the pixel at their floor.
+    uint32_t GetPixel(int16_t x, int16_t y) const;
+    uint32_t SampleNearest(float x, float y) const;
+    // 8-bit: the last column and row repeat; 16-bit: wraps to column 0 and row 0.
+    uint32_t SampleBilinear(float x, float y) const;
+    // 32-bit: wraps to column 0 and row 0.
+    void SampleBilinear(float x, float y, uint32_t* out) const;
+    // 32-bit at 16.16 positions, 1/256 and quarter-pixel steps; the last column and row repeat.
+    void SampleBilinearFixed(const FixedPoint& p, uint32_t* out) const;
+    void SampleBilinearQuarter(const FixedPoint& p, uint32_t* out) const;
+
+    // Whole-map operations (pixmap_operations.cpp). Amounts are 16.16, colours 0x00RRGGBB for 32-bit
+    // maps and 1-5-5-5 pixels for 16-bit maps.
+    void SetTopByte(uint8_t value);
+    void SetFlag(uint32_t value); // 16-bit: bit 0 of value
+    void InvertColors();
+    void BlendToward(uint32_t color, int32_t fraction);
+    void MaskToTopByte(CPixmap& dst) const; // this 8-bit map into dst's top bytes
+    void TopByteToMask(CPixmap& dst) const; // this 32-bit map's top bytes into the 8-bit dst
+    void FlagToMask(CPixmap& dst) const;    // this 16-bit map's flags into the 8-bit dst
+    void UnionMask(const CPixmap& src);
+    void PaintThroughMask(const CPixmap& src, const CPixmap& mask, int32_t amount);
+    void PaintColorThroughMask(const CPixmap& mask, int32_t amount, uint32_t color);
+    // Directions: 0 strongest at the top, 1 at the left, 2 at the bottom, 3 at the right.
+    void TintAlongAxis(uint32_t color, int16_t direction, float far_weight, float near_weight, int16_t shape);
+    void TintAlongAxisInRect(uint32_t color, int16_t direction, float far_weight, float near_weight,
+                             int16_t shape, const LongRect& area, const LongRect& ramp);
+
+    // count pixels of row y from column x of the map repeated in both directions (pixmap_tiled_rows.cpp);
+    // the mirrored form flips every second tile. A map without pixels writes nothing.
+    void GetTiledRow(int16_t y, int16_t x, int16_t count, void* out) const;
+    void GetMirroredTiledRow(int16_t y, int16_t x, int16_t count, void* out) const;
+
+    // The row compositors over whole maps (pixmap_compositing.cpp), row y of every map together, over
+    // the rows and width of the map named first in each comment.
+    void CompositeColorThroughMask(CPixmap& dst, uint32_t color, int16_t method, int32_t amount) const; // this 8-bit
+    void PaintColorBehindThroughMask(CPixmap& dst, uint32_t color, int32_t amount) const;              // this 8-bit
+    void PaintColorBehind(uint32_t color, int32_t amount);                                             // this
+    void CompositeThroughMask(const CPixmap& mask, CPixmap& dst, int16_t method, int32_t amount) const; // this
+    void CompositeOnto(CPixmap& dst, int16_t method, int32_t amount) const;                            // this
+    void CompositeColorThroughCoverage(CPixmap& dst, int16_t method, int32_t amount, uint32_t color) const;
+    void PaintBehindThroughMask(const CPixmap& mask, CPixmap& dst, int32_t amount) const; // this
+    void PaintBehind(CPixmap& dst, int32_t amount) const;                                 // this
+
+    // Blurs in place (pixmap_blur.cpp, pixmap_directional_blur.cpp): passes of [1 2 1] / 4 whose taps
+    // lie 1, 2, 4, ... apart, the last mixed with the unblurred map by the fraction of log2 of the size.
+    // Taps outside the map count as empty. Sizes are 16.16 pixels, angles 16.16 radians. The directional
+    // blur exchanges pixel blocks with its temporary map, so this map must own a packed top-down block.
+    void Blur(int32_t radius);
+    void DirectionalBlur(int32_t length, int32_t angle);
+    // The passes, through a temporary map of this map's size and depth.
+    void BlurPass(CPixmap& temp, int16_t spacing);
+    void BlurFinalPass(CPixmap& temp, int16_t spacing, int32_t fraction);
+    void DirectionalBlurPass(CPixmap& temp, int16_t spacing, int32_t angle) const;
+    void DirectionalBlurFinalPass(CPixmap& temp, int16_t spacing, int32_t angle, int32_t fraction) const;
+    // Two bilinear samples at (x, y) +- (dx, dy) (16.16): their sum in 8-bit maps, their mean pixel in
+    // 16 and 32-bit maps.
+    uint32_t SamplePair(int16_t x, int16_t y, int32_t dx, int32_t dy) const;
 
     // The first byte of row y (0 the top row).
     uint8_t* Row(int32_t y) const {
