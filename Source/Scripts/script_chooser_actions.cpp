@@ -215,6 +215,14 @@ bool export_script_text(int16_t number) {
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
+    // Unless it took the chosen file's place, the temporary file goes on every way out.
+    struct temporary_file {
+        const std::string& path;
+        bool renamed = false;
+        ~temporary_file() {
+            if (!renamed) unlink(path.c_str());
+        }
+    } holder{temp};
     FILE* file = fdopen(fd, "w");
     if (file == nullptr) {
         close(fd);
