@@ -226,15 +226,12 @@ bool export_script_text(int16_t number) {
     FILE* file = fdopen(fd, "w");
     if (file == nullptr) {
         close(fd);
-        unlink(temp.c_str());
         return false;
     }
     convert_script_to_text(number, chain_kind_script, file);
     const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
+    if (std::fclose(file) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) return false;
+    holder.renamed = true;
     return true;
 }
 
