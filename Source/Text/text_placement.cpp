@@ -157,7 +157,7 @@ void CObjectPlacement::GrowByBlur(float_rect& rect, bool shadow) const {
     int16_t mx, my;
     const auto length = static_cast<int32_t>(r * 65536.0f + 0.5f);
     if (directional) {
-        motion_margins(length, static_cast<int32_t>(angle * 65536.0f + 0.5f), mx, my);
+        directional_blur_margins(length, static_cast<int32_t>(angle * 65536.0f + 0.5f), mx, my);
     } else {
         mx = my = blur_margin(length);
     }
