@@ -34,7 +34,8 @@ void directional_blur_margins(int32_t length, int32_t angle, int16_t& horizontal
     }
     const int64_t x = int64_t{length} + (length >> 2);
     auto reach = [x](int32_t q) {
-        const auto n = static_cast<int64_t>(std::nearbyint(static_cast<double>(q) * static_cast<double>(x) / 65536.0));
+        const auto n =
+            static_cast<int64_t>(std::nearbyint(static_cast<double>(q) * static_cast<double>(x) / 65536.0));
         return static_cast<int16_t>((std::llabs(n) >> 16) + 1);
     };
     horizontal = reach(fixed_cosine(angle));

@@ -12,8 +12,7 @@ namespace {
 
 // Down every column from src into dst: taps above row 0 and below the last row are missing. A pass
 // spacing more than half the map has rows with both taps missing.
-template <class L>
-void vertical_step(const CPixmap& src, CPixmap& dst, int32_t s) {
+template <class L> void vertical_step(const CPixmap& src, CPixmap& dst, int32_t s) {
     using T = typename L::Pixel;
     for (int32_t y = 0; y < src.height; ++y) {
         const T* mid = reinterpret_cast<const T*>(src.Row(y));
@@ -53,8 +52,7 @@ void horizontal_row(const typename L::Pixel* t, typename L::Pixel* out, int32_t 
         store(x, L::combine(tap(x - s), t[x], tap(x + s)));
 }
 
-template <class L, bool kFinal>
-void blur_pass(CPixmap& map, CPixmap& temp, int16_t spacing, int32_t f) {
+template <class L, bool kFinal> void blur_pass(CPixmap& map, CPixmap& temp, int16_t spacing, int32_t f) {
     using T = typename L::Pixel;
     // [1 2 1] is symmetric, so a spacing that wrapped negative in 16 bits blurs as its magnitude.
     const int32_t s = spacing < 0 ? -int32_t{spacing} : spacing;
@@ -64,8 +62,7 @@ void blur_pass(CPixmap& map, CPixmap& temp, int16_t spacing, int32_t f) {
                                   map.width, s, f);
 }
 
-template <bool kFinal>
-void blur_pass_any(CPixmap& map, CPixmap& temp, int16_t spacing, int32_t f) {
+template <bool kFinal> void blur_pass_any(CPixmap& map, CPixmap& temp, int16_t spacing, int32_t f) {
     switch (map.bytes_per_pixel) {
     case 1:
         blur_pass<BlurLanes8, kFinal>(map, temp, spacing, f);

@@ -53,19 +53,22 @@ void CPixmap::CompositeOnto(CPixmap& dst, int16_t method, int32_t amount) const 
     }
 }
 
-void CPixmap::CompositeColorThroughCoverage(CPixmap& dst, int16_t method, int32_t amount, uint32_t color) const {
+void CPixmap::CompositeColorThroughCoverage(CPixmap& dst, int16_t method, int32_t amount,
+                                            uint32_t color) const {
     for (int32_t y = 0; y < height; ++y) {
         if (bytes_per_pixel == 2)
             composite_color16_mask_flag_row(method, amount, row16(dst, y), row16(*this, y), count_of(*this),
                                             static_cast<uint16_t>(color));
         else
-            composite_color_mask_alpha_row(method, amount, row32(dst, y), row32(*this, y), count_of(*this), color);
+            composite_color_mask_alpha_row(method, amount, row32(dst, y), row32(*this, y), count_of(*this),
+                                           color);
     }
 }
 
 void CPixmap::PaintBehindThroughMask(const CPixmap& mask, CPixmap& dst, int32_t amount) const {
     for (int32_t y = 0; y < height; ++y)
-        composite_behind_pixels_coverage_row(amount, row32(dst, y), row32(*this, y), mask.Row(y), count_of(*this));
+        composite_behind_pixels_coverage_row(amount, row32(dst, y), row32(*this, y), mask.Row(y),
+                                             count_of(*this));
 }
 
 void CPixmap::PaintBehind(CPixmap& dst, int32_t amount) const {

@@ -57,8 +57,7 @@ void corners8(const CPixmap& m, int32_t x, int32_t y, int32_t out[4]) {
 
 // 16 and 32-bit: a pixel standing in for a position outside the map is the nearest one inside, marked
 // empty.
-template <class T>
-T clamped_pixel(const CPixmap& m, int32_t x, int32_t y, T empty_mask, T empty_bits) {
+template <class T> T clamped_pixel(const CPixmap& m, int32_t x, int32_t y, T empty_mask, T empty_bits) {
     const bool in = inside(m, x, y);
     const int32_t cx = x < 0 ? 0 : x >= m.width ? m.width - 1 : x;
     const int32_t cy = y < 0 ? 0 : y >= m.height ? m.height - 1 : y;
@@ -94,47 +93,74 @@ T pair_mean(const T a[4], const T b[4], int32_t fx, int32_t fy, const int* shift
 constexpr int kShifts32[4] = {0, 8, 16, 24};
 constexpr uint32_t kMasks32[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 
-// [1 2 1] / 4 of the pair and the pixel, each lane alone: (P + 2p) / 4 with P the 8-bit pair sum, and
-// (2m + 2p) / 4 with m the mean of the 16 and 32-bit pairs.
-template <class L>
-typename L::Pixel with_centre(typename L::Pixel m, typename L::Pixel p) {
-    return L::combine(m, p, m);
+// Each depth's pair of samples and its [1 2 1] / 4 with the pixel, each lane alone: (P + 2p) / 4 with P
+// the 8-bit pair sum, and (2m + 2p) / 4 with m the mean of the 16 and 32-bit pairs.
+struct Directional8 {
+    using Lanes = BlurLanes8;
+    static uint32_t pair(const CPixmap& m, const AxisPair& h, const AxisPair& v) {
+        int32_t a[4], b[4];
+        corners8(m, h.first, v.first, a);
+        corners8(m, h.second, v.second, b);
+        return static_cast<uint32_t>(pair_lane(a, b, h.fraction, v.fraction));
+    }
+    static uint8_t centre(uint32_t pair, uint8_t p) {
+        return static_cast<uint8_t>((static_cast<int32_t>(pair) + 2 * p) >> 2);
+    }
+};
+struct Directional16 {
+    using Lanes = BlurLanes16;
+    static uint32_t pair(const CPixmap& m, const AxisPair& h, const AxisPair& v) {
+        uint16_t a[4], b[4];
+        corner_pixels<uint16_t>(m, h.first, v.first, a, 0x7FFF, 0);
+        corner_pixels<uint16_t>(m, h.second, v.second, b, 0x7FFF, 0);
+        return pair_mean<uint16_t>(a, b, h.fraction, v.fraction, BlurLanes16::kShifts, BlurLanes16::kMasks,
+                                   4);
+    }
+    static uint16_t centre(uint32_t pair, uint16_t p) {
+        return BlurLanes16::combine(static_cast<uint16_t>(pair), p, static_cast<uint16_t>(pair));
+    }
+};
+struct Directional32 {
+    using Lanes = BlurLanes32;
+    static uint32_t pair(const CPixmap& m, const AxisPair& h, const AxisPair& v) {
+        uint32_t a[4], b[4];
+        corner_pixels<uint32_t>(m, h.first, v.first, a, 0x00FFFFFFu, 0xFF000000u);
+        corner_pixels<uint32_t>(m, h.second, v.second, b, 0x00FFFFFFu, 0xFF000000u);
+        return pair_mean<uint32_t>(a, b, h.fraction, v.fraction, kShifts32, kMasks32, 4);
+    }
+    static uint32_t centre(uint32_t pair, uint32_t p) { return BlurLanes32::combine(pair, p, pair); }
+};
+
+template <class D, bool kFinal>
+void directional_rows(const CPixmap& map, CPixmap& temp, int32_t dx, int32_t dy, int32_t f) {
+    using T = typename D::Lanes::Pixel;
+    for (int32_t y = 0; y < map.height; ++y) {
+        const AxisPair v = axis_pair(y, dy);
+        const T* src = reinterpret_cast<const T*>(map.Row(y));
+        T* out = reinterpret_cast<T*>(temp.Row(y));
+        for (int32_t x = 0; x < map.width; ++x) {
+            const T blurred = D::centre(D::pair(map, axis_pair(x, dx), v), src[x]);
+            out[x] = kFinal ? D::Lanes::mix(src[x], blurred, f) : blurred;
+        }
+    }
 }
 
 template <bool kFinal>
 void directional_pass(const CPixmap& map, CPixmap& temp, int16_t spacing, int32_t angle, int32_t f) {
     const auto dx = static_cast<int32_t>(int64_t{spacing} * fixed_cosine(angle));
     const auto dy = static_cast<int32_t>(int64_t{spacing} * fixed_sine(angle));
-    for (int32_t y = 0; y < map.height; ++y) {
-        const uint8_t* src = map.Row(y);
-        uint8_t* out = temp.Row(y);
-        for (int32_t x = 0; x < map.width; ++x) {
-            const uint32_t pair = map.SamplePair(static_cast<int16_t>(x), static_cast<int16_t>(y), dx, dy);
-            switch (map.bytes_per_pixel) {
-            case 1: {
-                const int32_t p = src[x];
-                const auto v = static_cast<uint8_t>((static_cast<int32_t>(pair) + 2 * p) >> 2);
-                out[x] = kFinal ? BlurLanes8::mix(static_cast<uint8_t>(p), v, f) : v;
-                break;
-            }
-            case 2: {
-                uint16_t p;
-                std::memcpy(&p, src + 2 * x, 2);
-                uint16_t v = with_centre<BlurLanes16>(static_cast<uint16_t>(pair), p);
-                if (kFinal) v = BlurLanes16::mix(p, v, f);
-                std::memcpy(out + 2 * x, &v, 2);
-                break;
-            }
-            default: {
-                uint32_t p;
-                std::memcpy(&p, src + 4 * x, 4);
-                uint32_t v = with_centre<BlurLanes32>(pair, p);
-                if (kFinal) v = BlurLanes32::mix(p, v, f);
-                std::memcpy(out + 4 * x, &v, 4);
-                break;
-            }
-            }
-        }
+    switch (map.bytes_per_pixel) {
+    case 1:
+        directional_rows<Directional8, kFinal>(map, temp, dx, dy, f);
+        break;
+    case 2:
+        directional_rows<Directional16, kFinal>(map, temp, dx, dy, f);
+        break;
+    case 4:
+        directional_rows<Directional32, kFinal>(map, temp, dx, dy, f);
+        break;
+    default:
+        break;
     }
 }
 
@@ -142,29 +168,22 @@ void directional_pass(const CPixmap& map, CPixmap& temp, int16_t spacing, int32_
 
 uint32_t CPixmap::SamplePair(int16_t x, int16_t y, int32_t dx, int32_t dy) const {
     const AxisPair h = axis_pair(x, dx), v = axis_pair(y, dy);
-    if (bytes_per_pixel == 1) {
-        int32_t a[4], b[4];
-        corners8(*this, h.first, v.first, a);
-        corners8(*this, h.second, v.second, b);
-        return static_cast<uint32_t>(pair_lane(a, b, h.fraction, v.fraction));
+    switch (bytes_per_pixel) {
+    case 1:
+        return Directional8::pair(*this, h, v);
+    case 2:
+        return Directional16::pair(*this, h, v);
+    default:
+        return Directional32::pair(*this, h, v);
     }
-    if (bytes_per_pixel == 2) {
-        uint16_t a[4], b[4];
-        corner_pixels<uint16_t>(*this, h.first, v.first, a, 0x7FFF, 0);
-        corner_pixels<uint16_t>(*this, h.second, v.second, b, 0x7FFF, 0);
-        return pair_mean<uint16_t>(a, b, h.fraction, v.fraction, BlurLanes16::kShifts, BlurLanes16::kMasks, 4);
-    }
-    uint32_t a[4], b[4];
-    corner_pixels<uint32_t>(*this, h.first, v.first, a, 0x00FFFFFFu, 0xFF000000u);
-    corner_pixels<uint32_t>(*this, h.second, v.second, b, 0x00FFFFFFu, 0xFF000000u);
-    return pair_mean<uint32_t>(a, b, h.fraction, v.fraction, kShifts32, kMasks32, 4);
 }
 
 void CPixmap::DirectionalBlurPass(CPixmap& temp, int16_t spacing, int32_t angle) const {
     directional_pass<false>(*this, temp, spacing, angle, 0);
 }
 
-void CPixmap::DirectionalBlurFinalPass(CPixmap& temp, int16_t spacing, int32_t angle, int32_t fraction) const {
+void CPixmap::DirectionalBlurFinalPass(CPixmap& temp, int16_t spacing, int32_t angle,
+                                       int32_t fraction) const {
     directional_pass<true>(*this, temp, spacing, angle, fraction);
 }
 

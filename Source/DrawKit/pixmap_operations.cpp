@@ -68,7 +68,8 @@ uint16_t paint_pixel16(uint16_t d, uint16_t s, int32_t h) {
 
 // The weight of one row or column of a tint as K = weight * 4096, truncated toward zero.
 int32_t tint_factor(int16_t shape, float t, float far_weight, float near_weight) {
-    return static_cast<int32_t>(ease_ramp(shape, t) * (far_weight + t * (near_weight - far_weight)) * 4096.0f);
+    return static_cast<int32_t>(ease_ramp(shape, t) * (far_weight + t * (near_weight - far_weight)) *
+                                4096.0f);
 }
 
 uint32_t tint_pixel32(uint32_t p, uint32_t color, int32_t k) {
@@ -239,12 +240,14 @@ void CPixmap::PaintThroughMask(const CPixmap& src, const CPixmap& mask, int32_t 
             const uint16_t* s = row16(src, y);
             uint16_t* d = row16(*this, y);
             for (int32_t x = 0; x < width; ++x)
-                if (const int32_t h = paint_coverage(amount, q[x]); h != 0) d[x] = paint_pixel16(d[x], s[x], h);
+                if (const int32_t h = paint_coverage(amount, q[x]); h != 0)
+                    d[x] = paint_pixel16(d[x], s[x], h);
         } else {
             const uint32_t* s = row32(src, y);
             uint32_t* d = row32(*this, y);
             for (int32_t x = 0; x < width; ++x)
-                if (const int32_t v = paint_coverage(amount, q[x]); v != 0) d[x] = paint_pixel32(d[x], s[x], v);
+                if (const int32_t v = paint_coverage(amount, q[x]); v != 0)
+                    d[x] = paint_pixel32(d[x], s[x], v);
         }
     }
 }
@@ -260,7 +263,8 @@ void CPixmap::PaintColorThroughMask(const CPixmap& mask, int32_t amount, uint32_
         } else {
             uint32_t* d = row32(*this, y);
             for (int32_t x = 0; x < mask.width; ++x)
-                if (const int32_t v = paint_coverage(amount, q[x]); v != 0) d[x] = paint_pixel32(d[x], color, v);
+                if (const int32_t v = paint_coverage(amount, q[x]); v != 0)
+                    d[x] = paint_pixel32(d[x], color, v);
         }
     }
 }

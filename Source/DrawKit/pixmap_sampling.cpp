@@ -41,7 +41,8 @@ bool outside(const CPixmap& m, float x, float y) {
 uint32_t lerp32(uint32_t a, uint32_t b, int32_t w) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const int32_t ca = static_cast<int32_t>((a >> shift) & 0xFF), cb = static_cast<int32_t>((b >> shift) & 0xFF);
+        const int32_t ca = static_cast<int32_t>((a >> shift) & 0xFF),
+                      cb = static_cast<int32_t>((b >> shift) & 0xFF);
         out |= (static_cast<uint32_t>(ca + ((w * (cb - ca) + 0x4000) >> 15)) & 0xFF) << shift;
     }
     return out;
@@ -77,7 +78,8 @@ uint32_t CPixmap::SampleBilinear(float x, float y) const {
     if (bytes_per_pixel == 2) {
         // Fractions times 0x7FFF, truncated; the right of the last column is column 0, below the last row
         // is row 0.
-        const auto wx = static_cast<int32_t>((x - fl) * 32767.0f), wy = static_cast<int32_t>((y - fm) * 32767.0f);
+        const auto wx = static_cast<int32_t>((x - fl) * 32767.0f),
+                   wy = static_cast<int32_t>((y - fm) * 32767.0f);
         const int32_t r = l + 1 < width ? l + 1 : 0, b = m + 1 < height ? m + 1 : 0;
         const uint16_t left = lerp16(pixel16_at(*this, l, m), pixel16_at(*this, l, b), wy);
         const uint16_t right = lerp16(pixel16_at(*this, r, m), pixel16_at(*this, r, b), wy);
@@ -122,7 +124,8 @@ Corners corners_at(const CPixmap& m, const FixedPoint& p) {
 // share a word without borrowing from each other.
 uint32_t lerp_bytes256(uint32_t a, uint32_t b, uint32_t c) {
     const uint32_t even = (((a & 0x00FF00FFu) * (256 - c) + (b & 0x00FF00FFu) * c) >> 8) & 0x00FF00FFu;
-    const uint32_t odd = ((((a >> 8) & 0x00FF00FFu) * (256 - c) + ((b >> 8) & 0x00FF00FFu) * c)) & 0xFF00FF00u;
+    const uint32_t odd =
+        ((((a >> 8) & 0x00FF00FFu) * (256 - c) + ((b >> 8) & 0x00FF00FFu) * c)) & 0xFF00FF00u;
     return even | odd;
 }
 

@@ -39,7 +39,8 @@ TEST(Pixmap16, BlendColors16AgainstItsFormula) {
     std::mt19937 rng(16);
     for (int i = 0; i < 2000; ++i) {
         const auto a = static_cast<uint16_t>(rng()), b = static_cast<uint16_t>(rng());
-        const uint16_t f = i % 3 == 0 ? static_cast<uint16_t>(i % 2 ? 0xFFFF : 0) : static_cast<uint16_t>(rng());
+        const uint16_t f =
+            i % 3 == 0 ? static_cast<uint16_t>(i % 2 ? 0xFFFF : 0) : static_cast<uint16_t>(rng());
         const uint16_t got = blend_colors16(a, b, f);
         EXPECT_EQ(got & kFlag, 0);
         for (int shift : {0, 5, 10}) {
@@ -59,7 +60,8 @@ TEST(Pixmap16, BlendTowardLimitsTheFractionAndClearsEveryFlag) {
         CPixmap m(LongRect{0, 0, 2, 2}, kPixelDepth16);
         m.Fill(rgb16(3, 20, 31, true));
         m.BlendToward(rgb16(30, 0, 9, true), c.fraction);
-        EXPECT_EQ(px(m, 1, 1), blend_colors16(rgb16(3, 20, 31, true), rgb16(30, 0, 9, true), static_cast<uint16_t>(c.same_as)));
+        EXPECT_EQ(px(m, 1, 1), blend_colors16(rgb16(3, 20, 31, true), rgb16(30, 0, 9, true),
+                                              static_cast<uint16_t>(c.same_as)));
         EXPECT_EQ(px(m, 0, 0) & kFlag, 0);
     }
 }
@@ -95,8 +97,10 @@ TEST(Pixmap16, PaintThroughMaskCases) {
     } cases[] = {
         {"full paint onto a present pixel", rgb16(0, 0, 0, true), 255, 0x10000, rgb16(31, 10, 4, true)},
         {"full paint onto an absent pixel", rgb16(7, 7, 7, false), 255, 0x10000, rgb16(31, 10, 4, true)},
-        {"127 onto an absent pixel: colour, no flag", rgb16(7, 7, 7, false), 127, 0x10000, rgb16(31, 10, 4, false)},
-        {"128 onto an absent pixel: colour and flag", rgb16(7, 7, 7, false), 128, 0x10000, rgb16(31, 10, 4, true)},
+        {"127 onto an absent pixel: colour, no flag", rgb16(7, 7, 7, false), 127, 0x10000,
+         rgb16(31, 10, 4, false)},
+        {"128 onto an absent pixel: colour and flag", rgb16(7, 7, 7, false), 128, 0x10000,
+         rgb16(31, 10, 4, true)},
         {"mask 0 leaves the pixel", rgb16(7, 7, 7, false), 0, 0x10000, rgb16(7, 7, 7, false)},
         {"amount 0 leaves the pixel", rgb16(7, 7, 7, true), 255, 0, rgb16(7, 7, 7, true)},
         {"partial paint mixes into a present pixel", rgb16(0, 20, 31, true), 128, 0x10000,

@@ -12,6 +12,7 @@
 
 #include "DrawKit/blur_margins.h"
 #include "DrawKit/pixmap.h"
+#include "Platform/DAR32_14/dar_memory.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ Plain reference_blur_pass(const Plain& in, int32_t s, bool final, int32_t f) {
                 uint32_t blurred = (a + 2 * lane(t.at(x, y), l) + c) >> 2;
                 if (final)
                     blurred = static_cast<uint32_t>(mix(static_cast<int32_t>(lane(in.at(x, y), l)),
-                                                        static_cast<int32_t>(blurred), f)) & l.mask;
+                                                        static_cast<int32_t>(blurred), f)) &
+                              l.mask;
                 v |= blurred << l.shift;
             }
             out.at(x, y) = v;
@@ -123,7 +125,8 @@ int32_t fixed_trig(double v) {
 
 // One directional pass: (P + 2p) / 4 with the 8-bit pair sum P, (2m + 2p) / 4 with the mean m otherwise.
 Plain reference_directional_pass(const Plain& in, int32_t s, int32_t angle, bool final, int32_t f) {
-    const int32_t dx = s * fixed_trig(std::cos(angle / 65536.0)), dy = s * fixed_trig(std::sin(angle / 65536.0));
+    const int32_t dx = s * fixed_trig(std::cos(angle / 65536.0)),
+                  dy = s * fixed_trig(std::sin(angle / 65536.0));
     Plain out = in;
     for (int32_t y = 0; y < in.h; ++y)
         for (int32_t x = 0; x < in.w; ++x) {
@@ -132,7 +135,9 @@ Plain reference_directional_pass(const Plain& in, int32_t s, int32_t angle, bool
                 const uint32_t p = lane(in.at(x, y), l), pair = reference_pair(in, x, y, dx, dy, l);
                 uint32_t blurred = in.bits == 8 ? (pair + 2 * p) >> 2 : (2 * pair + 2 * p) >> 2;
                 if (final)
-                    blurred = static_cast<uint32_t>(mix(static_cast<int32_t>(p), static_cast<int32_t>(blurred), f)) & l.mask;
+                    blurred = static_cast<uint32_t>(
+                                  mix(static_cast<int32_t>(p), static_cast<int32_t>(blurred), f)) &
+                              l.mask;
                 v |= blurred << l.shift;
             }
             out.at(x, y) = v;
@@ -161,7 +166,8 @@ void load(CPixmap& m, const Plain& p) {
 }
 
 Plain unload(const CPixmap& m) {
-    Plain p{m.width, m.height, m.bits_per_pixel, std::vector<uint32_t>(static_cast<size_t>(m.width * m.height))};
+    Plain p{m.width, m.height, m.bits_per_pixel,
+            std::vector<uint32_t>(static_cast<size_t>(m.width * m.height))};
     for (int32_t y = 0; y < p.h; ++y)
         for (int32_t x = 0; x < p.w; ++x) {
             uint32_t v = 0;
@@ -187,12 +193,9 @@ TEST(BlurSchedule, PassesAndFraction) {
         const char* what;
         int32_t size, passes, fraction;
     } cases[] = {
-        {"one pixel", kPixel, 0, 0},
-        {"one and a half", kPixel * 3 / 2, 0, 38336},
-        {"two", 2 * kPixel, 1, 0},
-        {"sixty-four: seven passes", 64 * kPixel, 6, 0},
-        {"half a pixel", kPixel / 2, -1, 0},
-        {"three quarters", kPixel * 3 / 4, -1, 65536 - 27200},
+        {"one pixel", kPixel, 0, 0},         {"one and a half", kPixel * 3 / 2, 0, 38336},
+        {"two", 2 * kPixel, 1, 0},           {"sixty-four: seven passes", 64 * kPixel, 6, 0},
+        {"half a pixel", kPixel / 2, -1, 0}, {"three quarters", kPixel * 3 / 4, -1, 65536 - 27200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,8 +288,8 @@ TEST(Blur, EveryPassAgainstThePerPixelReference) {
         for (const auto& size : sizes)
             for (int16_t s : {0, 1, 2, 3, 4, 5, 8, 16})
                 for (int32_t f : {-1, 0, 1, 38336, 65535}) {
-                    SCOPED_TRACE(testing::Message() << bits << " bits, " << size[0] << "x" << size[1] << ", spacing "
-                                                    << s << ", fraction " << f);
+                    SCOPED_TRACE(testing::Message() << bits << " bits, " << size[0] << "x" << size[1]
+                                                    << ", spacing " << s << ", fraction " << f);
                     const Plain start = random_plain(rng, size[0], size[1], bits);
                     CPixmap m(LongRect{0, 0, size[0], size[1]}, depth_of(bits));
                     CPixmap temp(LongRect{0, 0, size[0], size[1]}, depth_of(bits));
@@ -326,8 +329,9 @@ TEST(DirectionalBlur, EveryPassAgainstThePerPixelReference) {
             for (int32_t angle : angles)
                 for (int16_t s : {0, 1, 2, 3, 6, 12})
                     for (int32_t f : {-1, 0, 20000, 65535}) {
-                        SCOPED_TRACE(testing::Message() << bits << " bits, " << size[0] << "x" << size[1] << ", angle "
-                                                        << angle << ", spacing " << s << ", fraction " << f);
+                        SCOPED_TRACE(testing::Message()
+                                     << bits << " bits, " << size[0] << "x" << size[1] << ", angle " << angle
+                                     << ", spacing " << s << ", fraction " << f);
                         const Plain start = random_plain(rng, size[0], size[1], bits);
                         CPixmap m(LongRect{0, 0, size[0], size[1]}, depth_of(bits));
                         CPixmap temp(LongRect{0, 0, size[0], size[1]}, depth_of(bits));
@@ -360,7 +364,8 @@ TEST(DirectionalBlur, WholeBlursFollowTheSchedule) {
             const BlurSchedule s = blur_schedule(c.length);
             for (int32_t i = 0; i < s.passes; ++i)
                 want = reference_directional_pass(want, 1 << i, c.angle, false, 0);
-            want = reference_directional_pass(want, s.passes >= 0 ? 1 << s.passes : 0, c.angle, true, s.fraction);
+            want = reference_directional_pass(want, s.passes >= 0 ? 1 << s.passes : 0, c.angle, true,
+                                              s.fraction);
             CPixmap m(LongRect{0, 0, 21, 17}, depth_of(bits));
             load(m, start);
             m.DirectionalBlur(c.length, c.angle);
@@ -383,9 +388,27 @@ TEST(DirectionalBlur, BelowOnePixelChangesOnlyTheLeftColumnAndTopRow) {
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 6; ++x) {
             const auto p = static_cast<int32_t>(start.at(x, y));
-            const int32_t want = x == 0 || y == 0 ? p + static_cast<int32_t>((int64_t{(3 * p >> 2) - p} * f) >> 16) : p;
+            const int32_t want =
+                x == 0 || y == 0 ? p + static_cast<int32_t>((int64_t{(3 * p >> 2) - p} * f) >> 16) : p;
             EXPECT_EQ(m.Row(y)[x], want) << x << "," << y;
         }
+}
+
+// Without memory for the temporary map both blurs leave the map as it was.
+TEST(Blur, NoMemoryForTheTemporaryMapChangesNothing) {
+    std::mt19937 rng(6);
+    for (int32_t bits : {8, 32}) {
+        SCOPED_TRACE(bits);
+        const Plain start = random_plain(rng, 9, 8, bits);
+        CPixmap m(LongRect{0, 0, 9, 8}, depth_of(bits));
+        load(m, start);
+        set_memory_fail_countdown(1);
+        m.Blur(3 * kPixel);
+        set_memory_fail_countdown(1);
+        m.DirectionalBlur(3 * kPixel, 1000);
+        set_memory_fail_countdown(0);
+        expect_same(unload(m), start);
+    }
 }
 
 TEST(Blur, ZeroSizeChangesNothing) {

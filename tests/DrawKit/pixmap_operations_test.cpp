@@ -15,8 +15,7 @@
 namespace {
 
 // An owning map of the given depth whose pixels are v(x, y).
-template <class F>
-void fill_with(CPixmap& m, F v) {
+template <class F> void fill_with(CPixmap& m, F v) {
     for (int32_t y = 0; y < m.height; ++y)
         for (int32_t x = 0; x < m.width; ++x) {
             uint8_t* p = m.Row(y) + x * m.bytes_per_pixel;
@@ -62,8 +61,8 @@ TEST(PixmapRead, SampleNearestTakesTheFloor) {
     const struct {
         float x, y;
         uint32_t want;
-    } cases[] = {{0.0f, 0.0f, 1}, {1.99f, 2.5f, 22}, {3.999f, 0.2f, 4}, {-0.01f, 1.0f, 0}, {4.0f, 1.0f, 0},
-                 {1.0f, 3.0f, 0}};
+    } cases[] = {{0.0f, 0.0f, 1},   {1.99f, 2.5f, 22}, {3.999f, 0.2f, 4},
+                 {-0.01f, 1.0f, 0}, {4.0f, 1.0f, 0},   {1.0f, 3.0f, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(m8.SampleNearest(c.x, c.y), c.want);
@@ -80,12 +79,14 @@ TEST(PixmapRead, EightBitBilinearRepeatsTheLastColumnAndRow) {
     auto reference = [&](float x, float y) {
         const int32_t l = static_cast<int32_t>(x), t = static_cast<int32_t>(y);
         const int32_t r = l + 1 < 3 ? l + 1 : l, b = t + 1 < 2 ? t + 1 : t;
-        const int32_t fx = static_cast<int32_t>((x - l) * 65536.0 + 0.5), fy = static_cast<int32_t>((y - t) * 65536.0 + 0.5);
+        const int32_t fx = static_cast<int32_t>((x - l) * 65536.0 + 0.5),
+                      fy = static_cast<int32_t>((y - t) * 65536.0 + 0.5);
         const int32_t left = px[t][l] + ((fy * (px[b][l] - px[t][l])) >> 16);
         const int32_t right = px[t][r] + ((fy * (px[b][r] - px[t][r])) >> 16);
         return static_cast<uint32_t>(static_cast<uint8_t>(left + (((right - left) * fx) >> 16)));
     };
-    const float points[][2] = {{0.25f, 0.5f}, {1.5f, 0.75f}, {2.5f, 0.5f}, {0.5f, 1.5f}, {2.75f, 1.25f}, {0, 0}};
+    const float points[][2] = {{0.25f, 0.5f}, {1.5f, 0.75f},  {2.5f, 0.5f},
+                               {0.5f, 1.5f},  {2.75f, 1.25f}, {0, 0}};
     for (const auto& p : points) {
         SCOPED_TRACE(testing::Message() << p[0] << "," << p[1]);
         EXPECT_EQ(m.SampleBilinear(p[0], p[1]), reference(p[0], p[1]));
@@ -98,12 +99,14 @@ TEST(PixmapRead, EightBitBilinearRepeatsTheLastColumnAndRow) {
 
 TEST(PixmapRead, ThirtyTwoBitBilinearWrapsToColumnAndRowZero) {
     CPixmap m(LongRect{0, 0, 2, 2}, kPixelDepth32);
-    fill_with(m, [](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0xFF000000u : 0x00FFFFFFu * (x == 1); });
+    fill_with(m,
+              [](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0xFF000000u : 0x00FFFFFFu * (x == 1); });
     uint32_t out = 0;
     // Halfway between the last column (0x00FFFFFF) and column 0 (0xFF000000) of row 0: wx = 16383.
     m.SampleBilinear(1.5f, 0.0f, &out);
     auto lerp = [](int32_t a, int32_t b, int32_t w) { return a + ((w * (b - a) + 0x4000) >> 15); };
-    const uint32_t top = static_cast<uint32_t>(lerp(0, 255, 16383)), colour = static_cast<uint32_t>(lerp(255, 0, 16383));
+    const uint32_t top = static_cast<uint32_t>(lerp(0, 255, 16383)),
+                   colour = static_cast<uint32_t>(lerp(255, 0, 16383));
     EXPECT_EQ(out, top << 24 | colour << 16 | colour << 8 | colour);
     m.SampleBilinear(1.0f, 1.0f, &out);
     EXPECT_EQ(out, m.GetPixel(1, 1));
@@ -121,7 +124,8 @@ TEST(PixmapRead, FixedAndQuarterSamplers) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         auto lerp = [](int32_t a, int32_t b, int32_t c) { return a + (((b - a) * c) >> 8); };
-        const int32_t top = lerp(byte(tl, i), byte(tr, i), 0x8C), bottom = lerp(byte(bl, i), byte(br, i), 0x8C);
+        const int32_t top = lerp(byte(tl, i), byte(tr, i), 0x8C),
+                      bottom = lerp(byte(bl, i), byte(br, i), 0x8C);
         EXPECT_EQ(byte(fixed, i), lerp(top, bottom, 0x41));
         const int32_t qt = ((2 * (byte(tr, i) >> 2) + 2 * (byte(tl, i) >> 2)) >> 2) & 63;
         const int32_t qb = ((2 * (byte(br, i) >> 2) + 2 * (byte(bl, i) >> 2)) >> 2) & 63;
@@ -269,8 +273,9 @@ TEST(PixmapOperations, BlendTowardLimitsTheFraction) {
 TEST(PixmapOperations, UnionMaskCases) {
     const struct {
         uint8_t s, d, want;
-    } cases[] = {{128, 128, 191}, {0, 77, 77}, {255, 77, 255}, {90, 0, 90}, {90, 255, 255},
-                 {1, 254, static_cast<uint8_t>(1 + ((254 * 254 * 257) >> 16))}};
+    } cases[] = {{128, 128, 191}, {0, 77, 77},
+                 {255, 77, 255},  {90, 0, 90},
+                 {90, 255, 255},  {1, 254, static_cast<uint8_t>(1 + ((254 * 254 * 257) >> 16))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.s) << " into " << int(c.d));
         CPixmap src(LongRect{0, 0, 1, 1}, kPixelDepth8), dst(LongRect{0, 0, 1, 1}, kPixelDepth8);
@@ -328,7 +333,8 @@ TEST(PixmapOperations, PaintThroughMaskAgainstItsFormula) {
     for (int32_t amount : {0x10000, 0x8000, 0x3FFF, 1}) {
         SCOPED_TRACE(amount);
         fill_with(expect, [&](int32_t x, int32_t y) {
-            return paint_reference(at(dst, x, y), at(src, x, y), amount, static_cast<uint8_t>(at(mask, x, y)));
+            return paint_reference(at(dst, x, y), at(src, x, y), amount,
+                                   static_cast<uint8_t>(at(mask, x, y)));
         });
         dst.PaintThroughMask(src, mask, amount);
         for (int32_t y = 0; y < h; ++y)
@@ -343,10 +349,8 @@ TEST(PixmapOperations, TintAlongAxisRamps) {
         int16_t direction;
         uint32_t want[4];
     } cases[] = {
-        {"top strongest", 0, {255, 191, 127, 63}},
-        {"bottom strongest", 2, {63, 127, 191, 255}},
-        {"left strongest", 1, {255, 191, 127, 63}},
-        {"right strongest", 3, {63, 127, 191, 255}},
+        {"top strongest", 0, {255, 191, 127, 63}},  {"bottom strongest", 2, {63, 127, 191, 255}},
+        {"left strongest", 1, {255, 191, 127, 63}}, {"right strongest", 3, {63, 127, 191, 255}},
         {"unknown direction", 4, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -398,36 +402,51 @@ TEST(PixmapCompositing, MapFormsRunTheRowOperationRowByRow) {
         void (*row_form)(const CPixmap&, const CPixmap&, uint32_t*, int32_t);
     } forms[] = {
         {"CompositeColorThroughMask",
-         [](const CPixmap& m, const CPixmap&, CPixmap& d) { m.CompositeColorThroughMask(d, color, kCompositeMultiply, amount); },
+         [](const CPixmap& m, const CPixmap&, CPixmap& d) {
+             m.CompositeColorThroughMask(d, color, kCompositeMultiply, amount);
+         },
          [](const CPixmap& m, const CPixmap&, uint32_t* d, int32_t y) {
              composite_color_coverage_row(kCompositeMultiply, amount, d, color, m.Row(y), w);
          }},
         {"CompositeThroughMask",
-         [](const CPixmap& m, const CPixmap& s, CPixmap& d) { s.CompositeThroughMask(m, d, kCompositeScreen, amount); },
+         [](const CPixmap& m, const CPixmap& s, CPixmap& d) {
+             s.CompositeThroughMask(m, d, kCompositeScreen, amount);
+         },
          [](const CPixmap& m, const CPixmap& s, uint32_t* d, int32_t y) {
-             composite_pixels_coverage_row(kCompositeScreen, amount, d, reinterpret_cast<uint32_t*>(s.Row(y)), m.Row(y), w);
+             composite_pixels_coverage_row(kCompositeScreen, amount, d, reinterpret_cast<uint32_t*>(s.Row(y)),
+                                           m.Row(y), w);
          }},
         {"CompositeOnto",
          [](const CPixmap&, const CPixmap& s, CPixmap& d) { s.CompositeOnto(d, kCompositeNormal, amount); },
          [](const CPixmap&, const CPixmap& s, uint32_t* d, int32_t y) {
-             composite_pixels_alpha_row(kCompositeNormal, amount, d, reinterpret_cast<uint32_t*>(s.Row(y)), w);
+             composite_pixels_alpha_row(kCompositeNormal, amount, d, reinterpret_cast<uint32_t*>(s.Row(y)),
+                                        w);
          }},
         {"CompositeColorThroughCoverage",
-         [](const CPixmap&, const CPixmap& s, CPixmap& d) { s.CompositeColorThroughCoverage(d, kCompositeDarken, amount, color); },
+         [](const CPixmap&, const CPixmap& s, CPixmap& d) {
+             s.CompositeColorThroughCoverage(d, kCompositeDarken, amount, color);
+         },
          [](const CPixmap&, const CPixmap& s, uint32_t* d, int32_t y) {
-             composite_color_mask_alpha_row(kCompositeDarken, amount, d, reinterpret_cast<uint32_t*>(s.Row(y)), w, color);
+             composite_color_mask_alpha_row(kCompositeDarken, amount, d,
+                                            reinterpret_cast<uint32_t*>(s.Row(y)), w, color);
          }},
         {"PaintColorBehindThroughMask",
-         [](const CPixmap& m, const CPixmap&, CPixmap& d) { m.PaintColorBehindThroughMask(d, color, amount); },
+         [](const CPixmap& m, const CPixmap&, CPixmap& d) {
+             m.PaintColorBehindThroughMask(d, color, amount);
+         },
          [](const CPixmap& m, const CPixmap&, uint32_t* d, int32_t y) {
              composite_behind_color_coverage_row(amount, d, color, m.Row(y), w);
          }},
-        {"PaintColorBehind", [](const CPixmap&, const CPixmap&, CPixmap& d) { d.PaintColorBehind(color, amount); },
-         [](const CPixmap&, const CPixmap&, uint32_t* d, int32_t) { composite_behind_color_row(amount, d, color, w); }},
+        {"PaintColorBehind",
+         [](const CPixmap&, const CPixmap&, CPixmap& d) { d.PaintColorBehind(color, amount); },
+         [](const CPixmap&, const CPixmap&, uint32_t* d, int32_t) {
+             composite_behind_color_row(amount, d, color, w);
+         }},
         {"PaintBehindThroughMask",
          [](const CPixmap& m, const CPixmap& s, CPixmap& d) { s.PaintBehindThroughMask(m, d, amount); },
          [](const CPixmap& m, const CPixmap& s, uint32_t* d, int32_t y) {
-             composite_behind_pixels_coverage_row(amount, d, reinterpret_cast<uint32_t*>(s.Row(y)), m.Row(y), w);
+             composite_behind_pixels_coverage_row(amount, d, reinterpret_cast<uint32_t*>(s.Row(y)), m.Row(y),
+                                                  w);
          }},
         {"PaintBehind", [](const CPixmap&, const CPixmap& s, CPixmap& d) { s.PaintBehind(d, amount); },
          [](const CPixmap&, const CPixmap& s, uint32_t* d, int32_t y) {
