@@ -35,6 +35,27 @@ TEST(Pixmap16, FillSetsTheSixteenBitValue) {
             EXPECT_EQ(px(m, x, y), 0xABCD);
 }
 
+// Two views of one block a pixel apart: the copy gives the source as it was, in either direction.
+TEST(Pixmap16, OverlappingCopiesKeepTheSource) {
+    for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "to the right" : "to the left");
+        CPixmap block(LongRect{0, 0, 6, 3}, kPixelDepth16);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                px(block, x, y) = static_cast<uint16_t>(0x8000 | (y << 4) | x);
+        CPixmap left, right;
+        block.SubPixmap(LongRect{0, 0, 6, 3}, LongRect{0, 0, 5, 3}, left);
+        block.SubPixmap(LongRect{0, 0, 6, 3}, LongRect{1, 0, 6, 3}, right);
+        EXPECT_TRUE(left.Overlaps(right));
+        (forward ? left : right).CopyTo(forward ? right : left);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 5; ++x) {
+                const int32_t from = forward ? x : x + 1;
+                EXPECT_EQ(px(forward ? right : left, x, y), 0x8000 | (y << 4) | from) << x << "," << y;
+            }
+    }
+}
+
 TEST(Pixmap16, BlendColors16AgainstItsFormula) {
     std::mt19937 rng(16);
     for (int i = 0; i < 2000; ++i) {
