@@ -60,6 +60,9 @@ class CPixmap {
     // Reading pixels (pixmap_sampling.cpp). 8-bit maps answer 0 outside; 16 and 32-bit maps have no
     // bounds test: callers stay inside. Float positions take the pixel at their floor.
     uint32_t GetPixel(int16_t x, int16_t y) const;
+    // The 16-bit pixel in column h of row v, its row found as the figure spans find theirs
+    // (coverage_spans.cpp); no bounds test.
+    uint16_t& GetPixel16(uint16_t& value, int16_t h, int16_t v) const;
     uint32_t SampleNearest(float x, float y) const;
     // 8-bit: the last column and row repeat; 16-bit: wraps to column 0 and row 0.
     uint32_t SampleBilinear(float x, float y) const;
