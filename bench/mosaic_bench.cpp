@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
 #include "Effects/mosaic_rendering.h"
 #include "Effects/mosaic_tile_store.h"
@@ -89,7 +89,7 @@ void BM_RepaintMosaic(benchmark::State& state) {
     }
     canvas* c = new_canvas(1000, 1000, nullptr, 0x00ffffff, false);
     if (c == nullptr || !ensure_coverage_plane(c) || !init_tile_raster(c)) std::abort();
-    g_app.current_canvas = c;
+    current_canvas = c;
     c->paper_color = 0xff202020;
     list_node* tiles = mosaic_tile_list(c);
     for (int y = 0; y < 50; ++y) {
@@ -113,7 +113,7 @@ void BM_RepaintMosaic(benchmark::State& state) {
         rerender_mosaic_rect(c, &whole, false);
     state.SetItemsProcessed(state.iterations() * 2500);
     free_tile_raster();
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     dispose_layer(c);
 }
 BENCHMARK(BM_RepaintMosaic)->Unit(benchmark::kMillisecond);

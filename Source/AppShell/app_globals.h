@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_regions.h"
+#include "AppShell/current_document.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32_types.h"

@@ -75,8 +75,8 @@ void update_cursor_region(uint32_t point) {
 int16_t track_mouse_idle(event_record* event) {
     int16_t sleep = 100;
     WindowPtr front_doc = front_document_window();
-    if (g_app.current_canvas && front_doc) {
-        if (canvas_has_selection(g_app.current_canvas)) {
+    if (current_canvas && front_doc) {
+        if (canvas_has_selection(current_canvas)) {
             draw_marching_ants_step(!g_app.marching_ants);
             g_app.marching_ants = 1;
             sleep = 3;
@@ -93,7 +93,7 @@ int16_t track_mouse_idle(event_record* event) {
         if (palette_tooltip_shown() && sleep > 16) sleep = 17;
     }
 
-    if (g_app.current_tool_kind == kTransformToolKind) {
+    if (current_tool_kind == kTransformToolKind) {
         if (tool_overlay_idle()) sleep = 1;
     } else {
         hide_tool_overlay();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
@@ -32,7 +32,7 @@ int32_t log_zoom_of(Fixed zoom) {
 } // namespace
 
 void set_document_zoom(Fixed zoom, const event_record* event) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (!c) return;
     auto* window = static_cast<layer_window*>(c->window);
     front_document_port_rect = Rect{0, 0, 0, 0};

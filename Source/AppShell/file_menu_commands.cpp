@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alert_runs.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
@@ -15,7 +15,7 @@ constexpr int16_t kRevertAlert = 34;
 
 bool save_command(int16_t flag) {
     (void)flag;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (!c) return false;
     if (c->frame_stack) {
         // A movie's picture is its current frame: saving writes that frame into its stack file.
@@ -28,7 +28,7 @@ bool save_command(int16_t flag) {
 }
 
 bool revert_command(int16_t flag) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (!c || !c->has_file) return false;
     if (flag == 0 && run_alert_variant3(kRevertAlert) != 1) return false;
     FSSpec spec{c->file_volume, c->file_directory, {}};

@@ -242,14 +242,14 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
         tiles.SetDiskError(false);
     }
 
-    water_color_drying_idle(g_app.current_canvas);
+    water_color_drying_idle(current_canvas);
 
     if (state) {
         if (!g_app.application_active || now - state->last_user_event_time > kDeferredWorkDelay)
             state->idle_work_due = 1;
         if (state->idle_work_due) {
             prepare_desired_memory();
-            picture* layer = g_app.current_canvas ? g_app.current_canvas->current_layer : nullptr;
+            picture* layer = current_canvas ? current_canvas->current_layer : nullptr;
             if (layer && is_pixel_layer_kind(layer->kind) && layer->bounds_dirty) {
                 update_layer_bounds(layer, 0);
                 if (g_app.application_active) state->sleep = 0;
@@ -269,7 +269,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
 
     if (!g_app.quitting && state && state->sleep > 0) {
         if (!in_network_session())
-            text_layer_idle(g_app.current_canvas);
+            text_layer_idle(current_canvas);
         else
             session_idle();
     }

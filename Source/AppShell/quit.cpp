@@ -27,9 +27,9 @@ bool request_quit() {
     if (g_app.movie_operation || display_mode_flag) return false;
 
     // Documents close one by one; without a document window there is nothing to ask.
-    while (front_document_window() && g_app.current_canvas) {
-        if (!ask_save_changes(g_app.current_canvas)) return false;
-        g_app.current_canvas = nullptr;
+    while (front_document_window() && current_canvas) {
+        if (!ask_save_changes(current_canvas)) return false;
+        current_canvas = nullptr;
     }
 
     if (has_clipboard_picture()) export_clipboard_picture();

@@ -343,11 +343,11 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SYSCOMMAND: {
         UINT command = static_cast<UINT>(wParam) & 0xFFF0;
         bool took = layer_system_command(0, window, command);
-        if (g_app.current_canvas && command == SC_NEXTWINDOW) {
+        if (current_canvas && command == SC_NEXTWINDOW) {
             activate_next_document_window();
             return 0;
         }
-        if (g_app.current_canvas && command == SC_PREVWINDOW) {
+        if (current_canvas && command == SC_PREVWINDOW) {
             activate_previous_document_window();
             return 0;
         }

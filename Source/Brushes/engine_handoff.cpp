@@ -125,7 +125,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_clone_source_picture] = &clone_source;
     s[ctx_stroke_picture] = &stroke_driver.target;
     s[ctx_stroke_target] = &stroke_target_record;
-    s[ctx_current_canvas] = &g_app.current_canvas;
+    s[ctx_current_canvas] = &current_canvas;
     s[ctx_stroke_layer] = &stroke_layer;
     s[ctx_undo_saving] = &stroke_driver.undo_open;
     s[ctx_loaded_color] = &stroke_loaded_colour;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/info_readouts.h"
 
@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kInfoReadouts[] = {372, 373, 374, 375};
 
 bool tool_kind_is_one_of(std::initializer_list<int16_t> kinds) {
-    return std::find(kinds.begin(), kinds.end(), g_app.current_tool_kind) != kinds.end();
+    return std::find(kinds.begin(), kinds.end(), current_tool_kind) != kinds.end();
 }
 
 void show_info_rect(int32_t top_left, int32_t bottom_right, bool redraw) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/view_transform.h"
@@ -103,7 +103,7 @@ void find_document_scroll_bars(layer_window* window, ControlHandle* horizontal, 
 
 canvas* document_of_window(const layer_window* window) {
     if (!window) return nullptr;
-    if (g_app.current_canvas && g_app.current_canvas->window == window) return g_app.current_canvas;
+    if (current_canvas && current_canvas->window == window) return current_canvas;
     for (canvas* c : open_document_list())
         if (c->window == window) return c;
     return nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -47,7 +47,7 @@ void close_document_window(canvas* c) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     if (c->window) dispose_window(window_of(c));
     c->window = nullptr;
-    if (g_app.current_canvas == c) g_app.current_canvas = list.empty() ? nullptr : list.back();
+    if (current_canvas == c) current_canvas = list.empty() ? nullptr : list.back();
     follow_current_document();
 }
 
@@ -57,9 +57,9 @@ const std::vector<canvas*>& open_document_list() {
 
 void activate_document(canvas* c) {
     if (!c) return;
-    canvas* previous = g_app.current_canvas;
+    canvas* previous = current_canvas;
     if (previous && previous != c && previous->window) set_window_highlight(window_of(previous), false);
-    g_app.current_canvas = c;
+    current_canvas = c;
     if (c->window) {
         bring_window_to_front(window_of(c));
         set_window_highlight(window_of(c), true);

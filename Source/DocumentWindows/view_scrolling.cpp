@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
@@ -32,8 +32,8 @@ pixmap32* g_tile_pixmap = nullptr;
 pixmap32* g_tile_header = nullptr;
 
 bool typing_into_text_layer() {
-    const canvas* c = g_app.current_canvas;
-    return g_app.current_tool_kind == kTextTool && c && c->current_layer &&
+    const canvas* c = current_canvas;
+    return current_tool_kind == kTextTool && c && c->current_layer &&
            c->current_layer->kind == picture_kind_text;
 }
 

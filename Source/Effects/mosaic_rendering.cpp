@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
 #include "Controls/progress_display.h"
 #include "DocumentWindows/view_transform.h"
@@ -118,7 +118,7 @@ bool ensure_coverage_plane(canvas* c) {
 }
 
 void render_tile(mosaic_tile* tile, Rect clip) {
-    paint_tile(g_app.current_canvas, tile, clip);
+    paint_tile(current_canvas, tile, clip);
 }
 
 bool mosaic_pixel_rect(const canvas* c, const LongRect* area, Rect* out) {

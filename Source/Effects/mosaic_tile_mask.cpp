@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/ring_list.h"
 #include "Controls/alerts.h"
@@ -43,7 +43,7 @@ void add_coverage(uint8_t* values, const uint32_t* coverage, int32_t count) {
 } // namespace
 
 mask_channel* new_tile_mask() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (doc == nullptr) return nullptr;
     Str255 name{};
     get_indexed_pstring(name, kMaskNames, kTileMaskName);
@@ -60,7 +60,7 @@ mask_channel* new_tile_mask() {
 }
 
 void render_tile_into_mask(mosaic_tile* tile, Rect clip, mask_channel* mask) {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (doc == nullptr || tile == nullptr || tile->visible == nullptr || mask == nullptr) return;
     IPictureDatabase* plane = slot_database(doc->spare_plane);
     IPictureDatabase* values_db = slot_database(mask->plane);
@@ -95,7 +95,7 @@ void render_tile_into_mask(mosaic_tile* tile, Rect clip, mask_channel* mask) {
 }
 
 void render_all_tiles_into_mask() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (doc == nullptr) return;
     const Rect clip{0, 0, doc->height, doc->width};
     const int32_t tiles = count_mosaic_tiles(doc);

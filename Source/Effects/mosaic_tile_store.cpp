@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
 #include "Effects/tile_polygon_geometry.h"
 #include "Effects/vlr_allocator.h"
@@ -133,7 +133,7 @@ int16_t find_or_add_tile_style(canvas* c, mosaic_tile*, Fixed width, Fixed lengt
 }
 
 tile_style* find_tile_style(int16_t id) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return nullptr;
     list_node* head = mosaic_style_list(c);
     for (list_node* n = head->next; n != head; n = n->next) {
@@ -154,7 +154,7 @@ bool point_in_bounds(LongPoint point, const LongRect* bounds) {
 }
 
 mosaic_tile* find_tile_at_point(LongPoint point) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return nullptr;
     list_node* head = mosaic_tile_list(c);
     for (list_node* n = head->next; n != head; n = n->next) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/pstring_utils.h"
 #include "Controls/alerts.h"
@@ -216,7 +216,7 @@ bool save_as_file_command(int16_t mode, script_session* session, script_token* t
             print_script_line(line);
             return true;
         }
-        canvas* c = g_app.current_canvas;
+        canvas* c = current_canvas;
         FSSpec spec{};
         if (!c || !recorded_path_to_spec(name, &spec)) return false;
         // Only a document shown in a window is saved; any other canvas keeps its name and type.
@@ -259,7 +259,7 @@ bool revert_file_command(int16_t mode, script_session* session, script_token* to
 bool close_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
     if (mode == script_mode_execute) {
         if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        canvas* c = g_app.current_canvas;
+        canvas* c = current_canvas;
         // Without the question whether to save, a document with changes is left open rather than lost;
         // only a document shown in a window of its own is closed.
         if (!c || c->changed) return true;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/byte_fields.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/frame_stack_pixels.h"
@@ -247,7 +247,7 @@ frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folde
             std::memset(*stack->slots[k].thumbnail, 0xFF, size_t(thumbnail_bytes));
         }
     }
-    stack->slots[current_slot].shown = g_app.current_canvas;
+    stack->slots[current_slot].shown = current_canvas;
     stack->layers = layers;
     stack->current_slot = uint16_t(current_slot);
     stack->volume = volume;

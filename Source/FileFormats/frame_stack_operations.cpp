@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/menu_choice.h"
 #include "Brushes/clone_frame_following.h"
@@ -139,12 +139,12 @@ void init_frame_stack_defaults() {
 }
 
 void follow_current_document() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     current_frame_stack = c ? static_cast<frame_stack*>(c->frame_stack) : nullptr;
 }
 
 bool is_frame_stack_current() {
-    return g_app.current_canvas && g_app.current_canvas->frame_stack && current_frame_stack;
+    return current_canvas && current_canvas->frame_stack && current_frame_stack;
 }
 
 bool store_current_frame(frame_stack* stack) {
@@ -275,7 +275,7 @@ void close_frame_stack(canvas* c) {
 }
 
 bool new_frame_stack_from_picture(int16_t frames) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (!c || frames < 1 || stack_of(c)) return false;
     stack_choice choice;
     if (!ask_new_stack(&choice)) return false;
@@ -310,7 +310,7 @@ bool new_frame_stack(int16_t frames, int16_t width, int16_t height, float resolu
     }
     if (!build_frame_stack(c, choice, frames, true)) {
         close_document_window(c);
-        if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
+        if (current_canvas == c) current_canvas = nullptr;
         dispose_picture(c);
         return false;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "FileFormats/image_record.h"

@@ -1,6 +1,6 @@
 #include "Pictures/canvas_rebuild.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -105,7 +105,7 @@ void empty_undo_lists(canvas* c) {
 
 canvas* rebuild_current_canvas(int16_t height, int16_t width, const file_reference* file, bool clear) {
     (void)file;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return nullptr;
     empty_undo_lists(c);
     const bool resized = height != c->height || width != c->width;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_invalidation.h"
@@ -36,7 +36,7 @@ list_node* node_of(picture* l) {
 } // namespace
 
 bool group_selected_layers() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return false;
     Rect area;
     int16_t count = 0;
@@ -77,7 +77,7 @@ bool group_selected_layers() {
 }
 
 void ungroup_layer(picture* layer) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || layer == nullptr || layer->kind != picture_kind_group) return;
     list_node* kids = layer_children(layer);
     // Every note is made before anything moves, so that a refused allocation leaves the tree whole
@@ -135,7 +135,7 @@ void ungroup_layer(picture* layer) {
 }
 
 void ungroup_selected_layers() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return;
     const bool was_suspended = suspend_recording();
     for_each_selected_layer_in(c, ungroup_layer, false);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "EditOps/group_queries.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_area.h"
@@ -60,7 +60,7 @@ void walk(picture* owner, layer_list_fn fn, int16_t depth, void* arg, bool every
 }
 
 canvas* current() {
-    return g_app.current_canvas;
+    return current_canvas;
 }
 
 int16_t stop_at_layer(picture*, picture* layer, int16_t, int16_t, void* arg) {

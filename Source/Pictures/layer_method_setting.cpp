@@ -1,6 +1,6 @@
 #include "Pictures/layer_method_setting.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 
@@ -9,7 +9,7 @@ constexpr int32_t kMethodField = 187;
 }
 
 void set_current_layer_method(int16_t method) {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (doc == nullptr || doc->current_layer == nullptr) return;
     doc->current_layer->composite_method = method;
     set_element_value(kMethodField, method, 1);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -170,7 +170,7 @@ int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted) {
         }
     }
     if (!have) {
-        canvas* c = g_app.current_canvas;
+        canvas* c = current_canvas;
         Rect cb = c ? c->bounds : Rect{0, 0, layer->height, layer->width};
         result = rect_intersection_of_edges(rect_offset(cb, -layer->origin_h, -layer->origin_v),
                                             Rect{0, 0, layer->height, layer->width});
@@ -181,7 +181,7 @@ int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted) {
 }
 
 void realign_layer_to_canvas(picture* layer) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return;
     realign_layer_tiles(layer, c->height, c->width);
 }

@@ -1,6 +1,6 @@
 #include "Pictures/layer_property_fields.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"

@@ -1,6 +1,6 @@
 #include "Pictures/layer_selection.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_invalidation.h"
@@ -73,7 +73,7 @@ int16_t clear_any(picture*, picture* layer, int16_t, int16_t) {
 } // namespace
 
 list_node* move_selected_layers_into_group(picture* group, Rect* rect) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     undo_record* r = nullptr;
     if (c != nullptr && c->undo_list.next != nullptr && !list_is_empty(&c->undo_list))
         r = reinterpret_cast<undo_record*>(c->undo_list.next);
@@ -81,7 +81,7 @@ list_node* move_selected_layers_into_group(picture* group, Rect* rect) {
 }
 
 list_node* move_selected_layers_into_group(picture* group, Rect* rect, undo_record* r) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || group == nullptr || rect == nullptr || layer_children(group) == nullptr)
         return nullptr;
     move_state state{group, rect, 0, nullptr, r};
@@ -93,17 +93,17 @@ list_node* move_selected_layers_into_group(picture* group, Rect* rect, undo_reco
 
 void deselect_all_layer_rows(canvas* c) {
     if (c == nullptr) return;
-    canvas* previous = g_app.current_canvas;
-    g_app.current_canvas = c;
+    canvas* previous = current_canvas;
+    current_canvas = c;
     reset_layer_walk();
     walk_layer_list(c, clear_row, 1, nullptr);
     reset_all_layers_walk();
     walk_all_layers(c, clear_any, 1);
-    g_app.current_canvas = previous;
+    current_canvas = previous;
 }
 
 void select_all_layers() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return;
     reset_layer_walk();
     walk_layer_list(c, select_row, 1, c);

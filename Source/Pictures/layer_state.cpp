@@ -1,6 +1,6 @@
 #include "Pictures/layer_state.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -19,14 +19,14 @@ void clear_marks_below(picture* owner) {
 } // namespace
 
 picture* parent_group_of(picture* layer) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     picture* parent = find_layer_parent(c, layer);
     if (parent == nullptr || parent == c || parent->kind != picture_kind_group) return nullptr;
     return parent;
 }
 
 void refresh_layer_state(picture* layer) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return;
     set_current_layer(c, layer);
     update_layers_palette();
@@ -34,5 +34,5 @@ void refresh_layer_state(picture* layer) {
 }
 
 void clear_layer_selection_marks() {
-    if (canvas* c = g_app.current_canvas) clear_marks_below(c);
+    if (canvas* c = current_canvas) clear_marks_below(c);
 }

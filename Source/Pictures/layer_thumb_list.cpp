@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/element_enable.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_list_walk.h"
@@ -83,7 +83,7 @@ Rect text_rect(const Rect& row, int16_t left, int16_t right_margin) {
 } // namespace
 
 picture* layer_row_with_depth(int16_t row, int16_t* depth) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return nullptr;
     struct query {
         int16_t row, depth;
@@ -109,16 +109,16 @@ int16_t CFloThumbList::CellHeight() {
 }
 
 int16_t CFloThumbList::FirstVisible() {
-    return g_app.current_canvas ? g_app.current_canvas->layers_list_top : 0;
+    return current_canvas ? current_canvas->layers_list_top : 0;
 }
 
 int16_t CFloThumbList::ItemCount() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     return c ? static_cast<int16_t>(count_layer_rows(c) + 1) : 0;
 }
 
 bool CFloThumbList::NeedsDraw(int16_t row) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || c->thumbnails == nullptr) return true;
     picture* layer = row == ItemCount() - 1 ? c : layer_row_with_depth(row, nullptr);
     if (layer == nullptr) return true;
@@ -132,7 +132,7 @@ void CFloThumbList::SetVisibleHeight(int16_t pixels) {
     if (pixels == list_height_) return;
     list_height_ = pixels;
     g_list_height = pixels;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     const int16_t h = CellHeight();
     if (c && h > 0) {
         const int16_t visible = static_cast<int16_t>(pixels / h);
@@ -152,7 +152,7 @@ Rect CFloThumbList::RowRect(int16_t row, Point top_left, Point bottom_right) {
 }
 
 int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right, GrafPtr port) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return 0;
     saved_port keep;
     if (port) set_port(port);
@@ -283,7 +283,7 @@ int16_t CFloThumbList::layer_kind_icon(const picture* layer) const {
         return kIconShape;
     case picture_kind_pixel: {
         const picture* parent = list_walk_parent(const_cast<picture*>(layer));
-        if (parent && parent->kind == picture_kind_pixel && parent != g_app.current_canvas)
+        if (parent && parent->kind == picture_kind_pixel && parent != current_canvas)
             return kIconInsidePixelLayer;
         if (layer->transform_state > 0) return kIconTransformed;
         return layer->composite_method == 1 ? kIconFirstMethod : kIconPixelLayer;
@@ -309,7 +309,7 @@ int16_t layer_list_height() {
 }
 
 void clamp_layer_list_scroll() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return;
     const int16_t visible = static_cast<int16_t>(g_list_height / (thumb_size() + 6));
     const int16_t items = static_cast<int16_t>(count_layer_rows(c) + 1);

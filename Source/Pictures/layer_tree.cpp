@@ -1,6 +1,6 @@
 #include "Pictures/layer_tree.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Pictures/layer_list_walk.h"
@@ -160,7 +160,7 @@ void set_current_layer(canvas* c, picture* layer) {
         c->current_preserve_transparency = 0;
         c->current_pick_up_color = 0;
     }
-    if (c == g_app.current_canvas) g_current_layer = layer;
+    if (c == current_canvas) g_current_layer = layer;
 }
 
 void ensure_layer_note(picture* layer) {
@@ -400,7 +400,7 @@ bool selected_layers_are_pixel_layers(picture* owner) {
 }
 
 bool selection_has_top_level_group() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return false;
     bool found = false;
     for_each_child(c, [&](picture* l) { found = found || (l->selected && is_group(l)); });

@@ -1,6 +1,6 @@
 #include "Pictures/row_writes.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "DocumentWindows/view_row_buffers.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 
@@ -24,7 +24,7 @@ IPictureDatabase* image(picture* p) {
 int32_t put_row_through_selection(picture* target, int16_t v, int16_t h, int16_t count, uint32_t* new_pixels,
                                   const uint32_t* old_pixels) {
     if (target == nullptr || image(target) == nullptr || count <= 0) return 0;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (!limited(c)) {
         image(target)->pb_put_nomask(v, h, count, new_pixels);
         return 0;
@@ -57,7 +57,7 @@ void put_column_through_selection(picture* target, int16_t v, int16_t h, int16_t
     if (!alloc_view_row_buffers(count)) return;
     uint32_t* a = view_row_buffer(view_row_a);
     uint32_t* b = view_row_buffer(view_row_b);
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (!limited(c)) {
         image(target)->pb_get_column(v, h, count, a);
         for (int i = 0; i < count; ++i)
@@ -82,7 +82,7 @@ void put_column_through_selection(picture* target, int16_t v, int16_t h, int16_t
 bool mask_row_by_selection(picture* target, int16_t v, int16_t h, int16_t count, uint32_t* new_pixels,
                            const uint32_t* old_pixels, bool all_channels) {
     if (target == nullptr) return false;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || target == c || !c->selection_active) {
         mix_by_own_mask(new_pixels, old_pixels, count);
         return true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/pixmap32.h"
 #include "Controls/text_in_rect.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -133,7 +133,7 @@ void CThumbListGessary::Draw(GrafPtr port, const Rect& rect) {
     pen_normal();
     frame(rect, kBlack);
     int16_t drawn = 0;
-    if (g_app.current_canvas) {
+    if (current_canvas) {
         const int16_t first = FirstVisible();
         const int16_t last = std::min<int16_t>(static_cast<int16_t>(first + rows), ItemCount());
         const Point top_left{rect.top, rect.left}, bottom_right{rect.bottom, rect.right};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/pixmap32.h"
 #include "Controls/ui_elements.h"
@@ -29,7 +29,7 @@ constexpr int32_t kMaskListElement = 223;
 CThumbListSettings g_settings;
 
 thumbnail_cache* current_cache() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     return c ? c->thumbnails : nullptr;
 }
 
@@ -165,7 +165,7 @@ pixmap32* CThumbnail::GetPixmap(int16_t size) {
     if (pixmap_ && size_ == size) return pixmap_;
     free_offscreen_pixmap(pixmap_);
     pixmap_ = nullptr;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (size <= 0 || c == nullptr || c->height <= 0 || c->width <= 0) return nullptr;
     const int32_t H = c->height, W = c->width;
     const double f = std::min(static_cast<double>(size) / H, static_cast<double>(size) / W);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
@@ -29,7 +29,7 @@ void mark_document_thumbnails_dirty(canvas* doc) {
 }
 
 void save_undo_tiles_in_rect(picture* pic, const Rect* r) {
-    save_undo_rect_of(g_app.current_canvas, pic, r, false);
+    save_undo_rect_of(current_canvas, pic, r, false);
 }
 
 void get_picture_dimensions(picture* pic, int16_t* height, int16_t* width) {

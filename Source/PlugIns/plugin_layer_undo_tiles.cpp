@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Scripts/undo_record.h"
 
 int32_t save_plugin_layer_undo_tiles(undo_record* r, int16_t plane_kind, const Rect* rect) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return kPluginNoDocument;
     if (c->undo_list.next == nullptr || list_is_empty(&c->undo_list) || r == nullptr) return kPluginCannotNow;
     picture* target = r->target;

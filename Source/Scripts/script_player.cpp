@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/current_script_library.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/ring_list.h"
@@ -184,14 +184,14 @@ bool play_script_step(playback_node* node, bool synchronous) {
     if (token.opcode != opcode_long_value && token.opcode != opcode_short_value &&
         (entry->extra_flags & both) == both)
         node->map_to_selection = 0;
-    node->document = g_app.current_canvas;
+    node->document = current_canvas;
     return true;
 }
 
 bool start_playback(int16_t script_id, int16_t chain_kind) {
     auto* node = reinterpret_cast<playback_node*>(alloc_ptr_clear(sizeof(playback_node)));
     if (!node) return false;
-    node->document = g_app.current_canvas;
+    node->document = current_canvas;
     node->chain_kind = chain_kind;
     Str255 name{};
     node->session = open_session(script_storage_kind, script_id, chain_kind, name);

@@ -1,6 +1,5 @@
 #include "Scripts/undo_commands.h"
 
-#include "AppShell/app_globals.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"

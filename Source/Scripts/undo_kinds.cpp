@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/ui_elements.h"
 #include "EditOps/picture_shift.h"

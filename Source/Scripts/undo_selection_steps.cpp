@@ -1,6 +1,6 @@
 // Steps that carry the document's selection: its frisket list, selection bounds and the two selection
 // bytes are copied into the open step and exchanged back when the step is applied.
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/user_abort.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -22,7 +22,7 @@ bool has_friskets(const picture* p) {
 } // namespace
 
 void save_selection_for_undo(picture* pic) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || pic == nullptr || c->undo_suspended) return;
     undo_record* r = open_step_of(c);
     if (r == nullptr) {

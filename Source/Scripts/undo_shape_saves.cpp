@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
@@ -13,7 +13,7 @@
 namespace {
 
 undo_record* open_step() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
     return reinterpret_cast<undo_record*>(c->undo_list.next);
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -161,7 +161,7 @@ bool is_snapshot_layer_kind(const picture* layer) {
 } // namespace
 
 undo_record* newest_undo_record() {
-    return front_record(g_app.current_canvas);
+    return front_record(current_canvas);
 }
 
 void commit_undo_copies(undo_record* r) {

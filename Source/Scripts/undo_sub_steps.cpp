@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
@@ -21,7 +21,7 @@
 namespace {
 
 undo_record* open_step() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
     return reinterpret_cast<undo_record*>(c->undo_list.next);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -151,7 +151,7 @@ bool new_layer_mask_from_transparency(picture* source, picture* target, Rect oth
 }
 
 bool make_layer_mask_from_transparency(int32_t, picture* layer) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (layer == nullptr && c != nullptr) layer = c->current_layer;
     if (c == nullptr || layer == nullptr || layer->kind != picture_kind_pixel) return false;
     if (!begin_undo_record(c, kMaskFromTransparencyKind, static_cast<int16_t>(kMaskFromTransparencyOpcode),

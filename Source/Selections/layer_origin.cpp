@@ -1,6 +1,6 @@
 #include "Selections/layer_origin.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/picture.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
@@ -12,7 +12,7 @@ constexpr int16_t kLayerMaskChannel = 4;
 
 // The layer mask's bounds on the canvas while a layer mask is edited; false otherwise.
 bool layer_mask_corner(picture* layer, Rect* out) {
-    const canvas* c = g_app.current_canvas;
+    const canvas* c = current_canvas;
     const auto* entry = c ? static_cast<const channel_entry*>(c->current_channel) : nullptr;
     if (!entry || entry->kind != kLayerMaskChannel || !layer || !layer->layer_mask) return false;
     get_mask_bounds(layer->layer_mask, out);

@@ -1,6 +1,6 @@
 #include "Selections/layer_position_fields.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/tool_info_fields.h"
 #include "DocumentWindows/view_transform.h"
 #include "Palettes/info_readouts.h"
@@ -78,7 +78,7 @@ bool gather_selected_layer_rects(canvas* c, Rect* bounds, Rect* window) {
 }
 
 void update_layer_position_fields(bool redraw) {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     Rect bounds{0, 0, 0, 0};
     if (c == nullptr || c->current_layer == nullptr || !gather_selected_layer_rects(c, &bounds, nullptr))
         bounds = Rect{0, 0, 0, 0};

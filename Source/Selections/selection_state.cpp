@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/frisket.h"
@@ -104,7 +104,7 @@ void set_selection_drawing_mode(int16_t mode) {
 }
 
 void turn_selection_drawing_on() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return;
     c->selection_active = 1;
     c->marquee_visible = 1;
@@ -112,7 +112,7 @@ void turn_selection_drawing_on() {
 }
 
 void drop_empty_selection_mode() {
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     if (c == nullptr) return;
     const bool friskets = c->friskets.next != nullptr && !list_is_empty(&c->friskets);
     if (friskets || c->mask_present) return;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/user_abort.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
@@ -47,7 +47,7 @@ constexpr int16_t kErrorNotLiquidInkBrush = 627;
 constexpr int16_t kErrorWetPaintOnMask = 643;
 
 channel_entry* current_channel() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     return doc ? static_cast<channel_entry*>(doc->current_channel) : nullptr;
 }
 
@@ -61,7 +61,7 @@ bool is_mask_or_transparency(const channel_entry* ch) {
 }
 
 picture* current_layer() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     return doc ? doc->current_layer : nullptr;
 }
 

@@ -72,7 +72,7 @@ bool g_stroke_refused = false;
 class clone_source_scope {
   public:
     clone_source_scope() : saved_(clone_source_document) {
-        if (g_app.current_tool_kind == kCloneToolKind) clone_source_document = g_app.current_canvas;
+        if (current_tool_kind == kCloneToolKind) clone_source_document = current_canvas;
     }
     ~clone_source_scope() { restore_clone_source(saved_); }
     clone_source_scope(const clone_source_scope&) = delete;
@@ -172,7 +172,7 @@ void prepare_depth_painting() {
     if (!doc->impasto_shown) {
         doc->impasto_shown = 1;
         record_impasto_toggle(1);
-        if (doc == g_app.current_canvas) invalidate_canvas_rect(doc, nullptr);
+        if (doc == current_canvas) invalidate_canvas_rect(doc, nullptr);
     }
     if (stroke_driver.target != doc && stroke_driver.target->depth_display == 0)
         stroke_driver.target->depth_display = 1;
@@ -246,7 +246,7 @@ int32_t stroke_origin_y() {
 }
 
 bool prepare_stroke_target() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (!doc) return false;
     channel_entry* ch = current_channel_of(doc);
     picture* layer = doc->current_layer;
@@ -499,14 +499,14 @@ bool stroke_abort_requested() {
 }
 
 bool current_layer_locked() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (!doc) return true;
     if (is_mask_kind(current_channel_of(doc))) return false;
     return doc->current_layer && (doc->current_layer->flags & layer_flag_locked);
 }
 
 picture* edit_target_picture() {
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     if (!doc) return nullptr;
     const channel_entry* ch = current_channel_of(doc);
     picture* layer = doc->current_layer;
@@ -519,7 +519,7 @@ picture* edit_target_picture() {
 bool brush_caution_changed() {
     const uint8_t before = brush_caution;
     brush_caution = 0;
-    canvas* doc = g_app.current_canvas;
+    canvas* doc = current_canvas;
     picture* layer = doc ? doc->current_layer : nullptr;
     if (doc && !is_mask_kind(current_channel_of(doc)) && layer && layer->kind == picture_kind_pixel &&
         !general_prefs.u8(prefs_offset::preserve_transparency) && is_brush_tool_current()) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -78,7 +78,7 @@ text_layer* duplicate_text_layer(const text_layer* source) {
         if (copy->note == nullptr) return discard();
         std::memcpy(copy->note, source->note, static_cast<size_t>(size));
     }
-    copy->block = new_text_block(copy, g_app.current_canvas);
+    copy->block = new_text_block(copy, current_canvas);
     if (copy->block == nullptr || copy->block->failed) return discard();
     float origin[2];
     get_text_origin(source->block, origin);
@@ -261,7 +261,7 @@ void update_text_layer_bounds(text_block* b) {
     text_layer* layer = b->layer;
     if (layer == nullptr) return;
     layer->masked_copy_dirty = 1;
-    if (b->document != nullptr && b->document == g_app.current_canvas && b->document->thumbnails != nullptr) {
+    if (b->document != nullptr && b->document == current_canvas && b->document->thumbnails != nullptr) {
         invalidate_document_thumbnails();
         invalidate_item_thumbnails(layer);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_layer_updates.h"
@@ -14,7 +14,7 @@ constexpr int16_t kLayerMaskMargin = 50;
 
 void invalidate_canvas_rect_for_layer(canvas* doc, picture* layer, const Rect* rect, bool invalidate,
                                       bool include_layer) {
-    if (doc == nullptr) doc = g_app.current_canvas;
+    if (doc == nullptr) doc = current_canvas;
     if (doc == nullptr) return;
     Rect area = rect != nullptr    ? *rect
                 : layer != nullptr ? layer->bounds

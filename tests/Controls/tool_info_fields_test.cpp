@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/tool_info_fields.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/info_readouts.h"
@@ -14,9 +14,9 @@ namespace {
 
 class ToolInfoFields : public ::testing::Test {
   protected:
-    void SetUp() override { saved_kind_ = g_app.current_tool_kind; }
+    void SetUp() override { saved_kind_ = current_tool_kind; }
     void TearDown() override {
-        g_app.current_tool_kind = saved_kind_;
+        current_tool_kind = saved_kind_;
         set_info_rect(0, 0);
     }
     static std::vector<uint32_t> redraws() {
@@ -47,7 +47,7 @@ TEST_F(ToolInfoFields, EachFamilyFillsTheReadoutsOnlyWithItsOwnToolKinds) {
     const int32_t bottom_right = info_point_word(Point{wanted.bottom, wanted.right});
     for (const family& f : families) {
         for (int16_t kind = 0; kind <= 28; ++kind) {
-            g_app.current_tool_kind = kind;
+            current_tool_kind = kind;
             set_info_rect(info_point_word(Point{1, 2}), info_point_word(Point{3, 4}));
             const std::vector<uint32_t> before = redraws();
             f.fn(top_left, bottom_right, true);
@@ -62,7 +62,7 @@ TEST_F(ToolInfoFields, EachFamilyFillsTheReadoutsOnlyWithItsOwnToolKinds) {
 }
 
 TEST_F(ToolInfoFields, WordsCarryVInTheLowHalfAndHInTheHighHalf) {
-    g_app.current_tool_kind = 2;
+    current_tool_kind = 2;
     update_info_for_layer_tools(0x00070005, static_cast<int32_t>(0xFFFE0102u), false);
     const Rect r = info_rect();
     EXPECT_EQ(r.top, 5);

@@ -3,7 +3,7 @@
 // mode through the document zoom.
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/view_transform.h"
@@ -29,7 +29,7 @@ class ResizeUndoView : public ::testing::Test {
         reset_undo_pool_for_testing();
         c_ = new_canvas(100, 100, nullptr, 0x00FFFFFF, false);
         ASSERT_NE(c_, nullptr);
-        g_app.current_canvas = c_;
+        current_canvas = c_;
     }
     void TearDown() override {
         win_.close();
@@ -45,7 +45,7 @@ class ResizeUndoView : public ::testing::Test {
             }
             dispose_layer(c_);
         }
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         reset_undo_pool_for_testing();
     }
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
@@ -47,7 +47,7 @@ class ViewGeometry : public ::testing::Test {
         win_.close();
         screen_mode_on = 0;
         screen_mode_window = nullptr;
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         if (c_) dispose_layer(c_);
     }
     canvas* make(int16_t height, int16_t width) {
@@ -320,7 +320,7 @@ TEST_F(ViewGeometry, ZoomWithoutAWindowOrADocument) {
     set_document_zoom(2 * kOne, nullptr); // no current document: nothing happens
     canvas* c = make(400, 600);
     ASSERT_NE(c, nullptr);
-    g_app.current_canvas = c;
+    current_canvas = c;
     set_document_zoom(kOne / 2, nullptr);
     EXPECT_EQ(c->zoom, 0x8000);
     EXPECT_EQ(c->view_width, 300 + 160);
@@ -330,7 +330,7 @@ TEST_F(ViewGeometry, ZoomWithoutAWindowOrADocument) {
 TEST_F(ViewGeometry, RebuildingToANewSizeReappliesTheZoom) {
     canvas* c = make(100, 100);
     ASSERT_NE(c, nullptr);
-    g_app.current_canvas = c;
+    current_canvas = c;
     c->zoom = 2 * kOne;
     ASSERT_EQ(rebuild_current_canvas(200, 300, nullptr, false), c);
     EXPECT_EQ(c->height, 200);

@@ -2,7 +2,7 @@
 // the view and only the uncovered strip redrawn; the interruption test of long redraws; the view tiles.
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/view_scrolling.h"
@@ -33,9 +33,9 @@ class ViewScrolling : public ::testing::Test {
     }
     void TearDown() override {
         dar_input::clear_queue();
-        g_app.current_tool_kind = 0;
+        current_tool_kind = 0;
         win_.close();
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         if (c_) dispose_layer(c_);
     }
     // Each pixel of the window's content gets a value of its own position.
@@ -165,7 +165,7 @@ TEST_F(ViewScrolling, ASpaceInterruptsWhileTypingIntoATextLayer) {
     ASSERT_NE(text, nullptr);
     text->kind = picture_kind_text;
     c_->current_layer = text;
-    g_app.current_tool_kind = 16;
+    current_tool_kind = 16;
     ASSERT_EQ(post_event(key_down_event, ' '), noErr);
     EXPECT_TRUE(user_interrupt_pending());
     event_record e;

@@ -1,6 +1,6 @@
 #include "view_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/picture.h"
 
 namespace viewtest {
@@ -18,7 +18,7 @@ void document_window::open(canvas* c, int16_t height, int16_t width) {
     ASSERT_NE(horizontal, nullptr);
     canvas_ = c;
     c->window = window;
-    g_app.current_canvas = c;
+    current_canvas = c;
 }
 
 void document_window::close() {

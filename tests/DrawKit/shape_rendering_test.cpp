@@ -295,6 +295,16 @@ TEST(CoverageSpans, SixteenBitPixelsReadTheWayTheSpansWrite) {
     }
 }
 
+TEST(CoverageSpans, MaskFillOverHalfAndWholePixels) {
+    // Columns 0 to 3 of one row: half covered, twice fully, then not at all, over a mask holding 128.
+    CShape s;
+    s.MakeRect(px_rect(0.5, 0, 3, 1));
+    Map<uint8_t> mask(5, 1, 128);
+    std::unique_ptr<CScanConverter> sc(new_scan_converter());
+    fill_shape_mask(sc.get(), s, identity(), mask.map, {0, 0, 5, 1});
+    EXPECT_EQ(mask.pixels, (std::vector<uint8_t>{192, 255, 255, 128, 128}));
+}
+
 // ---- The common frame ----------------------------------------------------------------------------------
 
 TEST(ShapeRendering, FiguresOutsideTheClipNeverTouchTheConverter) {

@@ -275,6 +275,24 @@ TEST(ShapeBuilding, RectangleOvalAndQuadCurves) {
     }
 }
 
+TEST(ShapeBuilding, FixedFiguresReplaceAHeldPath) {
+    // The block of the path built before is given back (the sanitizer build's leak check would name it).
+    CShape s;
+    s.BeginPath();
+    s.MoveTo(px(1, 1));
+    s.LineTo(px(5, 1));
+    s.MakeRect(px_rect(0, 0, 3, 2));
+    EXPECT_EQ(s.count, 4);
+    EXPECT_EQ(s.capacity, 5);
+    expect_rect(s.bounds, px_rect(0, 0, 3, 2));
+    s.MakeOval(px_rect(0, 0, 3, 2));
+    s.MakeQuadCurves();
+    EXPECT_EQ(s.count, 4);
+    s.BeginPath();
+    EXPECT_EQ(s.count, 0);
+    EXPECT_EQ(s.capacity, 30);
+}
+
 // The oval's control points: each product rounded on its own, from the centre halved toward zero.
 TEST(ShapeBuilding, OvalControlPointsAsTheTableGives) {
     const LongRect rects[] = {

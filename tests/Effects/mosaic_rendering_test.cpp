@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/progress_display.h"
 #include "Effects/mosaic_rendering.h"
 #include "Effects/mosaic_tile_mask.h"
@@ -46,7 +46,7 @@ class MosaicRendering : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(ensure_store());
         c = new_canvas(kHeight, kWidth, nullptr, 0x00ffffff, false);
         ASSERT_NE(c, nullptr);
-        g_app.current_canvas = c;
+        current_canvas = c;
         c->paper_color = 0xff000000u | kGrout;
         std::vector<uint32_t> row(kWidth);
         for (int16_t y = 0; y < kHeight; ++y) {
@@ -59,7 +59,7 @@ class MosaicRendering : public ::testing::Test {
     }
     void TearDown() override {
         free_tile_raster();
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         if (c != nullptr) dispose_layer(c);
     }
     IPictureDatabase* image() { return slot_database(c->image_plane); }

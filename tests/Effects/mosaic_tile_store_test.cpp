@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -31,10 +31,10 @@ class MosaicStore : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(ensure_store());
         c = new_canvas(100, 200, nullptr, 0x00ffffff, false);
         ASSERT_NE(c, nullptr);
-        g_app.current_canvas = c;
+        current_canvas = c;
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         if (c != nullptr) dispose_layer(c);
     }
     list_node* tiles() { return mosaic_tile_list(c); }
@@ -188,7 +188,7 @@ TEST_F(MosaicStore, TheTileUnderAPointIsTheFirstLaidWhoseOutlineHoldsIt) {
         EXPECT_EQ(find_tile_at_point(LongPoint{r.x * kOne, r.y * kOne}), r.found) << r.x << "," << r.y;
     }
     // Only the current document is searched.
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     EXPECT_EQ(find_tile_at_point(LongPoint{12 * kOne, 12 * kOne}), nullptr);
 }
 

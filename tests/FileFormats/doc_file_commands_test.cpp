@@ -7,10 +7,10 @@
 
 #include "doc_fixture.h"
 #include "native_test_support.h"
+#include "AppShell/current_document.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
 
-#include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
@@ -54,7 +54,7 @@ class FileCommands : public ::testing::Test {
             close_document_window(c);
             dispose_picture(c);
         }
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         set_alerts_silenced(false);
         set_script_library_refnum(-1);
         while (get_current_resource_file() != -1)
@@ -73,7 +73,7 @@ class FileCommands : public ::testing::Test {
                 noErr ||
             !open_document_file(&start, 0, 1, 0))
             return nullptr;
-        return g_app.current_canvas;
+        return current_canvas;
     }
 
     // Compiles text into a new script; its id, or -1 when compiling failed.
@@ -209,14 +209,14 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     ASSERT_EQ(open_document_list().size(), 1u);
     EXPECT_EQ(convert_paths_answer, 1);
     doc.c->header_byte = 1; // played with flags 2: stored raw
-    nativetest::expect_same_document(doc.c, g_app.current_canvas);
+    nativetest::expect_same_document(doc.c, current_canvas);
 
     // Revert reads the file again into the same document, without asking.
-    canvas* reopened = g_app.current_canvas;
+    canvas* reopened = current_canvas;
     uint32_t changed = 0x00ABCDEF;
     slot_database(reopened->image_plane)->pb_put(2, 2, 1, &changed);
     ASSERT_TRUE(play(compile("revert\n")));
-    EXPECT_EQ(g_app.current_canvas, reopened);
+    EXPECT_EQ(current_canvas, reopened);
     nativetest::expect_same_document(doc.c, reopened);
 }
 

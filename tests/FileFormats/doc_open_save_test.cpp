@@ -10,10 +10,10 @@
 
 #include "doc_fixture.h"
 #include "native_test_support.h"
+#include "AppShell/current_document.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/recent_documents.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
@@ -52,7 +52,7 @@ class OpenAndSave : public ::testing::Test {
             close_document_window(c);
             dispose_picture(c);
         }
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         set_alerts_silenced(false);
         clear_file_dialog_replies();
         frame.stop();
@@ -125,7 +125,7 @@ TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
 
     answer("Rose.rif");
     ASSERT_TRUE(open_document_file(nullptr, 0, 1, 1));
-    canvas* opened = g_app.current_canvas;
+    canvas* opened = current_canvas;
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(opened, c);
     EXPECT_EQ(last_file_dialog_request().types.size(), 8u);
@@ -138,11 +138,11 @@ TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
     EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_open)->folder_id, dir);
 
     // The same file again: the open document becomes current, nothing new is made.
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     FSSpec again = spec_of("Rose.rif");
     EXPECT_FALSE(open_document_file(&again, 0, 1, 1));
     EXPECT_EQ(open_document_list().size(), 1u);
-    EXPECT_EQ(g_app.current_canvas, opened);
+    EXPECT_EQ(current_canvas, opened);
 }
 
 TEST_F(OpenAndSave, SaveOfADocumentWithAFileNeedsNoDialog) {
@@ -158,7 +158,7 @@ TEST_F(OpenAndSave, SaveOfADocumentWithAFileNeedsNoDialog) {
     ASSERT_TRUE(save_document(c, false, true, true));
     FSSpec s = spec_of("Tulip.rif");
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
-    EXPECT_EQ(g_app.current_canvas->paper_color, 0x00123456u) << "a native document keeps its paper colour";
+    EXPECT_EQ(current_canvas->paper_color, 0x00123456u) << "a native document keeps its paper colour";
     EXPECT_EQ(recent_document_count(), 0) << "not asked to join the recent documents";
 }
 
@@ -243,7 +243,7 @@ TEST_F(OpenAndSave, ADocumentOpenedUnderANameTooLongAsksWhereToSave) {
     std::ofstream(folder + "/" + cut) << "an unrelated file";
     FSSpec s = spec_of(long_name);
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
-    canvas* opened = g_app.current_canvas;
+    canvas* opened = current_canvas;
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->has_file, 0);
     answer("Kept.rif");
@@ -364,7 +364,7 @@ TEST_F(OpenAndSave, LowResolutionsOpenAt72) {
     ASSERT_TRUE(save_document(doc.c, false, true, false));
     FSSpec s = spec_of("Res.rif");
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
-    EXPECT_EQ(g_app.current_canvas->resolution, 72.0f);
+    EXPECT_EQ(current_canvas->resolution, 72.0f);
 }
 
 TEST_F(OpenAndSave, RevertReadsTheFileIntoTheCurrentDocument) {
@@ -373,7 +373,7 @@ TEST_F(OpenAndSave, RevertReadsTheFileIntoTheCurrentDocument) {
     ASSERT_TRUE(save_document(doc.c, false, true, false));
     FSSpec s = spec_of("Back.rif");
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
-    canvas* current = g_app.current_canvas;
+    canvas* current = current_canvas;
     uint32_t changed = 0x00ABCDEF;
     slot_database(current->image_plane)->pb_put(3, 4, 1, &changed);
     current->thumbnails_dirty = 1;
@@ -390,7 +390,7 @@ TEST_F(OpenAndSave, RevertReadsTheFileIntoTheCurrentDocument) {
     // A failed revert keeps the current document.
     std::ofstream(folder + "/Back.rif", std::ios::trunc) << "damaged";
     EXPECT_EQ(open_document(&s, o), nullptr);
-    EXPECT_EQ(g_app.current_canvas, current);
+    EXPECT_EQ(current_canvas, current);
     EXPECT_EQ(open_document_list().size(), 1u);
 }
 

@@ -92,7 +92,7 @@ TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
     layer_frame windows;
     windows.start();
     ASSERT_TRUE(frame_stack_to_nozzle());
-    canvas* nozzle = g_app.current_canvas;
+    canvas* nozzle = current_canvas;
     ASSERT_NE(nozzle, nullptr);
     ASSERT_NE(nozzle, doc_);
     // Three frames make a grid of 2 by 2; the fourth cell keeps the black fill.
@@ -115,7 +115,7 @@ TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
     EXPECT_EQ(nozzle->paper_color, 0xFFFFFFFFu);
     EXPECT_EQ(nozzle->thumbnails_dirty, 1);
     close_document_window(nozzle);
-    g_app.current_canvas = doc_;
+    current_canvas = doc_;
     dispose_layer(nozzle);
     windows.stop();
 }

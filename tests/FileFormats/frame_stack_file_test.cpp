@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_pixels.h"
 #include "Pictures/picture_lifecycle.h"
@@ -56,7 +56,7 @@ class FrameStackFile : public ::testing::Test {
         ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         std::filesystem::remove_all(dir_);
     }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -96,7 +96,7 @@ TEST_F(FrameStackFile, FramesOfEveryKindComeBackAsTheirPackingPromises) {
         const std::string name = "kind" + std::to_string(r.kind) + ".fs";
         ASSERT_TRUE(create(name, kHeight, kWidth, r.kind));
         doctest::canvas_holder doc(doctest::make_canvas(kHeight, kWidth));
-        g_app.current_canvas = doc.c;
+        current_canvas = doc.c;
         frame_stack* stack = open(name);
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(stack->header.frame_size, r.frame_size);
@@ -205,7 +205,7 @@ TEST_F(FrameStackFile, ABigEndianFileReadsAndStaysBigEndian) {
         file.insert(file.end(), r.frames.begin(), r.frames.end());
         write_file_bytes(path("be.fs"), file);
         doctest::canvas_holder doc(doctest::make_canvas(1, 2));
-        g_app.current_canvas = doc.c;
+        current_canvas = doc.c;
         frame_stack* stack = open("be.fs");
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(stack->header.byte_order, kFrameStackBigEndian);
@@ -258,7 +258,7 @@ TEST_F(FrameStackFile, DamagedAndCutFilesAreRefusedWithTheReason) {
         {"count beyond the file", with(0, {0, 0, 0, 0x10}), E::bad_count},
     };
     doctest::canvas_holder doc(doctest::make_canvas(2, 3));
-    g_app.current_canvas = doc.c;
+    current_canvas = doc.c;
     for (const row& r : rows) {
         write_file_bytes(path("bad.fs"), r.file);
         frame_stack_open_error why = E::none;
@@ -285,7 +285,7 @@ TEST_F(FrameStackFile, FailedWritesLeaveTheGoodFileWhole) {
     constexpr int16_t kHeight = 40, kWidth = 50; // 8,000 bytes a frame of kind 1
     ASSERT_TRUE(create("movie.fs", kHeight, kWidth, frame_kind_full));
     doctest::canvas_holder doc(doctest::make_canvas(kHeight, kWidth));
-    g_app.current_canvas = doc.c;
+    current_canvas = doc.c;
     frame_stack* stack = open("movie.fs");
     ASSERT_NE(stack, nullptr);
     stack->document = doc.c;
@@ -352,7 +352,7 @@ TEST_F(FrameStackFile, RefusedArgumentsAndIndices) {
     EXPECT_EQ(messages(), shown + 3);
     ASSERT_TRUE(create("d.fs", 4, 4, frame_kind_full));
     doctest::canvas_holder small(doctest::make_canvas(3, 4));
-    g_app.current_canvas = small.c;
+    current_canvas = small.c;
     // Layer counts outside 2 to 5 and a current slot outside them are refused.
     EXPECT_EQ(open_frame_stack(pname("d.fs").data(), volume_, folder_, true, 6, 0), nullptr);
     EXPECT_EQ(open_frame_stack(pname("d.fs").data(), volume_, folder_, true, 2, 2), nullptr);

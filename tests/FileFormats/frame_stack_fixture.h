@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture_lifecycle.h"
@@ -52,13 +52,13 @@ class FrameStackOps : public ::testing::Test {
         ASSERT_NE(doc_, nullptr);
         paint_seed(doc_, 1);
         doc_->paper_color = kPaper;
-        g_app.current_canvas = doc_;
+        current_canvas = doc_;
         clear_file_dialog_replies();
         clear_dialog_hits();
     }
     void TearDown() override {
         close_frame_stack(doc_);
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         tracing_paper_on = 0;
         dispose_layer(doc_);
         clear_file_dialog_replies();

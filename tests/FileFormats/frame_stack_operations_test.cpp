@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/ring_list.h"
 #include "DocumentWindows/tracing_paper.h"
@@ -280,13 +280,13 @@ TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
     // The source: a document of its own with a stack of five frames.
     canvas* source = doctest::make_canvas(kHeight, kWidth);
     ASSERT_NE(source, nullptr);
-    g_app.current_canvas = source;
+    current_canvas = source;
     answer_dialogs("source.fs");
     ASSERT_TRUE(new_frame_stack_from_picture(5));
     auto* source_stack = static_cast<frame_stack*>(source->frame_stack);
     ASSERT_TRUE(open_document_window(source));
     // The painted document with three frames becomes current.
-    g_app.current_canvas = doc_;
+    current_canvas = doc_;
     answer_dialogs("painted.fs");
     ASSERT_TRUE(new_frame_stack_from_picture(3));
     ASSERT_TRUE(open_document_window(doc_));
@@ -317,7 +317,7 @@ TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
     close_document_window(source);
     close_document_window(doc_);
     dispose_layer(source);
-    g_app.current_canvas = doc_;
+    current_canvas = doc_;
     windows.stop();
 }
 
@@ -331,13 +331,13 @@ TEST_F(FrameStackOps, TheNewCommandMakesADocumentOfPaperFramesOrNothing) {
         nativetest::file_size_limit limit(8);
         EXPECT_FALSE(new_frame_stack(2, 20, 10, 150.0f, 1, 0x00336699));
     }
-    EXPECT_EQ(g_app.current_canvas, doc_);
+    EXPECT_EQ(current_canvas, doc_);
     EXPECT_EQ(open_document_list().size(), 1u);
     EXPECT_EQ(current_frame_stack, nullptr);
 
     answer_dialogs("new.fs", 2, frame_kind_555);
     ASSERT_TRUE(new_frame_stack(2, 20, 10, 150.0f, 1, 0x00336699));
-    canvas* made = g_app.current_canvas;
+    canvas* made = current_canvas;
     ASSERT_NE(made, doc_);
     ASSERT_NE(made->frame_stack, nullptr);
     auto* made_stack = static_cast<frame_stack*>(made->frame_stack);
@@ -358,7 +358,7 @@ TEST_F(FrameStackOps, TheNewCommandMakesADocumentOfPaperFramesOrNothing) {
     close_document_window(made);
     dispose_layer(made);
     close_document_window(doc_);
-    g_app.current_canvas = doc_;
+    current_canvas = doc_;
     windows.stop();
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Effects/annotations.h"
 #include "FileFormats/document_resources.h"
@@ -415,7 +415,7 @@ TEST_F(NativeDocuments, ReadingIntoTheCurrentDocumentRefillsIt) {
     ASSERT_EQ(write_native_document(saved.c, false), 0);
     document_holder current(make_document(volume_, folder_, "other.riff", 9, 9));
     add_pixel_layer(current.c, current.c, Rect{0, 0, 3, 3}, picture_kind_pixel, 7);
-    g_app.current_canvas = current.c;
+    current_canvas = current.c;
     Bytes n = pstr("into.riff");
     file_param_block* block = open_file_block(n.data(), volume_, folder_, fsRdPerm);
     ASSERT_NE(block, nullptr);
@@ -426,7 +426,7 @@ TEST_F(NativeDocuments, ReadingIntoTheCurrentDocumentRefillsIt) {
     std::memcpy(spec.name, n.data(), n.size());
     canvas* read = read_native_document(spec, true, false, false, false, false);
     close_file_pb(&file_stream.pb);
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     EXPECT_EQ(read, current.c);
     expect_same_document(saved.c, current.c);
 }

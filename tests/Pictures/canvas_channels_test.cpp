@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
@@ -50,7 +50,7 @@ class CanvasChannels : public ::testing::Test {
     void SetUp() override { ensure_library(); }
     void TearDown() override {
         set_memory_fail_countdown(0);
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(CanvasChannels, RebuildWithClearLeavesOnlyACurrentComposite) {
     } rows[] = {{20, 30, false, 3}, {20, 30, true, 1}, {25, 30, false, 1}};
     for (const auto& r : rows) {
         canvas_holder h(new_canvas(20, 30, nullptr, 0xffffffffu, false));
-        g_app.current_canvas = h.c;
+        current_canvas = h.c;
         ASSERT_NE(new_mask_channel(h.c, h.c, nullptr), nullptr);
         channel_entry* m = new_channel_entry(h.c, h.c, 2, nullptr, nullptr);
         ASSERT_NE(new_channel_entry(h.c, h.c, 2, nullptr, nullptr), nullptr);
@@ -157,7 +157,7 @@ TEST_F(CanvasChannels, RebuildWithClearLeavesOnlyACurrentComposite) {
         } else {
             EXPECT_EQ(h.c->current_channel, m);
         }
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
     }
 }
 

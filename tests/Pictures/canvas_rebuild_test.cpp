@@ -4,7 +4,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
@@ -28,7 +28,7 @@ class CanvasRebuild : public ::testing::Test {
         set_alerts_silenced(true);
         c = make_canvas(300, 500);
         ASSERT_NE(c, nullptr);
-        g_app.current_canvas = c;
+        current_canvas = c;
         layer = make_layer(50, 60, 10, 20);
         append(c, layer);
         auto* mask = reinterpret_cast<mask_channel*>(alloc_ptr_clear(sizeof(mask_channel)));
@@ -37,7 +37,7 @@ class CanvasRebuild : public ::testing::Test {
         list_insert_after(&c->masks, reinterpret_cast<list_node*>(mask));
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(c);
         reset_undo_pool_for_testing();
         set_alerts_silenced(false);
@@ -100,9 +100,9 @@ TEST_F(CanvasRebuild, NewSizeMakesADatabaseLikeTheOldOne) {
 }
 
 TEST_F(CanvasRebuild, FailuresReportErrorAndLeaveNoHalfBuiltPlane) {
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     EXPECT_EQ(rebuild_current_canvas(10, 10, nullptr, true), nullptr);
-    g_app.current_canvas = c;
+    current_canvas = c;
     IPictureDatabase* before = slot_database(c->image_plane);
     EXPECT_EQ(rebuild_current_canvas(0, 10, nullptr, false), nullptr);
     EXPECT_EQ(slot_database(c->image_plane), before);

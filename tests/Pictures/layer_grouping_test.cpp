@@ -7,7 +7,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_compositing.h"
@@ -41,7 +41,7 @@ class Grouping : public ::testing::Test {
         reset_undo_pool_for_testing();
         set_alerts_silenced(true);
         c = make_canvas(kSide, kSide);
-        g_app.current_canvas = c;
+        current_canvas = c;
         uint32_t seed = 100;
         for (auto [slot, label] : {std::pair{&A, "A"}, {&B, "B"}, {&C, "C"}, {&D, "D"}, {&E, "E"}}) {
             *slot = make_layer(40, 40, static_cast<int16_t>(seed % 20), static_cast<int16_t>(seed % 13));
@@ -64,7 +64,7 @@ class Grouping : public ::testing::Test {
         append(c, E);
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         g_current_layer = nullptr;
         dispose_layer(c);
         reset_undo_pool_for_testing();
@@ -172,9 +172,9 @@ TEST_F(Grouping, WithUndoSuspendedAnOlderStepGetsNoNotes) {
 TEST_F(Grouping, NothingSelectedOrNoDocumentGroupsNothing) {
     EXPECT_FALSE(group_selected_layers());
     B->selected = 1;
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     EXPECT_FALSE(group_selected_layers());
-    g_app.current_canvas = c;
+    current_canvas = c;
     set_memory_fail_countdown(1); // the group record
     EXPECT_FALSE(group_selected_layers());
     set_memory_fail_countdown(0);
@@ -264,7 +264,7 @@ TEST_F(Grouping, SelectAllTakesRowsAndDeselectReachesIntoClosedGroups) {
     deselect_all_layer_rows(c);
     for (picture* l : {A, B, C, D, E, G})
         EXPECT_EQ(l->selected, 0) << names[l];
-    EXPECT_EQ(g_app.current_canvas, c);
+    EXPECT_EQ(current_canvas, c);
 }
 
 TEST_F(Grouping, SelectionQueriesOnTheCurrentCanvas) {

@@ -1,7 +1,7 @@
 // The Layers list order and the queries on it.
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
 
@@ -26,10 +26,10 @@ class LayerList : public ::testing::Test {
         append(G, H);
         append(H, C);
         append(c, D);
-        g_app.current_canvas = c;
+        current_canvas = c;
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(c);
     }
     canvas* c;

@@ -2,7 +2,7 @@
 // rectangle fills.
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
@@ -54,12 +54,12 @@ class Realign : public ::testing::Test {
   protected:
     void SetUp() override {
         c = make_canvas(480, 480);
-        g_app.current_canvas = c;
+        current_canvas = c;
         layer = make_layer(720, 720, 0, 0);
         layer->tile_aligned = 1;
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(layer);
         dispose_layer(c);
     }

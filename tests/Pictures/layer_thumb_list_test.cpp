@@ -2,7 +2,7 @@
 // placed by depth, the canvas row, white rows past the last item, and redrawing only changed rows.
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -43,11 +43,11 @@ class LayersListDrawing : public ::testing::Test {
         get_thumb_list_settings().layer_size = 1;
         c_ = new_canvas(40, 40, nullptr, 0xffffffffu, false);
         ASSERT_NE(c_, nullptr);
-        g_app.current_canvas = c_;
+        current_canvas = c_;
         c_->selected = 0;
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(c_);
         set_port(nullptr);
         frame_.stop();
@@ -159,7 +159,7 @@ TEST_F(LayersListDrawing, OnlyRowsWithStaleThumbnailsAreRedrawnAsChanged) {
 }
 
 TEST_F(LayersListDrawing, WithoutADocumentEveryRowIsWhite) {
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     fill_port(0x123456);
     list_.Draw(window_, kList);
     EXPECT_EQ(list_.ItemCount(), 0);

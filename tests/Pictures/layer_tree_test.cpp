@@ -5,7 +5,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
@@ -57,7 +57,7 @@ class LayerTree : public ::testing::Test {
         list_remove(as_node(static_cast<layer_header*>(F)));
         free_plain(F);
         dispose_layer(c);
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         g_current_layer = nullptr;
     }
     std::string name(picture* l) {
@@ -202,7 +202,7 @@ TEST_F(LayerTree, OffsetMovesTheWholeSubtree) {
 }
 
 TEST_F(LayerTree, CurrentLayerOnTheCurrentCanvas) {
-    g_app.current_canvas = c;
+    current_canvas = c;
     set_current_layer(c, B);
     EXPECT_EQ(c->current_layer, B);
     EXPECT_EQ(g_current_layer, B);

@@ -3,7 +3,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/row_writes.h"
@@ -19,10 +19,10 @@ class RowWrites : public ::testing::Test {
         paint(slot_database(c->image_plane), 20, 20, [](int, int) { return 0x00000000u; }); // all selected
         layer = make_layer(20, 20, 2, 3);
         append(c, layer);
-        g_app.current_canvas = c;
+        current_canvas = c;
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(c);
     }
     canvas* c;

@@ -6,7 +6,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/pixmap32.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
@@ -48,13 +48,13 @@ class ShapeLayers : public ::testing::Test {
   protected:
     void SetUp() override {
         c = make_canvas(kSide, kSide);
-        g_app.current_canvas = c;
+        current_canvas = c;
         // A square from (10, 8) to (30, 20): pixel centres 10.5..29.5 and 8.5..19.5 inside.
         shape = make_shape({{10, 8}, {30, 8}, {30, 20}, {10, 20}});
         append(c, as_picture(shape));
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(c);
     }
     std::vector<uint32_t> row(int16_t v, bool fast = false) {

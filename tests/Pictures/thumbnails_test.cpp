@@ -9,7 +9,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Controls/pixmap32.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
@@ -29,10 +29,10 @@ class Thumbnails : public ::testing::Test {
         c = make_canvas(1000, 500);
         layer = make_layer(200, 300, 100, 400);
         append(c, layer);
-        g_app.current_canvas = c;
+        current_canvas = c;
     }
     void TearDown() override {
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_layer(c);
     }
     canvas* c;

@@ -88,7 +88,7 @@ TEST_F(DamagedScripts, StreamsNeverCrashTheReaderPrinterOrPlayer) {
     std::unique_ptr<canvas> document(new canvas{});
     list_init(&document->undo_list);
     list_init(&document->redo_list);
-    g_app.current_canvas = document.get();
+    current_canvas = document.get();
     std::mt19937 rng(kSeed);
     FILE* sink = tmpfile();
     ASSERT_NE(sink, nullptr);
@@ -131,7 +131,7 @@ TEST_F(DamagedScripts, StreamsNeverCrashTheReaderPrinterOrPlayer) {
         }
         EXPECT_EQ(playback_stack, nullptr);
         EXPECT_LE(steps, int(bytes.size() / 4) + 1);
-        g_app.current_canvas = document.get();
+        current_canvas = document.get();
     }
     fclose(sink);
 }

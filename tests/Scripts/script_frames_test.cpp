@@ -41,7 +41,7 @@ bool paint_handler(int16_t mode, script_session* session, script_token* token, v
     }
     if (token->length != 8) return false;
     if (mode != script_mode_execute) return true;
-    canvas* c = g_app.current_canvas;
+    canvas* c = current_canvas;
     undotest::fill_rect(slot_database(c->image_plane), Rect{0, 0, c->height, c->width},
                         shade_pixel(++g_shade));
     c->thumbnails_dirty = 1;
@@ -57,7 +57,7 @@ class ScriptFrames : public ScriptLibraryTest {
         paint_handler(script_mode_register, nullptr, nullptr, nullptr, 0);
         doc_ = undotest::make_document(kSide, kSide);
         doc_->selection_is_rect = 1;
-        g_app.current_canvas = doc_;
+        current_canvas = doc_;
         g_shade = 0;
         clear_file_dialog_replies();
         clear_dialog_hits();
@@ -69,7 +69,7 @@ class ScriptFrames : public ScriptLibraryTest {
         save_frames_on_playback = 0;
         frame_interval_ticks = saved_interval_;
         close_frame_stack(doc_);
-        g_app.current_canvas = nullptr;
+        current_canvas = nullptr;
         dispose_picture(doc_);
         clear_file_dialog_replies();
         clear_dialog_hits();
@@ -182,7 +182,7 @@ TEST_F(ScriptFrames, ARefusedFileEndsThePlaybackBeforeItStarts) {
     EXPECT_TRUE(executed_commands().empty());
 
     // Without a document there is nothing to record: error 173.
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     int before = message_boxes();
     EXPECT_FALSE(start_playback(id, chain_kind_script));
     EXPECT_EQ(message_boxes(), before + 1);

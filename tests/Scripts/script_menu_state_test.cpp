@@ -2,6 +2,7 @@
 // the application menu stays open with its first item disabled, and all come back once the playback ends.
 #include <vector>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "Commands/menu_refresh.h"

@@ -67,7 +67,7 @@ TEST_F(ScriptPlayer, ARecordedSessionCallsItsHandlersInOrder) {
     record_command(kClearOpcode);
     EXPECT_EQ(dispose_session(recorder), noErr);
 
-    g_app.current_canvas = document_.get();
+    current_canvas = document_.get();
     ASSERT_TRUE(start_playback(id, chain_kind_script));
     EXPECT_EQ(playing, 1);
     EXPECT_EQ(forward_to_network, 1);
@@ -99,7 +99,7 @@ TEST_F(ScriptPlayer, RequirementsSkipOrStop) {
     for (const row& r : rows) {
         executed_commands().clear();
         document_->current_layer = r.current_layer;
-        g_app.current_canvas = r.with_document ? document_.get() : nullptr;
+        current_canvas = r.with_document ? document_.get() : nullptr;
         int before = message_boxes();
         ASSERT_TRUE(start_playback(id, chain_kind_script));
         bool last = true;
@@ -137,7 +137,7 @@ TEST_F(ScriptPlayer, TokensThatCannotRunEndThePlayback) {
          {"clear\n"},
          0},
     };
-    g_app.current_canvas = document_.get();
+    current_canvas = document_.get();
     int16_t id = 100;
     for (const row& r : rows) {
         executed_commands().clear();
@@ -160,7 +160,7 @@ TEST_F(ScriptPlayer, DocumentChangingCommandsRefusedWhileMakingMovies) {
     const row rows[] = {
         {chain_kind_script, 0, false}, {chain_kind_movie_script, 0, true}, {chain_kind_script, 1, true}};
     int16_t id = script("new_doc\nclear\n");
-    g_app.current_canvas = document_.get();
+    current_canvas = document_.get();
     for (const row& r : rows) {
         executed_commands().clear();
         ASSERT_TRUE(start_playback(id, r.chain_kind));

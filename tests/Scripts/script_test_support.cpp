@@ -199,7 +199,7 @@ void ScriptLibraryTest::SetUp() {
     ASSERT_TRUE(register_script_commands());
     register_test_commands();
     g_executed.clear();
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
 }
 
 void ScriptLibraryTest::TearDown() {
@@ -209,7 +209,7 @@ void ScriptLibraryTest::TearDown() {
     save_frames_on_playback = 0;
     set_script_library_refnum(-1);
     set_look_library(-1, 0);
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     while (get_current_resource_file() != -1)
         close_resource_file(get_current_resource_file());
     std::filesystem::remove_all(dir_);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"

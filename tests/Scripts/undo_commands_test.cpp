@@ -105,7 +105,7 @@ TEST_F(UndoCommands, PlaybackUndoesAndRedoes) {
         bool ok = false;
         int16_t id = compile_text(r.script, &ok);
         ASSERT_TRUE(ok);
-        g_app.current_canvas = doc.c;
+        current_canvas = doc.c;
         EXPECT_TRUE(play_script_now(id, chain_kind_script));
         EXPECT_EQ(undotest::read_plane(image, 300, 300), r.changed ? after : before);
     }

@@ -2,7 +2,6 @@
 // go on with row-by-row copies while the open step keeps the planes they had.
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_steps_geometry.h"

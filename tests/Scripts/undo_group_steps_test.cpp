@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_grouping.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"

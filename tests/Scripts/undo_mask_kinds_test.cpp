@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Controls/alerts.h"
 #include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Effects/mosaic_rendering.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Scripts/undo_apply.h"

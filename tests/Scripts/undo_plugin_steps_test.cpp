@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_undo_tiles.h"
@@ -294,9 +294,9 @@ TEST_F(UndoPluginSteps, PluginSavesTilesBeforeChangingThem) {
 TEST_F(UndoPluginSteps, UndoTilesNeedADocumentWithAStep) {
     const Rect area{0, 0, 10, 10};
     EXPECT_EQ(save_plugin_layer_undo_tiles(nullptr, kPluginPlaneImage, &area), kPluginCannotNow);
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     EXPECT_EQ(save_plugin_layer_undo_tiles(nullptr, kPluginPlaneImage, &area), kPluginNoDocument);
-    g_app.current_canvas = doc->c;
+    current_canvas = doc->c;
 }
 
 // The steps the host remembers while a plug-in runs are forgotten when they are freed, whether discarded

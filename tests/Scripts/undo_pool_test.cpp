@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -86,7 +86,7 @@ TEST_F(UndoPool, SixthStepEvictsTheOldestOfAnyDocument) {
     ASSERT_NE(open_step(a.c, 12), nullptr);
     EXPECT_EQ(stamps_of(b), (std::vector<uint32_t>{}));
     EXPECT_EQ(stamps_of(a.c), (std::vector<uint32_t>{12, 11, 9, 7, 5}));
-    g_app.current_canvas = a.c;
+    current_canvas = a.c;
     dispose_layer(b);
 }
 
@@ -141,7 +141,7 @@ TEST_F(UndoPool, DepthOneKeepsOnlyTheNewestStepOfAnyDocument) {
     ASSERT_NE(open_step(a.c, 3), nullptr);
     EXPECT_TRUE(list_is_empty(&b->undo_list));
     EXPECT_EQ(stamps_of(a.c), (std::vector<uint32_t>{3}));
-    g_app.current_canvas = a.c;
+    current_canvas = a.c;
     dispose_layer(b);
 }
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/undo_apply.h"
@@ -298,7 +298,7 @@ TEST_F(UndoRedo, DiscardRollsBackWithoutOfferingRedo) {
 }
 
 TEST_F(UndoRedo, NothingWithoutADocument) {
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     perform_undo(false);
     perform_redo();
     SUCCEED();

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
 #include "Selections/channel_entry.h"

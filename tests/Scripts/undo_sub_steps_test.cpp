@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -70,7 +70,7 @@ void fill_rect(IPictureDatabase* db, Rect r, uint32_t value) {
 }
 
 document::document(canvas* cv) : c(cv) {
-    g_app.current_canvas = cv;
+    current_canvas = cv;
 }
 
 document::~document() {
@@ -84,7 +84,7 @@ document::~document() {
         }
         dispose_layer(c);
     }
-    if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
+    if (current_canvas == c) current_canvas = nullptr;
     reset_undo_pool_for_testing();
 }
 

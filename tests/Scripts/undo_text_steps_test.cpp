@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "DrawKit/font_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"

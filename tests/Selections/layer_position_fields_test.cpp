@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
 #include "DocumentWindows/view_transform.h"
 #include "Palettes/info_readouts.h"
@@ -27,20 +27,20 @@ Rect grown(Rect r, int16_t by) {
 class LayerPositionFields : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_canvas_ = g_app.current_canvas;
-        saved_kind_ = g_app.current_tool_kind;
+        saved_canvas_ = current_canvas;
+        saved_kind_ = current_tool_kind;
         doc_ = std::make_unique<canvas>();
         doc_->is_canvas = 1;
         list_init(&doc_->children);
         const int32_t identity[4] = {0x10000, 0, 0, 0x10000};
         build_view_transform(&doc_->view, FixedPoint{0, 0}, FixedPoint{0x30000, 0x50000}, 0x20000, identity);
-        g_app.current_canvas = doc_.get();
-        g_app.current_tool_kind = 2;
+        current_canvas = doc_.get();
+        current_tool_kind = 2;
         set_info_rect(info_point_word(Point{1, 1}), info_point_word(Point{9, 9}));
     }
     void TearDown() override {
-        g_app.current_canvas = saved_canvas_;
-        g_app.current_tool_kind = saved_kind_;
+        current_canvas = saved_canvas_;
+        current_tool_kind = saved_kind_;
         set_info_rect(0, 0);
     }
     picture* add(picture* parent, int16_t kind, Rect bounds, bool selected) {
@@ -82,7 +82,7 @@ TEST_F(LayerPositionFields, ZerosGoThereWithoutACurrentLayerOrWithoutASelectedOn
     update_layer_position_fields(false);
     EXPECT_TRUE(same(info_rect(), Rect{0, 0, 0, 0}));
 
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     set_info_rect(info_point_word(Point{1, 1}), info_point_word(Point{9, 9}));
     update_layer_position_fields(false);
     EXPECT_TRUE(same(info_rect(), Rect{0, 0, 0, 0}));
@@ -103,7 +103,7 @@ TEST_F(LayerPositionFields, WetPaintWidensAPixelLayerOnlyWhileGathering) {
 TEST_F(LayerPositionFields, OtherToolKindsLeaveTheFieldsAlone) {
     picture* a = add(doc_.get(), picture_kind_pixel, Rect{10, 20, 30, 40}, true);
     doc_->current_layer = a;
-    g_app.current_tool_kind = 3;
+    current_tool_kind = 3;
     update_layer_position_fields(true);
     EXPECT_TRUE(same(info_rect(), Rect{1, 1, 9, 9}));
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Effects/stroke_services.h"
@@ -140,7 +140,7 @@ int g_documents_alive = 0;
 } // namespace
 
 document::document(canvas* cv) : c(cv) {
-    g_app.current_canvas = cv;
+    current_canvas = cv;
     ++g_documents_alive;
 }
 
@@ -156,7 +156,7 @@ document::~document() {
         }
         dispose_layer(c);
     }
-    if (g_app.current_canvas == c) g_app.current_canvas = nullptr;
+    if (current_canvas == c) current_canvas = nullptr;
     if (--g_documents_alive == 0) reset_undo_pool_for_testing();
 }
 

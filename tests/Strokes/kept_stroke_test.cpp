@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "Scripts/undo_record.h"
@@ -148,7 +148,7 @@ TEST_F(KeptStrokeTest, ReplaysArePlacedByCentreOrByFirstPoint) {
 
 TEST_F(KeptStrokeTest, ReplayWithoutATargetReportsIt) {
     keep({{10, 10}});
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     FixedPoint at{0, 0};
     EXPECT_FALSE(play_kept_stroke_at(&at, true, false, 1, 0));
 }

@@ -3,7 +3,6 @@
 // stroke.
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
@@ -39,13 +39,13 @@ class StrokeDriverTest : public ::testing::Test {
     void SetUp() override {
         set_round_brush(3.0f);
         set_primary_and_secondary_colors(0x00FF0000, 0x00FFFFFF);
-        g_app.current_tool_kind = 1;
+        current_tool_kind = 1;
         clear_kept_points();
         use_stroke_data = 0;
         stroke_driver.record_next_stroke = 0;
     }
     void TearDown() override {
-        g_app.current_tool_kind = 0;
+        current_tool_kind = 0;
         clone_source_document = nullptr;
         use_stroke_data = 0;
         dar_input::clear_queue();
@@ -117,11 +117,11 @@ TEST_F(StrokeDriverTest, TargetFollowsTheCurrentLayerAndChannel) {
     dispose_picture(rendition);
     dispose_layer(group);
 
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     EXPECT_FALSE(prepare_stroke_target());
     EXPECT_TRUE(current_layer_locked());
     EXPECT_EQ(edit_target_picture(), nullptr);
-    g_app.current_canvas = c;
+    current_canvas = c;
 }
 
 TEST_F(StrokeDriverTest, LayerOptionsReachThePixelCallbacks) {
@@ -256,7 +256,7 @@ TEST_F(StrokeDriverTest, CloneToolUsesTheCurrentDocumentOnlyDuringEachCall) {
     document doc(make_document(40, 40));
     canvas* other = make_document(40, 40);
     clone_source_document = other;
-    g_app.current_tool_kind = 10;
+    current_tool_kind = 10;
     static canvas* seen = nullptr;
     seen = nullptr;
     set_stroke_dab_layer([](const DabInstance& d, Rect* changed) {
@@ -554,7 +554,7 @@ TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
     layer->composite_method = 1;
     EXPECT_TRUE(brush_caution_changed());
     EXPECT_EQ(brush_caution, 0);
-    g_app.current_tool_kind = 3; // not a brush
+    current_tool_kind = 3; // not a brush
     layer->composite_method = 0;
     EXPECT_FALSE(brush_caution_changed());
 }

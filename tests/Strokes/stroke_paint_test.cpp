@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"

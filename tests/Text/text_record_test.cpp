@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
@@ -319,9 +319,9 @@ TEST_F(TextRecord, DuplicatesHaveTheirOwnBlockAndNote) {
     set_text_origin_floats(source->block, origin);
     source->note = reinterpret_cast<unsigned char*>(alloc_ptr_clear(16));
     std::memcpy(source->note, "\x05notes", 6);
-    g_app.current_canvas = doc;
+    current_canvas = doc;
     text_layer* copy = duplicate_text_layer(source);
-    g_app.current_canvas = nullptr;
+    current_canvas = nullptr;
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->block, source->block);
     EXPECT_EQ(copy->block->layer, copy);

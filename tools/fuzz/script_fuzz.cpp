@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "Brushes/look_library.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -120,7 +120,7 @@ void compile(const uint8_t* data, size_t size) {
 void play(const uint8_t* data, size_t size) {
     store_script(data, size);
     canvas* c = state().document;
-    g_app.current_canvas = c;
+    current_canvas = c;
     // A step to undo, so that undo and redo tokens change something.
     const Rect area{0, 0, 64, 64};
     begin_undo_rect(c, &area, 1);
