@@ -1,17 +1,17 @@
 #pragma once
 // The shell's global state: shell_globals (process, windows, layer hand-off) and app_state (run flags and
-// what the main loop and the mouse code share). One instance of each lives for the whole run.
+// what the main loop and the mouse code share). One instance of each lives for the whole run. The document
+// being worked on and the tool in hand are in current_document.h, which most files need alone.
 #include <csetjmp>
 #include <cstdint>
 
-#include "Platform/DAR32_14/dar_regions.h"
 #include "AppShell/current_document.h"
+#include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32_types.h"
 
 struct window_record;
-struct canvas;
 struct dar_menu;
 
 struct shell_globals {
@@ -66,10 +66,6 @@ struct app_state {
     uint8_t marching_ants;
     uint8_t under_modal_dialog;
     uint8_t floating_windows_hidden;
-
-    // The document being worked on and the tool in hand.
-    canvas* current_canvas;
-    int16_t current_tool_kind;
 
     // Start-up values.
     int16_t application_resource_file;

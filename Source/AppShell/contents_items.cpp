@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t kSupportFileError = 251;
 constexpr int16_t kScriptLibraryError = 174;
 
 // A file object released on every way out.
@@ -35,7 +34,7 @@ bool user_path(const TQXFile* file_object, ConstStringPtr name, TQXString& path)
 
 void report_support_error(ConstStringPtr name) {
     set_param_texts(name, nullptr, nullptr, nullptr);
-    report_error(kSupportFileError);
+    report_error(message_support_file_missing);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Controls/alerts.h"
 #include "Commands/command_state.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
@@ -93,7 +94,7 @@ void update_hidden_mode() {
 }
 
 void floating_windows_menu_text(unsigned char* buffer) {
-    get_indexed_pstring(buffer, 1, g_app.floating_windows_hidden ? 194 : 193);
+    get_indexed_pstring(buffer, kMessageList, g_app.floating_windows_hidden ? 194 : 193);
 }
 
 void arrange_palettes(int16_t layout, const Rect* area) {

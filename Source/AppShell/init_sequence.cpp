@@ -42,7 +42,6 @@
 namespace {
 
 constexpr int16_t kStartupMessages = 9876;
-constexpr int16_t kSupportFileError = 251;
 constexpr int kPrefsItem = 1;
 constexpr int kSupportItem = 17;
 constexpr int16_t kMainResourceName = 68; // item of string list 3
@@ -58,7 +57,7 @@ bool fail_with_message(int16_t n) {
 
 bool fail_with_file(const unsigned char* name) {
     set_param_texts(nullptr, nullptr, nullptr, name);
-    report_error(kSupportFileError);
+    report_error(message_support_file_missing);
     return false;
 }
 

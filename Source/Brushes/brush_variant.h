@@ -36,6 +36,17 @@ enum DabType : int32_t {
     dab_digital_oil_tool = 23,
 };
 
+// The dab types in runs of the table above: the computed dabs, liquid ink and watercolour.
+inline bool dab_type_is_computed_dab(int32_t dab_type) {
+    return dab_type <= dab_captured;
+}
+inline bool dab_type_is_liquid_ink(int32_t dab_type) {
+    return dab_type >= dab_liquid_ink_camel_hair && dab_type <= dab_liquid_ink_airbrush;
+}
+inline bool dab_type_is_water_color(int32_t dab_type) {
+    return dab_type >= dab_water_color_camel_hair && dab_type <= dab_water_color_airbrush;
+}
+
 // Paint sources (brush_source).
 enum BrushSource : int16_t {
     source_color = 0,
@@ -95,6 +106,18 @@ enum PenType : int16_t {
     pen_wet_paint_diffuse_subtractive = 37,
     pen_plugin_first = 100,
 };
+
+// The pen types in runs of the table above: the watercolour methods, the mask methods (which only the
+// mask method table reaches, never the method menus) and the wet paint methods.
+inline bool pen_type_is_water_color(int16_t pen_type) {
+    return pen_type >= pen_grain_wet_subtractive && pen_type <= pen_wet_diffuse_subtractive;
+}
+inline bool pen_type_is_mask_method(int16_t pen_type) {
+    return pen_type >= pen_frisket && pen_type <= pen_linoleum;
+}
+inline bool pen_type_is_wet_paint(int16_t pen_type) {
+    return pen_type >= pen_grain_wet_paint_subtractive && pen_type <= pen_wet_paint_diffuse_subtractive;
+}
 
 // Liquid ink kinds (liquid_ink_type).
 enum LiquidInkType : int16_t {

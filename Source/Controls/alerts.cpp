@@ -45,7 +45,7 @@ void show_message_alert(int16_t list, int16_t n) {
     show(pstring_text(text));
 }
 
-void report_error(int16_t n) { show_message_alert(1, n); }
+void report_error(int16_t n) { show_message_alert(kMessageList, n); }
 
 void show_text_alert(const char* text) { show(text ? text : ""); }
 

@@ -3,7 +3,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 
 namespace {
-int16_t g_cursor_id = -1;
+int16_t g_cursor_id = cursor_arrow;
 uint8_t* g_cursor_table = nullptr;
 } // namespace
 

@@ -1,6 +1,12 @@
 #pragma once
-// The cursor manager: sets the mouse cursor by id; -1 is the standard arrow.
+// The cursor manager: sets the mouse cursor by id.
 #include <cstdint>
+
+// Cursor ids that more than one subsystem asks for.
+enum CursorId : int16_t {
+    cursor_arrow = -1, // the standard arrow
+    cursor_watch = 4,  // busy: shown while a long operation runs
+};
 
 void set_cursor_by_id(int16_t id, int16_t flag, void* data);
 int16_t current_cursor_id();

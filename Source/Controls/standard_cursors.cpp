@@ -2,14 +2,9 @@
 
 #include "Controls/cursor_manager.h"
 
-namespace {
-constexpr int16_t kNormalCursor = -1;
-constexpr int16_t kWatchCursor = 4;
-} // namespace
-
 void restore_cursor() {
-    set_cursor_by_id(kNormalCursor, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, 0, nullptr);
 }
 void show_watch_cursor() {
-    set_cursor_by_id(kWatchCursor, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
 }

@@ -26,7 +26,6 @@ constexpr int16_t kTileMaskName = 100;
 constexpr int16_t kMaskNotListed = 591;
 constexpr int16_t kProgressTitles = 1;
 constexpr int16_t kMaskTitle = 470;
-constexpr int16_t kCanvasMaskEntry = 2;
 
 // Mask values: 255 fully selected. k is the coverage top byte: 0 covered, 255 not.
 void add_coverage(uint8_t* values, const uint32_t* coverage, int32_t count) {
@@ -49,7 +48,7 @@ mask_channel* new_tile_mask() {
     get_indexed_pstring(name, kMaskNames, kTileMaskName);
     mask_channel* mask = new_mask_channel(doc, doc, name);
     if (mask == nullptr) return nullptr;
-    if (new_channel_entry(doc, doc, kCanvasMaskEntry, name, mask) == nullptr) {
+    if (new_channel_entry(doc, doc, channel_canvas_mask, name, mask) == nullptr) {
         report_error(kMaskNotListed);
         return nullptr;
     }

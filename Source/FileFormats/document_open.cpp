@@ -48,15 +48,15 @@ struct open_in_progress_scope {
 };
 
 struct cursor_scope {
-    cursor_scope() { set_cursor_by_id(4, 0, nullptr); }
-    ~cursor_scope() { set_cursor_by_id(-1, 0, nullptr); }
+    cursor_scope() { set_cursor_by_id(cursor_watch, 0, nullptr); }
+    ~cursor_scope() { set_cursor_by_id(cursor_arrow, 0, nullptr); }
     cursor_scope(const cursor_scope&) = delete;
     cursor_scope& operator=(const cursor_scope&) = delete;
 };
 
 void report_cannot_open(OSErr err, ConstStringPtr name) {
     if (err == tmfoErr) {
-        report_error(kMessageTooManyFiles);
+        report_error(message_too_many_files);
         return;
     }
     set_param_texts(name, nullptr, nullptr, nullptr);
@@ -68,7 +68,7 @@ bool ask_for_file(FSSpec* spec, bool native_only) {
     folder_location* slot = SavedSFState::Instance().Slot(native_only ? sf_slot_native_only : sf_slot_open);
     last_file_folder_from_slot(*slot);
     Str255 prompt{};
-    get_indexed_pstring(prompt, 1, 8);
+    get_indexed_pstring(prompt, kMessageList, 8);
     FileReply reply{};
     show_open_dialog(kDialogPoint, prompt, nullptr, native_only ? 1 : 8, kOpenTypes, nullptr, &reply);
     if (!reply.good) return false;
@@ -135,7 +135,7 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     if (type_index) *type_index = index;
     // Only the native reader is built so far; the other formats cannot be read yet.
     if (index != kTypeNative) {
-        report_error(kMessageCannotRead);
+        report_error(message_file_not_opened);
         return false;
     }
 
@@ -200,7 +200,7 @@ canvas* open_document(FSSpec* spec, const open_options& o) {
     if (ok) {
         if (index != kTypeNative) c->paper_color = new_picture_paper_color();
         if (file_stream.error != noErr && file_stream.error != eofErr) {
-            report_error(kMessageCannotRead);
+            report_error(message_file_not_opened);
             ok = false;
         } else if (RIP_instance().GetTileManager().GetTempFileOverflow()) {
             ok = false;

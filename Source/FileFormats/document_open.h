@@ -11,10 +11,7 @@
 
 struct canvas;
 
-// Message numbers of string list 1.
-constexpr int16_t kMessageOutOfMemory = 11;
-constexpr int16_t kMessageTooManyFiles = 18;
-constexpr int16_t kMessageCannotRead = 19;
+// A message of string list 1 that only opening reports.
 constexpr int16_t kMessageCannotOpen = 347;
 
 // What open_document answers when choose_only asked for a file only.

@@ -28,16 +28,16 @@ bool create_output_file(const canvas* document, int32_t bytes_needed, OSType fil
     FSSpec spec{};
     std::string path;
     if (!is_single_component_name(name)) {
-        report_error(21);
+        report_error(message_file_not_created);
         return false;
     }
     FSMakeFSSpec(document->file_volume, document->file_directory, name, &spec);
     if (!fsspec_to_path(spec, path)) {
-        report_error(21);
+        report_error(message_file_not_created);
         return false;
     }
     if (!output.begin(path)) {
-        report_error(output.error() == tmfoErr ? 18 : 21);
+        report_error(output.error() == tmfoErr ? message_too_many_files : message_file_not_created);
         return false;
     }
     // The room is counted where the file really goes: a link may lead to another volume.
@@ -46,7 +46,7 @@ bool create_output_file(const canvas* document, int32_t bytes_needed, OSType fil
     if (path_to_fsspec(output.temporary(), &temporary) != noErr ||
         get_volume_free_space(temporary) < needed) {
         output.abandon();
-        report_error(20);
+        report_error(message_write_incomplete);
         return false;
     }
     output.set_type_and_creator(file_type, creator);
@@ -54,7 +54,7 @@ bool create_output_file(const canvas* document, int32_t bytes_needed, OSType fil
     const OSErr err = output.open_reference(&ref);
     if (err != noErr) {
         output.abandon();
-        report_error(err == tmfoErr ? 18 : 19);
+        report_error(err == tmfoErr ? message_too_many_files : message_file_not_opened);
         return false;
     }
     file_stream.pb = file_param_block{};

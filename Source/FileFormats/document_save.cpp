@@ -60,14 +60,14 @@ void restore_identity(canvas* c, const file_identity& f) {
 // Alert 146 with a string of list 1 as its text; false when answered with cancel.
 bool warn_format(int16_t string_index) {
     Str255 text{};
-    get_indexed_pstring(text, 1, string_index);
+    get_indexed_pstring(text, kMessageList, string_index);
     set_param_texts(text, nullptr, nullptr, nullptr);
     return run_alert_variant3(kAlertFormatWarning) != 2;
 }
 
 bool untitled_name(const canvas* c) {
     Str255 untitled{};
-    get_indexed_pstring(untitled, 1, 6);
+    get_indexed_pstring(untitled, kMessageList, 6);
     return c->file_name[0] == 0 || equal_pstrings(c->file_name, untitled);
 }
 
@@ -202,9 +202,9 @@ bool ask_save_document(canvas* c, bool first_time) {
     }
     const int16_t shown_type = state.type_index;
     Str255 prompt{}, name{};
-    get_indexed_pstring(prompt, 1, 9);
+    get_indexed_pstring(prompt, kMessageList, 9);
     if (untitled_name(c) || c->frame_stack) {
-        get_indexed_pstring(name, 1, 6);
+        get_indexed_pstring(name, kMessageList, 6);
         append_save_extension(name, state.type_index, false);
     } else {
         std::memcpy(name, c->file_name, size_t(c->file_name[0]) + 1);
@@ -257,9 +257,9 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
             !warn_format(kStringMosaicLost))
             return -1;
     }
-    set_cursor_by_id(4, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     int16_t result = write_in_format(c, type);
-    set_cursor_by_id(-1, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, 0, nullptr);
     return result;
 }
 

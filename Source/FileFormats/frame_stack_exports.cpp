@@ -24,14 +24,10 @@ int16_t movie_frames_per_second = 30;
 
 namespace {
 
-constexpr int16_t kStringList = 1;
 constexpr int16_t kProgressText = 165;
 constexpr int16_t kUntitledText = 6;
-constexpr int16_t kMessageOutOfMemory = 11;
 constexpr int16_t kUserFolderKind = 2;
 constexpr int16_t kNoteBytes = 256;
-constexpr int16_t kWatchCursor = 4;
-constexpr int16_t kPlainCursor = -1;
 
 int32_t integer_sqrt(int32_t n) {
     int32_t r = 0;
@@ -53,7 +49,7 @@ bool save_frames_as_numbered_files() {
     }
     if (!store_current_frame(stack)) return false;
     Str255 title{};
-    get_indexed_pstring(title, kStringList, kProgressText);
+    get_indexed_pstring(title, kMessageList, kProgressText);
     start_progress(title);
     const int32_t count = stack->header.frame_count;
     bool saved = true;
@@ -97,26 +93,26 @@ bool frame_stack_to_nozzle() {
     nozzle_grid(h.frame_count, &rows, &columns);
     const int64_t height = int64_t(h.height) * rows, width = int64_t(h.width) * columns;
     if (height > max_canvas_side || width > max_canvas_side) {
-        report_error(kMessageOutOfMemory);
+        report_error(message_out_of_memory);
         return false;
     }
     file_reference file{};
-    get_indexed_pstring(file.name, kStringList, kUntitledText);
+    get_indexed_pstring(file.name, kMessageList, kUntitledText);
     if (file.name[0] > 63) file.name[0] = 63;
     ContentsManager* contents = ContentsManager::Instance();
     if (contents && contents->IsInitialised()) {
         file.volume = contents->GetFolderVolume(kUserFolderKind);
         file.directory = contents->GetFolderDirID(kUserFolderKind);
     }
-    set_cursor_by_id(kWatchCursor, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     canvas* c = new_canvas(int16_t(height), int16_t(width), &file, 0xFF000000u, true);
     if (c) {
         for (int32_t i = 0; i < h.frame_count; ++i)
             read_frame_at(stack, i, c, int16_t(i / columns * h.height), int16_t(i % columns * h.width));
     }
-    set_cursor_by_id(kPlainCursor, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, 0, nullptr);
     if (!c) {
-        report_error(kMessageOutOfMemory);
+        report_error(message_out_of_memory);
         return false;
     }
     if (!open_document_window(c)) {
@@ -141,7 +137,7 @@ bool run_save_movie_dialog(int16_t* choice, int16_t* frames_per_second) {
     constexpr int16_t kDialog = 193, kFirstChoiceItem = 3, kChoices = 5, kRateItem = 8, kRateLabelItem = 9;
     modal_dialog* dialog = open_modal_dialog(kDialog);
     if (!dialog) {
-        report_error(kMessageOutOfMemory);
+        report_error(message_out_of_memory);
         return false;
     }
     int16_t chosen = *choice >= 0 && *choice < kChoices ? *choice : movie_save_avi;

@@ -156,7 +156,7 @@ bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder
     if (!name || !is_single_component_name(name) || bytes_per_pixel == 0 || height <= 0 || width <= 0 ||
         initial_frame_count < 0 ||
         kFrameStackHeaderSize + (int64_t(initial_frame_count) + 1) * frame_size > INT32_MAX) {
-        report_error(kMessageCannotCreate);
+        report_error(message_file_not_created);
         return false;
     }
     frame_stack_header h{initial_frame_count,     height,       width,
@@ -168,14 +168,14 @@ bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder
     std::string path;
     file_replacement replacement;
     if (!path_of(volume, folder, name, path) || !replacement.begin(path)) {
-        report_error(kMessageCannotCreate);
+        report_error(message_file_not_created);
         return false;
     }
     replacement.set_type_and_creator(kFrameStackFileType, kFrameStackCreator);
     auto* file = new (std::nothrow) file_param_block{};
     if (!file || replacement.open_reference(&file->ioRefNum) != noErr) {
         delete file;
-        report_error(kMessageCannotCreate);
+        report_error(message_file_not_created);
         return false;
     }
     set_file_block_position(file, 0);
@@ -190,7 +190,7 @@ bool create_frame_stack_file(ConstStringPtr name, int16_t volume, int32_t folder
     if (err == noErr && !replacement.commit()) err = replacement.error();
     if (err != noErr) {
         replacement.abandon();
-        report_error(err == dskFulErr ? kMessageDiskFull : kMessageCannotCreate);
+        report_error(err == dskFulErr ? message_write_incomplete : message_file_not_created);
         return false;
     }
     return true;
@@ -304,7 +304,7 @@ bool write_frame(frame_stack* stack, int32_t index, canvas* c) {
     OSErr err = file_block_write(stack->file, buffer, h.frame_size);
     if (err == noErr && stack->file->ioActCount != h.frame_size) err = dskFulErr;
     if (err != noErr) {
-        if (err == dskFulErr) report_error(kMessageDiskFull);
+        if (err == dskFulErr) report_error(message_write_incomplete);
         return false;
     }
     c->thumbnails_dirty = 0;
@@ -317,12 +317,12 @@ bool append_frame_slot(frame_stack* stack) {
     const int64_t length = frame_offset(h, int64_t(h.frame_count) + 1);
     // One more frame must still be reachable through 32-bit file positions.
     if (length + h.frame_size > INT32_MAX) {
-        report_error(kMessageDiskFull);
+        report_error(message_write_incomplete);
         return false;
     }
     OSErr err = set_file_block_length(stack->file, int32_t(length));
     if (err != noErr) {
-        if (err == dskFulErr) report_error(kMessageDiskFull);
+        if (err == dskFulErr) report_error(message_write_incomplete);
         return false;
     }
     frame_stack_header grown = h;
@@ -332,7 +332,7 @@ bool append_frame_slot(frame_stack* stack) {
     set_file_block_position(stack->file, 0);
     err = file_block_write(stack->file, bytes, kFrameStackHeaderSize);
     if (err != noErr || stack->file->ioActCount != kFrameStackHeaderSize) {
-        if (err == dskFulErr) report_error(kMessageDiskFull);
+        if (err == dskFulErr) report_error(message_write_incomplete);
         return false;
     }
     h.frame_count = grown.frame_count;
@@ -353,7 +353,7 @@ bool run_frame_stack_options_dialog(int16_t mode, int16_t* layers, int16_t* stor
     constexpr int16_t kFirstLayerItem = 3, kFirstKindItem = 7;
     modal_dialog* dialog = open_modal_dialog(mode == frame_options_new ? kNewDialog : kOpenDialog);
     if (!dialog) {
-        report_error(11);
+        report_error(message_out_of_memory);
         return false;
     }
     auto select = [&](int16_t first, int16_t count, int16_t chosen) {

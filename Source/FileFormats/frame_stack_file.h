@@ -29,10 +29,6 @@ constexpr int16_t kFrameStackMaxLayers = 5;
 constexpr int16_t kThumbnailMaxWidth = 89;
 constexpr int16_t kThumbnailMaxHeight = 67;
 
-// Messages of string list 1.
-constexpr int16_t kMessageDiskFull = 20;
-constexpr int16_t kMessageCannotCreate = 21;
-
 // The header, kept in native byte order.
 struct frame_stack_header {
     int32_t frame_count;

@@ -27,12 +27,8 @@ frame_stack* current_frame_stack = nullptr;
 
 namespace {
 
-constexpr int16_t kMessageOutOfMemory = 11;
-constexpr int16_t kStringList = 1;
 constexpr int16_t kPromptText = 275;
 constexpr int16_t kDefaultNameText = 6;
-constexpr int16_t kWatchCursor = 4;
-constexpr int16_t kPlainCursor = -1;
 
 frame_stack* stack_of(canvas* c) {
     return c ? static_cast<frame_stack*>(c->frame_stack) : nullptr;
@@ -66,7 +62,7 @@ bool attach_frame_stack(canvas* c, frame_stack* stack) {
     for (int16_t k = 0; k + 1 < stack->layers; ++k) {
         stack->onion[k] = new_picture(c->height, c->width, 0);
         if (!stack->onion[k]) {
-            report_error(kMessageOutOfMemory);
+            report_error(message_out_of_memory);
             discard_frame_stack(c);
             return false;
         }
@@ -85,8 +81,8 @@ struct stack_choice {
 // The save dialog for a new stack file, then the options; false when either is cancelled.
 bool ask_new_stack(stack_choice* choice) {
     Str255 prompt{}, name{};
-    get_indexed_pstring(prompt, kStringList, kPromptText);
-    get_indexed_pstring(name, kStringList, kDefaultNameText);
+    get_indexed_pstring(prompt, kMessageList, kPromptText);
+    get_indexed_pstring(name, kMessageList, kDefaultNameText);
     folder_location* folder = SavedSFState::Instance().Slot(sf_slot_frame_stacks);
     if (!ask_save_file(&choice->file, nullptr, prompt, name, nullptr, nullptr, kFrameStackFileType, folder))
         return false;
@@ -115,17 +111,17 @@ bool build_frame_stack(canvas* c, const stack_choice& choice, int16_t frames, bo
     frame_stack* stack = open_frame_stack(f.name, f.vRefNum, f.parID, true, choice.layers, slot);
     if (!stack) {
         // The file was just made, so failing to open it is a fault of the disk, not a wrong answer.
-        report_error(kMessageCannotCreate);
+        report_error(message_file_not_created);
         return false;
     }
     stack->slots[slot].shown = c;
     if (!attach_frame_stack(c, stack)) return false;
-    if (watch) set_cursor_by_id(kWatchCursor, 0, nullptr);
+    if (watch) set_cursor_by_id(cursor_watch, 0, nullptr);
     bool walked = true;
     for (int32_t i = 0; i < frames && walked; ++i)
         walked = go_to_frame(stack, i, true);
     walked = walked && go_to_frame(stack, 0, true);
-    if (watch) set_cursor_by_id(kPlainCursor, 0, nullptr);
+    if (watch) set_cursor_by_id(cursor_arrow, 0, nullptr);
     if (!walked) discard_frame_stack(c);
     return walked;
 }
@@ -298,7 +294,7 @@ bool new_frame_stack(int16_t frames, int16_t width, int16_t height, float resolu
     file.name[0] = uint8_t(choice.file.name[0] > 63 ? 63 : choice.file.name[0]);
     canvas* c = new_canvas(height, width, &file, paper_color | 0xFF000000u, true);
     if (!c) {
-        report_error(kMessageOutOfMemory);
+        report_error(message_out_of_memory);
         return false;
     }
     c->paper_color = paper_color;

@@ -93,12 +93,8 @@ constexpr int32_t kLayerMaskFlag1 = 256;
 constexpr int32_t kLayerMaskFlag2 = 512;
 
 // Messages of string list 1 the reader and writer report.
-constexpr int16_t kMessageNoMemory = 11;
 constexpr int16_t kMessageDamaged = 17;
-constexpr int16_t kMessageWriteFailed = 20;
-constexpr int16_t kMessageNoCanvas = 73;
 constexpr int16_t kMessageBadPixelKind = 210;
-constexpr int16_t kMessageNoLayer = 249;
 constexpr int16_t kMessageNoShapeOrText = 548;
 constexpr int16_t kMessageNoPlugin = 564;
 constexpr int16_t kDialogDropContent = 2290;

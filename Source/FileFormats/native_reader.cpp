@@ -107,17 +107,17 @@ class native_reader {
 
   private:
     int16_t read() {
-        if (!alloc_stream_buffer(65536)) return kMessageNoMemory;
+        if (!alloc_stream_buffer(65536)) return message_out_of_memory;
         buffer_ = true;
         length_ = open_read_stream(&file_stream, 0, 1, 0);
         if (canvas_kind_refused()) return kMessageBadPixelKind;
         record_ = open_image_record(&file_stream, kNativeLevels, 0);
         // A record that cannot be opened, for want of memory or for a header or Huffman table that does
         // not hold together, is answered with the message for no record.
-        if (record_ == nullptr) return kMessageNoMemory;
+        if (record_ == nullptr) return message_out_of_memory;
         const record_header& h = record_->header;
         new_style_ = h.version >= kNativeVersionSections;
-        if (!grow_rows(record_->columns)) return kMessageNoMemory;
+        if (!grow_rows(record_->columns)) return message_out_of_memory;
         if (int16_t m = make_canvas()) return m;
         start_progress_title();
         if (int16_t m = read_canvas()) return m;
@@ -163,7 +163,7 @@ class native_reader {
 
     void start_progress_title() {
         Str255 title{};
-        get_indexed_pstring(title, 1, kReadingTitle);
+        get_indexed_pstring(title, kMessageList, kReadingTitle);
         start_progress(title);
         progress_ = true;
     }
@@ -183,10 +183,10 @@ class native_reader {
         if (replace_current_) {
             c_ = rebuild_current_canvas(record_->rows, record_->columns, &file, true);
             // The rebuild reports its own failures when there is a document to rebuild.
-            if (c_ == nullptr) return g_app.current_canvas ? kNoMessage : kMessageNoCanvas;
+            if (c_ == nullptr) return current_canvas ? kNoMessage : int16_t(message_no_memory_for_document);
         } else {
             c_ = new_canvas(record_->rows, record_->columns, &file, 0x00FFFFFFu, false);
-            if (c_ == nullptr) return kMessageNoCanvas;
+            if (c_ == nullptr) return message_no_memory_for_document;
         }
         c_->header_byte = record_->rows_raw;
         c_->canvas_resolution = record_->resolution;
@@ -225,14 +225,14 @@ class native_reader {
         const record_header& h = record_->header;
         if ((h.flags & kRecordWetOrWaterColor) && seek_record_section(record_, kSectionSecond)) {
             // Older documents keep the wet paint of a rectangle of the canvas in section 1.
-            if (!fresh_plane(c->aux_plane, c, 0)) return kMessageNoMemory;
+            if (!fresh_plane(c->aux_plane, c, 0)) return message_out_of_memory;
             Rect wet{h.wet_rect[0], h.wet_rect[1], static_cast<int16_t>(h.wet_rect[0] + record_->rows),
                      static_cast<int16_t>(h.wet_rect[1] + record_->columns)};
             if (!plane_rows(slot_database(c->aux_plane), wet.top, wet.left)) return kMessageDamaged;
             attach_wet_paint(c, wet);
         }
         if (seek_record_section(record_, kSectionWet)) {
-            if (!fresh_plane(c->aux_plane, c, 0)) return kMessageNoMemory;
+            if (!fresh_plane(c->aux_plane, c, 0)) return message_out_of_memory;
             if (!plane_rows(slot_database(c->aux_plane), 0, 0)) return kMessageDamaged;
             attach_wet_paint(c, c->bounds);
         }
@@ -301,10 +301,10 @@ class native_reader {
         close_image_record(record_);
         record_ = nullptr;
         // A record that would start past the file cannot be opened, as one that cannot be read.
-        if (base + kRecordHeaderSize > length_) return kMessageNoMemory;
+        if (base + kRecordHeaderSize > length_) return message_out_of_memory;
         record_ = open_image_record(&file_stream, kNativeLevels, static_cast<int32_t>(base));
-        if (record_ == nullptr) return kMessageNoMemory;
-        if (!grow_rows(record_->columns)) return kMessageNoMemory;
+        if (record_ == nullptr) return message_out_of_memory;
+        if (!grow_rows(record_->columns)) return message_out_of_memory;
         return 0;
     }
 
@@ -363,7 +363,7 @@ class native_reader {
 
     void default_name(picture* l) {
         Str255 format{};
-        get_indexed_pstring(format, 1, kDefaultLayerName);
+        get_indexed_pstring(format, kMessageList, kDefaultLayerName);
         std::string text = pstring_text(format);
         const size_t at = text.find("%d");
         if (at != std::string::npos) text.replace(at, 2, std::to_string(layer_counter_));
@@ -430,7 +430,7 @@ class native_reader {
 
     int16_t read_group() {
         picture* g = new_layer_group();
-        if (g == nullptr) return kMessageNoLayer;
+        if (g == nullptr) return message_no_memory_for_undo;
         const record_header& h = record_->header;
         g->bounds = Rect{h.top, h.left, h.top, h.left};
         g->origin_h = h.left;
@@ -467,13 +467,13 @@ class native_reader {
         picture* l = nullptr;
         if (plugin) {
             if (init_picture(plugin, record_->rows, record_->columns, 0xFF000000u) == nullptr)
-                return kMessageNoLayer;
+                return message_no_memory_for_undo;
             // From here the layer is in the tree, which gives it up with the document on failure.
             pending_plugin_ = nullptr;
             l = plugin;
         } else {
             l = create_layer_picture(c_, rect, 0xFF000000u);
-            if (l == nullptr) return kMessageNoLayer;
+            if (l == nullptr) return message_no_memory_for_undo;
             l->kind = (h.flags & kRecordLiquidInk)         ? picture_kind_liquid_ink
                       : (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color
                                                            : picture_kind_pixel;
@@ -513,11 +513,11 @@ class native_reader {
             if (l->kind != picture_kind_pixel && !keep_content()) return kNoMessage;
             // The section's start was passed by the question; find it again.
             if (!seek_record_section(record_, kSectionSecond) || !fresh_plane(l->wet_plane, l, 0xFFFFFFFFu))
-                return kMessageNoMemory;
+                return message_out_of_memory;
             if (!plane_rows(slot_database(l->wet_plane), row0, col0)) return kMessageDamaged;
         }
         if (seek_record_section(record_, kSectionWet)) {
-            if (!fresh_plane(l->aux_plane, l, 0)) return kMessageNoMemory;
+            if (!fresh_plane(l->aux_plane, l, 0)) return message_out_of_memory;
             if (!plane_rows(slot_database(l->aux_plane), row0, col0)) return kMessageDamaged;
             attach_wet_paint(l, Rect{h.wet_rect[0], h.wet_rect[1], h.wet_rect[2], h.wet_rect[3]});
         }

@@ -32,8 +32,6 @@ namespace {
 
 constexpr OSType kNativeType = four_cc("RIFF");
 constexpr OSType kNativeCreator = four_cc("RUVI");
-constexpr int16_t kBusyCursor = 4;
-constexpr int16_t kNormalCursor = -1;
 constexpr int16_t kCodingTitle = 16;
 constexpr int16_t kWritingTitle = 2;
 constexpr int64_t kLowSpace = 2097152;
@@ -131,13 +129,13 @@ class native_writer {
 
     // 0 written, else the message to report (0 is never a message).
     int16_t run() {
-        if (!rows_.ensure(c_->width)) return kMessageNoMemory;
+        if (!rows_.ensure(c_->width)) return message_out_of_memory;
         collect_layers(&c_->children, 1, layers_);
         for (const walk_item& item : layers_) {
             const int16_t kind = item.layer->kind;
             if (!stores_pixels(item.layer) && kind != picture_kind_group && kind != picture_kind_shape &&
                 kind != picture_kind_text && kind != picture_kind_plugin)
-                return kMessageWriteFailed;
+                return message_write_incomplete;
             if (stores_pixels(item.layer) || kind == picture_kind_plugin)
                 rows_total_ += item.layer->bounds.bottom - item.layer->bounds.top;
         }
@@ -152,13 +150,13 @@ class native_writer {
                                 kNativeCreator))
             return -1;
         file_open_ = true;
-        if (!alloc_stream_buffer(0)) return kMessageNoMemory;
+        if (!alloc_stream_buffer(0)) return message_out_of_memory;
         open_write_stream(&file_stream, 0, 1);
         if (int16_t m = write_canvas()) return m;
         for (size_t i = 0; i < layers_.size(); ++i)
             if (int16_t m = write_layer(layers_[i], i + 1 < layers_.size())) return m;
         stream_flush(&file_stream);
-        return file_stream.error != 0 ? kMessageWriteFailed : 0;
+        return file_stream.error != 0 ? message_write_incomplete : 0;
     }
 
     // Closes the file and keeps or drops it.
@@ -180,7 +178,7 @@ class native_writer {
         const int16_t sections = native_section_count(static_cast<int16_t>(masks.size()), depth);
         image_record* r =
             create_image_record(&file_stream, c_->height, c_->width, kNativeKindImage, sections, raw_, 0);
-        if (r == nullptr) return kMessageNoMemory;
+        if (r == nullptr) return message_out_of_memory;
         r->header.version = kNativeVersionSections;
         r->header.flags = static_cast<uint16_t>(kRecordCanvas | (raw_ ? kRecordRowsRaw : 0));
         r->header.pixel_kind = kNativeKindImage;
@@ -198,7 +196,7 @@ class native_writer {
         IPictureDatabase* image = slot_database(c_->image_plane);
         if (image == nullptr) {
             close_image_record(r);
-            return kMessageWriteFailed;
+            return message_write_incomplete;
         }
         rows_total_ +=
             int64_t(c_->height) * (1 + (has_wet_paint(c_) ? 1 : 0) + int64_t(masks.size()) + (depth ? 1 : 0));
@@ -253,7 +251,7 @@ class native_writer {
     void show_progress(int16_t title_id) {
         if (progress_) close_progress();
         Str255 title{};
-        get_indexed_pstring(title, 1, title_id);
+        get_indexed_pstring(title, kMessageList, title_id);
         start_progress(title);
         progress_ = true;
     }
@@ -350,13 +348,13 @@ class native_writer {
     int16_t write_text_layer(const walk_item& item, bool another_follows) {
         prepare_desired_memory();
         const text_layer* t = as_text(item.layer);
-        if (t->block == nullptr) return kMessageWriteFailed;
+        if (t->block == nullptr) return message_write_incomplete;
         chunk_block text(write_text_record(t->block));
         chunk_block depth(2);
-        if (text.h == nullptr || depth.h == nullptr) return kMessageNoMemory;
+        if (text.h == nullptr || depth.h == nullptr) return message_out_of_memory;
         write_text_depth(item.depth, depth.bytes());
         image_record* r = begin_bodiless_record(item.layer, kRecordTextLayer);
-        if (r == nullptr) return kMessageNoMemory;
+        if (r == nullptr) return message_out_of_memory;
         write_record_resource(r, text.h, kChunkText, 0, nullptr);
         write_record_resource(r, depth.h, kChunkTextDepth, 0, nullptr);
         end_record_resources(r);
@@ -369,11 +367,11 @@ class native_writer {
     int16_t write_plugin_layer(const walk_item& item, bool another_follows) {
         prepare_desired_memory();
         chunk_block block(alloc_plugin_layer_block(item.layer));
-        if (block.h == nullptr) return kMessageNoMemory;
+        if (block.h == nullptr) return message_out_of_memory;
         std::memset(*block.h, 0, static_cast<size_t>(get_handle_size(block.h)));
         write_plugin_layer_block(item.layer, block.h, 1, 0);
         image_record* r = begin_bodiless_record(item.layer, kRecordPluginLayer);
-        if (r == nullptr) return kMessageNoMemory;
+        if (r == nullptr) return message_out_of_memory;
         write_record_resource(r, block.h, kChunkPluginLayer, 0, nullptr);
         end_record_resources(r);
         finish_image_record(r, true);
@@ -387,7 +385,7 @@ class native_writer {
         std::vector<uint8_t> data;
         append_shape_entry(data, shape, item.depth);
         image_record* r = begin_bodiless_record(item.layer, kRecordShapeLayer);
-        if (r == nullptr) return kMessageNoMemory;
+        if (r == nullptr) return message_out_of_memory;
         stream_write(&file_stream, data.data(), static_cast<int32_t>(data.size()));
         end_record_resources(r);
         finish_image_record(r, another_follows);
@@ -410,15 +408,15 @@ class native_writer {
         const bool pixels = stores_pixels(l) || role == layer_role::plugin_pixels;
         const auto rows = static_cast<int16_t>(pixels ? l->bounds.bottom - l->bounds.top : 0);
         const auto columns = static_cast<int16_t>(pixels ? l->bounds.right - l->bounds.left : 0);
-        if (rows < 0 || columns < 0 || (rows == 0) != (columns == 0)) return kMessageWriteFailed;
-        if (!rows_.ensure(columns)) return kMessageNoMemory;
+        if (rows < 0 || columns < 0 || (rows == 0) != (columns == 0)) return message_write_incomplete;
+        if (!rows_.ensure(columns)) return message_out_of_memory;
         std::vector<mask_channel*> masks = pixels ? masks_of(l) : std::vector<mask_channel*>{};
         const bool depth = pixels && has_depth(l);
         const int16_t sections =
             pixels && rows > 0 ? native_section_count(static_cast<int16_t>(masks.size()), depth) : 0;
         image_record* r =
             create_image_record(&file_stream, rows, columns, kNativeKindImage, sections, pixels && raw_, -1);
-        if (r == nullptr) return kMessageNoMemory;
+        if (r == nullptr) return message_out_of_memory;
         uint16_t flags = kRecordLayer | kRecordNoLevelTable;
         if (l->selected) flags |= kRecordSelected;
         if (pixels) {
@@ -454,7 +452,7 @@ class native_writer {
         if (sections > 0) {
             if (slot_database(l->image_plane) == nullptr) {
                 close_image_record(r);
-                return kMessageWriteFailed;
+                return message_write_incomplete;
             }
             write_planes(r, l, masks, depth, l->bounds.top - l->origin_v, l->bounds.left - l->origin_h);
             write_mask_chunks(r, masks);
@@ -478,9 +476,9 @@ class native_writer {
         get_mask_bounds(mask, &b);
         const auto rows = static_cast<int16_t>(mask->bounds.bottom - mask->bounds.top);
         const auto columns = static_cast<int16_t>(mask->bounds.right - mask->bounds.left);
-        if (!rows_.ensure(columns)) return kMessageNoMemory;
+        if (!rows_.ensure(columns)) return message_out_of_memory;
         image_record* r = create_image_record(&file_stream, rows, columns, kNativeKindImage, 0, raw_, -1);
-        if (r == nullptr) return kMessageNoMemory;
+        if (r == nullptr) return message_out_of_memory;
         r->header.version = kNativeVersionPlain;
         r->header.flags = static_cast<uint16_t>(kRecordLayer | kRecordLayerMask | kRecordNoLevelTable |
                                                 (raw_ ? kRecordRowsRaw : 0));
@@ -519,14 +517,14 @@ class native_writer {
 
 int16_t write_native_document(canvas* document, bool with_document_resources) {
     if (document == nullptr) return 1;
-    set_cursor_by_id(kBusyCursor, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     native_writer writer(document, with_document_resources);
     const int16_t message = writer.run();
     const bool kept = writer.finish(message == 0);
-    set_cursor_by_id(kNormalCursor, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, 0, nullptr);
     if (message == 0 && kept) return 0;
     // create_output_file has shown its own message (-1); a file that could not take the old one's place
     // is a failed write.
-    if (message != -1) report_error(message == 0 ? kMessageWriteFailed : message);
+    if (message != -1) report_error(message == 0 ? int16_t(message_write_incomplete) : message);
     return 1;
 }

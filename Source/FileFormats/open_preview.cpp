@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/pstring_utils.h"
+#include "Controls/alerts.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_thumbnails.h"
@@ -118,12 +119,12 @@ open_preview update_open_preview(const open_selection_record& selection) {
     }
 
     Str255 format{};
-    get_indexed_pstring(format, 1, 102);
+    get_indexed_pstring(format, kMessageList, 102);
     if (format[0] == 0) pstring_from_cstring(format, "%d x %d");
     const int32_t size[2] = {p.rows, p.columns};
     format_numbers(format, size, 2, p.size_text);
 
-    get_indexed_pstring(format, 1, 103);
+    get_indexed_pstring(format, kMessageList, 103);
     if (format[0] == 0) pstring_from_cstring(format, "%d K");
     const int32_t kilobytes = preview_kilobytes(p.rows, p.columns);
     format_numbers(format, &kilobytes, 1, p.memory_text);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppShell/file_dialogs.h"
+#include "Controls/alerts.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr Point kDialogPoint{40, 40};
-constexpr int16_t kErrorStrings = 1;
 constexpr int16_t kDefaultName = 6;
 constexpr OSType kNoFilter = 0xFFFFFFFFu;
 
@@ -61,8 +61,8 @@ bool create_new_library(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringPt
     const library_kind_row* row = row_of(kind);
     if (row == nullptr || kind != library_kind_script) return false;
     Str255 prompt{}, default_name{};
-    get_indexed_pstring(prompt, kErrorStrings, row->new_prompt);
-    get_indexed_pstring(default_name, kErrorStrings, kDefaultName);
+    get_indexed_pstring(prompt, kMessageList, row->new_prompt);
+    get_indexed_pstring(default_name, kMessageList, kDefaultName);
     const size_t extension = std::strlen(row->extension);
     if (default_name[0] + extension <= 255) {
         std::memcpy(default_name + 1 + default_name[0], row->extension, extension);

@@ -19,9 +19,6 @@ uint32_t g_canvas_fill_color = 0x00FFFFFF;
 
 namespace {
 
-constexpr int16_t kWatchCursor = 4;
-constexpr int16_t kRestoreCursor = -1;
-constexpr int16_t kErrorNoScratchRecord = 73;
 
 void ensure_list(list_node& head) {
     if (head.next == nullptr) list_init(&head);
@@ -113,21 +110,21 @@ canvas* rebuild_current_canvas(int16_t height, int16_t width, const file_referen
     if (clear) clear_canvas_contents(c);
     if (resized) {
         if (height < 1 || width < 1 || height > max_canvas_side || width > max_canvas_side) {
-            report_error(kErrorNoScratchRecord);
+            report_error(message_no_memory_for_document);
             return nullptr;
         }
-        set_cursor_by_id(kWatchCursor, 0, nullptr);
+        set_cursor_by_id(cursor_watch, 0, nullptr);
         const bool made = resize_planes(c, height, width);
-        set_cursor_by_id(kRestoreCursor, 0, nullptr);
+        set_cursor_by_id(cursor_arrow, 0, nullptr);
         if (!made) {
-            report_error(kErrorNoScratchRecord);
+            report_error(message_no_memory_for_document);
             return nullptr;
         }
         // The scroll space and the visible part follow the new size.
         set_document_zoom(c->zoom, nullptr);
     }
     if (clear && !make_composite_channel(c)) {
-        report_error(kErrorNoScratchRecord);
+        report_error(message_no_memory_for_document);
         return nullptr;
     }
     return c;

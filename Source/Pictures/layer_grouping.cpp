@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t kErrorOutOfMemory = 11;
 constexpr int16_t kGroupNameList = 1;
 constexpr int16_t kGroupNameItem = 248;
 
@@ -50,7 +49,7 @@ bool group_selected_layers() {
     make_layer_name(c, base, group->name);
 
     undo_record* r =
-        begin_undo_record(c, kUndoKindGroup, kLayerGroupCommand, false) ? open_record_of(c) : nullptr;
+        begin_undo_record(c, undo_kind_grouped, kLayerGroupCommand, false) ? open_record_of(c) : nullptr;
     invalidate_canvas_rect(c, &area);
     Rect moved_area{};
     list_node* before = move_selected_layers_into_group(group, &moved_area, r);
@@ -88,7 +87,7 @@ void ungroup_layer(picture* layer) {
         if (note == nullptr) {
             for (layer_move* m : notes)
                 free_ptr(reinterpret_cast<Ptr>(m));
-            report_error(kErrorOutOfMemory);
+            report_error(message_out_of_memory);
             return;
         }
         note->layer = as_picture(as_layer(n));
@@ -101,7 +100,7 @@ void ungroup_layer(picture* layer) {
     list_node* self = node_of(layer);
     list_node* at = self->prev;
     undo_record* r =
-        begin_undo_record(c, kUndoKindUngroup, kLayerGroupCommand, false) ? open_record_of(c) : nullptr;
+        begin_undo_record(c, undo_kind_ungrouped, kLayerGroupCommand, false) ? open_record_of(c) : nullptr;
     if (r != nullptr) {
         r->layer = layer;
         r->other_layer = as_picture(as_layer(at));

@@ -2,9 +2,7 @@
 // Grouping the selected layers into a new closed group and ungrouping groups, each as one undo step.
 #include "Pictures/picture.h"
 
-// Group and ungroup steps: undo kinds 13 and 12 of the layer command 93.
-constexpr int16_t kUndoKindGroup = 13;
-constexpr int16_t kUndoKindUngroup = 12;
+// Group and ungroup steps (undo_kind_grouped and undo_kind_ungrouped) are recorded under this command.
 constexpr int16_t kLayerGroupCommand = 93;
 
 // Moves the selected layers of the current canvas into a new closed, selected group that takes the

@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kOpacityElement = 196;
 constexpr int32_t kFeatherElement = 189;
 constexpr int16_t kCannotFeatherMessage = 348;
-constexpr int16_t kFeatherKind = 19;
 constexpr int16_t kFeatherCommand = 97;
 
 } // namespace
@@ -42,8 +41,8 @@ void feather_layer(picture* layer, int32_t value, bool with_undo) {
         report_error(kCannotFeatherMessage);
         return;
     }
-    canvas* c = g_app.current_canvas;
-    if (with_undo && c != nullptr && begin_undo_record(c, kFeatherKind, kFeatherCommand, false)) {
+    canvas* c = current_canvas;
+    if (with_undo && c != nullptr && begin_undo_record(c, undo_kind_layer_feather, kFeatherCommand, false)) {
         undo_record* r = newest_undo_record();
         r->other_layer = layer;
         r->saved_long = layer->feather;

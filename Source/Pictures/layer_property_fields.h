@@ -16,6 +16,6 @@ void set_opacity_field(int32_t opacity);
 // Stores the feather value and shows it in the feather field (element 189), redrawn.
 void set_feather_field(int32_t value);
 // Gives the layer's outline the feather value and renders its selection mask again from its friskets.
-// With with_undo a step of kind 19 keeps the old value first. Message 348 when the layer keeps its
-// selection in a mask of its own or has no friskets.
+// With with_undo an undo_kind_layer_feather step keeps the old value first. Message 348 when the layer
+// keeps its selection in a mask of its own or has no friskets.
 void feather_layer(picture* layer, int32_t value, bool with_undo);

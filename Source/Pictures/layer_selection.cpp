@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t kErrorOutOfMemory = 11;
 
 struct move_state {
     picture* group;

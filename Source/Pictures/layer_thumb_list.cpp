@@ -26,7 +26,6 @@ constexpr int16_t kLockMarkWidth = 14;
 constexpr int16_t kThumbnailsShownAbove = 20;
 constexpr uint32_t kRowSeparator = 0x808080;
 constexpr uint32_t kMaskCross = 0xFF8080;
-constexpr int16_t kLayerMaskChannelKind = 4;
 
 // Icons of the list.
 constexpr int16_t kIconLock = 130;
@@ -301,7 +300,7 @@ void CFloThumbList::draw_layer_kind_icon(const picture* layer, int16_t left, int
 bool layer_mask_is_current_channel(const canvas* c, const picture* layer) {
     if (c == nullptr || layer == nullptr || layer->layer_mask == nullptr) return false;
     const auto* entry = static_cast<const channel_entry*>(c->current_channel);
-    return entry != nullptr && entry->kind == kLayerMaskChannelKind && entry->mask == layer->layer_mask;
+    return entry != nullptr && entry->kind == channel_layer_mask && entry->mask == layer->layer_mask;
 }
 
 int16_t layer_list_height() {

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int16_t kTopLevel = kLayerWalkLevels - 1; // 15: the deepest level a walk can enter
 constexpr int32_t kNoteBytes = 256;
-constexpr int16_t kErrorOutOfMemory = 11;
 
 layer_walk_state g_walk{};
 
@@ -166,7 +165,7 @@ void set_current_layer(canvas* c, picture* layer) {
 void ensure_layer_note(picture* layer) {
     if (layer == nullptr || layer->note) return;
     layer->note = reinterpret_cast<unsigned char*>(alloc_ptr_clear(kNoteBytes));
-    if (layer->note == nullptr) report_error(kErrorOutOfMemory);
+    if (layer->note == nullptr) report_error(message_out_of_memory);
 }
 
 void free_layer_note(picture* layer) {
@@ -176,9 +175,9 @@ void free_layer_note(picture* layer) {
 }
 
 picture* new_layer_group() {
-    set_cursor_by_id(4, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     auto* group = reinterpret_cast<layer_group*>(alloc_ptr_clear(sizeof(layer_group)));
-    set_cursor_by_id(-1, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, 0, nullptr);
     if (group == nullptr) return nullptr;
     group->kind = picture_kind_group;
     list_init(&group->children);

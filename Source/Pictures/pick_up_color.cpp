@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kFivePointRadius = 0x18000;
 
 bool editing_mask() {
-    return stroke_driver.channel && stroke_driver.channel->kind >= 2 && stroke_driver.channel->kind <= 4;
+    return stroke_driver.channel && is_mask_channel_kind(stroke_driver.channel->kind);
 }
 
 uint32_t mask_value(picture* pic, int16_t x, int16_t y) {

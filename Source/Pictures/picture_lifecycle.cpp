@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int16_t kWatchCursor = 4;
-constexpr int16_t kRestoreCursor = -1;
-
 // Builds a database and wraps it in a fresh block; a database that could not make its tile array is
 // freed here, so a slot never holds one that cannot be read.
 bool make_plane(picture_database& slot, picture* owner, int16_t height, int16_t width, uint32_t fill) {
@@ -58,9 +55,9 @@ picture* new_picture(int16_t height, int16_t width, uint32_t fill) {
 
 picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill) {
     if (height < 1 || width < 1) return nullptr;
-    set_cursor_by_id(kWatchCursor, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     if (pic == nullptr) {
-        set_cursor_by_id(kRestoreCursor, 0, nullptr);
+        set_cursor_by_id(cursor_arrow, 0, nullptr);
         return nullptr;
     }
     pic->height = height;
@@ -74,14 +71,14 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
     // A picture without readable pixels is of no use to any caller: fail rather than hand it out.
     bool made = make_plane(pic->image_plane, pic, height, width, fill);
     set_layer_resolution(pic);
-    set_cursor_by_id(kRestoreCursor, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, 0, nullptr);
     return made ? pic : nullptr;
 }
 
 bool make_composite_channel(canvas* c) {
     unsigned char name[256] = {};
     get_indexed_pstring(name, kChannelNamesList, kCompositeChannelName);
-    channel_entry* composite = new_channel_entry(c, c, 0, name, nullptr);
+    channel_entry* composite = new_channel_entry(c, c, channel_composite, name, nullptr);
     if (composite == nullptr) return false;
     set_current_channel(c, composite);
     return true;
@@ -95,11 +92,11 @@ canvas* create_canvas(canvas_options options) {
     }
     const auto height = static_cast<int16_t>(options.height);
     const auto width = static_cast<int16_t>(options.width);
-    if (options.busy_cursor) set_cursor_by_id(kWatchCursor, 0, nullptr);
+    if (options.busy_cursor) set_cursor_by_id(cursor_watch, 0, nullptr);
     auto* c = reinterpret_cast<canvas*>(alloc_ptr_clear(sizeof(canvas)));
     auto fail = [&]() -> canvas* {
         if (c) dispose_layer(c);
-        set_cursor_by_id(kRestoreCursor, 0, nullptr);
+        set_cursor_by_id(cursor_arrow, 0, nullptr);
         release_database_ref(options.image_plane);
         return nullptr;
     };
@@ -146,7 +143,7 @@ canvas* create_canvas(canvas_options options) {
     c->thumbnails = new_thumbnail_cache();
     if (c->thumbnails == nullptr) return fail();
     release_database_ref(options.image_plane);
-    if (options.busy_cursor) set_cursor_by_id(kRestoreCursor, 0, nullptr);
+    if (options.busy_cursor) set_cursor_by_id(cursor_arrow, 0, nullptr);
     return c;
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int16_t kErrorOutOfMemory = 11;
 constexpr int32_t kLayersListElement = 193;
 constexpr int32_t kMaskListElement = 223;
 
@@ -178,7 +177,7 @@ pixmap32* CThumbnail::GetPixmap(int16_t size) {
     if (block == nullptr || source == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(block));
         free_ptr(reinterpret_cast<Ptr>(source));
-        report_error(kErrorOutOfMemory);
+        report_error(message_out_of_memory);
         return nullptr;
     }
     const double t = 1.0 / f;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kErrorOutOfMemory = 11;
 
 bool is_vector(const layer_header* l) {
     return l->kind == picture_kind_shape || l->kind == picture_kind_text;
@@ -182,7 +181,7 @@ int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include
         if (remake_shape_renditions(l)) {
             ++made;
         } else if (!reported) {
-            report_error(kErrorOutOfMemory);
+            report_error(message_out_of_memory);
             reported = true;
         }
         if (!only_marked) l->flags |= layer_flag_from_pixels;

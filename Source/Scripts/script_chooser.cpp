@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t kOutOfMemory = 11;
-constexpr int16_t kErrorStrings = 1;
 constexpr int16_t kTitleStrings = 400;
 constexpr int16_t kRecordingName = 533;
 constexpr ResType kSessionSettingsType = four_cc("SESP");
@@ -63,7 +61,7 @@ void list_library(std::vector<script_choice>& out) {
         copy_name(c.name, e.name, 31);
         if (e.flags & entry_being_written) {
             Str255 shown{};
-            get_indexed_pstring(shown, kErrorStrings, kRecordingName);
+            get_indexed_pstring(shown, kMessageList, kRecordingName);
             if (shown[0] != 0) copy_name(c.name, shown, 63);
         }
         out.push_back(c);
@@ -201,13 +199,13 @@ void delete_script(const unsigned char* name) {
 int16_t choose_script(int16_t button_text, int16_t title) {
     modal_dialog* dialog = open_modal_dialog(kChooserDialog);
     if (dialog == nullptr) {
-        report_error(kOutOfMemory);
+        report_error(message_out_of_memory);
         return -1;
     }
     if (title == 157 || title == 158) get_indexed_pstring(dialog->title, kTitleStrings, title);
     if (button_text != -1) {
         Str255 text{};
-        get_indexed_pstring(text, kErrorStrings, button_text);
+        get_indexed_pstring(text, kMessageList, button_text);
         set_dialog_text(dialog, kChooserChoose, text);
     }
     chooser_state state{dialog, {}, -1};

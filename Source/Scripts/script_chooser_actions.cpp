@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int16_t kOutOfMemory = 11;
-constexpr int16_t kErrorStrings = 1;
 constexpr int16_t kCannotWrite = 19; // the script file took the compiled script only in part, or not at all
 constexpr int16_t kDefaultName = 6;
 constexpr int16_t kExportPrompt = 231;
@@ -146,11 +144,11 @@ void name_resource_script(int16_t id, const unsigned char* name) {
 bool ask_new_script_name(Str255 name) {
     modal_dialog* dialog = open_modal_dialog(kNameDialog);
     if (dialog == nullptr) {
-        report_error(kOutOfMemory);
+        report_error(message_out_of_memory);
         return false;
     }
     Str255 preset{};
-    get_indexed_pstring(preset, kErrorStrings, kDefaultName);
+    get_indexed_pstring(preset, kMessageList, kDefaultName);
     set_dialog_text(dialog, kNameItem, preset);
     bool accepted = false;
     for (;;) {
@@ -184,7 +182,7 @@ void show_script_info(const unsigned char* name) {
     }
     modal_dialog* dialog = open_modal_dialog(kInfoDialog);
     if (dialog == nullptr) {
-        report_error(kOutOfMemory);
+        report_error(message_out_of_memory);
         return;
     }
     uint32_t seconds = 0;
@@ -205,8 +203,8 @@ bool export_script_text(int16_t number) {
     FSSpec spec{};
     OSType type = 0;
     Str255 prompt{}, default_name{};
-    get_indexed_pstring(prompt, kErrorStrings, kExportPrompt);
-    get_indexed_pstring(default_name, kErrorStrings, kDefaultName);
+    get_indexed_pstring(prompt, kMessageList, kExportPrompt);
+    get_indexed_pstring(default_name, kMessageList, kDefaultName);
     if (!ask_save_file(&spec, &type, prompt, default_name, nullptr, nullptr, kTextType, nullptr))
         return false;
     std::string path;
@@ -239,7 +237,7 @@ bool import_text_script(bool* changed) {
     FSSpec spec{};
     OSType type = 0;
     Str255 prompt{};
-    get_indexed_pstring(prompt, kErrorStrings, kImportPrompt);
+    get_indexed_pstring(prompt, kMessageList, kImportPrompt);
     const OSType types[] = {kTextType};
     if (!ask_open_file(&spec, &type, prompt, 1, types, nullptr, nullptr, nullptr)) return true;
     Str255 name{};
@@ -248,7 +246,7 @@ bool import_text_script(bool* changed) {
     if (changed != nullptr) *changed = true;
     script_session* session = create_session(script_storage_kind, chain_kind_script);
     if (session == nullptr) {
-        report_error(kOutOfMemory);
+        report_error(message_out_of_memory);
         return true;
     }
     const bool library_storage = script_storage_kind != session_kind_resource_chain;

@@ -1,18 +1,18 @@
 // The chooser's script library item: choosing another script library file or making a new one, which then
 // becomes the current library; and which scripts a playback is reading, whose deletion the chooser refuses.
 #include "AppShell/current_script_library.h"
+#include "Controls/alerts.h"
 #include "Controls/choose_or_create_file.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Scripts/script_chooser.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_list_view.h"
 #include "Scripts/script_session.h"
 
 namespace {
 
-constexpr int16_t kErrorStrings = 1;
 constexpr int16_t kLibraryPrompt = 179;
 constexpr OSType kLibraryType = four_cc("P4SD");
 constexpr OSType kLibraryCreator = four_cc("RUVI");
@@ -64,7 +64,7 @@ bool use_chosen_script_library_file(ConstStringPtr name, int16_t vRefNum, int32_
 
 bool choose_script_library_file() {
     Str255 prompt{};
-    get_indexed_pstring(prompt, kErrorStrings, kLibraryPrompt);
+    get_indexed_pstring(prompt, kMessageList, kLibraryPrompt);
     FSSpec spec{};
     if (!choose_or_create_file(prompt, kLibraryType, kLibraryCreator, &spec)) return false;
     use_chosen_script_library_file(spec.name, spec.vRefNum, spec.parID);

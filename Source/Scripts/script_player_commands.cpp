@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kOutOfMemory = 11;
 constexpr int16_t kBadNumber = 13;
 constexpr int16_t kPlayScriptTitle = 158;
 constexpr int16_t kOptionsDialog = 135;
@@ -58,7 +57,7 @@ void play_default_script() {
 void script_options_dialog() {
     modal_dialog* dialog = open_modal_dialog(kOptionsDialog);
     if (dialog == nullptr) {
-        report_error(kOutOfMemory);
+        report_error(message_out_of_memory);
         return;
     }
     set_dialog_value(dialog, kRecordOptionItem, record_option ? 1 : 0);

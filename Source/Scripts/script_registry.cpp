@@ -55,7 +55,7 @@ void append_name(const char* name, script_command_handler handler, uint16_t flag
     int32_t offset = g_name_pool ? get_handle_size(g_name_pool) : 0;
     if (!g_name_pool) g_name_pool = NewHandle(0);
     if (!g_name_pool || !set_handle_size(g_name_pool, offset + length)) {
-        report_error(kErrorOutOfMemory);
+        report_error(message_out_of_memory);
         return;
     }
     std::memcpy(*g_name_pool + offset, name, size_t(length));

@@ -61,7 +61,6 @@ constexpr int16_t kErrorOpcodeRange = 460;
 constexpr int16_t kErrorOpcodeTaken = 461;
 constexpr int16_t kErrorSlotRange = 462;
 constexpr int16_t kErrorSlotTaken = 463;
-constexpr int16_t kErrorOutOfMemory = 11;
 
 // Builds the three tables and registers every command; false when a table cannot be allocated.
 bool register_script_commands();

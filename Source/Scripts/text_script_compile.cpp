@@ -20,9 +20,7 @@ namespace {
 
 constexpr int32_t kStreamBufferSize = 32768;
 constexpr int16_t kCompileMessageList = 10;
-constexpr int16_t kErrorList = 1;
 constexpr int16_t kCompileProgressTitle = 242;
-constexpr int16_t kWatchCursor = 4;
 
 // Lines of the text being compiled, from an open file or from memory, read through one buffer.
 class text_line_reader {
@@ -131,9 +129,9 @@ bool run_compile(script_session* session, text_line_reader& reader) {
     if (!build_command_name_index()) return false;
     g_reader = &reader;
     Str255 title;
-    get_indexed_pstring(title, kErrorList, kCompileProgressTitle);
+    get_indexed_pstring(title, kMessageList, kCompileProgressTitle);
     start_progress(title);
-    set_cursor_by_id(kWatchCursor, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     clear_compile_failure();
     compile_line_number = 0;
     // The pen-point batch may hold what a recorded stroke or an earlier compile left in it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/progress_display.h"
 #include "Platform/DAR32_14/dar_math.h"
@@ -17,9 +18,7 @@
 namespace {
 
 constexpr int32_t kPrintLineSize = 256;
-constexpr int16_t kErrorList = 1;
 constexpr int16_t kPrintProgressTitle = 241;
-constexpr int16_t kWatchCursor = 4;
 
 // Where the conversion stands, in bytes of the stored script; the bar is moved before every token.
 struct print_progress {
@@ -61,9 +60,9 @@ void convert_script_to_text(int16_t script_id, int16_t chain_kind, FILE* file) {
     script_session* session = open_session(script_storage_kind, script_id, chain_kind, nullptr);
     if (session != nullptr) {
         Str255 title;
-        get_indexed_pstring(title, kErrorList, kPrintProgressTitle);
+        get_indexed_pstring(title, kMessageList, kPrintProgressTitle);
         start_progress(title);
-        set_cursor_by_id(kWatchCursor, 0, nullptr);
+        set_cursor_by_id(cursor_watch, 0, nullptr);
         print_tokens(session, &progress);
         release_session_data(session);
         (void)dispose_session(session); // a reader stores nothing, so its close cannot fail

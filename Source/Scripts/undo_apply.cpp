@@ -6,6 +6,7 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_state.h"
@@ -235,36 +236,39 @@ void exchange_selection(undo_record* r, bool from_mask, bool save_flags) {
     d->selection_is_rect = was_rectangle ? 1 : 0;
 }
 
-void apply_command_tail(undo_record* r, bool from_kind_30) {
+void apply_command_tail(undo_record* r, bool backward) {
     canvas* d = r->canvas;
     if (d == nullptr) return;
-    if (from_kind_30 && (r->command == 46 || r->command == 45 || r->command == 339) &&
+    if (backward && (r->command == 46 || r->command == 45 || r->command == 339) &&
         r->steps.next != nullptr)
         list_reverse(&r->steps);
     picture* previous = r->other_layer;
     r->other_layer = d->current_layer;
     if (previous != nullptr && r->other_layer != nullptr && r->command != kScaleSelectionCommand)
         std::swap(previous->layer_mask, r->other_layer->layer_mask);
-    if (from_kind_30 && (d->current_layer == nullptr || d->current_layer->kind != picture_kind_text))
+    if (backward && (d->current_layer == nullptr || d->current_layer->kind != picture_kind_text))
         clear_layer_selection_marks();
     refresh_layer_state(previous);
     if (previous != nullptr && previous->kind == picture_kind_group) compute_group_bounds(previous);
     if (r->friskets.next != nullptr) exchange_selection(r, r->selection_saved != 0, true);
 }
 
-void perform_undo(bool discard) {
-    canvas* d = g_app.current_canvas;
-    if (d == nullptr) return;
+bool perform_undo(bool discard) {
+    canvas* d = current_canvas;
+    if (d == nullptr) return true;
     commit_undo_record();
     undo_record* r = newest_undo_record();
-    if (r == nullptr) return;
+    if (r == nullptr) return true;
     rerender_plugin_layer = 0;
     changed_area = Rect{0, 0, d->height, d->width};
-    apply_undo_record(r);
+    if (!apply_undo_record(r)) {
+        report_error(message_out_of_memory);
+        return false;
+    }
     unlink_undo_record(r);
     if (discard) {
         free_undo_record(r);
-        return;
+        return true;
     }
     redraw_after_apply(r, d);
     update_last_effect_items();
@@ -272,20 +276,29 @@ void perform_undo(bool discard) {
     if (d->redo_list.next == nullptr) list_init(&d->redo_list);
     list_insert_after(&d->redo_list, as_node(r));
     update_edit_menu();
+    return true;
 }
 
-void perform_redo() {
-    canvas* d = g_app.current_canvas;
-    if (d == nullptr || d->redo_list.next == nullptr || list_is_empty(&d->redo_list)) return;
+bool perform_redo() {
+    canvas* d = current_canvas;
+    if (d == nullptr || d->redo_list.next == nullptr || list_is_empty(&d->redo_list)) return true;
     auto* r = reinterpret_cast<undo_record*>(d->redo_list.next);
     rerender_plugin_layer = 0;
+    // The step is among the undo steps while it applies: a kind that opens a step of its own drops the
+    // redo list.
     unlink_undo_record(r);
     if (d->undo_list.next == nullptr) list_init(&d->undo_list);
     list_insert_after(&d->undo_list, as_node(r));
     changed_area = Rect{0, 0, d->height, d->width};
-    apply_undo_record(r);
+    if (!apply_undo_record(r)) {
+        unlink_undo_record(r);
+        list_insert_after(&d->redo_list, as_node(r));
+        report_error(message_out_of_memory);
+        return false;
+    }
     redraw_after_apply(r, d);
     update_last_effect_items();
     update_edit_menu();
     record_command(kRedoOpcode);
+    return true;
 }

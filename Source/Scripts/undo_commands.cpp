@@ -36,13 +36,9 @@ bool handle(const undo_command& command, script_command_handler self, int16_t mo
         return true;
     case script_mode_execute:
         if (token != nullptr && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        if (command.opcode == kUndoCommandOpcode) {
-            perform_undo(false);
-        } else {
-            canvas* d = g_app.current_canvas;
-            if (d != nullptr && d->redo_list.next != nullptr && !list_is_empty(&d->redo_list)) perform_redo();
-        }
-        return true;
+        // A step that could not be applied stops the script: what follows expects it done. Redo with
+        // nothing to redo does nothing.
+        return command.opcode == kUndoCommandOpcode ? perform_undo(false) : perform_redo();
     default:
         return true;
     }

@@ -2,6 +2,7 @@
 // the record; kinds whose undo and redo differ come in pairs that turn into each other when applied.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int16_t kWaitCursor = 4;
 constexpr int32_t kMaskingElement = 194;
 constexpr int32_t kCompositeMethodElement = 187;
 constexpr int32_t kCompositeDepthElement = 186;
@@ -73,7 +73,7 @@ int32_t masking_mode_of(const canvas* d) {
     return layer->pick_up_color ? 1 : 2;
 }
 
-// Kinds 3 and 6: the layer the command made leaves the tree and the step holds it.
+// A layer made (with or without pixels): the layer the command made leaves the tree and the step holds it.
 void take_made_layer(undo_record* r, canvas* d) {
     picture* layer = r->other_layer;
     if (layer == nullptr) return;
@@ -83,16 +83,17 @@ void take_made_layer(undo_record* r, canvas* d) {
     r->option_b = d->current_pick_up_color;
     list_remove(node_of(layer));
     r->layer = layer;
-    r->kind = r->kind == 3 ? 4 : 7;
+    r->kind = r->kind == undo_kind_layer_made ? undo_kind_layer_deleted : undo_kind_pixels_layer_deleted;
     bounds_of_group(group);
     refresh_layer_state(group);
-    if (r->kind == 7 && !d->drawing_limited && (d->outline_valid || d->mask_present)) {
+    if (r->kind == undo_kind_pixels_layer_deleted && !d->drawing_limited &&
+        (d->outline_valid || d->mask_present)) {
         if (d->selection_is_rect) d->op_rect = d->selection_bounds;
         set_selection_drawing_mode(2);
     }
 }
 
-// Kinds 4 and 7: the held layer goes back after its predecessor.
+// A layer deleted (with or without pixels): the held layer goes back after its predecessor.
 void put_back_layer(undo_record* r, canvas* d) {
     picture* layer = r->layer;
     if (layer == nullptr || r->other_layer == nullptr) return;
@@ -100,7 +101,7 @@ void put_back_layer(undo_record* r, canvas* d) {
     d->current_preserve_transparency = r->option_a;
     d->current_pick_up_color = r->option_b;
     insert_after(r->other_layer, layer);
-    r->kind = r->kind == 4 ? 3 : 6;
+    r->kind = r->kind == undo_kind_layer_deleted ? undo_kind_layer_made : undo_kind_pixels_layer_made;
     r->other_layer = layer;
     r->layer = nullptr;
     bounds_of_group(parent_group_of(d->current_layer));
@@ -134,7 +135,7 @@ void replace_layer(undo_record* r, canvas* d) {
     refresh_layer_state(d->current_layer);
 }
 
-// Kind 10: the dropped layers come back from the step into the tree.
+// Layers dropped: the dropped layers come back from the step into the tree.
 void lift_dropped_layers(undo_record* r, canvas* d) {
     deselect_layers(d, 0);
     if (r->layer_moves.next != nullptr) {
@@ -147,7 +148,7 @@ void lift_dropped_layers(undo_record* r, canvas* d) {
             m->anchor = nullptr;
         }
     }
-    r->kind = 9;
+    r->kind = undo_kind_layers_dropped_again;
     picture* current = r->other_layer;
     set_current_layer(d, current);
     if (current != nullptr && is_pixel_layer_kind(current->kind)) {
@@ -157,7 +158,7 @@ void lift_dropped_layers(undo_record* r, canvas* d) {
     refresh_layer_state(current);
 }
 
-// Kind 9: the layers are dropped again and held by the step.
+// Layers dropped again: the layers are dropped again and held by the step.
 void drop_layers_again(undo_record* r, canvas* d) {
     deselect_layers(d, 0);
     if (r->layer_moves.next != nullptr && r->floaters.next != nullptr) {
@@ -169,11 +170,11 @@ void drop_layers_again(undo_record* r, canvas* d) {
             list_insert_after(r->floaters.prev, node_of(m->layer));
         }
     }
-    r->kind = 10;
+    r->kind = undo_kind_layers_dropped;
     refresh_layer_state(d->current_layer);
 }
 
-// Kinds 12 and 13: layers move between a group and their places outside it, and the group leaves or
+// Grouped and ungrouped: layers move between a group and their places outside it, and the group leaves or
 // rejoins the tree. The grouping code appends one note per layer in the order it moved them, so the
 // oldest note is at the front: regrouping walks from the front, ungrouping from the back.
 void move_grouped_layers(undo_record* r, bool from_back, uint8_t selected) {
@@ -199,7 +200,7 @@ void regroup(undo_record* r, canvas* d) {
         compute_group_bounds(r->layer);
     }
     refresh_layer_state(d->current_layer);
-    r->kind = 13;
+    r->kind = undo_kind_grouped;
 }
 
 void ungroup(undo_record* r, canvas* d) {
@@ -212,7 +213,7 @@ void ungroup(undo_record* r, canvas* d) {
     // The group has left the tree and may be freed with the step: it must not stay current.
     if (r->layer != nullptr && d->current_layer == r->layer) set_current_layer(d, nullptr);
     refresh_layer_state(d->current_layer);
-    r->kind = 12;
+    r->kind = undo_kind_ungrouped;
 }
 
 void exchange_name_and_options(undo_record* r) {
@@ -252,7 +253,7 @@ void exchange_name_and_options(undo_record* r) {
     update_layers_palette();
 }
 
-// Kinds 21, 41 and 42: each entry's picture gets back its size, bounds, origin and planes.
+// Canvas size, rotation and flip: each entry's picture gets back its size, bounds, origin and planes.
 void exchange_geometry(undo_record* r, canvas* d) {
     if (r->geometry.next == nullptr) return;
     for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
@@ -298,7 +299,7 @@ void exchange_geometry(undo_record* r, canvas* d) {
     free_all_thumbnails();
 }
 
-// Kind 22: the image resize also moves the pictures' item and frisket lists, the document's view centre
+// Image resized: the resize also moves the pictures' item and frisket lists, the document's view centre
 // and operation rectangle, and its resolution.
 void swap_lists(list_node& a, list_node& b) {
     list_node held;
@@ -362,51 +363,62 @@ void exchange_resize(undo_record* r, canvas* d) {
     r->saved_resolution = resolution;
 }
 
-void exchange_layer_copy(undo_record* r, canvas* d) {
+// A row of 32-bit pixels from the window layer's pointer blocks, freed on every way out.
+struct free_row {
+    void operator()(uint32_t* row) const { free_ptr(reinterpret_cast<Ptr>(row)); }
+};
+using row_block = std::unique_ptr<uint32_t, free_row>;
+
+row_block new_row_block(int pixels) {
+    return row_block(reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(pixels * sizeof(uint32_t)))));
+}
+
+// The layer's mask and pixels change places with the step's. Without memory for the two row buffers nothing
+// changes, not even the mask, which would otherwise part from the pixels it belongs to; the answer is then
+// false.
+bool exchange_layer_copy(undo_record* r, canvas* d) {
     picture* layer = r->layer;
-    if (layer == nullptr) return;
-    std::swap(layer->layer_mask, r->saved_mask);
+    if (layer == nullptr) return true;
     IPictureDatabase* live = slot_database(layer->image_plane);
     IPictureDatabase* held = slot_database(r->layer_copy);
     if (live != nullptr && held != nullptr) {
         // Both databases normally have the same tiles; a row is exchanged only where both have it.
         const int w = std::min(live->GetXTiles(), held->GetXTiles()) * kRipTileSide;
         const int h = std::min(live->GetYTiles(), held->GetYTiles()) * kRipTileSide;
-        auto* a = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(w * sizeof(uint32_t))));
-        auto* b = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(w * sizeof(uint32_t))));
-        if (a != nullptr && b != nullptr) {
-            for (int y = 0; y < h; ++y) {
-                live->pb_get(static_cast<short>(y), 0, static_cast<short>(w), a);
-                held->pb_get(static_cast<short>(y), 0, static_cast<short>(w), b);
-                live->pb_put(static_cast<short>(y), 0, static_cast<short>(w), b);
-                held->pb_put(static_cast<short>(y), 0, static_cast<short>(w), a);
-            }
+        const row_block a = new_row_block(w);
+        const row_block b = new_row_block(w);
+        if (a == nullptr || b == nullptr) return false;
+        for (int y = 0; y < h; ++y) {
+            live->pb_get(static_cast<short>(y), 0, static_cast<short>(w), a.get());
+            held->pb_get(static_cast<short>(y), 0, static_cast<short>(w), b.get());
+            live->pb_put(static_cast<short>(y), 0, static_cast<short>(w), b.get());
+            held->pb_put(static_cast<short>(y), 0, static_cast<short>(w), a.get());
         }
-        free_ptr(reinterpret_cast<Ptr>(a));
-        free_ptr(reinterpret_cast<Ptr>(b));
     }
+    std::swap(layer->layer_mask, r->saved_mask);
     mark_thumbnails_dirty(d, true);
     refresh_layer_state(d->current_layer);
+    return true;
 }
 
 void exchange_mask_link(undo_record* r) {
-    if (r->kind == 33) {
+    if (r->kind == undo_kind_mask_added) {
         mask_channel* mask = r->mask_link;
         if (mask == nullptr) return;
-        r->kind = 34;
+        r->kind = undo_kind_mask_deleted;
         r->mask_link = mask->prev;
         list_remove(as_node(mask));
         r->removed_mask = mask;
     } else {
         if (r->removed_mask == nullptr || r->mask_link == nullptr) return;
-        r->kind = 33;
+        r->kind = undo_kind_mask_added;
         list_insert_after(as_node(r->mask_link), as_node(r->removed_mask));
         r->mask_link = r->removed_mask;
         r->removed_mask = nullptr;
     }
 }
 
-// Kind 35. A mask channel exchanges its polarity, overlay opacity, colour and name; when the polarity
+// Mask attributes. A mask channel exchanges its polarity, overlay opacity, colour and name; when the polarity
 // changes its values are inverted so that the mask selects what it selected before. The layer-mask
 // dialog keeps only the opacity, colour and enabled byte, in fields of their own, so a layer mask
 // exchanges exactly those.
@@ -443,69 +455,69 @@ void exchange_mask_attributes(undo_record* r, canvas* d) {
 
 } // namespace
 
-void apply_undo_record(undo_record* r) {
-    if (r == nullptr) return;
-    set_cursor_by_id(kWaitCursor, 0, nullptr);
+bool apply_undo_record(undo_record* r) {
+    if (r == nullptr) return true;
+    set_cursor_by_id(cursor_watch, 0, nullptr);
     canvas* d = r->canvas;
-    if (d == nullptr || r->kind < 1 || r->kind > 42) return;
+    if (d == nullptr || r->kind < undo_kind_pixels || r->kind > undo_kind_canvas_flipped) return true;
     picture* layer = r->other_layer;
     switch (r->kind) {
-    case 1:
+    case undo_kind_pixels:
         restore_undo_planes(r);
         if ((r->command == 46 || r->command == 45) && (has_list(r->steps) || has_list(r->shape_points))) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
         }
         break;
-    case 2:
+    case undo_kind_selection:
         exchange_selection(r, false, true);
         if (r->area.top < r->area.bottom && r->area.left < r->area.right) std::swap(r->area, d->op_rect);
         drop_empty_selection_mode();
         break;
-    case 3:
+    case undo_kind_layer_made:
         take_made_layer(r, d);
         break;
-    case 6:
+    case undo_kind_pixels_layer_made:
         restore_undo_planes(r);
         take_made_layer(r, d);
         break;
-    case 4:
+    case undo_kind_layer_deleted:
         put_back_layer(r, d);
         break;
-    case 7:
+    case undo_kind_pixels_layer_deleted:
         restore_undo_planes(r);
         put_back_layer(r, d);
         break;
-    case 5:
+    case undo_kind_layer_reordered:
         reorder_layer(r, d);
         break;
-    case 8:
+    case undo_kind_layer_replaced:
         replace_layer(r, d);
         break;
-    case 9:
+    case undo_kind_layers_dropped_again:
         restore_undo_planes(r);
         drop_layers_again(r, d);
         break;
-    case 10:
+    case undo_kind_layers_dropped:
         restore_undo_planes(r);
         lift_dropped_layers(r, d);
         break;
-    case 12:
+    case undo_kind_ungrouped:
         regroup(r, d);
         break;
-    case 13:
+    case undo_kind_grouped:
         ungroup(r, d);
         break;
-    case 16:
+    case undo_kind_layer_name_options:
         exchange_name_and_options(r);
         break;
-    case 17:
+    case undo_kind_layer_masking:
         if (layer == nullptr) break;
         exchange_bools(layer->preserve_transparency, r->value_a);
         exchange_bools(layer->pick_up_color, r->value_b);
         set_element_value(kMaskingElement, masking_mode_of(d), 1);
         break;
-    case 18:
+    case undo_kind_layer_opacity:
         if (layer == nullptr) break;
         {
             const uint16_t now = layer->opacity;
@@ -514,13 +526,13 @@ void apply_undo_record(undo_record* r) {
         }
         set_opacity_field(opacity_field_value(layer->opacity));
         break;
-    case 19:
+    case undo_kind_layer_feather:
         if (layer == nullptr) break;
         std::swap(layer->feather, r->saved_long);
         set_feather_field(layer->feather);
         feather_layer(layer, layer->feather, false);
         break;
-    case 20:
+    case undo_kind_layer_composite:
         if (layer == nullptr) break;
         std::swap(layer->composite_method, r->value_a);
         if (layer->composite_method <= 25)
@@ -529,73 +541,73 @@ void apply_undo_record(undo_record* r) {
         if (layer->depth_composite_method <= 3)
             set_element_value(kCompositeDepthElement, layer->depth_composite_method, 1);
         break;
-    case 21:
-    case 41:
-    case 42:
+    case undo_kind_canvas_size:
+    case undo_kind_canvas_rotated:
+    case undo_kind_canvas_flipped:
         exchange_geometry(r, d);
         redraw_element(kDocumentInfoElement, 0);
         break;
-    case 22:
+    case undo_kind_image_resized:
         exchange_resize(r, d);
         refresh_view_after_resize_exchange(d);
         redraw_element(kDocumentInfoElement, 0);
         break;
-    case 23: {
+    case undo_kind_resolution: {
         const double resolution = d->canvas_resolution;
         d->canvas_resolution = static_cast<float>(r->saved_resolution);
         r->saved_resolution = resolution;
         redraw_element(kDocumentInfoElement, 0);
         break;
     }
-    case 27:
+    case undo_kind_mosaic_started:
         restore_undo_planes(r);
         break;
-    case 24:
-    case 25:
-    case 26:
-    case 28:
+    case undo_kind_mosaic_tiles_laid:
+    case undo_kind_mosaic_tiles_erased:
+    case undo_kind_mosaic_tiles_coloured:
+    case undo_kind_grout_colour:
         apply_mosaic_undo(r);
         break;
-    case 30:
+    case undo_kind_command_steps:
         replay_steps(r, replay_direction::backward);
         apply_command_tail(r, true);
-        r->kind = 31;
+        r->kind = undo_kind_command_steps_undone;
         update_layers_palette();
         break;
-    case 31:
+    case undo_kind_command_steps_undone:
         replay_steps(r, replay_direction::forward);
         apply_command_tail(r, false);
-        r->kind = 30;
+        r->kind = undo_kind_command_steps;
         update_layers_palette();
         break;
-    case 32:
+    case undo_kind_shape_attributes:
         exchange_shape_attributes(r);
         update_layers_palette();
         break;
-    case 33:
-    case 34:
+    case undo_kind_mask_added:
+    case undo_kind_mask_deleted:
         exchange_mask_link(r);
         break;
-    case 35:
+    case undo_kind_mask_attributes:
         exchange_mask_attributes(r, d);
         break;
-    case 36:
+    case undo_kind_layer_mask_added:
         if (r->layer == nullptr) break;
-        r->kind = 37;
+        r->kind = undo_kind_layer_mask_deleted;
         r->saved_mask = r->layer->layer_mask;
         r->layer->layer_mask = nullptr;
         refresh_layer_state(d->current_layer);
         break;
-    case 37:
+    case undo_kind_layer_mask_deleted:
         if (r->layer == nullptr) break;
-        r->kind = 36;
+        r->kind = undo_kind_layer_mask_added;
         r->layer->layer_mask = r->saved_mask;
         r->saved_mask = nullptr;
         refresh_layer_state(d->current_layer);
         break;
-    case 39:
+    case undo_kind_mask_from_transparency:
         if (r->layer == nullptr) break;
-        r->kind = 38;
+        r->kind = undo_kind_mask_from_transparency_undone;
         if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
             dispose_layer_mask(r->saved_mask);
         r->saved_mask = r->layer->layer_mask;
@@ -603,9 +615,9 @@ void apply_undo_record(undo_record* r) {
         r->layer->layer_mask = nullptr;
         refresh_layer_state(d->current_layer);
         break;
-    case 38: {
+    case undo_kind_mask_from_transparency_undone: {
         if (r->layer == nullptr) break;
-        r->kind = 39;
+        r->kind = undo_kind_mask_from_transparency;
         // The mask is made anew, so the one baked by the undo belongs to nobody now.
         if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
             dispose_layer_mask(r->saved_mask);
@@ -617,10 +629,10 @@ void apply_undo_record(undo_record* r) {
         refresh_layer_state(d->current_layer);
         break;
     }
-    case 40:
-        exchange_layer_copy(r, d);
-        break;
+    case undo_kind_layer_mask_applied:
+        return exchange_layer_copy(r, d);
     default:
         break;
     }
+    return true;
 }

@@ -27,7 +27,7 @@ void unite_bounds(const mosaic_tile* tile, LongRect* area) {
     if (tile != nullptr && tile->visible != nullptr) long_rect_union(&tile->visible->bounds, area);
 }
 
-// Kind 24: the laid tiles leave the canvas, newest first, each remembering its place.
+// Tiles laid: the laid tiles leave the canvas, newest first, each remembering its place.
 void take_tiles_out(undo_record* r, LongRect* area) {
     list_node* head = &r->mosaic_tiles;
     for (list_node* n = head->next; n != head; n = n->next) {
@@ -38,10 +38,10 @@ void take_tiles_out(undo_record* r, LongRect* area) {
         list_remove(tile);
         unite_bounds(s->node, area);
     }
-    r->kind = 25;
+    r->kind = undo_kind_mosaic_tiles_erased;
 }
 
-// Kind 25: the held tiles go back, the one that left last first, so that each finds its place. A place
+// Tiles erased: the held tiles go back, the one that left last first, so that each finds its place. A place
 // that has left the canvas in the meantime (tiles the program laid and took away by itself, without a
 // step) would be freed memory; such a tile goes to the end of the list instead.
 void put_tiles_back(undo_record* r, canvas* d, LongRect* area) {
@@ -60,11 +60,11 @@ void put_tiles_back(undo_record* r, canvas* d, LongRect* area) {
         places.insert(tile);
         unite_bounds(s->node, area);
     }
-    r->kind = 24;
+    r->kind = undo_kind_mosaic_tiles_laid;
 }
 
-// Kind 26: each tile and its entry exchange colours, the last change first. A tile coloured twice in one
-// step has two entries, so the next apply (the redo of an undo) must take them the other way round:
+// Tiles coloured: each tile and its entry exchange colours, the last change first. A tile coloured twice
+// in one step has two entries, so the next apply (the redo of an undo) must take them the other way round:
 // the list is reversed afterwards, and the walk from the back then meets the first change first.
 void exchange_colours(undo_record* r, LongRect* area) {
     list_node* head = &r->mosaic_colours;
@@ -116,21 +116,21 @@ void apply_mosaic_undo(undo_record* r) {
     LongRect area;
     long_rect_set_empty_bounds(&area);
     switch (r->kind) {
-    case 24:
+    case undo_kind_mosaic_tiles_laid:
         if (list_made(r->mosaic_tiles)) take_tiles_out(r, &area);
-        r->kind = 25;
+        r->kind = undo_kind_mosaic_tiles_erased;
         redraw_mosaic(d, &area, false);
         break;
-    case 25:
+    case undo_kind_mosaic_tiles_erased:
         if (list_made(r->mosaic_tiles)) put_tiles_back(r, d, &area);
-        r->kind = 24;
+        r->kind = undo_kind_mosaic_tiles_laid;
         redraw_mosaic(d, &area, false);
         break;
-    case 26:
+    case undo_kind_mosaic_tiles_coloured:
         if (list_made(r->mosaic_colours)) exchange_colours(r, &area);
         redraw_mosaic(d, &area, false);
         break;
-    case 28: {
+    case undo_kind_grout_colour: {
         const uint32_t grout = d->paper_color;
         d->paper_color = static_cast<uint32_t>(r->saved_long);
         r->saved_long = static_cast<int32_t>(grout);
@@ -146,6 +146,6 @@ void apply_mosaic_undo(undo_record* r) {
 
 void free_mosaic_saves(undo_record* r) {
     if (r == nullptr) return;
-    free_saves(r->mosaic_tiles, r->kind == 25);
+    free_saves(r->mosaic_tiles, r->kind == undo_kind_mosaic_tiles_erased);
     free_saves(r->mosaic_colours, false);
 }

@@ -1,20 +1,21 @@
 #pragma once
-// Undo steps of the mosaic: tiles laid (kind 24) and erased (25), tiles coloured (26) and the grout
-// colour changed (28). Laying and erasing are one pair: applying either moves the listed tiles to the
-// other side and turns the step into the other kind.
+// Undo steps of the mosaic: tiles laid and erased, tiles coloured and the grout colour changed (the
+// undo_kind_mosaic_* kinds and undo_kind_grout_colour). Laying and erasing are one pair: applying either
+// moves the listed tiles to the other side and turns the step into the other kind.
 #include <cstdint>
 
 struct undo_record;
 struct mosaic_tile;
 struct list_node;
 
-// One tile of a mosaic step, on the record's mosaic_tiles (kinds 24, 25) or mosaic_colours (26) list.
+// One tile of a mosaic step, on the record's mosaic_tiles (tiles laid or erased) or mosaic_colours (tiles
+// coloured) list.
 struct mosaic_save {
     mosaic_save* next;
     mosaic_save* prev;
     mosaic_tile* node;
-    list_node* predecessor; // kinds 24 and 25: where the tile goes back in the canvas's tile list
-    uint32_t value;         // kind 26: the other colour
+    list_node* predecessor; // tiles laid or erased: where the tile goes back in the canvas's tile list
+    uint32_t value;         // tiles coloured: the other colour
 };
 
 // Notes a tile on the record's tile list: at the front (tiles just laid, so that the last laid comes
@@ -26,8 +27,9 @@ mosaic_save* save_mosaic_tile_for_undo(undo_record* r, mosaic_tile* tile, list_n
 // memory.
 mosaic_save* save_mosaic_colour_for_undo(undo_record* r, mosaic_tile* tile, uint32_t colour);
 
-// Applies a step of kind 24, 25, 26 or 28 to its document.
+// Applies a mosaic or grout colour step to its document.
 void apply_mosaic_undo(undo_record* r);
 
-// Frees the record's mosaic entries; a kind 25 step holds its tiles out of the canvas, and frees them too.
+// Frees the record's mosaic entries; a tiles-erased step holds its tiles out of the canvas, and frees them
+// too.
 void free_mosaic_saves(undo_record* r);

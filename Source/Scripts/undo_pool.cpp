@@ -76,7 +76,7 @@ bool in_layer_list(list_node* head, const picture* layer) {
 // A group found in the document's tree belongs to the document and stays.
 void dispose_held_group(undo_record* r) {
     picture* group = r->layer;
-    if (r->kind != 12 || group == nullptr) return;
+    if (r->kind != undo_kind_ungrouped || group == nullptr) return;
     r->layer = nullptr;
     if (r->canvas != nullptr && in_layer_list(&r->canvas->children, group)) return;
     dispose_layer(group);
@@ -126,12 +126,12 @@ void unlink_undo_record(undo_record* r) {
 
 bool is_pixel_kind(const undo_record* r) {
     switch (r->kind) {
-    case 1:
-    case 6:
-    case 7:
-    case 9:
-    case 10:
-    case 27:
+    case undo_kind_pixels:
+    case undo_kind_pixels_layer_made:
+    case undo_kind_pixels_layer_deleted:
+    case undo_kind_layers_dropped_again:
+    case undo_kind_layers_dropped:
+    case undo_kind_mosaic_started:
         return true;
     default:
         return false;
@@ -139,7 +139,8 @@ bool is_pixel_kind(const undo_record* r) {
 }
 
 bool owns_layer_kind(const undo_record* r) {
-    return r->kind == 4 || r->kind == 7 || r->kind == 8;
+    return r->kind == undo_kind_layer_deleted || r->kind == undo_kind_pixels_layer_deleted ||
+           r->kind == undo_kind_layer_replaced;
 }
 
 void init_undo_pool() {
@@ -193,8 +194,8 @@ void free_undo_record(undo_record* r) {
     }
     // A layer-copy step cancelled before its command took the mask away must not free the mask the
     // layer still holds.
-    const bool mask_still_in_use =
-        r->kind == 40 && r->layer != nullptr && r->layer->layer_mask == r->saved_mask;
+    const bool mask_still_in_use = r->kind == undo_kind_layer_mask_applied && r->layer != nullptr &&
+                                   r->layer->layer_mask == r->saved_mask;
     if (r->saved_mask != nullptr && !mask_still_in_use) {
         dispose_layer_mask(r->saved_mask);
     }
@@ -204,7 +205,7 @@ void free_undo_record(undo_record* r) {
         r->layer = nullptr;
     }
     dispose_held_group(r);
-    if (r->kind == 34 && r->removed_mask != nullptr) {
+    if (r->kind == undo_kind_mask_deleted && r->removed_mask != nullptr) {
         dispose_mask_channel(r->removed_mask);
         r->removed_mask = nullptr;
     }
@@ -227,7 +228,7 @@ void free_undo_record(undo_record* r) {
     r->target = nullptr;
     if (undo_free_list.next == nullptr) list_init(&undo_free_list);
     list_insert_after(&undo_free_list, as_node(r));
-    if (r->kind == 40) dispose_copy(r->layer_copy);
+    if (r->kind == undo_kind_layer_mask_applied) dispose_copy(r->layer_copy);
 }
 
 void release_undo_record(undo_record* r) {

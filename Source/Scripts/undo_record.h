@@ -10,6 +10,52 @@ struct mask_channel;
 
 constexpr int16_t kUndoPoolSize = 5;
 
+// What a step holds and how applying it puts the document back (undo_record::kind). Applying exchanges
+// the document's state with the step's, so a kind whose undo and redo differ turns into its partner when
+// applied (layer made and deleted, grouped and ungrouped, ...). 11, 14, 15 and 29 are never made; a fresh
+// record has undo_kind_none.
+enum UndoKind : int16_t {
+    undo_kind_none = 0,
+    undo_kind_pixels = 1,
+    undo_kind_selection = 2,
+    undo_kind_layer_made = 3,
+    undo_kind_layer_deleted = 4,
+    undo_kind_layer_reordered = 5,
+    undo_kind_pixels_layer_made = 6,
+    undo_kind_pixels_layer_deleted = 7,
+    undo_kind_layer_replaced = 8,
+    undo_kind_layers_dropped_again = 9,
+    undo_kind_layers_dropped = 10,
+    undo_kind_ungrouped = 12,
+    undo_kind_grouped = 13,
+    undo_kind_layer_name_options = 16,
+    undo_kind_layer_masking = 17,
+    undo_kind_layer_opacity = 18,
+    undo_kind_layer_feather = 19,
+    undo_kind_layer_composite = 20,
+    undo_kind_canvas_size = 21,
+    undo_kind_image_resized = 22,
+    undo_kind_resolution = 23,
+    undo_kind_mosaic_tiles_laid = 24,
+    undo_kind_mosaic_tiles_erased = 25,
+    undo_kind_mosaic_tiles_coloured = 26,
+    undo_kind_mosaic_started = 27,
+    undo_kind_grout_colour = 28,
+    undo_kind_command_steps = 30,
+    undo_kind_command_steps_undone = 31,
+    undo_kind_shape_attributes = 32,
+    undo_kind_mask_added = 33,
+    undo_kind_mask_deleted = 34,
+    undo_kind_mask_attributes = 35,
+    undo_kind_layer_mask_added = 36,
+    undo_kind_layer_mask_deleted = 37,
+    undo_kind_mask_from_transparency_undone = 38,
+    undo_kind_mask_from_transparency = 39,
+    undo_kind_layer_mask_applied = 40,
+    undo_kind_canvas_rotated = 41,
+    undo_kind_canvas_flipped = 42,
+};
+
 // A layer moved by a step, and the node after which it goes back.
 struct layer_move {
     layer_move* next;
@@ -49,7 +95,7 @@ struct undo_record {
     uint8_t busy; // snapshot databases being made: never discarded for memory
     uint8_t wet_saved, extra_saved, plane4_saved, plane5_saved;
     uint8_t tiles_shared; // copies share tiles with the target until the step is committed
-    int16_t kind;
+    int16_t kind; // an UndoKind
     int16_t command;
     ::canvas* canvas;
     picture* target;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int16_t kSelectionKind = 2;
-
 undo_record* open_step_of(canvas* c) {
     if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
     return reinterpret_cast<undo_record*>(c->undo_list.next);
@@ -75,7 +73,7 @@ void begin_canvas_undo_with_selection(canvas* c, int16_t command) {
         save_selection_for_undo(c);
         return;
     }
-    if (!begin_undo_record(c, kSelectionKind, command, false)) return;
+    if (!begin_undo_record(c, undo_kind_selection, command, false)) return;
     save_selection_for_undo(c);
     undo_record* r = open_step_of(c);
     if (r != nullptr && c->selection_is_rect) r->area = c->op_rect;

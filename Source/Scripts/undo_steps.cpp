@@ -89,12 +89,15 @@ int32_t separate(picture_database& copy) {
 mask_channel* snapshot_mask_of(canvas* c, picture* layer, channel_entry* entry) {
     if (entry == nullptr) entry = static_cast<channel_entry*>(c->current_channel);
     if (entry == nullptr || entry->mask == nullptr) return nullptr;
-    if (layer == nullptr) return (entry->kind == 2 || entry->kind == 4) ? entry->mask : nullptr;
-    return (entry->kind == 4 && layer->layer_mask == entry->mask) ? entry->mask : nullptr;
+    if (layer == nullptr) {
+        const bool own = entry->kind == channel_canvas_mask || entry->kind == channel_layer_mask;
+        return own ? entry->mask : nullptr;
+    }
+    return (entry->kind == channel_layer_mask && layer->layer_mask == entry->mask) ? entry->mask : nullptr;
 }
 
 bool open_snapshot(canvas* c, picture* target, bool mask_only, int16_t command, channel_entry* entry) {
-    undo_record* r = open_record(c, 1, command);
+    undo_record* r = open_record(c, undo_kind_pixels, command);
     if (r == nullptr) return false;
     int16_t h = target->height;
     int16_t w = target->width;
@@ -103,7 +106,7 @@ bool open_snapshot(canvas* c, picture* target, bool mask_only, int16_t command, 
         r->mask = snapshot_mask_of(c, layer, entry);
         if (r->mask != nullptr) {
             w = static_cast<int16_t>((w + 3) / 4);
-            if (layer == nullptr && entry != nullptr && entry->kind == 4) {
+            if (layer == nullptr && entry != nullptr && entry->kind == channel_layer_mask) {
                 Rect mb;
                 get_mask_bounds(r->mask, &mb);
                 h = static_cast<int16_t>(c->height - mb.top);
@@ -217,7 +220,7 @@ bool save_undo_rect_of(canvas* c, picture* pic, const Rect* rect, bool mask_only
     if (mask_only && r->mask != nullptr) {
         Rect clip = *rect;
         auto* entry = static_cast<channel_entry*>(c->current_channel);
-        if (entry != nullptr && entry->kind == 4) {
+        if (entry != nullptr && entry->kind == channel_layer_mask) {
             Rect mb;
             get_mask_bounds(r->mask, &mb);
             clip.bottom = static_cast<int16_t>(clip.bottom - mb.top);
@@ -303,8 +306,8 @@ int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bo
 }
 
 canvas* begin_command_undo(int16_t command) {
-    canvas* c = g_app.current_canvas;
-    if (!begin_undo_record(c, 30, command, false)) return c;
+    canvas* c = current_canvas;
+    if (!begin_undo_record(c, undo_kind_command_steps, command, false)) return c;
     undo_record* r = front_record(c);
     r->canvas = c;
     r->other_layer = c->current_layer;
@@ -312,7 +315,9 @@ canvas* begin_command_undo(int16_t command) {
 }
 
 bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command) {
-    if (c == nullptr || layer == nullptr || !begin_undo_record(c, 40, command, false)) return false;
+    if (c == nullptr || layer == nullptr ||
+        !begin_undo_record(c, undo_kind_layer_mask_applied, command, false))
+        return false;
     undo_record* r = front_record(c);
     r->layer = layer;
     r->saved_mask = layer->layer_mask;

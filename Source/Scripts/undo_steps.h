@@ -38,8 +38,8 @@ void begin_canvas_undo_with_selection(canvas* c, int16_t command);
 // Copies the picture's selection state into the open step.
 void save_selection_for_undo(picture* pic);
 
-// Opens a step of kind 30 on the current document and remembers its current layer; the command then
+// Opens a command-steps step on the current document and remembers its current layer; the command then
 // notes its layer-structure changes. Returns the document.
 canvas* begin_command_undo(int16_t command);
-// A step of kind 40 with a full copy of the layer's image and its layer mask.
+// A layer-mask-applied step with a full copy of the layer's image and its layer mask.
 bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int16_t kOutOfMemory = 11;
-constexpr int16_t kWaitCursor = 4;
 
 undo_record* open_step_of(canvas* c) {
     if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
@@ -48,7 +46,7 @@ void snapshot_masks_for_undo(canvas* c) {
         geometry_snapshot* g = new_entry(r);
         if (g == nullptr) {
             free_ptr(reinterpret_cast<Ptr>(row));
-            report_error(kOutOfMemory);
+            report_error(message_out_of_memory);
             return;
         }
         g->picture = c;
@@ -96,7 +94,7 @@ void snapshot_canvas_for_undo(canvas* c) {
     g->picture = c;
     g->rows = c->height;
     g->columns = c->width;
-    set_cursor_by_id(kWaitCursor, 0, nullptr);
+    set_cursor_by_id(cursor_watch, 0, nullptr);
 
     IPictureDatabase* image = slot_database(c->image_plane);
     r->busy = 1;

@@ -1,5 +1,5 @@
 #pragma once
-// Changes recorded inside a step of kind 30: typed notes on the step's steps list, in the order the
+// Changes recorded inside a command-steps step: typed notes on the step's steps list, in the order the
 // changes were made, replayed backward to undo and forward to redo. Each note turns into its own
 // inverse as it is applied, so the same list serves both directions.
 #include <cstdint>

@@ -66,27 +66,28 @@ void make_mask_name(canvas* c, picture* layer, unsigned char* out, bool for_laye
 
 channel_entry* new_channel_entry(canvas* c, picture* layer, int16_t kind, const unsigned char* name,
                                  mask_channel* mask) {
-    if (c == nullptr || kind < 0 || kind == 1 || kind > 4) return nullptr;
+    if (c == nullptr || kind < channel_composite || kind == channel_transparency || kind > channel_layer_mask)
+        return nullptr;
     ensure_channels(c);
     auto* e = reinterpret_cast<channel_entry*>(alloc_ptr_clear(sizeof(channel_entry)));
     if (e == nullptr) return nullptr;
     list_node* after = nullptr; // the entry goes after this node
     switch (kind) {
-    case 0:
+    case channel_composite:
         after = &c->channels;
         break;
-    case 2:
+    case channel_canvas_mask:
         e->mask = mask;
         after = c->channels.prev;
         break;
-    case 3: {
+    case channel_layer_own_mask: {
         e->layer = layer;
         e->mask = mask;
-        channel_entry* first_canvas_mask = first_of_kind(c, 2);
+        channel_entry* first_canvas_mask = first_of_kind(c, channel_canvas_mask);
         after = first_canvas_mask ? as_node(first_canvas_mask)->prev : c->channels.prev;
         break;
     }
-    case 4:
+    case channel_layer_mask:
         e->layer = layer;
         e->mask = layer ? layer->layer_mask : nullptr;
         if (layer) {
@@ -96,11 +97,11 @@ channel_entry* new_channel_entry(canvas* c, picture* layer, int16_t kind, const 
         after = c->channels.next; // directly after the composite, or first in an empty list
         break;
     }
-    if (kind != 4) {
+    if (kind != channel_layer_mask) {
         if (name != nullptr)
             append_pstring_capped68(e->name, name);
         else
-            make_mask_name(c, layer, e->name, kind == 3);
+            make_mask_name(c, layer, e->name, kind == channel_layer_own_mask);
     }
     e->kind = kind;
     e->selected = 0;

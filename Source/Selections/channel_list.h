@@ -11,9 +11,9 @@ struct canvas;
 constexpr int16_t kChannelNamesList = 400;
 constexpr int16_t kCompositeChannelName = 22;
 
-// A new entry of kind 0 (the composite), 2 (a canvas mask), 3 (a mask of the layer) or 4 (the layer's
-// layer mask), put in its place in the list. Kind 1 and other kinds are refused. name may be null: kind 4
-// is named after its layer, other kinds get a generated mask name. Null without memory.
+// A new entry of the composite, a canvas mask, a mask of the layer or the layer's layer mask, put in its
+// place in the list. A transparency entry and other kinds are refused. name may be null: a layer mask is
+// named after its layer, other kinds get a generated mask name. Null without memory.
 channel_entry* new_channel_entry(canvas* c, picture* layer, int16_t kind, const unsigned char* name,
                                  mask_channel* mask);
 // Unlinks and frees one entry; a current entry hands the current channel to its neighbour.

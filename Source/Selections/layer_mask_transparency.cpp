@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t kNoUndoMessage = 249;
-constexpr int16_t kMaskFromTransparencyKind = 39;
 constexpr uint16_t kMaskFromTransparencyOpcode = 332;
 
 // A run of one canvas row clipped to what a database holds: canvas columns [first, last) map to database
@@ -154,9 +152,9 @@ bool make_layer_mask_from_transparency(int32_t, picture* layer) {
     canvas* c = current_canvas;
     if (layer == nullptr && c != nullptr) layer = c->current_layer;
     if (c == nullptr || layer == nullptr || layer->kind != picture_kind_pixel) return false;
-    if (!begin_undo_record(c, kMaskFromTransparencyKind, static_cast<int16_t>(kMaskFromTransparencyOpcode),
-                           false)) {
-        report_error(kNoUndoMessage);
+    if (!begin_undo_record(c, undo_kind_mask_from_transparency,
+                           static_cast<int16_t>(kMaskFromTransparencyOpcode), false)) {
+        report_error(message_no_memory_for_undo);
         return false;
     }
     // The mask the layer may already have is filled again in place, so the step holds no mask of its own.

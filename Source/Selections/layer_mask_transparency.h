@@ -16,6 +16,6 @@ bool apply_layer_mask(picture* layer);
 bool new_layer_mask_from_transparency(picture* source, picture* target, Rect other, bool make_opaque);
 
 // The new_layer_mask_from_trans operation on the layer (null: the current layer of the current
-// document): a pixel layer gets a step of kind 39, the token 332 and the mask made from its coverage.
-// Message 249 when the step cannot be opened.
+// document): a pixel layer gets an undo_kind_mask_from_transparency step, the token 332 and the mask made
+// from its coverage. message_no_memory_for_undo when the step cannot be opened.
 bool make_layer_mask_from_transparency(int32_t ignored, picture* layer);

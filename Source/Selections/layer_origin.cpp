@@ -8,13 +8,11 @@
 
 namespace {
 
-constexpr int16_t kLayerMaskChannel = 4;
-
 // The layer mask's bounds on the canvas while a layer mask is edited; false otherwise.
 bool layer_mask_corner(picture* layer, Rect* out) {
     const canvas* c = current_canvas;
     const auto* entry = c ? static_cast<const channel_entry*>(c->current_channel) : nullptr;
-    if (!entry || entry->kind != kLayerMaskChannel || !layer || !layer->layer_mask) return false;
+    if (!entry || entry->kind != channel_layer_mask || !layer || !layer->layer_mask) return false;
     get_mask_bounds(layer->layer_mask, out);
     return true;
 }

@@ -15,7 +15,7 @@ void select_whole_canvas(canvas* c) {
 }
 
 bool is_channel_visible(const channel_entry* channel) {
-    if (!channel || channel->kind < 2) return true;
+    if (!channel || channel->kind < channel_canvas_mask) return true;
     return channel->mask != nullptr && channel->mask->active != 0;
 }
 

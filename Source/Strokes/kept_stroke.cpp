@@ -25,16 +25,13 @@ kept_stroke_record kept_stroke{};
 
 namespace {
 
-constexpr int16_t kStrokeTypeMulti = 1;
-constexpr int16_t kErrorNoTarget = 606;
-constexpr int16_t kBusyCursor = 4;
 constexpr int32_t kEngineQueryHsl = 1;
 constexpr int32_t kEngineQueryVary = 2;
 constexpr int32_t kEngineVaryColour = 3;
 constexpr Fixed kFullTurn = 0x64880; // one unit above 2 pi in 16.16
 
 bool is_multi_stroke() {
-    return current_variant.stroke_type == kStrokeTypeMulti;
+    return current_variant.stroke_type == stroke_multi;
 }
 
 bool target_is_document() {
@@ -133,7 +130,7 @@ void kept_stroke_bounds(Rect* r) {
 
 bool play_kept_stroke_at(FixedPoint* p, bool centred, bool check_abort, int16_t step, int16_t duration) {
     if (!prepare_stroke_target()) {
-        report_error(kErrorNoTarget);
+        report_error(message_no_stroke_target);
         return false;
     }
     p->h -= stroke_origin_x();
@@ -210,7 +207,7 @@ bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t co
 }
 
 void paint_multi_stroke(int32_t x, int32_t y, bool show_busy) {
-    if (show_busy) set_cursor_by_id(kBusyCursor, 0, nullptr);
+    if (show_busy) set_cursor_by_id(cursor_watch, 0, nullptr);
     begin_stroke_undo(1);
     EngineHook query = stroke_driver.engine_callback_a;
     EngineHook vary = stroke_driver.engine_callback_b;

@@ -414,7 +414,7 @@ bool play_pen_point(playback_node* node, BrushSavePnt* p) {
     add_target_origin(p);
     if (node->stroke_first_pending) {
         if (!test_brush_buffers_allocated()) {
-            report_error(kErrorOutOfMemory);
+            report_error(message_out_of_memory);
             return false;
         }
         stroke_start_point(p);

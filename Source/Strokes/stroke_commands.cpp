@@ -32,7 +32,6 @@ constexpr uint16_t kStrokeStartFlags = 0x102;
 constexpr uint16_t kStrokeEndFlags = 0x2;
 constexpr int16_t kBuiltBrushElement = 19;
 constexpr int16_t kSelectionMethod = 5;
-constexpr int16_t kStrokeTypeImageHose = 3;
 constexpr int16_t kAlertNoCloneSource = 110;
 constexpr int16_t kAlertNotWaterColorBrush = 130;
 constexpr int16_t kAlertNoNozzle = 136;
@@ -41,7 +40,6 @@ constexpr int16_t kErrorGroupLayer = 219;
 constexpr int16_t kErrorChannelHidden = 301;
 constexpr int16_t kErrorPluginBrushOnMask = 588;
 constexpr int16_t kErrorLayerNotMade = 590;
-constexpr int16_t kErrorNoTarget = 606;
 constexpr int16_t kErrorLiquidInkOnMask = 625;
 constexpr int16_t kErrorNotLiquidInkBrush = 627;
 constexpr int16_t kErrorWetPaintOnMask = 643;
@@ -52,12 +50,12 @@ channel_entry* current_channel() {
 }
 
 int16_t channel_kind(const channel_entry* ch) {
-    return ch ? ch->kind : 0;
+    return ch ? ch->kind : int16_t(channel_composite);
 }
 
 bool is_mask_or_transparency(const channel_entry* ch) {
     const int16_t k = channel_kind(ch);
-    return k >= 1 && k <= 4;
+    return k == channel_transparency || is_mask_channel_kind(k);
 }
 
 picture* current_layer() {
@@ -67,11 +65,12 @@ picture* current_layer() {
 
 bool is_water_color_brush() {
     const BrushVariant& v = current_variant;
-    return (v.dab_type < 4 && v.pen_type >= 22 && v.pen_type <= 24) || (v.dab_type >= 18 && v.dab_type <= 22);
+    return (dab_type_is_computed_dab(v.dab_type) && pen_type_is_water_color(v.pen_type)) ||
+           dab_type_is_water_color(v.dab_type);
 }
 
 bool is_liquid_ink_brush() {
-    return current_variant.dab_type >= 13 && current_variant.dab_type <= 17;
+    return dab_type_is_liquid_ink(current_variant.dab_type);
 }
 
 bool is_kind(const picture* p, int16_t kind) {
@@ -143,17 +142,16 @@ bool start_played_stroke(playback_node* node) {
     }
     if (!check_wet_media()) return false;
     channel_entry* ch = current_channel();
-    const int16_t pen = current_variant.pen_type;
-    if (pen >= 35 && pen <= 37 && is_mask_or_transparency(ch)) {
+    if (pen_type_is_wet_paint(current_variant.pen_type) && is_mask_or_transparency(ch)) {
         report_error(kErrorWetPaintOnMask);
         return false;
     }
-    if (!is_channel_visible(ch) && channel_kind(ch) != 1) {
+    if (!is_channel_visible(ch) && channel_kind(ch) != channel_transparency) {
         report_error(kErrorChannelHidden);
         return false;
     }
     // No nozzle can be loaded yet, so an image hose stroke stops here whatever the answer.
-    if (current_variant.stroke_type == kStrokeTypeImageHose) {
+    if (current_variant.stroke_type == stroke_image_hose) {
         run_alert_variant3(kAlertNoNozzle);
         return false;
     }
@@ -162,7 +160,7 @@ bool start_played_stroke(playback_node* node) {
         return false;
     }
     if (!prepare_stroke_target()) {
-        report_error(kErrorNoTarget);
+        report_error(message_no_stroke_target);
         return false;
     }
     picture* e = edit_target_picture();
@@ -184,7 +182,7 @@ bool start_played_stroke(playback_node* node) {
         canvas* doc = stroke_driver.document;
         const channel_entry* stroke_ch = doc ? static_cast<channel_entry*>(doc->current_channel) : nullptr;
         if ((k == picture_kind_pixel || k == picture_kind_water_color || k == picture_kind_liquid_ink) &&
-            channel_kind(stroke_ch) != 0) {
+            channel_kind(stroke_ch) != channel_composite) {
             report_error(kErrorPluginBrushOnMask);
             return false;
         }

@@ -46,17 +46,11 @@ uint8_t brush_caution = 0;
 namespace {
 
 constexpr int16_t kCloneToolKind = 10;
-constexpr int16_t kChannelTransparency = 1;
-constexpr int16_t kChannelStoredMask = 2;
-constexpr int16_t kChannelLayerStoredMask = 3;
-constexpr int16_t kChannelLayerMask = 4;
-constexpr int16_t kStrokeTypeMulti = 1;
 constexpr int16_t kSelectionMethod = 5;
 constexpr uint8_t kCloneFlagPaintsSelection = 0x02;
 constexpr int16_t kDepthBrushBit = 0x02;
 constexpr uint8_t kPrefsWarnOutsideSelection = 0x10;
 constexpr int16_t kAlertOutsideSelection = 29;
-constexpr int16_t kErrorUndoShort = 249;
 constexpr int16_t kSelectionWarningMargin = 10;
 constexpr int32_t kEngineQueryHsl = 1;
 constexpr int32_t kEngineQueryVary = 2;
@@ -87,7 +81,7 @@ channel_entry* current_channel_of(canvas* c) {
 }
 
 bool is_mask_kind(const channel_entry* ch) {
-    return ch && ch->kind >= kChannelStoredMask && ch->kind <= kChannelLayerMask;
+    return ch && is_mask_channel_kind(ch->kind);
 }
 
 bool target_is_document() {
@@ -196,8 +190,7 @@ void warn_if_outside_selection() {
     picture* t = stroke_driver.target;
     if (!t->drawing_limited || t->mask_present || !t->limited_mode2 || playing) return;
     if (!(general_prefs.u8(prefs_offset::options) & kPrefsWarnOutsideSelection)) return;
-    const int16_t pen = current_variant.pen_type;
-    if (pen >= 28 && pen <= 33) return;
+    if (pen_type_is_mask_method(current_variant.pen_type)) return;
     if (has_selected_friskets(t)) {
         if (!stroke_update.stroke_bounds_empty &&
             rect_outside(stroke_update.stroke_bounds, t->selection_bounds, kSelectionWarningMargin))
@@ -252,9 +245,9 @@ bool prepare_stroke_target() {
     picture* layer = doc->current_layer;
     if (is_mask_kind(ch)) {
         picture* t = nullptr;
-        if (ch->kind == kChannelStoredMask)
+        if (ch->kind == channel_canvas_mask)
             t = doc;
-        else if (ch->kind == kChannelLayerStoredMask)
+        else if (ch->kind == channel_layer_own_mask)
             t = layer;
         else
             t = mask_edit_picture(layer);
@@ -268,7 +261,7 @@ bool prepare_stroke_target() {
             stroke_layer = nullptr;
             return false;
         }
-        stroke_target_record = ch->kind == kChannelStoredMask ? doc : layer;
+        stroke_target_record = ch->kind == channel_canvas_mask ? doc : layer;
         stroke_driver.channel = ch;
         stroke_driver.document = doc;
         stroke_driver.target = t;
@@ -321,7 +314,7 @@ void stroke_start_point(BrushSavePnt* p) {
     record_stroke_start();
     batch_pen_point(p);
 
-    if (current_variant.stroke_type == kStrokeTypeMulti) {
+    if (current_variant.stroke_type == stroke_multi) {
         if (current_variant.clone_sample) {
             if (!clone_source_document) return refuse_clone_stroke();
             sample_clone_colour(p);
@@ -407,7 +400,7 @@ void stroke_finish() {
     } else if (kept && deferred) {
         clear_kept_points();
     }
-    if (undo_failures > 0) report_error(kErrorUndoShort);
+    if (undo_failures > 0) report_error(message_no_memory_for_undo);
     commit_undo_record();
     stroke_driver.undo_open = 0;
     update_last_effect_items();
@@ -440,7 +433,7 @@ void begin_stroke_undo(int16_t command) {
     r->layer_snapshot = 1;
     if (paints_selection() && !r->selection_saved) r->selection_saved = 1;
     const channel_entry* ch = stroke_driver.channel;
-    if (ch && (ch->kind == kChannelTransparency || ch->kind == kChannelLayerMask)) r->selection_saved = 1;
+    if (ch && (ch->kind == channel_transparency || ch->kind == channel_layer_mask)) r->selection_saved = 1;
 }
 
 void stroke_first_point(BrushSavePnt* p) {
@@ -510,9 +503,9 @@ picture* edit_target_picture() {
     if (!doc) return nullptr;
     const channel_entry* ch = current_channel_of(doc);
     picture* layer = doc->current_layer;
-    if (ch && ch->kind == kChannelStoredMask) return doc;
-    if (ch && ch->kind == kChannelLayerStoredMask) return layer;
-    if (ch && ch->kind == kChannelLayerMask) return mask_edit_picture(layer);
+    if (ch && ch->kind == channel_canvas_mask) return doc;
+    if (ch && ch->kind == channel_layer_own_mask) return layer;
+    if (ch && ch->kind == channel_layer_mask) return mask_edit_picture(layer);
     return layer ? layer : doc;
 }
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t kOne = 0x10000;
-constexpr int16_t kResizeKind = 22;
 constexpr int16_t kResizeCommand = 79;
 
 class ResizeUndoView : public ::testing::Test {
@@ -52,7 +51,7 @@ class ResizeUndoView : public ::testing::Test {
     // A resize from 100 x 100 to 200 x 300 recorded as the resize command records it, with the view
     // centre moved to the new picture's centre and the view placed for the new size.
     void resize() {
-        ASSERT_TRUE(begin_undo_record(c_, kResizeKind, kResizeCommand, false));
+        ASSERT_TRUE(begin_undo_record(c_, undo_kind_image_resized, kResizeCommand, false));
         auto* r = reinterpret_cast<undo_record*>(c_->undo_list.next);
         r->saved_resolution = 72.0;
         snapshot_canvas_for_undo(c_);

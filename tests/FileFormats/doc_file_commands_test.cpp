@@ -68,7 +68,7 @@ class FileCommands : public ::testing::Test {
     canvas* open_saved_start(nativetest::document_holder& doc) {
         doc.c->has_file = 1;
         FSSpec start{};
-        if (!save_document(doc.c, false, true, false) ||
+        if (!doctest::save_document_with(doc.c) ||
             FSMakeFSSpec(volume, folder, reinterpret_cast<const unsigned char*>("\x09Start.rif"), &start) !=
                 noErr ||
             !open_document_file(&start, 0, 1, 0))

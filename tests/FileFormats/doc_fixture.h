@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "FileFormats/document_save.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
-#include "Platform/DAR32_14/dar_files.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_files.h"
 
 namespace doctest {
 
@@ -98,5 +99,16 @@ struct canvas_holder {
     canvas_holder(const canvas_holder&) = delete;
     canvas_holder& operator=(const canvas_holder&) = delete;
 };
+
+// The choices save_document takes, by name: a plain save, with the extra channel option on, that leaves
+// the recent list alone unless a test says otherwise.
+struct save_choices {
+    bool force_save_as = false;
+    bool extra_channel_option = true;
+    bool add_to_recent = false;
+};
+inline bool save_document_with(canvas* c, const save_choices& with = {}) {
+    return save_document(c, with.force_save_as, with.extra_channel_option, with.add_to_recent);
+}
 
 } // namespace doctest

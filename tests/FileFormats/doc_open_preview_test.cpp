@@ -25,7 +25,7 @@ TEST(OpenPreview, ShowsTheSizesAndTheStoredThumbnail) {
     nativetest::document_holder doc(nativetest::make_document(volume, folder, "Tall.rif", 300, 100));
     doc.c->has_file = 1;
     set_alerts_silenced(true);
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(doc.c));
     set_alerts_silenced(false);
 
     reset_open_preview();

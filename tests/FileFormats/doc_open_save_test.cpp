@@ -110,7 +110,7 @@ TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
     c->has_file = 0;
     c->file_name[0] = 0;
     answer("Rose.rif");
-    ASSERT_TRUE(save_document(c, false, true, true));
+    ASSERT_TRUE(doctest::save_document_with(c, {.add_to_recent = true}));
     FileDialogRequest request = last_file_dialog_request();
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.default_name, ".RIF") << "an untitled document proposes the native extension";
@@ -150,12 +150,12 @@ TEST_F(OpenAndSave, SaveOfADocumentWithAFileNeedsNoDialog) {
     canvas* c = doc.c;
     c->has_file = 1;
     answer("Other.rif"); // taken only if a dialog were shown
-    ASSERT_TRUE(save_document(c, false, true, true));
+    ASSERT_TRUE(doctest::save_document_with(c, {.add_to_recent = true}));
     clear_file_dialog_replies();
     EXPECT_EQ(pstring_text(c->file_name), "Tulip.rif");
     EXPECT_FALSE(std::filesystem::exists(folder + "/Other.rif"));
     c->paper_color = 0x00123456;
-    ASSERT_TRUE(save_document(c, false, true, true));
+    ASSERT_TRUE(doctest::save_document_with(c, {.add_to_recent = true}));
     FSSpec s = spec_of("Tulip.rif");
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
     EXPECT_EQ(current_canvas->paper_color, 0x00123456u) << "a native document keeps its paper colour";
@@ -236,7 +236,7 @@ TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
 TEST_F(OpenAndSave, ADocumentOpenedUnderANameTooLongAsksWhereToSave) {
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Doc.rif", 4, 4));
     doc.c->has_file = 1;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(doc.c));
     const std::string long_name = std::string(70, 'l') + ".rif";
     const std::string cut = long_name.substr(0, 63);
     std::filesystem::rename(folder + "/Doc.rif", folder + "/" + long_name);
@@ -247,7 +247,7 @@ TEST_F(OpenAndSave, ADocumentOpenedUnderANameTooLongAsksWhereToSave) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->has_file, 0);
     answer("Kept.rif");
-    ASSERT_TRUE(save_document(opened, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(opened));
     EXPECT_TRUE(last_file_dialog_request().save);
     EXPECT_EQ(pstring_text(opened->file_name), "Kept.rif");
     const std::string unrelated = "an unrelated file";
@@ -261,11 +261,11 @@ TEST_F(OpenAndSave, SavingOverALockedOrPrivateDocumentKeepsItsMode) {
         const std::string name = "Mode" + std::to_string(mode) + ".rif";
         nativetest::document_holder doc(nativetest::make_document(volume, dir, name.c_str(), 4, 4));
         doc.c->has_file = 1;
-        ASSERT_TRUE(save_document(doc.c, false, true, false));
+        ASSERT_TRUE(doctest::save_document_with(doc.c));
         ASSERT_EQ(chmod((folder + "/" + name).c_str(), mode), 0);
         const Bytes before = bytes_of(name);
         doc.c->paper_color = 0x00445566;
-        ASSERT_TRUE(save_document(doc.c, false, true, false)) << std::oct << mode;
+        ASSERT_TRUE(doctest::save_document_with(doc.c)) << std::oct << mode;
         EXPECT_NE(bytes_of(name), before) << std::oct << mode;
         struct stat st {};
         ASSERT_EQ(stat((folder + "/" + name).c_str(), &st), 0);
@@ -276,7 +276,7 @@ TEST_F(OpenAndSave, SavingOverALockedOrPrivateDocumentKeepsItsMode) {
 TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
     nativetest::document_holder small(nativetest::make_document(volume, dir, "Doc.rif", 5, 5));
     small.c->has_file = 1;
-    ASSERT_TRUE(save_document(small.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(small.c));
     const Bytes old_bytes = bytes_of("Doc.rif");
     const auto before = files();
 
@@ -286,7 +286,7 @@ TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
     {
         nativetest::file_size_limit limit(old_bytes.size() + 2048);
         // The save fails, Save As is offered and cancelled.
-        EXPECT_FALSE(save_document(big.c, false, true, false));
+        EXPECT_FALSE(doctest::save_document_with(big.c));
     }
     EXPECT_TRUE(last_file_dialog_request().save);
     EXPECT_EQ(bytes_of("Doc.rif"), old_bytes);
@@ -345,7 +345,7 @@ TEST_F(OpenAndSave, FilesThatCannotBeOpenedMakeNothing) {
 TEST_F(OpenAndSave, ChooseOnlyFillsTheSpecification) {
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Pick.rif", 3, 3));
     doc.c->has_file = 1;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(doc.c));
     answer("Pick.rif");
     FSSpec chosen{};
     open_options o;
@@ -361,7 +361,7 @@ TEST_F(OpenAndSave, LowResolutionsOpenAt72) {
     doc.c->has_file = 1;
     doc.c->resolution = 0.1f;
     doc.c->canvas_resolution = 0.1f;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(doc.c));
     FSSpec s = spec_of("Res.rif");
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
     EXPECT_EQ(current_canvas->resolution, 72.0f);
@@ -370,7 +370,7 @@ TEST_F(OpenAndSave, LowResolutionsOpenAt72) {
 TEST_F(OpenAndSave, RevertReadsTheFileIntoTheCurrentDocument) {
     nativetest::document_holder doc(make_layered_document(volume, dir, "Back.rif"));
     doc.c->has_file = 1;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(doc.c));
     FSSpec s = spec_of("Back.rif");
     ASSERT_TRUE(open_document_file(&s, 0, 1, 0));
     canvas* current = current_canvas;
@@ -402,7 +402,7 @@ TEST_F(OpenAndSave, NativeOnlyOpensUseTheirOwnFolder) {
     ASSERT_EQ(path_to_folder(other, &v, &d), noErr);
     nativetest::document_holder doc(nativetest::make_document(v, d, "Hose.rif", 6, 6));
     doc.c->has_file = 1;
-    ASSERT_TRUE(save_document(doc.c, false, true, false));
+    ASSERT_TRUE(doctest::save_document_with(doc.c));
     PreparedFileReply r;
     r.folder = other;
     r.name = "Hose.rif";

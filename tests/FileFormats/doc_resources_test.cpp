@@ -21,6 +21,18 @@ using namespace doctest;
 
 namespace {
 
+// The choices read_document_resources takes, by name; a test turns on what it checks.
+struct resource_read_choices {
+    bool keep_paths_and_guides = false;
+    bool ask_about_paths = false;
+    bool reuse_answer = false;
+};
+bool read_resources_with(canvas* c, const file_spec_record& spec, image_record* r,
+                         const resource_read_choices& with = {}) {
+    return read_document_resources(c, spec, r, with.keep_paths_and_guides, with.ask_about_paths,
+                                   with.reuse_answer);
+}
+
 uint32_t fcc(const char* s) {
     return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
            uint8_t(s[3]);
@@ -99,7 +111,7 @@ TEST_F(DocumentResources, EveryResourceRoundTrips) {
 
     canvas_holder target(make_canvas(20, 30));
     canvas* t = target.c;
-    EXPECT_TRUE(read_document_resources(t, spec, r, false, false, false));
+    EXPECT_TRUE(read_resources_with(t, spec, r));
     done(r);
     EXPECT_EQ(t->paper_color, 0x00F0E0D0u);
     ASSERT_NE(t->note, nullptr);
@@ -150,7 +162,7 @@ TEST_F(DocumentResources, NothingToStoreWritesNoChunkAndReadingGivesDefaults) {
     t->wrap_kind = 5;
     t->selection_active = 1;
     t->selection_bounds = Rect{1, 1, 2, 2};
-    EXPECT_TRUE(read_document_resources(t, spec, r, false, false, false));
+    EXPECT_TRUE(read_resources_with(t, spec, r));
     done(r);
     EXPECT_EQ(t->paper_color, 0xFFFFFFFFu);
     EXPECT_EQ(t->note, nullptr);
@@ -174,7 +186,7 @@ TEST_F(DocumentResources, ChunksOfTheWrongSizeAreIgnored) {
         ASSERT_NE(r, nullptr);
         canvas_holder target(make_canvas(4, 4));
         canvas* t = target.c;
-        EXPECT_TRUE(read_document_resources(t, spec, r, false, false, false));
+        EXPECT_TRUE(read_resources_with(t, spec, r));
         done(r);
         EXPECT_EQ(t->paper_color, 0xFFFFFFFFu) << c.type << " " << c.size;
         EXPECT_EQ(t->note, nullptr) << c.type << " " << c.size;
@@ -214,7 +226,7 @@ TEST_F(DocumentResources, RulersAndGuidesRoundTripWithTheirStoredByteOrder) {
     ASSERT_NE(rec, nullptr);
     canvas_holder target(make_canvas(40, 40));
     canvas* t = target.c;
-    EXPECT_TRUE(read_document_resources(t, spec, rec, false, false, false));
+    EXPECT_TRUE(read_resources_with(t, spec, rec));
     done(rec);
     auto* tr = static_cast<ruler_record*>(t->rulers);
     auto* ts = static_cast<guide_set*>(t->guides);
@@ -255,7 +267,7 @@ TEST_F(DocumentResources, AnEvenCountOfGuidesIsStoredWhollyInMemoryOrder) {
     ASSERT_NE(rec, nullptr);
     canvas_holder target(make_canvas(40, 40));
     canvas* t = target.c;
-    EXPECT_TRUE(read_document_resources(t, spec, rec, false, false, false));
+    EXPECT_TRUE(read_resources_with(t, spec, rec));
     done(rec);
     auto* set = static_cast<guide_set*>(c->guides);
     auto* ts = static_cast<guide_set*>(t->guides);
@@ -279,7 +291,7 @@ TEST_F(DocumentResources, DamagedRulerAndGuideChunksAreIgnored) {
     image_record* r = write_and_reopen(nullptr, {{fcc("RULR"), Bytes(13, 1)}, {fcc("GUID"), Bytes(15, 1)}});
     ASSERT_NE(r, nullptr);
     canvas_holder target(make_canvas(4, 4));
-    EXPECT_TRUE(read_document_resources(target.c, spec, r, false, false, false));
+    EXPECT_TRUE(read_resources_with(target.c, spec, r));
     done(r);
     // A new canvas's records keep their creation values.
     auto* rulers = static_cast<ruler_record*>(target.c->rulers);
@@ -312,7 +324,7 @@ TEST_F(DocumentResources, AnnotationsTravelAsFortyByteRecordsInOrder) {
 
     canvas_holder target(make_canvas(20, 20));
     add_note(target.c, 9, 9, 9, 9, "dropped");
-    EXPECT_TRUE(read_document_resources(target.c, spec, r, false, false, false));
+    EXPECT_TRUE(read_resources_with(target.c, spec, r));
     done(r);
     ASSERT_EQ(list_count(&target.c->annotations), 2) << "the list is emptied before reading";
     auto* a = reinterpret_cast<annotation*>(target.c->annotations.next);
@@ -336,7 +348,7 @@ TEST_F(DocumentResources, AnnotationsTravelAsFortyByteRecordsInOrder) {
     r = write_and_reopen(nullptr, {{fcc("ANNO"), Bytes(79, 0)}});
     ASSERT_NE(r, nullptr);
     canvas_holder partial(make_canvas(4, 4));
-    EXPECT_TRUE(read_document_resources(partial.c, spec, r, false, false, false));
+    EXPECT_TRUE(read_resources_with(partial.c, spec, r));
     done(r);
     EXPECT_EQ(list_count(&partial.c->annotations), 1);
 }
@@ -371,7 +383,7 @@ TEST_F(DocumentResources, TheCanvasPathsChunkBecomesItsFriskets) {
         image_record* r = write_and_reopen(nullptr, {{fcc("FSKT"), c.data}});
         ASSERT_NE(r, nullptr);
         canvas_holder target(make_canvas(10, 10));
-        EXPECT_TRUE(read_document_resources(target.c, spec, r, c.keep_paths, false, false));
+        EXPECT_TRUE(read_resources_with(target.c, spec, r, {.keep_paths_and_guides = c.keep_paths}));
         done(r);
         EXPECT_EQ(list_count(&target.c->friskets), c.friskets) << c.what;
         if (c.friskets == 1) {

@@ -9,9 +9,10 @@
 #include "Controls/alerts.h"
 #include "DrawKit/font_manager.h"
 #include "FileFormats/image_record.h"
+#include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
-#include "Platform/DAR32_14/dar_memory.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 #include "Selections/frisket.h"
@@ -110,7 +111,7 @@ class DamagedNativeDocuments : public StreamFixture {
         }
         Handle h = NewHandle(static_cast<int32_t>(list.size()));
         std::memcpy(*h, list.data(), list.size());
-        AddResource(h, four_cc("STR#"), 1, nullptr);
+        AddResource(h, four_cc("STR#"), kMessageList, nullptr);
 
         const int before = win32_message_boxes(nullptr);
         set_alerts_silenced(false);
@@ -171,9 +172,9 @@ TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefusedWithTheirMessage) {
     const Bytes whole = small_document(false);
     const size_t layer = be32(whole, 56);
     const size_t pixel_layer = layer + be32(whole, layer + 56);
-    // Messages: 11 a record that cannot be opened, 17 rows that cannot be read or a layer that cannot be
-    // placed, 73 no canvas, 210 a canvas of a pixel kind this program does not read, 564 a plug-in layer
-    // without its data.
+    // Messages: out of memory for a record that cannot be opened, damaged for rows that cannot be read or
+    // a layer that cannot be placed, no memory for the document when there is no canvas, a canvas of a pixel
+    // kind this program does not read, and a plug-in layer without its data.
     struct Case {
         const char* what;
         size_t at;
@@ -181,25 +182,25 @@ TEST_F(DamagedNativeDocuments, BrokenHeadersAreRefusedWithTheirMessage) {
         uint32_t value;
         int message;
     } cases[] = {
-        {"levels 1", 12, 2, 1, 11},
-        {"levels 257", 12, 2, 257, 11},
-        {"levels 0", 12, 2, 0, 11},
-        {"pixel kind 1", 10, 2, 1, 210},
-        {"pixel kind 5", 10, 2, 5, 210},
-        {"pixel kind 8", 10, 2, 8, 210},
-        {"negative rows", 4, 2, 0xFFFF, 11},
-        {"rows beyond the canvas limit", 4, 2, 20000, 73},
-        {"no section 0", 14, 4, 0, 17},
-        {"section 0 past the end", 14, 4, 0x7FFFFFF0, 17},
-        {"next record past the end", 56, 4, 0x7FFFFFF0, 11},
-        {"next record of a layer past the end", layer + 56, 4, 0x7FFFFFF0, 11},
-        {"Huffman table of 512 entries", 34, 2, 512, 11},
-        {"Huffman table of 600 entries", 34, 2, 600, 11},
-        {"Huffman table of a layer of 600 entries", pixel_layer + 34, 2, 600, 11},
-        {"a layer mask record first", layer + 8, 2, 0x0150, 17},
-        {"a layer reaching past the coordinates", pixel_layer + 36, 2, 0x7F00, 17},
-        {"a layer of negative width", pixel_layer + 6, 2, 0xFFF0, 11},
-        {"a plug-in layer", layer + 8, 2, 0x8110, 564},
+        {"levels 1", 12, 2, 1, message_out_of_memory},
+        {"levels 257", 12, 2, 257, message_out_of_memory},
+        {"levels 0", 12, 2, 0, message_out_of_memory},
+        {"pixel kind 1", 10, 2, 1, kMessageBadPixelKind},
+        {"pixel kind 5", 10, 2, 5, kMessageBadPixelKind},
+        {"pixel kind 8", 10, 2, 8, kMessageBadPixelKind},
+        {"negative rows", 4, 2, 0xFFFF, message_out_of_memory},
+        {"rows beyond the canvas limit", 4, 2, 20000, message_no_memory_for_document},
+        {"no section 0", 14, 4, 0, kMessageDamaged},
+        {"section 0 past the end", 14, 4, 0x7FFFFFF0, kMessageDamaged},
+        {"next record past the end", 56, 4, 0x7FFFFFF0, message_out_of_memory},
+        {"next record of a layer past the end", layer + 56, 4, 0x7FFFFFF0, message_out_of_memory},
+        {"Huffman table of 512 entries", 34, 2, 512, message_out_of_memory},
+        {"Huffman table of 600 entries", 34, 2, 600, message_out_of_memory},
+        {"Huffman table of a layer of 600 entries", pixel_layer + 34, 2, 600, message_out_of_memory},
+        {"a layer mask record first", layer + 8, 2, 0x0150, kMessageDamaged},
+        {"a layer reaching past the coordinates", pixel_layer + 36, 2, 0x7F00, kMessageDamaged},
+        {"a layer of negative width", pixel_layer + 6, 2, 0xFFF0, message_out_of_memory},
+        {"a plug-in layer", layer + 8, 2, 0x8110, kMessageNoPlugin},
     };
     for (const Case& k : cases) {
         Bytes damaged = whole;

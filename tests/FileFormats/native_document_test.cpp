@@ -424,7 +424,7 @@ TEST_F(NativeDocuments, ReadingIntoTheCurrentDocumentRefillsIt) {
     delete block;
     file_spec_record spec{volume_, folder_, {}};
     std::memcpy(spec.name, n.data(), n.size());
-    canvas* read = read_native_document(spec, true, false, false, false, false);
+    canvas* read = read_native_document_with(spec, {.replace_current = true});
     close_file_pb(&file_stream.pb);
     current_canvas = nullptr;
     EXPECT_EQ(read, current.c);

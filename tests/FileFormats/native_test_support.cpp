@@ -358,7 +358,7 @@ canvas* read_document(int16_t volume, int32_t folder, const std::string& name, b
     spec.volume = volume;
     spec.folder = folder;
     std::memcpy(spec.name, n.data(), n.size());
-    canvas* c = read_native_document(spec, false, false, false, false, drop_selection);
+    canvas* c = read_native_document_with(spec, {.drop_selection = drop_selection});
     close_file_pb(&file_stream.pb);
     return c;
 }

@@ -28,6 +28,19 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
 picture* add_pixel_layer(canvas* c, layer_header* parent, Rect rect, int16_t kind, uint32_t seed);
 picture* add_group(layer_header* parent, const std::string& name);
 
+// The choices read_native_document takes, by name; each is off unless a test sets it.
+struct native_read_choices {
+    bool replace_current = false;
+    bool document_resources = false;
+    bool ask_about_paths = false;
+    bool reuse_answer = false;
+    bool drop_selection = false;
+};
+inline canvas* read_native_document_with(const file_spec_record& spec, const native_read_choices& with) {
+    return read_native_document(spec, with.replace_current, with.document_resources, with.ask_about_paths,
+                                with.reuse_answer, with.drop_selection);
+}
+
 // Reads the named document of the folder; null when it was refused.
 canvas* read_document(int16_t volume, int32_t folder, const std::string& name, bool drop_selection = false);
 

@@ -113,7 +113,11 @@ RefRandom::RefRandom() {
     IRIP& rip = RIP_instance();
     combine_proc saved_proc = rip.GetFloatCombineProc();
     unsigned short saved_opacity = rip.GetFloatCombineOpacity();
-    rip.float_combine_setup(0x8000, false, 9, false, false, false, false, false);
+    constexpr short kDissolve = 9;
+    constexpr bool channel_view = false, use_mask = false, invert_mask = false, dest_mask = false,
+                   invert_dest_mask = false, dest_alpha = false;
+    rip.float_combine_setup(0x8000, channel_view, kDissolve, use_mask, invert_mask, dest_mask,
+                            invert_dest_mask, dest_alpha);
     constexpr int kProbe = 160;
     std::vector<uint32_t> dst(kProbe, 0), src(kProbe, 0x00FFFFFF);
     rip.GetFloatCombineProc()(dst.data(), src.data(), kProbe);

@@ -37,7 +37,7 @@ unsigned char* pname(unsigned char* buf, const char* s) {
 void expect_composite_only(canvas* c) {
     const auto list = entries(c);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->kind, 0);
+    EXPECT_EQ(list[0]->kind, channel_composite);
     EXPECT_EQ(list[0]->selected, 1);
     EXPECT_EQ(c->current_channel, list[0]);
     unsigned char expected[256] = {};
@@ -67,15 +67,15 @@ TEST_F(CanvasChannels, EntriesKeepTheirOrderWhateverTheOrderOfCreation) {
     append(c, layer);
     unsigned char n[64];
     // Canvas masks, then masks of the layer, then its layer mask: each finds its own place.
-    channel_entry* m1 = new_channel_entry(c, c, 2, pname(n, "m1"), nullptr);
-    channel_entry* m2 = new_channel_entry(c, c, 2, pname(n, "m2"), nullptr);
-    channel_entry* l1 = new_channel_entry(c, layer, 3, pname(n, "l1"), nullptr);
-    channel_entry* l2 = new_channel_entry(c, layer, 3, pname(n, "l2"), nullptr);
-    channel_entry* lm = new_channel_entry(c, layer, 4, nullptr, nullptr);
+    channel_entry* m1 = new_channel_entry(c, c, channel_canvas_mask, pname(n, "m1"), nullptr);
+    channel_entry* m2 = new_channel_entry(c, c, channel_canvas_mask, pname(n, "m2"), nullptr);
+    channel_entry* l1 = new_channel_entry(c, layer, channel_layer_own_mask, pname(n, "l1"), nullptr);
+    channel_entry* l2 = new_channel_entry(c, layer, channel_layer_own_mask, pname(n, "l2"), nullptr);
+    channel_entry* lm = new_channel_entry(c, layer, channel_layer_mask, nullptr, nullptr);
     ASSERT_TRUE(m1 && m2 && l1 && l2 && lm);
     const auto list = entries(c);
     ASSERT_EQ(list.size(), 6u);
-    EXPECT_EQ(list[0]->kind, 0);
+    EXPECT_EQ(list[0]->kind, channel_composite);
     EXPECT_EQ(list[1], lm);
     EXPECT_EQ(list[2], l1);
     EXPECT_EQ(list[3], l2);
@@ -89,10 +89,11 @@ TEST_F(CanvasChannels, EntriesKeepTheirOrderWhateverTheOrderOfCreation) {
 
 TEST_F(CanvasChannels, RefusedKindsAndMemoryGiveNoEntry) {
     canvas_holder h(new_canvas(20, 30, nullptr, 0xffffffffu, false));
-    for (int16_t kind : {-1, 1, 5})
+    const int16_t refused[] = {-1, channel_transparency, channel_layer_mask + 1};
+    for (int16_t kind : refused)
         EXPECT_EQ(new_channel_entry(h.c, h.c, kind, nullptr, nullptr), nullptr) << kind;
     set_memory_fail_countdown(1);
-    EXPECT_EQ(new_channel_entry(h.c, h.c, 2, nullptr, nullptr), nullptr);
+    EXPECT_EQ(new_channel_entry(h.c, h.c, channel_canvas_mask, nullptr, nullptr), nullptr);
     set_memory_fail_countdown(0);
     EXPECT_EQ(count_channel_entries(h.c), 1);
 }
@@ -101,9 +102,9 @@ TEST_F(CanvasChannels, GeneratedNamesCountUpAndNeverReuse) {
     canvas_holder h(new_canvas(20, 30, nullptr, 0xffffffffu, false));
     canvas* c = h.c;
     EXPECT_EQ(c->next_mask_number, 1);
-    channel_entry* a = new_channel_entry(c, c, 2, nullptr, nullptr);
+    channel_entry* a = new_channel_entry(c, c, channel_canvas_mask, nullptr, nullptr);
     remove_channel_entry(c, a);
-    channel_entry* b = new_channel_entry(c, c, 2, nullptr, nullptr);
+    channel_entry* b = new_channel_entry(c, c, channel_canvas_mask, nullptr, nullptr);
     ASSERT_NE(b, nullptr);
     const std::string name = pstring_text(b->name);
     EXPECT_EQ(name.substr(name.size() - 2), " 2");
@@ -112,7 +113,7 @@ TEST_F(CanvasChannels, GeneratedNamesCountUpAndNeverReuse) {
     unsigned char longname[256];
     longname[0] = 200;
     std::memset(longname + 1, 'x', 200);
-    channel_entry* cut = new_channel_entry(c, c, 2, longname, nullptr);
+    channel_entry* cut = new_channel_entry(c, c, channel_canvas_mask, longname, nullptr);
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->name[0], 67);
 }
@@ -121,8 +122,8 @@ TEST_F(CanvasChannels, OnlyTheCurrentEntryIsSelectedAndRemovalHandsItOn) {
     canvas_holder h(new_canvas(20, 30, nullptr, 0xffffffffu, false));
     canvas* c = h.c;
     channel_entry* composite = entries(c)[0];
-    channel_entry* m1 = new_channel_entry(c, c, 2, nullptr, nullptr);
-    channel_entry* m2 = new_channel_entry(c, c, 2, nullptr, nullptr);
+    channel_entry* m1 = new_channel_entry(c, c, channel_canvas_mask, nullptr, nullptr);
+    channel_entry* m2 = new_channel_entry(c, c, channel_canvas_mask, nullptr, nullptr);
     set_current_channel(c, m1);
     EXPECT_EQ(composite->selected + m1->selected + m2->selected, 1);
     EXPECT_EQ(m1->selected, 1);
@@ -146,8 +147,8 @@ TEST_F(CanvasChannels, RebuildWithClearLeavesOnlyACurrentComposite) {
         canvas_holder h(new_canvas(20, 30, nullptr, 0xffffffffu, false));
         current_canvas = h.c;
         ASSERT_NE(new_mask_channel(h.c, h.c, nullptr), nullptr);
-        channel_entry* m = new_channel_entry(h.c, h.c, 2, nullptr, nullptr);
-        ASSERT_NE(new_channel_entry(h.c, h.c, 2, nullptr, nullptr), nullptr);
+        channel_entry* m = new_channel_entry(h.c, h.c, channel_canvas_mask, nullptr, nullptr);
+        ASSERT_NE(new_channel_entry(h.c, h.c, channel_canvas_mask, nullptr, nullptr), nullptr);
         set_current_channel(h.c, m);
         ASSERT_EQ(rebuild_current_canvas(r.height, r.width, nullptr, r.clear), h.c);
         EXPECT_EQ(entries(h.c).size(), r.entries_after) << r.height << " " << r.clear;

@@ -118,7 +118,7 @@ TEST_F(Grouping, AdjacentLayersGroupInPlaceAndKeepEveryPixel) {
     EXPECT_EQ(G->selected, 0);
     // Named from the resource base (numbered 1 in this document), when the resources are loaded.
     Str255 base{};
-    get_indexed_pstring(base, 1, 248);
+    get_indexed_pstring(base, kMessageList, 248);
     unsigned char expected[36] = {};
     make_layer_name(c, base, expected);
     EXPECT_EQ(std::memcmp(group->name, expected, sizeof expected), 0);
@@ -133,7 +133,7 @@ TEST_F(Grouping, AdjacentLayersGroupInPlaceAndKeepEveryPixel) {
     EXPECT_EQ(composite(), before);
 
     undo_record* r = newest();
-    EXPECT_EQ(r->kind, kUndoKindGroup);
+    EXPECT_EQ(r->kind, undo_kind_grouped);
     EXPECT_EQ(r->command, kLayerGroupCommand);
     EXPECT_EQ(r->layer, group);
     EXPECT_EQ(r->option_a, 1);
@@ -200,7 +200,7 @@ TEST_F(Grouping, UngroupPutsTheChildrenWhereTheGroupWas) {
     EXPECT_EQ(C->selected, 1);
     EXPECT_TRUE(list_is_empty(layer_children(G)));
     undo_record* r = newest();
-    EXPECT_EQ(r->kind, kUndoKindUngroup);
+    EXPECT_EQ(r->kind, undo_kind_ungrouped);
     EXPECT_EQ(r->command, kLayerGroupCommand);
     EXPECT_EQ(r->layer, G);
     EXPECT_EQ(r->other_layer, B);

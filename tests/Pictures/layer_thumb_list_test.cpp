@@ -382,7 +382,7 @@ class LayersListMaskFrames : public LayersListIcons {
         append(c_, masked_);
         ASSERT_TRUE(new_layer_mask(masked_, Rect{0, 0, 40, 40}, 255));
         mask_entry_.next = mask_entry_.prev = &mask_entry_;
-        mask_entry_.kind = 4;
+        mask_entry_.kind = channel_layer_mask;
         mask_entry_.mask = masked_->layer_mask;
         mask_entry_.layer = masked_;
     }
@@ -453,9 +453,10 @@ TEST_F(LayersListMaskFrames, ChannelTestNeedsTheLayersOwnMaskEntry) {
     EXPECT_FALSE(layer_mask_is_current_channel(c_, masked_));
     c_->current_channel = &mask_entry_;
     EXPECT_TRUE(layer_mask_is_current_channel(c_, masked_));
-    mask_entry_.kind = 2; // a canvas mask holding the same mask is not the layer's mask channel
+    // A canvas mask holding the same mask is not the layer's mask channel.
+    mask_entry_.kind = channel_canvas_mask;
     EXPECT_FALSE(layer_mask_is_current_channel(c_, masked_));
-    mask_entry_.kind = 4;
+    mask_entry_.kind = channel_layer_mask;
     picture* other = solid_layer(kBlue);
     append(c_, other);
     EXPECT_FALSE(layer_mask_is_current_channel(c_, other));

@@ -72,7 +72,7 @@ TEST_F(PickUp, MaskEditsPickUpTheMaskAsGrey) {
     block->refs = 1;
     mask->plane.block = block;
     mask->bounds = Rect{0, 0, 40, 40};
-    channel_entry channel{nullptr, nullptr, 2, mask};
+    channel_entry channel{nullptr, nullptr, channel_canvas_mask, mask};
     stroke_driver.channel = &channel;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 5, 5, 0x10000), 0x00C8C8C8u);
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 5, 5, 0x30000), through_tables(0x00C8C8C8u));

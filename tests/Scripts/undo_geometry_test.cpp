@@ -43,7 +43,7 @@ TEST_F(UndoGeometry, CanvasSnapshotHandsTheOldPlanesToTheStep) {
     IPictureDatabase* old_mask0 = slot_database(masks[0].plane);
     const auto before = read_plane(old_image, 260, 300);
 
-    ASSERT_TRUE(begin_undo_record(c, 21, 50, false));
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_canvas_size, 50, false));
     snapshot_canvas_for_undo(c);
     auto* rec = reinterpret_cast<undo_record*>(c->undo_list.next);
     ASSERT_EQ(list_count(&rec->geometry), 3u);

@@ -102,7 +102,7 @@ class UndoGroupSteps : public ::testing::Test {
             EXPECT_FALSE(C->selected || D->selected);
         }
         set_undo_depth(1);
-        ASSERT_TRUE(begin_undo_record(c, 18, 98, false));
+        ASSERT_TRUE(begin_undo_record(c, undo_kind_layer_opacity, 98, false));
         EXPECT_EQ(tree(), undone ? "A B G{C D} E" : "A B C D E");
         EXPECT_TRUE(list_is_empty(&c->redo_list));
     }
@@ -174,7 +174,7 @@ TEST_F(UndoGroupSteps, UndoneGroupingIsFreedWithItsStep) {
     EXPECT_EQ(c->current_layer, nullptr);
     EXPECT_EQ(selected(), "AE");
     // A new step drops the redo list that holds the group outside the tree.
-    ASSERT_TRUE(begin_undo_record(c, 18, 98, false));
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_layer_opacity, 98, false));
     EXPECT_TRUE(list_is_empty(&c->redo_list));
 }
 

@@ -13,6 +13,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -78,17 +79,17 @@ TEST_F(UndoKinds, LayerMadeAndTakenBack) {
     list_insert_after(layer_children(group), node(a));
     picture* made = loose_layer();
     list_insert_after(node(a), node(made));
-    ASSERT_TRUE(begin_undo_record(d.c, 3, 39, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_made, 39, false));
     newest(d.c)->other_layer = made;
     set_current_layer(d.c, made);
 
     perform_undo(false);
     undo_record* r = reinterpret_cast<undo_record*>(d.c->redo_list.next);
-    EXPECT_EQ(r->kind, 4);
+    EXPECT_EQ(r->kind, undo_kind_layer_deleted);
     EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a}));
     EXPECT_EQ(d.c->current_layer, group);
     perform_redo();
-    EXPECT_EQ(r->kind, 3);
+    EXPECT_EQ(r->kind, undo_kind_layer_made);
     EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a, made}));
     EXPECT_EQ(d.c->current_layer, made);
     perform_undo(false); // released with the document, holding the layer
@@ -100,8 +101,8 @@ TEST_F(UndoKinds, ReorderReplaceAndDrop) {
     picture* a = add_layer(d.c, 10, 10);
     picture* b = add_layer(d.c, 10, 10);
 
-    // Kind 5: b brought below a.
-    ASSERT_TRUE(begin_undo_record(d.c, 5, 94, false));
+    // Reordered: b brought below a.
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_reordered, 94, false));
     newest(d.c)->layer = b;
     newest(d.c)->other_layer = pred(b);
     list_remove(node(b));
@@ -114,9 +115,9 @@ TEST_F(UndoKinds, ReorderReplaceAndDrop) {
     list_remove(node(b));
     list_insert_after(node(a), node(b));
 
-    // Kind 8: a replaced by a distorted copy.
+    // Replaced: a replaced by a distorted copy.
     picture* copy = loose_layer();
-    ASSERT_TRUE(begin_undo_record(d.c, 8, 43, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_replaced, 43, false));
     list_insert_after(node(x), node(copy));
     list_remove(node(a));
     newest(d.c)->layer = a;
@@ -129,11 +130,11 @@ TEST_F(UndoKinds, ReorderReplaceAndDrop) {
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, copy, b}));
     EXPECT_EQ(d.c->current_layer, copy);
 
-    // Kind 10: copy and b dropped into the document, whose pixels change.
+    // Dropped: copy and b dropped into the document, whose pixels change.
     IPictureDatabase* image = slot_database(d.c->image_plane);
     const auto before = read_plane(image, 100, 100);
     const Rect all{0, 0, 100, 100};
-    ASSERT_TRUE(begin_undo_record(d.c, 10, 89, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layers_dropped, 89, false));
     undo_record* r = newest(d.c);
     save_undo_rect(d.c, &all, false);
     r->other_layer = copy;
@@ -145,12 +146,12 @@ TEST_F(UndoKinds, ReorderReplaceAndDrop) {
     fill_rect(image, all, 0x00FFFFFF);
     const auto dropped = read_plane(image, 100, 100);
     perform_undo(false);
-    EXPECT_EQ(r->kind, 9);
+    EXPECT_EQ(r->kind, undo_kind_layers_dropped_again);
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, copy, b}));
     EXPECT_EQ(read_plane(image, 100, 100), before);
     EXPECT_EQ(d.c->current_layer, copy);
     perform_redo();
-    EXPECT_EQ(r->kind, 10);
+    EXPECT_EQ(r->kind, undo_kind_layers_dropped);
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x}));
     EXPECT_EQ(order(&r->floaters), (std::vector<picture*>{copy, b}));
     EXPECT_EQ(read_plane(image, 100, 100), dropped);
@@ -164,7 +165,7 @@ TEST_F(UndoKinds, GroupAndUngroup) {
     picture* a = add_layer(d.c, 10, 10);
     picture* b = add_layer(d.c, 10, 10);
     picture* group = new_layer_group();
-    ASSERT_TRUE(begin_undo_record(d.c, 13, 93, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_grouped, 93, false));
     undo_record* r = newest(d.c);
     r->layer = group;
     for (picture* l : {a, b}) {
@@ -175,11 +176,11 @@ TEST_F(UndoKinds, GroupAndUngroup) {
     list_insert_after(node(x), node(group));
 
     perform_undo(false);
-    EXPECT_EQ(r->kind, 12);
+    EXPECT_EQ(r->kind, undo_kind_ungrouped);
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, a, b}));
     EXPECT_TRUE(a->selected && b->selected);
     perform_redo();
-    EXPECT_EQ(r->kind, 13);
+    EXPECT_EQ(r->kind, undo_kind_grouped);
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{x, group}));
     EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a, b}));
     EXPECT_FALSE(a->selected || b->selected);
@@ -196,22 +197,22 @@ TEST_F(UndoKinds, FieldKindsExchangeTheirValue) {
         void (*set_new)(canvas*, picture*);
         bool (*is_old)(canvas*, picture*);
     } rows[] = {
-        {17, "masking", [](undo_record* r) { r->value_a = 1, r->value_b = 0; },
+        {undo_kind_layer_masking, "masking", [](undo_record* r) { r->value_a = 1, r->value_b = 0; },
          [](canvas*, picture* l) { l->preserve_transparency = 0, l->pick_up_color = 1; },
          [](canvas*, picture* l) { return l->preserve_transparency == 1 && l->pick_up_color == 0; }},
-        {18, "opacity", [](undo_record* r) { r->value_a = int16_t(0xFFFF); },
+        {undo_kind_layer_opacity, "opacity", [](undo_record* r) { r->value_a = int16_t(0xFFFF); },
          [](canvas*, picture* l) { l->opacity = 0x8000; },
          [](canvas*, picture* l) { return l->opacity == 0xFFFF; }},
-        {19, "feather", [](undo_record* r) { r->saved_long = 3 << 16; },
+        {undo_kind_layer_feather, "feather", [](undo_record* r) { r->saved_long = 3 << 16; },
          [](canvas*, picture* l) { l->feather = 9 << 16; },
          [](canvas*, picture* l) { return l->feather == 3 << 16; }},
-        {20, "composite", [](undo_record* r) { r->value_a = 4, r->value_b = 2; },
+        {undo_kind_layer_composite, "composite", [](undo_record* r) { r->value_a = 4, r->value_b = 2; },
          [](canvas*, picture* l) { l->composite_method = 7, l->depth_composite_method = 1; },
          [](canvas*, picture* l) { return l->composite_method == 4 && l->depth_composite_method == 2; }},
-        {23, "resolution", [](undo_record* r) { r->saved_resolution = 300.0; },
+        {undo_kind_resolution, "resolution", [](undo_record* r) { r->saved_resolution = 300.0; },
          [](canvas* c, picture*) { c->canvas_resolution = 72.0f; },
          [](canvas* c, picture*) { return c->canvas_resolution == 300.0f; }},
-        {28, "grout colour", [](undo_record* r) { r->saved_long = 0x00102030; },
+        {undo_kind_grout_colour, "grout colour", [](undo_record* r) { r->saved_long = 0x00102030; },
          [](canvas* c, picture*) { c->paper_color = 0x00FFFFFF; },
          [](canvas* c, picture*) { return c->paper_color == 0x00102030u; }},
     };
@@ -253,7 +254,7 @@ TEST_F(UndoKinds, NameAndOptionsAndMove) {
         std::memcpy(to + 1, text, to[0]);
     };
     set_name(group->name, "old");
-    ASSERT_TRUE(begin_undo_record(d.c, 16, 91, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_name_options, 91, false));
     undo_record* r = newest(d.c);
     r->other_layer = group;
     r->saved_name = reinterpret_cast<unsigned char*>(alloc_ptr_clear(33));
@@ -287,11 +288,11 @@ TEST_F(UndoKinds, CommandStepsAndTheirTail) {
     set_current_layer(d.c, duplicate);
 
     perform_undo(false);
-    EXPECT_EQ(r->kind, 31);
+    EXPECT_EQ(r->kind, undo_kind_command_steps_undone);
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{a}));
     EXPECT_EQ(d.c->current_layer, a);
     perform_redo();
-    EXPECT_EQ(r->kind, 30);
+    EXPECT_EQ(r->kind, undo_kind_command_steps);
     EXPECT_EQ(order(&d.c->children), (std::vector<picture*>{a, duplicate}));
     EXPECT_EQ(d.c->current_layer, duplicate);
 }
@@ -305,12 +306,12 @@ TEST_F(UndoKinds, MasksAddedAndRemoved) {
         mask_channel* first = new_mask_channel(d.c, d.c, nullptr);
         mask_channel* added = new_mask_channel(d.c, d.c, nullptr);
         ASSERT_TRUE(first && added);
-        ASSERT_TRUE(begin_undo_record(d.c, 33, 269, false));
+        ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mask_added, 269, false));
         newest(d.c)->mask_link = added;
         picture* layer = add_layer(d.c, 20, 20);
         ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 20, 20}, 0));
         mask_channel* layer_mask = layer->layer_mask;
-        ASSERT_TRUE(begin_undo_record(d.c, 36, 329, false));
+        ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_mask_added, 329, false));
         newest(d.c)->layer = layer;
 
         perform_undo(false);
@@ -346,6 +347,53 @@ TEST_F(UndoKinds, LayerMaskApplied) {
     perform_redo();
     EXPECT_EQ(read_plane(image, 240, 240), applied);
     EXPECT_EQ(layer->layer_mask, nullptr);
+}
+
+// Without memory for either row buffer, undo and redo of an applied layer mask change nothing, say so once,
+// and leave the step where it was; with memory back they work.
+TEST_F(UndoKinds, LayerMaskAppliedWithoutRowBuffersChangesNothingAndSaysSo) {
+    for (int32_t failing : {1, 2}) {
+        SCOPED_TRACE(failing);
+        document d(make_document(100, 100));
+        picture* layer = add_layer(d.c, 240, 240);
+        ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 240, 240}, 0x80));
+        mask_channel* mask = layer->layer_mask;
+        IPictureDatabase* image = slot_database(layer->image_plane);
+        const auto before = read_plane(image, 240, 240);
+        ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331));
+        layer->layer_mask = nullptr;
+        fill_rect(image, Rect{0, 0, 240, 240}, 0x80FFFFFF);
+        const auto applied = read_plane(image, 240, 240);
+        undo_record* step = newest(d.c);
+
+        int boxes = win32_message_boxes(nullptr);
+        set_memory_fail_countdown(failing);
+        EXPECT_FALSE(perform_undo(false));
+        set_memory_fail_countdown(0);
+        EXPECT_EQ(win32_message_boxes(nullptr), boxes + 1);
+        EXPECT_EQ(read_plane(image, 240, 240), applied);
+        EXPECT_EQ(layer->layer_mask, nullptr);
+        EXPECT_EQ(newest(d.c), step);
+        EXPECT_TRUE(list_is_empty(&d.c->redo_list));
+
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(read_plane(image, 240, 240), before);
+        EXPECT_EQ(layer->layer_mask, mask);
+
+        boxes = win32_message_boxes(nullptr);
+        set_memory_fail_countdown(failing);
+        EXPECT_FALSE(perform_redo());
+        set_memory_fail_countdown(0);
+        EXPECT_EQ(win32_message_boxes(nullptr), boxes + 1);
+        EXPECT_EQ(read_plane(image, 240, 240), before);
+        EXPECT_EQ(layer->layer_mask, mask);
+        EXPECT_EQ(reinterpret_cast<undo_record*>(d.c->redo_list.next), step);
+
+        ASSERT_TRUE(perform_redo());
+        EXPECT_EQ(read_plane(image, 240, 240), applied);
+        EXPECT_EQ(layer->layer_mask, nullptr);
+        EXPECT_EQ(newest(d.c), step);
+    }
 }
 
 // A layer-copy step cancelled before the mask was taken away leaves the layer its mask.
@@ -387,7 +435,7 @@ TEST_F(UndoKinds, SelectionFrisketsComeBack) {
 
     begin_canvas_undo_with_selection(c, 25);
     undo_record* r = newest(c);
-    ASSERT_EQ(r->kind, 2);
+    ASSERT_EQ(r->kind, undo_kind_selection);
     EXPECT_EQ(list_count(&r->friskets), 1u);
     // The command makes a new selection.
     free_frisket_list(&c->friskets);
@@ -419,7 +467,7 @@ TEST_F(UndoKinds, PixelStepWithSelection) {
     const auto before = read_plane(image, 300, 300);
     begin_undo_with_selection(c, nullptr, 112);
     undo_record* r = newest(c);
-    ASSERT_EQ(r->kind, 1);
+    ASSERT_EQ(r->kind, undo_kind_pixels);
     EXPECT_EQ(r->selection_saved, 1);
     EXPECT_EQ(list_count(&r->friskets), 1u);
     free_frisket_list(&c->friskets);
@@ -439,7 +487,7 @@ TEST_F(UndoKinds, CanvasGeometryExchangesPlanes) {
     canvas* c = d.c;
     IPictureDatabase* before_db = slot_database(c->image_plane);
     const auto before = read_plane(before_db, 100, 100);
-    ASSERT_TRUE(begin_undo_record(c, 21, 135, false));
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_canvas_size, 135, false));
     snapshot_canvas_for_undo(c);
     IPictureDatabase* after_db = slot_database(c->image_plane);
     ASSERT_NE(after_db, before_db);
@@ -462,7 +510,7 @@ TEST_F(UndoKinds, ImageResizeBothWays) {
     c->op_rect = Rect{10, 10, 20, 20};
     c->view_centre[0] = 50 << 16;
     c->canvas_resolution = 72.0f;
-    ASSERT_TRUE(begin_undo_record(c, 22, 79, false));
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_image_resized, 79, false));
     undo_record* r = newest(c);
     r->saved_resolution = 72.0;
     snapshot_canvas_for_undo(c);
@@ -506,7 +554,7 @@ TEST_F(UndoKinds, CanvasFlipReplaysItsNotesOnce) {
     picture* a = add_layer(c, 10, 10);
     picture* b = add_layer(c, 10, 10);
     picture* x = add_layer(c, 10, 10);
-    ASSERT_TRUE(begin_undo_record(c, 42, 46, false));
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_canvas_flipped, 46, false));
     undo_record* r = newest(c);
     snapshot_canvas_for_undo(c);
     // Two changes that depend on their order: x to the bottom, then b below it.
@@ -522,7 +570,7 @@ TEST_F(UndoKinds, CanvasFlipReplaysItsNotesOnce) {
 
     perform_undo(false);
     EXPECT_EQ(order(&c->children), (std::vector<picture*>{a, b, x}));
-    EXPECT_EQ(r->kind, 42);
+    EXPECT_EQ(r->kind, undo_kind_canvas_flipped);
     EXPECT_NE(reinterpret_cast<undo_step*>(r->steps.next), first_note);
     perform_redo();
     EXPECT_EQ(order(&c->children), flipped);
@@ -538,7 +586,7 @@ TEST_F(UndoKinds, DroppedLayerWithItsPixels) {
     picture* floating = add_layer(c, 10, 10);
     IPictureDatabase* image = slot_database(c->image_plane);
     const auto before = read_plane(image, 300, 300);
-    ASSERT_TRUE(begin_undo_record(c, 7, 34, false));
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_pixels_layer_deleted, 34, false));
     undo_record* r = newest(c);
     const Rect area{0, 0, 250, 250};
     save_undo_rect(c, &area, false);
@@ -549,12 +597,12 @@ TEST_F(UndoKinds, DroppedLayerWithItsPixels) {
     const auto after = read_plane(image, 300, 300);
 
     perform_undo(false);
-    EXPECT_EQ(r->kind, 6);
+    EXPECT_EQ(r->kind, undo_kind_pixels_layer_made);
     EXPECT_EQ(order(&c->children), (std::vector<picture*>{under, floating}));
     EXPECT_EQ(read_plane(image, 300, 300), before);
     EXPECT_EQ(c->current_layer, floating);
     perform_redo();
-    EXPECT_EQ(r->kind, 7);
+    EXPECT_EQ(r->kind, undo_kind_pixels_layer_deleted);
     EXPECT_EQ(order(&c->children), (std::vector<picture*>{under}));
     EXPECT_EQ(read_plane(image, 300, 300), after);
 }
@@ -576,7 +624,7 @@ TEST_F(UndoKinds, ShapeAttributesBothWays) {
     shape->fill_color = 0x00112233;
     compute_shape_bounds(shape);
     const Rect thin = shape->bounds;
-    ASSERT_TRUE(begin_undo_record(d.c, 32, 213, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_shape_attributes, 213, false));
     undo_save_shape_attributes(shape);
     shape->stroke_width = 10 << 16;
     shape->fill_color = 0x00FFEEDD;

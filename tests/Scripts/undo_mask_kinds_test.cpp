@@ -75,7 +75,7 @@ TEST_F(UndoMaskKinds, MaskAttributesBothWays) {
     set_name(m->name, "old");
     const auto before = mask_values(m, 60, 60);
 
-    ASSERT_TRUE(begin_undo_record(d.c, 35, 290, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mask_attributes, 290, false));
     undo_record* r = newest(d.c);
     r->attribute_mask = m;
     r->mask_inverted = m->view_masked;
@@ -97,7 +97,7 @@ TEST_F(UndoMaskKinds, MaskAttributesBothWays) {
         EXPECT_EQ(static_cast<uint32_t>(m->value32), 0xFFFF0000u);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(m->name) + 1, m->name[0]), "old");
         EXPECT_EQ(mask_values(m, 60, 60), before);
-        EXPECT_EQ(r->kind, 35);
+        EXPECT_EQ(r->kind, undo_kind_mask_attributes);
         perform_redo();
         EXPECT_EQ(m->view_masked, 1);
         EXPECT_EQ(m->value16, 0x2000);
@@ -116,7 +116,7 @@ TEST_F(UndoMaskKinds, LayerMaskAttributesKeepTheValues) {
     ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 60, 60}, 200));
     mask_channel* m = layer->layer_mask;
     const auto values = mask_values(m, 60, 60);
-    ASSERT_TRUE(begin_undo_record(d.c, 35, 290, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mask_attributes, 290, false));
     undo_record* r = newest(d.c);
     r->attribute_layer_mask = m;
     r->layer_mask_opacity = static_cast<uint16_t>(m->value16);
@@ -181,11 +181,12 @@ TEST_F(UndoMaskKinds, MaskFromTransparencyBothWays) {
     put_pixel(layer, 1, 0, 0x80AABBCCu);
     put_pixel(layer, 2, 0, 0xFFAABBCCu);
     d.c->current_layer = layer;
-    ASSERT_TRUE(begin_undo_record(d.c, 20, 2, false)); // an older step that redo must drop
+    // An older step that redo must drop.
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_composite, 2, false));
 
     ASSERT_TRUE(make_layer_mask_from_transparency(0, nullptr));
     undo_record* r = newest(d.c);
-    EXPECT_EQ(r->kind, 39);
+    EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
     EXPECT_EQ(r->command, 332);
     ASSERT_NE(layer->layer_mask, nullptr);
     EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{255, 127, 0}));
@@ -194,7 +195,7 @@ TEST_F(UndoMaskKinds, MaskFromTransparencyBothWays) {
     EXPECT_EQ(pixel(layer, 2, 0), 0xFFAABBCCu);
 
     perform_undo(false);
-    EXPECT_EQ(r->kind, 38);
+    EXPECT_EQ(r->kind, undo_kind_mask_from_transparency_undone);
     EXPECT_EQ(layer->layer_mask, nullptr);
     EXPECT_EQ(pixel(layer, 0, 0), 0x01AABBCCu);
     EXPECT_EQ(pixel(layer, 1, 0), 0x81AABBCCu);
@@ -202,12 +203,12 @@ TEST_F(UndoMaskKinds, MaskFromTransparencyBothWays) {
     perform_undo(false); // the older step goes to the redo list too
     perform_redo();
     perform_redo();
-    EXPECT_EQ(r->kind, 39);
+    EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
     ASSERT_NE(layer->layer_mask, nullptr);
     EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{254, 126, 0}));
     EXPECT_EQ(pixel(layer, 1, 0), 0x00AABBCCu);
     EXPECT_EQ(list_count(&d.c->undo_list), 3u);
-    EXPECT_EQ(newest(d.c)->kind, 39);
+    EXPECT_EQ(newest(d.c)->kind, undo_kind_mask_from_transparency);
     EXPECT_NE(newest(d.c), r);
     EXPECT_TRUE(list_is_empty(&d.c->redo_list));
 }
@@ -267,7 +268,7 @@ TEST_F(UndoMaskKinds, FeatherAndOpacityShownInTheirFields) {
     feather_layer(layer, 7 << 16, true);
     undo_record* r = newest(d.c);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->kind, 19);
+    EXPECT_EQ(r->kind, undo_kind_layer_feather);
     EXPECT_EQ(outline->feather_radius, 7 << 16);
     perform_undo(false);
     EXPECT_EQ(layer->feather, 2 << 16);
@@ -278,7 +279,7 @@ TEST_F(UndoMaskKinds, FeatherAndOpacityShownInTheirFields) {
     EXPECT_EQ(outline->feather_radius, 7 << 16);
     EXPECT_EQ(layer_feather_value, 7 << 16);
 
-    ASSERT_TRUE(begin_undo_record(d.c, 18, 98, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_opacity, 98, false));
     newest(d.c)->other_layer = layer;
     newest(d.c)->value_a = static_cast<int16_t>(0xFFFF);
     layer->opacity = 0x4000;

@@ -67,7 +67,7 @@ TEST_F(UndoMosaicKinds, LaidTilesLeaveOnUndoAndComeBackInOrderOnRedo) {
     mosaic_tile* a = lay(d.c, 10, 20, 10, 0x222222);
     mosaic_tile* b = lay(d.c, 40, 30, 10, 0x333333);
     mosaic_tile* c = lay(d.c, 60, 5, 10, 0x444444);
-    ASSERT_TRUE(begin_undo_record(d.c, 24, kLayTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_laid, kLayTiles, false));
     for (mosaic_tile* t : {a, b, c})
         ASSERT_NE(save_mosaic_tile_for_undo(newest(d.c), t, nullptr, true), nullptr);
     const std::vector<mosaic_tile*> laid{old, a, b, c};
@@ -77,12 +77,12 @@ TEST_F(UndoMosaicKinds, LaidTilesLeaveOnUndoAndComeBackInOrderOnRedo) {
     EXPECT_EQ(tiles_of(mosaic_tile_list(d.c)), std::vector<mosaic_tile*>{old});
     undo_record* r = reinterpret_cast<undo_record*>(d.c->redo_list.next);
     ASSERT_NE(as_node(r), &d.c->redo_list);
-    EXPECT_EQ(r->kind, 25);
+    EXPECT_EQ(r->kind, undo_kind_mosaic_tiles_erased);
     expect_rect(take_pending_canvas_redraw(d.c), widened(5, 10, 40, 70));
 
     perform_redo();
     EXPECT_EQ(tiles_of(mosaic_tile_list(d.c)), laid);
-    EXPECT_EQ(newest(d.c)->kind, 24);
+    EXPECT_EQ(newest(d.c)->kind, undo_kind_mosaic_tiles_laid);
     expect_rect(take_pending_canvas_redraw(d.c), widened(5, 10, 40, 70));
 
     // And once more both ways.
@@ -99,7 +99,7 @@ TEST_F(UndoMosaicKinds, ErasedTilesGoBackToTheirOldPlaces) {
     std::vector<mosaic_tile*> all;
     for (int i = 0; i < 6; ++i)
         all.push_back(lay(d.c, 10 * i, 2 * i, 8, static_cast<uint32_t>(i)));
-    ASSERT_TRUE(begin_undo_record(d.c, 25, kEraseTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_erased, kEraseTiles, false));
     for (int i : {3, 2, 0, 5})
         ASSERT_NO_FATAL_FAILURE(erase(newest(d.c), all[static_cast<size_t>(i)]));
     const std::vector<mosaic_tile*> left{all[1], all[4]};
@@ -112,7 +112,7 @@ TEST_F(UndoMosaicKinds, ErasedTilesGoBackToTheirOldPlaces) {
     expect_rect(take_pending_canvas_redraw(d.c), widened(0, 0, 18, 58));
     perform_redo();
     EXPECT_EQ(tiles_of(mosaic_tile_list(d.c)), left);
-    EXPECT_EQ(newest(d.c)->kind, 25);
+    EXPECT_EQ(newest(d.c)->kind, undo_kind_mosaic_tiles_erased);
     perform_undo(false);
     EXPECT_EQ(tiles_of(mosaic_tile_list(d.c)), all);
 }
@@ -123,7 +123,7 @@ TEST_F(UndoMosaicKinds, EveryTileTakenFromTheFrontComesBack) {
     std::vector<mosaic_tile*> all;
     for (int i = 0; i < 5; ++i)
         all.push_back(lay(d.c, 5 * i, 5 * i, 4, 0));
-    ASSERT_TRUE(begin_undo_record(d.c, 25, kEraseTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_erased, kEraseTiles, false));
     list_node* list = mosaic_tile_list(d.c);
     while (!list_is_empty(list))
         ASSERT_NO_FATAL_FAILURE(erase(newest(d.c), reinterpret_cast<mosaic_tile*>(list->next)));
@@ -141,7 +141,7 @@ TEST_F(UndoMosaicKinds, ATileWhosePlaceIsGoneGoesBackAtTheEnd) {
     mosaic_tile* edge = lay(d.c, 90, 0, 5, 0);
     mosaic_tile* b = lay(d.c, 10, 10, 5, 0);
     mosaic_tile* c = lay(d.c, 20, 20, 5, 0);
-    ASSERT_TRUE(begin_undo_record(d.c, 25, kEraseTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_erased, kEraseTiles, false));
     ASSERT_NO_FATAL_FAILURE(erase(newest(d.c), b));
     list_remove(as_node(edge));
     free_mosaic_tile(edge);
@@ -154,7 +154,7 @@ TEST_F(UndoMosaicKinds, ColouredTilesExchangeTheirColoursBothWays) {
     mosaic_tile* a = lay(d.c, 10, 10, 10, 0x0000aa);
     mosaic_tile* b = lay(d.c, 50, 60, 10, 0x0000bb);
     mosaic_tile* other = lay(d.c, 150, 80, 10, 0x0000cc);
-    ASSERT_TRUE(begin_undo_record(d.c, 26, kColorTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_coloured, kColorTiles, false));
     // One token may colour a tile twice: a, then b, then a again.
     struct change {
         mosaic_tile* t;
@@ -175,7 +175,7 @@ TEST_F(UndoMosaicKinds, ColouredTilesExchangeTheirColoursBothWays) {
     perform_redo();
     EXPECT_EQ(a->colour, 0x00aa02u);
     EXPECT_EQ(b->colour, 0x00bb01u);
-    EXPECT_EQ(newest(d.c)->kind, 26);
+    EXPECT_EQ(newest(d.c)->kind, undo_kind_mosaic_tiles_coloured);
     expect_rect(take_pending_canvas_redraw(d.c), widened(10, 10, 70, 60));
 
     perform_undo(false);
@@ -188,7 +188,7 @@ TEST_F(UndoMosaicKinds, ColouredTilesExchangeTheirColoursBothWays) {
 TEST_F(UndoMosaicKinds, TheGroutColourIsExchangedAndTheWholeMosaicRedrawn) {
     document d(make_document(100, 200));
     d.c->paper_color = 0xff102030;
-    ASSERT_TRUE(begin_undo_record(d.c, 28, kGroutColorChange, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_grout_colour, kGroutColorChange, false));
     newest(d.c)->saved_long = static_cast<int32_t>(d.c->paper_color);
     d.c->paper_color = 0xff405060;
     take_pending_canvas_redraw(d.c);
@@ -208,7 +208,7 @@ TEST_F(UndoMosaicKinds, ReleasingAStepFreesTheTilesItHolds) {
     mosaic_tile* gone = lay(d.c, 20, 20, 5, 0);
     const int64_t laid = free_bytes(mosaic_records);
 
-    ASSERT_TRUE(begin_undo_record(d.c, 24, kLayTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_laid, kLayTiles, false));
     ASSERT_NE(save_mosaic_tile_for_undo(newest(d.c), kept, nullptr, true), nullptr);
     undo_record* r = newest(d.c);
     unlink_undo_record(r);
@@ -216,7 +216,7 @@ TEST_F(UndoMosaicKinds, ReleasingAStepFreesTheTilesItHolds) {
     EXPECT_EQ(free_bytes(mosaic_records), laid);
     EXPECT_EQ(kept->colour, 0x123456u);
 
-    ASSERT_TRUE(begin_undo_record(d.c, 25, kEraseTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_erased, kEraseTiles, false));
     ASSERT_NO_FATAL_FAILURE(erase(newest(d.c), gone));
     r = newest(d.c);
     unlink_undo_record(r);
@@ -243,7 +243,7 @@ TEST_F(UndoMosaicKinds, UndoAndRedoRepaintTheTilesInTheImage) {
         return v & 0x00ffffffu;
     };
     mosaic_tile* t = lay(d.c, 30, 30, 10, 0x00aabbcc);
-    ASSERT_TRUE(begin_undo_record(d.c, 24, kLayTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_laid, kLayTiles, false));
     ASSERT_NE(save_mosaic_tile_for_undo(newest(d.c), t, nullptr, true), nullptr);
     rerender_mosaic_rect(d.c, &t->visible->bounds, false);
     ASSERT_EQ(rgb(35, 35), 0x00aabbccu);
@@ -253,7 +253,7 @@ TEST_F(UndoMosaicKinds, UndoAndRedoRepaintTheTilesInTheImage) {
     perform_redo();
     EXPECT_EQ(rgb(35, 35), 0x00aabbccu);
 
-    ASSERT_TRUE(begin_undo_record(d.c, 26, kColorTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_coloured, kColorTiles, false));
     ASSERT_NE(save_mosaic_colour_for_undo(newest(d.c), t, t->colour), nullptr);
     t->colour = 0x00445566;
     rerender_mosaic_rect(d.c, &t->visible->bounds, false);
@@ -265,10 +265,10 @@ TEST_F(UndoMosaicKinds, UndoAndRedoRepaintTheTilesInTheImage) {
 
 TEST_F(UndoMosaicKinds, AStepWithoutEntriesOnlyTurnsIntoItsPair) {
     document d(make_document(100, 200));
-    ASSERT_TRUE(begin_undo_record(d.c, 24, kLayTiles, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_mosaic_tiles_laid, kLayTiles, false));
     take_pending_canvas_redraw(d.c);
     perform_undo(false);
-    EXPECT_EQ(reinterpret_cast<undo_record*>(d.c->redo_list.next)->kind, 25);
+    EXPECT_EQ(reinterpret_cast<undo_record*>(d.c->redo_list.next)->kind, undo_kind_mosaic_tiles_erased);
     EXPECT_TRUE(list_is_empty(mosaic_tile_list(d.c)));
     const Rect none = take_pending_canvas_redraw(d.c);
     EXPECT_GE(none.top, none.bottom);

@@ -63,7 +63,7 @@ class UndoPluginSteps : public ::testing::Test {
             }
         }
     }
-    // A kind-30 step holding one plug-in layer note.
+    // A command-steps step holding one plug-in layer note.
     void note(Handle data, Handle state, uint8_t rerender, Rect rect = Rect{1, 2, 3, 4}) {
         ASSERT_EQ(begin_command_undo(kCommand), doc->c);
         plugin_layer_request request{layer, data, state, rect, rerender};
@@ -243,7 +243,7 @@ TEST_F(UndoPluginSteps, GeometryStepsExchangeTheRenderingPlane) {
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << "flags " << r.flags << " saved " << r.saved);
         layer->plugin_flags = r.flags;
-        ASSERT_TRUE(begin_undo_record(doc->c, 41, 339, false));
+        ASSERT_TRUE(begin_undo_record(doc->c, undo_kind_canvas_rotated, 339, false));
         undo_record* rec = newest_undo_record();
         auto* g = reinterpret_cast<geometry_snapshot*>(alloc_ptr_clear(sizeof(geometry_snapshot)));
         ASSERT_NE(g, nullptr);
@@ -303,13 +303,13 @@ TEST_F(UndoPluginSteps, UndoTilesNeedADocumentWithAStep) {
 // to make room or dropped with a new step; others stay remembered.
 TEST_F(UndoPluginSteps, FreedStepsAreNoLongerRememberedForThePlugin) {
     set_undo_depth(1);
-    ASSERT_TRUE(begin_undo_record(doc->c, 28, 1, false));
+    ASSERT_TRUE(begin_undo_record(doc->c, undo_kind_grout_colour, 1, false));
     plugin_undo_step = newest_undo_record();
     perform_undo(false);
     plugin_redo_step = plugin_undo_step;
     plugin_undo_step = nullptr;
     // Opening a step drops the redo list, and with depth 1 takes that very record.
-    ASSERT_TRUE(begin_undo_record(doc->c, 28, 2, false));
+    ASSERT_TRUE(begin_undo_record(doc->c, undo_kind_grout_colour, 2, false));
     EXPECT_EQ(plugin_redo_step, nullptr);
     undo_record* kept = newest_undo_record();
     plugin_undo_step = kept;

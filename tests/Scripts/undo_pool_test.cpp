@@ -29,8 +29,8 @@ class UndoPool : public ::testing::Test {
 
     // Opens a step that saves no pixels on the document and gives it the stamp.
     undo_record* open_step(canvas* c, uint32_t stamp) {
-        g_app.current_canvas = c;
-        if (!begin_undo_record(c, 2, 7, false)) return nullptr;
+        current_canvas = c;
+        if (!begin_undo_record(c, undo_kind_selection, 7, false)) return nullptr;
         auto* r = reinterpret_cast<undo_record*>(c->undo_list.next);
         r->stamp = base_ + stamp;
         return r;
@@ -53,7 +53,7 @@ TEST_F(UndoPool, FiveDistinctZeroFilledRecordsThenNone) {
         undo_record* r = alloc_undo_record();
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->in_pool, 1);
-        EXPECT_EQ(r->kind, 0);
+        EXPECT_EQ(r->kind, undo_kind_none);
         EXPECT_EQ(r->canvas, nullptr);
         EXPECT_GE(r, undo_pool);
         EXPECT_LT(r, undo_pool + 5);
@@ -202,7 +202,11 @@ TEST_F(UndoPool, ReleaseDisposesOwnedLayersOnly) {
     struct row {
         int16_t kind;
         bool owns;
-    } rows[] = {{4, true}, {7, true}, {8, true}, {2, false}, {30, false}};
+    } rows[] = {{undo_kind_layer_deleted, true},
+                {undo_kind_pixels_layer_deleted, true},
+                {undo_kind_layer_replaced, true},
+                {undo_kind_selection, false},
+                {undo_kind_command_steps, false}};
     for (const auto& r : rows) {
         undo_record* rec = alloc_undo_record();
         ASSERT_NE(rec, nullptr);

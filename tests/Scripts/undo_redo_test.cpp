@@ -267,7 +267,8 @@ TEST_F(UndoRedo, NewStepAfterUndoClearsRedo) {
     perform_undo(false);
     ASSERT_EQ(redo_count(c), 1u);
     const auto before = read_plane(image, kSide, kSide);
-    begin_undo_record(c, 2, 7, false); // a step that saves nothing still drops the redo list
+    // A step that saves nothing still drops the redo list.
+    begin_undo_record(c, undo_kind_selection, 7, false);
     EXPECT_EQ(redo_count(c), 0u);
     perform_redo();
     EXPECT_EQ(read_plane(image, kSide, kSide), before);

@@ -81,7 +81,7 @@ TEST_F(UndoSteps, RectangleSavesTheTilesItTouches) {
             begin_undo_rect(d.c, &r.rect, 12);
             tm.swap_open = true;
             undo_record* rec = newest(d.c);
-            ASSERT_EQ(rec->kind, 1);
+            ASSERT_EQ(rec->kind, undo_kind_pixels);
             EXPECT_EQ(rec->command, 12);
             EXPECT_EQ(rec->tiles_shared, shared ? 1 : 0);
             IPictureDatabase* copy = slot_database(rec->image_copy);
@@ -162,20 +162,20 @@ TEST_F(UndoSteps, OpeningDropsRedoAndCommitsThePreviousStep) {
     undo_record* second = newest(d.c);
     EXPECT_TRUE(list_is_empty(&d.c->redo_list));
     EXPECT_EQ(second->tiles_shared, 1);
-    ASSERT_TRUE(begin_undo_record(d.c, 2, 5, false));
+    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_selection, 5, false));
     EXPECT_EQ(second->tiles_shared, 0);
-    EXPECT_EQ(newest(d.c)->kind, 2);
+    EXPECT_EQ(newest(d.c)->kind, undo_kind_selection);
     EXPECT_EQ(newest(d.c)->image_copy.block, nullptr);
     EXPECT_EQ(list_count(&d.c->undo_list), 2u);
-    EXPECT_TRUE(newest_undo_step_is(2, 5));
-    EXPECT_FALSE(newest_undo_step_is(2, 6));
+    EXPECT_TRUE(newest_undo_step_is(undo_kind_selection, 5));
+    EXPECT_FALSE(newest_undo_step_is(undo_kind_selection, 6));
 }
 
 TEST_F(UndoSteps, SuspendedDocumentOpensNothing) {
     document d(make_document(100, 100));
     picture* layer = add_layer(d.c, 100, 100);
     d.c->undo_suspended = 1;
-    EXPECT_FALSE(begin_undo_record(d.c, 2, 1, false));
+    EXPECT_FALSE(begin_undo_record(d.c, undo_kind_selection, 1, false));
     EXPECT_FALSE(begin_undo_snapshot(d.c, false, 1, nullptr));
     EXPECT_FALSE(begin_layer_undo_snapshot(d.c, layer, false, 1, nullptr));
     const Rect all{0, 0, 100, 100};
@@ -208,7 +208,7 @@ TEST_F(UndoSteps, MaskOnlySnapshotCopiesTheStoredMask) {
     ASSERT_TRUE(make_plane_slot(mask.plane, d.c, 300, 250, 0, tdt_pixels, 0, 0));
     fill_rect(slot_database(mask.plane), Rect{0, 0, 300, 250}, 0x80808080u);
     channel_entry entry{};
-    entry.kind = 2;
+    entry.kind = channel_canvas_mask;
     entry.mask = &mask;
     d.c->current_channel = &entry;
     const Rect rect{0, 970, 10, 1000};
@@ -236,7 +236,7 @@ TEST_F(UndoSteps, CommandStepRemembersTheCurrentLayer) {
     d.c->current_layer = layer;
     EXPECT_EQ(begin_command_undo(33), d.c);
     undo_record* rec = newest(d.c);
-    EXPECT_EQ(rec->kind, 30);
+    EXPECT_EQ(rec->kind, undo_kind_command_steps);
     EXPECT_EQ(rec->command, 33);
     EXPECT_EQ(rec->other_layer, layer);
     EXPECT_EQ(rec->image_copy.block, nullptr);
@@ -251,7 +251,7 @@ TEST_F(UndoSteps, LayerCopyStepCopiesTheWholeLayer) {
     const auto before = read_plane(live, 480, 480);
     ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 41));
     undo_record* rec = newest(d.c);
-    EXPECT_EQ(rec->kind, 40);
+    EXPECT_EQ(rec->kind, undo_kind_layer_mask_applied);
     EXPECT_EQ(rec->layer, layer);
     IPictureDatabase* copy = slot_database(rec->layer_copy);
     ASSERT_NE(copy, nullptr);
@@ -270,7 +270,7 @@ TEST_F(UndoSteps, LayerCopyStepStaysOpenWithoutItsRowBuffer) {
     set_memory_fail_countdown(0);
     EXPECT_FALSE(made);
     ASSERT_FALSE(list_is_empty(&d.c->undo_list));
-    EXPECT_EQ(newest(d.c)->kind, 40);
+    EXPECT_EQ(newest(d.c)->kind, undo_kind_layer_mask_applied);
     EXPECT_EQ(newest(d.c)->layer_copy.block, nullptr);
 }
 

@@ -41,7 +41,7 @@ class StrokeCommandsTest : public ::testing::Test {
 TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
     document doc(make_document(40, 40));
     picture* layer = add_layer(doc.c, 20, 20, 0, 0);
-    channel_entry hidden{nullptr, nullptr, 2, nullptr};
+    channel_entry hidden{nullptr, nullptr, channel_canvas_mask, nullptr};
     struct Case {
         const char* what;
         void (*arrange)(canvas* c, picture* layer, channel_entry* hidden);
@@ -63,22 +63,22 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
              l->kind = picture_kind_water_color;
          }},
         {"watercolour brush where no watercolour layer can be made",
-         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = 18; }},
+         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = dab_water_color_camel_hair; }},
         {"liquid ink brush where no liquid ink layer can be made",
-         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = 13; }},
+         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = dab_liquid_ink_camel_hair; }},
         {"wet paint method on a mask",
          [](canvas* c, picture*, channel_entry* h) {
-             h->kind = 3;
+             h->kind = channel_layer_own_mask;
              c->current_channel = h;
              current_variant.pen_type = pen_wet_paint_remove_density;
          }},
         {"hidden mask channel",
          [](canvas* c, picture*, channel_entry* h) {
-             h->kind = 2;
+             h->kind = channel_canvas_mask;
              c->current_channel = h;
          }},
         {"image hose without a nozzle",
-         [](canvas*, picture*, channel_entry*) { current_variant.stroke_type = 3; }},
+         [](canvas*, picture*, channel_entry*) { current_variant.stroke_type = stroke_image_hose; }},
     };
     for (const Case& k : cases) {
         set_round_brush(3.0f);

@@ -70,10 +70,10 @@ TEST_F(StrokeDriverTest, TargetFollowsTheCurrentLayerAndChannel) {
     picture* group = new_layer_group();
     picture* rendition = new_picture(10, 10, 0xFF000000u);
     group->masked_copy = rendition;
-    channel_entry image{nullptr, nullptr, 0, nullptr};
-    channel_entry stored{nullptr, nullptr, 2, nullptr};
-    channel_entry layer_stored{nullptr, nullptr, 3, nullptr};
-    channel_entry layer_mask{nullptr, nullptr, 4, nullptr};
+    channel_entry image{nullptr, nullptr, channel_composite, nullptr};
+    channel_entry stored{nullptr, nullptr, channel_canvas_mask, nullptr};
+    channel_entry layer_stored{nullptr, nullptr, channel_layer_own_mask, nullptr};
+    channel_entry layer_mask{nullptr, nullptr, channel_layer_mask, nullptr};
 
     struct Case {
         const char* what;
@@ -186,7 +186,7 @@ TEST_F(StrokeDriverTest, AStrokeOnARefusedTargetPaintsAndRecordsNothing) {
     script_file lib;
     document doc(make_document(40, 40));
     picture* layer = add_layer(doc.c, 40, 40, 0, 0);
-    channel_entry layer_mask{nullptr, nullptr, 4, nullptr};
+    channel_entry layer_mask{nullptr, nullptr, channel_layer_mask, nullptr};
     struct Case {
         const char* what;
         picture* current;
