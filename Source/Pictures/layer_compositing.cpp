@@ -562,7 +562,7 @@ void composite_preview_rect(canvas* c, uint32_t* out, int16_t rows, int16_t coun
             uint32_t* dst = out_at(cy, left + clip.offset);
             if (l == preview_layer && preview) {
                 uint32_t* p = preview + (cy - rect->top) * count + (left + clip.offset - rect->left);
-                if (l->channel_view || (channel && channel->kind == 1)) {
+                if (l->channel_view || (channel && channel->kind == channel_transparency)) {
                     std::copy_n(p, clip.count, dst);
                     continue;
                 }

@@ -223,7 +223,7 @@ std::vector<uint8_t> info_script(bool with_artist) {
 }
 
 std::string item_text(const modal_dialog& d, int16_t item) {
-    return std::string(reinterpret_cast<const char*>(d.texts[item] + 1), d.texts[item][0]);
+    return pstring_text(d.texts[item]);
 }
 
 std::string read_file(const std::string& path) {
