@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libjpeg-dev libexpat1-dev libmd-dev
-  libfreetype-dev libfontconfig-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libcairo2-dev libvips-dev
   xvfb xauth
   clang libclang-rt-14-dev
   libpixman-1-dev libmypaint-dev imagemagick
