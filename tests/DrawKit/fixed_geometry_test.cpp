@@ -9,22 +9,12 @@
 #include "AppShell/long_rect.h"
 #include "DrawKit/fixed_geometry.h"
 #include "fixed_reference.h"
+#include "support/long_rect_check.h"
 
 namespace {
 
 constexpr Fixed kOne = 0x10000;
 
-bool same(const LongRect& a, const LongRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string text(const LongRect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
-}
-
-#define EXPECT_RECT(actual, expected)                                                                        \
-    EXPECT_TRUE(same(actual, expected)) << text(actual) << " not " << text(expected)
 #define EXPECT_POINT(actual, eh, ev)                                                                         \
     do {                                                                                                     \
         const FixedPoint point_ = (actual);                                                                  \

@@ -11,6 +11,7 @@
 #include "DrawKit/fixed_matrix.h"
 #include "DrawKit/transform_params.h"
 #include "fixed_reference.h"
+#include "support/long_rect_check.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ constexpr Fixed kOne = 0x10000;
 std::string text(const FixedMatrix& m) {
     return "[" + std::to_string(m.a) + " " + std::to_string(m.b) + " " + std::to_string(m.c) + " " +
            std::to_string(m.d) + " " + std::to_string(m.tx) + " " + std::to_string(m.ty) + "]";
-}
-
-std::string text(const LongRect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
-}
-
-bool same(const LongRect& a, const LongRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 bool same(const FixedMatrix& m, const FixedMatrix& n) {

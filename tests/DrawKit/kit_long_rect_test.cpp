@@ -8,22 +8,12 @@
 #include "AppShell/long_rect.h"
 #include "DocumentWindows/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
+#include "support/long_rect_check.h"
 
 namespace {
 
 constexpr LongRect kEmptyBounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
-bool same(const LongRect& a, const LongRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string text(const LongRect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + ")";
-}
-
-#define EXPECT_RECT(actual, expected)                                                                        \
-    EXPECT_TRUE(same(actual, expected)) << text(actual) << " not " << text(expected)
 
 struct PairCase {
     const char* name;

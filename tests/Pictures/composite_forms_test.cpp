@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "painting_placement.h"
 #include "pictures_test_support.h"
 
 #include "Controls/pixmap32.h"
@@ -37,26 +38,6 @@ uint32_t whole_pixel(int x, int y, uint32_t seed) {
     const uint32_t h = hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed);
     return ((h >> 24) < 96 ? 0xFF000000u : 0u) | (h & 0x00FFFFFFu);
 }
-
-// Opaque, with the canvas position in its colour.
-uint32_t text_marker(int x, int y) {
-    return 0x00800000u | static_cast<uint32_t>(x & 0xFF) << 8 | static_cast<uint32_t>(y & 0xFF);
-}
-
-// Text whose glyphs fill every pixel they are given with a colour of its canvas position.
-class painting_placement : public CTextPlacement {
-  public:
-    using CTextPlacement::CTextPlacement;
-    void UpdateGlyphBounds() override { glyph_bounds = float_rect{0, 0, 1, 1}; }
-    bool DrawFillShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool) override {
-        for (int32_t y = area.top; y < area.bottom; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(dst.Row(y));
-            for (int32_t x = area.left; x < area.right; ++x)
-                row[x] = text_marker(static_cast<int>(x - m.tx), static_cast<int>(y - m.ty));
-        }
-        return true;
-    }
-};
 
 shape_layer* make_square_shape() {
     shape_layer* s = new_shape_layer();
@@ -143,9 +124,7 @@ struct document {
         text_layer* t = create_text_layer(0, 0, cv);
         ASSERT_NE(t, nullptr);
         text_block* b = t->block;
-        CTextPlacement* plain = b->placement;
-        b->placement = new painting_placement(b, b->font, b->color, &b->frame);
-        delete_text_placement(plain, 1);
+        paint_text_with_positions(b);
         text = as_picture(t);
         text->bounds = Rect{3, 22, 11, 33};
         append(cv, text);

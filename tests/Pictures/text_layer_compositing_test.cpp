@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "painting_placement.h"
 #include "pictures_test_support.h"
 
 #include "Controls/pixmap32.h"
@@ -19,25 +20,6 @@ using namespace pictest;
 
 namespace {
 
-// Opaque (top byte 0) with the canvas position in its colour.
-uint32_t marker(int x, int y) {
-    return 0x00800000u | static_cast<uint32_t>(x & 0xFF) << 8 | static_cast<uint32_t>(y & 0xFF);
-}
-
-class painting_placement : public CTextPlacement {
-  public:
-    using CTextPlacement::CTextPlacement;
-    void UpdateGlyphBounds() override { glyph_bounds = float_rect{0, 0, 1, 1}; }
-    bool DrawFillShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool) override {
-        for (int32_t y = area.top; y < area.bottom; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(dst.Row(y));
-            for (int32_t x = area.left; x < area.right; ++x)
-                row[x] = marker(static_cast<int>(x - m.tx), static_cast<int>(y - m.ty));
-        }
-        return true;
-    }
-};
-
 class TextCompositing : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -47,16 +29,14 @@ class TextCompositing : public ::testing::Test {
         text = create_text_layer(0, 0, holder->c);
         ASSERT_NE(text, nullptr);
         text_block* b = text->block;
-        CTextPlacement* plain = b->placement;
-        b->placement = new painting_placement(b, b->font, b->color, &b->frame);
-        delete_text_placement(plain, 1);
+        paint_text_with_positions(b);
         text->bounds = kBounds;
         append(holder->c, as_picture(text));
     }
     // What the canvas shows at (x, y) with the text laid over it.
     uint32_t expected(int x, int y) const {
         const bool inside = y >= kBounds.top && y < kBounds.bottom && x >= kBounds.left && x < kBounds.right;
-        return inside ? marker(x, y) : pixel_at(slot_database(holder->c->image_plane), x, y);
+        return inside ? text_marker(x, y) : pixel_at(slot_database(holder->c->image_plane), x, y);
     }
 
     static constexpr int16_t kSize = 40;
@@ -97,7 +77,7 @@ TEST_F(TextCompositing, TheVectorFastPathLeavesTextToTheWindowUnlessMarked) {
     EXPECT_EQ(out[10], pixel_at(slot_database(c->image_plane), 10, 10));
     text->flags |= layer_flag_from_pixels;
     composite_canvas_row(c, 10, 0, kSize, out.data(), true);
-    EXPECT_EQ(out[10], marker(10, 10));
+    EXPECT_EQ(out[10], text_marker(10, 10));
 }
 
 TEST_F(TextCompositing, BelowALayerTheTextCountsOnlyWhenUnderIt) {
@@ -106,9 +86,9 @@ TEST_F(TextCompositing, BelowALayerTheTextCountsOnlyWhenUnderIt) {
     composite_row_below_layer(c, as_picture(text), 10, 0, kSize, out.data());
     EXPECT_EQ(out[10], pixel_at(slot_database(c->image_plane), 10, 10));
     composite_row_below_layer(c, nullptr, 10, 0, kSize, out.data());
-    EXPECT_EQ(out[10], marker(10, 10));
+    EXPECT_EQ(out[10], text_marker(10, 10));
     composite_column_below_layer(c, nullptr, 0, 10, kSize, out.data());
-    EXPECT_EQ(out[10], marker(10, 10));
+    EXPECT_EQ(out[10], text_marker(10, 10));
     EXPECT_EQ(out[20], pixel_at(slot_database(c->image_plane), 10, 20));
 }
 
@@ -120,7 +100,7 @@ TEST_F(TextCompositing, TheThumbnailDrawsTheTextPlainly) {
     std::vector<uint32_t> row(kSize, 0xFFFFFFFFu);
     thumbnail.RenderRow(9, 0, kSize, row.data());
     for (int x = 0; x < kSize; ++x)
-        EXPECT_EQ(row[x], x >= kBounds.left && x < kBounds.right ? marker(x, 9) : 0xFFFFFFFFu) << x;
+        EXPECT_EQ(row[x], x >= kBounds.left && x < kBounds.right ? text_marker(x, 9) : 0xFFFFFFFFu) << x;
     EXPECT_EQ(text->block->opacity, 0.25f);
     EXPECT_EQ(text->block->composite_method, 5);
     std::vector<uint32_t> outside(kSize, 0xFFFFFFFFu);
