@@ -7,3 +7,4 @@
 #include "Platform/Tollix/tollix_string.h"
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Platform/Tollix/tollix_volume.h"
+#include "Platform/Tollix/tollix_font.h"
