@@ -1,0 +1,511 @@
+// The drawing kit against Cairo and libvips, in one run: the same figures filled with fill_shape into a
+// 1024 x 1024 32-bit map and with cairo_fill on an ARGB32 image surface (nonzero rule, default
+// anti-aliasing): a 200-point star, 2000 small ovals, and 100 glyph outlines of DejaVu Sans at 48 pixels
+// set as lines of text; then CPixmap::Blur at radii 2, 8 and 32 on 2048 x 2048 maps of 8 and 32 bits
+// against vips_gaussblur of sigma 0.41 x radius on one thread, on uchar images of 1 and 4 bands.
+//
+// Before timing, each case draws once on both sides and compares: the total coverage of a fill, and the
+// mean of a blurred map away from its edges (the kit counts taps outside the map as empty, libvips repeats
+// the edge), must agree within a few percent, since anti-aliasing and rounding differ in detail.
+// Prints the ratio kit time / peer time of each case after the runs.
+#include "ratio_reporter.h"
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <vips/vips.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "DrawKit/fixed_matrix.h"
+#include "DrawKit/pixmap.h"
+#include "DrawKit/row_compositors.h"
+#include "DrawKit/scan_converter.h"
+#include "DrawKit/shape.h"
+#include "DrawKit/shape_rendering.h"
+
+namespace {
+
+constexpr int kFillSide = 1024;
+constexpr int kBlurSide = 2048;
+// Black over opaque white: the kit's compositors blend the colour by coverage and keep the top byte of
+// partly covered pixels, so coverage is read from the colour on both sides.
+constexpr uint32_t kFillColor = 0x00000000;
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr double kFillTolerance = 0.02; // relative difference of total coverage
+// The kit's divisions drop their remainders, so its means run low by up to about a unit per pass.
+constexpr double kBlurTolerance = 0.05; // relative difference of the inner mean
+
+uint32_t hash(uint32_t a, uint32_t b) {
+    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+Fixed to_fixed(double v) {
+    return Fixed(std::lround(v * 65536.0));
+}
+
+// ---- Figures: each one a kit shape tree, drawn on the Cairo side from the same 16.16 points -----------
+
+using ShapePtr = std::unique_ptr<CShape>;
+
+// The contours of a shape and of every shape below it as a Cairo path, exactly the kit's points.
+void append_cairo_path(cairo_t* cr, const CShape& shape) {
+    if (shape.elements && shape.count > 0) {
+        const PathElement* e = shape.elements;
+        const auto x = [](Fixed v) { return v / 65536.0; };
+        cairo_move_to(cr, x(e[0].anchor.h), x(e[0].anchor.v));
+        for (int i = 0; i < shape.count; ++i) {
+            const FixedPoint& end = i + 1 < shape.count ? e[i + 1].anchor : e[0].anchor;
+            cairo_curve_to(cr, x(e[i].c1.h), x(e[i].c1.v), x(e[i].c2.h), x(e[i].c2.v), x(end.h), x(end.v));
+        }
+        cairo_close_path(cr);
+    }
+    for (const CShape* child = shape.FirstChild(); child; child = shape.NextChild(child))
+        append_cairo_path(cr, *child);
+}
+
+ShapePtr star_shape() {
+    // 200 points around the middle of the map: 400 vertices between radii 500 and 200, clockwise.
+    auto s = std::make_unique<CShape>();
+    s->BeginPath();
+    constexpr int kVertices = 400;
+    for (int i = 0; i < kVertices; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / kVertices;
+        const double r = (i & 1) ? 200.0 : 500.0;
+        const FixedPoint p{to_fixed(512.0 + r * std::cos(a)), to_fixed(512.0 + r * std::sin(a))};
+        if (i == 0)
+            s->MoveTo(p);
+        else
+            s->LineTo(p);
+    }
+    s->Finish();
+    return s;
+}
+
+std::vector<ShapePtr> oval_shapes() {
+    // 2000 ovals of 4 to 20 pixels a side, scattered over the map at quarter-pixel positions.
+    std::vector<ShapePtr> out;
+    for (uint32_t i = 0; i < 2000; ++i) {
+        const uint32_t h = hash(i, 7);
+        const double w = 4.0 + (h & 0xFF) / 16.0, ht = 4.0 + ((h >> 8) & 0xFF) / 16.0;
+        const double left = ((h >> 16) & 0x3FF) * (kFillSide - 24) / 1024.0 + (hash(i, 8) & 3) / 4.0;
+        const double top = (hash(i, 9) & 0x3FF) * (kFillSide - 24) / 1024.0 + (hash(i, 10) & 3) / 4.0;
+        auto s = std::make_unique<CShape>();
+        s->MakeOval({to_fixed(left), to_fixed(top), to_fixed(left + w), to_fixed(top + ht)});
+        s->flags &= ~kShapeOpen;
+        s->SetOrientation(0);
+        s->ComputeBounds();
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// FreeType's outline callbacks into kit contours: font units are 26.6 at the pixel size, y up; the
+// points are moved to the pen position and turned y down. Quadratic segments become the equal cubic.
+struct OutlineSink {
+    std::vector<ShapePtr> contours;
+    double pen_x = 0, baseline = 0;
+    FixedPoint last{0, 0};
+
+    FixedPoint map(const FT_Vector* v) const {
+        return {to_fixed(pen_x + v->x / 64.0), to_fixed(baseline - v->y / 64.0)};
+    }
+    static OutlineSink* of(void* user) { return static_cast<OutlineSink*>(user); }
+
+    static int move(const FT_Vector* to, void* user) {
+        OutlineSink* s = of(user);
+        s->contours.push_back(std::make_unique<CShape>());
+        s->contours.back()->BeginPath();
+        s->last = s->map(to);
+        s->contours.back()->MoveTo(s->last);
+        return 0;
+    }
+    static int line(const FT_Vector* to, void* user) {
+        OutlineSink* s = of(user);
+        s->last = s->map(to);
+        s->contours.back()->LineTo(s->last);
+        return 0;
+    }
+    static int conic(const FT_Vector* control, const FT_Vector* to, void* user) {
+        OutlineSink* s = of(user);
+        const FixedPoint q = s->map(control), p3 = s->map(to);
+        const auto third = [](Fixed from, Fixed c) {
+            return Fixed(from + std::lround((c - from) * 2.0 / 3.0));
+        };
+        const FixedPoint c1{third(s->last.h, q.h), third(s->last.v, q.v)};
+        const FixedPoint c2{third(p3.h, q.h), third(p3.v, q.v)};
+        s->contours.back()->CurveTo(c1, c2, p3);
+        s->last = p3;
+        return 0;
+    }
+    static int cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        OutlineSink* s = of(user);
+        s->last = s->map(to);
+        s->contours.back()->CurveTo(s->map(c1), s->map(c2), s->last);
+        return 0;
+    }
+};
+
+std::string dejavu_sans_file() {
+    std::string file;
+    if (!FcInit()) return file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// 100 glyphs of a sentence at 48 pixels, set in lines that wrap before the right edge; each glyph one
+// shape tree (its first contour the root, the others its children), outer contours clockwise on screen.
+std::vector<ShapePtr> glyph_shapes() {
+    std::vector<ShapePtr> out;
+    const std::string file = dejavu_sans_file();
+    FT_Library library;
+    if (file.empty() || FT_Init_FreeType(&library) != 0) return out;
+    FT_Face face;
+    if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+        FT_Set_Pixel_Sizes(face, 0, 48);
+        const char* text =
+            "Sphinx of black quartz, judge my vow! The quick brown fox jumps over the lazy dog; "
+            "Pack my box with five dozen liquor jugs.";
+        FT_Outline_Funcs funcs{
+            &OutlineSink::move, &OutlineSink::line, &OutlineSink::conic, &OutlineSink::cubic, 0, 0};
+        double pen = 12, baseline = 80;
+        for (const char* c = text; *c && out.size() < 100; ++c) {
+            if (FT_Load_Char(face, FT_ULong(*c), FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+            const double advance = face->glyph->advance.x / 64.0;
+            if (pen + advance > kFillSide - 12) {
+                pen = 12;
+                baseline += 60;
+            }
+            OutlineSink sink;
+            sink.pen_x = pen;
+            sink.baseline = baseline;
+            pen += advance;
+            if (*c == ' ') continue;
+            if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) != 0 || sink.contours.empty())
+                continue;
+            const bool flip = FT_Outline_Get_Orientation(&face->glyph->outline) == FT_ORIENTATION_TRUETYPE;
+            for (ShapePtr& contour : sink.contours) {
+                contour->ClosePath();
+                if (flip) contour->Reverse();
+                contour->ComputeBounds();
+            }
+            ShapePtr root = std::move(sink.contours.front());
+            for (size_t i = 1; i < sink.contours.size(); ++i)
+                root->AddChild(sink.contours[i].release());
+            root->ComputeBounds();
+            out.push_back(std::move(root));
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return out;
+}
+
+struct FillCase {
+    const char* name;
+    std::vector<ShapePtr> shapes;
+};
+
+std::vector<FillCase>& fill_cases() {
+    static std::vector<FillCase> cases = [] {
+        std::vector<FillCase> c(3);
+        c[0].name = "star200";
+        c[0].shapes.push_back(star_shape());
+        c[1].name = "ovals2000";
+        c[1].shapes = oval_shapes();
+        c[2].name = "glyphs100";
+        c[2].shapes = glyph_shapes();
+        for (FillCase& f : c)
+            for (ShapePtr& s : f.shapes)
+                s->fill_color = kFillColor;
+        return c;
+    }();
+    return cases;
+}
+
+struct KitTarget {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kFillSide) * kFillSide, kWhite);
+    CPixmap map;
+    std::unique_ptr<CScanConverter> converter{new_scan_converter()};
+    KitTarget() { map.DescribePixels(pixels.data(), kFillSide, kFillSide, 32); }
+
+    void draw(const FillCase& f) {
+        FixedMatrix m;
+        m.SetIdentity();
+        const LongRect clip{0, 0, kFillSide, kFillSide};
+        for (const ShapePtr& s : f.shapes)
+            fill_shape(converter.get(), *s, kCompositeNormal, m, map, clip, 0, 0, 0);
+    }
+    double coverage() const {
+        double sum = 0;
+        for (uint32_t p : pixels)
+            sum += 255 - (p & 0xFF);
+        return sum;
+    }
+};
+
+struct CairoTarget {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kFillSide, kFillSide);
+    cairo_t* cr = cairo_create(surface);
+    CairoTarget() {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    ~CairoTarget() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    void draw(const FillCase& f) {
+        for (const ShapePtr& s : f.shapes) {
+            cairo_new_path(cr);
+            append_cairo_path(cr, *s);
+            cairo_fill(cr);
+        }
+        cairo_surface_flush(surface);
+    }
+    double coverage() {
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        double sum = 0;
+        for (int y = 0; y < kFillSide; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < kFillSide; ++x)
+                sum += 255 - (row[x] & 0xFF);
+        }
+        return sum;
+    }
+};
+
+// Both sides draw the case once on clear targets; their coverage must agree.
+bool fills_agree(const FillCase& f, std::string& why) {
+    if (f.shapes.empty()) {
+        why = "no figures (font missing?)";
+        return false;
+    }
+    KitTarget kit;
+    kit.draw(f);
+    CairoTarget cairo;
+    cairo.draw(f);
+    const double a = kit.coverage(), b = cairo.coverage();
+    if (b <= 0 || std::fabs(a - b) > kFillTolerance * b) {
+        char text[160];
+        std::snprintf(text, sizeof text, "coverage differs: kit %.0f, cairo %.0f", a, b);
+        why = text;
+        return false;
+    }
+    return true;
+}
+
+void BM_kit_fill(benchmark::State& state) {
+    const FillCase& f = fill_cases()[size_t(state.range(0))];
+    state.SetLabel(f.name);
+    std::string why;
+    if (!fills_agree(f, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    KitTarget kit;
+    for (auto _ : state) {
+        kit.draw(f);
+        benchmark::DoNotOptimize(kit.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_cairo_fill(benchmark::State& state) {
+    const FillCase& f = fill_cases()[size_t(state.range(0))];
+    state.SetLabel(f.name);
+    std::string why;
+    if (!fills_agree(f, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    CairoTarget cairo;
+    for (auto _ : state) {
+        cairo.draw(f);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_kit_fill)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_cairo_fill)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// ---- Blurs --------------------------------------------------------------------------------------------
+
+// A picture with structure at every scale, clear in a band along the edges: smooth waves, hard-edged
+// blocks and noise. 4 bands give the kit's 32-bit pixels (top byte inverted coverage, then red, green,
+// blue) as the bytes lie in memory.
+std::vector<uint8_t> blur_source(int bands) {
+    std::vector<uint8_t> out(size_t(kBlurSide) * kBlurSide * size_t(bands));
+    for (int y = 0; y < kBlurSide; ++y)
+        for (int x = 0; x < kBlurSide; ++x)
+            for (int b = 0; b < bands; ++b) {
+                const bool inside = x >= 64 && y >= 64 && x < kBlurSide - 64 && y < kBlurSide - 64;
+                // Outside, 32-bit pixels are empty (top byte 255), as the kit's blur takes missing taps.
+                int v = bands == 4 && b == 3 ? 255 : 0;
+                if (inside) {
+                    v = int(96 + 60 * std::sin(x * 0.013 * (b + 1)) * std::cos(y * 0.009));
+                    if (((x >> 5) ^ (y >> 6) ^ b) & 1) v += 60;
+                    v += int(hash(uint32_t(x), uint32_t(y * 4 + b)) & 31);
+                }
+                out[(size_t(y) * kBlurSide + size_t(x)) * size_t(bands) + size_t(b)] =
+                    uint8_t(std::min(v, 255));
+            }
+    return out;
+}
+
+const std::vector<uint8_t>& source_of(int bands) {
+    static const std::vector<uint8_t> one = blur_source(1), four = blur_source(4);
+    return bands == 1 ? one : four;
+}
+
+void kit_blur(std::vector<uint8_t>& pixels, int bands, int radius) {
+    CPixmap map;
+    map.DescribePixels(pixels.data(), kBlurSide, kBlurSide, bands * 8);
+    map.Blur(radius << 16);
+}
+
+// false when libvips fails.
+bool vips_blur(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int bands, int radius) {
+    VipsImage* image =
+        vips_image_new_from_memory(in.data(), in.size(), kBlurSide, kBlurSide, bands, VIPS_FORMAT_UCHAR);
+    if (!image) return false;
+    VipsImage* blurred = nullptr;
+    bool ok = vips_gaussblur(image, &blurred, 0.41 * radius, nullptr) == 0;
+    if (ok) {
+        size_t size = 0;
+        void* bytes = vips_image_write_to_memory(blurred, &size);
+        ok = bytes != nullptr && size == out.size();
+        if (ok) std::memcpy(out.data(), bytes, size);
+        g_free(bytes);
+        g_object_unref(blurred);
+    }
+    g_object_unref(image);
+    return ok;
+}
+
+// Mean of the bytes more than 3 radii inside the map, where edge handling does not reach.
+double inner_mean(const std::vector<uint8_t>& p, int bands, int radius) {
+    const int margin = 3 * radius + 2;
+    double sum = 0, n = 0;
+    for (int y = margin; y < kBlurSide - margin; ++y)
+        for (int x = margin * bands; x < (kBlurSide - margin) * bands; ++x) {
+            sum += p[size_t(y) * kBlurSide * size_t(bands) + size_t(x)];
+            ++n;
+        }
+    return sum / n;
+}
+
+bool blurs_agree(int bands, int radius, std::string& why) {
+    std::vector<uint8_t> kit = source_of(bands), peer(kit.size());
+    kit_blur(kit, bands, radius);
+    if (!vips_blur(source_of(bands), peer, bands, radius)) {
+        why = vips_error_buffer();
+        return false;
+    }
+    const double a = inner_mean(kit, bands, radius), b = inner_mean(peer, bands, radius);
+    double diff = 0;
+    for (size_t i = 0; i < kit.size(); ++i)
+        diff += std::abs(int(kit[i]) - int(peer[i]));
+    diff /= double(kit.size());
+    if (std::fabs(a - b) > kBlurTolerance * b || diff > 8.0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "blurs differ: inner mean kit %.2f, vips %.2f, mean |diff| %.2f", a,
+                      b, diff);
+        why = text;
+        return false;
+    }
+    return true;
+}
+
+void BM_kit_blur(benchmark::State& state) {
+    const int bands = int(state.range(0)) / 8, radius = int(state.range(1));
+    std::string why;
+    if (!blurs_agree(bands, radius, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<uint8_t> pixels = source_of(bands);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pixels = source_of(bands);
+        state.ResumeTiming();
+        kit_blur(pixels, bands, radius);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void BM_vips_blur(benchmark::State& state) {
+    const int bands = int(state.range(0)) / 8, radius = int(state.range(1));
+    std::string why;
+    if (!blurs_agree(bands, radius, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<uint8_t> out(source_of(bands).size());
+    for (auto _ : state) {
+        if (!vips_blur(source_of(bands), out, bands, radius)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+BENCHMARK(BM_kit_blur)->ArgsProduct({{8, 32}, {2, 8, 32}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_vips_blur)->ArgsProduct({{8, 32}, {2, 8, 32}})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (VIPS_INIT(argv[0]) != 0) return 1;
+    vips_concurrency_set(1);
+    // Every run evaluates its blur again instead of finding the last one in the operation cache.
+    vips_cache_set_max(0);
+    const int code = run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
+        std::printf("\nkit time / peer time (below 1: the kit is faster)\n");
+        const char* fills[] = {"star200", "ovals2000", "glyphs100"};
+        for (int i = 0; i < 3; ++i) {
+            const double kit = r.time_of("BM_kit_fill/" + std::to_string(i));
+            const double peer = r.time_of("BM_cairo_fill/" + std::to_string(i));
+            if (kit > 0 && peer > 0) std::printf("  fill %-10s vs cairo  %.3f\n", fills[i], kit / peer);
+        }
+        for (int bits : {8, 32})
+            for (int radius : {2, 8, 32}) {
+                const std::string args = "/" + std::to_string(bits) + "/" + std::to_string(radius);
+                const double kit = r.time_of("BM_kit_blur" + args);
+                const double peer = r.time_of("BM_vips_blur" + args);
+                if (kit > 0 && peer > 0)
+                    std::printf("  blur %2d-bit radius %2d vs vips  %.3f\n", bits, radius, kit / peer);
+            }
+    });
+    vips_shutdown();
+    return code;
+}
