@@ -1,23 +1,21 @@
 #include "Platform/DAR32_14/dar_text.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_drawing_internal.h"
+#include "Platform/Tollix/tollix_face_cache.h"
+#include "Platform/Tollix/tollix_glyph_raster.h"
 
 #include <algorithm>
 #include <map>
-#include <string>
+#include <utility>
 
 namespace {
 
-// The layer's interface face, found once through Fontconfig; without one every character counts as half
-// the text size wide, so measuring still works on a machine without fonts.
+// The layer's interface face, found once through Fontconfig in the core library's face cache; without
+// one every character counts as half the text size wide, so measuring still works on a machine without
+// fonts.
 struct face_cache {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    TQXFace* face = nullptr;
     bool tried = false;
     int16_t size = 12;
     std::map<std::pair<int16_t, uint8_t>, int16_t> advances;
@@ -25,20 +23,7 @@ struct face_cache {
     void load() {
         if (tried) return;
         tried = true;
-        if (FT_Init_FreeType(&library) != 0) return;
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        if (!config) return;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face);
-        if (match) FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
-        FcConfigDestroy(config);
+        face = TQXFaceCache::MatchFace("sans-serif");
     }
 
     int16_t advance(uint8_t ch) {
@@ -47,9 +32,9 @@ struct face_cache {
         auto it = advances.find(key);
         if (it != advances.end()) return it->second;
         int16_t width = static_cast<int16_t>(size / 2);
-        if (face && FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0 &&
-            FT_Load_Char(face, FT_ULong(ch), FT_LOAD_DEFAULT) == 0)
-            width = static_cast<int16_t>((face->glyph->advance.x + 32) >> 6);
+        int32_t advance = 0;
+        if (face && TQXGlyphRaster::Advance(face, ch, size, TQXHinting::kHinted, advance))
+            width = static_cast<int16_t>((advance + 32) >> 6);
         advances[key] = width;
         return width;
     }
@@ -62,11 +47,14 @@ face_cache& cache() {
 
 } // namespace
 
-int16_t get_char_width(uint8_t ch) { return cache().advance(ch); }
+int16_t get_char_width(uint8_t ch) {
+    return cache().advance(ch);
+}
 
 int16_t get_text_width(const char* text, int16_t offset, int16_t length) {
     int32_t width = 0;
-    for (int16_t i = 0; i < length; ++i) width += cache().advance(static_cast<uint8_t>(text[offset + i]));
+    for (int16_t i = 0; i < length; ++i)
+        width += cache().advance(static_cast<uint8_t>(text[offset + i]));
     return static_cast<int16_t>(width > 32767 ? 32767 : width);
 }
 
@@ -86,7 +74,9 @@ void set_text_size(int16_t size) {
     if (size > 0) cache().size = size;
 }
 
-int16_t get_text_size() { return cache().size; }
+int16_t get_text_size() {
+    return cache().size;
+}
 
 namespace {
 
@@ -105,8 +95,9 @@ uint32_t mix(uint32_t under, uint32_t over, unsigned coverage) {
 int16_t get_font_ascent() {
     face_cache& fc = cache();
     fc.load();
-    if (fc.face && FT_Set_Pixel_Sizes(fc.face, 0, FT_UInt(fc.size)) == 0)
-        return static_cast<int16_t>((fc.face->size->metrics.ascender + 63) >> 6);
+    int32_t ascender = 0, descender = 0;
+    if (fc.face && TQXGlyphRaster::LineMetrics(fc.face, fc.size, TQXHinting::kHinted, ascender, descender))
+        return static_cast<int16_t>((ascender + 63) >> 6);
     return static_cast<int16_t>(fc.size - fc.size / 4);
 }
 
@@ -117,24 +108,21 @@ void draw_string(ConstStringPtr text) {
     Point pen;
     get_pen_position(&pen);
     dar_target t;
-    const bool drawing = dar_current_target(&t) && fc.face && FT_Set_Pixel_Sizes(fc.face, 0, FT_UInt(fc.size)) == 0;
+    const bool drawing = dar_current_target(&t) && fc.face;
     const uint32_t color = get_fore_color24();
     int32_t x = pen.h;
+    TQXGlyphCoverage g;
     for (int i = 1; i <= text[0]; ++i) {
         const uint8_t ch = text[i];
-        if (drawing && FT_Load_Char(fc.face, FT_ULong(ch), FT_LOAD_RENDER) == 0) {
-            const FT_GlyphSlot g = fc.face->glyph;
-            const FT_Bitmap& bm = g->bitmap;
-            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                const int left = x + g->bitmap_left, top = pen.v - g->bitmap_top;
-                for (unsigned row = 0; row < bm.rows; ++row)
-                    for (unsigned col = 0; col < bm.width; ++col) {
-                        const unsigned cover = bm.buffer[row * bm.pitch + col];
-                        if (cover == 0) continue;
-                        uint32_t* px = dar_pixel_address(t, left + int(col), top + int(row));
-                        if (px) *px = mix(*px & 0xFFFFFF, color, cover);
-                    }
-            }
+        if (drawing && TQXGlyphRaster::Render(fc.face, ch, fc.size, 0, 0, TQXHinting::kHinted, true, g)) {
+            const int left = x + g.left, top = pen.v - g.top;
+            for (int row = 0; row < g.rows; ++row)
+                for (int col = 0; col < g.width; ++col) {
+                    const unsigned cover = g.coverage[size_t(row) * size_t(g.width) + size_t(col)];
+                    if (cover == 0) continue;
+                    uint32_t* px = dar_pixel_address(t, left + col, top + row);
+                    if (px) *px = mix(*px & 0xFFFFFF, color, cover);
+                }
         }
         x += fc.advance(ch);
     }

@@ -126,6 +126,14 @@ TQXFaceInfo info_of(FcPattern* font) {
     info.style = pattern_string(font, FC_STYLE);
     info.fullName = full_name_of(font, info.family, info.style);
     info.format = pattern_string(font, FC_FONTFORMAT);
+    double weight = 0;
+    if (FcPatternGetInteger(font, FC_WEIGHT, 0, &value) == FcResultMatch)
+        info.weight = FcWeightToOpenType(value);
+    else if (FcPatternGetDouble(font, FC_WEIGHT, 0, &weight) == FcResultMatch)
+        info.weight = static_cast<int32_t>(FcWeightToOpenTypeDouble(weight) + 0.5);
+    if (FcPatternGetInteger(font, FC_SLANT, 0, &value) == FcResultMatch)
+        info.italic = value != FC_SLANT_ROMAN;
+    if (FcPatternGetInteger(font, FC_SPACING, 0, &value) == FcResultMatch) info.monospace = value >= FC_MONO;
     info.charSets = char_sets_of(font);
     return info;
 }
@@ -202,8 +210,9 @@ std::vector<TQXFaceInfo> TQXFaceCache::ListScalableFaces() {
     FcConfig* config = cache().fontconfig();
     if (!config) return faces;
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX,
-                                            FC_FONTFORMAT, FC_LANG, FC_SCALABLE, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_LANG,
+                         FC_SCALABLE, FC_WEIGHT, FC_SLANT, FC_SPACING, nullptr);
     FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {

@@ -43,6 +43,9 @@ struct TQXFaceInfo {
     std::string style;    // the first style name
     std::string fullName; // Fontconfig's full name, else family and style ("Regular" and "Book" left out)
     std::string format;   // Fontconfig's font format ("TrueType", "CFF", "Type 1", ...)
+    int32_t weight = 400; // 100 thin to 900 black, 400 regular, 700 bold
+    bool italic = false;  // italic or oblique
+    bool monospace = false;
     std::vector<uint8_t> charSets; // character sets whose language the face covers, the face's own first
 };
 

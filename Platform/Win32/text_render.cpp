@@ -1,10 +1,10 @@
-// The window system's own text (titles, menus): glyphs from FreeType with a font Fontconfig finds.
+// The window system's own text (titles, menus): glyphs of the face Fontconfig finds for "sans-serif",
+// through the core library's face cache and glyph rasteriser.
 // Without a font the text is drawn as plain boxes, one per character, so layout still works.
 #include "Platform/Win32/win32_internal.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "Platform/Tollix/tollix_face_cache.h"
+#include "Platform/Tollix/tollix_glyph_raster.h"
 
 #include <algorithm>
 
@@ -13,88 +13,50 @@ namespace win32 {
 namespace {
 constexpr int pixel_size = 13;
 
-struct glyph {
-    int advance = 0;
-    int left = 0, top = 0, width = 0, rows = 0;
-    std::vector<uint8_t> coverage;
-};
-
+// The face and its rendered glyphs; the face itself lives in the core library's face cache.
 struct font_state {
     bool tried = false;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    TQXFace* face = nullptr;
     int ascent = 11, height = 15;
-    std::map<uint32_t, glyph> glyphs;
-    ~font_state() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
+    std::map<uint32_t, TQXGlyphCoverage> glyphs;
 };
 font_state g_font;
 
 void load_font() {
     if (g_font.tried) return;
     g_font.tried = true;
-    if (FT_Init_FreeType(&g_font.library) != 0) return;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    std::string path;
-    if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-                path = reinterpret_cast<const char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    if (path.empty() || FT_New_Face(g_font.library, path.c_str(), 0, &g_font.face) != 0) {
+    g_font.face = TQXFaceCache::MatchFace("sans-serif");
+    int32_t ascender = 0, descender = 0;
+    if (!g_font.face ||
+        !TQXGlyphRaster::LineMetrics(g_font.face, pixel_size, TQXHinting::kHinted, ascender, descender)) {
         g_font.face = nullptr;
         return;
     }
-    if (FT_Set_Pixel_Sizes(g_font.face, 0, pixel_size) != 0) {
-        FT_Done_Face(g_font.face);
-        g_font.face = nullptr;
-        return;
-    }
-    g_font.ascent = int(g_font.face->size->metrics.ascender >> 6);
-    g_font.height = int((g_font.face->size->metrics.ascender - g_font.face->size->metrics.descender) >> 6);
+    g_font.ascent = int(ascender >> 6);
+    g_font.height = int((ascender - descender) >> 6);
 }
 
-const glyph& glyph_of(uint32_t c) {
+const TQXGlyphCoverage& glyph_of(uint32_t c) {
     auto it = g_font.glyphs.find(c);
     if (it != g_font.glyphs.end()) return it->second;
-    glyph g;
-    g.advance = 7;
-    if (g_font.face && FT_Load_Char(g_font.face, c, FT_LOAD_RENDER) == 0) {
-        FT_GlyphSlot s = g_font.face->glyph;
-        g.advance = int(s->advance.x >> 6);
-        g.left = s->bitmap_left;
-        g.top = s->bitmap_top;
-        g.width = int(s->bitmap.width);
-        g.rows = int(s->bitmap.rows);
-        g.coverage.resize(size_t(g.width) * size_t(g.rows));
-        for (int y = 0; y < g.rows; ++y)
-            for (int x = 0; x < g.width; ++x)
-                g.coverage[size_t(y) * size_t(g.width) + size_t(x)] =
-                    s->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY
-                        ? s->bitmap.buffer[y * s->bitmap.pitch + x]
-                        : ((s->bitmap.buffer[y * s->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1) * 255;
-    } else if (!g_font.face && c != ' ') {
-        // No font: an outlined box stands for the character.
-        g.left = 1;
-        g.top = 9;
-        g.width = 5;
-        g.rows = 9;
-        g.coverage.assign(45, 0);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 5; ++x)
-                if (y == 0 || y == 8 || x == 0 || x == 4) g.coverage[size_t(y) * 5 + size_t(x)] = 255;
+    TQXGlyphCoverage g;
+    if (g_font.face &&
+        TQXGlyphRaster::Render(g_font.face, c, pixel_size, 0, 0, TQXHinting::kHinted, true, g)) {
+        g.advanceX >>= 6;
+    } else {
+        g = TQXGlyphCoverage();
+        g.advanceX = 7;
+        if (!g_font.face && c != ' ') {
+            // No font: an outlined box stands for the character.
+            g.left = 1;
+            g.top = 9;
+            g.width = 5;
+            g.rows = 9;
+            g.coverage.assign(45, 0);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 5; ++x)
+                    if (y == 0 || y == 8 || x == 0 || x == 4) g.coverage[size_t(y) * 5 + size_t(x)] = 255;
+        }
     }
     return g_font.glyphs.emplace(c, std::move(g)).first->second;
 }
@@ -132,7 +94,7 @@ int text_width(const std::string& s) {
     load_font();
     int w = 0;
     for (uint32_t c : code_points(s))
-        w += glyph_of(c).advance;
+        w += glyph_of(c).advanceX;
     return w;
 }
 
@@ -156,7 +118,7 @@ void draw_text(const text_target& t, int x, int baseline, const std::string& s, 
     clip.bottom = std::min<LONG>(clip.bottom, t.height);
     uint32_t cr = (pixel >> 16) & 0xFF, cg = (pixel >> 8) & 0xFF, cb = pixel & 0xFF;
     for (uint32_t c : code_points(s)) {
-        const glyph& g = glyph_of(c);
+        const TQXGlyphCoverage& g = glyph_of(c);
         for (int gy = 0; gy < g.rows; ++gy) {
             int py = baseline - g.top + gy;
             if (py < clip.top || py >= clip.bottom) continue;
@@ -173,7 +135,7 @@ void draw_text(const text_target& t, int x, int baseline, const std::string& s, 
                 d = (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
             }
         }
-        x += g.advance;
+        x += g.advanceX;
     }
 }
 

@@ -189,6 +189,14 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 // 32 bits, BI_RGB, bottom-up for a positive height); a null `bits` only fills in the header.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
+// ---- Fonts --------------------------------------------------------------------------------------
+// Lists the installed outline faces (found through Fontconfig) that fit the record: its character set
+// (DEFAULT_CHARSET: once for every set a face covers) and face name (empty: every face; else the faces
+// whose family or full name equals it ignoring case, compared on the 31 characters the field holds). The
+// callback gets an ENUMLOGFONTEXA and a NEWTEXTMETRICEXA per face and set; 0 from it stops the listing.
+// The answer is the callback's last answer, 1 when it was never called. The device context is not read.
+int EnumFontFamiliesExA(HDC dc, LOGFONTA* font, FONTENUMPROCA proc, LPARAM data, DWORD flags);
+
 // ---- This system's own additions -----------------------------------------------------------------
 
 // A window's 32-bit surface: pixels are top byte, red, green, blue (the top byte is ignored when
