@@ -19,7 +19,11 @@ template <class L> void vertical_step(const CPixmap& src, CPixmap& dst, int32_t 
         const T* up = y - s >= 0 ? reinterpret_cast<const T*>(src.Row(y - s)) : nullptr;
         const T* down = y + s < src.height ? reinterpret_cast<const T*>(src.Row(y + s)) : nullptr;
         T* out = reinterpret_cast<T*>(dst.Row(y));
-        if (up != nullptr && down != nullptr) {
+        if (up != nullptr && down != nullptr && L::kByteLanes) {
+            blur_combine_bytes(reinterpret_cast<const uint8_t*>(up), reinterpret_cast<const uint8_t*>(mid),
+                               reinterpret_cast<const uint8_t*>(down), reinterpret_cast<uint8_t*>(out),
+                               src.width * int32_t{sizeof(T)});
+        } else if (up != nullptr && down != nullptr) {
             for (int32_t x = 0; x < src.width; ++x)
                 out[x] = L::combine(up[x], mid[x], down[x]);
         } else if (up != nullptr) {
@@ -46,8 +50,20 @@ void horizontal_row(const typename L::Pixel* t, typename L::Pixel* out, int32_t 
     const int32_t hi = w - s > lo ? w - s : lo;
     for (int32_t x = 0; x < lo; ++x)
         store(x, L::combine(tap(x - s), t[x], tap(x + s)));
-    for (int32_t x = lo; x < hi; ++x)
-        store(x, L::combine(t[x - s], t[x], t[x + s]));
+    if (L::kByteLanes && hi > lo) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(t);
+        constexpr int32_t size = sizeof(T);
+        auto* to = reinterpret_cast<uint8_t*>(out + lo);
+        if (kFinal)
+            blur_combine_mix_bytes(bytes + (lo - s) * size, bytes + lo * size, bytes + (lo + s) * size, to,
+                                   (hi - lo) * size, f);
+        else
+            blur_combine_bytes(bytes + (lo - s) * size, bytes + lo * size, bytes + (lo + s) * size, to,
+                               (hi - lo) * size);
+    } else {
+        for (int32_t x = lo; x < hi; ++x)
+            store(x, L::combine(t[x - s], t[x], t[x + s]));
+    }
     for (int32_t x = hi; x < w; ++x)
         store(x, L::combine(tap(x - s), t[x], tap(x + s)));
 }
@@ -95,5 +111,7 @@ void CPixmap::Blur(int32_t radius) {
     if (temp.data == nullptr) return;
     for (int32_t i = 0; i < plan.passes; ++i)
         BlurPass(temp, blur_spacing(i));
-    BlurFinalPass(temp, plan.passes >= 0 ? blur_spacing(plan.passes) : 0, plan.fraction);
+    // A final pass mixed by nothing leaves every pixel as it was.
+    if (plan.fraction != 0)
+        BlurFinalPass(temp, plan.passes >= 0 ? blur_spacing(plan.passes) : 0, plan.fraction);
 }

@@ -302,6 +302,29 @@ TEST(Blur, EveryPassAgainstThePerPixelReference) {
                 }
 }
 
+// Rows long enough for the byte-lane loops that take sixteen bytes at a time, with the rest of each row
+// and the fractions either side of half taken one lane at a time: the same results as the reference.
+TEST(Blur, WideRowsAgainstThePerPixelReference) {
+    std::mt19937 rng(31337);
+    const int32_t sizes[][2] = {{53, 6}, {70, 5}, {17, 3}};
+    for (int32_t bits : {8, 32})
+        for (const auto& size : sizes)
+            for (int16_t s : {1, 2, 5, 16})
+                for (int32_t f : {-1, 1, 0x7FFF, 0x8000, 0xC001, 65535}) {
+                    SCOPED_TRACE(testing::Message() << bits << " bits, " << size[0] << "x" << size[1]
+                                                    << ", spacing " << s << ", fraction " << f);
+                    const Plain start = random_plain(rng, size[0], size[1], bits);
+                    CPixmap m(LongRect{0, 0, size[0], size[1]}, depth_of(bits));
+                    CPixmap temp(LongRect{0, 0, size[0], size[1]}, depth_of(bits));
+                    load(m, start);
+                    if (f < 0)
+                        m.BlurPass(temp, s);
+                    else
+                        m.BlurFinalPass(temp, s, f);
+                    expect_same(unload(m), reference_blur_pass(start, s, f >= 0, f));
+                }
+}
+
 // A view inside a larger map: the blur reads and writes only the view's pixels.
 TEST(Blur, SubMapKeepsToItsRectangle) {
     CPixmap big(LongRect{0, 0, 12, 10}, kPixelDepth8);
