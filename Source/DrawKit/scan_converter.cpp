@@ -6,7 +6,6 @@
 
 #include "DrawKit/float_rounding.h"
 #include "DrawKit/kit_arithmetic.h"
-#include "DrawKit/record_sort.h"
 
 CScanConverter* scan_converter = nullptr;
 
@@ -37,13 +36,111 @@ int64_t round_shift16(int64_t x) {
     return q;
 }
 
-uint8_t crossing_greater(const void* a, const void* b) {
-    const ScanEdge* first;
-    const ScanEdge* second;
-    std::memcpy(&first, a, sizeof first);
-    std::memcpy(&second, b, sizeof second);
-    return first->current_x > second->current_x;
-}
+// The crossings of a row by their x: the quicksort with the median of three and the insertion pass of
+// sort_records_long step for step, so crossings at equal x end in the same order, with the comparison and
+// the moves of pointers written out instead of called per record.
+class CrossingSorter {
+  public:
+    static void Sort(ScanEdge** base, uint32_t n) {
+        if (n < 2) return;
+        if (n > kSmallPart) Quicksort(base, base + (n - 1));
+        InsertionPass(base, n);
+    }
+
+  private:
+    static constexpr size_t kSmallPart = 10;
+    static constexpr int kStackRanges = 32;
+
+    static bool Greater(const ScanEdge* const* a, const ScanEdge* const* b) {
+        return (*a)->current_x > (*b)->current_x;
+    }
+    static void OrderThree(ScanEdge** lo, ScanEdge** hi) {
+        ScanEdge** second = lo + 1;
+        if (Greater(lo, second)) {
+            if (Greater(hi, second)) {
+                if (Greater(lo, hi)) std::swap(*hi, *lo);
+                std::swap(*lo, *second);
+            } else {
+                std::swap(*hi, *lo);
+            }
+        } else if (Greater(second, hi)) {
+            if (Greater(lo, hi)) {
+                std::swap(*lo, *hi);
+                std::swap(*hi, *second);
+            } else {
+                std::swap(*second, *hi);
+            }
+        }
+    }
+    static void Quicksort(ScanEdge** lo, ScanEdge** hi) {
+        struct Range {
+            ScanEdge** lo;
+            ScanEdge** hi;
+        };
+        Range stack[kStackRanges];
+        int depth = 0;
+        for (;;) {
+            ScanEdge** mid = lo + size_t(hi - lo) / 2;
+            std::swap(lo[1], *mid);
+            OrderThree(lo, hi);
+            ScanEdge** pivot = lo + 1;
+            ScanEdge** i = lo + 2;
+            ScanEdge** j = hi;
+            for (;;) {
+                while (i < hi && Greater(pivot, i))
+                    ++i;
+                do {
+                    --j;
+                } while (j > lo && Greater(j, pivot));
+                if (j <= i) break;
+                std::swap(*i, *j);
+                ++i;
+            }
+            std::swap(*pivot, *j);
+            const size_t left = size_t(j - lo);
+            const size_t right = size_t(hi - i) + 1;
+            ScanEdge** left_hi = j - 1;
+            if (left > right) {
+                if (left <= kSmallPart) {
+                    if (depth == 0) return;
+                    --depth;
+                    lo = stack[depth].lo;
+                    hi = stack[depth].hi;
+                } else if (right <= kSmallPart) {
+                    hi = left_hi;
+                } else {
+                    stack[depth++] = {lo, left_hi};
+                    lo = i;
+                }
+            } else {
+                if (right <= kSmallPart) {
+                    if (depth == 0) return;
+                    --depth;
+                    lo = stack[depth].lo;
+                    hi = stack[depth].hi;
+                } else if (left <= kSmallPart) {
+                    lo = i;
+                } else {
+                    stack[depth++] = {i, hi};
+                    hi = left_hi;
+                }
+            }
+        }
+    }
+    static void InsertionPass(ScanEdge** base, size_t n) {
+        ScanEdge** end = base + n;
+        for (size_t k = n - 1; k-- > 0;) {
+            ScanEdge** x = base + k;
+            ScanEdge** place = x + 1;
+            while (place < end && Greater(x, place))
+                ++place;
+            if (place == x + 1) continue;
+            ScanEdge* moving = *x;
+            std::memmove(x, x + 1, size_t(place - x - 1) * sizeof(ScanEdge*));
+            place[-1] = moving;
+        }
+    }
+};
 
 // Cells add and double in 32 bits as the row's arithmetic always has: a pile of edges in one cell
 // wraps instead of stopping the program.
@@ -408,7 +505,7 @@ void CScanConverter::FillSpans() {
         if (x[0]->current_x > x[1]->current_x) std::swap(x[0], x[1]);
     } else {
         // Every edge may cross one row, so the count is not held to 16 bits.
-        sort_records_long(x, int32_t(n), int16_t(sizeof(ScanEdge*)), crossing_greater);
+        CrossingSorter::Sort(x, n);
     }
     int32_t winding = 0;
     const auto apply = [&winding](const ScanEdge* e) { winding += e->direction ? -1 : 1; };
