@@ -1,6 +1,7 @@
 #include "Platform/DAR32_14/dar_native.h"
 
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_high_level_events.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
@@ -361,8 +362,29 @@ bool layer_window_is_white(HWND window) {
     return w && w->kind == 2;
 }
 
-// Wheel turns reach the program as the layer's high-level wheel events once those are installed.
+constexpr int kWheelStep = 120; // native wheel units per step
+
+// Wheel turns reach the program as the layer's high-level wheel event ('mous', 10); when no handler
+// takes it, the native default goes on.
 LRESULT layer_wheel_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEWHEEL) {
+        const int delta = int16_t(HIWORD(wParam));
+        int32_t steps = delta / kWheelStep;
+        if (steps == 0 && delta != 0) steps = delta > 0 ? 1 : -1;
+        uint32_t modifiers = 0;
+        if (LOWORD(wParam) & MK_CONTROL) modifiers |= command_key;
+        if (LOWORD(wParam) & MK_SHIFT) modifiers |= shift_key;
+        if (GetKeyState(VK_MENU) & 0x8000) modifiers |= option_key;
+        const uint16_t axis = kWheelAxisVertical;
+        const Point where = global_of_screen(lParam);
+        const layer_event_parameter params[] = {
+            {kEventParamKeyModifiers, typeModifiers, sizeof modifiers, &modifiers},
+            {kEventParamMouseWheelAxis, typeWheelAxis, sizeof axis, &axis},
+            {kEventParamMouseWheelDelta, typeLongInteger, sizeof steps, &steps},
+            {kEventParamMouseLocation, typePoint, sizeof where, &where},
+        };
+        if (send_layer_event(kEventClassMouse, kEventMouseWheelMoved, params, 4) != eventNotHandledErr) return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -374,7 +396,9 @@ LRESULT layer_color_message(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void layer_prepare_popup(HWND, HMENU) {}
+void layer_prepare_popup(HWND, HMENU menu) {
+    layer_menu_opening(menu);
+}
 
 LRESULT layer_menu_select(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);

@@ -1,6 +1,8 @@
 #include "Platform/DAR32_14/dar_start.h"
 
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_high_level_events.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 
@@ -130,6 +132,8 @@ int16_t finish_layer_start() {
 
 void stop_window_layer() {
     dispose_all_windows();
+    forget_native_menus();
+    remove_all_event_handlers();
     dar_input::clear_queue();
     layer_set_masks(every_event, every_event);
     set_current_port_variable(nullptr);

@@ -46,8 +46,8 @@ class ScriptMenuState : public ScriptLibraryTest {
         g_app.menus_modal = 0;
         init_menu_registry();
         for (MenuHandle menu : registered_)
-            remove_menu(menu);
-        remove_menu(g_app.menu_1);
+            free_menu(menu);
+        free_menu(g_app.menu_1);
         g_app.menu_1 = nullptr;
         ScriptLibraryTest::TearDown();
     }

@@ -64,6 +64,11 @@ inline LRESULT CALLBACK frame_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         // The program shuts the layer down when its frame goes, while the children still exist.
         if (h == layer_frame_window()) stop_window_layer();
         return 0;
+    case WM_INITMENUPOPUP:
+        layer_prepare_popup(h, reinterpret_cast<HMENU>(w));
+        return 0;
+    case WM_MOUSEWHEEL:
+        return layer_wheel_message(h, m, w, l);
     case WM_COMMAND:
         frame_commands().push_back(LOWORD(w));
         if (LOWORD(w) & 0xFF00) post_menu_command(LOWORD(w));
