@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -238,6 +239,12 @@ TFontList* TFontList::GetFontList() {
 TFontList::TFontList() {
     for (const TQXFaceInfo& info : TQXFaceCache::ListScalableFaces())
         if (TQXFont* font = MakeFont(info)) fFonts.push_back(font);
+    // In the order of the library's names, family first, so that the faces of a family follow each other.
+    std::stable_sort(fFonts.begin(), fFonts.end(), [](const TQXFont* a, const TQXFont* b) {
+        if (a->fFamilyName.IsLess(b->fFamilyName)) return true;
+        if (b->fFamilyName.IsLess(a->fFamilyName)) return false;
+        return a->fStyleName.IsLess(b->fStyleName);
+    });
 }
 
 TFontList::~TFontList() {

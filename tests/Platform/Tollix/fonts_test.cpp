@@ -4,8 +4,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -134,4 +137,230 @@ TEST(TollixFonts, OutlineOfOIsTwoClosedContoursTurningOppositeWays) {
     EXPECT_GT(inner, 0);
     EXPECT_GT(metrics.fMetrics[1], 0);
     EXPECT_EQ(metrics.fMetrics[2], 0);
+}
+
+TEST(TollixFonts, OutlineIsInFontUnitsWithYUpAndQuadraticSegments) {
+    TQXFont* font = find_font("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetKind(), kQXFontTypeTrueType);
+    EXPECT_EQ(font->GetCharSet(), kQXCharSetAnsi);
+    recorded_outline r;
+    TQXCharacterMetrics metrics;
+    ASSERT_EQ(build(font, 'O', r, metrics), kQXFontNoError);
+    EXPECT_NE(r.steps.find('q'), std::string::npos); // TrueType curves come as quadratic steps
+    float top = -1e9f, bottom = 1e9f;
+    for (const auto& c : r.contours)
+        for (const TQXFloatPoint& p : c.points) {
+            top = std::max(top, p.y);
+            bottom = std::min(bottom, p.y);
+        }
+    // A capital stands on the baseline and rises about three quarters of the 2048-unit em.
+    EXPECT_NEAR(bottom, 0, 40);
+    EXPECT_GT(top, 1300);
+    EXPECT_LT(top, 1700);
+    EXPECT_GT(metrics.fMetrics[0], 0);    // a left side bearing
+    EXPECT_EQ(metrics.fMetrics[1], 1612); // the advance of O in font units
+
+    // A space has an advance and no contour.
+    recorded_outline space;
+    ASSERT_EQ(build(font, ' ', space, metrics), kQXFontNoError);
+    EXPECT_TRUE(space.steps.empty());
+    EXPECT_GT(metrics.fMetrics[1], 0);
+}
+
+TEST(TollixFonts, CallbackFailureStopsTheBuildAndIsPassedOn) {
+    TQXFont* font = find_font("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    recorded_outline whole;
+    TQXCharacterMetrics metrics;
+    ASSERT_EQ(build(font, 'B', whole, metrics), kQXFontNoError);
+    ASSERT_GT(whole.steps.size(), 4u);
+    // Failing at the first move, a middle step, a close between contours and the last close.
+    const size_t first_close = whole.steps.find('z');
+    for (size_t at : {size_t(0), whole.steps.size() / 2, first_close, whole.steps.size() - 1}) {
+        recorded_outline r;
+        r.fail_at = int32_t(at);
+        EXPECT_EQ(build(font, 'B', r, metrics), kQXFontErrOutlineAborted) << at;
+        EXPECT_EQ(r.steps, whole.steps.substr(0, at + 1)) << at; // nothing after the failing step
+    }
+}
+
+TEST(TollixFonts, MissingCharactersAndCallbacksAreRefused) {
+    TQXFont* font = find_font("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    recorded_outline r;
+    TQXCharacterMetrics metrics;
+    metrics.fMetrics[1] = 5;
+    // 0x81 is undefined in the Western code page; codes above 255 are not 8-bit codes.
+    for (uint16_t code : {uint16_t(0x81), uint16_t(0x100), uint16_t(0x8440)}) {
+        EXPECT_EQ(build(font, code, r, metrics), kQXFontErrNoGlyph) << code;
+        EXPECT_EQ(metrics.fMetrics[1], 0) << code;
+    }
+    EXPECT_TRUE(r.steps.empty());
+    EXPECT_EQ(font->FindKerning(0x100, 'V'), 0);
+
+    // The Western code page's upper half: the euro sign at 0x80, e acute at 0xE9.
+    EXPECT_EQ(build(font, 0x80, r, metrics), kQXFontNoError);
+    EXPECT_EQ(build(font, 0xE9, r, metrics), kQXFontNoError);
+
+    font->SetCallBacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(font->BuildOutline('A', metrics, &r), kQXFontErrNoCallbacks);
+}
+
+TEST(TollixFonts, FontListHoldsScalableFacesFamilyByFamily) {
+    TFontList* list = TFontList::GetFontList();
+    ASSERT_EQ(TFontList::GetFontList(), list);
+    ASSERT_GT(list->GetCount(), 0);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    bool dejavu = false;
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        TQXFont* font = list->GetFonts()[i];
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(library, font->GetFile(), font->GetFaceIndex(), &face), 0) << font->GetFile();
+        EXPECT_TRUE(FT_IS_SCALABLE(face)) << font->GetFile();
+        EXPECT_EQ(font->GetEmSize(), float(face->units_per_EM));
+        FT_Done_Face(face);
+        dejavu |= std::string(font->GetName().StrGet()) == "DejaVu Sans";
+        if (i > 0) {
+            // Sorted by family, then style: a family never comes back after another.
+            const TQXFont* before = list->GetFonts()[i - 1];
+            EXPECT_FALSE(font->GetFamilyName().IsLess(before->GetFamilyName())) << font->GetName().StrGet();
+            if (font->GetFamilyName().IsEqual(before->GetFamilyName())) {
+                EXPECT_FALSE(font->GetStyleName().IsLess(before->GetStyleName())) << font->GetName().StrGet();
+            }
+        }
+    }
+    FT_Done_FreeType(library);
+    EXPECT_TRUE(dejavu);
+
+    // The name is copied cut to the room given, always terminated.
+    TQXFont* font = find_font("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    char name[7];
+    font->CopyName(name, sizeof name);
+    EXPECT_STREQ(name, "DejaVu");
+    EXPECT_STREQ(font->GetStyleName().StrGet(), "Book");
+
+    // A kind limits the exact match; a kind that no face has falls to the substitute.
+    TQXFont* found = nullptr;
+    EXPECT_EQ(list->FindFont(TQXString255("DejaVu Sans"), kQXFontTypeTrueType, 0, 0, found, -1),
+              kQXFontNoError);
+    EXPECT_EQ(found, font);
+}
+
+namespace {
+
+// Points Fontconfig at a configuration without fonts for the life of the object.
+class NoFonts {
+  public:
+    NoFonts() {
+        path_ = testing::TempDir() + "tollix-no-fonts.conf";
+        if (FILE* f = std::fopen(path_.c_str(), "w")) {
+            std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+            std::fclose(f);
+        }
+        TQXFaceCache::SetConfigFile(path_.c_str());
+    }
+    ~NoFonts() {
+        TQXFaceCache::SetConfigFile(nullptr);
+        std::remove(path_.c_str());
+    }
+
+  private:
+    std::string path_;
+};
+
+// Sets LC_ALL for the life of the object.
+class Locale {
+  public:
+    explicit Locale(const char* value) {
+        const char* old = std::getenv("LC_ALL");
+        had_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("LC_ALL", value, 1);
+    }
+    ~Locale() { had_ ? setenv("LC_ALL", old_.c_str(), 1) : unsetenv("LC_ALL"); }
+
+  private:
+    bool had_ = false;
+    std::string old_;
+};
+
+} // namespace
+
+TEST(TollixFonts, WithoutAnyFontFindFontGivesNullAndAnError) {
+    NoFonts none;
+    TFontList list;
+    EXPECT_EQ(list.GetCount(), 0);
+    TQXFont* font = reinterpret_cast<TQXFont*>(1);
+    EXPECT_EQ(list.FindFont(TQXString255("DejaVu Sans"), kQXFontTypeAny, 0, 0, font, -1), kQXFontErrNotFound);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(TQXFaceCache::MatchFace("sans-serif"), nullptr);
+    EXPECT_TRUE(TQXFaceCache::ListScalableFaces().empty());
+}
+
+TEST(TollixFonts, JapaneseSystemTakesShiftJisCodes) {
+    struct Case {
+        uint16_t code;
+        bool western;  // built on a Western system
+        bool japanese; // built on a Japanese system
+    };
+    // 0x8440 is Cyrillic A in Shift-JIS; 0x80 the euro sign in the Western code page but nothing in
+    // Shift-JIS; 0x82A0 a hiragana the font lacks.
+    const Case cases[] = {
+        {'A', true, true}, {0x8440, false, true}, {0x80, true, false}, {0x82A0, false, false}};
+    for (const char* locale : {"C", "ja_JP.UTF-8"}) {
+        Locale set(locale);
+        const bool japanese = QXIsJapanSystem();
+        EXPECT_EQ(japanese, locale[0] == 'j');
+        TFontList list; // fonts read the system's kind when they are made
+        TQXFont* font = nullptr;
+        ASSERT_EQ(list.FindFont(TQXString255("DejaVu Sans"), kQXFontTypeAny, 0, 0, font, -1), kQXFontNoError);
+        for (const Case& c : cases) {
+            recorded_outline r;
+            TQXCharacterMetrics metrics;
+            EXPECT_EQ(build(font, c.code, r, metrics) == kQXFontNoError, japanese ? c.japanese : c.western)
+                << locale << " " << c.code;
+        }
+    }
+}
+
+TEST(TollixFonts, RasteriserCoverageIsFreeTypesOwnRendering) {
+    TQXFont* font = find_font("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, font->GetFile(), font->GetFaceIndex(), &face), 0);
+    for (int size : {8, 12, 24, 48}) {
+        for (int phase64 : {0, 16, 40}) {
+            for (char c : {'a', 'g', 'W', '@'}) {
+                // FreeType's own: unhinted at the size, the outline moved by the phase, rendered smooth.
+                ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)), 0);
+                ASSERT_EQ(FT_Load_Char(face, FT_ULong(c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+                FT_Outline_Translate(&face->glyph->outline, phase64, 0);
+                ASSERT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
+                const FT_Bitmap& bm = face->glyph->bitmap;
+
+                TQXGlyphCoverage ours;
+                ASSERT_EQ(font->RenderGlyph(uint8_t(c), float(size), phase64 / 64.0f, 0, ours),
+                          kQXFontNoError);
+                SCOPED_TRACE(testing::Message() << "size " << size << " phase " << phase64 << " " << c);
+                ASSERT_EQ(ours.left, face->glyph->bitmap_left);
+                ASSERT_EQ(ours.top, face->glyph->bitmap_top);
+                ASSERT_EQ(ours.width, int32_t(bm.width));
+                ASSERT_EQ(ours.rows, int32_t(bm.rows));
+                EXPECT_EQ(ours.advanceX, face->glyph->advance.x);
+                int differences = 0;
+                for (int32_t y = 0; y < ours.rows; ++y)
+                    for (int32_t x = 0; x < ours.width; ++x)
+                        differences +=
+                            ours.coverage[size_t(y * ours.width + x)] != bm.buffer[y * bm.pitch + x];
+                EXPECT_EQ(differences, 0);
+            }
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
