@@ -10,6 +10,9 @@
 
 namespace {
 
+// 64 MB of coverage: far above any text size, far below what would exhaust memory.
+constexpr size_t kMaxCoverageBytes = size_t(1) << 26;
+
 // 26.6 pixels from a float, rounded to nearest.
 FT_F26Dot6 to_26_6(float value) {
     return static_cast<FT_F26Dot6>(std::lround(double(value) * 64.0));
@@ -55,6 +58,12 @@ bool TQXGlyphRaster::Render(TQXFace* handle, uint32_t character, float pixelSize
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         const FT_Pos dx = to_26_6(originX), dy = to_26_6(originY);
         if (dx || dy) FT_Outline_Translate(&slot->outline, dx, dy);
+        // A glyph whose bitmap would be this large (a size no text asks for) is refused, not allocated.
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const double width = double(box.xMax - box.xMin) / 64 + 2,
+                     height = double(box.yMax - box.yMin) / 64 + 2;
+        if (width * height > double(kMaxCoverageBytes)) return false;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
     } else if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
         return false;

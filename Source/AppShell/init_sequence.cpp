@@ -19,6 +19,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "Controls/ui_elements.h"
 #include "DocumentWindows/view_scrolling.h"
 #include "Effects/mosaic_tile_store.h"
 #include "FileFormats/frame_stack_operations.h"
@@ -168,6 +169,8 @@ bool init_application() {
     set_primary_and_secondary_colors(general_prefs.u32(prefs_offset::primary_color),
                                      general_prefs.u32(prefs_offset::secondary_color));
 
+    // The palettes' widgets register their elements as they are built.
+    reset_element_registry();
     create_tablet();
     rebuild_pressure_table();
     prepare_desired_memory();

@@ -326,6 +326,25 @@ TEST(TollixFonts, JapaneseSystemTakesShiftJisCodes) {
     }
 }
 
+namespace {
+
+// Counts the bytes where the rasteriser's coverage and FreeType's bitmap in the face's slot differ, after
+// checking that they cover the same pixels.
+int coverage_differences(const TQXGlyphCoverage& ours, FT_GlyphSlot slot) {
+    const FT_Bitmap& bm = slot->bitmap;
+    EXPECT_EQ(ours.left, slot->bitmap_left);
+    EXPECT_EQ(ours.top, slot->bitmap_top);
+    EXPECT_EQ(ours.advanceX, slot->advance.x);
+    if (ours.width != int32_t(bm.width) || ours.rows != int32_t(bm.rows)) return -1;
+    int differences = 0;
+    for (int32_t y = 0; y < ours.rows; ++y)
+        for (int32_t x = 0; x < ours.width; ++x)
+            differences += ours.coverage[size_t(y * ours.width + x)] != bm.buffer[y * bm.pitch + x];
+    return differences;
+}
+
+} // namespace
+
 TEST(TollixFonts, RasteriserCoverageIsFreeTypesOwnRendering) {
     TQXFont* font = find_font("DejaVu Sans");
     ASSERT_NE(font, nullptr);
@@ -333,34 +352,55 @@ TEST(TollixFonts, RasteriserCoverageIsFreeTypesOwnRendering) {
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(library, font->GetFile(), font->GetFaceIndex(), &face), 0);
-    for (int size : {8, 12, 24, 48}) {
+    // Sizes a 64th of a pixel can hold, so that FreeType's own scaling is the same.
+    for (float size : {8.0f, 10.5f, 12.0f, 17.75f, 24.0f, 48.0f}) {
         for (int phase64 : {0, 16, 40}) {
             for (char c : {'a', 'g', 'W', '@'}) {
+                SCOPED_TRACE(testing::Message() << "size " << size << " phase " << phase64 << " " << c);
                 // FreeType's own: unhinted at the size, the outline moved by the phase, rendered smooth.
-                ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)), 0);
+                ASSERT_EQ(FT_Set_Char_Size(face, 0, FT_F26Dot6(size * 64), 72, 72), 0);
                 ASSERT_EQ(FT_Load_Char(face, FT_ULong(c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
                 FT_Outline_Translate(&face->glyph->outline, phase64, 0);
                 ASSERT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
-                const FT_Bitmap& bm = face->glyph->bitmap;
-
                 TQXGlyphCoverage ours;
-                ASSERT_EQ(font->RenderGlyph(uint8_t(c), float(size), phase64 / 64.0f, 0, ours),
-                          kQXFontNoError);
-                SCOPED_TRACE(testing::Message() << "size " << size << " phase " << phase64 << " " << c);
-                ASSERT_EQ(ours.left, face->glyph->bitmap_left);
-                ASSERT_EQ(ours.top, face->glyph->bitmap_top);
-                ASSERT_EQ(ours.width, int32_t(bm.width));
-                ASSERT_EQ(ours.rows, int32_t(bm.rows));
-                EXPECT_EQ(ours.advanceX, face->glyph->advance.x);
-                int differences = 0;
-                for (int32_t y = 0; y < ours.rows; ++y)
-                    for (int32_t x = 0; x < ours.width; ++x)
-                        differences +=
-                            ours.coverage[size_t(y * ours.width + x)] != bm.buffer[y * bm.pitch + x];
-                EXPECT_EQ(differences, 0);
+                ASSERT_EQ(font->RenderGlyph(uint8_t(c), size, phase64 / 64.0f, 0, ours), kQXFontNoError);
+                EXPECT_EQ(coverage_differences(ours, face->glyph), 0);
             }
         }
     }
+    // Hinted, as the interface text draws: FreeType's default rendering at a whole pixel size.
+    TQXFace* cached = TQXFaceCache::OpenFace(font->GetFile(), font->GetFaceIndex());
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(TQXFaceCache::OpenFace(font->GetFile(), font->GetFaceIndex()), cached); // opened once
+    for (int size : {9, 12, 13}) {
+        for (uint32_t c : {uint32_t('e'), uint32_t('M'), 0x20ACu}) {
+            SCOPED_TRACE(testing::Message() << "hinted size " << size << " " << c);
+            ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)), 0);
+            ASSERT_EQ(FT_Load_Char(face, c, FT_LOAD_RENDER), 0);
+            TQXGlyphCoverage ours;
+            ASSERT_TRUE(
+                TQXGlyphRaster::Render(cached, c, float(size), 0, 0, TQXHinting::kHinted, true, ours));
+            EXPECT_EQ(coverage_differences(ours, face->glyph), 0);
+            int32_t advance = 0;
+            ASSERT_TRUE(TQXGlyphRaster::Advance(cached, c, float(size), TQXHinting::kHinted, advance));
+            EXPECT_EQ(advance, face->glyph->advance.x);
+        }
+        int32_t ascender = 0, descender = 0;
+        ASSERT_TRUE(
+            TQXGlyphRaster::LineMetrics(cached, float(size), TQXHinting::kHinted, ascender, descender));
+        EXPECT_EQ(ascender, face->size->metrics.ascender);
+        EXPECT_EQ(descender, face->size->metrics.descender);
+    }
+    // A character the face lacks: refused, or its missing-glyph shape when asked for.
+    TQXGlyphCoverage missing;
+    EXPECT_FALSE(TQXGlyphRaster::Render(cached, 0x3042, 12, 0, 0, TQXHinting::kUnhinted, false, missing));
+    EXPECT_TRUE(TQXGlyphRaster::Render(cached, 0x3042, 12, 0, 0, TQXHinting::kUnhinted, true, missing));
+    EXPECT_GT(missing.width, 0);
+    EXPECT_FALSE(TQXGlyphRaster::Render(cached, 'a', 0, 0, 0, TQXHinting::kUnhinted, true, missing));
+    // A size whose bitmap would take gigabytes is refused rather than allocated.
+    EXPECT_FALSE(TQXGlyphRaster::Render(cached, 'W', 30000, 0, 0, TQXHinting::kUnhinted, true, missing));
+    EXPECT_FALSE(TQXGlyphRaster::Render(nullptr, 'a', 12, 0, 0, TQXHinting::kUnhinted, true, missing));
+    EXPECT_EQ(TQXFaceCache::OpenFace("/nonexistent/font.ttf", 0), nullptr);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
