@@ -58,7 +58,7 @@ void set_document_zoom(Fixed zoom, const event_record* event) {
         update_scroll_bars(window);
         draw_document_window_frame(window);
     }
-    redraw_element(kZoomElement, 0);
+    redraw_element(kZoomElement, false);
     zoom_changed_hook();
     update_last_effect_items();
 }

@@ -282,10 +282,10 @@ void MainDispatcher::common_tail() {
             refresh_mask_list();
             update_layers_palette();
         } else {
-            redraw_element(193, 0);
-            redraw_element(223, 0);
+            redraw_element(193, false);
+            redraw_element(223, false);
         }
-        redraw_element(370, 0);
+        redraw_element(370, false);
         g_app.redraw_after_stroke = 0;
         g_app.stroke_finished_redraw = 0;
     }

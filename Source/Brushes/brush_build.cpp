@@ -2,12 +2,12 @@
 
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
-#include "Controls/element_enable.h"
+#include "Controls/ui_elements.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/script_token.h"
 
 namespace {
-constexpr int32_t kBuildElement = 19;
+constexpr int16_t kBuildElement = 19;
 constexpr uint16_t kBuildValueSlot = 33;
 // No dab type has this value, so the comparison with the current variant always differs.
 constexpr int32_t kNoBuiltDab = -1;
@@ -38,17 +38,17 @@ bool brush_build_allowed() {
 
 int16_t build_brush_if_needed() {
     if (!brush_needs_build()) {
-        enable_element(false, kBuildElement, 1);
+        enable_element(false, kBuildElement, true);
         return 0;
     }
     if (!brush_build_allowed() && !auto_build_brush) {
-        enable_element(true, kBuildElement, 1);
+        enable_element(true, kBuildElement, true);
         return 0;
     }
     int16_t result = build_brush(dab_handle(), true);
     set_cursor_by_id(cursor_arrow, 0, nullptr);
     if (result == 0) record_short_value(kBuildValueSlot, 0);
-    enable_element(false, kBuildElement, 1);
+    enable_element(false, kBuildElement, true);
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include "Controls/ui_elements.h"
 
 namespace {
-constexpr int32_t kBrushMethodElement = 55;
+constexpr int16_t kBrushMethodElement = 55;
 int16_t g_brush_method = 0;
 } // namespace
 
@@ -18,7 +18,7 @@ int16_t get_brush_method() {
 
 void set_brush_method(int16_t method) {
     g_brush_method = method;
-    set_element_value(kBrushMethodElement, method, 1);
+    set_element_value(kBrushMethodElement, method, true);
 }
 
 bool brush_wants_layer_method() {

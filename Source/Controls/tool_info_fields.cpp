@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kInfoReadouts[] = {372, 373, 374, 375};
+constexpr int16_t kInfoReadouts[] = {372, 373, 374, 375};
 
 bool tool_kind_is_one_of(std::initializer_list<int16_t> kinds) {
     return std::find(kinds.begin(), kinds.end(), current_tool_kind) != kinds.end();
@@ -17,8 +17,8 @@ bool tool_kind_is_one_of(std::initializer_list<int16_t> kinds) {
 
 void show_info_rect(int32_t top_left, int32_t bottom_right, bool redraw) {
     set_info_rect(top_left, bottom_right);
-    for (int32_t element : kInfoReadouts)
-        redraw_element(element, redraw ? 1 : 0);
+    for (int16_t element : kInfoReadouts)
+        redraw_element(element, redraw);
 }
 
 } // namespace

@@ -1,8 +1,56 @@
 #pragma once
-// Broadcasts to UI elements by element id: every live instance of the element is redrawn or set.
+// The UI element registry: every live palette widget that shows a setting is registered under the
+// setting's element ID, so that the setting's owner can send a value, state, text, enabled flag or redraw
+// to every widget of the element at once. The registry keeps no values; it only passes changes on. It
+// holds plain pointers: a widget leaves it before it is deleted.
 #include <cstdint>
 
-void redraw_element(int32_t element_id, int32_t flag);
-void set_element_value(int32_t element_id, int32_t value, int32_t redraw);
-// Number of redraw broadcasts an element has had (for tests and diagnostics).
-uint32_t element_redraw_count(int32_t element_id);
+#include "Controls/element_names.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+class palette_obj;
+
+// One element's widgets: a movable block of `count` widget pointers, a null pointer a free place. `count`
+// is 0 (no block yet), 1, 2, 4, ...: it never shrinks and places are never compacted.
+struct element_slot {
+    int16_t count;
+    Handle instances;
+};
+extern element_slot element_registry[kElementIdCount];
+
+// While set, refresh_custom_palette_buttons does nothing (set while a brush variant is put into effect).
+extern uint8_t custom_button_refresh_suspended;
+
+// Forgets every element's widgets (at start-up, before the palettes are built); frees nothing.
+void reset_element_registry();
+
+// Registration. IDs outside 0 to 430 are ignored, as is a widget whose element's array cannot be had
+// or grown (it then gets no broadcasts).
+void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget);
+void set_element_registration(bool add, int16_t id, palette_obj* widget);
+void add_element_instance(int16_t id, palette_obj* widget);
+void remove_element_instance(int16_t id, palette_obj* widget);
+
+// Broadcasts to every widget registered under the element, in the order of their places. All but
+// enable_element first bring the custom palette buttons up to date (redraw_element not for "Info XY",
+// set_element_state not for "Toggle Align to Path").
+void redraw_element(int16_t id, bool now);
+void enable_element(bool enabled, int16_t id, bool redraw);
+void set_element_state(int16_t id, bool on, bool redraw);
+void set_element_short_value(int16_t id, int16_t value, bool redraw);
+void set_element_value(int16_t id, int32_t value, bool redraw);
+void set_element_data(int16_t id, const void* data, bool redraw);
+void set_element_text(int16_t id, ConstStringPtr text, bool redraw);
+
+// Enables or disables one widget; nothing for null.
+void enable_palette_obj(bool enabled, palette_obj* widget, bool redraw);
+
+// The first widget of one kind registered under the element, or null.
+palette_obj* find_element_slider(int16_t id);
+palette_obj* find_element_popup(int16_t id);
+palette_obj* find_element_quickdraw_rect(int16_t id);
+palette_obj* find_element_check_box(int16_t id);
+
+// Brings the enabled state of the command buttons on the shown, open custom palettes up to date, without
+// redrawing them.
+void refresh_custom_palette_buttons();

@@ -36,5 +36,5 @@ void restore_clone_source(canvas* saved) {
 }
 
 void update_brush_caution() {
-    if (brush_caution_changed()) redraw_element(kBrushCautionElement, 0);
+    if (brush_caution_changed()) redraw_element(kBrushCautionElement, false);
 }

@@ -5,12 +5,12 @@
 #include "Pictures/picture.h"
 
 namespace {
-constexpr int32_t kMethodField = 187;
+constexpr int16_t kMethodField = 187;
 }
 
 void set_current_layer_method(int16_t method) {
     canvas* doc = current_canvas;
     if (doc == nullptr || doc->current_layer == nullptr) return;
     doc->current_layer->composite_method = method;
-    set_element_value(kMethodField, method, 1);
+    set_element_value(kMethodField, method, true);
 }

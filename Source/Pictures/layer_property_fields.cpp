@@ -14,8 +14,8 @@ int32_t layer_feather_value = 0;
 
 namespace {
 
-constexpr int32_t kOpacityElement = 196;
-constexpr int32_t kFeatherElement = 189;
+constexpr int16_t kOpacityElement = 196;
+constexpr int16_t kFeatherElement = 189;
 constexpr int16_t kCannotFeatherMessage = 348;
 constexpr int16_t kFeatherCommand = 97;
 
@@ -27,12 +27,12 @@ int32_t opacity_field_value(uint16_t opacity) {
 
 void set_opacity_field(int32_t opacity) {
     layer_opacity_value = opacity;
-    set_element_value(kOpacityElement, opacity, 0);
+    set_element_value(kOpacityElement, opacity, false);
 }
 
 void set_feather_field(int32_t value) {
     layer_feather_value = value;
-    set_element_value(kFeatherElement, value, 1);
+    set_element_value(kFeatherElement, value, true);
 }
 
 void feather_layer(picture* layer, int32_t value, bool with_undo) {

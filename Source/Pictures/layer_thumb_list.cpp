@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "AppShell/current_document.h"
-#include "Controls/element_enable.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/picture.h"
@@ -17,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t kLayersListElement = 193;
-constexpr int32_t kLayerListButtonElement = 411;
+constexpr int16_t kLayersListElement = 193;
+constexpr int16_t kLayerListButtonElement = 411;
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kCanvasLabel = 123;
 constexpr int16_t kThumbnailIndent = 22;
@@ -139,7 +138,7 @@ void CFloThumbList::SetVisibleHeight(int16_t pixels) {
         if (items - c->layers_list_top < visible)
             c->layers_list_top = static_cast<int16_t>(std::max(0, items - visible));
     }
-    redraw_element(kLayersListElement, 0);
+    redraw_element(kLayersListElement, false);
 }
 
 Rect CFloThumbList::RowRect(int16_t row, Point top_left, Point bottom_right) {
@@ -314,13 +313,13 @@ void clamp_layer_list_scroll() {
     const int16_t items = static_cast<int16_t>(count_layer_rows(c) + 1);
     if (c->layers_list_top > 0 && items < visible + c->layers_list_top) {
         c->layers_list_top = static_cast<int16_t>(std::max(0, items - visible));
-        redraw_element(kLayersListElement, 0);
+        redraw_element(kLayersListElement, false);
     }
 }
 
 void refresh_layers_palette() {
     clamp_layer_list_scroll();
-    redraw_element(kLayersListElement, 0);
+    redraw_element(kLayersListElement, false);
     update_layer_position_fields(false);
-    enable_element(false, kLayerListButtonElement, 1);
+    enable_element(false, kLayerListButtonElement, true);
 }

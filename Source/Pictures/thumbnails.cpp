@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int32_t kLayersListElement = 193;
-constexpr int32_t kMaskListElement = 223;
+constexpr int16_t kLayersListElement = 193;
+constexpr int16_t kMaskListElement = 223;
 
 CThumbListSettings g_settings;
 
@@ -46,13 +46,13 @@ bool valid_code(int32_t code) {
 void CThumbListSettings::SetLayerSize(int32_t code) {
     if (!valid_code(code) || code == layer_size) return;
     layer_size = code;
-    redraw_element(kLayersListElement, 0);
+    redraw_element(kLayersListElement, false);
 }
 
 void CThumbListSettings::SetMaskSize(int32_t code) {
     if (!valid_code(code) || code == mask_size) return;
     mask_size = code;
-    redraw_element(kMaskListElement, 0);
+    redraw_element(kMaskListElement, false);
 }
 
 namespace {

@@ -8,5 +8,5 @@ int16_t highlighted_row = -1;
 void close_script_list() {
     listed_script = -1;
     highlighted_row = -1;
-    redraw_element(kScriptListElement, 0);
+    redraw_element(kScriptListElement, false);
 }

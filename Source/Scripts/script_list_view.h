@@ -3,7 +3,7 @@
 // current script library it shows.
 #include <cstdint>
 
-constexpr int32_t kScriptListElement = 302;
+constexpr int16_t kScriptListElement = 302;
 
 // The listed script's number in the current script library, -1 when the list is empty.
 extern int16_t listed_script;

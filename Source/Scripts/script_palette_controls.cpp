@@ -1,7 +1,7 @@
 #include "Scripts/script_palette_controls.h"
 
 #include "AppShell/menu_choice.h"
-#include "Controls/element_state.h"
+#include "Controls/ui_elements.h"
 #include "Controls/script_selector.h"
 #include "Libraries/library_dialogs.h"
 #include "Scripts/script_chooser.h"
@@ -15,18 +15,18 @@ Str255 selected_script_name = {};
 void set_playing_buttons() {
     single_step = 0;
     playback_paused = 0;
-    set_element_state(kScriptPlayButton, 1, 1);
-    set_element_state(kScriptPauseButton, 0, 1);
-    set_element_state(kScriptStepButton, 0, 1);
+    set_element_state(kScriptPlayButton, true, true);
+    set_element_state(kScriptPauseButton, false, true);
+    set_element_state(kScriptStepButton, false, true);
 }
 
 void reset_playback_buttons() {
     single_step = 0;
     playback_paused = 0;
     playing = 0;
-    set_element_state(kScriptPlayButton, 0, 1);
-    set_element_state(kScriptPauseButton, 0, 1);
-    set_element_state(kScriptStepButton, 0, 1);
+    set_element_state(kScriptPlayButton, false, true);
+    set_element_state(kScriptPauseButton, false, true);
+    set_element_state(kScriptStepButton, false, true);
     update_last_effect_items();
 }
 

@@ -6,11 +6,11 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 // UI elements of the palette.
-constexpr int32_t kScriptPauseButton = 303;
-constexpr int32_t kScriptPlayButton = 304;
-constexpr int32_t kScriptRecordButton = 305;
-constexpr int32_t kScriptStepButton = 306;
-constexpr int32_t kSelectedScriptNameElement = 147;
+constexpr int16_t kScriptPauseButton = 303;
+constexpr int16_t kScriptPlayButton = 304;
+constexpr int16_t kScriptRecordButton = 305;
+constexpr int16_t kScriptStepButton = 306;
+constexpr int16_t kSelectedScriptNameElement = 147;
 
 // Playback state shared with the player and the main dispatcher.
 extern uint8_t playback_paused;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kMaskListElement = 223;
+constexpr int16_t kMaskListElement = 223;
 constexpr int16_t kCanvasMaskName = 14;
 constexpr int16_t kLayerMaskSuffix = 23;
 constexpr int16_t kLayerMaskChannelSuffix = 208;
@@ -127,7 +127,7 @@ void set_current_channel(canvas* c, channel_entry* entry) {
         reinterpret_cast<channel_entry*>(n)->selected = 0;
     if (entry != nullptr) {
         entry->selected = 1;
-        redraw_element(kMaskListElement, 0);
+        redraw_element(kMaskListElement, false);
     }
     c->current_channel = entry;
 }

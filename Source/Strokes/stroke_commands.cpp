@@ -10,7 +10,7 @@
 #include "Brushes/clone_state.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
-#include "Controls/element_enable.h"
+#include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/playback_state.h"
@@ -130,7 +130,7 @@ bool start_played_stroke(playback_node* node) {
     if (brush_needs_build()) {
         build_brush(current_brush_dab(), true);
         build_brush_if_needed();
-        enable_element(false, kBuiltBrushElement, 1);
+        enable_element(false, kBuiltBrushElement, true);
         if (brush_needs_build()) node->stroke_skip = 1;
     }
     if ((get_brush_method() == kSelectionMethod || current_variant.clone_sample) && !clone_source_document) {

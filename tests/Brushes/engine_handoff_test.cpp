@@ -6,16 +6,15 @@
 #include <cstring>
 #include <set>
 
-
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
-#include "Controls/element_enable.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/Daubery/engine_records.h"
 #include "Strokes/stroke_target.h"
+#include "support/recording_widget.h"
 
 namespace {
 
@@ -150,16 +149,17 @@ TEST_F(DabBuildTest, WhichChangesNeedABuild) {
 }
 
 TEST_F(DabBuildTest, AnAngleRangeWaitsForTheBuildControl) {
+    element_listener build_control(19);
     current_variant.delta_angle = 0.5f;
     ASSERT_TRUE(brush_needs_build());
     EXPECT_EQ(build_brush_if_needed(), 0);
     EXPECT_TRUE(brush_needs_build());
-    EXPECT_TRUE(element_enabled(19));
+    EXPECT_TRUE(build_control.heard().enabled);
 
     auto_build_brush = 1;
     EXPECT_EQ(build_brush_if_needed(), 0);
     EXPECT_FALSE(brush_needs_build());
-    EXPECT_FALSE(element_enabled(19));
+    EXPECT_FALSE(build_control.heard().enabled);
 }
 
 TEST_F(DabBuildTest, ACheapBuildRunsAtOnce) {

@@ -7,8 +7,8 @@
 
 #include "AppShell/current_document.h"
 #include "Controls/tool_info_fields.h"
-#include "Controls/ui_elements.h"
 #include "Palettes/info_readouts.h"
+#include "support/recording_widget.h"
 
 namespace {
 
@@ -19,13 +19,14 @@ class ToolInfoFields : public ::testing::Test {
         current_tool_kind = saved_kind_;
         set_info_rect(0, 0);
     }
-    static std::vector<uint32_t> redraws() {
+    std::vector<uint32_t> redraws() const {
         std::vector<uint32_t> n;
-        for (int32_t id : {372, 373, 374, 375})
-            n.push_back(element_redraw_count(id));
+        for (const element_listener* readout : {&xy_, &wh_, &tl_, &br_})
+            n.push_back(uint32_t(readout->heard().redraw_requests));
         return n;
     }
     int16_t saved_kind_ = 0;
+    element_listener xy_{372}, wh_{373}, tl_{374}, br_{375};
 };
 
 bool same(const Rect& a, const Rect& b) {

@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "AppShell/current_script_library.h"
-#include "Controls/element_state.h"
 #include "Controls/script_selector.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Network/network_script_streams.h"
@@ -19,6 +18,7 @@
 #include "Scripts/script_playback.h"
 #include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
+#include "support/recording_widget.h"
 
 namespace {
 
@@ -334,15 +334,17 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
 TEST_F(ChooserLibrary, PaletteChoiceEndsPlaybackThenSwitches) {
     make_other_library("Other.lib", "elsewhere");
     const int16_t entry = add_script("mine", "label \"m\"\n");
+    element_listener play_button(kScriptPlayButton);
     auto start = [&] {
         ASSERT_TRUE(start_playback(entry, chain_kind_script));
         set_playing_buttons();
     };
     start();
+    EXPECT_TRUE(play_button.heard().on);
     queue_files({cancel_reply()});
     EXPECT_FALSE(choose_script_library());
     EXPECT_EQ(playback_stack, nullptr);
-    EXPECT_EQ(element_state(kScriptPlayButton), 0);
+    EXPECT_FALSE(play_button.heard().on);
     EXPECT_EQ(pstring_text(get_current_script_library()->name), "Scripts.lib");
     EXPECT_EQ(last_file_dialog_request().types, (std::vector<OSType>{four_cc("P4SD"), four_cc("FSSE")}));
     EXPECT_TRUE(last_file_dialog_request().offers_new);

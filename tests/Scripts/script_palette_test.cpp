@@ -2,13 +2,13 @@
 // script, released when the playback ends in the main loop or is stopped with the abort key.
 #include "AppShell/main_loop.h"
 #include "AppShell/user_abort.h"
-#include "Controls/element_state.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
 #include "script_test_support.h"
+#include "support/recording_widget.h"
 
 namespace {
 
@@ -19,11 +19,6 @@ struct buttons {
 
 void PrintTo(const buttons& b, std::ostream* os) {
     *os << "play " << b.play << " pause " << b.pause << " step " << b.step;
-}
-
-buttons shown() {
-    return {element_state(kScriptPlayButton), element_state(kScriptPauseButton),
-            element_state(kScriptStepButton)};
 }
 
 class ScriptPalette : public ScriptLibraryTest {
@@ -46,8 +41,8 @@ class ScriptPalette : public ScriptLibraryTest {
     }
     // Left over from a paused single-step playback.
     static void press_pause_and_step() {
-        set_element_state(kScriptPauseButton, 1, 0);
-        set_element_state(kScriptStepButton, 1, 0);
+        set_element_state(kScriptPauseButton, true, false);
+        set_element_state(kScriptStepButton, true, false);
         playback_paused = 1;
         single_step = 1;
     }
@@ -59,7 +54,10 @@ class ScriptPalette : public ScriptLibraryTest {
         event_loop_state state{};
         return MainDispatcher::Instance().DispatchEvent(e, &state);
     }
+    // The buttons as their widgets were last told.
+    buttons shown() const { return {play_.heard().on, pause_.heard().on, step_.heard().on}; }
     std::string name_;
+    element_listener play_{kScriptPlayButton}, pause_{kScriptPauseButton}, step_{kScriptStepButton};
 };
 
 TEST_F(ScriptPalette, PlayCommandShowsPlayingUntilTheScriptEnds) {

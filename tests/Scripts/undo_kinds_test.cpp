@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -24,6 +23,7 @@
 #include "Selections/selection_state.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Shapes/shape_layer.h"
+#include "support/recording_widget.h"
 #include "undo_test_support.h"
 
 using namespace undotest;
@@ -217,11 +217,13 @@ TEST_F(UndoKinds, FieldKindsExchangeTheirValue) {
          [](canvas* c, picture*) { return c->paper_color == 0x00102030u; }},
     };
     // The fields that show the value hear of each apply.
-    const int32_t elements[] = {194, 189, 187, 186, 371};
+    const int16_t elements[] = {194, 189, 187, 186, 371};
+    element_listener masking(194), feather(189), method(187), depth(186), info(371);
+    const element_listener* fields[] = {&masking, &feather, &method, &depth, &info};
     auto redraws = [&] {
         std::vector<uint32_t> out;
-        for (int32_t e : elements)
-            out.push_back(element_redraw_count(e));
+        for (const element_listener* field : fields)
+            out.push_back(uint32_t(field->heard().redraw_requests));
         return out;
     };
     const auto before = redraws();
