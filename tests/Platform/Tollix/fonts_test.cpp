@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Platform/Tollix/tollix_face_cache.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Platform/Tollix/tollix_glyph_raster.h"
@@ -255,7 +257,7 @@ namespace {
 class NoFonts {
   public:
     NoFonts() {
-        path_ = testing::TempDir() + "tollix-no-fonts.conf";
+        path_ = testing::TempDir() + "tollix-no-fonts-" + std::to_string(getpid()) + ".conf";
         if (FILE* f = std::fopen(path_.c_str(), "w")) {
             std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
             std::fclose(f);
