@@ -153,7 +153,8 @@ MenuHandle create_menu(int16_t menu_id, ConstStringPtr title) {
 MenuHandle load_menu(int16_t menu_id) {
     Handle h = get_resource(four_cc("MENU"), menu_id);
     if (!h || !*h) return nullptr;
-    reader r{reinterpret_cast<const uint8_t*>(*h), static_cast<size_t>(std::max<int32_t>(get_resource_size(h), 0))};
+    reader r{reinterpret_cast<const uint8_t*>(*h),
+             static_cast<size_t>(std::max<int32_t>(get_resource_size(h), 0))};
     r.u16(); // the id stored in the resource; the menu takes the id it was asked for
     const std::string title = r.pstring();
     const uint16_t count = r.u16();
@@ -184,7 +185,8 @@ void insert_menu(MenuHandle menu, int16_t position) {
     if (position != kHierarchicalMenu) {
         auto before = s.bar.end();
         if (position != 0)
-            before = std::find_if(s.bar.begin(), s.bar.end(), [position](MenuHandle m) { return m->id == position; });
+            before = std::find_if(s.bar.begin(), s.bar.end(),
+                                  [position](MenuHandle m) { return m->id == position; });
         s.bar.insert(before, menu);
     }
     changed();
@@ -262,7 +264,8 @@ void append_menu(MenuHandle menu, ConstStringPtr text) {
 
 void insert_menu_item_after(MenuHandle menu, ConstStringPtr text, int16_t after_item) {
     if (!menu) return;
-    insert_item(menu, static_cast<size_t>(std::max<int16_t>(after_item, 0)), item_of_markup(pstring_text(text)));
+    insert_item(menu, static_cast<size_t>(std::max<int16_t>(after_item, 0)),
+                item_of_markup(pstring_text(text)));
 }
 
 void delete_menu_item(MenuHandle menu, int16_t item) {

@@ -100,7 +100,8 @@ void fill_native(MenuHandle menu, std::set<MenuHandle>& done) {
         }
         if (get_menu_item_mark(menu, item) && get_menu_item_command_char(menu, item) != kSubmenuCommandChar)
             flags |= MF_CHECKED;
-        AppendMenuA(native, MF_STRING | flags, native_command_of_item(get_menu_id(menu), item), label.c_str());
+        AppendMenuA(native, MF_STRING | flags, native_command_of_item(get_menu_id(menu), item),
+                    label.c_str());
     }
 }
 
@@ -147,7 +148,8 @@ void sync_bar() {
         fill_native(menu, done);
         Str255 title;
         get_menu_title(menu, title);
-        const UINT flags = MF_BYPOSITION | MF_POPUP | (is_menu_item_enabled(menu, 0) ? MF_ENABLED : MF_GRAYED);
+        const UINT flags =
+            MF_BYPOSITION | MF_POPUP | (is_menu_item_enabled(menu, 0) ? MF_ENABLED : MF_GRAYED);
         if (InsertMenuA(bar, UINT(i), flags, reinterpret_cast<UINT_PTR>(popup_for(menu)),
                         pstring_text(title).c_str()))
             ++n.layer_titles;

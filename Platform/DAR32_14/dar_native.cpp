@@ -383,7 +383,8 @@ LRESULT layer_wheel_message(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             {kEventParamMouseWheelDelta, typeLongInteger, sizeof steps, &steps},
             {kEventParamMouseLocation, typePoint, sizeof where, &where},
         };
-        if (send_layer_event(kEventClassMouse, kEventMouseWheelMoved, params, 4) != eventNotHandledErr) return 0;
+        if (send_layer_event(kEventClassMouse, kEventMouseWheelMoved, params, 4) != eventNotHandledErr)
+            return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

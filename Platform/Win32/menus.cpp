@@ -142,7 +142,8 @@ void open_drop(HWND frame, int title) {
     // A greyed title shows no drop-down: the title is pressed, nothing can be chosen.
     const menu* m = find_menu(bar);
     bool greyed = m && size_t(title) < m->items.size() && item_greyed(m->items[size_t(title)]);
-    if (popup && !greyed) g_drop.levels.push_back(drop_level{popup, -1, drop_rect_at(popup, tr.left, tr.bottom, -1)});
+    if (popup && !greyed)
+        g_drop.levels.push_back(drop_level{popup, -1, drop_rect_at(popup, tr.left, tr.bottom, -1)});
     if (window* w = find_live_window(frame)) {
         w->nc_dirty = true; // the title is drawn pressed
         draw_menu_bar(*w);
@@ -162,7 +163,8 @@ void open_submenu(size_t depth) {
     const int top = parent.rect.top + item_y(*find_menu(parent.popup), index) - 2;
     send(g_drop.frame, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(index), 0));
     if (!find_menu(sub)) return;
-    g_drop.levels.push_back(drop_level{sub, -1, drop_rect_at(sub, parent_rect.right - 2, top, parent_rect.left + 2)});
+    g_drop.levels.push_back(
+        drop_level{sub, -1, drop_rect_at(sub, parent_rect.right - 2, top, parent_rect.left + 2)});
     mark_frame_dirty();
 }
 
@@ -518,7 +520,8 @@ void announce_highlight(const drop_level& level) {
     const menu_item* it = item_of(level.popup, level.highlighted);
     if (!it) return;
     send(g_drop.frame, WM_MENUSELECT,
-         MAKEWPARAM(WORD(it->popup ? UINT(level.highlighted) : it->id), WORD(it->flags)), LPARAM(level.popup));
+         MAKEWPARAM(WORD(it->popup ? UINT(level.highlighted) : it->id), WORD(it->flags)),
+         LPARAM(level.popup));
 }
 
 } // namespace
