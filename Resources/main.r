@@ -142,6 +142,7 @@ strings 400 "Shell Texts" {
   56: "Hide Layer Masks"
   103: " (read only)"
   123: "Canvas"
+  125: "sans-serif"
   156: "Set Clone Source"
   209: "Show Palettes"
   210: "Hide Palettes"

@@ -26,6 +26,7 @@
 #include "FileFormats/row_coding.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Palettes/palette_drawing.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_services.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -171,6 +172,8 @@ bool init_application() {
 
     // The palettes' widgets register their elements as they are built.
     reset_element_registry();
+    // The drawing kit's shared converter, flattener and fonts, before any palette draws its text.
+    if (!init_palette_drawing()) return false;
     create_tablet();
     rebuild_pressure_table();
     prepare_desired_memory();

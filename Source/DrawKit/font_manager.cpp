@@ -1,65 +1,73 @@
 #include "DrawKit/font_manager.h"
 
-#include <cstring>
 #include <new>
-#include <strings.h>
 
-namespace {
+#include "Platform/Tollix/tollix_font.h"
 
-CFont* first_font = nullptr;
-CFont* default_font = nullptr;
+FontManager* font_manager = nullptr;
 
-} // namespace
+FontManager::FontManager(TFontList* list, CScanConverter* converter)
+    : font_list(list), scan_converter(converter) {}
 
-void CFont::copy_name(char* out, int32_t n) const {
-    if (out == nullptr || n <= 0) return;
-    std::strncpy(out, font_name, static_cast<size_t>(n) - 1);
-    out[n - 1] = 0;
+FontManager::~FontManager() {
+    while (!fonts.IsEmpty()) {
+        CQueue* node = fonts.next;
+        node->Unlink();
+        delete node;
+    }
 }
 
-int32_t CFont::GetKerning(const CFont* font, uint16_t first, uint16_t second) {
-    (void)font;
-    (void)first;
-    (void)second;
-    return 0;
+CFont* FontManager::FirstFont() const {
+    return fonts.IsEmpty() ? nullptr : static_cast<CFont*>(fonts.next);
 }
 
-CFont* font_manager_add(const char* name, int32_t kind) {
-    auto* f = new (std::nothrow) CFont{};
-    if (f == nullptr) return nullptr;
-    std::strncpy(f->font_name, name ? name : "", sizeof f->font_name - 1);
-    f->font_kind = kind;
-    CFont** tail = &first_font;
-    while (*tail != nullptr)
-        tail = &(*tail)->next_font;
-    *tail = f;
+CFont* FontManager::NextFont(const CFont* font) const {
+    if (font == nullptr || font->next == &fonts) return nullptr;
+    return static_cast<CFont*>(font->next);
+}
+
+CFont* FontManager::FindFont(const TQXString& name) {
+    for (CFont* f = FirstFont(); f != nullptr; f = NextFont(f))
+        if (f->core_font->GetName().IsEqualNotCaseSensitive(name)) return f;
+    if (font_list == nullptr) return nullptr;
+    TQXFont* core = nullptr;
+    font_list->FindFont(name, kQXFontTypeAny, 0, 0, core, -1);
+    // A substituted font is one the list may hold already under its own name: FontFor finds it by the core
+    // font, so asking for a missing name twice gives the same CFont.
+    return FontFor(core);
+}
+
+CFont* FontManager::FontFor(TQXFont* core) {
+    if (core == nullptr) return nullptr;
+    for (CFont* f = FirstFont(); f != nullptr; f = NextFont(f))
+        if (f->core_font == core) return f;
+    auto* f = new (std::nothrow) CFont(core, scan_converter, this);
+    if (f != nullptr) fonts.Append(f);
     return f;
 }
 
-CFont* font_manager_find(const char* name) {
-    if (name == nullptr) return nullptr;
-    for (CFont* f = first_font; f != nullptr; f = f->next_font)
-        if (strcasecmp(f->font_name, name) == 0) return f;
-    return nullptr;
-}
-
-CFont* font_manager_first_font() {
-    return first_font;
-}
-
-CFont* font_manager_default_font() {
-    return default_font;
-}
-
-void font_manager_set_default_font(CFont* font) {
-    default_font = font;
-}
-
-void font_manager_clear() {
-    while (first_font != nullptr) {
-        CFont* next = first_font->next_font;
-        delete first_font;
-        first_font = next;
+void FontManager::BuildFontList() {
+    if (font_list == nullptr) return;
+    const bool first_build = fonts.IsEmpty();
+    TQXFont* const* cores = font_list->GetFonts();
+    const int32_t count = font_list->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        TQXFont* core = cores[i];
+        if (core == nullptr || (core->GetKind() != 0 && core->GetKind() != 1)) continue;
+        if (!first_build) {
+            FontFor(core);
+            continue;
+        }
+        auto* f = new (std::nothrow) CFont(core, scan_converter, this);
+        if (f == nullptr) continue;
+        CFont* before = FirstFont();
+        while (before != nullptr && !core->GetName().IsLess(before->core_font->GetName()))
+            before = NextFont(before);
+        // Appending to a node links the new font in just ahead of it.
+        if (before != nullptr) {
+            before->Append(f);
+        } else {
+            fonts.Append(f);
+        }
     }
-    default_font = nullptr;
 }

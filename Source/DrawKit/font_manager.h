@@ -1,31 +1,44 @@
 #pragma once
-// The drawing kit's fonts: the list of every font the program can draw with, kept in the order it was
-// built (fonts of one family follow each other), its first font and its default font. Fonts live as
-// long as the list; other records only refer to them.
+// The kit's font manager: every CFont the program draws with, over the core library's font list, in the
+// order the list was built (fonts of one family follow each other). Fonts live as long as the manager;
+// other records only refer to them.
 #include <cstdint>
 
-class CFont {
-  public:
-    // The font's name as a zero-terminated string, cut to fit n bytes (n > 0).
-    void copy_name(char* out, int32_t n) const;
-    const char* name() const { return font_name; }
-    int32_t kind() const { return font_kind; }
-    // The kerning of a pair in ems as 16.16. The fonts carry no kerning table yet, so every pair is 0.
-    static int32_t GetKerning(const CFont* font, uint16_t first, uint16_t second);
+#include "DrawKit/font.h"
+#include "DrawKit/kit_queue.h"
 
-    char font_name[64];
-    int32_t font_kind;
-    CFont* next_font;
+class CScanConverter;
+class TFontList;
+class TQXString;
+
+class FontManager {
+  public:
+    // An empty manager. Without a core font list (tests) it finds only the fonts it lists.
+    FontManager(TFontList* list, CScanConverter* converter);
+    ~FontManager();
+    FontManager(const FontManager&) = delete;
+    FontManager& operator=(const FontManager&) = delete;
+
+    // The listed font of that name, ignoring case; else the core library's font of the name or its
+    // substitute, one CFont for each core font; null when there is none or memory is short.
+    CFont* FindFont(const TQXString& name);
+    // The listed font over the core font, else a new one at the end of the list; null for a null core font
+    // or when memory is short.
+    CFont* FontFor(TQXFont* core);
+    // Lists every core font of kind 0 or 1. A first build orders the list by the core library's name
+    // ordering; later builds append the fonts not yet listed.
+    void BuildFontList();
+
+    // The first listed font and the one after a font; null past the end.
+    CFont* FirstFont() const;
+    CFont* NextFont(const CFont* font) const;
+
+    TFontList* font_list;
+    CScanConverter* scan_converter;
+    CQueue fonts;
+    // The interface's font (named by the start-up strings), which text falls back to; null until set.
+    CFont* default_font = nullptr;
 };
 
-// Appends a font to the list (the list building at start-up calls it for every font found); null when
-// memory is short. The name is cut to 63 bytes.
-CFont* font_manager_add(const char* name, int32_t kind);
-// The font whose name equals the given one, ignoring case; null when none.
-CFont* font_manager_find(const char* name);
-CFont* font_manager_first_font();
-// The font named by the kit's default font name, or null when it is not in the list.
-CFont* font_manager_default_font();
-void font_manager_set_default_font(CFont* font);
-// Frees every font (at exit, and between tests).
-void font_manager_clear();
+// The program's font manager, made by the palette start-up; null until then.
+extern FontManager* font_manager;

@@ -12,6 +12,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Tollix/tollix_string.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 #include "Text/text_tool_settings.h"
@@ -61,7 +62,7 @@ void init_text_block(text_block* b, text_layer* layer, canvas* document) {
     b->assigned_text[0] = 0;
     b->text[0] = 0;
     b->curve_mode = 0;
-    b->font = font_manager_default_font();
+    b->font = font_manager != nullptr ? font_manager->default_font : nullptr;
     b->color = main_color;
     b->shadow_color = 0;
     b->placement = nullptr;
@@ -141,8 +142,10 @@ int32_t set_font(text_block* b, CFont* font) {
 }
 
 int32_t set_font_by_name(text_block* b, const char* name) {
-    if (CFont* f = font_manager_find(name)) return set_font(b, f) == -1 ? -1 : 1;
-    return set_font(b, font_manager_first_font()) == -1 ? -1 : 0;
+    if (font_manager == nullptr) return -1;
+    TQXString255 wanted(name);
+    if (CFont* f = font_manager->FindFont(wanted)) return set_font(b, f) == -1 ? -1 : 1;
+    return set_font(b, font_manager->FirstFont()) == -1 ? -1 : 0;
 }
 
 void choose_initial_font(text_block* b) {

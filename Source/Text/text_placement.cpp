@@ -522,9 +522,10 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     const auto t = static_cast<Fixed>(tracking * 65536.0f + 0.5f);
     CFont* f = owner != nullptr ? owner->font : font;
     if (previous != 13)
-        pen[0] += static_cast<float>(fixed_mul(
-                      CFont::GetKerning(f, static_cast<uint16_t>(previous), static_cast<uint16_t>(code)),
-                      36 << 16)) /
+        pen[0] += static_cast<float>(fixed_mul(f != nullptr ? f->GetKerning(static_cast<uint16_t>(previous),
+                                                                            static_cast<uint16_t>(code))
+                                                            : 0,
+                                               36 << 16)) /
                   65536.0f;
     g->position[0] = pen[0];
     g->position[1] = pen[1];

@@ -6,6 +6,7 @@
 #include "AppShell/byte_fields.h"
 #include "DrawKit/font_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/Tollix/tollix_font.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Shapes/paint_source.h"
 #include "Text/text_block.h"
@@ -49,7 +50,7 @@ Handle write_text_record(const text_block* b) {
     char text[text_buffer_size];
     get_text(b, text, text_buffer_size);
     char font_name[kFontNameMax] = {};
-    if (b->font != nullptr) b->font->copy_name(font_name, kFontNameMax);
+    if (b->font != nullptr) b->font->core_font->CopyName(font_name, kFontNameMax);
     const auto n = static_cast<int32_t>(std::strlen(text));
     const auto m = static_cast<int32_t>(std::strlen(font_name));
     paint_source fill, shadow;

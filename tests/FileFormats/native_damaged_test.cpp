@@ -7,7 +7,6 @@
 #include <random>
 
 #include "Controls/alerts.h"
-#include "DrawKit/font_manager.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
 #include "Pictures/layer_tree.h"
@@ -22,6 +21,7 @@
 #include "Text/text_layer.h"
 #include "native_test_support.h"
 #include "support/fake_layer_plugin.h"
+#include "support/named_test_fonts.h"
 
 using namespace nativetest;
 
@@ -45,14 +45,16 @@ class DamagedNativeDocuments : public StreamFixture {
         StreamFixture::SetUp();
         ensure_library();
         set_alerts_silenced(true);
-        font_manager_add("Alpha Sans", 0);
+        fonts = std::make_unique<testfonts::font_set>();
+        fonts->add("Alpha Sans");
     }
     void TearDown() override {
         set_alerts_silenced(false);
-        font_manager_clear();
+        fonts.reset();
         StreamFixture::TearDown();
     }
 
+    std::unique_ptr<testfonts::font_set> fonts;
     // The plug-in that the document's plug-in layer names.
     fakeplugin::registered fake_;
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Controls/alerts.h"
-#include "DrawKit/font_manager.h"
 #include "FileFormats/native_format.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
@@ -21,6 +20,7 @@
 #include "Text/text_record.h"
 #include "native_test_support.h"
 #include "support/fake_layer_plugin.h"
+#include "support/named_test_fonts.h"
 
 using namespace nativetest;
 
@@ -77,13 +77,14 @@ class NativeTextAndPluginLayers : public StreamFixture {
         StreamFixture::SetUp();
         ensure_library();
         set_alerts_silenced(true);
-        font_manager_add("Alpha Sans", 0);
-        font_manager_add("Courier", 0);
+        fonts = std::make_unique<testfonts::font_set>();
+        fonts->add("Alpha Sans");
+        fonts->add("Courier");
         counted_before = update_rect_layer_count;
     }
     void TearDown() override {
         set_alerts_silenced(false);
-        font_manager_clear();
+        fonts.reset();
         EXPECT_EQ(update_rect_layer_count, counted_before);
         StreamFixture::TearDown();
     }
@@ -118,6 +119,7 @@ class NativeTextAndPluginLayers : public StreamFixture {
     }
 
     int16_t counted_before = 0;
+    std::unique_ptr<testfonts::font_set> fonts;
 };
 
 void expect_same_text(const text_layer* a, const text_layer* b) {

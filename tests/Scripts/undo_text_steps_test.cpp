@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "DrawKit/font_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -21,6 +20,7 @@
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 #include "undo_test_support.h"
+#include "support/named_test_fonts.h"
 
 using namespace undotest;
 
@@ -55,8 +55,9 @@ class UndoTextSteps : public ::testing::Test {
     void SetUp() override {
         ensure_library();
         reset_undo_pool_for_testing();
-        font_manager_add("Alpha Sans", 0);
-        font_manager_add("Courier", 0);
+        fonts = std::make_unique<testfonts::font_set>();
+        fonts->add("Alpha Sans");
+        fonts->add("Courier");
         doc = std::make_unique<document>(make_document(60, 60));
         ASSERT_NE(doc->c, nullptr);
         layer = create_text_layer(5 << 16, 6 << 16, doc->c);
@@ -67,7 +68,7 @@ class UndoTextSteps : public ::testing::Test {
     void TearDown() override {
         // The document disposes its text layer with its other layers.
         doc.reset();
-        font_manager_clear();
+        fonts.reset();
     }
     void type(const char* s) {
         for (; *s != 0; ++s)
@@ -79,6 +80,7 @@ class UndoTextSteps : public ::testing::Test {
         return reinterpret_cast<undo_step*>(r->steps.prev);
     }
 
+    std::unique_ptr<testfonts::font_set> fonts;
     std::unique_ptr<document> doc;
     text_layer* layer = nullptr;
     text_block* b = nullptr;

@@ -83,7 +83,7 @@ class TextRecord : public TextFixture {
   protected:
     void SetUp() override {
         TextFixture::SetUp();
-        gamma = font_manager_add("Gamma", 0);
+        gamma = fonts->add("Gamma");
         source = create_text_layer(30 << 16, 40 << 16, doc);
         target = create_text_layer(0, 0, doc);
         ASSERT_NE(source, nullptr);
@@ -291,7 +291,7 @@ TEST_F(TextRecord, ShortRecordsFailWithoutReadingPastTheirEnd) {
     }
     // A curve whose segment count claims more than the record holds.
     std::vector<uint8_t> lying = whole;
-    const size_t curve = 76 + 4 + std::strlen(source->block->font->name()) + 10 + 2;
+    const size_t curve = 76 + 4 + static_cast<size_t>(source->block->font->core_font->GetName().Length()) + 10 + 2;
     lying[curve] = 0x40;
     EXPECT_EQ(read(lying), 0);
     EXPECT_EQ(read(whole), 1);

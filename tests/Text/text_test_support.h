@@ -3,19 +3,20 @@
 // drawn) and the font list with two fonts, the first being the one a new block falls back to.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <memory>
 
-#include "DrawKit/font_manager.h"
 #include "Pictures/picture.h"
+#include "support/japanese_locale.h"
+#include "support/named_test_fonts.h"
 
 namespace texttest {
 
 class TextFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        first_font = font_manager_add("Alpha Sans", 0);
-        second_font = font_manager_add("Courier", 0);
+        fonts = std::make_unique<testfonts::font_set>();
+        first_font = fonts->add("Alpha Sans");
+        second_font = fonts->add("Courier");
         doc = new canvas{};
         doc->canvas_resolution = 72.0f;
         doc->width = 400;
@@ -23,44 +24,15 @@ class TextFixture : public ::testing::Test {
     }
     void TearDown() override {
         delete doc;
-        font_manager_clear();
+        fonts.reset();
     }
 
     canvas* doc = nullptr;
+    std::unique_ptr<testfonts::font_set> fonts;
     CFont* first_font = nullptr;
     CFont* second_font = nullptr;
 };
 
-// Sets the locale variables so that the system counts as Japanese (or not) for one scope.
-class japanese_locale {
-  public:
-    explicit japanese_locale(bool japanese) {
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char* v = std::getenv(name);
-            saved[index(name)] = v != nullptr ? std::string(v) : std::string();
-            had[index(name)] = v != nullptr;
-            unsetenv(name);
-        }
-        setenv("LC_ALL", japanese ? "ja_JP.SJIS" : "C", 1);
-    }
-    ~japanese_locale() {
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            if (had[index(name)]) {
-                setenv(name, saved[index(name)].c_str(), 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-    }
-    japanese_locale(const japanese_locale&) = delete;
-    japanese_locale& operator=(const japanese_locale&) = delete;
-
-  private:
-    static int index(const char* name) {
-        return name[1] == 'C' && name[3] == 'A' ? 0 : name[3] == 'C' ? 1 : 2;
-    }
-    std::string saved[3];
-    bool had[3] = {false, false, false};
-};
+using testlocale::japanese_locale;
 
 } // namespace texttest
