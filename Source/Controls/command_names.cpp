@@ -743,7 +743,9 @@ constexpr auto kCommandsByName = sorted_by_name(kCommandNames);
 
 } // namespace
 
-std::span<const name_entry> command_name_table() { return kCommandNames; }
+std::span<const name_entry> command_name_table() {
+    return kCommandNames;
+}
 
 int16_t find_command_id(const char* name) {
     // Every command name begins with "1", "2", "8" or a capital letter.

@@ -448,7 +448,9 @@ constexpr auto kElementsByName = sorted_by_name(kElementNames);
 
 } // namespace
 
-std::span<const name_entry> element_name_table() { return kElementNames; }
+std::span<const name_entry> element_name_table() {
+    return kElementNames;
+}
 
 int16_t find_element_id(const char* name) {
     // Every element name begins with "4" or a capital letter.
