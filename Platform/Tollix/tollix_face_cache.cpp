@@ -25,6 +25,7 @@ std::recursive_mutex& cache_mutex() {
 }
 
 void release_fontconfig();
+std::vector<TQXFaceInfo> list_scalable_faces();
 
 // Held for the life of the process: faces are handed out as plain pointers, and text may be drawn while
 // static objects are being destroyed.
@@ -35,6 +36,9 @@ struct face_cache {
     std::string config_file;
     FcConfig* config = nullptr;
     bool config_loaded = false;
+    // The scalable faces of the configuration, listed once: the font menus ask for each font in turn.
+    std::vector<TQXFaceInfo> listed;
+    bool listed_made = false;
 
     FT_Library freetype() {
         if (!library_tried) {
@@ -206,6 +210,17 @@ bool TQXFaceCache::MatchFamily(const char* family, TQXFaceInfo& info) {
 
 std::vector<TQXFaceInfo> TQXFaceCache::ListScalableFaces() {
     TQXFaceLock lock;
+    face_cache& c = cache();
+    if (!c.listed_made) {
+        c.listed = list_scalable_faces();
+        c.listed_made = true;
+    }
+    return c.listed;
+}
+
+namespace {
+
+std::vector<TQXFaceInfo> list_scalable_faces() {
     std::vector<TQXFaceInfo> faces;
     FcConfig* config = cache().fontconfig();
     if (!config) return faces;
@@ -239,12 +254,16 @@ std::vector<TQXFaceInfo> TQXFaceCache::ListScalableFaces() {
     return faces;
 }
 
+} // namespace
+
 void TQXFaceCache::SetConfigFile(const char* file) {
     TQXFaceLock lock;
     face_cache& c = cache();
     if (c.config) FcConfigDestroy(c.config);
     c.config = nullptr;
     c.config_loaded = false;
+    c.listed.clear();
+    c.listed_made = false;
     c.config_file = file ? file : "";
 }
 

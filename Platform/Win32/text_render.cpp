@@ -13,7 +13,8 @@ namespace win32 {
 namespace {
 constexpr int pixel_size = 13;
 
-// The face and its rendered glyphs; the face itself lives in the core library's face cache.
+// The face and its rendered glyphs, whose advances are kept in whole pixels; the face itself lives in the
+// core library's face cache.
 struct font_state {
     bool tried = false;
     TQXFace* face = nullptr;
