@@ -1,6 +1,8 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -33,6 +35,29 @@ TEST(DarPstring, TextTable) {
     for (const auto& c : cases)
         EXPECT_EQ(pstring_text(c.p), c.expected) << c.name;
     EXPECT_EQ(pstring_text(longest).size(), 255u);
+}
+
+// In place: the characters move down one byte and a zero follows them; the buffer's later bytes stay.
+TEST(DarPstring, ToZeroTerminatedInPlace) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"one character", "a"},
+        {"a name", "Brush Opacity"},
+        {"255 characters", std::string(255, 'z')},
+    };
+    for (const auto& c : cases) {
+        unsigned char buffer[257];
+        buffer[0] = static_cast<unsigned char>(c.text.size());
+        std::copy(c.text.begin(), c.text.end(), buffer + 1);
+        buffer[256] = 0x5A;
+        char* out = pstring_to_cstring(buffer);
+        EXPECT_EQ(out, reinterpret_cast<char*>(buffer)) << c.name;
+        EXPECT_EQ(std::string(out), c.text) << c.name;
+        EXPECT_EQ(buffer[256], 0x5A) << c.name;
+    }
 }
 
 } // namespace
