@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "DrawKit/float_rounding.h"
 #include "DrawKit/kit_arithmetic.h"
 
@@ -152,6 +156,19 @@ void add_wrapping(int32_t& cell, int64_t value) {
 // of stopping the program.
 int32_t add32(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) + uint32_t(b));
+}
+
+// Each cell doubled with wrapping, four at a time with SSE2 (the same 32-bit wrapping shift).
+void double_cells(int32_t* cell, int32_t n) {
+    int32_t i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4) {
+        auto* p = reinterpret_cast<__m128i*>(cell + i);
+        _mm_storeu_si128(p, _mm_slli_epi32(_mm_loadu_si128(p), 1));
+    }
+#endif
+    for (; i < n; ++i)
+        add_wrapping(cell[i], cell[i]);
 }
 
 int32_t column_of(int32_t x) {
@@ -347,8 +364,7 @@ bool CScanConverter::NextRow(int32_t& row) {
                 link = &all[*link].next;
         }
     }
-    for (int32_t c = dirty_first; c < dirty_end; ++c)
-        add_wrapping(cells[uint32_t(c)], cells[uint32_t(c)]);
+    double_cells(cells.data() + dirty_first, dirty_end - dirty_first);
     for (int32_t i = active_list; i != kNoScanEdge; i = all[i].next)
         all[i].current_x = add32(all[i].current_x, all[i].x_step);
 
