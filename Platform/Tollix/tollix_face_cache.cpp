@@ -175,6 +175,8 @@ TQXFace* TQXFaceCache::OpenFace(const char* file, int32_t index) {
     FT_Face face = nullptr;
     // A file that cannot be read is remembered as such (a null entry), so it is not read again each time.
     if (!library || FT_New_Face(library, file, index, &face) != 0) face = nullptr;
+    // A face without a Unicode table (a symbol font) answers through its own first table.
+    if (face && !face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
     std::unique_ptr<TQXFace> entry;
     if (face) {
         entry = std::make_unique<TQXFace>();

@@ -138,8 +138,9 @@ uint32_t TQXFont::CharacterOf(uint16_t code) {
     if (code > 0xFF) return 0;
     const uint32_t c = western_character(code);
     if (c && FT_Get_Char_Index(face, c)) return c;
-    // A symbol font's table puts its 8-bit codes at 0xF000 and up.
+    // A symbol font's table puts its 8-bit codes at 0xF000 and up, or keeps them as they stand.
     if (FT_Get_Char_Index(face, 0xF000u + code)) return 0xF000u + code;
+    if (code && FT_Get_Char_Index(face, code)) return code;
     return 0;
 }
 
