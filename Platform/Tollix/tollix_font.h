@@ -5,7 +5,8 @@
 //
 // Character codes: on a Japanese system (QXIsJapanSystem, read when a font is made) codes are Shift-JIS
 // (a double-byte character as lead byte × 256 + trail byte); elsewhere they are 8-bit codes of the
-// Windows Western code page (1252). Symbol fonts take the 8-bit code as it stands.
+// Windows Western code page (1252); a code the face lacks there is looked for in a symbol font's own
+// table, at 0xF000 and up or as it stands.
 #include <cstdint>
 #include <mutex>
 #include <vector>
