@@ -23,10 +23,13 @@ bool is_lead_byte_932(unsigned char c) {
 
 } // namespace
 
+BOOL IsDBCSLeadByte(BYTE c) {
+    return japanese_code_page() && is_lead_byte_932(c);
+}
+
 LPSTR CharNextA(LPCSTR text) {
     if (text == nullptr) return nullptr;
     if (*text == 0) return const_cast<LPSTR>(text);
-    if (japanese_code_page() && is_lead_byte_932(static_cast<unsigned char>(text[0])) && text[1] != 0)
-        return const_cast<LPSTR>(text + 2);
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[0])) && text[1] != 0) return const_cast<LPSTR>(text + 2);
     return const_cast<LPSTR>(text + 1);
 }

@@ -133,6 +133,8 @@ SHORT GetKeyState(int key);
 // The next character of a text in the system's code page: two bytes for a lead byte of the Japanese
 // code page (932) when the locale's language is Japanese, else one; a terminating zero is not passed.
 LPSTR CharNextA(LPCSTR text);
+// Whether a byte leads a two-byte character in the system's code page (as CharNextA steps).
+BOOL IsDBCSLeadByte(BYTE c);
 
 // ---- Clipboard and global memory -----------------------------------------------------------------
 BOOL OpenClipboard(HWND owner);

@@ -1,5 +1,6 @@
 // The window layer's menus: items and their properties, the menu list and bar, menus from resources,
 // high-level events, and the bar shown on the frame with drop-downs tracked from injected input.
+#include "Platform/DAR32_14/dar_char_types.h"
 #include "Platform/DAR32_14/dar_high_level_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -605,9 +606,11 @@ TEST_F(LayerMenuBarTest, KeysMoveThroughTheDropDownAndChooseAnItem) {
         draw_menu_bar();
         EXPECT_EQ(click_title_then(c.title, c.keys), c.choice) << c.how;
         EXPECT_EQ(opened_ids(), c.opened) << c.how;
-        for (const opening& o : openings())
-            if (o.menu_id == 128)
+        for (const opening& o : openings()) {
+            if (o.menu_id == 128) {
                 EXPECT_TRUE(o.enabled_before) << c.how << ": the event comes before the menu opens";
+            }
+        }
         drain();
     }
 }
@@ -725,6 +728,49 @@ TEST_F(LayerMenuBarTest, TheModalStateIsKeptAsTheProgramReportsIt) {
     EXPECT_EQ(get_modal_menu_state(), 0);
     notify_modal_menu_state(1);
     EXPECT_EQ(get_modal_menu_state(), 1);
+}
+
+} // namespace
+
+// ---- Two-byte characters ------------------------------------------------------------------------
+
+namespace {
+
+// Sets the locale variables for one test and gives the old values back.
+struct locale_override {
+    std::vector<std::pair<std::string, std::string>> saved;
+    std::vector<std::string> unset;
+    explicit locale_override(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            if (const char* v = std::getenv(name))
+                saved.emplace_back(name, v);
+            else
+                unset.emplace_back(name);
+            setenv(name, lang, 1);
+        }
+    }
+    ~locale_override() {
+        for (const auto& [name, value] : saved)
+            setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& name : unset)
+            unsetenv(name.c_str());
+    }
+};
+
+TEST(CharByteTypeTest, TwoByteCharactersFollowTheSystemCodePage) {
+    const char text[] = "a\x82\xA0"
+                        "b\x82\x82\x82\x41";
+    const struct {
+        const char* locale;
+        std::vector<int16_t> types;
+    } cases[] = {{"ja_JP.SJIS", {0, -1, 1, 0, -1, 1, -1, 1}}, {"en_US.UTF-8", {0, 0, 0, 0, 0, 0, 0, 0}}};
+    for (const auto& c : cases) {
+        locale_override locale(c.locale);
+        for (int16_t offset = 0; offset < int16_t(c.types.size()); ++offset)
+            EXPECT_EQ(char_byte_type_in_system_code_page(text, offset), c.types[size_t(offset)])
+                << c.locale << " offset " << offset;
+    }
+    EXPECT_EQ(char_byte_type_in_system_code_page(nullptr, 0), 0);
 }
 
 } // namespace
