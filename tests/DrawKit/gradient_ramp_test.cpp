@@ -226,6 +226,15 @@ TEST(GradientRamp, ColorAtReadsTheTable) {
     const float x = 1000.25f / kGradientTableLast;
     EXPECT_EQ(ramp.ColorAt(x), GradientRamp::BlendRgb(ramp.table[1000], ramp.table[1001], x * 8192 - 1000));
     EXPECT_EQ(ramp.ColorAt(0.5f), ramp.table[4096]);
+
+    // Without room for a table, the exact colour within the ramp.
+    GradientRamp no_table;
+    set_colors(no_table, {rgb(0, 0, 0), rgb(0, 0, 99)});
+    RefuseAllocation refuse(1);
+    EXPECT_EQ(no_table.ColorAt(0.5f), no_table.Evaluate(0.5f));
+    EXPECT_EQ(no_table.table, nullptr);
+    EXPECT_EQ(no_table.ColorAt(-2.0f), rgb(0, 0, 0));
+    EXPECT_EQ(no_table.ColorAt(2.0f), rgb(0, 0, 99));
 }
 
 // Ramps in a resource file of their own, stored through the program's byte-order conversion.

@@ -281,12 +281,11 @@ void draw_fill_band(Sheet& sheet, const LongRect& band) {
 
 // The eighteen methods: an orange disc and a blue bar at half amount over a patterned background.
 void draw_composite_band(Sheet& sheet, const LongRect& band) {
-    GradientRamp rainbow;
     GradientRamp background;
     const uint32_t hues[] = {0x00ff3030, 0x00f0e020, 0x0030c040, 0x0030a0f0, 0x008040c0};
     {
         // A colour table ramp built through the ramp's own fields.
-        kit_free_block(background.colors);
+        if (background.colors) kit_free_block(background.colors);
         background.colors = static_cast<uint32_t*>(kit_alloc_block(sizeof(hues)));
         std::memcpy(background.colors, hues, sizeof(hues));
         background.count = 5;
