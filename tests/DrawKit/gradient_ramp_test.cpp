@@ -485,6 +485,16 @@ TEST_F(GradientResources, SaveReportsShortMemoryAndRefusedWrites) {
     GradientRamp loaded;
     ASSERT_EQ(loaded.Load("ramp", file()), 0);
     EXPECT_EQ(samples(loaded), samples(ramp));
+
+    // A file opened for reading: the resource layer's answer comes back, and the file keeps its ramp.
+    close_resource_file(ref_);
+    ref_ = open_resource_file_path(path(), fsRdPerm);
+    ASSERT_NE(ref_, -1);
+    GradientRamp other;
+    EXPECT_EQ(other.Save("ramp", file()), wrPermErr);
+    EXPECT_EQ(other.Save("new ramp", file()), wrPermErr);
+    ASSERT_EQ(loaded.Load("ramp", file()), 0);
+    EXPECT_EQ(samples(loaded), samples(ramp));
 }
 
 } // namespace
