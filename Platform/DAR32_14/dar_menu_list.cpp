@@ -268,6 +268,21 @@ void insert_menu_item_after(MenuHandle menu, ConstStringPtr text, int16_t after_
                 item_of_markup(pstring_text(text)));
 }
 
+void append_resource_menu(MenuHandle menu, ResType type) {
+    if (!menu) return;
+    const int16_t count = count_resources(type);
+    for (int16_t i = 1; i <= count; ++i) {
+        Handle h = get_indexed_resource(type, i);
+        int16_t id = 0;
+        ResType found = 0;
+        Str255 name{};
+        if (!h || !get_resource_info(h, &id, &found, name) || name[0] == 0) continue;
+        menu_item it;
+        it.text = pstring_text(name);
+        insert_item(menu, menu->items.size(), std::move(it));
+    }
+}
+
 void delete_menu_item(MenuHandle menu, int16_t item) {
     if (!item_of(menu, item)) return;
     menu->items.erase(menu->items.begin() + (item - 1));

@@ -59,6 +59,9 @@ void append_menu(MenuHandle menu, ConstStringPtr text);
 // Inserts an item after item after_item (0: first), with the same text markup as append_menu; an
 // item number past the end appends.
 void insert_menu_item_after(MenuHandle menu, ConstStringPtr text, int16_t after_item);
+// Appends the names of every resource of that type in the open resource files, in index order, as
+// literal item texts; unnamed resources add nothing.
+void append_resource_menu(MenuHandle menu, ResType type);
 // Removes the item; numbers outside the menu are ignored.
 void delete_menu_item(MenuHandle menu, int16_t item);
 // Item text, length-prefixed, into a 256-byte buffer (empty for an item outside the menu).

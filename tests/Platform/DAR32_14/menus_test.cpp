@@ -329,6 +329,24 @@ TEST_F(MenuResourceTest, LoadMenuBuildsItemsFromTheResourceAndRefusesDamage) {
     EXPECT_EQ(load_menu(4000), nullptr) << "no such resource";
 }
 
+TEST_F(MenuResourceTest, ResourceNamesOfATypeAppendAsLiteralItems) {
+    ASSERT_EQ(create_resource_file_path(path("drivers.rsr"), four_cc("rsrc"), four_cc("TEST")), noErr);
+    ASSERT_NE(open_resource_file_path(path("drivers.rsr"), 3), -1);
+    const char* names[] = {"Key Caps", "", "(Calculator"};
+    for (int16_t i = 0; i < 3; ++i) {
+        AddResource(handle_with({1}), four_cc("DRVR"), int16_t(12 + i), p(names[i]).data());
+        ASSERT_EQ(get_resource_error(), noErr);
+    }
+    MenuHandle menu = menu_with(1, "App", {"About"});
+    append_resource_menu(menu, four_cc("DRVR"));
+    ASSERT_EQ(count_menu_items(menu), 3);
+    EXPECT_EQ(item_text(menu, 2), "Key Caps");
+    EXPECT_EQ(item_text(menu, 3), "(Calculator") << "a name is not markup";
+    EXPECT_TRUE(is_menu_item_enabled(menu, 3));
+    append_resource_menu(menu, four_cc("NONE"));
+    EXPECT_EQ(count_menu_items(menu), 3);
+}
+
 // ---- High-level events --------------------------------------------------------------------------
 
 struct seen_event {
