@@ -154,15 +154,14 @@ void CFont::DrawChar(CPixmap& dst, uint16_t c, int32_t size, FixedPoint& pen, ui
     if (clip != nullptr) bounds.Intersect(*clip);
 
     if (japanese) {
+        // The glyph is asked for once: one that cannot be had draws nothing and moves nothing.
+        GlyphRecord* glyph = GetGlyph(c);
+        if (glyph == nullptr) return;
         if (c != 32 && c != 13) {
-            if (GlyphRecord* glyph = GetGlyph(c)) {
-                if (!is_empty(bounds)) FillOutline(*glyph, dst, size, pen, color, amount, method, bounds);
-                ReleaseGlyph(c);
-            }
+            if (!is_empty(bounds)) FillOutline(*glyph, dst, size, pen, color, amount, method, bounds);
+            ReleaseGlyph(c);
         }
-        int32_t metrics[4];
-        GetGlyphMetrics(c, metrics);
-        Advance(metrics, size, pen);
+        Advance(glyph->metrics, size, pen);
         return;
     }
 

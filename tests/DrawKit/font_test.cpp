@@ -15,6 +15,7 @@
 #include "DrawKit/pixmap.h"
 #include "DrawKit/scan_converter.h"
 #include "DrawKit/shape.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_face_cache.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "support/japanese_locale.h"
@@ -231,6 +232,43 @@ TEST_P(FontFixture, AClipThatMissesTheGlyphDrawsNothingButAdvances) {
     EXPECT_EQ(drawn(*map, 5, 25), 255);
 }
 
+TEST_P(FontFixture, ScriptsFollowTheFontsCodePageThenTheSystemsFaces) {
+    EXPECT_EQ(font->GetScript(), 0);
+    EXPECT_TRUE(font->SupportsScript(0));  // its own code page, 1252
+    EXPECT_TRUE(font->SupportsScript(-1)); // the system's script, Roman here
+    EXPECT_TRUE(font->SupportsScript(7));  // Cyrillic: listed under character set 204
+    EXPECT_FALSE(font->SupportsScript(1)); // Japanese: no face of the name has character set 128
+}
+
+// Short of memory for the glyph table or for a bitmap, nothing is drawn and the pen stays.
+TEST_P(FontFixture, RefusedMemoryDrawsNothingAndKeepsThePen) {
+    // The glyph table, then (when not Japanese) the bitmap of a glyph already built.
+    for (bool glyph_built : {false, true}) {
+        if (glyph_built && japanese()) continue;
+        SCOPED_TRACE(glyph_built);
+        FontManager own(list.get(), converter.get());
+        CFont* f = own.FindFont(TQXString255("DejaVu Sans"));
+        ASSERT_NE(f, nullptr);
+        if (glyph_built) {
+            ASSERT_NE(f->GetGlyph('H'), nullptr);
+        }
+        auto map = white_map(40, 40);
+        FixedPoint pen{px(4), px(30)};
+        set_memory_fail_countdown(1);
+        f->DrawChar(*map, 'H', px(20), pen, 0, kFull, 0, nullptr);
+        set_memory_fail_countdown(0);
+        EXPECT_EQ(pen.h, px(4));
+        EXPECT_EQ(f->bitmap_count, 0);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                ASSERT_EQ(drawn(*map, x, y), 0);
+        // Memory back, the character draws and the pen moves.
+        f->DrawChar(*map, 'H', px(20), pen, 0, kFull, 0, nullptr);
+        EXPECT_GT(pen.h, px(14));
+        EXPECT_EQ(drawn(*map, 6, 25), 255);
+    }
+}
+
 // Bitmaps, their phases and their limit belong to the regime that draws from them.
 class FontBitmaps : public FontFixture {};
 INSTANTIATE_TEST_SUITE_P(NotJapanese, FontBitmaps, ::testing::Values(false));
@@ -308,6 +346,27 @@ TEST_P(FontBitmaps, TheThousandAndFirstBitmapReusesTheOldestLargeEnoughOrFreesTh
     EXPECT_EQ(glyphs, 3);
 }
 
+// The no-break space has an advance and no contour: an empty bitmap, nothing drawn, the pen moved.
+TEST_P(FontBitmaps, AGlyphWithoutContoursHasAnEmptyBitmapAndAdvances) {
+    constexpr uint16_t kNoBreakSpace = 0xA0;
+    EXPECT_TRUE(font->HasNoOutline(kNoBreakSpace));
+    LongRect bounds;
+    font->GetGlyphBounds(kNoBreakSpace, bounds);
+    EXPECT_GT(bounds.left, bounds.right);
+    int32_t whole = 0;
+    GlyphBitmap* bitmap = font->GetScaledBitmap(kNoBreakSpace, px(20), px(3), whole);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->capacity, 0);
+    EXPECT_GT(bitmap->rect.left, bitmap->rect.right);
+    auto map = white_map(30, 30);
+    FixedPoint pen{px(3), px(20)};
+    font->DrawChar(*map, kNoBreakSpace, px(20), pen, 0, kFull, 0, nullptr);
+    EXPECT_GT(pen.h, px(7));
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 30; ++x)
+            ASSERT_EQ(drawn(*map, x, y), 0);
+}
+
 TEST_P(FontBitmaps, ReleasingTheLastUserOfASizeFreesItsBitmaps) {
     EXPECT_EQ(font->UseSize(px(12)), 1);
     EXPECT_EQ(font->UseSize(px(12)), 2);
@@ -341,6 +400,35 @@ TEST_P(FontBitmaps, ReleasingTheLastUserOfASizeFreesItsBitmaps) {
     EXPECT_EQ(manager->FirstFont(), font);
     EXPECT_EQ(font->Release(), 0);
     EXPECT_EQ(manager->FirstFont(), nullptr);
+}
+
+TEST_P(FontFixture, TheLastSizeReleasedDeletesAFontNobodyRetains) {
+    EXPECT_EQ(font->UseSize(px(10)), 1);
+    int32_t whole = 0;
+    ASSERT_NE(font->GetScaledBitmap('k', px(10), 0, whole), nullptr);
+    font->ReleaseSize(px(10));
+    EXPECT_EQ(manager->FirstFont(), nullptr);
+}
+
+// Codes of a Japanese font are 16-bit and find their records in pages made on demand; elsewhere a code
+// above 255 has no glyph.
+TEST_P(FontFixture, SixteenBitCodesLiveInPagesOnlyOnAJapaneseFont) {
+    int32_t uses, entries, glyphs, caches, bitmaps, bytes;
+    font->GetGlyph('A');
+    GlyphRecord* high = font->GetGlyph(0x82A0);
+    font->GetCacheStats(uses, entries, glyphs, caches, bitmaps, bytes);
+    if (japanese()) {
+        ASSERT_NE(high, nullptr);
+        EXPECT_EQ(high->font, font);
+        EXPECT_NE(font->glyph_pages[0x82], nullptr);
+        EXPECT_EQ(font->glyph_pages[0x83], nullptr);
+        EXPECT_EQ(font->glyph_table, nullptr);
+        EXPECT_EQ(glyphs, 2);
+    } else {
+        EXPECT_EQ(high, nullptr);
+        EXPECT_EQ(font->glyph_pages, nullptr);
+        EXPECT_EQ(glyphs, 1);
+    }
 }
 
 // A glyph whose bitmap would pass the cache's 16-bit blocks is drawn from its outline: the bitmap path
