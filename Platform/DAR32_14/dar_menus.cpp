@@ -17,6 +17,8 @@ namespace {
 int16_t highlighted_menu = 0;
 int16_t modal_menu_state = 1;
 
+void show_highlight();
+
 // Commands posted and not yet taken by menu_select. Each posted press carries its slot in its point (a
 // point no screen reaches), so a press removed from the queue unanswered leaves the others intact.
 constexpr int posted_slots = 64;
@@ -157,6 +159,20 @@ void sync_bar() {
     n.bar = bar;
     n.synced = true;
     n.synced_changes = menu_change_count();
+    show_highlight();
+}
+
+// Draws the highlighted menu's title pressed on the frame's bar, and no other layer title.
+void show_highlight() {
+    HWND frame = layer_frame_window();
+    if (!frame) return;
+    native_copies& n = natives();
+    HMENU bar = GetMenu(frame);
+    if (bar != n.bar) return;
+    for (int i = 0; i < n.layer_titles; ++i) {
+        const bool on = highlighted_menu != 0 && get_menu_id(get_bar_menu(int16_t(i))) == highlighted_menu;
+        HiliteMenuItem(frame, bar, UINT(i), MF_BYPOSITION | (on ? MF_HILITE : MF_UNHILITE));
+    }
 }
 
 } // namespace
@@ -205,15 +221,22 @@ int32_t menu_select(Point global) {
     HWND frame = layer_frame_window();
     if (!frame) return 0;
     sync_bar();
-    UINT command = win32_track_menu_bar(frame, POINT{global.h, global.v}, nullptr, nullptr);
+    int title = -1;
+    UINT command = win32_track_menu_bar(frame, POINT{global.h, global.v}, &title, nullptr);
     // The release that ended the tracking is the menu's, not the program's.
     event_record up;
     get_next_event(event_mask(mouse_up_event), &up);
-    return command ? menu_choice_of_command(command) : 0;
+    if (!command) return 0;
+    // The chosen menu's title stays pressed while the program runs the choice, until highlight_menu(0).
+    if (title >= 0 && title < natives().layer_titles && GetMenu(frame) == natives().bar)
+        highlight_menu(get_menu_id(get_bar_menu(int16_t(title))));
+    return menu_choice_of_command(command);
 }
 
 void highlight_menu(int16_t menu_id) {
     highlighted_menu = menu_id;
+    sync_bar();
+    show_highlight();
 }
 
 int16_t get_highlighted_menu() {

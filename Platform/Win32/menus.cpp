@@ -218,7 +218,8 @@ void draw_menu_bar(window& w) {
     for (size_t i = 0; i < m->items.size(); ++i) {
         RECT r;
         if (!menu_bar_title_rect_window(w, int(i), &r)) break;
-        bool pressed = g_drop.open && g_drop.frame == to_handle<HWND>(w.id) && g_drop.title == int(i);
+        bool pressed = (g_drop.open && g_drop.frame == to_handle<HWND>(w.id) && g_drop.title == int(i)) ||
+                       (m->items[i].flags & MF_HILITE);
         if (pressed) fill_rect(w, r, sys_pixel(COLOR_HIGHLIGHT));
         uint32_t ink = pressed                                           ? sys_pixel(COLOR_HIGHLIGHTTEXT)
                        : (m->items[i].flags & (MF_GRAYED | MF_DISABLED)) ? sys_pixel(COLOR_GRAYTEXT)
@@ -441,6 +442,17 @@ DWORD CheckMenuItem(HMENU h, UINT item, UINT flags) {
     return old;
 }
 
+BOOL HiliteMenuItem(HWND frame, HMENU h, UINT item, UINT flags) {
+    menu_item* it = locate(h, item, flags & MF_BYPOSITION);
+    if (!it) return FALSE;
+    it->flags = (it->flags & ~MF_HILITE) | (flags & MF_HILITE);
+    if (window* w = find_live_window(frame)) {
+        w->nc_dirty = true;
+        mark_frame_dirty();
+    }
+    return TRUE;
+}
+
 int GetMenuItemCount(HMENU h) {
     menu* m = find_menu(h);
     return m ? int(m->items.size()) : -1;
@@ -462,7 +474,7 @@ UINT GetMenuItemID(HMENU h, int position) {
 UINT GetMenuState(HMENU h, UINT item, UINT flags) {
     menu_item* it = locate(h, item, flags);
     if (!it) return UINT(-1);
-    UINT state = it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP);
+    UINT state = it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP | MF_HILITE);
     if (it->popup) state |= UINT(std::max(GetMenuItemCount(it->popup), 0)) << 8;
     return state;
 }

@@ -172,6 +172,8 @@ BOOL SetMenu(HWND window, HMENU menu);
 BOOL DrawMenuBar(HWND window);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags); // returns the previous state, -1 when missing
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// MF_HILITE draws a title of the frame's bar pressed until MF_UNHILITE.
+BOOL HiliteMenuItem(HWND frame, HMENU menu, UINT item, UINT flags);
 int GetMenuItemCount(HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
 UINT GetMenuItemID(HMENU menu, int position);

@@ -633,6 +633,32 @@ TEST_F(LayerMenuBarTest, KeysMoveThroughTheDropDownAndChooseAnItem) {
     }
 }
 
+TEST_F(LayerMenuBarTest, TheChosenMenusTitleStaysPressedUntilTheHighlightIsRemoved) {
+    HMENU bar = GetMenu(frame);
+    auto pressed = [&](int title) {
+        return (GetMenuState(bar, UINT(title), MF_BYPOSITION) & MF_HILITE) != 0;
+    };
+    // A choice from the submenu presses the bar title it hangs from.
+    EXPECT_EQ(click_title_then(1, {VK_UP, VK_UP, VK_UP, VK_RETURN, VK_RETURN}), (1001 << 16) | 1);
+    EXPECT_EQ(get_highlighted_menu(), 128);
+    EXPECT_TRUE(pressed(1));
+    EXPECT_FALSE(pressed(0));
+    win32_present();
+    int w = 0, h = 0;
+    const uint32_t* px = display::frame(&w, &h);
+    RECT title{};
+    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 1, &title));
+    EXPECT_EQ(px[size_t(title.top + 2) * size_t(w) + size_t(title.left + 2)] & 0xFFFFFF, 0x0A246Au);
+    draw_menu_bar(); // a redrawn bar keeps it
+    EXPECT_TRUE(pressed(1));
+    highlight_menu(0);
+    EXPECT_FALSE(pressed(1));
+    // Nothing chosen, nothing pressed.
+    EXPECT_EQ(click_title_then(1, {VK_ESCAPE}), 0);
+    EXPECT_EQ(get_highlighted_menu(), 0);
+    EXPECT_FALSE(pressed(1));
+}
+
 TEST_F(LayerMenuBarTest, APressDragsIntoASubmenuAndReleasesOnItsItem) {
     POINT t = title_centre(1);
     RECT title{};
