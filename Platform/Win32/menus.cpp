@@ -30,14 +30,15 @@ struct drop_down {
 };
 drop_down g_drop;
 
-// Finds an item by command (searching popups) or by position.
-menu_item* locate(HMENU h, UINT item, UINT flags) {
+// Finds an item by command (searching popups, to a depth that a popup opening its own ancestor cannot
+// turn into endless recursion) or by position.
+menu_item* locate(HMENU h, UINT item, UINT flags, int depth = 0) {
     menu* m = find_menu(h);
-    if (!m) return nullptr;
+    if (!m || depth > 16) return nullptr;
     if (flags & MF_BYPOSITION) return item < m->items.size() ? &m->items[item] : nullptr;
     for (menu_item& it : m->items) {
         if (it.popup) {
-            if (menu_item* found = locate(it.popup, item, flags)) return found;
+            if (menu_item* found = locate(it.popup, item, flags, depth + 1)) return found;
         } else if (it.id == item && !(it.flags & MF_SEPARATOR)) {
             return &it;
         }

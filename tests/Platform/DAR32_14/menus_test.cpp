@@ -659,6 +659,16 @@ TEST_F(LayerMenuBarTest, TheChosenMenusTitleStaysPressedUntilTheHighlightIsRemov
     EXPECT_FALSE(pressed(1));
 }
 
+TEST_F(LayerMenuBarTest, ASubmenuThatOpensItsOwnParentNeitherHangsNorBreaksChoosing) {
+    set_menu_item_command_char(layouts, 3, kSubmenuCommandChar);
+    set_menu_item_mark(layouts, 3, 128);
+    draw_menu_bar();
+    HMENU bar = GetMenu(frame);
+    EXPECT_EQ(EnableMenuItem(bar, 0x7777, MF_BYCOMMAND | MF_GRAYED), -1) << "a search by command ends";
+    EXPECT_EQ(GetSubMenu(native_menu_of(layouts), 2), native_menu_of(paint));
+    EXPECT_EQ(click_title_then(1, {VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_RETURN}), (1001 << 16) | 1);
+}
+
 TEST_F(LayerMenuBarTest, APressDragsIntoASubmenuAndReleasesOnItsItem) {
     POINT t = title_centre(1);
     RECT title{};
