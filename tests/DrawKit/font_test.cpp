@@ -269,6 +269,22 @@ TEST_P(FontFixture, RefusedMemoryDrawsNothingAndKeepsThePen) {
     }
 }
 
+// A clip reaching past the map still draws only inside it: a glyph running over the map's edges is cut
+// at them (an outline fill once took such a clip as it came and wrote past the map's rows).
+TEST_P(FontFixture, AClipBeyondTheMapDrawsOnlyInsideIt) {
+    auto map = white_map(24, 24);
+    const LongRect clip = {-100, -100, 1000, 1000};
+    for (uint16_t c : {'M', 'g'}) {
+        FixedPoint pen{px(-6), px(18)};
+        font->DrawChar(*map, c, px(30), pen, 0, kFull, 0, &clip);
+    }
+    int32_t inked = 0;
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 24; ++x)
+            inked += drawn(*map, x, y) != 0;
+    EXPECT_GT(inked, 50);
+}
+
 // Bitmaps, their phases and their limit belong to the regime that draws from them.
 class FontBitmaps : public FontFixture {};
 INSTANTIATE_TEST_SUITE_P(NotJapanese, FontBitmaps, ::testing::Values(false));
