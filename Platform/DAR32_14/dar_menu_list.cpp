@@ -10,6 +10,7 @@
 
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_files.h" // paramErr
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -95,7 +96,11 @@ menu_item item_of_markup(const std::string& text) {
 void insert_item(MenuHandle menu, size_t position, menu_item it) {
     if (!menu || menu->items.size() >= kMaxItems) return;
     position = std::min(position, menu->items.size());
-    menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(position), std::move(it));
+    try {
+        menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(position), std::move(it));
+    } catch (const std::bad_alloc&) {
+        return; // memory refused: the menu stays as it was
+    }
     changed();
 }
 
@@ -145,7 +150,12 @@ MenuHandle create_menu(int16_t menu_id, ConstStringPtr title) {
     menu->title = pstring_text(title);
     menu->reference = s.next_reference++;
     if (s.next_reference == 0) s.next_reference = 1;
-    s.live[menu->reference] = menu;
+    try {
+        s.live[menu->reference] = menu;
+    } catch (const std::bad_alloc&) {
+        delete menu;
+        return nullptr;
+    }
     changed();
     return menu;
 }
@@ -154,20 +164,24 @@ MenuHandle load_menu(int16_t menu_id) {
     Handle h = get_resource(four_cc("MENU"), menu_id);
     if (!h || !*h) return nullptr;
     reader r{reinterpret_cast<const uint8_t*>(*h),
-             static_cast<size_t>(std::max<int32_t>(get_resource_size(h), 0))};
+             static_cast<size_t>(std::max<int32_t>(get_handle_size(h), 0))};
     r.u16(); // the id stored in the resource; the menu takes the id it was asked for
     const std::string title = r.pstring();
     const uint16_t count = r.u16();
     if (!r.ok || count > kMaxItems) return nullptr;
     std::vector<menu_item> items;
-    for (uint16_t i = 0; i < count && r.ok; ++i) {
-        menu_item it = item_of_markup(r.pstring());
-        it.command_char = r.byte();
-        it.mark = r.byte();
-        const uint8_t flags = r.byte();
-        if (!it.separator) it.enabled = it.enabled && (flags & 1);
-        if (flags & 2) it.mark = kCheckMark;
-        items.push_back(std::move(it));
+    try {
+        for (uint16_t i = 0; i < count && r.ok; ++i) {
+            menu_item it = item_of_markup(r.pstring());
+            it.command_char = r.byte();
+            it.mark = r.byte();
+            const uint8_t flags = r.byte();
+            if (!it.separator) it.enabled = it.enabled && (flags & 1);
+            if (flags & 2) it.mark = kCheckMark;
+            items.push_back(std::move(it));
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
     if (!r.ok) return nullptr; // damaged: nothing half-built reaches the caller
     MenuHandle menu = create_menu(menu_id, nullptr);
