@@ -565,3 +565,101 @@ icon 143 "group open" {
   row ".............."
   row ".............."
 }
+
+# Cursors ('CURS', and 'crsr' when colours are given): '#' black, 'o' white, '^' the screen inverted,
+# '.' transparent; hot is the pointing pixel (v, h). An id without a cursor here shows the arrow.
+cursor 2 "cross" {
+  hot 7 7
+  row ".......o........"
+  row "......o#o......."
+  row "......o#o......."
+  row "......o#o......."
+  row "......o#o......."
+  row "......o#o......."
+  row ".ooooo.#.ooooo.."
+  row "o######.######o."
+  row ".ooooo.#.ooooo.."
+  row "......o#o......."
+  row "......o#o......."
+  row "......o#o......."
+  row "......o#o......."
+  row "......o#o......."
+  row ".......o........"
+  row "................"
+}
+cursor 4 "watch" {
+  hot 8 8
+  row ".....######....."
+  row ".....#oooo#....."
+  row "....########...."
+  row "...##oooooo##..."
+  row "..##ooooo#oo##.."
+  row "..#oooooo#ooo#.."
+  row ".##oooooo#ooo##."
+  row ".#ooooooo#oooo#."
+  row ".#ooooooo######."
+  row ".##oooooooooo##."
+  row "..#oooooooooo#.."
+  row "..##oooooooo##.."
+  row "...##oooooo##..."
+  row "....########...."
+  row ".....#oooo#....."
+  row ".....######....."
+}
+cursor 204 "picker" {
+  hot 15 0
+  row "...........###.."
+  row "..........#####."
+  row "..........######"
+  row "........########"
+  row ".......#######.."
+  row "......o#####...."
+  row ".....o#o###o...."
+  row "....o#o..#.o...."
+  row "...o#o.....o...."
+  row "..o#o..........."
+  row ".o#o............"
+  row "o#o............."
+  row "#o.............."
+  row "#..............."
+  row "................"
+  row "................"
+}
+cursor 205 "hand" {
+  hot 8 8
+  row ".......##......."
+  row "...##.#oo###...."
+  row "..#oo##oo#oo#..."
+  row "..#oo##oo#oo#.#."
+  row "...#oo#oo#oo##o#"
+  row "...#oo#oo#oo#oo#"
+  row ".##.#oooooo#oo#."
+  row "#oo##ooooooooo#."
+  row "#ooo#oooooooo#.."
+  row ".#oooooooooooo#."
+  row "..#ooooooooooo#."
+  row "..#oooooooooo#.."
+  row "...#ooooooooo#.."
+  row "....#oooooooo#.."
+  row ".....#oooooo#..."
+  row ".....#oooooo#..."
+}
+cursor 406 "menu pointer" {
+  hot 1 1
+  row "o..............."
+  row "o#o............."
+  row "o##o............"
+  row "o###o..........."
+  row "o####o.........."
+  row "o#####o........."
+  row "o######o........"
+  row "o###oooo........"
+  row "o#o#o..oooooooo."
+  row "oo.o#o.o######o."
+  row "o..o#o.o#oooo#o."
+  row "....o#oo######o."
+  row "....o#oo#oooo#o."
+  row ".....ooo######o."
+  row ".......oooooooo."
+  row "................"
+}

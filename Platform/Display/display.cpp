@@ -166,4 +166,14 @@ int presents() {
     return h ? h->presents() : 0;
 }
 
+const cursor_image* shown_cursor() {
+    auto* h = headless();
+    return h ? h->cursor() : nullptr;
+}
+
+int cursor_changes() {
+    auto* h = headless();
+    return h ? h->cursor_changes() : 0;
+}
+
 } // namespace display

@@ -49,6 +49,13 @@ struct input_event {
     std::vector<std::string> paths; // drop_files: the files dropped at (x, y)
 };
 
+// A 16 x 16 mouse cursor: pixels row by row with the top byte as alpha (0 transparent, 0xFF opaque), then
+// red, green, blue; the hot spot is the pixel that points.
+struct cursor_image {
+    uint32_t pixels[256] = {};
+    int hot_x = 0, hot_y = 0;
+};
+
 class presenter {
   public:
     virtual ~presenter() = default;
@@ -70,6 +77,8 @@ class presenter {
     virtual void cursor_position(int& x, int& y) const = 0;
     // Shows a message box and returns when it is dismissed (sdl); headless only records it.
     virtual void message_box(const char* caption, const char* text, uint32_t flags) = 0;
+    // Shows this cursor over the frame from now on (sdl); headless records it.
+    virtual void set_cursor(const cursor_image& cursor) { (void)cursor; }
 };
 
 // The presenter of this process, made on first use from GESSARY_DISPLAY and the screen size
@@ -97,5 +106,8 @@ const uint32_t* frame(int* width, int* height);
 // Writes the last presented frame as an 8-bit RGB PNG; false on failure.
 bool write_frame_png(const std::string& path);
 int presents(); // number of frames presented so far
+// The cursor last set (null before the first) and how many times one was set.
+const cursor_image* shown_cursor();
+int cursor_changes();
 
 } // namespace display

@@ -24,10 +24,16 @@ class headless_presenter final : public presenter {
         y = cursor_y_;
     }
     void message_box(const char*, const char*, uint32_t) override {}
+    void set_cursor(const cursor_image& cursor) override {
+        cursor_ = cursor;
+        ++cursor_changes_;
+    }
 
     void inject(const input_event& e) { queue_.push_back(e); }
     const std::vector<uint32_t>& frame() const { return frame_; }
     int presents() const { return presents_; }
+    const cursor_image* cursor() const { return cursor_changes_ ? &cursor_ : nullptr; }
+    int cursor_changes() const { return cursor_changes_; }
 
   private:
     int width_, height_;
@@ -37,6 +43,8 @@ class headless_presenter final : public presenter {
     bool keys_[256] = {};
     int cursor_x_ = 0, cursor_y_ = 0;
     int presents_ = 0;
+    cursor_image cursor_;
+    int cursor_changes_ = 0;
 };
 
 // Writes 8-bit RGB rows from 32-bit pixels (top byte, red, green, blue); false on any failure.

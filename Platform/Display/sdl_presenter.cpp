@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <poll.h>
 
@@ -73,6 +74,7 @@ class sdl_presenter final : public presenter {
   public:
     sdl_presenter(int w, int h) : width_(w), height_(h) {}
     ~sdl_presenter() override {
+        if (cursor_) SDL_FreeCursor(cursor_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -149,6 +151,21 @@ class sdl_presenter final : public presenter {
                         : (flags & 0x70) == 0x30 ? SDL_MESSAGEBOX_WARNING
                                                  : SDL_MESSAGEBOX_INFORMATION;
         SDL_ShowSimpleMessageBox(kind, caption ? caption : "", text ? text : "", window_);
+    }
+
+    void set_cursor(const cursor_image& c) override {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        for (int y = 0; y < 16; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, c.pixels + y * 16, 64);
+        // A hot spot outside the image would be refused; it is kept on the image's edge instead.
+        auto clamp = [](int v) { return v < 0 ? 0 : (v > 15 ? 15 : v); };
+        SDL_Cursor* made = SDL_CreateColorCursor(surface, clamp(c.hot_x), clamp(c.hot_y));
+        SDL_FreeSurface(surface);
+        if (!made) return;
+        SDL_SetCursor(made);
+        if (cursor_) SDL_FreeCursor(cursor_);
+        cursor_ = made;
     }
 
   private:
@@ -254,6 +271,7 @@ class sdl_presenter final : public presenter {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* cursor_ = nullptr;
     std::deque<input_event> queue_;
     uint32_t buttons_ = 0;
     bool keys_[256] = {};

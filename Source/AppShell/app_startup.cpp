@@ -139,7 +139,7 @@ void init_application_globals() {
 
     TQXResourceFile::InitCurrentRessourceFile();
 
-    if (uint8_t* table = get_cursor_table()) std::memcpy(table, &layer_arrow_cursor(), 68);
+    get_cursor_manager()->default_cursor = layer_arrow_cursor();
 
     layer_option_call(1, 5, -1);
     static const unsigned char empty_text[1] = {0};

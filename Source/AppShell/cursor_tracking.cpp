@@ -113,7 +113,7 @@ int16_t track_mouse_idle(event_record* event) {
             record->hover(record, &local_event);
         }
     } else {
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
     }
 
     g_app.last_hover_window = window;

@@ -56,7 +56,7 @@ void handle_mouse_down(event_record* event, uint8_t focus_frame) {
 
     switch (part) {
     case in_menu_bar: {
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         sync_clipboard();
         update_edit_menu();
         clear_palette_text_focus();
@@ -76,12 +76,12 @@ void handle_mouse_down(event_record* event, uint8_t focus_frame) {
         if (record) record->grow(record, event);
         break;
     case in_go_away:
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         if (track_go_away(window, event->where) && record) record->close(record);
         break;
     case in_zoom_in:
     case in_zoom_out:
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         if (track_zoom_box(window, event->where, part) && record) record->zoom(record, event);
         break;
     default: break;
@@ -116,7 +116,7 @@ void modal_mouse_down(event_record* event, WindowPtr dialog) {
 
     switch (part) {
     case in_menu_bar: {
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         int32_t choice = track_menu_bar(event->where);
         clear_menu_highlight();
         // Only the items of menu 1 other than its first reach the menus under a dialog.
@@ -139,12 +139,12 @@ void modal_mouse_down(event_record* event, WindowPtr dialog) {
         }
         break;
     case in_go_away:
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         beep();
         break;
     case in_zoom_in:
     case in_zoom_out:
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         if (record && track_zoom_box(window, event->where, part))
             under_modal([&] { record->zoom(record, event); });
         break;
@@ -167,16 +167,16 @@ void modal_hover(event_record* event, WindowPtr dialog) {
     WindowPtr window = nullptr;
     int16_t part = find_window(event->where, &window);
     if (part != in_content || !window) {
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         return;
     }
     window_record* record = window != dialog ? get_window_record(window) : nullptr;
     if (!record) {
-        set_cursor_by_id(cursor_arrow, 0, 0);
+        set_cursor_by_id(cursor_arrow, false);
         return;
     }
     if (record->kind_flags & (wr_kind_document | wr_kind_frame_stack_dialog)) {
-        set_cursor_by_id(kRefusedCursor, 0, 0);
+        set_cursor_by_id(kRefusedCursor, false);
         return;
     }
     set_port(window);

@@ -71,7 +71,7 @@ void plain_update(window_record* self, event_record*) {
 
 void empty_event(window_record*, event_record*) {}
 void empty_plain(window_record*) {}
-void arrow_hover(window_record*, event_record*) { set_cursor_by_id(cursor_arrow, 0, 0); }
+void arrow_hover(window_record*, event_record*) { set_cursor_by_id(cursor_arrow, false); }
 int16_t no_cursor_region(window_record*, Point, bool, RgnHandle) { return 0; }
 
 void install_plain(window_record* r) {
@@ -207,7 +207,7 @@ void object_click(window_record* self, event_record* event) {
 
 void object_hover(window_record* self, event_record* event) {
     if (auto* o = object_of(self)) o->mouse(event);
-    set_cursor_by_id(cursor_arrow, 0, 0);
+    set_cursor_by_id(cursor_arrow, false);
 }
 
 void object_activate(window_record* self, event_record* event) {
@@ -231,7 +231,7 @@ void install_window_object(window_record* r) {
 } // namespace
 
 void window_record_default_drag(window_record* self, event_record* event) {
-    set_cursor_by_id(cursor_arrow, 0, 0);
+    set_cursor_by_id(cursor_arrow, false);
     drag_window(self->window, event->where, &g_app.drag_bounds);
     move_record_behind_first(self);
 }

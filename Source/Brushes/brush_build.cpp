@@ -46,7 +46,7 @@ int16_t build_brush_if_needed() {
         return 0;
     }
     int16_t result = build_brush(dab_handle(), true);
-    set_cursor_by_id(cursor_arrow, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, false);
     if (result == 0) record_short_value(kBuildValueSlot, 0);
     enable_element(false, kBuildElement, true);
     return result;

@@ -1,5 +1,5 @@
 #pragma once
-// The two cursor changes the brush engine asks for: back to the normal cursor, and the watch.
+// The two cursor changes the brush engine asks for: the watch, and back to the normal cursor.
 
-void restore_cursor();
 void show_watch_cursor();
+void restore_cursor();

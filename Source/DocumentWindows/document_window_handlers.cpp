@@ -42,7 +42,7 @@ void document_window_mouse_up(window_record* self, event_record* event) {
 void document_window_hover(window_record* self, event_record* event) {
     (void)self;
     (void)event;
-    set_cursor_by_id(cursor_arrow, 0, 0);
+    set_cursor_by_id(cursor_arrow, false);
 }
 
 int16_t document_window_cursor_region(window_record* self, Point local, bool under_mouse, RgnHandle out) {

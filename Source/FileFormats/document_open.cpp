@@ -48,8 +48,8 @@ struct open_in_progress_scope {
 };
 
 struct cursor_scope {
-    cursor_scope() { set_cursor_by_id(cursor_watch, 0, nullptr); }
-    ~cursor_scope() { set_cursor_by_id(cursor_arrow, 0, nullptr); }
+    cursor_scope() { set_cursor_by_id(cursor_watch, false); }
+    ~cursor_scope() { set_cursor_by_id(cursor_arrow, false); }
     cursor_scope(const cursor_scope&) = delete;
     cursor_scope& operator=(const cursor_scope&) = delete;
 };

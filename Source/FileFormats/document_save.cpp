@@ -257,9 +257,9 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
             !warn_format(kStringMosaicLost))
             return -1;
     }
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     int16_t result = write_in_format(c, type);
-    set_cursor_by_id(cursor_arrow, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, false);
     return result;
 }
 

@@ -104,13 +104,13 @@ bool frame_stack_to_nozzle() {
         file.volume = contents->GetFolderVolume(kUserFolderKind);
         file.directory = contents->GetFolderDirID(kUserFolderKind);
     }
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     canvas* c = new_canvas(int16_t(height), int16_t(width), &file, 0xFF000000u, true);
     if (c) {
         for (int32_t i = 0; i < h.frame_count; ++i)
             read_frame_at(stack, i, c, int16_t(i / columns * h.height), int16_t(i % columns * h.width));
     }
-    set_cursor_by_id(cursor_arrow, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, false);
     if (!c) {
         report_error(message_out_of_memory);
         return false;

@@ -116,12 +116,12 @@ bool build_frame_stack(canvas* c, const stack_choice& choice, int16_t frames, bo
     }
     stack->slots[slot].shown = c;
     if (!attach_frame_stack(c, stack)) return false;
-    if (watch) set_cursor_by_id(cursor_watch, 0, nullptr);
+    if (watch) set_cursor_by_id(cursor_watch, false);
     bool walked = true;
     for (int32_t i = 0; i < frames && walked; ++i)
         walked = go_to_frame(stack, i, true);
     walked = walked && go_to_frame(stack, 0, true);
-    if (watch) set_cursor_by_id(cursor_arrow, 0, nullptr);
+    if (watch) set_cursor_by_id(cursor_arrow, false);
     if (!walked) discard_frame_stack(c);
     return walked;
 }

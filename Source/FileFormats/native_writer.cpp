@@ -517,11 +517,11 @@ class native_writer {
 
 int16_t write_native_document(canvas* document, bool with_document_resources) {
     if (document == nullptr) return 1;
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     native_writer writer(document, with_document_resources);
     const int16_t message = writer.run();
     const bool kept = writer.finish(message == 0);
-    set_cursor_by_id(cursor_arrow, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, false);
     if (message == 0 && kept) return 0;
     // create_output_file has shown its own message (-1); a file that could not take the old one's place
     // is a failed write.

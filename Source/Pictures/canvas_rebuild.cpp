@@ -113,9 +113,9 @@ canvas* rebuild_current_canvas(int16_t height, int16_t width, const file_referen
             report_error(message_no_memory_for_document);
             return nullptr;
         }
-        set_cursor_by_id(cursor_watch, 0, nullptr);
+        set_cursor_by_id(cursor_watch, false);
         const bool made = resize_planes(c, height, width);
-        set_cursor_by_id(cursor_arrow, 0, nullptr);
+        set_cursor_by_id(cursor_arrow, false);
         if (!made) {
             report_error(message_no_memory_for_document);
             return nullptr;

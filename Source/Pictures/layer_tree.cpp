@@ -175,9 +175,9 @@ void free_layer_note(picture* layer) {
 }
 
 picture* new_layer_group() {
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     auto* group = reinterpret_cast<layer_group*>(alloc_ptr_clear(sizeof(layer_group)));
-    set_cursor_by_id(cursor_arrow, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, false);
     if (group == nullptr) return nullptr;
     group->kind = picture_kind_group;
     list_init(&group->children);

@@ -55,9 +55,9 @@ picture* new_picture(int16_t height, int16_t width, uint32_t fill) {
 
 picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill) {
     if (height < 1 || width < 1) return nullptr;
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     if (pic == nullptr) {
-        set_cursor_by_id(cursor_arrow, 0, nullptr);
+        set_cursor_by_id(cursor_arrow, false);
         return nullptr;
     }
     pic->height = height;
@@ -71,7 +71,7 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
     // A picture without readable pixels is of no use to any caller: fail rather than hand it out.
     bool made = make_plane(pic->image_plane, pic, height, width, fill);
     set_layer_resolution(pic);
-    set_cursor_by_id(cursor_arrow, 0, nullptr);
+    set_cursor_by_id(cursor_arrow, false);
     return made ? pic : nullptr;
 }
 
@@ -92,11 +92,11 @@ canvas* create_canvas(canvas_options options) {
     }
     const auto height = static_cast<int16_t>(options.height);
     const auto width = static_cast<int16_t>(options.width);
-    if (options.busy_cursor) set_cursor_by_id(cursor_watch, 0, nullptr);
+    if (options.busy_cursor) set_cursor_by_id(cursor_watch, false);
     auto* c = reinterpret_cast<canvas*>(alloc_ptr_clear(sizeof(canvas)));
     auto fail = [&]() -> canvas* {
         if (c) dispose_layer(c);
-        set_cursor_by_id(cursor_arrow, 0, nullptr);
+        set_cursor_by_id(cursor_arrow, false);
         release_database_ref(options.image_plane);
         return nullptr;
     };
@@ -143,7 +143,7 @@ canvas* create_canvas(canvas_options options) {
     c->thumbnails = new_thumbnail_cache();
     if (c->thumbnails == nullptr) return fail();
     release_database_ref(options.image_plane);
-    if (options.busy_cursor) set_cursor_by_id(cursor_arrow, 0, nullptr);
+    if (options.busy_cursor) set_cursor_by_id(cursor_arrow, false);
     return c;
 }
 

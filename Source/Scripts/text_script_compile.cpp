@@ -131,7 +131,7 @@ bool run_compile(script_session* session, text_line_reader& reader) {
     Str255 title;
     get_indexed_pstring(title, kMessageList, kCompileProgressTitle);
     start_progress(title);
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     clear_compile_failure();
     compile_line_number = 0;
     // The pen-point batch may hold what a recorded stroke or an earlier compile left in it.

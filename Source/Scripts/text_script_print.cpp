@@ -62,7 +62,7 @@ void convert_script_to_text(int16_t script_id, int16_t chain_kind, FILE* file) {
         Str255 title;
         get_indexed_pstring(title, kMessageList, kPrintProgressTitle);
         start_progress(title);
-        set_cursor_by_id(cursor_watch, 0, nullptr);
+        set_cursor_by_id(cursor_watch, false);
         print_tokens(session, &progress);
         release_session_data(session);
         (void)dispose_session(session); // a reader stores nothing, so its close cannot fail

@@ -457,7 +457,7 @@ void exchange_mask_attributes(undo_record* r, canvas* d) {
 
 bool apply_undo_record(undo_record* r) {
     if (r == nullptr) return true;
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
     canvas* d = r->canvas;
     if (d == nullptr || r->kind < undo_kind_pixels || r->kind > undo_kind_canvas_flipped) return true;
     picture* layer = r->other_layer;

@@ -94,7 +94,7 @@ void snapshot_canvas_for_undo(canvas* c) {
     g->picture = c;
     g->rows = c->height;
     g->columns = c->width;
-    set_cursor_by_id(cursor_watch, 0, nullptr);
+    set_cursor_by_id(cursor_watch, false);
 
     IPictureDatabase* image = slot_database(c->image_plane);
     r->busy = 1;

@@ -207,7 +207,7 @@ bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t co
 }
 
 void paint_multi_stroke(int32_t x, int32_t y, bool show_busy) {
-    if (show_busy) set_cursor_by_id(cursor_watch, 0, nullptr);
+    if (show_busy) set_cursor_by_id(cursor_watch, false);
     begin_stroke_undo(1);
     EngineHook query = stroke_driver.engine_callback_a;
     EngineHook vary = stroke_driver.engine_callback_b;

@@ -137,6 +137,43 @@ TEST_F(RescompTest, IconRowsBecomePixelsWithTransparency) {
                                     0,    0, 0, 0, 0xFF, 0xFF, 0x80, 0x01, 0xFF, 0,    0,    0})); // . r k
 }
 
+// Cursors: image and mask bits from the characters, the hot spot in memory order; with colours a colour
+// cursor of the same id too, and the plain one shows dark colours black and light ones white.
+TEST_F(RescompTest, CursorRowsBecomeImageMaskAndColourCursor) {
+    std::string rows;
+    rows += "  row \"#o^.Dl..........\"\n";
+    for (int i = 1; i < 16; ++i)
+        rows += "  row \"................\"\n";
+    const std::string source =
+        "cursor 301 { hot 3 14 row \"#o^.............\"\n" + rows.substr(rows.find('\n') + 1) +
+        "}\ncursor 302 \"colour\" { hot 1 2 color \"D\" 0x102030 color \"l\" 0xE0E0E0\n" + rows + "}\n";
+    std::string out = dir_ + "/out.rsr";
+    ASSERT_EQ(compile(dir_, source, out), 0);
+    ASSERT_GT(open_resource_file_path(out, fsRdPerm), 0);
+
+    std::vector<uint8_t> plain = bytes_of(get_resource(four_cc("CURS"), 301));
+    ASSERT_EQ(plain.size(), 68u);
+    EXPECT_EQ(plain[0], 0xA0) << "image: black and inverted";
+    EXPECT_EQ(plain[32], 0xC0) << "mask: black and white";
+    int16_t hot[2];
+    std::memcpy(hot, plain.data() + 64, 4);
+    EXPECT_EQ(hot[0], 3);
+    EXPECT_EQ(hot[1], 14);
+    EXPECT_EQ(get_resource(four_cc("crsr"), 301), nullptr) << "no colours, no colour cursor";
+
+    std::vector<uint8_t> shown = bytes_of(get_resource(four_cc("CURS"), 302));
+    ASSERT_EQ(shown.size(), 68u);
+    EXPECT_EQ(shown[0], 0xA8) << "the dark colour is black";
+    EXPECT_EQ(shown[32], 0xCC) << "both colours are opaque";
+    std::vector<uint8_t> colour = bytes_of(get_resource(four_cc("crsr"), 302));
+    ASSERT_EQ(colour.size(), 8u + 1024u);
+    EXPECT_EQ(std::vector<uint8_t>(colour.begin(), colour.begin() + 8),
+              (std::vector<uint8_t>{0, 16, 0, 16, 0, 1, 0, 2}));
+    EXPECT_EQ(std::vector<uint8_t>(colour.begin() + 8, colour.begin() + 32),
+              (std::vector<uint8_t>{0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,
+                                    0,    0, 0, 0, 0xFF, 0x10, 0x20, 0x30, 0xFF, 0xE0, 0xE0, 0xE0}));
+}
+
 TEST_F(RescompTest, BadSourcesWriteNothing) {
     struct Case {
         const char* what;
@@ -166,6 +203,11 @@ TEST_F(RescompTest, BadSourcesWriteNothing) {
         {"icon of size 0", "icon 1 { size 0 1 }"},
         {"icon rows before its size", "icon 1 { row \".\" size 1 1 }"},
         {"icon without a size", "icon 1 { }"},
+        {"cursor row of 15 pixels", "cursor 1 { row \"" + std::string(15, '.') + "\" }"},
+        {"cursor of one row", "cursor 1 { row \"" + std::string(16, '.') + "\" }"},
+        {"cursor hot spot off the image", "cursor 1 { hot 16 0 }"},
+        {"cursor character without a colour", "cursor 1 { row \"x" + std::string(15, '.') + "\" }"},
+        {"cursor colour named '#'", "cursor 1 { color \"#\" 0 }"},
     };
     std::string out = dir_ + "/out.rsr";
     const std::string good = "strings 1 { \"kept\" }";
@@ -211,6 +253,8 @@ TEST_F(RescompTest, ShippedMainResourceFileHasTheStartUpTexts) {
     for (int16_t id : {6, 34, 131, 140, 146, 210, 320})
         EXPECT_NE(get_resource(four_cc("ALRT"), id), nullptr) << "alert " << id;
     EXPECT_NE(get_resource(four_cc("PAT#"), 1), nullptr);
+    for (int16_t id : {2, 4, 204, 205, 406})
+        EXPECT_EQ(get_resource_size(get_resource(four_cc("CURS"), id)), 68) << "cursor " << id;
     // The Layers list's icons: the eyes 15 x 14, the others 14 x 14.
     for (int16_t id : {128, 129, 130, 131, 132, 133, 135, 136, 137, 138, 139, 140, 141, 142, 143}) {
         std::vector<uint8_t> icon = bytes_of(get_resource(four_cc("PXIC"), id));

@@ -250,11 +250,17 @@ class Parser {
         } else if (is_word("icon")) {
             advance();
             icon(line);
+        } else if (is_word("dialog")) {
+            advance();
+            dialog(line);
+        } else if (is_word("cursor")) {
+            advance();
+            cursor(line);
         } else if (is_word("resource")) {
             advance();
             resource(line);
         } else {
-            fail("expected file, strings, alert, menu, icon or resource");
+            fail("expected file, strings, alert, menu, icon, cursor or resource");
         }
     }
 
@@ -386,6 +392,95 @@ class Parser {
         add(code_value("MENU"), id, "", std::move(b.v), line);
     }
 
+    void rect_into(Bytes& b, const char* what) {
+        for (int i = 0; i < 4; ++i)
+            b.be(uint16_t(int16_t(number(-32768, 32767, what))), 2);
+    }
+
+    // A dialog: its template ('DLOG') and its item list ('DITL'), both under the dialog's id.
+    void dialog(int line) {
+        int64_t id = number(-32768, 32767, "dialog id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        Bytes bounds, items;
+        bool has_bounds = false;
+        std::string title;
+        uint8_t close_box = 0;
+        int64_t reference = 0;
+        int count = 0;
+        struct Kind {
+            const char* word;
+            uint8_t type;
+            bool text;
+        } static const kinds[] = {{"user", 0, false},     {"button", 4, true}, {"checkbox", 5, true},
+                                   {"radio", 6, true},     {"popup", 7, false}, {"text", 8, true},
+                                   {"edit", 16, true}};
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("bounds")) {
+                advance();
+                rect_into(bounds, "bounds");
+                has_bounds = true;
+                continue;
+            }
+            if (is_word("title")) {
+                advance();
+                title = string("dialog title");
+                continue;
+            }
+            if (is_word("closebox")) {
+                advance();
+                close_box = 1;
+                continue;
+            }
+            if (is_word("reference")) {
+                advance();
+                reference = number(-2147483648LL, 2147483647LL, "reference");
+                continue;
+            }
+            const Kind* kind = nullptr;
+            for (const Kind& k : kinds)
+                if (is_word(k.word)) kind = &k;
+            if (!kind) fail("expected bounds, title, closebox, reference or an item (user, button, checkbox, "
+                            "radio, popup, text, edit)");
+            advance();
+            Bytes data;
+            if (kind->text) {
+                const std::string text = string("item text");
+                data.v.assign(text.begin(), text.end());
+            } else if (kind->type == 7) {
+                data.be(uint16_t(int16_t(number(-32768, 32767, "pop-up menu id"))), 2);
+            }
+            items.be(0, 4);
+            rect_into(items, "item box");
+            uint8_t type = kind->type;
+            if (is_word("disabled")) {
+                advance();
+                type |= 0x80;
+            }
+            items.v.push_back(type);
+            items.v.push_back(uint8_t(data.v.size()));
+            items.v.insert(items.v.end(), data.v.begin(), data.v.end());
+            if (data.v.size() & 1) items.v.push_back(0);
+            ++count;
+        }
+        advance();
+        if (!has_bounds) throw ParseError{line, "a dialog needs its bounds"};
+        if (count == 0) throw ParseError{line, "a dialog needs at least one item"};
+        Bytes tmpl;
+        tmpl.v = bounds.v;
+        tmpl.be(1, 2);
+        tmpl.v.push_back(0);
+        tmpl.v.push_back(close_box);
+        tmpl.be(uint32_t(int32_t(reference)), 4);
+        tmpl.be(uint16_t(int16_t(id)), 2);
+        tmpl.pstring(title);
+        Bytes list;
+        list.be(uint16_t(count - 1), 2);
+        list.v.insert(list.v.end(), items.v.begin(), items.v.end());
+        add(code_value("DLOG"), id, name, std::move(tmpl.v), line);
+        add(code_value("DITL"), id, name, std::move(list.v), line);
+    }
+
     // 'PXIC': width and height (u16 each, 1 to 64), then the pixels row by row as big-endian 0xAARRGGBB;
     // '.' is transparent (0), every other character names a colour given before the rows, drawn opaque.
     void icon(int line) {
@@ -430,6 +525,83 @@ class Parser {
             for (char c : r)
                 b.be(c == '.' ? 0u : colors[c], 4);
         add(code_value("PXIC"), id, name, std::move(b.v), line);
+    }
+
+    // 'CURS': 16 rows of image bits, 16 rows of mask bits (two bytes a row, leftmost pixel in the top bit),
+    // then the hot spot v and h as i16 in memory order (the type is not converted). '#' black, 'o' white,
+    // '^' the screen inverted, '.' transparent; other characters are colours given before the rows, and
+    // then a colour cursor 'crsr' of the same id is made too (width and height 16 and the hot spot as
+    // big-endian 16-bit values, then big-endian 0xAARRGGBB pixels), whose plain cursor shows dark colours
+    // black and light ones white.
+    void cursor(int line) {
+        int64_t id = number(-32768, 32767, "cursor id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        int64_t hot_v = 0, hot_h = 0;
+        std::map<char, uint32_t> colors;
+        std::vector<std::string> rows;
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("hot")) {
+                advance();
+                hot_v = number(0, 15, "hot spot v");
+                hot_h = number(0, 15, "hot spot h");
+            } else if (is_word("color")) {
+                advance();
+                if (!rows.empty()) fail("colours come before the rows");
+                std::string c = string("colour character");
+                if (c.size() != 1 || std::string(".#o^").find(c[0]) != std::string::npos)
+                    fail("a colour is named by one character other than '.', '#', 'o' and '^'");
+                if (colors.count(c[0])) fail("colour character defined twice");
+                colors[c[0]] = 0xFF000000u | uint32_t(number(0, 0xFFFFFF, "colour"));
+            } else if (is_word("row")) {
+                advance();
+                std::string r = string("cursor row");
+                if (r.size() != 16) fail("a cursor row is 16 pixels wide");
+                for (char c : r)
+                    if (std::string(".#o^").find(c) == std::string::npos && !colors.count(c))
+                        fail(std::string("no colour for '") + c + "'");
+                rows.push_back(r);
+            } else {
+                fail("expected hot, color or row");
+            }
+        }
+        if (rows.size() != 16) fail("cursor has " + std::to_string(rows.size()) + " rows, not 16");
+        advance();
+        uint8_t image[32] = {}, mask[32] = {};
+        Bytes colour;
+        colour.be(16, 2);
+        colour.be(16, 2);
+        colour.be(uint64_t(hot_v), 2);
+        colour.be(uint64_t(hot_h), 2);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const char c = rows[size_t(y)][size_t(x)];
+                uint32_t argb = 0;
+                bool dark = false, opaque = true;
+                if (c == '.') {
+                    opaque = false;
+                } else if (c == '#' || c == '^') {
+                    argb = 0xFF000000u;
+                    dark = true;
+                } else if (c == 'o') {
+                    argb = 0xFFFFFFFFu;
+                } else {
+                    argb = colors[c];
+                    const uint32_t r = argb >> 16 & 0xFF, g = argb >> 8 & 0xFF, b = argb & 0xFF;
+                    dark = (r * 30 + g * 59 + b * 11) / 100 < 128;
+                }
+                const uint8_t bit = uint8_t(0x80 >> (x % 8));
+                if (dark) image[y * 2 + x / 8] |= bit;
+                if (opaque && c != '^') mask[y * 2 + x / 8] |= bit;
+                colour.be(argb, 4);
+            }
+        Bytes plain;
+        plain.v.assign(image, image + 32);
+        plain.v.insert(plain.v.end(), mask, mask + 32);
+        plain.le(uint64_t(hot_v), 2);
+        plain.le(uint64_t(hot_h), 2);
+        add(code_value("CURS"), id, name, std::move(plain.v), line);
+        if (!colors.empty()) add(code_value("crsr"), id, name, std::move(colour.v), line);
     }
 
     void resource(int line) {
