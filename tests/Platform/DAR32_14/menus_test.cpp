@@ -669,22 +669,46 @@ TEST_F(LayerMenuBarTest, ASubmenuThatOpensItsOwnParentNeitherHangsNorBreaksChoos
     EXPECT_EQ(click_title_then(1, {VK_UP, VK_UP, VK_UP, VK_RIGHT, VK_RETURN}), (1001 << 16) | 1);
 }
 
-TEST_F(LayerMenuBarTest, APressDragsIntoASubmenuAndReleasesOnItsItem) {
-    POINT t = title_centre(1);
+TEST_F(LayerMenuBarTest, AnInjectedPressOpensTheMenuAndTheReleaseChooses) {
     RECT title{};
-    win32_menu_bar_title_rect(frame, 1, &title);
-    // Items are 20 high from 2 below the bar, separators 8: item 5 (Layouts) is at 2 + 3*20 + 8.
-    POINT layouts_item{title.left + 30, title.bottom + 2 + 3 * 20 + 8 + 10};
-    display::inject_mouse_move(t.x + 1, t.y, display::button_left);
-    display::inject_mouse_move(layouts_item.x, layouts_item.y, display::button_left);
-    // Pointing at Layouts opened its submenu; the keys now move in the submenu.
-    display::inject_key_down(VK_DOWN);
-    display::inject_key_down(VK_DOWN);
-    display::inject_key_down(VK_DOWN);
-    display::inject_key_down(VK_RETURN);
-    const int32_t choice = menu_select(Point{int16_t(t.y), int16_t(t.x)});
-    EXPECT_EQ(choice, (1001 << 16) | 3);
-    EXPECT_EQ(opened_ids(), (std::vector<int16_t>{128, 1001}));
+    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 1, &title));
+    // Rows of Paint's drop-down from the bar: items are 20 high from 2 below it, the separator 8.
+    const int row_top[] = {2, 22, 42, 62, 70, 90, 110};
+    auto row = [&](int index, int dy) { return POINT{title.left + 30, title.bottom + row_top[index] + dy}; };
+    const struct {
+        const char* how;
+        POINT release;
+        std::vector<int> keys; // typed before the release, when there is none
+        bool released;
+        int32_t choice;
+        std::vector<int16_t> opened;
+    } cases[] = {
+        {"drag to Show Grid and release", row(1, 10), {}, true, (128 << 16) | 2, {128}},
+        {"release on the greyed Locked", row(5, 10), {}, true, 0, {128}},
+        {"release on the separator", row(3, 4), {}, true, 0, {128}},
+        {"point at Layouts, choose in its submenu by keys",
+         row(4, 10),
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         false,
+         (1001 << 16) | 3,
+         {128, 1001}},
+    };
+    for (const auto& c : cases) {
+        openings().clear();
+        const POINT t = title_centre(1);
+        display::inject_mouse_down(t.x, t.y);
+        event_record e;
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &e, 0, nullptr)) << c.how;
+        ASSERT_EQ(find_window(e.where, nullptr), in_menu_bar) << c.how;
+        display::inject_mouse_move(c.release.x, c.release.y, display::button_left);
+        for (int key : c.keys)
+            display::inject_key_down(key);
+        if (c.released) display::inject_mouse_up(c.release.x, c.release.y);
+        EXPECT_EQ(menu_select(e.where), c.choice) << c.how;
+        EXPECT_EQ(opened_ids(), c.opened) << c.how;
+        highlight_menu(0);
+        drain();
+    }
 }
 
 TEST_F(LayerMenuBarTest, NativeCommandsOfTheLayersItemsReachTheProgramAsChoices) {
