@@ -392,8 +392,9 @@ void kit_blur(std::vector<uint8_t>& pixels, int bands, int radius) {
     map.Blur(radius << 16);
 }
 
-// false when libvips fails.
-bool vips_blur(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int bands, int radius) {
+// The blurred image evaluated into memory of libvips's own; copied out when copy is given (the timed runs
+// leave it). false when libvips fails.
+bool vips_blur(const std::vector<uint8_t>& in, int bands, int radius, std::vector<uint8_t>* copy) {
     VipsImage* image =
         vips_image_new_from_memory(in.data(), in.size(), kBlurSide, kBlurSide, bands, VIPS_FORMAT_UCHAR);
     if (!image) return false;
@@ -402,8 +403,8 @@ bool vips_blur(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int ba
     if (ok) {
         size_t size = 0;
         void* bytes = vips_image_write_to_memory(blurred, &size);
-        ok = bytes != nullptr && size == out.size();
-        if (ok) std::memcpy(out.data(), bytes, size);
+        ok = bytes != nullptr && size == in.size();
+        if (ok && copy) std::memcpy(copy->data(), bytes, size);
         g_free(bytes);
         g_object_unref(blurred);
     }
@@ -426,7 +427,7 @@ double inner_mean(const std::vector<uint8_t>& p, int bands, int radius) {
 bool blurs_agree(int bands, int radius, std::string& why) {
     std::vector<uint8_t> kit = source_of(bands), peer(kit.size());
     kit_blur(kit, bands, radius);
-    if (!vips_blur(source_of(bands), peer, bands, radius)) {
+    if (!vips_blur(source_of(bands), bands, radius, &peer)) {
         why = vips_error_buffer();
         return false;
     }
@@ -469,13 +470,11 @@ void BM_vips_blur(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    std::vector<uint8_t> out(source_of(bands).size());
     for (auto _ : state) {
-        if (!vips_blur(source_of(bands), out, bands, radius)) {
+        if (!vips_blur(source_of(bands), bands, radius, nullptr)) {
             state.SkipWithError(vips_error_buffer());
             break;
         }
-        benchmark::DoNotOptimize(out.data());
     }
 }
 
