@@ -643,6 +643,7 @@ TEST_F(LayerMenuBarTest, TheChosenMenusTitleStaysPressedUntilTheHighlightIsRemov
     EXPECT_EQ(get_highlighted_menu(), 128);
     EXPECT_TRUE(pressed(1));
     EXPECT_FALSE(pressed(0));
+    drain(); // the frame's bar is drawn again as the native queue runs
     win32_present();
     int w = 0, h = 0;
     const uint32_t* px = display::frame(&w, &h);
