@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_widget_drawing.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
 
 namespace {
 
@@ -46,7 +49,6 @@ Rect thumb_rect(const layer_control& c) {
 ControlHandle new_control(layer_window* owner, const Rect* bounds, ConstStringPtr title, bool visible,
                           int16_t value, int16_t minimum, int16_t maximum, int16_t definition,
                           int32_t reference) {
-    (void)title;
     auto* c = new (std::nothrow) layer_control;
     if (!c) return nullptr;
     c->owner = owner;
@@ -57,6 +59,7 @@ ControlHandle new_control(layer_window* owner, const Rect* bounds, ConstStringPt
     c->value = std::clamp(value, c->minimum, c->maximum);
     c->reference = reference;
     c->visible = visible ? 1 : 0;
+    set_control_title(c, title);
     controls().push_back(c);
     return c;
 }
@@ -114,7 +117,22 @@ void set_control_maximum(ControlHandle c, int16_t maximum) {
     c->value = std::clamp(c->value, c->minimum, c->maximum);
 }
 void set_control_highlight(ControlHandle c, uint8_t highlight) {
-    if (c) c->highlight = highlight;
+    if (!c || c->highlight == highlight) return;
+    c->highlight = highlight;
+    // Buttons show their new state at once; scroll bars wait for their window's next drawing.
+    if (c->definition != scroll_bar_definition) draw_control(c);
+}
+uint8_t get_control_highlight(ControlHandle c) {
+    return c ? c->highlight : control_inactive;
+}
+void set_control_title(ControlHandle c, ConstStringPtr title) {
+    if (!c) return;
+    c->title[0] = 0;
+    if (title) std::copy(title, title + title[0] + 1, c->title);
+}
+void get_control_title(ControlHandle c, StringPtr title) {
+    title[0] = 0;
+    if (c) std::copy(c->title, c->title + c->title[0] + 1, title);
 }
 void hide_control(ControlHandle c) {
     if (c) c->visible = 0;
@@ -136,16 +154,15 @@ void resize_control(ControlHandle c, int16_t width, int16_t height) {
     c->bounds.right = static_cast<int16_t>(c->bounds.left + width);
 }
 
-void draw_control(ControlHandle c) {
-    if (!c || !c->visible) return;
-    saved_port keep;
-    set_port(c->owner);
-    set_fore_color24(c->highlight == 255 ? 0xE0E0E0 : 0xC8C8C8);
-    paint_rect(&c->bounds);
+namespace {
+
+void draw_scroll_bar(const layer_control& c) {
+    set_fore_color24(c.highlight == control_inactive ? 0xE0E0E0 : 0xC8C8C8);
+    paint_rect(&c.bounds);
     set_fore_color24(0x000000);
-    frame_rect(&c->bounds);
-    if (c->highlight == 255) return;
-    const Rect thumb = thumb_rect(*c);
+    frame_rect(&c.bounds);
+    if (c.highlight == control_inactive) return;
+    const Rect thumb = thumb_rect(c);
     if (thumb.bottom > thumb.top) {
         set_fore_color24(0x808080);
         paint_rect(&thumb);
@@ -153,12 +170,174 @@ void draw_control(ControlHandle c) {
     }
 }
 
+uint32_t title_colour(const layer_control& c) {
+    return c.highlight == control_inactive ? dar_widgets::grey_text : dar_widgets::text;
+}
+
+void draw_push_button(const layer_control& c) {
+    using namespace dar_widgets;
+    const bool pressed = c.highlight == in_button;
+    fill(c.bounds, face);
+    draw_edge(c.bounds, !pressed);
+    const int16_t shift = pressed ? 1 : 0;
+    const int16_t width = text_width(c.title);
+    const int16_t h = int16_t((c.bounds.left + c.bounds.right - width) / 2 + shift);
+    draw_text(c.title, h, int16_t(centred_baseline(c.bounds) + shift), title_colour(c));
+}
+
+// The box or circle of a check box or radio button: 13 pixels square at the left, centred vertically.
+Rect mark_box(const layer_control& c) {
+    const int16_t top = int16_t((c.bounds.top + c.bounds.bottom - 13) / 2);
+    return Rect{top, c.bounds.left, int16_t(top + 13), int16_t(c.bounds.left + 13)};
+}
+
+void draw_check_box(const layer_control& c) {
+    using namespace dar_widgets;
+    fill(c.bounds, face);
+    const Rect box = mark_box(c);
+    const bool pressed = c.highlight == in_check_box;
+    fill(box, pressed || c.highlight == control_inactive ? face : field);
+    draw_edge(box, false);
+    if (c.value != 0) {
+        // A tick of three strokes: down from the left, then up to the right.
+        set_fore_color24(title_colour(c));
+        for (int16_t i = 0; i < 3; ++i) {
+            move_to(int16_t(box.left + 3), int16_t(box.top + 5 + i));
+            line_to(int16_t(box.left + 5), int16_t(box.top + 7 + i));
+            line_to(int16_t(box.left + 9), int16_t(box.top + 3 + i));
+        }
+        set_fore_color24(text);
+    }
+    draw_text(c.title, int16_t(box.right + 5), centred_baseline(c.bounds), title_colour(c));
+}
+
+void draw_radio_button(const layer_control& c) {
+    using namespace dar_widgets;
+    fill(c.bounds, face);
+    Rect box = mark_box(c);
+    const bool pressed = c.highlight == in_check_box;
+    set_fore_color24(shadow);
+    paint_oval(&box);
+    Rect inner = box;
+    inset_rect(&inner, 1, 1);
+    set_fore_color24(pressed || c.highlight == control_inactive ? face : field);
+    paint_oval(&inner);
+    if (c.value != 0) {
+        Rect dot = box;
+        inset_rect(&dot, 4, 4);
+        set_fore_color24(title_colour(c));
+        paint_oval(&dot);
+    }
+    set_fore_color24(text);
+    draw_text(c.title, int16_t(box.right + 5), centred_baseline(c.bounds), title_colour(c));
+}
+
+// A sunken white box with the chosen item's text and a button with a downward arrow at the right.
+void draw_popup(const layer_control& c) {
+    using namespace dar_widgets;
+    fill(c.bounds, field);
+    draw_edge(c.bounds, false);
+    const int16_t side = int16_t(c.bounds.bottom - c.bounds.top - 4);
+    const Rect button{int16_t(c.bounds.top + 2), int16_t(c.bounds.right - 2 - side),
+                      int16_t(c.bounds.bottom - 2), int16_t(c.bounds.right - 2)};
+    fill(button, face);
+    draw_edge(button, c.highlight != in_popup_menu);
+    set_fore_color24(title_colour(c));
+    const int16_t mid = int16_t((button.left + button.right) / 2),
+                  top = int16_t((button.top + button.bottom) / 2 - 2);
+    for (int16_t row = 0; row < 4; ++row) {
+        move_to(int16_t(mid - 3 + row), int16_t(top + row));
+        line_to(int16_t(mid + 3 - row), int16_t(top + row));
+    }
+    set_fore_color24(text);
+    Str255 item;
+    get_menu_item_text(c.menu, c.value, item);
+    const int16_t limit = int16_t(button.left - c.bounds.left - 6);
+    while (item[0] > 0 && text_width(item) > limit)
+        --item[0];
+    draw_text(item, int16_t(c.bounds.left + 4), centred_baseline(c.bounds), title_colour(c));
+}
+
+bool is_button_kind(int16_t definition) {
+    return definition == push_button_definition || definition == check_box_definition ||
+           definition == radio_button_definition;
+}
+
+int16_t part_of(const layer_control& c) {
+    switch (c.definition) {
+    case push_button_definition:
+        return in_button;
+    case check_box_definition:
+    case radio_button_definition:
+        return in_check_box;
+    case popup_menu_definition:
+        return in_popup_menu;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void draw_control(ControlHandle c) {
+    if (!c || !c->visible || !c->owner) return;
+    saved_port keep;
+    set_port(c->owner);
+    switch (c->definition) {
+    case push_button_definition:
+        draw_push_button(*c);
+        break;
+    case check_box_definition:
+        draw_check_box(*c);
+        break;
+    case radio_button_definition:
+        draw_radio_button(*c);
+        break;
+    case popup_menu_definition:
+        draw_popup(*c);
+        break;
+    default:
+        draw_scroll_bar(*c);
+        break;
+    }
+}
+
+int16_t track_control(ControlHandle c, Point local, control_action_proc action) {
+    if (!c || !c->visible || c->highlight == control_inactive || !contains(c->bounds, local)) return 0;
+    if (!is_button_kind(c->definition)) return 0;
+    const int16_t part = part_of(*c);
+    saved_port keep;
+    set_port(c->owner);
+    bool inside = true;
+    set_control_highlight(c, uint8_t(part));
+    // The release decides: its own point when it is queued, else the mouse once the button is up. Input
+    // that came after it stays queued for the program.
+    for (;;) {
+        pump_native_messages();
+        event_record up;
+        Point at = get_global_mouse();
+        const bool released = get_next_event(event_mask(mouse_up_event), &up) || !is_mouse_button_down();
+        if (released && up.kind == mouse_up_event) at = up.where;
+        global_to_local(&at);
+        const bool now_inside = contains(c->bounds, at);
+        if (now_inside != inside) {
+            inside = now_inside;
+            set_control_highlight(c, inside ? uint8_t(part) : control_active);
+        }
+        if (action) action(c, inside ? part : 0);
+        if (released) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    set_control_highlight(c, control_active);
+    return inside ? part : 0;
+}
+
 int16_t find_control(Point local, layer_window* owner, ControlHandle* out) {
     if (out) *out = nullptr;
     for (layer_control* c : controls()) {
         if (c->owner != owner || !c->visible || !contains(c->bounds, local)) continue;
         if (out) *out = c;
-        if (c->definition != scroll_bar_definition) return 1;
+        if (c->definition != scroll_bar_definition) return part_of(*c) ? part_of(*c) : 1;
         const bool vertical = is_vertical(*c);
         const int thickness = vertical ? c->bounds.right - c->bounds.left : c->bounds.bottom - c->bounds.top;
         const int along = vertical ? local.v - c->bounds.top : local.h - c->bounds.left;

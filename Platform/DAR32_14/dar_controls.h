@@ -1,7 +1,8 @@
 #pragma once
-// Controls of the window layer: scroll bars and the like, owned by a window, with 16-bit value, minimum
-// and maximum, a 32-bit reference value the program chooses, a rectangle in the window's local
-// coordinates and a highlight (0 active, 255 inactive).
+// Controls of the window layer: scroll bars, push buttons, check boxes, radio buttons and pop-up menus,
+// owned by a window, with 16-bit value, minimum and maximum, a 32-bit reference value the program
+// chooses, a rectangle in the window's local coordinates, a title and a highlight (0 active, 255
+// inactive, a part code while that part is pressed).
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
@@ -11,15 +12,29 @@ struct layer_window;
 struct layer_control {
     layer_window* owner = nullptr;
     Rect bounds{};
-    int16_t definition = 0; // 16 scroll bar
+    int16_t definition = 0; // see the definitions below
     int16_t value = 0, minimum = 0, maximum = 0;
     int32_t reference = 0;
     uint8_t visible = 0;
     uint8_t highlight = 0;
+    Str255 title{};
+    struct dar_menu* menu = nullptr; // a pop-up's menu; the control does not own it
 };
 using ControlHandle = layer_control*;
 
+constexpr int16_t push_button_definition = 0;
+constexpr int16_t check_box_definition = 1;
+constexpr int16_t radio_button_definition = 2;
 constexpr int16_t scroll_bar_definition = 16;
+constexpr int16_t popup_menu_definition = 1008;
+
+constexpr uint8_t control_active = 0;
+constexpr uint8_t control_inactive = 255;
+
+// Part codes of buttons, check boxes (and radio buttons) and pop-up menus.
+constexpr int16_t in_button = 10;
+constexpr int16_t in_check_box = 11;
+constexpr int16_t in_popup_menu = 2;
 
 // Part codes of a scroll bar.
 constexpr int16_t in_up_button = 20;
@@ -47,6 +62,9 @@ int16_t get_control_maximum(ControlHandle c);
 // A maximum below the minimum becomes the minimum; the value follows into the new range.
 void set_control_maximum(ControlHandle c, int16_t maximum);
 void set_control_highlight(ControlHandle c, uint8_t highlight);
+uint8_t get_control_highlight(ControlHandle c);
+void set_control_title(ControlHandle c, ConstStringPtr title);
+void get_control_title(ControlHandle c, StringPtr title);
 void hide_control(ControlHandle c);
 void show_control(ControlHandle c);
 // Moves the control's top-left corner to (h, v), keeping its size.
@@ -56,3 +74,9 @@ void resize_control(ControlHandle c, int16_t width, int16_t height);
 void draw_control(ControlHandle c);
 // The visible control under a local point and the part hit (0 when none).
 int16_t find_control(Point local, layer_window* owner, ControlHandle* out);
+// Follows the mouse after a press at a local point in an active button, check box or radio button, the
+// part shown pressed while the mouse is over it, and returns the part when the button is released over
+// the control (0 otherwise). The release is taken from the queue; later input stays queued. The action
+// procedure, when given, is called with the control and the part under the mouse at each step.
+using control_action_proc = void (*)(ControlHandle c, int16_t part);
+int16_t track_control(ControlHandle c, Point local, control_action_proc action);

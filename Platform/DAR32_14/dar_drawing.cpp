@@ -16,10 +16,13 @@ struct pen_state {
     int16_t width = 1, height = 1;
     uint32_t color = 0x000000; // the fore colour; the pen draws in it
     int16_t h = 0, v = 0;      // pen position, local coordinates
+    bool grey = false;         // the 8 by 8 grey pattern: every other pixel
 };
 pen_state g_pen;
+uint32_t g_back_color = 0xFFFFFF;
 
 void plot(const dar_target& t, int x, int y) {
+    if (g_pen.grey && ((x + y) & 1)) return;
     dar_plot(t, x, y, g_pen.color);
 }
 
@@ -64,6 +67,10 @@ void pen_normal() {
     g_pen = pen_state{};
     g_pen.h = h;
     g_pen.v = v;
+}
+
+void pen_pattern_grey(bool grey) {
+    g_pen.grey = grey;
 }
 
 void get_pen_size(int16_t* width, int16_t* height) {
@@ -164,6 +171,42 @@ void paint_rect(const Rect* r) {
     for (int y = in.top; y < in.bottom; ++y)
         for (int x = in.left; x < in.right; ++x)
             plot(t, x, y);
+}
+
+void set_back_color24(uint32_t rgb) {
+    g_back_color = rgb & 0xFFFFFF;
+}
+
+uint32_t get_back_color24() {
+    return g_back_color;
+}
+
+void erase_rect(const Rect* r) {
+    dar_target t;
+    if (!r || !dar_current_target(&t)) return;
+    const Rect in = rect_intersection_of_edges(*r, dar_target_local_bounds(t));
+    for (int y = in.top; y < in.bottom; ++y)
+        for (int x = in.left; x < in.right; ++x)
+            dar_plot(t, x, y, g_back_color);
+}
+
+void invert_rect(const Rect* r) {
+    dar_target t;
+    if (!r || !dar_current_target(&t)) return;
+    const Rect in = rect_intersection_of_edges(*r, dar_target_local_bounds(t));
+    for (int y = in.top; y < in.bottom; ++y)
+        for (int x = in.left; x < in.right; ++x)
+            if (uint32_t* px = dar_pixel_address(t, x, y)) *px = (*px & 0xFF000000u) | (~*px & 0xFFFFFF);
+}
+
+void paint_oval(const Rect* r) {
+    dar_target t;
+    if (!r || !dar_current_target(&t)) return;
+    const double rx = (r->right - r->left) / 2.0, ry = (r->bottom - r->top) / 2.0;
+    for (int y = r->top; y < r->bottom; ++y)
+        for (int x = r->left; x < r->right; ++x)
+            if (inside_round_rect(x + 0.5, y + 0.5, r->left, r->top, r->right, r->bottom, rx, ry))
+                plot(t, x, y);
 }
 
 void move_to(int16_t h, int16_t v) {

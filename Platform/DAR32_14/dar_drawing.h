@@ -6,7 +6,9 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 void pen_size(int16_t width, int16_t height);
-void pen_normal(); // 1 x 1, black
+void pen_normal(); // 1 x 1, black, solid
+// The pen and painted shapes draw every other pixel (the 8 by 8 grey pattern) while grey is set.
+void pen_pattern_grey(bool grey);
 void get_pen_size(int16_t* width, int16_t* height);
 // The pen colour as 0x00RRGGBB.
 void set_pen_color(uint32_t rgb);
@@ -20,6 +22,13 @@ void frame_oval(const Rect* r);
 void inset_rect(Rect* r, int16_t dh, int16_t dv);
 // Fills the rectangle (local coordinates) with the fore colour.
 void paint_rect(const Rect* r);
+void paint_oval(const Rect* r);
+// The back colour (0x00RRGGBB, white until set) in which erase_rect fills.
+void set_back_color24(uint32_t rgb);
+uint32_t get_back_color24();
+void erase_rect(const Rect* r);
+// Inverts the colour of every pixel of the rectangle.
+void invert_rect(const Rect* r);
 // The pen position; line_to draws from it to (h, v) with the pen's size and leaves it there.
 void move_to(int16_t h, int16_t v);
 void line_to(int16_t h, int16_t v);

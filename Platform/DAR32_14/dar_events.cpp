@@ -314,8 +314,16 @@ uint32_t beep_count() {
 // installs one.
 void idle_text_field(void*) {}
 
-int32_t get_script_setting(int16_t) {
-    return 0;
+namespace {
+int16_t g_keyboard_script = 0;
+}
+
+int32_t get_script_setting(int16_t selector) {
+    return selector == keyboard_script_selector ? g_keyboard_script : 0;
+}
+
+void set_keyboard_script(int16_t script) {
+    g_keyboard_script = script;
 }
 
 namespace dar_input {

@@ -118,8 +118,11 @@ uint32_t beep_count(); // beeps so far, for tests
 
 // Text-field caret blinking is driven by the dialog layer; with none installed this does nothing.
 void idle_text_field(void* field);
-// Script settings: selector 22 gives the script of the current keyboard input (0 = Roman).
+// Script settings: selector 22 gives the script of the current keyboard input (0 = Roman); the others 0.
+constexpr int16_t keyboard_script_selector = 22;
 int32_t get_script_setting(int16_t selector);
+// Switches the keyboard's input to a script.
+void set_keyboard_script(int16_t script);
 
 // Runs the native message queue once without waiting (window procedures run, their input reaches the
 // layer's queue).

@@ -232,7 +232,9 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
         style |= WS_POPUP;
         parent = layer_frame_window();
     } else {
-        style |= WS_CHILD | WS_THICKFRAME | WS_MAXIMIZEBOX;
+        style |= WS_CHILD;
+        // Dialogs keep the size their template gives them.
+        if (definition != movable_dialog_definition) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
         parent = layer_client_window();
     }
     const int width = std::max(0, bounds->right - bounds->left),
@@ -567,3 +569,4 @@ bool track_go_away(WindowPtr w, Point) {
 bool track_zoom_box(WindowPtr w, Point, int16_t) {
     return w && track_part(w, HTMAXBUTTON);
 }
+

@@ -4,7 +4,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
 #include "Controls/cursor_manager.h"
-#include "Controls/dialog_manager.h"
+#include "Controls/dialog_utilities.h"
 #include "Controls/fpu_control.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/palette_windows.h"

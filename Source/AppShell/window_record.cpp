@@ -7,7 +7,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/ring_list.h"
 #include "Controls/cursor_manager.h"
-#include "Controls/dialog_manager.h"
+#include "Controls/dialog_utilities.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
@@ -176,7 +176,7 @@ void dialog_click(window_record* self, event_record* event) {
         return;
     }
     int16_t item = 0;
-    if (dialog_item_hit(event, self->window, &item)) self->item_hit(self, item, event);
+    if (dialog_select(event, self->window, &item)) self->item_hit(self, item, event);
 }
 
 void empty_item_hit(window_record*, int16_t, event_record*) {}

@@ -412,9 +412,9 @@ class Parser {
             const char* word;
             uint8_t type;
             bool text;
-        } static const kinds[] = {{"user", 0, false},     {"button", 4, true}, {"checkbox", 5, true},
-                                   {"radio", 6, true},     {"popup", 7, false}, {"text", 8, true},
-                                   {"edit", 16, true}};
+        } static const kinds[] = {{"user", 0, false}, {"button", 4, true}, {"checkbox", 5, true},
+                                  {"radio", 6, true}, {"popup", 7, false}, {"text", 8, true},
+                                  {"edit", 16, true}};
         while (tok_.kind != Tok::RBrace) {
             if (is_word("bounds")) {
                 advance();
@@ -440,8 +440,9 @@ class Parser {
             const Kind* kind = nullptr;
             for (const Kind& k : kinds)
                 if (is_word(k.word)) kind = &k;
-            if (!kind) fail("expected bounds, title, closebox, reference or an item (user, button, checkbox, "
-                            "radio, popup, text, edit)");
+            if (!kind)
+                fail("expected bounds, title, closebox, reference or an item (user, button, checkbox, "
+                     "radio, popup, text, edit)");
             advance();
             Bytes data;
             if (kind->text) {

@@ -1,0 +1,281 @@
+// The window layer's dialogs: templates and item lists from resources (damaged ones refused), items by
+// number, hidden and disabled items, the text field, and dialogs run modally from injected clicks and keys.
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "evt_fixture.h"
+#include "support/dialog_input.h"
+
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string item_text(WindowPtr dialog, int16_t item) {
+    Str255 text;
+    get_dialog_item_text(dialog, item, text);
+    return pstring_text(text);
+}
+
+struct DialogTest : evt_test::LayerFixture {
+    int16_t file = -1;
+    std::string path;
+    MenuHandle brush_menu = nullptr;
+
+    void SetUp() override {
+        evt_test::LayerFixture::SetUp();
+        path = "/tmp/dialogs_test_" + std::to_string(getpid()) + ".rsr";
+        ASSERT_TRUE(dialog_input::compile_resources(
+            std::string(GESSARY_TEST_DATA) + "/resources/dialog_tests.r", path));
+        file = open_resource_file_path(path, fsRdPerm);
+        ASSERT_NE(file, -1);
+        brush_menu = load_menu(9101);
+        insert_menu(brush_menu, kHierarchicalMenu);
+    }
+    void TearDown() override {
+        while (WindowPtr w = get_window_list()) {
+            if (is_dialog_window(w))
+                close_dialog(w);
+            else
+                dispose_window(w);
+        }
+        free_all_menus();
+        close_resource_file(file);
+        std::remove(path.c_str());
+        evt_test::LayerFixture::TearDown();
+    }
+
+    WindowPtr shown_dialog(int16_t id) {
+        WindowPtr d = load_dialog(id, nullptr, window_in_front());
+        if (!d) return nullptr;
+        show_window(d);
+        activate_window(d);
+        pump();
+        return d;
+    }
+
+    // Hands every pending event to the layer's dialog handling; the items hit, in order.
+    static std::vector<int16_t> pump() {
+        std::vector<int16_t> hits;
+        event_record e;
+        while (wait_next_event(every_event, &e, 0, nullptr)) {
+            WindowPtr d = nullptr;
+            int16_t item = 0;
+            if (is_dialog_event(&e)) {
+                if (handle_dialog_event(&e, &d, &item)) hits.push_back(item);
+            } else if (e.kind == update_event) {
+                begin_window_update(event_window(e));
+                end_window_update(event_window(e));
+            }
+        }
+        return hits;
+    }
+};
+
+TEST_F(DialogTest, ItemsComeFromTheTemplatesItemListWithKindsBoxesAndTexts) {
+    WindowPtr d = load_dialog(9100, nullptr, window_in_front());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind, dialog_window_kind);
+    EXPECT_FALSE(d->visible) << "a dialog is loaded hidden";
+    EXPECT_EQ(count_dialog_items(d), 15);
+    Rect content{};
+    get_window_bounds(d, window_bounds_content, &content);
+    EXPECT_EQ(content.left, 200);
+    EXPECT_EQ(content.bottom - content.top, 270);
+    const struct {
+        int16_t item, kind;
+        const char* text;
+        Rect box;
+    } cases[] = {
+        {1, push_button_item, "OK", {226, 340, 250, 420}},
+        {3, static_text_item, "Name:", {22, 20, 38, 90}},
+        {4, edit_text_item, "Round 12", {22, 100, 38, 300}},
+        {8, check_box_item, "Smooth edges", {88, 20, 106, 200}},
+        {10, radio_button_item, "Hard tip", {112, 130, 130, 240}},
+        {11, popup_control_item, "", {146, 100, 168, 260}},
+        {13, edit_text_item | item_disabled, "locked", {88, 230, 104, 300}},
+        {14, user_item, "", {184, 20, 210, 420}},
+    };
+    for (const auto& c : cases) {
+        int16_t kind = -1;
+        Handle h = nullptr;
+        Rect box{};
+        ASSERT_TRUE(get_dialog_item(d, c.item, &kind, &h, &box)) << c.item;
+        EXPECT_EQ(kind, c.kind) << c.item;
+        EXPECT_EQ(item_text(d, c.item), c.text) << c.item;
+        EXPECT_EQ(box.top, c.box.top) << c.item;
+        EXPECT_EQ(box.right, c.box.right) << c.item;
+    }
+    int16_t kind = 7;
+    EXPECT_FALSE(get_dialog_item(d, 16, &kind, nullptr, nullptr));
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(get_dialog_popup_value(d, 11), 1);
+    EXPECT_EQ(get_dialog_edit_index(d), 3) << "the first edit field is current";
+}
+
+TEST_F(DialogTest, MissingOrDamagedTemplatesAndItemListsGiveNoDialog) {
+    const struct {
+        int16_t id;
+        const char* why;
+    } cases[] = {{9999, "no template"},
+                 {9120, "the item list is missing"},
+                 {9121, "the item list is cut inside an item"},
+                 {9122, "the template is cut before its item list"},
+                 {9123, "an item's text runs past the list"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(load_dialog(c.id, nullptr, window_in_front()), nullptr) << c.why;
+        EXPECT_EQ(get_window_list(), nullptr) << c.why << ": nothing is left behind";
+    }
+}
+
+TEST_F(DialogTest, HiddenItemsMoveRightAndDisabledOnesTakeNoPress) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    hide_dialog_item(d, 8);
+    Rect box{};
+    get_dialog_item(d, 8, nullptr, nullptr, &box);
+    EXPECT_EQ(box.left, 20 + hidden_item_shift);
+    EXPECT_FALSE(dialog_item_control(d, 8)->visible);
+    show_dialog_item(d, 8);
+    get_dialog_item(d, 8, nullptr, nullptr, &box);
+    EXPECT_EQ(box.left, 20);
+
+    set_dialog_item_enabled(d, 1, false);
+    dialog_input::click_item(d, 1);
+    dialog_input::click_item(d, 13);
+    EXPECT_TRUE(pump().empty()) << "a disabled button and a disabled field are not hit";
+    set_dialog_item_enabled(d, 1, true);
+    dialog_input::click_item(d, 1);
+    dialog_input::click_item(d, 8);
+    EXPECT_EQ(pump(), (std::vector<int16_t>{1, 8}));
+}
+
+TEST_F(DialogTest, TypingEditsTheCurrentFieldAndTabSkipsHiddenAndDisabledFields) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    hide_dialog_item(d, 7);
+    // The first field starts with all its text selected: typing replaces it.
+    dialog_input::type_text("Flat 8");
+    dialog_input::press_tab();
+    dialog_input::type_text("25");
+    dialog_input::press_tab(); // past the hidden 7 and the disabled 13, back to 4
+    dialog_input::type_text("Fan");
+    pump();
+    EXPECT_EQ(item_text(d, 4), "Fan");
+    EXPECT_EQ(item_text(d, 6), "25");
+    EXPECT_EQ(item_text(d, 7), "hidden");
+    EXPECT_EQ(item_text(d, 13), "locked");
+}
+
+TEST_F(DialogTest, ClicksPlaceTheCaretAndShiftClickExtendsTheSelection) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    Rect box{};
+    get_dialog_item(d, 4, nullptr, nullptr, &box);
+    const int16_t mid = int16_t((box.top + box.bottom) / 2);
+    dialog_input::click_at(d, Point{mid, int16_t(box.left + 1)});
+    dialog_input::click_at(d, Point{mid, int16_t(box.right - 2)}, display::modifier_shift);
+    EXPECT_EQ(pump(), (std::vector<int16_t>{4, 4}));
+    const dialog_text_field* f = get_dialog_text_field(d);
+    EXPECT_EQ(f->selection_start, 0);
+    EXPECT_EQ(f->selection_end, 8) << "from the caret at the start to the end of \"Round 12\"";
+    dialog_input::press_key(VK_BACK, 8);
+    dialog_input::type_text("Dab");
+    pump();
+    EXPECT_EQ(item_text(d, 4), "Dab");
+    // Arrows move the caret; backspace and forward delete remove one character each side.
+    dialog_input::press_key(VK_LEFT, 0x1C);
+    dialog_input::press_key(VK_BACK, 8);
+    dialog_input::press_key(VK_DELETE, 0x7F);
+    pump();
+    EXPECT_EQ(item_text(d, 4), "D");
+}
+
+TEST_F(DialogTest, ModalRunsEndOnReturnEscapeOrAClickAndADisabledOkIsNotChosen) {
+    const struct {
+        const char* how;
+        bool ok_enabled;
+        std::function<void(WindowPtr)> input;
+        int16_t item;
+    } cases[] = {
+        {"Return", true, [](WindowPtr) { dialog_input::press_return(); }, 1},
+        {"Escape", true, [](WindowPtr) { dialog_input::press_escape(); }, 2},
+        {"Enter", true, [](WindowPtr) { dialog_input::press_key(VK_RETURN, 0x03); }, 1},
+        {"a click on the check box", true, [](WindowPtr d) { dialog_input::click_item(d, 8); }, 8},
+        {"Return with OK disabled goes to the current field", false,
+         [](WindowPtr) { dialog_input::press_return(); }, 4},
+        {"a click outside the dialog is refused", true,
+         [](WindowPtr d) {
+             dialog_input::click_at(d, Point{-60, -60});
+             dialog_input::click_item(d, 2);
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        WindowPtr d = shown_dialog(9100);
+        ASSERT_NE(d, nullptr);
+        set_dialog_item_enabled(d, 1, c.ok_enabled);
+        c.input(d);
+        EXPECT_EQ(run_modal_dialog(nullptr), c.item) << c.how;
+        EXPECT_EQ(item_text(d, 4), "Round 12") << c.how;
+        close_dialog(d);
+    }
+}
+
+TEST_F(DialogTest, TheNativePopupShowsItsMenusItemAndFollowsItsValue) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    set_dialog_popup(d, 11, brush_menu, 4);
+    EXPECT_EQ(get_dialog_popup_value(d, 11), 4);
+    set_dialog_popup_value(d, 11, 9);
+    EXPECT_EQ(get_dialog_popup_value(d, 11), 4) << "pinned to the menu's items";
+    set_dialog_popup_value(d, 11, 2);
+    EXPECT_EQ(get_dialog_popup_value(d, 11), 2);
+    set_dialog_item_enabled(d, 11, false);
+    EXPECT_EQ(get_control_highlight(dialog_item_control(d, 11)), control_inactive);
+}
+
+TEST_F(DialogTest, TheDialogIsDrawnInTheFrameAsAUserWouldExpect) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    set_dialog_popup(d, 11, brush_menu, 2);
+    set_control_value(dialog_item_control(d, 8), 1);
+    set_control_value(dialog_item_control(d, 9), 1);
+    set_dialog_item(
+        d, 14, user_item,
+        [](WindowPtr, int16_t) {
+            const Rect r{186, 24, 206, 416};
+            for (int16_t x = 0; x < 392; ++x) {
+                set_fore_color24(uint32_t(x * 255 / 392) << 16 | 0x3060);
+                const Rect bar{r.top, int16_t(r.left + x), r.bottom, int16_t(r.left + x + 1)};
+                paint_rect(&bar);
+            }
+            set_fore_color24(0);
+        },
+        nullptr);
+    hide_dialog_item(d, 7);
+    dialog_input::click_item(d, 6);
+    dialog_input::type_text("25");
+    pump();
+    invalidate_window_rect(d, &d->port_rect);
+    pump();
+    int width = 0, height = 0;
+    const std::string png = dialog_input::write_window_png(d, "dialog_brush_settings.png");
+    EXPECT_FALSE(png.empty());
+    const uint32_t* frame = display::frame(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    const Point o = port_global_origin(d);
+    auto at = [&](int h, int v) {
+        return frame[size_t(o.v + v) * size_t(width) + size_t(o.h + h)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(5, 5), 0xD4D0C8u) << "the dialog's face";
+    EXPECT_EQ(at(150, 30), 0xFFFFFFu) << "inside the name field";
+    EXPECT_EQ(at(342, 226), 0xFFFFFFu) << "the OK button's lit edge";
+    EXPECT_EQ(at(419, 249), 0x404040u) << "the OK button's dark edge";
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// Drives the window layer's dialogs the way a user does, by input injected into the headless presenter:
+// clicks on items, typed text and keys. Also compiles a test's resource source with the build's resource
+// compiler and writes a dialog window as a PNG under the build folder for a person to look at.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+
+extern char** environ;
+
+namespace dialog_input {
+
+// Compiles the resource source file into out; true when the compiler succeeded.
+inline bool compile_resources(const std::string& source, const std::string& out) {
+    const std::string compiler = std::string(GESSARY_BUILD_DIR) + "/gessary_rescomp";
+    std::vector<char*> argv = {const_cast<char*>(compiler.c_str()), const_cast<char*>(source.c_str()),
+                               const_cast<char*>(out.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, compiler.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A local point of the dialog in screen coordinates.
+inline POINT screen_point(WindowPtr dialog, Point local) {
+    const Point origin = port_global_origin(dialog);
+    return POINT{origin.h + local.h, origin.v + local.v};
+}
+
+inline Point item_centre(WindowPtr dialog, int16_t item) {
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    get_dialog_item(dialog, item, &kind, &handle, &box);
+    return Point{int16_t((box.top + box.bottom) / 2), int16_t((box.left + box.right) / 2)};
+}
+
+// A press and release at a local point of the dialog; modifiers are display::modifier_* bits.
+// The modifier keys are held down around the click, as a user does.
+inline void click_at(WindowPtr dialog, Point local, uint32_t modifiers = 0) {
+    const POINT p = screen_point(dialog, local);
+    if (modifiers & display::modifier_shift) display::inject_key_down(VK_SHIFT, 0, modifiers);
+    if (modifiers & display::modifier_control) display::inject_key_down(VK_CONTROL, 0, modifiers);
+    display::inject_mouse_move(p.x, p.y, 0, modifiers);
+    display::inject_mouse_down(p.x, p.y, display::button_left, modifiers);
+    display::inject_mouse_up(p.x, p.y, display::button_left, modifiers);
+    if (modifiers & display::modifier_control) display::inject_key_up(VK_CONTROL);
+    if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
+}
+
+inline void click_item(WindowPtr dialog, int16_t item, uint32_t modifiers = 0) {
+    click_at(dialog, item_centre(dialog, item), modifiers);
+}
+
+// A key typed: pressed and released, with the character it gives.
+inline void press_key(int vk, uint32_t character = 0, uint32_t modifiers = 0) {
+    display::inject_key_down(vk, character, modifiers);
+    display::inject_key_up(vk, modifiers);
+}
+
+// Letters, digits, space and a few signs, each as its own key.
+inline void type_text(const std::string& text) {
+    for (char c : text) {
+        int vk = static_cast<unsigned char>(c);
+        if (c >= 'a' && c <= 'z') vk = c - 'a' + 'A';
+        if (c == '.') vk = 0xBE;
+        if (c == ',') vk = 0xBC;
+        if (c == '-') vk = 0xBD;
+        press_key(vk, static_cast<unsigned char>(c));
+    }
+}
+
+inline void press_tab(uint32_t modifiers = 0) {
+    press_key(VK_TAB, '\t', modifiers);
+}
+inline void press_return() {
+    press_key(VK_RETURN, '\r');
+}
+inline void press_escape() {
+    press_key(VK_ESCAPE, 0x1B);
+}
+
+// Writes the window with its frame, as the presenter last showed it, to ui-elements/<name> under the build
+// folder; the path written, empty on failure.
+inline std::string write_window_png(WindowPtr w, const std::string& name) {
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    if (!frame) return {};
+    Rect r{};
+    get_window_bounds(w, window_bounds_with_frame, &r);
+    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+    if (right <= left || bottom <= top) return {};
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/ui-elements";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
+    return display::write_png_file(path, start, right - left, bottom - top, width) ? path : std::string();
+}
+
+} // namespace dialog_input
