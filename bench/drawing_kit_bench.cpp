@@ -303,8 +303,9 @@ struct CairoTarget {
     }
 };
 
-// Both sides draw the case once on clear targets; their coverage must agree.
-bool fills_agree(const FillCase& f, std::string& why) {
+// Both sides draw the case once on clear targets; their coverage must agree. agreement is the kit's
+// total coverage over Cairo's.
+bool fills_agree(const FillCase& f, std::string& why, double& agreement) {
     if (f.shapes.empty()) {
         why = "no figures (font missing?)";
         return false;
@@ -314,6 +315,7 @@ bool fills_agree(const FillCase& f, std::string& why) {
     CairoTarget cairo;
     cairo.draw(f);
     const double a = kit.coverage(), b = cairo.coverage();
+    agreement = b > 0 ? a / b : 0;
     if (b <= 0 || std::fabs(a - b) > kFillTolerance * b) {
         char text[160];
         std::snprintf(text, sizeof text, "coverage differs: kit %.0f, cairo %.0f", a, b);
@@ -327,10 +329,12 @@ void BM_kit_fill(benchmark::State& state) {
     const FillCase& f = fill_cases()[size_t(state.range(0))];
     state.SetLabel(f.name);
     std::string why;
-    if (!fills_agree(f, why)) {
+    double agreement = 0;
+    if (!fills_agree(f, why, agreement)) {
         state.SkipWithError(why.c_str());
         return;
     }
+    state.counters["coverage_kit_over_cairo"] = agreement;
     KitTarget kit;
     for (auto _ : state) {
         kit.draw(f);
@@ -343,10 +347,12 @@ void BM_cairo_fill(benchmark::State& state) {
     const FillCase& f = fill_cases()[size_t(state.range(0))];
     state.SetLabel(f.name);
     std::string why;
-    if (!fills_agree(f, why)) {
+    double agreement = 0;
+    if (!fills_agree(f, why, agreement)) {
         state.SkipWithError(why.c_str());
         return;
     }
+    state.counters["coverage_kit_over_cairo"] = agreement;
     CairoTarget cairo;
     for (auto _ : state) {
         cairo.draw(f);
