@@ -7,6 +7,7 @@ strings 1 "Messages" {
   1: "Opening the document..."
   2: "Saving the document..."
   6: "Untitled"
+  7: "Name the new file:"
   11: "There is not enough memory to complete this operation."
   16: "Preparing to compress the document..."
   17: "The document is damaged and cannot be opened."

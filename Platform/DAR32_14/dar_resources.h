@@ -26,14 +26,14 @@ constexpr int16_t resChanged = 0x0002;
 using ResourceConverter = int32_t (*)(int32_t direction, int16_t type_index, int32_t size, void* data);
 void set_resource_converter(ResourceConverter callback, const uint32_t* type_table);
 
-// Files. open_resource_file makes the opened file current; a file that is already open gives its existing
-// reference (and becomes current). The two last arguments are accepted and not used.
-int16_t open_resource_file(int16_t vRefNum, int32_t dirID, ConstStringPtr name, int8_t permission,
-                           int16_t flag1 = 0, int16_t flag2 = 0);
+// Files. open_resource_file_at makes the opened file current; a file that is already open gives its
+// existing reference (and becomes current). The program opens and creates its resource files through its
+// own routines of the same meaning (Controls/resource_files.h).
+int16_t open_resource_file_at(int16_t vRefNum, int32_t dirID, ConstStringPtr name, int8_t permission);
 int16_t open_resource_file_path(const std::string& path, int8_t permission);
 // Creates an empty resource file; dupFNErr (-48) when a file of that name exists.
-OSErr create_resource_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID, OSType file_type,
-                           OSType creator);
+OSErr create_resource_file_at(ConstStringPtr name, int16_t vRefNum, int32_t dirID, OSType file_type,
+                              OSType creator);
 OSErr create_resource_file_path(const std::string& path, OSType file_type, OSType creator);
 // Writes pending changes, frees the resources of the file and takes it out of the chain.
 void close_resource_file(int16_t ref);

@@ -154,7 +154,7 @@ void init_application_globals() {
     pstring_from_cstring(names[3], "Ver 4");
     for (int i = 0; i < 4; ++i) {
         older_version_folder& f = older_version_folders[i];
-        if (!find_subfolder(names[i], &f.volume, &f.folder_id, g_app.application_volume, g_app.application_folder_id))
+        if (!get_folder_id(names[i], &f.volume, &f.folder_id, g_app.application_volume, g_app.application_folder_id))
             f.volume = kMissingFolderVolume;
     }
 

@@ -6,6 +6,7 @@
 #include "AppShell/splash_screen.h"
 #include "Controls/alerts.h"
 #include "Controls/file_location_path.h"
+#include "Controls/resource_files.h"
 #include "Libraries/library_files.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"

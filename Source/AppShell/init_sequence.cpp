@@ -19,6 +19,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "Controls/resource_files.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_scrolling.h"
 #include "Effects/mosaic_tile_store.h"

@@ -1,6 +1,10 @@
 #include "Controls/file_location_path.h"
 
+#include <cstring>
 #include <string>
+
+#include "Pictures/picture.h"
+#include "Platform/Tollix/tollix_file.h"
 
 int16_t file_spec_to_path(const FSSpec& spec, TQXString& path) {
     path.Clear();
@@ -11,4 +15,20 @@ int16_t file_spec_to_path(const FSSpec& spec, TQXString& path) {
         return bdNamErr;
     }
     return 0;
+}
+
+bool make_app_folder_path(const char* name, TQXString& path) {
+    TQXFile::GetAppPath(path, false);
+    return path.Append(name);
+}
+
+void copy_file_spec_fields(const canvas* document, FSSpec* spec) {
+    spec->vRefNum = document->file_volume;
+    spec->parID = document->file_directory;
+    std::memset(spec->name, 0, sizeof spec->name);
+    const size_t length = document->file_name[0] < sizeof document->file_name
+                              ? document->file_name[0]
+                              : sizeof document->file_name - 1;
+    spec->name[0] = uint8_t(length);
+    std::memcpy(spec->name + 1, document->file_name + 1, length);
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
-// True when a folder of that name exists in the folder; otherwise the out volume is 16000.
-bool find_subfolder(ConstStringPtr name, int16_t* out_volume, int32_t* out_folder_id, int16_t volume,
-                    int32_t folder_id);
+// True when name inside (volume, folder_id) is a folder: then its volume and id. Otherwise the out volume
+// is 16000 and the result false.
+bool get_folder_id(ConstStringPtr name, int16_t* out_volume, int32_t* out_folder_id, int16_t volume,
+                   int32_t folder_id);

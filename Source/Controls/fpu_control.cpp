@@ -15,6 +15,13 @@ void set_fpu_control(uint32_t control_word) {
 }
 #else
 // Other processors keep their floating-point exceptions masked by default; there is no x87 word.
-uint32_t get_fpu_control() { return 0x027F; }
-void set_fpu_control(uint32_t control_word) { (void)control_word; }
+uint32_t get_fpu_control() {
+    return 0x027F;
+}
+void set_fpu_control(uint32_t control_word) {
+    (void)control_word;
+}
 #endif
+
+void no_action(void*) {}
+void no_action() {}

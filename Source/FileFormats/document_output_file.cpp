@@ -44,7 +44,7 @@ bool create_output_file(const canvas* document, int32_t bytes_needed, OSType fil
     FSSpec temporary{};
     const int64_t needed = std::llabs(static_cast<int64_t>(bytes_needed));
     if (path_to_fsspec(output.temporary(), &temporary) != noErr ||
-        get_volume_free_space(temporary) < needed) {
+        get_volume_free_space(temporary.vRefNum) < needed) {
         output.abandon();
         report_error(message_write_incomplete);
         return false;

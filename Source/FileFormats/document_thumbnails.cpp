@@ -4,6 +4,7 @@
 
 #include "AppShell/fixed_math.h"
 #include "Controls/pixmap32.h"
+#include "Controls/resource_files.h"
 #include "FileFormats/reduced_rendering.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -92,7 +92,7 @@ bool ask_new_stack(stack_choice* choice) {
 // Message 353 with the number of frames that fit when the volume cannot hold frames frames.
 bool room_for_frames(const stack_choice& choice, int16_t height, int16_t width, int16_t frames) {
     const int64_t frame_size = int64_t(height) * width * frame_kind_bytes(choice.storage_kind);
-    const int64_t free_bytes = get_volume_free_space(choice.file);
+    const int64_t free_bytes = get_volume_free_space(choice.file.vRefNum);
     if (free_bytes >= frame_size * frames) return true;
     unsigned char fit[32]{};
     fit[0] = uint8_t(std::snprintf(reinterpret_cast<char*>(fit + 1), sizeof(fit) - 1, "%lld",

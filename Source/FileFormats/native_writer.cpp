@@ -143,7 +143,7 @@ class native_writer {
         if (!raw_) estimate /= 3;
         FSSpec spec{};
         FSMakeFSSpec(c_->file_volume, c_->file_directory, c_->file_name, &spec);
-        const int64_t free_space = get_volume_free_space(spec);
+        const int64_t free_space = get_volume_free_space(spec.vRefNum);
         // On a nearly full volume the estimate, which may be far too high, must not refuse a save that fits.
         if (free_space < kLowSpace) estimate = std::max<int64_t>(0, std::min(estimate, free_space - 65536));
         if (!create_output_file(c_, static_cast<int32_t>(std::min<int64_t>(estimate, INT32_MAX)), kNativeType,

@@ -65,8 +65,11 @@ bool use_chosen_script_library_file(ConstStringPtr name, int16_t vRefNum, int32_
 bool choose_script_library_file() {
     Str255 prompt{};
     get_indexed_pstring(prompt, kMessageList, kLibraryPrompt);
-    FSSpec spec{};
-    if (!choose_or_create_file(prompt, kLibraryType, kLibraryCreator, &spec)) return false;
-    use_chosen_script_library_file(spec.name, spec.vRefNum, spec.parID);
+    Str255 name{};
+    int16_t volume = 0;
+    int32_t folder = 0;
+    if (!open_or_create_file(prompt, name, &volume, &folder, kLibraryType, 0, kLibraryCreator, nullptr))
+        return false;
+    use_chosen_script_library_file(name, volume, folder);
     return true;
 }

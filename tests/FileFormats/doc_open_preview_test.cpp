@@ -6,6 +6,7 @@
 #include "native_test_support.h"
 
 #include "Controls/alerts.h"
+#include "Controls/resource_files.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/open_preview.h"

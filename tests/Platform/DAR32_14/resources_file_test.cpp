@@ -351,18 +351,18 @@ TEST_F(ResourceSpecTest, FilesNamedByFolderAndName) {
     int32_t dir = 0;
     ASSERT_EQ(path_to_folder(dir_, &vref, &dir), noErr);
     auto name = pstr("named.rsrc");
-    EXPECT_EQ(create_resource_file(name.data(), vref, dir, four_cc("rsrc"), four_cc("RUVI")), noErr);
-    EXPECT_EQ(create_resource_file(name.data(), vref, dir, 0, 0), dupFNErr);
+    EXPECT_EQ(create_resource_file_at(name.data(), vref, dir, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    EXPECT_EQ(create_resource_file_at(name.data(), vref, dir, 0, 0), dupFNErr);
     EXPECT_TRUE(std::filesystem::exists(path("named.rsrc")));
-    int16_t ref = open_resource_file(vref, dir, name.data(), fsRdWrPerm, 1, 0);
+    int16_t ref = open_resource_file_at(vref, dir, name.data(), fsRdWrPerm);
     ASSERT_GT(ref, 0);
     EXPECT_EQ(open_resource_file_path(path("named.rsrc"), fsRdPerm), ref) << "one file, one reference";
     auto missing = pstr("missing.rsrc");
-    EXPECT_EQ(open_resource_file(vref, dir, missing.data(), fsRdPerm), -1);
+    EXPECT_EQ(open_resource_file_at(vref, dir, missing.data(), fsRdPerm), -1);
     EXPECT_EQ(get_resource_error(), fnfErr);
     auto empty = pstr("");
-    EXPECT_EQ(open_resource_file(vref, dir, empty.data(), fsRdPerm), -1);
-    EXPECT_NE(create_resource_file(empty.data(), vref, dir, 0, 0), noErr);
+    EXPECT_EQ(open_resource_file_at(vref, dir, empty.data(), fsRdPerm), -1);
+    EXPECT_NE(create_resource_file_at(empty.data(), vref, dir, 0, 0), noErr);
     close_resource_file(ref);
 }
 
