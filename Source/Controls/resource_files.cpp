@@ -47,7 +47,7 @@ OSErr create_resource_file(ConstStringPtr name, int16_t volume, int32_t folder, 
 
 bool read_resource_into(int16_t file, int32_t length, void* destination, ResType type, ConstStringPtr name,
                         int16_t id, StringPtr out_name, bool by_name) {
-    if (file == -1 || length < 0) return false;
+    if (file == -1 || length < 0 || (by_name && !name)) return false;
     current_file_scope scope(file);
     Handle h = by_name ? get_current_file_named_resource(type, name) : get_current_file_resource(type, id);
     if (!h) return false;
