@@ -1,5 +1,6 @@
 #include "Platform/DAR32_14/dar_start.h"
 
+#include "Platform/DAR32_14/dar_cursors.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_high_level_events.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -188,9 +189,10 @@ void layer_init_dialogs(void*) {}
 void layer_init_extra() {}
 
 void set_arrow_cursor() {
-    // The native cursor follows the window classes' arrow; the layer's own copy is the drawing globals'.
+    // The drawing globals get their copy, and the presenter shows the arrow until the program sets another.
     const layer_state& s = state();
     if (s.globals.arrow) *s.globals.arrow = arrow_cursor;
+    set_cursor(&arrow_cursor);
 }
 
 // Blocks are allocated one by one, so there is no table of master pointers to grow.

@@ -52,6 +52,15 @@ TEST_F(CursorsTest, PlainCursorPixelsFromImageAndMask) {
     EXPECT_EQ(shown->hot_y, 15);
 }
 
+TEST_F(CursorsTest, StartUpShowsTheArrow) {
+    set_arrow_cursor();
+    const display::cursor_image* shown = display::shown_cursor();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->hot_x, layer_arrow_cursor().hot_h);
+    EXPECT_EQ(shown->hot_y, layer_arrow_cursor().hot_v);
+    EXPECT_EQ(shown->pixels[17], 0xFF000000u) << "the arrow's tip";
+}
+
 TEST_F(CursorsTest, ResourcesBecomeTheCallersBlocks) {
     const std::string file = path("Cursors.rsr");
     ASSERT_EQ(create_resource_file_path(file, four_cc("rsrc"), four_cc("RUVI")), noErr);
