@@ -1,5 +1,6 @@
 #include "Platform/DAR32_14/dar_text.h"
 
+#include "Platform/DAR32_14/dar_char_types.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_drawing_internal.h"
 #include "Platform/Tollix/tollix_face_cache.h"
@@ -64,10 +65,7 @@ int16_t get_pstring_width(ConstStringPtr text) {
 }
 
 int16_t get_char_byte_type(const char* text, int16_t offset) {
-    (void)text;
-    (void)offset;
-    // The layer's text is single-byte: no character is a lead byte.
-    return 0;
+    return char_byte_type_in_system_code_page(text, offset);
 }
 
 void set_text_size(int16_t size) {

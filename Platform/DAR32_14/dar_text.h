@@ -9,7 +9,8 @@
 int16_t get_pstring_width(ConstStringPtr text);
 int16_t get_text_width(const char* text, int16_t offset, int16_t length);
 int16_t get_char_width(uint8_t ch);
-// -1 for the lead byte of a double-byte character, 0 for a single-byte character.
+// The byte at offset in the system's code page: -1 the lead byte of a double-byte character, 1 its
+// second byte, 0 a single-byte character.
 int16_t get_char_byte_type(const char* text, int16_t offset);
 // The port font's size in pixels (12 until a port sets another).
 void set_text_size(int16_t size);

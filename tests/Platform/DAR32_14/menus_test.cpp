@@ -5,6 +5,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_text.h"
 #include "evt_fixture.h"
 #include "resources_test_support.h"
 
@@ -845,9 +846,12 @@ TEST(CharByteTypeTest, TwoByteCharactersFollowTheSystemCodePage) {
     } cases[] = {{"ja_JP.SJIS", {0, -1, 1, 0, -1, 1, -1, 1}}, {"en_US.UTF-8", {0, 0, 0, 0, 0, 0, 0, 0}}};
     for (const auto& c : cases) {
         locale_override locale(c.locale);
-        for (int16_t offset = 0; offset < int16_t(c.types.size()); ++offset)
+        for (int16_t offset = 0; offset < int16_t(c.types.size()); ++offset) {
             EXPECT_EQ(char_byte_type_in_system_code_page(text, offset), c.types[size_t(offset)])
                 << c.locale << " offset " << offset;
+            // The layer's text call answers the same.
+            EXPECT_EQ(get_char_byte_type(text, offset), c.types[size_t(offset)]) << c.locale << " offset " << offset;
+        }
     }
     EXPECT_EQ(char_byte_type_in_system_code_page(nullptr, 0), 0);
 }
