@@ -66,6 +66,7 @@ ControlHandle new_control(layer_window* owner, const Rect* bounds, ConstStringPt
 
 void dispose_control(ControlHandle c) {
     if (!c) return;
+    if (c->owns_menu) free_menu(c->menu);
     auto& list = controls();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     delete c;
@@ -75,6 +76,7 @@ void kill_controls(layer_window* owner) {
     auto& list = controls();
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->owner == owner) {
+            if ((*it)->owns_menu) free_menu((*it)->menu);
             delete *it;
             it = list.erase(it);
         } else {
@@ -103,7 +105,12 @@ int16_t get_control_value(ControlHandle c) {
     return c ? c->value : 0;
 }
 void set_control_value(ControlHandle c, int16_t value) {
-    if (c) c->value = std::clamp(value, c->minimum, c->maximum);
+    if (!c) return;
+    const int16_t pinned = std::clamp(value, c->minimum, c->maximum);
+    if (pinned == c->value) return;
+    c->value = pinned;
+    // Scroll bars wait for their window's next drawing, as for their highlight.
+    if (c->definition != scroll_bar_definition && c->owner && c->owner->visible) draw_control(c);
 }
 int16_t get_control_minimum(ControlHandle c) {
     return c ? c->minimum : 0;

@@ -18,7 +18,8 @@ struct layer_control {
     uint8_t visible = 0;
     uint8_t highlight = 0;
     Str255 title{};
-    struct dar_menu* menu = nullptr; // a pop-up's menu; the control does not own it
+    struct dar_menu* menu = nullptr; // a pop-up's menu
+    bool owns_menu = false;          // loaded for the pop-up itself: freed with it or when replaced
 };
 using ControlHandle = layer_control*;
 
@@ -55,7 +56,7 @@ ControlHandle next_control(layer_window* owner, ControlHandle after);
 
 int32_t get_control_reference(ControlHandle c);
 int16_t get_control_value(ControlHandle c);
-// The value is pinned to the control's minimum and maximum.
+// The value is pinned to the control's minimum and maximum; buttons and pop-ups show it at once.
 void set_control_value(ControlHandle c, int16_t value);
 int16_t get_control_minimum(ControlHandle c);
 int16_t get_control_maximum(ControlHandle c);

@@ -166,6 +166,10 @@ bool read_items(dialog_record* d, Handle list) {
             if (!c) return false;
             if (kind == popup_control_item) {
                 c->menu = menu_id ? get_menu_by_id(menu_id) : nullptr;
+                if (!c->menu && menu_id && (c->menu = load_menu(menu_id)) != nullptr) {
+                    insert_menu(c->menu, kHierarchicalMenu);
+                    c->owns_menu = true;
+                }
                 c->minimum = 1;
                 c->maximum = std::max<int16_t>(1, count_menu_items(c->menu));
                 c->value = 1;
@@ -458,8 +462,12 @@ void draw_dialog(WindowPtr dialog) {
     Rect all;
     get_window_port_rect(dialog, &all);
     dar_widgets::fill(all, dar_widgets::face);
+    // User items erase to the dialog's face.
+    const uint32_t back = get_back_color24();
+    set_back_color24(dar_widgets::face);
     for (int16_t i = 0; i < int16_t(d->items.size()); ++i)
         draw_item(dialog, d, i);
+    set_back_color24(back);
 }
 
 int16_t count_dialog_items(WindowPtr dialog) {
@@ -525,10 +533,20 @@ ControlHandle dialog_item_control(WindowPtr dialog, int16_t item) {
     return e ? control_of(*e) : nullptr;
 }
 
+namespace {
+// The area an item draws in: an edit text's frame lies outside its box.
+Rect drawn_area(const dialog_item_entry& e) {
+    Rect r = e.box;
+    if (kind_of(e) == edit_text_item) inset_rect(&r, -3, -3);
+    return r;
+}
+} // namespace
+
 void hide_dialog_item(WindowPtr dialog, int16_t item) {
     dialog_item_entry* e = entry_of(dialog, item);
     if (!e || !is_shown(*e)) return;
-    invalidate_window_rect(dialog, &e->box);
+    const Rect area = drawn_area(*e);
+    invalidate_window_rect(dialog, &area);
     e->box.left = int16_t(e->box.left + hidden_item_shift);
     e->box.right = int16_t(e->box.right + hidden_item_shift);
     if (ControlHandle c = control_of(*e)) {
@@ -550,7 +568,8 @@ void show_dialog_item(WindowPtr dialog, int16_t item) {
     }
     dialog_record* d = record_of(dialog);
     if (d->edit_index == item - 1) d->field.box = e->box;
-    invalidate_window_rect(dialog, &e->box);
+    const Rect area = drawn_area(*e);
+    invalidate_window_rect(dialog, &area);
 }
 
 void set_dialog_item_enabled(WindowPtr dialog, int16_t item, bool enabled) {
@@ -587,15 +606,8 @@ void set_dialog_item_text(WindowPtr dialog, int16_t item, ConstStringPtr text) {
         if (d->edit_index == item - 1) text_field_select(&d->field, 0, 0);
     }
     if (dialog->visible) {
-        saved_port keep;
-        set_port(dialog);
-        if (kind_of(*e) == edit_text_item) {
-            Rect frame = e->box;
-            inset_rect(&frame, -3, -3);
-            invalidate_window_rect(dialog, &frame);
-        } else {
-            invalidate_window_rect(dialog, &e->box);
-        }
+        const Rect area = drawn_area(*e);
+        invalidate_window_rect(dialog, &area);
     }
 }
 
@@ -621,6 +633,8 @@ void set_dialog_popup(WindowPtr dialog, int16_t item, dar_menu* menu, int16_t va
     dialog_item_entry* e = entry_of(dialog, item);
     ControlHandle c = e ? control_of(*e) : nullptr;
     if (!c || c->definition != popup_menu_definition) return;
+    if (c->owns_menu && c->menu != menu) free_menu(c->menu);
+    c->owns_menu = false;
     c->menu = menu;
     c->maximum = std::max<int16_t>(1, count_menu_items(menu));
     set_control_value(c, value);

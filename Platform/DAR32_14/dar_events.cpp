@@ -1,5 +1,6 @@
 #include "Platform/DAR32_14/dar_events.h"
 
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_native.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_start.h"
@@ -310,9 +311,9 @@ uint32_t beep_count() {
     return beeps;
 }
 
-// The dialog layer's text fields blink their caret themselves; there is no field to blink before it
-// installs one.
-void idle_text_field(void*) {}
+void idle_text_field(void* field) {
+    text_field_idle(static_cast<dialog_text_field*>(field));
+}
 
 namespace {
 int16_t g_keyboard_script = 0;

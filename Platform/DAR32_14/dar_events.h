@@ -116,7 +116,7 @@ bool is_key_code_down(uint8_t key_code);
 void beep(int16_t duration = 0);
 uint32_t beep_count(); // beeps so far, for tests
 
-// Text-field caret blinking is driven by the dialog layer; with none installed this does nothing.
+// Blinks the caret of a dialog text field (a dialog_text_field, dar_dialogs.h); null is ignored.
 void idle_text_field(void* field);
 // Script settings: selector 22 gives the script of the current keyboard input (0 = Roman); the others 0.
 constexpr int16_t keyboard_script_selector = 22;

@@ -5,6 +5,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 
+#include "AppShell/dialog_decor.h"
 #include "AppShell/monitor_manager.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
@@ -456,6 +457,38 @@ TEST_F(DialogUtilitiesTest, APopupButtonShowsItsTextCentredOrCutAndASquareOneSho
         release_dialog_popups(d);
         ++n;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogUtilitiesTest, ACentredDialogIsFilledInByKeysAndClosedByReturn) {
+    WindowPtr d = show_centered_dialog(9100, nullptr, window_in_front());
+    ASSERT_NE(d, nullptr);
+    activate_window(d);
+    hide_dialog_item(d, 7);
+    int16_t h = 0, v = 0;
+    get_window_screen_position(d, &h, &v);
+    EXPECT_EQ(h, (1280 - 440) / 2);
+    EXPECT_EQ(v, (1000 - 270) / 2);
+    // Each key typed into a field comes back as that field's item; the check box as its own.
+    dialog_input::type_text("Wet Flat");
+    dialog_input::press_tab();
+    dialog_input::type_text("25");
+    dialog_input::click_item(d, 8);
+    std::vector<int16_t> hits;
+    for (int i = 0; i < 12; ++i)
+        hits.push_back(run_modal_dialog(filter_dialog_key_event));
+    EXPECT_EQ(hits, (std::vector<int16_t>{4, 4, 4, 4, 4, 4, 4, 4, 6, 6, 6, 8}));
+    set_control_value(dialog_item_control(d, 8), 1);
+    dialog_input::draw_pending_updates();
+    outline_default_button(d);
+    EXPECT_FALSE(dialog_input::write_window_png(d, "dialog_centered_filled_in.png").empty());
+    dialog_input::press_return();
+    EXPECT_EQ(run_modal_dialog(filter_dialog_key_event), 1);
+    EXPECT_EQ(item_text(d, 4), "Wet Flat");
+    EXPECT_EQ(item_text(d, 6), "25");
 }
 
 } // namespace

@@ -93,6 +93,21 @@ inline void press_escape() {
     press_key(VK_ESCAPE, 0x1B);
 }
 
+// Draws what waits for drawing: dialogs through the layer, other windows are only validated.
+inline void draw_pending_updates() {
+    event_record e;
+    while (get_next_event(event_mask(update_event), &e)) {
+        WindowPtr d = nullptr;
+        int16_t item = 0;
+        if (is_dialog_window(event_window(e))) {
+            handle_dialog_event(&e, &d, &item);
+        } else {
+            begin_window_update(event_window(e));
+            end_window_update(event_window(e));
+        }
+    }
+}
+
 // Writes the window with its frame, as the presenter last showed it, to ui-elements/<name> under the build
 // folder; the path written, empty on failure.
 inline std::string write_window_png(WindowPtr w, const std::string& name) {

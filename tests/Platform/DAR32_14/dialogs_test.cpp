@@ -279,3 +279,52 @@ TEST_F(DialogTest, TheDialogIsDrawnInTheFrameAsAUserWouldExpect) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogTest, TheCaretBlinksEveryHalfSecondWhileTheFieldIsActive) {
+    WindowPtr d = shown_dialog(9110);
+    ASSERT_NE(d, nullptr);
+    dialog_text_field* f = get_dialog_text_field(d);
+    ASSERT_TRUE(f->active);
+    text_field_select(f, 2, 2);
+    dar_input::set_ticks_for_testing(1000);
+    f->caret_shown = true;
+    f->caret_changed = 1000;
+    idle_text_field(f);
+    EXPECT_TRUE(f->caret_shown) << "too early";
+    dar_input::set_ticks_for_testing(1032);
+    idle_text_field(f);
+    EXPECT_FALSE(f->caret_shown);
+    dar_input::set_ticks_for_testing(1064);
+    idle_text_field(f);
+    EXPECT_TRUE(f->caret_shown);
+    text_field_deactivate(f);
+    dar_input::set_ticks_for_testing(1200);
+    idle_text_field(f);
+    EXPECT_FALSE(f->caret_shown) << "an inactive field shows no caret";
+    idle_text_field(nullptr);
+    dar_input::reset_ticks_for_testing();
+}
+
+TEST_F(DialogTest, ATextFieldHoldsAtMost255CharactersAndTypingPastThemIsRefused) {
+    WindowPtr d = shown_dialog(9110);
+    ASSERT_NE(d, nullptr);
+    dialog_text_field* f = get_dialog_text_field(d);
+    const std::string long_text(255, 'x');
+    std::vector<unsigned char> p(long_text.size() + 1);
+    p[0] = 255;
+    std::copy(long_text.begin(), long_text.end(), p.begin() + 1);
+    set_dialog_item_text(d, 2, p.data());
+    text_field_select(f, 255, 255);
+    text_field_key(f, 'y', 0);
+    EXPECT_EQ(item_text(d, 2), long_text);
+    text_field_select(f, 0, 1);
+    text_field_key(f, 'y', 0);
+    EXPECT_EQ(item_text(d, 2), "y" + long_text.substr(1)) << "a replaced selection makes room";
+    text_field_select(f, -5, 9999);
+    EXPECT_EQ(f->selection_start, 0);
+    EXPECT_EQ(f->selection_end, 255) << "offsets are pinned to the text";
+}
+
+} // namespace
