@@ -5,6 +5,7 @@
 #include "DrawKit/bezier_flattener.h"
 #include "DrawKit/font_manager.h"
 #include "DrawKit/scan_converter.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_font.h"
@@ -36,6 +37,7 @@ bool init_palette_drawing() {
     TQXString255 wanted(pstring_text(stored).c_str());
     palette_font = font_manager->FindFont(wanted);
     font_manager->default_font = palette_font;
-    palette_font_number = kNoFontNumber;
+    int16_t number = 0;
+    palette_font_number = get_font_number(stored, &number) ? number : kNoFontNumber;
     return true;
 }

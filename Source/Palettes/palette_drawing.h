@@ -14,5 +14,5 @@ bool init_palette_drawing();
 // The font palette text is drawn in (also the font manager's default font); null when no font has its
 // name or a substitute.
 extern CFont* palette_font;
-// The window layer's number of the palette font's name: -3, as the window layer numbers no font by name.
+// The window layer's number of the palette font's name; -3 when the layer knows no font of that name.
 extern int16_t palette_font_number;

@@ -42,6 +42,7 @@ TEST_F(PaletteDrawing, MakesTheSharedKitAndFindsThePaletteFont) {
     ASSERT_NE(palette_font, nullptr);
     EXPECT_EQ(font_manager->default_font, palette_font);
     EXPECT_EQ(font_manager->FindFont(palette_font->core_font->GetName()), palette_font);
+    // The window layer numbers only its own faces, "sans-serif" not among them.
     EXPECT_EQ(palette_font_number, -3);
 
     // A second start-up keeps what the first made and lists no font twice.
