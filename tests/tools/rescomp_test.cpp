@@ -225,6 +225,40 @@ TEST_F(RescompTest, BadSourcesWriteNothing) {
     EXPECT_EQ(item(1, 1), "kept");
 }
 
+// A dialog gives its template and its item list under one id; text items pad to an even length.
+TEST_F(RescompTest, DialogsBecomeATemplateAndAnItemList) {
+    const char* source = R"(dialog 130 "Ask" {
+  bounds 10 20 110 220  title "Ask"  closebox  reference 7
+  button "OK" 70 140 90 190
+  edit "abc" 20 10 36 100 disabled
+  popup 300 40 10 60 100
+  user 0 0 4 4
+}
+)";
+    std::string out = dir_ + "/out.rsr";
+    ASSERT_EQ(compile(dir_, source, out), 0);
+    ASSERT_GT(open_resource_file_path(out, fsRdPerm), 0);
+    EXPECT_EQ(bytes_of(get_resource(four_cc("DLOG"), 130)),
+              (std::vector<uint8_t>{0, 10, 0, 20, 0, 110, 0,   220, 0,   1,   0,
+                                    1, 0,  0, 0,  7, 0,   130, 3,   'A', 's', 'k'}));
+    EXPECT_EQ(bytes_of(get_resource(four_cc("DITL"), 130)),
+              (std::vector<uint8_t>{0, 3,                                                        // four items
+                                    0, 0, 0, 0, 0, 70, 0, 140, 0, 90, 0, 190, 4,    2, 'O', 'K', // button
+                                    0, 0, 0, 0, 0, 20, 0, 10,  0, 36, 0, 100, 0x90, 3, 'a', 'b', 'c', 0,
+                                    0, 0, 0, 0, 0, 40, 0, 10,  0, 60, 0, 100, 7,    2, 1,   44, // menu 300
+                                    0, 0, 0, 0, 0, 0,  0, 0,   0, 4,  0, 4,   0,    0}));
+    const struct {
+        const char* what;
+        const char* source;
+    } bad[] = {{"no bounds", "dialog 1 { button \"OK\" 0 0 10 10 }"},
+               {"no items", "dialog 1 { bounds 0 0 10 10 }"},
+               {"unknown item", "dialog 1 { bounds 0 0 10 10 slider 0 0 10 10 }"},
+               {"item box cut short", "dialog 1 { bounds 0 0 10 10 button \"OK\" 0 0 10 }"},
+               {"pop-up without its menu id", "dialog 1 { bounds 0 0 10 10 popup \"x\" 0 0 10 10 }"}};
+    for (const auto& c : bad)
+        EXPECT_EQ(compile(dir_, c.source, dir_ + "/bad.rsr"), 1) << c.what;
+}
+
 // The files the program opens at start-up: present under the names their string lists give, with the texts
 // that start-up and the contents manager read.
 TEST_F(RescompTest, ShippedMainResourceFileHasTheStartUpTexts) {
