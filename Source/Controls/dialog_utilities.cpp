@@ -130,6 +130,8 @@ WindowPtr show_centered_dialog(int16_t dialog_id, void* storage, WindowPtr behin
     if (!dialog) return nullptr;
     set_cursor_by_id(cursor_arrow, false);
     show_window(dialog);
+    // Shown in front, the dialog takes the keyboard as the active window.
+    activate_window(dialog);
     draw_dialog(dialog);
     outline_default_button(dialog);
     return dialog;

@@ -466,7 +466,8 @@ namespace {
 TEST_F(DialogUtilitiesTest, ACentredDialogIsFilledInByKeysAndClosedByReturn) {
     WindowPtr d = show_centered_dialog(9100, nullptr, window_in_front());
     ASSERT_NE(d, nullptr);
-    activate_window(d);
+    EXPECT_TRUE(d->visible);
+    EXPECT_EQ(get_active_window(), d);
     hide_dialog_item(d, 7);
     int16_t h = 0, v = 0;
     get_window_screen_position(d, &h, &v);
@@ -483,7 +484,15 @@ TEST_F(DialogUtilitiesTest, ACentredDialogIsFilledInByKeysAndClosedByReturn) {
     EXPECT_EQ(hits, (std::vector<int16_t>{4, 4, 4, 4, 4, 4, 4, 4, 6, 6, 6, 8}));
     set_control_value(dialog_item_control(d, 8), 1);
     dialog_input::draw_pending_updates();
+    // Updates redraw the items; the program outlines the default button again after them.
     outline_default_button(d);
+    // The outline lies outside the OK button, drawn in black over the face.
+    const Point o = port_global_origin(d);
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame[size_t(o.v + 238) * size_t(width) + size_t(o.h + 337)] & 0xFFFFFF, 0u) << "left of OK";
     EXPECT_FALSE(dialog_input::write_window_png(d, "dialog_centered_filled_in.png").empty());
     dialog_input::press_return();
     EXPECT_EQ(run_modal_dialog(filter_dialog_key_event), 1);
