@@ -437,12 +437,16 @@ WindowPtr load_dialog(int16_t id, void* storage, WindowPtr behind) {
 }
 
 void close_dialog(WindowPtr dialog) {
-    dialog_record* d = record_of(dialog);
+    if (!record_of(dialog)) return;
+    dispose_window(dialog);
+}
+
+void forget_dialog_window(WindowPtr w) {
+    dialog_record* d = record_of(w);
     if (!d) return;
     auto& list = dialogs();
     list.erase(std::remove(list.begin(), list.end(), d), list.end());
     free_record(d);
-    dispose_window(dialog);
 }
 
 bool is_dialog_window(WindowPtr w) {

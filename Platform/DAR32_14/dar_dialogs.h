@@ -66,6 +66,9 @@ struct dialog_text_field {
 [[nodiscard]] WindowPtr load_dialog(int16_t id, void* storage, WindowPtr behind);
 // Disposes of the dialog's items and controls, then its window.
 void close_dialog(WindowPtr dialog);
+// Called as any window goes: a dialog's items and controls go with it (dispose_window of a dialog is
+// close_dialog).
+void forget_dialog_window(WindowPtr w);
 bool is_dialog_window(WindowPtr w);
 // The id the dialog was loaded from (0 for another window).
 int16_t get_dialog_id(WindowPtr dialog);

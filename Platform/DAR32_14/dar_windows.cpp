@@ -1,5 +1,6 @@
 #include "Platform/DAR32_14/dar_windows.h"
 
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Win32/win32.h"
@@ -271,6 +272,7 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
 
 void dispose_window(WindowPtr w) {
     if (!w) return;
+    forget_dialog_window(w);
     unlink(w);
     dar_input::forget_window(w);
     if (active_window == w) {
@@ -569,4 +571,3 @@ bool track_go_away(WindowPtr w, Point) {
 bool track_zoom_box(WindowPtr w, Point, int16_t) {
     return w && track_part(w, HTMAXBUTTON);
 }
-

@@ -328,3 +328,25 @@ TEST_F(DialogTest, ATextFieldHoldsAtMost255CharactersAndTypingPastThemIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogTest, ADialogDisposedAsAWindowTakesItsItemsAndControlsWithIt) {
+    WindowPtr d = load_dialog(9100, nullptr, window_in_front());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(next_control(d, nullptr), nullptr);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(d);
+    dispose_window(d);
+    EXPECT_FALSE(is_dialog_window(reinterpret_cast<WindowPtr>(address)));
+    // A window made afterwards, wherever it lies, is no dialog.
+    const Rect bounds{100, 100, 200, 200};
+    WindowPtr plain = new_window(&bounds, nullptr, true, 1, window_in_front(), false, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(is_dialog_window(plain));
+    EXPECT_EQ(count_dialog_items(plain), 0);
+    EXPECT_EQ(next_control(plain, nullptr), nullptr);
+    close_dialog(plain); // not a dialog: left alone
+    EXPECT_EQ(get_window_list(), plain);
+}
+
+} // namespace
