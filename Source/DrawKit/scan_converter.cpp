@@ -19,6 +19,8 @@ constexpr int32_t kCell = 0x8000; // one pixel in 17.15
 constexpr int32_t kFraction = 0x7fff;
 constexpr int32_t kNoFirstRow = 0x7fffffff;
 constexpr int32_t kNoEndRow = INT32_MIN;
+// Rows with at most this many crossings sort them whole.
+constexpr uint32_t kFewCrossings = 10;
 
 // The tables start owned, zero-filled and growing by one, and then grow by a fifth of their size up to
 // these steps.
@@ -188,11 +190,14 @@ CScanConverter::CScanConverter()
     : edges(kInitialTableFlags), crossings(kInitialTableFlags), rows(kInitialTableFlags),
       first_row(kNoFirstRow), end_row(kNoEndRow), current_row(0), active_list(kNoScanEdge),
       row_cursor(nullptr), cells(kInitialTableFlags), height(0), width(0), nonzero(1), started(0),
-      dirty_first(1), dirty_end(0) {
+      dirty_first(1), dirty_end(0), previous_order(kInitialTableFlags), crossing_row_of(kInitialTableFlags),
+      order_usable(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(crossings, kCrossingStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
+    grow_proportionally(previous_order, kCrossingStepLimit);
+    grow_proportionally(crossing_row_of, kEdgeStepLimit);
 }
 
 CScanConverter::~CScanConverter() {
@@ -200,6 +205,8 @@ CScanConverter::~CScanConverter() {
     crossings.Release();
     rows.Release();
     cells.Release();
+    previous_order.Release();
+    crossing_row_of.Release();
 }
 
 void CScanConverter::ResetRows(int32_t from, int32_t to) {
@@ -321,6 +328,11 @@ bool CScanConverter::NextRow(int32_t& row) {
     if (!started) {
         // The links are indices into the edge table, which no longer moves while rendering.
         started = 1;
+        // Each drawing starts with no order of crossings; without room for the marks it sorts every row.
+        // A mark is read only after this drawing wrote it, so the marks need no clearing.
+        previous_order.count = 0;
+        order_usable = crossing_row_of.capacity >= edges.count || crossing_row_of.SetCapacity(edges.count);
+        if (order_usable) crossing_row_of.count = edges.count;
         current_row = first_row;
         active_list = kNoScanEdge;
         row_cursor = current_row < end_row ? &rows[uint32_t(current_row)] : nullptr;
@@ -514,15 +526,84 @@ void CScanConverter::AddEdgeCoverage(const ScanEdge& e) {
     }
 }
 
-void CScanConverter::FillSpans() {
+// Crossings that keep the last row's order up to a few exchanges are put in order by insertion, in
+// time proportional to their count. Where no two of them share an x, the order is the only one and so
+// the one the full sort gives; otherwise the full sort decides, as it decides the order of equal x.
+bool CScanConverter::SortByPreviousOrder() {
+    ScanEdge* all = edges.data();
     ScanEdge** x = crossings.data();
     const uint32_t n = crossings.count;
+    const int32_t row = current_row;
+    int32_t* mark = crossing_row_of.data();
+    for (uint32_t i = 0; i < n; ++i)
+        mark[x[i] - all] = row;
+    // The last row's crossings that cross this row too, in their order, then the new ones.
+    ScanEdge** order = previous_order.data();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < previous_order.count; ++i) {
+        int32_t& m = mark[order[i] - all];
+        if (m == row) {
+            m = ~row;
+            order[kept++] = order[i];
+        }
+    }
+    previous_order.count = kept;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (mark[x[i] - all] != row) continue;
+        ScanEdge** slot = previous_order.Append();
+        if (!slot) {
+            order_usable = 0;
+            return false;
+        }
+        *slot = x[i];
+    }
+    // Insertion, given up for the full sort once the crossings have moved further than a few places
+    // each on average: orders that changed much would cost it the square of their count.
+    order = previous_order.data();
+    uint64_t moves_left = uint64_t(n) * 4;
+    for (uint32_t i = 1; i < n; ++i) {
+        ScanEdge* e = order[i];
+        const int32_t key = e->current_x;
+        uint32_t j = i;
+        for (; j > 0 && order[j - 1]->current_x > key; --j)
+            order[j] = order[j - 1];
+        order[j] = e;
+        const uint32_t moved = i - j;
+        if (moved > moves_left) return false;
+        moves_left -= moved;
+    }
+    for (uint32_t i = 1; i < n; ++i)
+        if (order[i - 1]->current_x == order[i]->current_x) return false;
+    std::memcpy(x, order, n * sizeof(ScanEdge*));
+    return true;
+}
+
+void CScanConverter::SortCrossings() {
+    ScanEdge** x = crossings.data();
+    const uint32_t n = crossings.count;
+    // Few crossings are sorted whole as quickly; the order kept from an earlier row stays valid, as only
+    // the crossings of this row are taken from it.
+    const bool by_order = order_usable && n > kFewCrossings;
+    if (by_order && SortByPreviousOrder()) return;
     if (n == 2) {
         if (x[0]->current_x > x[1]->current_x) std::swap(x[0], x[1]);
     } else {
         // Every edge may cross one row, so the count is not held to 16 bits.
         CrossingSorter::Sort(x, n);
     }
+    if (!by_order || !order_usable) return;
+    if (previous_order.capacity < n && !previous_order.SetCapacity(n)) {
+        order_usable = 0;
+        return;
+    }
+    std::memcpy(previous_order.data(), x, n * sizeof(ScanEdge*));
+    previous_order.count = n;
+}
+
+void CScanConverter::FillSpans() {
+    SortCrossings();
+    ScanEdge** x = crossings.data();
+    const uint32_t n = crossings.count;
     int32_t winding = 0;
     const auto apply = [&winding](const ScanEdge* e) { winding += e->direction ? -1 : 1; };
     uint32_t i = 0;

@@ -78,12 +78,19 @@ class CScanConverter : public CScanConverterBase {
     uint8_t started;
     int16_t dirty_first; // the columns written in the current row; empty when first >= end
     int16_t dirty_end;
+    // The last row's crossings in x order, and for each edge the last row that counted it a crossing:
+    // rows whose crossings keep nearly the same order are sorted from it.
+    CGrowArray<ScanEdge*> previous_order;
+    CGrowArray<int32_t> crossing_row_of;
+    uint8_t order_usable; // the marks could be had for this drawing
 
   private:
     // Produces the next row into the cells; false once every row is done.
     bool NextRow(int32_t& row);
     void AddEdgeCoverage(const ScanEdge& edge);
     void FillSpans();
+    void SortCrossings();
+    bool SortByPreviousOrder();
     void AddSpan(int32_t x_left, int32_t x_right);
     void ResetRows(int32_t from, int32_t to);
     void ClearDirtyCells();

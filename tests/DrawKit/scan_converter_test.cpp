@@ -274,6 +274,59 @@ TEST(ScanConverter, RandomPolygonsMatchTheirExactArea) {
     }
 }
 
+// Rows crossed by many edges, whose order the converter carries from row to row: nested stars of many
+// points (outlines clockwise, holes counter-clockwise), where edges enter and leave the order as the rows
+// go down, and tilings of squares and slanted parallelograms whose neighbours share edges, so that every
+// row has crossings at equal x. Both rules give the exact area, the figures partly outside the target.
+TEST(ScanConverter, RowsOfManyCrossingsMatchTheirExactArea) {
+    constexpr int32_t w = 40, h = 30;
+    auto sc = make_converter();
+    std::mt19937 rng(7031);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto nested_stars = [&](double cx, double cy, double r) {
+        Figure figure;
+        for (int ring = 0; ring < 6; ++ring, r *= 0.8) {
+            const int n = 20 + int(rng() % 21);
+            Contour c;
+            for (int i = 0; i < n; ++i) {
+                const double a = (i + 0.8 * unit(rng)) * 2 * M_PI / n;
+                const double radius = r * (0.85 + 0.15 * unit(rng));
+                c.push_back(px(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+            }
+            figure.push_back(ring % 2 == 0 ? c : reversed(c));
+        }
+        return figure;
+    };
+    // Columns by rows of cells size wide, each row of cells moved right by slant.
+    const auto tiling = [](double left, double top, double size, double slant, int columns, int rows) {
+        Figure figure;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i) {
+                const double x = left + i * size + j * slant, y = top + j * size;
+                figure.push_back(
+                    {px(x, y), px(x + size, y), px(x + size + slant, y + size), px(x + slant, y + size)});
+            }
+        return figure;
+    };
+    struct Case {
+        const char* name;
+        Figure figure;
+    };
+    std::vector<Case> cases;
+    for (int trial = 0; trial < 4; ++trial)
+        cases.push_back(
+            {"nested stars", nested_stars(8 + 24 * unit(rng), 6 + 18 * unit(rng), 14 + 8 * unit(rng))});
+    cases.push_back({"squares", tiling(0.4, -1.3, 3.25, 0, 12, 10)});
+    cases.push_back({"squares on whole pixels", tiling(0, 0, 3, 0, 14, 11)});
+    cases.push_back({"parallelograms", tiling(-4.1, 0.7, 3.5, 0.75, 13, 8)});
+    for (const Case& c : cases)
+        for (uint8_t nonzero : {uint8_t(1), uint8_t(0)}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", nonzero " << int(nonzero));
+            const Canvas got = render(*sc, nonzero, w, h, c.figure);
+            EXPECT_LE(max_error(got, exact_coverage(c.figure, w, h)), kTruncation);
+        }
+}
+
 // With the opposite orientation the interior is filled, but each edge's partial coverage takes the
 // other sign: what the converter gives is twice the top-line fill less the exact area.
 TEST(ScanConverter, CounterClockwisePolygonsFlipTheirPartialCoverage) {
