@@ -12,6 +12,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_widget_drawing.h"
+#include "Platform/Display/display.h"
 
 namespace {
 
@@ -891,7 +892,9 @@ int16_t run_modal_dialog(modal_filter_proc filter) {
     if (!filter) filter = standard_dialog_filter;
     for (;;) {
         event_record e;
-        wait_next_event(every_event, &e, 6, nullptr);
+        const bool got = wait_next_event(every_event, &e, 6, nullptr);
+        // Without a display nothing more can come once the injected input has run out.
+        if (!got && display::is_headless() && !display::current().has_pending()) return 0;
         int16_t item = 0;
         if (filter(dialog, &e, &item)) return item;
         if (e.kind == mouse_down_event) {

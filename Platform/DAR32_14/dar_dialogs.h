@@ -140,5 +140,6 @@ using modal_filter_proc = bool (*)(WindowPtr dialog, event_record* event, int16_
 bool standard_dialog_filter(WindowPtr dialog, event_record* event, int16_t* item);
 modal_filter_proc get_standard_dialog_filter();
 // Runs the frontmost dialog modally until an item is hit and returns it: each event goes to the filter
-// (the standard one when null), then to the dialog; presses outside the dialog only beep.
+// (the standard one when null), then to the dialog; presses outside the dialog only beep. Under the
+// headless presenter, 0 once the injected input has run out (nothing more can come).
 int16_t run_modal_dialog(modal_filter_proc filter);

@@ -208,6 +208,7 @@ TEST_F(DialogTest, ModalRunsEndOnReturnEscapeOrAClickAndADisabledOkIsNotChosen) 
         {"a click on the check box", true, [](WindowPtr d) { dialog_input::click_item(d, 8); }, 8},
         {"Return with OK disabled goes to the current field", false,
          [](WindowPtr) { dialog_input::press_return(); }, 4},
+        {"no input at all", true, [](WindowPtr) {}, 0},
         {"a click outside the dialog is refused", true,
          [](WindowPtr d) {
              dialog_input::click_at(d, Point{-60, -60});
