@@ -1,6 +1,25 @@
 #include "BrushControls/brush_controls_state.h"
 
+#include "AppShell/current_document.h"
+#include "Controls/ui_elements.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+
 BrushDab* brush_controls_dab = nullptr;
 brush_controls_record brush_controls{};
 int32_t mouse_pressure = 0x10000;
 int32_t mouse_wheel = 0;
+uint8_t align_to_path_toggle = 0;
+
+namespace {
+constexpr int16_t kAlignToPathElement = 411;
+}
+
+bool align_to_path_on() {
+    if (!align_to_path_toggle) return false;
+    canvas* c = current_canvas;
+    if (c && tree_has_shape_layer(c)) return true;
+    align_to_path_toggle = 0;
+    set_element_state(kAlignToPathElement, false, true);
+    return false;
+}

@@ -15,3 +15,8 @@ extern brush_controls_record brush_controls;
 // Pressure and wheel assumed for the mouse, 16.16 (the mouse expression controls).
 extern int32_t mouse_pressure;
 extern int32_t mouse_wheel;
+
+// "Toggle Align to Path" (element 411): strokes follow a shape layer's path.
+extern uint8_t align_to_path_toggle;
+// True while the toggle is on; a document without a shape layer switches it off (and its element).
+bool align_to_path_on();

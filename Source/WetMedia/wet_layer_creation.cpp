@@ -17,3 +17,8 @@ bool add_liquid_ink_layer(int, int) {
 bool commit_layers(picture* layer) {
     return layer && layer->kind == picture_kind_pixel && layer->transform_state <= 0;
 }
+
+// The question is not asked yet: the layer stays as it is, as if the user had declined.
+bool confirm_commit_layer(picture*) {
+    return false;
+}
