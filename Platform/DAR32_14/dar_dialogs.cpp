@@ -516,16 +516,28 @@ bool get_dialog_item(WindowPtr dialog, int16_t item, int16_t* kind, Handle* hand
 void set_dialog_item(WindowPtr dialog, int16_t item, int16_t kind, Handle handle, const Rect* box) {
     dialog_item_entry* e = entry_of(dialog, item);
     if (!e) return;
+    if (box) e->box = *box;
+    if (ControlHandle c = control_of(*e)) {
+        // A control item keeps the layer's own control: only its disabled bit and box change.
+        e->type = uint8_t((e->type & 0x7F) | (kind & item_disabled));
+        c->bounds = e->box;
+        return;
+    }
     e->type = uint8_t(kind);
     e->handle = handle;
-    if (box) e->box = *box;
-    if (ControlHandle c = control_of(*e)) c->bounds = e->box;
 }
 
 void set_dialog_item(WindowPtr dialog, int16_t item, int16_t kind, user_item_proc procedure,
                      const Rect* box) {
     dialog_item_entry* e = entry_of(dialog, item);
     if (!e) return;
+    dialog_record* d = record_of(dialog);
+    if (d->edit_index == item - 1) {
+        // The field no longer has an item to edit.
+        text_field_deactivate(&d->field);
+        text_field_point_at(&d->field, nullptr, nullptr);
+        d->edit_index = -1;
+    }
     if (control_of(*e) || kind_of(*e) == static_text_item || kind_of(*e) == edit_text_item) free_item(*e);
     e->type = uint8_t((kind & item_disabled) | user_item);
     e->handle = nullptr;

@@ -86,7 +86,9 @@ void set_dialog_edit_index(WindowPtr dialog, int16_t index);
 // An item of a dialog: its type (with the disabled bit), handle and box (local); false with kind 0 when
 // the dialog has no such item.
 bool get_dialog_item(WindowPtr dialog, int16_t item, int16_t* kind, Handle* handle, Rect* box);
-// Sets an item's type, handle and box; a control item's control moves with the box.
+// Sets an item's type, handle and box; a control item keeps its kind and control (only its disabled bit
+// and box change, the control moving with the box). A replaced text handle goes back to the caller; the
+// dialog frees the handles it holds when it closes.
 void set_dialog_item(WindowPtr dialog, int16_t item, int16_t kind, Handle handle, const Rect* box);
 // Makes the item a user item drawn by the procedure (type keeps the disabled bit given in kind).
 void set_dialog_item(WindowPtr dialog, int16_t item, int16_t kind, user_item_proc procedure, const Rect* box);

@@ -2,6 +2,7 @@
 // number, hidden and disabled items, the text field, and dialogs run modally from injected clicks and keys.
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -348,6 +349,48 @@ TEST_F(DialogTest, ADialogDisposedAsAWindowTakesItsItemsAndControlsWithIt) {
     EXPECT_EQ(next_control(plain, nullptr), nullptr);
     close_dialog(plain); // not a dialog: left alone
     EXPECT_EQ(get_window_list(), plain);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, SettingAnItemKeepsAControlsOwnHandleAndMovesTheControl) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    ControlHandle ok = dialog_item_control(d, 1);
+    Handle stray = NewHandle(4);
+    const Rect moved{10, 10, 34, 90};
+    set_dialog_item(d, 1, static_text_item | item_disabled, stray, &moved);
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    get_dialog_item(d, 1, &kind, &handle, &box);
+    EXPECT_EQ(kind, push_button_item | item_disabled);
+    EXPECT_EQ(handle, reinterpret_cast<Handle>(ok));
+    EXPECT_EQ(ok->bounds.left, 10);
+    free_handle(stray);
+
+    // A text item takes the handle given, the old one going back to the caller; the dialog frees the new
+    // one with its items.
+    Handle old_text = nullptr;
+    get_dialog_item(d, 3, nullptr, &old_text, nullptr);
+    Handle text = NewHandle(0);
+    set_item_text(text, reinterpret_cast<const unsigned char*>("\x03new"));
+    set_dialog_item(d, 3, static_text_item, text, nullptr);
+    EXPECT_EQ(item_text(d, 3), "new");
+    free_handle(old_text);
+
+    // The current field turned into a user item: no field is current, and keys type nothing.
+    set_dialog_item(
+        d, 4, user_item, [](WindowPtr, int16_t) {}, nullptr);
+    EXPECT_EQ(get_dialog_edit_index(d), -1);
+    event_record key{key_down_event, 'a', 0, Point{}, 0};
+    WindowPtr hit = nullptr;
+    int16_t item = 0;
+    EXPECT_FALSE(handle_dialog_event(&key, &hit, &item));
+    EXPECT_EQ(hit, d);
+    close_dialog(d);
 }
 
 } // namespace
