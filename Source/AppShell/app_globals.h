@@ -44,6 +44,8 @@ struct app_state {
     uint8_t menus_modal;       // a modal dialog or a playing script holds the menus
     uint8_t menu_capture_mode; // a custom palette waits for a menu choice
     dar_menu* menu_1;          // the application menu, kept by start-up
+    // The menu id that menu 149 of the palette definitions stands for; -1 from start-up on.
+    int16_t palette_menu_149_id;
     uint8_t help_page_pending;
     uint8_t redraw_after_stroke;
     uint8_t stroke_finished_redraw;

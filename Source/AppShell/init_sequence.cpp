@@ -12,6 +12,7 @@
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "AppShell/quit.h"
+#include "AppShell/resource_menus.h"
 #include "AppShell/splash_screen.h"
 #include "AppShell/support_file_ref.h"
 #include "AppShell/welcome_screen.h"
@@ -167,6 +168,7 @@ bool init_application() {
     Rect desktop = desktop_bounds;
     g_app.drag_bounds = Rect{int16_t(desktop.top + 4), int16_t(desktop.left + 4), int16_t(desktop.bottom - 4),
                              int16_t(desktop.right - 4)};
+    load_resource_menus();
 
     set_primary_and_secondary_colors(general_prefs.u32(prefs_offset::primary_color),
                                      general_prefs.u32(prefs_offset::secondary_color));

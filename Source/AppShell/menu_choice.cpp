@@ -1,28 +1,83 @@
 #include "AppShell/menu_choice.h"
 
+#include "AppShell/app_globals.h"
+#include "Commands/guid_commands.h"
+#include "Commands/menu_registry.h"
+#include "Palettes/shortcut_manager.h"
+#include "Pictures/layer_pictures.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
 
 namespace {
 uint32_t g_choices = 0;
-}
 
-void do_menu_choice(int32_t choice, uint16_t modifiers, int32_t flag) {
-    (void)modifiers;
-    (void)flag;
-    if ((choice >> 16) == 0) return;
-    ++g_choices;
+constexpr OSType kGuidCreator = four_cc("RUVI");
+constexpr OSType kGuidTag = four_cc("GUID");
+constexpr uint16_t kKeyDownEvent = 3;
+
+// Runs the command whose GUID the item's 'GUID' property names; false when the item carries none.
+bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
+    MenuHandle menu = get_menu_by_id(menu_id);
+    if (!menu) return false;
+    uint32_t reference = 0, size = 0;
+    if (get_menu_item_property(menu, item, kGuidCreator, kGuidTag, sizeof reference, &size, &reference) !=
+            noErr ||
+        size != sizeof reference)
+        return false;
+    const CommandItemData* command = command_item_of_reference(reference);
+    if (!command) return false;
+    event_record event{};
+    event.kind = kKeyDownEvent;
+    event.modifiers = modifiers;
+    menu_item_record record;
+    record.active = 1;
+    record.menu_id = menu_id;
+    record.item = item;
+    record.value = reinterpret_cast<uintptr_t>(&event);
+    run_command_by_guid(command->guid, &record);
+    return true;
+}
+} // namespace
+
+void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
+    const int16_t menu_id = static_cast<int16_t>(choice >> 16);
+    const int16_t item = static_cast<int16_t>(choice & 0xFFFF);
+    if (menu_id != 0) {
+        ++g_choices;
+        if (registered_menu* entry = find_registered_menu(menu_id))
+            run_registered_menu_item(entry, item, static_cast<int16_t>(modifiers), control);
+        else
+            run_guid_item(menu_id, item, modifiers);
+    }
+    highlight_menu(0);
+    if (g_app.menu_bar_dirty) {
+        g_app.menu_bar_dirty = 0;
+        draw_menu_bar();
+    }
+    prepare_desired_memory();
 }
 
 void update_edit_menu() {}
-void open_help_page(int16_t page) { (void)page; }
-uint32_t menu_choice_count() { return g_choices; }
+void open_help_page(int16_t page) {
+    (void)page;
+}
+uint32_t menu_choice_count() {
+    return g_choices;
+}
 
-int32_t track_menu_bar(Point where) { return menu_select(where); }
-void clear_menu_highlight() { highlight_menu(0); }
-void redraw_menu_bar() { draw_menu_bar(); }
+int32_t track_menu_bar(Point where) {
+    return menu_select(where);
+}
+void clear_menu_highlight() {
+    highlight_menu(0);
+}
+void redraw_menu_bar() {
+    draw_menu_bar();
+}
 
 void set_menu_item_checked(void* menu, int16_t item, bool checked) {
     if (!menu || item <= 0) return;
-    CheckMenuItem(static_cast<HMENU>(menu), UINT(item - 1), MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(static_cast<HMENU>(menu), UINT(item - 1),
+                  MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
 }

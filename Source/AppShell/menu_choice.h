@@ -4,8 +4,13 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
-// Handles a packed menu choice (menu id << 16 | item) with the event's modifiers.
-void do_menu_choice(int32_t choice, uint16_t modifiers, int32_t flag);
+class palette_obj;
+
+// Handles a packed menu choice (menu id << 16 | item) with the event's modifiers and the palette control
+// that showed the menu (null for the menu bar): an item of a registered menu runs its command name, an
+// item carrying a command's 'GUID' property runs that command. Then the title highlight goes and the menu
+// bar is drawn when it needs it.
+void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control);
 // Brings the menus back to what the program's state offers, unless a modal dialog, a playing script or
 // a menu capture holds them (menu_modal_state.cpp).
 void update_last_effect_items();

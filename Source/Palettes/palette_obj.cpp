@@ -12,6 +12,30 @@ void palette_obj::SetValue16(int16_t, bool) {}
 void palette_obj::SetValue32(int32_t, bool) {}
 void palette_obj::SetData(const void*, bool) {}
 void palette_obj::SetText(ConstStringPtr, bool) {}
+bool palette_obj::HasValue32() const {
+    return false;
+}
+bool palette_obj::HasIndex() const {
+    return false;
+}
+bool palette_obj::HasState() const {
+    return false;
+}
+bool palette_obj::HasText() const {
+    return false;
+}
+int32_t palette_obj::GetValue32() const {
+    return -65536;
+}
+int16_t palette_obj::GetIndex() const {
+    return -1;
+}
+int16_t palette_obj::GetState() const {
+    return 0;
+}
+void palette_obj::GetText(StringPtr out) const {
+    if (out) out[0] = 0;
+}
 
 std::vector<score_card_object*>& palette_card_list() {
     static std::vector<score_card_object*> cards;

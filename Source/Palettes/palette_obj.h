@@ -47,6 +47,21 @@ class palette_obj {
     virtual void SetData(const void* data, bool redraw);
     virtual void SetText(ConstStringPtr text, bool redraw);
 
+    // What a command reads from the widget that ran it. A widget answers true only for the kinds of value
+    // it holds; the base class holds none.
+    virtual bool HasValue32() const;
+    virtual bool HasIndex() const;
+    virtual bool HasState() const;
+    virtual bool HasText() const;
+    // The 32-bit value (16.16 for sliders and numeric fields); -65536 from the base class.
+    virtual int32_t GetValue32() const;
+    // The choice from 0; -1 from the base class.
+    virtual int16_t GetIndex() const;
+    // 1 on, 0 off.
+    virtual int16_t GetState() const;
+    // The text, length-prefixed, into a 256-byte buffer; empty from the base class.
+    virtual void GetText(StringPtr out) const;
+
     palette_obj* next = nullptr; // the next widget of the ring it belongs to
     const PaletteObjKind kind;
     int16_t display_state = 0; // 0 while shown

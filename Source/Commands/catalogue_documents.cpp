@@ -1,0 +1,10 @@
+// GUID command handlers of documents, windows and palettes.
+#include "AppShell/app_globals.h"
+#include "AppShell/quit.h"
+#include "Commands/guid_command_handlers.h"
+
+void quit_command(menu_item_record*) {
+    // Quitting is refused outside the event loop; a menu choice is inside it by definition.
+    g_app.waiting = 1;
+    request_quit();
+}

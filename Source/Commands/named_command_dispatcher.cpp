@@ -1,0 +1,121 @@
+#include "Commands/named_command_dispatcher.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/menu_choice.h"
+#include "Commands/guid_commands.h"
+#include "Controls/command_names.h"
+#include "Palettes/palette_obj.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+namespace {
+
+// Command 173 stands for every item of the menu that palette definitions call menu 149.
+constexpr int16_t kPaletteMenuCommand = 173;
+constexpr uint16_t kKeyDownEvent = 3;
+
+void empty_case(const named_command_call&) {}
+
+struct case_row {
+    int16_t command_id;
+    named_command_case run;
+};
+
+// The ids with a case of their own, each with its case. Every other id of 59 to 755 takes the default
+// path.
+constexpr case_row kCaseRows[] = {
+    {167, empty_case},
+    {173, empty_case},
+    {310, empty_case},
+};
+
+constexpr std::array<named_command_case, kCommandSwitchSize> build_switch() {
+    std::array<named_command_case, kCommandSwitchSize> cases{};
+    for (const case_row& row : kCaseRows)
+        cases[row.command_id - kFirstCaseCommand] = row.run;
+    return cases;
+}
+
+constexpr std::array<named_command_case, kCommandSwitchSize> kSwitch = build_switch();
+
+} // namespace
+
+named_command_case named_command_case_of(int16_t command_id) {
+    if (command_id < kFirstCaseCommand || command_id > kLastCaseCommand) return nullptr;
+    return kSwitch[command_id - kFirstCaseCommand];
+}
+
+int count_named_command_cases() {
+    int n = 0;
+    for (named_command_case c : kSwitch)
+        if (c) ++n;
+    return n;
+}
+
+void dispatch_named_command(ConstStringPtr name, palette_obj* control, uint32_t menu_value,
+                            int16_t modifiers) {
+    if (!name) return;
+    // The name buffers hold 63 characters; a longer name is no name of ours, and cutting it could turn
+    // it into another command's.
+    if (name[0] > kMaxCommandNameLength) return;
+    set_current_resource_file(g_app.main_resource_file);
+
+    unsigned char buffer[kMaxCommandNameLength + 1];
+    std::memcpy(buffer, name, static_cast<size_t>(name[0]) + 1);
+    const char* text = pstring_to_cstring(buffer);
+
+    const int16_t menu_id = static_cast<int16_t>(menu_value >> 16);
+    const int16_t item = static_cast<int16_t>(menu_value & 0xFFFF);
+    const int16_t command_id =
+        menu_id == g_app.palette_menu_149_id ? kPaletteMenuCommand : find_command_id(text);
+
+    event_record event{};
+    event.kind = kKeyDownEvent;
+    event.modifiers = static_cast<uint16_t>(modifiers);
+    menu_item_record record;
+    record.active = 1;
+    record.menu_id = menu_id;
+    record.item = item;
+    record.value = reinterpret_cast<uintptr_t>(&event);
+
+    if (command_id == kNoCommand) {
+        run_command_by_guid(std::string(text), &record);
+        return;
+    }
+    named_command_case run = named_command_case_of(command_id);
+    if (run) {
+        run(named_command_call{command_id, control, menu_id, item, modifiers, &record});
+    } else {
+        run_command_by_id(command_id, &record);
+    }
+    update_last_effect_items();
+}
+
+bool control_value32(const palette_obj* control, int32_t* value) {
+    if (!control || !control->HasValue32()) return false;
+    *value = control->GetValue32();
+    return true;
+}
+
+bool control_index(const palette_obj* control, int16_t* index) {
+    if (!control || !control->HasIndex()) return false;
+    *index = control->GetIndex();
+    return true;
+}
+
+bool control_state(const palette_obj* control, int16_t* state) {
+    if (!control || !control->HasState()) return false;
+    *state = control->GetState();
+    return true;
+}
+
+bool control_text(const palette_obj* control, StringPtr text) {
+    if (!control || !control->HasText()) return false;
+    control->GetText(text);
+    return true;
+}
