@@ -335,6 +335,7 @@ void BM_kit_fill(benchmark::State& state) {
         return;
     }
     state.counters["coverage_kit_over_cairo"] = agreement;
+    state.counters["figures"] = double(f.shapes.size());
     KitTarget kit;
     for (auto _ : state) {
         kit.draw(f);
@@ -353,6 +354,7 @@ void BM_cairo_fill(benchmark::State& state) {
         return;
     }
     state.counters["coverage_kit_over_cairo"] = agreement;
+    state.counters["figures"] = double(f.shapes.size());
     CairoTarget cairo;
     for (auto _ : state) {
         cairo.draw(f);
