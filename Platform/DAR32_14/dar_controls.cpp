@@ -9,6 +9,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_widget_drawing.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 
 namespace {
@@ -309,8 +310,145 @@ void draw_control(ControlHandle c) {
     }
 }
 
+namespace {
+
+// The list a pop-up control opens below itself (above when there is no room below).
+struct popup_list {
+    ControlHandle control = nullptr;
+    WindowPtr window = nullptr;
+    int16_t count = 0;
+    int16_t highlighted = 0; // item number, 0 for none
+};
+
+bool choosable(const popup_list& l, int16_t item) {
+    return item >= 1 && item <= l.count && is_menu_item_enabled(l.control->menu, item) &&
+           !is_menu_item_separator(l.control->menu, item);
+}
+
+Rect list_row(const popup_list& l, int16_t item) {
+    const int16_t top = int16_t(1 + (item - 1) * popup_list_row_height);
+    return Rect{top, 1, int16_t(top + popup_list_row_height), int16_t(l.window->port_rect.right - 1)};
+}
+
+void draw_list(const popup_list& l) {
+    using namespace dar_widgets;
+    saved_port keep;
+    set_port(l.window);
+    const Rect all = l.window->port_rect;
+    fill(all, field);
+    set_fore_color24(text);
+    frame_rect(&all);
+    for (int16_t i = 1; i <= l.count; ++i) {
+        const Rect row = list_row(l, i);
+        if (is_menu_item_separator(l.control->menu, i)) {
+            const int16_t mid = int16_t((row.top + row.bottom) / 2);
+            fill(Rect{mid, int16_t(row.left + 2), int16_t(mid + 1), int16_t(row.right - 2)}, shadow);
+            continue;
+        }
+        const bool enabled = choosable(l, i);
+        const bool lit = enabled && i == l.highlighted;
+        if (lit) fill(row, selection);
+        Str255 item;
+        get_menu_item_text(l.control->menu, i, item);
+        draw_text(item, int16_t(row.left + 4), centred_baseline(row),
+                  lit       ? selected_text
+                  : enabled ? text
+                            : grey_text);
+    }
+}
+
+// The item under a global point, 0 outside the list.
+int16_t list_item_at(const popup_list& l, Point global) {
+    const Point origin = port_global_origin(l.window);
+    const Point p{int16_t(global.v - origin.v), int16_t(global.h - origin.h)};
+    if (!contains(l.window->port_rect, p) || p.v < 1) return 0;
+    const int16_t item = int16_t((p.v - 1) / popup_list_row_height + 1);
+    return item <= l.count ? item : 0;
+}
+
+bool in_control(const popup_list& l, Point global) {
+    const Point origin = port_global_origin(l.control->owner);
+    return contains(l.control->bounds, Point{int16_t(global.v - origin.v), int16_t(global.h - origin.h)});
+}
+
+void move_highlight(popup_list& l, int step) {
+    for (int16_t i = int16_t(l.highlighted + step); i >= 1 && i <= l.count; i = int16_t(i + step))
+        if (choosable(l, i)) {
+            l.highlighted = i;
+            return;
+        }
+}
+
+// Opens the list and follows the mouse and keys until an item is chosen (its number) or the list is
+// left (0): a release on an item chooses it, a release on the control keeps the list open for a second
+// press, a press elsewhere closes it; Up and Down move, Return and Enter choose, Escape closes.
+int16_t run_popup_list(ControlHandle c) {
+    popup_list l;
+    l.control = c;
+    l.count = count_menu_items(c->menu);
+    if (l.count <= 0) return 0;
+    l.highlighted = c->value;
+    const Point origin = port_global_origin(c->owner);
+    const int16_t height = int16_t(l.count * popup_list_row_height + 2);
+    int16_t top = int16_t(origin.v + c->bounds.bottom);
+    if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = int16_t(origin.v + c->bounds.top - height);
+    const Rect bounds{top, int16_t(origin.h + c->bounds.left), int16_t(top + height),
+                      int16_t(origin.h + c->bounds.right)};
+    l.window = new_window(&bounds, nullptr, true, plain_box_definition, window_in_front(), false, nullptr);
+    if (!l.window) return 0;
+    draw_list(l);
+    int16_t chosen = 0;
+    bool done = false;
+    while (!done) {
+        win32_present();
+        pump_native_messages();
+        event_record e;
+        const uint16_t mask = event_mask(mouse_down_event) | event_mask(mouse_up_event) |
+                              event_mask(key_down_event) | event_mask(auto_key_event);
+        const int16_t before = l.highlighted;
+        if (get_next_event(mask, &e)) {
+            const int16_t over = list_item_at(l, e.where);
+            if (e.kind == mouse_down_event) {
+                if (over == 0 && !in_control(l, e.where)) done = true;
+                if (over) l.highlighted = over;
+            } else if (e.kind == mouse_up_event) {
+                if (choosable(l, over)) {
+                    chosen = over;
+                    done = true;
+                } else if (over == 0 && !in_control(l, e.where)) {
+                    done = true;
+                }
+            } else {
+                const uint8_t ch = uint8_t(e.message & 0xFF);
+                if (ch == 0x1E) move_highlight(l, -1);
+                if (ch == 0x1F) move_highlight(l, 1);
+                if ((ch == 0x0D || ch == 0x03) && choosable(l, l.highlighted)) chosen = l.highlighted;
+                if (ch == 0x0D || ch == 0x03 || ch == 0x1B) done = true;
+            }
+        } else {
+            if (const int16_t over = list_item_at(l, get_global_mouse())) l.highlighted = over;
+            // Without a display nothing more can come once the injected input has run out.
+            if (display::is_headless() && !display::current().has_pending()) break;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        if (l.highlighted != before) draw_list(l);
+    }
+    dispose_window(l.window);
+    return chosen;
+}
+
+} // namespace
+
 int16_t track_control(ControlHandle c, Point local, control_action_proc action) {
     if (!c || !c->visible || c->highlight == control_inactive || !contains(c->bounds, local)) return 0;
+    if (c->definition == popup_menu_definition) {
+        saved_port keep;
+        set_control_highlight(c, uint8_t(in_popup_menu));
+        const int16_t chosen = run_popup_list(c);
+        set_control_highlight(c, control_active);
+        if (chosen) set_control_value(c, chosen);
+        return chosen ? in_popup_menu : 0;
+    }
     if (!is_button_kind(c->definition)) return 0;
     const int16_t part = part_of(*c);
     saved_port keep;

@@ -75,9 +75,17 @@ void resize_control(ControlHandle c, int16_t width, int16_t height);
 void draw_control(ControlHandle c);
 // The visible control under a local point and the part hit (0 when none).
 int16_t find_control(Point local, layer_window* owner, ControlHandle* out);
+// The rows of the list a pop-up menu control opens.
+constexpr int16_t popup_list_row_height = 18;
+
 // Follows the mouse after a press at a local point in an active button, check box or radio button, the
 // part shown pressed while the mouse is over it, and returns the part when the button is released over
-// the control (0 otherwise). The release is taken from the queue; later input stays queued. The action
-// procedure, when given, is called with the control and the part under the mouse at each step.
+// the control (0 otherwise). A pop-up menu opens its menu as a list below itself (above when there is
+// no room): a release on an enabled item chooses it, a release on the control keeps the list open for a
+// second press, a press elsewhere closes it; Up and Down move, Return and Enter choose, Escape closes.
+// The chosen item becomes the value and the part is returned (0 when nothing was chosen); under the
+// headless presenter the list closes once the injected input has run out. The release is taken from the
+// queue; later input stays queued. The action procedure, when given, is called with the control and the part
+// under the mouse at each step.
 using control_action_proc = void (*)(ControlHandle c, int16_t part);
 int16_t track_control(ControlHandle c, Point local, control_action_proc action);

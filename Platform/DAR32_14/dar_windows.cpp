@@ -229,7 +229,10 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
     HWND parent = nullptr;
     // In MDI mode the documents are MDI children of the client window.
     const DWORD ex_style = (!floating && (layer_options() & 1)) ? WS_EX_MDICHILD : 0;
-    if (floating) {
+    if (definition == plain_box_definition) {
+        style = WS_POPUP | WS_CLIPSIBLINGS;
+        parent = layer_frame_window();
+    } else if (floating) {
         style |= WS_POPUP;
         parent = layer_frame_window();
     } else {

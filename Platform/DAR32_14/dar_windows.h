@@ -35,11 +35,12 @@ constexpr int16_t in_go_away = 6;
 constexpr int16_t in_zoom_in = 7;
 constexpr int16_t in_zoom_out = 8;
 
+constexpr int16_t plain_box_definition = 2;      // no frame at all (pop-up lists), in front as floating
 constexpr int16_t movable_dialog_definition = 5; // a title bar, no size box or zoom box
 constexpr int16_t floating_definition = 48;
 constexpr int16_t floating_palette_definition = 1993;
 inline bool is_floating_definition(int16_t d) {
-    return d == floating_definition || d == floating_palette_definition;
+    return d == floating_definition || d == floating_palette_definition || d == plain_box_definition;
 }
 
 // behind: the window to go behind, null for behind all, window_in_front() for in front of all.

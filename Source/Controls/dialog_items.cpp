@@ -275,7 +275,8 @@ int16_t release_popup_item(popup_item* r) {
     if (r->menu_id == -1) return -1;
     if (r->flags & kPopupCallerMenu) return 0;
     // The layer's menus are its own records built from their resources, never resource handles: each is
-    // taken out of the menu list and freed.
+    // taken out of the menu list and freed, after a native control has let go of it.
+    if (is_native(r) && r->dialog) set_dialog_popup(r->dialog, r->item, nullptr, 0);
     free_menu(r->menu);
     r->menu = nullptr;
     r->menu_id = -1;

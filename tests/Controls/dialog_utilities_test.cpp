@@ -501,3 +501,26 @@ TEST_F(DialogUtilitiesTest, ACentredDialogIsFilledInByKeysAndClosedByReturn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogUtilitiesTest, ANativePopupItemTakesTheChoiceMadeInTheLayersList) {
+    WindowPtr d = shown(9100);
+    ASSERT_NE(d, nullptr);
+    clear_dialog_popups(d);
+    int16_t value = 2;
+    popup_item record;
+    init_popup_item(&record, files.front(), d, 9100, 11, 12, 9101, nullptr, &value, nullptr, true, false);
+    ASSERT_EQ(record.flags, kPopupNative);
+    Rect box{};
+    get_dialog_item(d, 11, nullptr, nullptr, &box);
+    dialog_input::click_item(d, 11);
+    dialog_input::click_at(
+        d, Point{int16_t(box.bottom + 1 + 3 * popup_list_row_height + 4), int16_t(box.left + 30)});
+    EXPECT_EQ(pump(d), (std::vector<int16_t>{11}));
+    EXPECT_TRUE(track_popup_item(&record));
+    EXPECT_EQ(value, 4) << "Airbrush, the fourth item";
+    release_dialog_popups(d);
+}
+
+} // namespace

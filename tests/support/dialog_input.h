@@ -108,15 +108,12 @@ inline void draw_pending_updates() {
     }
 }
 
-// Writes the window with its frame, as the presenter last showed it, to ui-elements/<name> under the build
-// folder; the path written, empty on failure.
-inline std::string write_window_png(WindowPtr w, const std::string& name) {
-    win32_present();
+// Writes a screen rectangle of the frame the presenter last showed (nothing is composed anew, so a
+// list that has closed since still shows) to ui-elements/<name>; the path written, empty on failure.
+inline std::string write_screen_png(const Rect& r, const std::string& name) {
     int width = 0, height = 0;
     const uint32_t* frame = display::frame(&width, &height);
     if (!frame) return {};
-    Rect r{};
-    get_window_bounds(w, window_bounds_with_frame, &r);
     const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
     const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
     if (right <= left || bottom <= top) return {};
@@ -126,6 +123,15 @@ inline std::string write_window_png(WindowPtr w, const std::string& name) {
     const std::string path = folder + "/" + name;
     const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
     return display::write_png_file(path, start, right - left, bottom - top, width) ? path : std::string();
+}
+
+// Writes the window with its frame, composed now, to ui-elements/<name> under the build folder; the path
+// written, empty on failure.
+inline std::string write_window_png(WindowPtr w, const std::string& name) {
+    win32_present();
+    Rect r{};
+    get_window_bounds(w, window_bounds_with_frame, &r);
+    return write_screen_png(r, name);
 }
 
 } // namespace dialog_input

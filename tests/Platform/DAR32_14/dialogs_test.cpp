@@ -394,3 +394,89 @@ TEST_F(DialogTest, SettingAnItemKeepsAControlsOwnHandleAndMovesTheControl) {
 }
 
 } // namespace
+
+namespace {
+
+// The centre of a row of the list the pop-up item 11 opens below itself, in the dialog's coordinates.
+Point list_row_centre(WindowPtr d, int16_t row) {
+    Rect box{};
+    get_dialog_item(d, 11, nullptr, nullptr, &box);
+    return Point{int16_t(box.bottom + 1 + (row - 1) * popup_list_row_height + popup_list_row_height / 2),
+                 int16_t((box.left + box.right) / 2)};
+}
+
+TEST_F(DialogTest, APopupOpensItsListAndTakesTheItemClickedOrChosenByKeys) {
+    const struct {
+        const char* how;
+        std::function<void(WindowPtr)> input;
+        int16_t value;
+        std::vector<int16_t> hits;
+    } cases[] = {
+        {"a click opens, a click on a row chooses",
+         [](WindowPtr d) {
+             dialog_input::click_item(d, 11);
+             dialog_input::click_at(d, list_row_centre(d, 4));
+         },
+         4,
+         {11}},
+        {"Down skips the disabled item, Return chooses",
+         [](WindowPtr d) {
+             dialog_input::click_item(d, 11);
+             dialog_input::press_key(VK_DOWN, 0x1F);
+             dialog_input::press_key(VK_DOWN, 0x1F);
+             dialog_input::press_return();
+         },
+         4,
+         {11}},
+        {"Escape closes without a choice",
+         [](WindowPtr d) {
+             dialog_input::click_item(d, 11);
+             dialog_input::press_key(VK_DOWN, 0x1F);
+             dialog_input::press_escape();
+         },
+         1,
+         {}},
+        {"a disabled row is not chosen, a press outside closes",
+         [](WindowPtr d) {
+             dialog_input::click_item(d, 11);
+             dialog_input::click_at(d, list_row_centre(d, 3));
+             dialog_input::click_at(d, Point{5, 5});
+         },
+         1,
+         {}},
+    };
+    for (const auto& c : cases) {
+        WindowPtr d = shown_dialog(9100);
+        ASSERT_NE(d, nullptr);
+        c.input(d);
+        EXPECT_EQ(pump(), c.hits) << c.how;
+        EXPECT_EQ(get_dialog_popup_value(d, 11), c.value) << c.how;
+        EXPECT_EQ(get_window_list(), d) << c.how << ": the list is gone";
+        close_dialog(d);
+    }
+}
+
+TEST_F(DialogTest, TheOpenPopupListIsDrawnBelowItsItem) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    dialog_input::click_item(d, 11);
+    dialog_input::press_key(VK_DOWN, 0x1F);
+    EXPECT_TRUE(pump().empty()) << "the list closes when the input runs out, with nothing chosen";
+    // The last frame shown still holds the open list, the second row lit.
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    const Point o = port_global_origin(d);
+    const Point row2 = list_row_centre(d, 2);
+    auto at = [&](Point p) {
+        return frame[size_t(o.v + p.v) * size_t(width) + size_t(o.h + p.h + 40)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(row2), 0x0A246Au) << "the lit row";
+    EXPECT_EQ(at(list_row_centre(d, 4)), 0xFFFFFFu) << "an unlit row";
+    Rect shot{};
+    get_window_bounds(d, window_bounds_with_frame, &shot);
+    shot.bottom = int16_t(shot.bottom + 30);
+    EXPECT_FALSE(dialog_input::write_screen_png(shot, "dialog_popup_open.png").empty());
+}
+
+} // namespace
