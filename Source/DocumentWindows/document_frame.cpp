@@ -2,13 +2,28 @@
 
 #include <initializer_list>
 
+#include <algorithm>
+
+#include "AppShell/current_document.h"
+#include "AppShell/preferences.h"
+#include "AppShell/window_record.h"
+#include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/screen_mode.h"
+#include "DocumentWindows/view_scrolling.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/marquee_outline_flag.h"
+#include "Network/network_session.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 const frame_insets document_frame_insets[2] = {{0, 0, 0, 0}, {34, 380, 34, 9}};
@@ -19,6 +34,101 @@ constexpr int16_t kBarBand = 15;        // the scroll-bar band at the right and 
 constexpr int16_t kTopButtons = 29;     // tracing paper and lighting buttons above the vertical bar
 constexpr int16_t kBottomButtons = 238; // the button strip left of the horizontal bar
 constexpr uint32_t kFrameGrey = 0x454546;
+constexpr int16_t kButtonSlot = 17;    // the bottom-left buttons follow one another at this pitch
+constexpr int16_t kButtonSize = 14;    // the buttons' height, and the top-right buttons' width
+constexpr int16_t kVerticalBarRef = 2; // reference value of the vertical scroll bar
+constexpr int16_t kEditRefused = 521;  // the networked session does not allow editing
+
+// Pictures of the frame buttons in the program's resource file.
+constexpr int16_t kPictModeAll = 20, kPictModeLimited = 21, kPictModeLimited2 = 22;
+constexpr int16_t kPictZoomIcon = 26, kPictTracing = 27, kPictLightingOff = 31, kPictLightingOn = 32;
+constexpr int16_t kPictNavigator = 199;
+
+// Cursor ids of the brush cursor choice, by the preference's value.
+constexpr int16_t kBrushCursorIds[9] = {128, 213, 132, 130, 135, 129, 134, 131, 133};
+
+// The scroll bar being tracked: the part pressed, the step per action (bar units) and the bar's value
+// the view last followed.
+int16_t g_track_part = 0;
+int16_t g_track_step = 0;
+int16_t g_track_last = 0;
+
+int16_t g_selection_mode_choice = 2;
+int16_t g_wand_mode_choice = 2;
+
+bool contains(const Rect& r, Point p) {
+    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
+// A button picture of the resource file drawn into its rectangle; nothing when the picture is missing.
+void draw_button_picture(int16_t id, const Rect& r) {
+    Handle pict = get_resource(four_cc("PICT"), id);
+    if (!pict) return;
+    Rect frame{};
+    if (picture_frame(pict, &frame)) {
+        const int16_t rows = static_cast<int16_t>(frame.bottom - frame.top);
+        const int16_t columns = static_cast<int16_t>(frame.right - frame.left);
+        if (rows > 0 && columns > 0 && rows <= 64 && columns <= 64) {
+            uint32_t pixels[64 * 64];
+            if (picture_to_pixels(pict, pixels, rows, columns))
+                copy_pixels_to_port(pixels, std::min<int16_t>(rows, static_cast<int16_t>(r.bottom - r.top)),
+                                    std::min<int16_t>(columns, static_cast<int16_t>(r.right - r.left)),
+                                    r.left, r.top);
+        }
+    }
+    release_resource(pict);
+}
+
+Rect mode_button_rect(const Rect& port, const frame_insets& in) {
+    return Rect{static_cast<int16_t>(port.bottom - kButtonSize),
+                static_cast<int16_t>(port.left + in.left + 1), port.bottom,
+                static_cast<int16_t>(port.left + in.left + 1 + 16)};
+}
+
+Rect next_slot(const Rect& r) {
+    return Rect{r.top, static_cast<int16_t>(r.left + kButtonSlot), r.bottom,
+                static_cast<int16_t>(r.right + kButtonSlot)};
+}
+
+Rect tracing_button_rect(const Rect& port) {
+    return Rect{port.top, static_cast<int16_t>(port.right - kButtonSize),
+                static_cast<int16_t>(port.top + kButtonSize), port.right};
+}
+
+Rect lighting_button_rect(const Rect& port) {
+    return Rect{static_cast<int16_t>(port.top + 15), static_cast<int16_t>(port.right - kButtonSize),
+                static_cast<int16_t>(port.top + 29), port.right};
+}
+
+Rect zoom_area_rect(const Rect& port, const frame_insets& in, bool lab) {
+    if (lab)
+        return Rect{static_cast<int16_t>(port.bottom - 22), static_cast<int16_t>(port.right - 181),
+                    static_cast<int16_t>(port.bottom - 11), static_cast<int16_t>(port.right - 9)};
+    return Rect{static_cast<int16_t>(port.bottom - kButtonSize),
+                static_cast<int16_t>(port.left + in.left + 52), port.bottom,
+                static_cast<int16_t>(port.left + in.left + 240)};
+}
+
+// Draws the bottom-left and top-right buttons of an ordinary document window.
+void draw_frame_buttons(const canvas* c, const Rect& port, const frame_insets& in) {
+    Rect r = mode_button_rect(port, in);
+    int16_t mode = kPictModeAll;
+    if (c && c->drawing_limited) mode = c->limited_mode2 ? kPictModeLimited2 : kPictModeLimited;
+    for (int16_t id : {mode, kPictNavigator}) {
+        draw_button_picture(id, r);
+        set_fore_color24(0x000000);
+        move_to(r.right, static_cast<int16_t>(port.bottom - kBarBand));
+        line_to(r.right, port.bottom);
+        r = next_slot(r);
+    }
+    draw_button_picture(kPictZoomIcon, r);
+    draw_button_picture(kPictTracing, tracing_button_rect(port));
+    set_fore_color24(0x000000);
+    move_to(static_cast<int16_t>(port.right - kButtonSize), static_cast<int16_t>(port.top + kButtonSize));
+    line_to(static_cast<int16_t>(port.right - 1), static_cast<int16_t>(port.top + kButtonSize));
+    const bool lit = c && c->lighting && c->impasto_shown;
+    draw_button_picture(lit ? kPictLightingOn : kPictLightingOff, lighting_button_rect(port));
+}
 
 const frame_insets& insets_of(const canvas* c) {
     return document_frame_insets[c->is_brush_lab ? 1 : 0];
@@ -163,6 +273,7 @@ void draw_document_window_frame(layer_window* window) {
     set_fore_color24(0x000000);
     if (active || ordinary) draw_size_box(port);
     if (!active || !ordinary) return;
+    draw_frame_buttons(c, port, document_frame_insets[0]);
     set_fore_color24(kFrameGrey);
     move_to(port.left, static_cast<int16_t>(port.bottom - kBarBand));
     line_to(static_cast<int16_t>(port.left + kBottomButtons), static_cast<int16_t>(port.bottom - kBarBand));
@@ -172,3 +283,170 @@ void draw_document_window_frame(layer_window* window) {
 }
 
 void zoom_changed_hook() {}
+
+void document_frame_click(event_record* event) {
+    layer_window* window = current_document_window;
+    canvas* c = document_of_window(window);
+    if (!event || !c) return;
+    saved_port keep;
+    set_port(window);
+    const Point local = event->where;
+    Rect port;
+    get_window_port_rect(window, &port);
+    const bool lab = c->is_brush_lab != 0;
+    const frame_insets& in = insets_of(c);
+    if (!lab) {
+        const Rect mode = mode_button_rect(port, in);
+        if (contains(mode, local)) {
+            // The selection drawing mode chooser belongs to the selection tools; here only the refusal.
+            if (!can_edit_in_session()) report_error(kEditRefused);
+            return;
+        }
+        if (contains(next_slot(mode), local)) return;
+    }
+    if (contains(zoom_area_rect(port, in, lab), local)) return;
+    if (!lab && (contains(tracing_button_rect(port), local) || contains(lighting_button_rect(port), local)))
+        return;
+
+    ControlHandle bar = nullptr;
+    const int16_t part = find_control(local, window, &bar);
+    if (part <= 0 || !bar || bar->definition != scroll_bar_definition) return;
+    const int32_t extent = get_control_reference(bar) == kVerticalBarRef
+                               ? c->content_rect.bottom - c->content_rect.top
+                               : c->content_rect.right - c->content_rect.left;
+    g_track_part = part;
+    g_track_last = get_control_value(bar);
+    switch (part) {
+    case in_up_button:
+        g_track_step = -8;
+        break;
+    case in_down_button:
+        g_track_step = 8;
+        break;
+    case in_page_up: {
+        // Halved toward minus infinity: an extent of 21 pages by -11.
+        const int32_t half = -extent >> 1;
+        g_track_step = static_cast<int16_t>(std::min<int32_t>(half, -16));
+        break;
+    }
+    case in_page_down:
+        g_track_step = static_cast<int16_t>(std::max<int32_t>(extent / 2, 16));
+        break;
+    case in_thumb:
+        g_track_step = 0;
+        break;
+    default:
+        g_track_part = 0;
+        return;
+    }
+    if (part == in_thumb) {
+        (void)track_scroll_bar(bar, local, nullptr);
+        scroll_bar_action(bar, in_thumb);
+    } else {
+        (void)track_scroll_bar(bar, local, scroll_bar_action);
+    }
+    g_track_part = 0;
+}
+
+void scroll_bar_action(ControlHandle control, int16_t part) {
+    if (!control || part == 0 || part != g_track_part) return;
+    layer_window* window = control->owner;
+    canvas* c = document_of_window(window);
+    if (!c) return;
+    const int32_t wanted = int32_t{get_control_value(control)} + g_track_step;
+    const auto value = static_cast<int16_t>(
+        std::clamp<int32_t>(wanted, get_control_minimum(control), get_control_maximum(control)));
+    if (value == g_track_last) return;
+    set_control_value(control, value);
+    const int32_t pixels = (int32_t{value} - g_track_last) * std::max<int16_t>(c->scroll_scale, 1);
+    if (get_control_reference(control) == kVerticalBarRef)
+        scroll_canvas_view(window, c, 0, pixels);
+    else
+        scroll_canvas_view(window, c, pixels, 0);
+    g_track_last = value;
+    redraw_document_window_now(window);
+}
+
+int16_t document_cursor_region(window_record* record, Point local, bool in_this_window, RgnHandle out) {
+    if (!record || !record->window || record->window != current_document_window) return 0;
+    Rect area;
+    get_window_port_rect(record->window, &area);
+    area.bottom = static_cast<int16_t>(area.bottom - kBarBand);
+    area.right = static_cast<int16_t>(area.right - kBarBand);
+    if (!out) return 0;
+    rect_region(out, &area);
+    sect_region(out, get_window_visible_region(record->window), out);
+    if (is_empty_region(out)) return 0;
+    return in_this_window && contains(area, local) ? 2 : 1;
+}
+
+void bring_document_window_to_front(layer_window* window) {
+    if (!window) return;
+    WindowPtr floating = backmost_toggle_window_before_documents();
+    if (!floating) {
+        bring_window_to_front(window);
+    } else if (floating->next != window) {
+        send_window_behind(window, floating);
+        draw_document_window_frame(window);
+    }
+    set_port(window);
+    // The records keep the windows' front-to-back order.
+    window_record* record = get_window_record(window);
+    window_record* head = window_list_head();
+    if (!record || !head) return;
+    record->remove(record, record);
+    for (window_record* r = head->next; r != head; r = r->next) {
+        if (r->kind_flags & wr_kind_document) {
+            record->insert_after(record, r->prev, record);
+            return;
+        }
+    }
+    record->insert_after(record, head->prev, record);
+}
+
+void invalidate_all_document_windows() {
+    for (canvas* c : open_document_list()) {
+        auto* window = static_cast<layer_window*>(c->window);
+        if (!window) continue;
+        Rect all;
+        get_window_port_rect(window, &all);
+        invalidate_window_rect(window, &all);
+    }
+}
+
+int16_t brush_cursor_id(int32_t choice) {
+    if (choice < 0 || choice > 8) choice = 0;
+    return kBrushCursorIds[choice];
+}
+
+void set_brush_cursor() {
+    int32_t choice = general_prefs.u16(prefs_offset::brush_cursor);
+    if (choice < 0 || choice > 8) {
+        choice = 0;
+        general_prefs.set_u16(prefs_offset::brush_cursor, 0);
+    }
+    set_cursor_by_id(brush_cursor_id(choice), true);
+}
+
+void erase_stroke_marker_for_brush_tools() {
+    // The stroke driver keeps no position marker on the canvas yet; brush kinds have nothing to erase.
+}
+
+double get_tracing_paper_opacity() {
+    return std::clamp<double>(general_prefs.f32(prefs_offset::overlay_opacity), 0.0, 1.0);
+}
+void set_tracing_paper_opacity(double opacity) {
+    general_prefs.set_f32(prefs_offset::overlay_opacity, static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+}
+void set_selection_mode_choice(int16_t choice) {
+    g_selection_mode_choice = choice;
+}
+int16_t get_selection_mode_choice() {
+    return g_selection_mode_choice;
+}
+void set_wand_mode_choice(int16_t choice) {
+    g_wand_mode_choice = choice;
+}
+int16_t get_wand_mode_choice() {
+    return g_wand_mode_choice;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppShell/current_document.h"
+#include "AppShell/window_record.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/view_transform.h"
@@ -104,6 +105,9 @@ void find_document_scroll_bars(layer_window* window, ControlHandle* horizontal, 
 canvas* document_of_window(const layer_window* window) {
     if (!window) return nullptr;
     if (current_canvas && current_canvas->window == window) return current_canvas;
+    if (const window_record* record = get_window_record(const_cast<layer_window*>(window)))
+        if ((record->kind_flags & wr_kind_document) && record->kind_data.document)
+            return record->kind_data.document;
     for (canvas* c : open_document_list())
         if (c->window == window) return c;
     return nullptr;

@@ -1,14 +1,79 @@
 #include "DocumentWindows/document_window_handlers.h"
 
+#include "AppShell/app_globals.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
+#include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/rulers_guides.h"
+#include "Network/network_session.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_ports.h"
 
 uint8_t display_mode_flag = 0;
 
 namespace {
+
+constexpr int16_t kEditRefused = 521;      // the networked session does not allow editing
+constexpr uint32_t kPasteboard = 0xC0C0C0; // the window around the picture
+
 bool g_tool_tracking = false;
 bool g_brush_ghost_shown = false;
+
+canvas* document_of(const window_record* self) {
+    return self ? self->kind_data.document : nullptr;
+}
+
+// The window's background and the picture's area in its paper colour, then the frame.
+void draw_document_window(layer_window* window) {
+    canvas* c = document_of_window(window);
+    saved_port keep;
+    set_port(window);
+    Rect port;
+    get_window_port_rect(window, &port);
+    if (c) {
+        set_back_color24(kPasteboard);
+        erase_rect(&c->content_rect);
+        const Rect& picture = c->picture_window_rect;
+        if (picture.bottom > picture.top && picture.right > picture.left) {
+            set_fore_color24(c->paper_color & 0x00FFFFFF);
+            paint_rect(&picture);
+        }
+        set_back_color24(0xFFFFFF);
+        set_fore_color24(0x000000);
+    }
+    draw_document_window_frame(window);
+}
+
 } // namespace
+
+void redraw_document_window_now(layer_window* window) {
+    if (!window) return;
+    begin_window_update(window);
+    draw_document_window(window);
+    end_window_update(window);
+}
+
+void document_window_resized(window_record* self) {
+    canvas* c = document_of(self);
+    if (!c || !self->window) return;
+    Rect port;
+    get_window_port_rect(self->window, &port);
+    {
+        saved_port keep;
+        set_port(self->window);
+        set_clip_rect(&port);
+        if (!c->is_brush_lab) erase_rect(&port);
+    }
+    invalidate_window_rect(self->window, &port);
+    position_scroll_bars(self->window);
+    recenter_view(c);
+    update_scroll_bars(self->window);
+    if (!c->is_brush_lab) draw_document_window_frame(self->window);
+}
 
 int16_t document_window_idle(window_record* self, event_record* event) {
     (void)event;
@@ -19,18 +84,43 @@ int16_t document_window_idle(window_record* self, event_record* event) {
 }
 
 void document_window_update(window_record* self, event_record* event) {
-    (void)self;
     (void)event;
+    redraw_document_window_now(self->window);
 }
 
 void document_window_activate(window_record* self, event_record* event) {
-    if (!self->window) return;
-    set_window_highlight(self->window, (event->modifiers & active_flag) != 0);
+    canvas* c = document_of(self);
+    if (!self->window || !c) return;
+    const bool activating = (event->modifiers & active_flag) != 0;
+    if (activating && c != current_canvas) {
+        activate_document(c);
+        return;
+    }
+    if (!activating && self->window == current_document_window) {
+        // When another document window is being activated, taking its event now costs one redraw less.
+        event_record next{};
+        if (event_available(event_mask(activate_event), &next) && (next.modifiers & active_flag) &&
+            is_document_window(event_window(next))) {
+            (void)get_next_event(event_mask(activate_event), &next);
+            if (window_record* other = get_window_record(event_window(next))) other->activate(other, &next);
+        }
+        return;
+    }
+    update_last_effect_items();
 }
 
 void document_window_click(window_record* self, event_record* event) {
-    (void)self;
-    (void)event;
+    canvas* c = document_of(self);
+    if (!c || !event) return;
+    Rect view;
+    get_view_content_rect(c, &view);
+    const Point p = event->where;
+    const bool in_rulers = view.top != c->content_rect.top && p.v >= c->content_rect.top &&
+                           p.v < c->content_rect.bottom && p.h >= c->content_rect.left &&
+                           p.h < c->content_rect.right;
+    const bool in_picture_area = p.v >= view.top && p.v < view.bottom && p.h >= view.left && p.h < view.right;
+    if (!in_picture_area && !in_rulers && self->window == current_document_window)
+        document_frame_click(event);
 }
 
 void document_window_mouse_up(window_record* self, event_record* event) {
@@ -46,29 +136,46 @@ void document_window_hover(window_record* self, event_record* event) {
 }
 
 int16_t document_window_cursor_region(window_record* self, Point local, bool under_mouse, RgnHandle out) {
-    (void)self;
-    (void)local;
-    (void)under_mouse;
-    (void)out;
-    return 0;
+    return document_cursor_region(self, local, under_mouse, out);
 }
 
-void document_window_close(window_record* self) { (void)self; }
+void document_window_close(window_record* self) {
+    if (!can_edit_in_session()) {
+        report_error(kEditRefused);
+        return;
+    }
+    if (!self || self->window != current_document_window) return;
+    (void)close_current_document();
+}
 
-void document_window_drag(window_record* self, event_record* event) { window_record_default_drag(self, event); }
+void document_window_drag(window_record* self, event_record* event) {
+    canvas* c = document_of(self);
+    if (c != current_canvas && g_app.menus_modal) return;
+    window_record_default_drag(self, event);
+    if (c && c != current_canvas) activate_document(c);
+}
 
 void document_window_grow(window_record* self, event_record* event) {
-    (void)self;
     (void)event;
+    document_window_resized(self);
 }
 
 void document_window_zoom(window_record* self, event_record* event) {
-    (void)self;
     (void)event;
+    if (!self || self->window != current_document_window) return;
+    document_window_resized(self);
 }
 
-bool is_tool_tracking() { return g_tool_tracking; }
-bool is_brush_ghost_shown() { return g_brush_ghost_shown; }
-void erase_brush_ghost() { g_brush_ghost_shown = false; }
+bool is_tool_tracking() {
+    return g_tool_tracking;
+}
+bool is_brush_ghost_shown() {
+    return g_brush_ghost_shown;
+}
+void erase_brush_ghost() {
+    g_brush_ghost_shown = false;
+}
 
-void handle_document_key(event_record* event) { (void)event; }
+void handle_document_key(event_record* event) {
+    (void)event;
+}

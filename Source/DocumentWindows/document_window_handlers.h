@@ -22,6 +22,11 @@ void document_window_drag(window_record* self, event_record* event);
 void document_window_grow(window_record* self, event_record* event);
 void document_window_zoom(window_record* self, event_record* event);
 
+// Draws the whole document window at once, between the layer's begin and end of an update.
+void redraw_document_window_now(layer_window* window);
+// Lays the window out again after its size changed: scroll bars, view placement, bar values, frame.
+void document_window_resized(window_record* self);
+
 // True while a tool tracks a mouse drag in a document window.
 bool is_tool_tracking();
 bool is_brush_ghost_shown();

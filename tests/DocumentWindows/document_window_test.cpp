@@ -1,0 +1,429 @@
+// Document windows as the program opens them: the size a picture gets in the document area, the frame's
+// scroll bars and their values, new untitled documents and what happens when no window can be made,
+// the current document through opening and closing, and scrolling by presses on the bars injected into
+// the headless presenter. The window is written to document-windows/ under the build folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "AppShell/current_document.h"
+#include "AppShell/mouse_down.h"
+#include "AppShell/preferences.h"
+#include "AppShell/window_record.h"
+#include "Brushes/clone_state.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/DAR32_14/evt_fixture.h"
+#include "view_test_support.h"
+
+namespace {
+
+// ---- window sizes by the size factors ----
+
+struct size_case {
+    const char* name;
+    int height, width;      // the picture
+    int expect_h, expect_w; // the window's content
+};
+
+TEST(DocumentWindowSize, FirstFactorThatFitsGivesTheSize) {
+    const Rect largest{10, 20, 710, 1020}; // 1000 x 700
+    const size_case cases[] = {
+        {"fits whole", 400, 600, 415, 615},
+        {"two thirds", 900, 1200, 615, 815},
+        {"a quarter (a third needs 1015 of 1000)", 2000, 3000, 515, 765},
+        {"small picture gets the smallest window", 50, 50, 100, 100},
+        {"thin picture keeps 100 of height", 10, 900, 100, 915},
+        {"a twentieth", 12000, 19000, 615, 965},
+        {"none fits: the whole area", 30000, 30000, 700, 1000},
+    };
+    for (const size_case& k : cases) {
+        const Rect r = document_window_rect(largest, k.height, k.width, 15, 15);
+        EXPECT_EQ(r.top, largest.top) << k.name;
+        EXPECT_EQ(r.left, largest.left) << k.name;
+        EXPECT_EQ(r.bottom - r.top, k.expect_h) << k.name;
+        EXPECT_EQ(r.right - r.left, k.expect_w) << k.name;
+    }
+}
+
+// ---- opened windows ----
+
+// The layer over a frame whose window procedures forward native input as the program's do.
+class DocumentWindows : public evt_test::LayerFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
+        evt_test::LayerFixture::SetUp();
+        set_alerts_silenced(false);
+        dar_input::clear_queue();
+    }
+    void TearDown() override {
+        dar_input::clear_queue();
+        while (!open_document_list().empty()) {
+            canvas* c = open_document_list().back();
+            close_document_window(c);
+            dispose_layer(c);
+        }
+        for (canvas*& c : window_menu_documents)
+            c = nullptr;
+        current_canvas = nullptr;
+        untitled_counter = 1;
+        set_port(nullptr);
+        dispose_all_windows();
+        evt_test::LayerFixture::TearDown();
+    }
+    canvas* open(int16_t height, int16_t width) {
+        canvas* c = new_canvas(height, width, nullptr, 0x00FFFFFF, false);
+        if (c && !open_document_window(c)) {
+            dispose_layer(c);
+            return nullptr;
+        }
+        return c;
+    }
+    static layer_window* window_of(const canvas* c) { return static_cast<layer_window*>(c->window); }
+    // The press and release at a local point of the document window, handled as the main loop does.
+    static void click(const canvas* c, Point local) {
+        const Point origin = port_global_origin(window_of(c));
+        const int x = origin.h + local.h, y = origin.v + local.v;
+        display::inject_mouse_move(x, y, 0, 0);
+        display::inject_mouse_down(x, y, display::button_left, 0);
+        display::inject_mouse_up(x, y, display::button_left, 0);
+        event_record e{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &e, 0, nullptr));
+        handle_mouse_down(&e, 1);
+    }
+    // A press at one point, released at another.
+    static void drag(const canvas* c, Point from, Point to) {
+        const Point origin = port_global_origin(window_of(c));
+        display::inject_mouse_move(origin.h + from.h, origin.v + from.v, 0, 0);
+        display::inject_mouse_down(origin.h + from.h, origin.v + from.v, display::button_left, 0);
+        display::inject_mouse_move(origin.h + to.h, origin.v + to.v, display::button_left, 0);
+        display::inject_mouse_up(origin.h + to.h, origin.v + to.v, display::button_left, 0);
+        event_record e{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &e, 0, nullptr));
+        handle_mouse_down(&e, 1);
+    }
+};
+
+TEST_F(DocumentWindows, AWindowGetsTheSizeItsPictureFitsInTheDocumentArea) {
+    Rect area{};
+    get_document_area(&area);
+    ASSERT_GT(area.right - area.left, 200);
+    canvas* c = open(2000, 3000);
+    ASSERT_NE(c, nullptr);
+    Rect largest = area;
+    largest.top += 1;
+    largest.left += 1;
+    largest.right -= 2 * GetSystemMetrics(SM_CXFRAME) + 1;
+    largest.bottom -= 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + 1;
+    const Rect expected = document_window_rect(largest, 2000, 3000, GetSystemMetrics(SM_CXVSCROLL),
+                                               GetSystemMetrics(SM_CYHSCROLL));
+    Rect content{}, outer{};
+    get_window_bounds(window_of(c), window_bounds_content, &content);
+    get_window_bounds(window_of(c), window_bounds_with_frame, &outer);
+    // The whole window, caption and frame included, stands at the corner; the content has the size.
+    EXPECT_EQ(outer.top, expected.top);
+    EXPECT_EQ(outer.left, expected.left);
+    EXPECT_GE(content.top, area.top);
+    EXPECT_EQ(content.bottom - content.top, expected.bottom - expected.top);
+    EXPECT_EQ(content.right - content.left, expected.right - expected.left);
+    // A second document opens at the same corner: windows are not staggered.
+    canvas* d = open(50, 50);
+    ASSERT_NE(d, nullptr);
+    Rect second{};
+    get_window_bounds(window_of(d), window_bounds_content, &second);
+    EXPECT_EQ(second.top, content.top);
+    EXPECT_EQ(second.left, content.left);
+    EXPECT_EQ(second.bottom - second.top, 100);
+    EXPECT_EQ(second.right - second.left, 100);
+}
+
+TEST_F(DocumentWindows, TheFrameLaysOutBarsContentAndView) {
+    canvas* c = open(600, 800);
+    ASSERT_NE(c, nullptr);
+    layer_window* w = window_of(c);
+    Rect port{};
+    get_window_port_rect(w, &port);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(w, &horizontal, &vertical);
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    // Vertical bar below the two top-right buttons; horizontal bar right of the button strip.
+    EXPECT_EQ(vertical->bounds.left, port.right - 15);
+    EXPECT_EQ(vertical->bounds.top, port.top + 29);
+    EXPECT_EQ(vertical->bounds.right - vertical->bounds.left, 16);
+    EXPECT_EQ(vertical->bounds.bottom - vertical->bounds.top, port.bottom - port.top - 29 - 15);
+    EXPECT_EQ(horizontal->bounds.left, port.left + 238);
+    EXPECT_EQ(horizontal->bounds.top, port.bottom - 15);
+    EXPECT_EQ(horizontal->bounds.right - horizontal->bounds.left, port.right - port.left - 238 - 15);
+    EXPECT_EQ(horizontal->bounds.bottom - horizontal->bounds.top, 16);
+    const Rect expected_content{0, 0, static_cast<int16_t>(port.bottom - 15),
+                                static_cast<int16_t>(port.right - 15)};
+    EXPECT_EQ(c->content_rect.top, expected_content.top);
+    EXPECT_EQ(c->content_rect.bottom, expected_content.bottom);
+    EXPECT_EQ(c->content_rect.right, expected_content.right);
+    EXPECT_EQ(c->zoom, 0x10000);
+    EXPECT_EQ(c->view_centre[0], 400 << 16);
+    EXPECT_EQ(c->view_centre[1], 300 << 16);
+    // The bars follow the scroll space: the picture with 40 % margins, less what is visible.
+    const int32_t h = c->content_rect.bottom - c->content_rect.top;
+    const int32_t wd = c->content_rect.right - c->content_rect.left;
+    EXPECT_EQ(c->view_height, 600 + 2 * (h * 4 / 10));
+    EXPECT_EQ(c->view_width, 800 + 2 * (wd * 4 / 10));
+    EXPECT_EQ(get_control_maximum(vertical), std::max(0, c->view_height - h));
+    EXPECT_EQ(get_control_maximum(horizontal), std::max(0, c->view_width - wd));
+    EXPECT_EQ(get_control_value(vertical), c->visible_top);
+    EXPECT_EQ(get_control_value(horizontal), c->visible_left);
+    // Listed, current, in the Window menu.
+    EXPECT_EQ(current_canvas, c);
+    EXPECT_EQ(current_document_window, w);
+    EXPECT_EQ(window_menu_documents[0], c);
+    EXPECT_TRUE(is_document_window(w));
+    EXPECT_EQ(get_window_record(w)->kind_data.document, c);
+}
+
+TEST_F(DocumentWindows, UntitledDocumentsAreNumberedFromOne) {
+    Str255 item{};
+    get_indexed_pstring(item, kMessageList, 6);
+    const std::string base = pstring_text(item);
+    ASSERT_TRUE(create_new_document(300, 200, 72.0, 1, 1, 1, 0x00FFEEDD, 0));
+    ASSERT_TRUE(create_new_document(300, 200, 72.0, 1, 1, 1, 0x00FFEEDD, 0));
+    ASSERT_EQ(open_document_list().size(), 2u);
+    EXPECT_EQ(pstring_text(open_document_list()[0]->file_name), base + "-1");
+    EXPECT_EQ(pstring_text(open_document_list()[1]->file_name), base + "-2");
+    const canvas* c = open_document_list()[1];
+    EXPECT_EQ(c->width, 300);
+    EXPECT_EQ(c->height, 200);
+    EXPECT_EQ(c->paper_color, 0x00FFEEDDu);
+    EXPECT_FLOAT_EQ(c->canvas_resolution, 72.0f);
+    EXPECT_EQ(current_canvas, c);
+    EXPECT_EQ(window_menu_documents[1], c);
+    EXPECT_EQ(untitled_counter, 3);
+}
+
+TEST_F(DocumentWindows, ANewDocumentWithoutAWindowIsDisposedAndReported) {
+    // The Window menu is full: the window is refused, so the new canvas must not stay behind.
+    canvas* holder = new_canvas(10, 10, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(holder, nullptr);
+    window_menu_documents[kMaxWindowDocuments - 1] = holder;
+    win32_message_box_record last{};
+    const int before = win32_message_boxes(nullptr);
+    EXPECT_FALSE(create_new_document(300, 200, 72.0, 1, 1, 1, 0x00FFFFFF, 0));
+    ASSERT_EQ(win32_message_boxes(&last), before + 1);
+    Str255 message{};
+    get_indexed_pstring(message, kMessageList, message_no_memory_for_document);
+    EXPECT_EQ(std::string(last.text), pstring_text(message));
+    EXPECT_TRUE(open_document_list().empty());
+    EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_EQ(current_document_window, nullptr);
+    EXPECT_EQ(get_window_list(), nullptr);
+    // open_document_window itself refuses without a message and leaves the canvas to its caller.
+    canvas* c = new_canvas(20, 20, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(open_document_window(c));
+    EXPECT_EQ(win32_message_boxes(nullptr), before + 1);
+    EXPECT_EQ(c->window, nullptr);
+    dispose_layer(c);
+    window_menu_documents[kMaxWindowDocuments - 1] = nullptr;
+    dispose_layer(holder);
+}
+
+TEST_F(DocumentWindows, ClosingMovesTheWindowMenuUpAndTheNextDocumentBecomesCurrent) {
+    canvas* a = open(100, 100);
+    canvas* b = open(100, 100);
+    canvas* c = open(100, 100);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(current_canvas, c);
+    activate_document(b);
+    EXPECT_EQ(current_canvas, b);
+    EXPECT_EQ(current_document_window, window_of(b));
+    EXPECT_TRUE(is_window_highlighted(window_of(b)));
+    EXPECT_FALSE(is_window_highlighted(window_of(c)));
+    clone_source_document = b;
+    b->changed = 0;
+    ASSERT_TRUE(close_current_document());
+    EXPECT_EQ(clone_source_document, nullptr);
+    EXPECT_EQ(window_menu_documents[0], a);
+    EXPECT_EQ(window_menu_documents[1], c);
+    EXPECT_EQ(window_menu_documents[2], nullptr);
+    // The front document window is the next current one.
+    EXPECT_EQ(current_canvas, c);
+    EXPECT_EQ(current_document_window, window_of(c));
+    ASSERT_TRUE(close_current_document());
+    ASSERT_TRUE(close_current_document());
+    EXPECT_TRUE(open_document_list().empty());
+    EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_EQ(current_document_window, nullptr);
+    EXPECT_FALSE(close_current_document());
+}
+
+TEST_F(DocumentWindows, TheCursorRegionIsThePictureAreaOfTheCurrentWindow) {
+    canvas* a = open(400, 400);
+    canvas* b = open(400, 400);
+    ASSERT_TRUE(a && b);
+    RgnHandle rgn = new_region();
+    window_record* ra = get_window_record(window_of(a));
+    window_record* rb = get_window_record(window_of(b));
+    EXPECT_EQ(ra->cursor_region(ra, Point{10, 10}, true, rgn), 0);
+    EXPECT_EQ(rb->cursor_region(rb, Point{10, 10}, true, rgn), 2);
+    Rect port{}, bounds{};
+    get_window_port_rect(window_of(b), &port);
+    get_region_bounds(rgn, &bounds);
+    EXPECT_EQ(bounds.bottom, port.bottom - 15);
+    EXPECT_EQ(bounds.right, port.right - 15);
+    EXPECT_EQ(rb->cursor_region(rb, Point{10, 10}, false, rgn), 1);
+    EXPECT_EQ(rb->cursor_region(rb, Point{static_cast<int16_t>(port.bottom - 5), 10}, true, rgn), 1);
+    dispose_region(rgn);
+}
+
+// ---- scrolling by the bars ----
+
+struct scroll_case {
+    const char* name;
+    bool vertical;
+    int16_t part;
+};
+
+TEST_F(DocumentWindows, PressesOnTheBarsScrollByTheirSteps) {
+    canvas* c = open(3000, 3000);
+    ASSERT_NE(c, nullptr);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+    ASSERT_TRUE(horizontal && vertical);
+    const int32_t height = c->content_rect.bottom - c->content_rect.top;
+    const int32_t width = c->content_rect.right - c->content_rect.left;
+    const scroll_case cases[] = {
+        {"down arrow", true, in_down_button},   {"up arrow", true, in_up_button},
+        {"page down", true, in_page_down},      {"page up", true, in_page_up},
+        {"right arrow", false, in_down_button}, {"left arrow", false, in_up_button},
+        {"page right", false, in_page_down},    {"page left", false, in_page_up},
+    };
+    for (const scroll_case& k : cases) {
+        ControlHandle bar = k.vertical ? vertical : horizontal;
+        const int32_t extent = k.vertical ? height : width;
+        int32_t step = 0;
+        switch (k.part) {
+        case in_up_button:
+            step = -8;
+            break;
+        case in_down_button:
+            step = 8;
+            break;
+        case in_page_up:
+            step = std::min(-extent / 2 - (extent & 1), -16);
+            break;
+        default:
+            step = std::max(extent / 2, 16);
+            break;
+        }
+        const Rect& b = bar->bounds;
+        const int16_t along =
+            k.vertical ? static_cast<int16_t>(b.bottom - b.top) : static_cast<int16_t>(b.right - b.left);
+        // Arrows at the ends; the page areas between an arrow and the thumb, which sits mid-bar.
+        int16_t at = 0;
+        if (k.part == in_up_button) at = 5;
+        if (k.part == in_down_button) at = static_cast<int16_t>(along - 5);
+        if (k.part == in_page_up) at = 20;
+        if (k.part == in_page_down) at = static_cast<int16_t>(along - 20);
+        const Point p = k.vertical
+                            ? Point{static_cast<int16_t>(b.top + at), static_cast<int16_t>(b.left + 7)}
+                            : Point{static_cast<int16_t>(b.top + 7), static_cast<int16_t>(b.left + at)};
+        ControlHandle hit = nullptr;
+        ASSERT_EQ(find_control(p, window_of(c), &hit), k.part) << k.name;
+        const int16_t value = get_control_value(bar);
+        const int32_t top = c->visible_top, left = c->visible_left;
+        ASSERT_NO_FATAL_FAILURE(click(c, p));
+        EXPECT_EQ(get_control_value(bar), value + step) << k.name;
+        const int32_t moved = (get_control_value(bar) - value) * c->scroll_scale;
+        EXPECT_EQ(c->visible_top, top + (k.vertical ? moved : 0)) << k.name;
+        EXPECT_EQ(c->visible_left, left + (k.vertical ? 0 : moved)) << k.name;
+    }
+}
+
+TEST_F(DocumentWindows, DraggingTheThumbScrollsOnceOnRelease) {
+    canvas* c = open(3000, 3000);
+    ASSERT_NE(c, nullptr);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+    const int16_t value = get_control_value(vertical);
+    const Rect& b = vertical->bounds;
+    const int16_t thickness = static_cast<int16_t>(b.right - b.left);
+    const int travel = (b.bottom - b.top) - 3 * thickness;
+    const int range = get_control_maximum(vertical) - get_control_minimum(vertical);
+    const int thumb_top = b.top + thickness + (value - get_control_minimum(vertical)) * travel / range;
+    const Point from{static_cast<int16_t>(thumb_top + 3), static_cast<int16_t>(b.left + 7)};
+    ControlHandle hit = nullptr;
+    ASSERT_EQ(find_control(from, window_of(c), &hit), in_thumb);
+    const Point to{static_cast<int16_t>(from.v - 40), from.h};
+    const int32_t top = c->visible_top;
+    ASSERT_NO_FATAL_FAILURE(drag(c, from, to));
+    const int16_t now = get_control_value(vertical);
+    EXPECT_LT(now, value);
+    EXPECT_NEAR(now, value - 40.0 * range / travel, 1.0);
+    EXPECT_EQ(c->visible_top, top + (now - value) * c->scroll_scale);
+}
+
+TEST(DocumentFrame, BrushCursorIdsByPreference) {
+    const int16_t ids[] = {128, 213, 132, 130, 135, 129, 134, 131, 133};
+    for (int choice = 0; choice < 9; ++choice)
+        EXPECT_EQ(brush_cursor_id(choice), ids[choice]) << choice;
+    EXPECT_EQ(brush_cursor_id(9), 128);
+    EXPECT_EQ(brush_cursor_id(-1), 128);
+    general_prefs.set_u16(prefs_offset::brush_cursor, 12);
+    set_brush_cursor();
+    EXPECT_EQ(general_prefs.u16(prefs_offset::brush_cursor), 0);
+}
+
+TEST_F(DocumentWindows, TheWindowIsWrittenForAPersonToLookAt) {
+    canvas* c = open(500, 700);
+    ASSERT_NE(c, nullptr);
+    c->paper_color = 0x00F4E8D0;
+    // Scrolled a little, so the picture sits off centre.
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+    const Rect& b = horizontal->bounds;
+    ASSERT_NO_FATAL_FAILURE(
+        click(c, Point{static_cast<int16_t>(b.top + 7), static_cast<int16_t>(b.right - 20)}));
+    redraw_document_window_now(window_of(c));
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    Rect r{};
+    get_window_bounds(window_of(c), window_bounds_with_frame, &r);
+    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+    ASSERT_GT(right, left);
+    ASSERT_GT(bottom, top);
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/document-windows";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/document_window_scrolled.png";
+    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
+    EXPECT_TRUE(display::write_png_file(path, start, right - left, bottom - top, width));
+    // The picture's paper shows inside the picture rectangle, the pasteboard outside it.
+    const Point origin = port_global_origin(window_of(c));
+    const Rect& pic = c->picture_window_rect;
+    ASSERT_LT(pic.top, pic.bottom);
+    const uint32_t inside = frame[size_t(origin.v + pic.top + 5) * width + size_t(origin.h + pic.left + 5)];
+    EXPECT_EQ(inside & 0x00FFFFFF, 0x00F4E8D0u);
+}
+
+} // namespace
