@@ -1,0 +1,87 @@
+// The menus of a started program: menu 1 from the main resource file stands first on the frame's bar,
+// through the window layer, and the menu registry starts empty of the resource menus that are not
+// shipped. The scenario runs in a fresh process of its own, since start-up fills process-wide state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/app_startup.h"
+#include "AppShell/resource_menus.h"
+#include "AppShell/win_main.h"
+#include "Commands/menu_registry.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+void run_scenario(const char* name) {
+    std::fflush(nullptr);
+    const std::string filter = std::string("--gtest_filter=StartupMenusScenario.DISABLED_") + name;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/proc/self/exe", "test_Commands", filter.c_str(), "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
+}
+
+TEST(StartupMenusScenario, DISABLED_MenuOneStandsFirstOnTheBar) {
+    char pattern[] = "/tmp/gessary_menus_XXXXXX";
+    const char* root = mkdtemp(pattern);
+    ASSERT_NE(root, nullptr);
+    const std::string data = std::string(root) + "/data", run = std::string(root) + "/run";
+    mkdir(data.c_str(), 0700);
+    mkdir(run.c_str(), 0700);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    setenv("GESSARY_DISPLAY", "headless", 1);
+
+    win32_reset();
+    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
+    ASSERT_NE(g_shell.intl_module, nullptr);
+    ASSERT_TRUE(register_window_classes(GetModuleHandleA(nullptr), 0x1000));
+    ASSERT_TRUE(init_application_instance(GetModuleHandleA(nullptr), SW_SHOW));
+    init_application_globals();
+    ASSERT_TRUE(init_application());
+
+    ASSERT_NE(g_app.menu_1, nullptr);
+    EXPECT_EQ(resource_menu(1), g_app.menu_1);
+    ASSERT_GE(count_bar_menus(), 1);
+    EXPECT_EQ(get_bar_menu(0), g_app.menu_1);
+    EXPECT_EQ(g_app.palette_menu_149_id, -1);
+    Str255 text{};
+    get_menu_item_text(g_app.menu_1, 1, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Welcome...");
+    // Menu 1 is not registered; nothing else is shipped yet.
+    for (int i = 0; i < kRegisteredMenuCount; ++i)
+        EXPECT_EQ(registered_menus()[i].menu_id, -1);
+
+    // The layer shows it on the frame's native bar, first.
+    draw_menu_bar();
+    HMENU native = native_menu_of(g_app.menu_1);
+    ASSERT_NE(native, nullptr);
+    HMENU bar = GetMenu(g_shell.frame_window);
+    ASSERT_NE(bar, nullptr);
+    char title[64] = {};
+    GetMenuStringA(bar, 0, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ(title, "Gessary Sparlite");
+}
+
+TEST(StartupMenus, MenuOneStandsFirstOnTheBar) {
+    run_scenario("MenuOneStandsFirstOnTheBar");
+}
+
+} // namespace
