@@ -314,6 +314,39 @@ TEST_F(DialogUtilitiesTest, AGroupFrameIsEtchedWithItsTitleOnTheBottomEdge) {
     EXPECT_EQ(at(200, 179), 0x808080u) << "the shadow line above the top";
     EXPECT_EQ(at(200, 180), 0xFFFFFFu) << "the light line on the top";
     EXPECT_EQ(at(200, 190), 0xD4D0C8u) << "erased inside";
+
+    // With its title: the next item's text in black from the left edge, its baseline on the bottom edge,
+    // over a gap erased in the frame.
+    set_port(d);
+    set_back_color24(0xD4D0C8);
+    draw_group_box(d, &r, 14, true);
+    set_back_color24(0xFFFFFF);
+    win32_present();
+    frame = display::frame(&width, &height);
+    int dark = 0;
+    for (int v = r.bottom - 12; v < r.bottom; ++v)
+        for (int h = r.left; h < r.left + 60; ++h)
+            if (at(h, v) == 0) ++dark;
+    EXPECT_GT(dark, 20) << "title text above the bottom edge";
+    EXPECT_EQ(at(r.left, 200), 0xD4D0C8u) << "the frame's left edge is erased under the title's gap";
+    EXPECT_EQ(at(r.right - 1, 200), 0x808080u) << "the right edge stays";
+}
+
+TEST_F(DialogUtilitiesTest, WrappersReachTheLayersDialogsAndEvents) {
+    WindowPtr d = new_dialog(0x10000 + 9110, nullptr, window_in_front());
+    ASSERT_NE(d, nullptr) << "the id is taken as 16 bits";
+    EXPECT_EQ(get_dialog_id(d), 9110);
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    EXPECT_TRUE(query_dialog_item(d, 0x10000 + 2, &kind, &handle, &box));
+    EXPECT_EQ(kind, edit_text_item);
+    EXPECT_EQ(box.left, 20);
+    event_record e{};
+    display::inject_key_down('Q', 'q');
+    EXPECT_TRUE(poll_event(event_mask(key_down_event), &e));
+    EXPECT_EQ(e.message & 0xFF, uintptr_t('q'));
+    EXPECT_FALSE(poll_event(event_mask(key_down_event), &e));
 }
 
 TEST_F(DialogUtilitiesTest, LabelsAreMeasuredInTheirFontAndTheWidestIsKept) {
