@@ -224,7 +224,8 @@ void insert_menu_item(int16_t menu_id, int16_t position, const char* name) {
         else if (names[i])
             names[i]->command_name[0] = 0;
     }
-    if (names[position]) copy_name(names[position]->command_name, pname);
+    if (!names[position]) return; // its record was refused when the menu was registered
+    copy_name(names[position]->command_name, pname);
     if (pname[0] != 0)
         link_menu_item_to_command(kLinkCommand, entry, position, nullptr, names[position]->command_name,
                                   nullptr);

@@ -192,6 +192,11 @@ TEST_F(MenuRegistry, RefusedMemoryLeavesEntriesWithoutNames) {
     insert_menu_item(340, 1, "Name");
     set_memory_fail_countdown(0);
     EXPECT_EQ(entry->item_count, 2);
+    // Granted, the new item's record stands last; items without records keep none.
+    insert_menu_item(340, 1, "Name");
+    EXPECT_EQ(entry->item_count, 3);
+    EXPECT_EQ(name_of(340, 1), "(none)");
+    EXPECT_EQ(name_of(340, 3), "");
 }
 
 TEST_F(MenuRegistry, ChosenItemsRunTheirNames) {
