@@ -12,6 +12,7 @@
 #include "Color/allocation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_utilities.h"
 #include "Controls/folders.h"
 #include "Controls/fpu_control.h"
 #include "FileFormats/saved_sf_state.h"
@@ -122,6 +123,7 @@ void init_application_globals() {
     layer_init_text_edit();
     layer_init_menus();
     layer_init_dialogs(nullptr);
+    load_standard_dialog_filter();
     layer_init_extra();
     set_arrow_cursor();
 
