@@ -480,3 +480,22 @@ TEST_F(DialogTest, TheOpenPopupListIsDrawnBelowItsItem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogTest, ALongTextScrollsSoThatTheCaretStaysInItsField) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    dialog_text_field* f = get_dialog_text_field(d);
+    dialog_input::press_tab(); // the size field, 60 pixels wide
+    dialog_input::type_text("1234567890123456789012345");
+    pump();
+    EXPECT_EQ(item_text(d, 6), "1234567890123456789012345");
+    EXPECT_GT(f->scroll, 0) << "the start scrolled out at the left";
+    dialog_input::press_key(VK_UP, 0x1E); // to the start
+    pump();
+    EXPECT_EQ(f->selection_end, 0);
+    EXPECT_EQ(f->scroll, 0);
+}
+
+} // namespace
