@@ -1,8 +1,9 @@
 #pragma once
-// Modal dialogs of the window layer, by resource id. A dialog keeps a value and a text for each of its
-// items; the program sets them, runs the modal loop item hit by item hit, and reads them back. The layer
-// has no dialog item resources to show yet, so every modal loop answers from a queue of prepared hits
-// (tests and scripted runs fill it); with the queue empty the answer is Cancel (item 2).
+// Answered dialogs, by resource id, for the dialogs that have no 'DLOG' and 'DITL' resources yet. A dialog
+// keeps a value and a text for each of its items; the program sets them, runs the loop item hit by item
+// hit, and reads them back. Nothing is shown: every loop answers from a queue of prepared hits (tests and
+// scripted runs fill it); with the queue empty the answer is Cancel (item 2). Dialogs with resources are
+// real windows (dar_dialogs.h), answered by the user's clicks and keys.
 #include <cstdint>
 #include <string>
 
