@@ -6,7 +6,9 @@
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/ui_elements.h"
+#include "AppShell/window_record.h"
 #include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -61,4 +63,29 @@ void set_document_zoom(Fixed zoom, const event_record* event) {
     redraw_element(kZoomElement, false);
     zoom_changed_hook();
     update_last_effect_items();
+}
+
+void zoom_to_fit() {
+    canvas* c = current_canvas;
+    auto* window = c ? static_cast<layer_window*>(c->window) : nullptr;
+    if (!window || c->height <= 0 || c->width <= 0) return;
+    const int32_t height = c->content_rect.bottom - c->content_rect.top;
+    const int32_t width = c->content_rect.right - c->content_rect.left;
+    if (height <= 0 || width <= 0) return;
+    // A picture that fits at 100 % stays at 100 %: fitting only ever zooms out.
+    const double fit = std::min({double(width) / c->width, double(height) / c->height, 1.0});
+    set_document_zoom(static_cast<Fixed>(std::lround(fit * 65536.0)), nullptr);
+    // The zoom held may round the picture a pixel past the area; the window then takes the picture's size.
+    Rect port;
+    get_window_port_rect(window, &port);
+    const double zoom = c->zoom / 65536.0;
+    const int32_t bar_h = (port.bottom - port.top) - height, bar_w = (port.right - port.left) - width;
+    const auto new_height = static_cast<int16_t>(std::lround(c->height * zoom) + bar_h);
+    const auto new_width = static_cast<int16_t>(std::lround(c->width * zoom) + bar_w);
+    if (std::max<int16_t>(new_height, 100) == port.bottom - port.top &&
+        std::max<int16_t>(new_width, 100) == port.right - port.left)
+        return;
+    // A document window is never made smaller than 100 x 100 here.
+    size_window(window, std::max<int16_t>(new_width, 100), std::max<int16_t>(new_height, 100));
+    if (window_record* record = get_window_record(window)) document_window_resized(record);
 }

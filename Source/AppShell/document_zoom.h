@@ -14,3 +14,7 @@ extern Rect front_document_port_rect;
 // (1 % to 1600 %) and taken back from it; a result just above one half becomes exactly 0x8000. Then the
 // view is placed again and the window's scroll bars and frame follow. Nothing without a current document.
 void set_document_zoom(Fixed zoom, const event_record* event);
+// Zooms the current document out so that its whole picture fits its window's content area (a picture
+// that fits stays at 100 %), then sizes the window to the picture at that zoom, at least 100 x 100.
+// Nothing without a current document window.
+void zoom_to_fit();

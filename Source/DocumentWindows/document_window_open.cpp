@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AppShell/contents_manager.h"
+#include "AppShell/document_zoom.h"
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/quit.h"
@@ -327,6 +328,7 @@ bool open_document_window(canvas* c) {
     if (!lab) list_in_window_menu(c);
     set_window_active(w, true);
     make_document_current(c, w);
+    if (!lab) zoom_to_fit();
     return true;
 }
 

@@ -4,11 +4,14 @@
 // the headless presenter. The window is written to document-windows/ under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "AppShell/document_zoom.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
@@ -138,12 +141,17 @@ TEST_F(DocumentWindows, AWindowGetsTheSizeItsPictureFitsInTheDocumentArea) {
     Rect content{}, outer{};
     get_window_bounds(window_of(c), window_bounds_content, &content);
     get_window_bounds(window_of(c), window_bounds_with_frame, &outer);
-    // The whole window, caption and frame included, stands at the corner; the content has the size.
+    // The whole window, caption and frame included, stands at the corner.
     EXPECT_EQ(outer.top, expected.top);
     EXPECT_EQ(outer.left, expected.left);
     EXPECT_GE(content.top, area.top);
-    EXPECT_EQ(content.bottom - content.top, expected.bottom - expected.top);
-    EXPECT_EQ(content.right - content.left, expected.right - expected.left);
+    // Then the picture is zoomed to fit the picture area of that window, and the window to the picture.
+    const double fit = std::min((expected.right - expected.left - 15) / 3000.0,
+                                (expected.bottom - expected.top - 15) / 2000.0);
+    EXPECT_NEAR(c->zoom / 65536.0, fit, 0.001);
+    EXPECT_EQ(content.bottom - content.top, std::lround(2000 * (c->zoom / 65536.0)) + 15);
+    EXPECT_EQ(content.right - content.left, std::lround(3000 * (c->zoom / 65536.0)) + 15);
+    EXPECT_LE(content.right - content.left, expected.right - expected.left);
     // A second document opens at the same corner: windows are not staggered.
     canvas* d = open(50, 50);
     ASSERT_NE(d, nullptr);
@@ -304,6 +312,7 @@ struct scroll_case {
 TEST_F(DocumentWindows, PressesOnTheBarsScrollByTheirSteps) {
     canvas* c = open(3000, 3000);
     ASSERT_NE(c, nullptr);
+    set_document_zoom(0x10000, nullptr);
     ControlHandle horizontal = nullptr, vertical = nullptr;
     find_document_scroll_bars(window_of(c), &horizontal, &vertical);
     ASSERT_TRUE(horizontal && vertical);
@@ -360,6 +369,7 @@ TEST_F(DocumentWindows, PressesOnTheBarsScrollByTheirSteps) {
 TEST_F(DocumentWindows, DraggingTheThumbScrollsOnceOnRelease) {
     canvas* c = open(3000, 3000);
     ASSERT_NE(c, nullptr);
+    set_document_zoom(0x10000, nullptr);
     ControlHandle horizontal = nullptr, vertical = nullptr;
     find_document_scroll_bars(window_of(c), &horizontal, &vertical);
     const int16_t value = get_control_value(vertical);
