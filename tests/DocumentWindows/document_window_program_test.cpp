@@ -1,0 +1,174 @@
+// A native document opened through the program's own road, under the headless presenter: start-up as
+// the program runs it, the document queued as the command line queues it, its window sized to the
+// picture with scroll bars, drawn by the main loop, and scrolled by a press on a bar arrow injected as a
+// user's. Each scenario runs in a child process of its own, since start-up fills process-wide state. The
+// window is written to document-windows/ under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/app_startup.h"
+#include "AppShell/dropped_files.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/win_main.h"
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/native_writer.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+void run_scenario(const char* name) {
+    std::fflush(nullptr);
+    const std::string filter = std::string("--gtest_filter=DocumentWindowProgram.DISABLED_") + name;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/proc/self/exe", "test_DocumentWindows", filter.c_str(), "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
+}
+
+// A private user folder and runtime folder; the folder made for the run.
+std::string private_environment() {
+    char pattern[] = "/tmp/gessary_docwin_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    const std::string root = made ? made : "/tmp";
+    const std::string data = root + "/data", run = root + "/run";
+    mkdir(data.c_str(), 0700);
+    mkdir(run.c_str(), 0700);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    setenv("GESSARY_DISPLAY", "headless", 1);
+    return root;
+}
+
+bool start_shell() {
+    win32_reset();
+    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
+    if (!g_shell.intl_module) return false;
+    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
+    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
+    init_application_globals();
+    return init_application();
+}
+
+bool run_until(event_loop_state& state, const std::function<bool()>& done, int max_passes = 400) {
+    for (int i = 0; i < max_passes; ++i) {
+        if (done()) return true;
+        if (!run_event_loop_pass(&state)) return done();
+        if (state.sleep > 2) state.sleep = 2;
+    }
+    return done();
+}
+
+bool write_window_png(layer_window* w, const std::string& name) {
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    if (!frame) return false;
+    Rect r{};
+    get_window_bounds(w, window_bounds_with_frame, &r);
+    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+    if (right <= left || bottom <= top) return false;
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/document-windows";
+    std::filesystem::create_directories(folder);
+    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
+    return display::write_png_file(folder + "/" + name, start, right - left, bottom - top, width);
+}
+
+TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    // A native document of 1500 x 2400 pixels, written as the program writes one.
+    const std::string path = root + "/Landscape.rif";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    FSSpec spec{};
+    ASSERT_EQ(path_to_fsspec(path, &spec), noErr);
+    file_reference file{};
+    file.volume = spec.vRefNum;
+    file.directory = spec.parID;
+    std::memcpy(file.name, spec.name, size_t(spec.name[0]) + 1);
+    canvas* made = new_canvas(1500, 2400, &file, 0xFFD8E4F0u, false);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(write_native_document(made, false), 0);
+    dispose_layer(made);
+
+    uint8_t first_print = 1;
+    queue_document_to_open(spec.name, spec.vRefNum, spec.parID, false, &first_print);
+    ASSERT_EQ(open_document_list().size(), 1u);
+    canvas* c = open_document_list()[0];
+    EXPECT_EQ(current_canvas, c);
+    ASSERT_NE(current_document_window, nullptr);
+    EXPECT_EQ(c->window, current_document_window);
+    EXPECT_EQ(window_menu_documents[0], c);
+    // Zoomed out to fit a window inside the frame's client area.
+    Rect area{}, outer{};
+    get_document_area(&area);
+    get_window_bounds(current_document_window, window_bounds_with_frame, &outer);
+    EXPECT_LT(c->zoom, 0x10000);
+    EXPECT_EQ(outer.top, area.top + 1);
+    EXPECT_EQ(outer.left, area.left + 1);
+    EXPECT_LE(outer.bottom, area.bottom);
+    EXPECT_LE(outer.right, area.right);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(current_document_window, &horizontal, &vertical);
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    event_loop_state state{};
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    EXPECT_TRUE(write_window_png(current_document_window, "program_native_document.png"));
+
+    // A press on the down arrow, through the main loop, scrolls the view by 8 bar units.
+    const int16_t before = get_control_value(vertical);
+    const int32_t top = c->visible_top;
+    const Point origin = port_global_origin(current_document_window);
+    const Rect& b = vertical->bounds;
+    const int x = origin.h + b.left + 7, y = origin.v + b.bottom - 5;
+    display::inject_mouse_move(x, y);
+    display::inject_mouse_down(x, y);
+    display::inject_mouse_up(x, y);
+    EXPECT_TRUE(run_until(state, [&] { return get_control_value(vertical) != before; }));
+    EXPECT_EQ(get_control_value(vertical), before + 8);
+    EXPECT_EQ(c->visible_top, top + 8 * c->scroll_scale);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    EXPECT_TRUE(write_window_png(current_document_window, "program_native_document_scrolled.png"));
+}
+
+TEST(DocumentWindowProgram, ANativeDocumentOpensInItsWindowAndScrolls) {
+    run_scenario("ANativeDocumentOpensInItsWindowAndScrolls");
+}
+
+} // namespace
