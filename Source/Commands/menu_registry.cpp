@@ -49,19 +49,22 @@ void copy_name(unsigned char* to, ConstStringPtr name) {
     if (n) std::memcpy(to + 1, name + 1, n);
 }
 
-// The key of the named command's GUID command, if it has one, as the item's command character.
+// The key of the named command's GUID command, if it has one: a printable key becomes the item's command
+// character, upper-cased, and the item shows the key with its modifiers. Without a key the item is left
+// as it is.
 void show_command_key(MenuHandle menu, int16_t item, ConstStringPtr name) {
     char text[kItemNameSize];
     std::memcpy(text, name + 1, name[0]);
     text[name[0]] = 0;
     const std::string guid = find_guid_of_command(find_command_id(text));
     const uint32_t code = guid.empty() ? 0 : find_shortcut_for_command(guid);
-    // Only a plain character can stand as the command character; named keys show through their key text
-    // when the item's state procedure runs.
-    if (code == 0 || ((code >> 8) & 0xFF) != 0) return;
-    unsigned char ch = static_cast<unsigned char>(code & 0xFF);
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
-    set_menu_item_command_char(menu, item, ch);
+    if (code == 0) return;
+    if (((code >> 8) & 0xFF) == 0) {
+        unsigned char ch = static_cast<unsigned char>(code & 0xFF);
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
+        set_menu_item_command_char(menu, item, ch);
+    }
+    show_menu_item_shortcut(menu, item, guid);
 }
 
 void link_plugin_item(registered_menu* entry, int16_t item, bool flagged) {

@@ -79,7 +79,7 @@ TEST_F(MenuRegistry, BuildGivesEachItemItsNameAndKey) {
     const std::string long_name(64, 'L');
     MenuHandle menu = make_menu(310, {"Grid|Toggle Grid", "Toggle Grid", "Tail|", "Build|Build Brush",
                                       "Help|" + long_name, "Capture|Capture Brush"});
-    add_shortcut(kShortcutCommandBit | 'b', kBuildBrush);
+    add_shortcut(kShortcutCommandBit | kShortcutShiftBit | 'b', kBuildBrush);
     build_menu_item_table(menu);
     registered_menu* entry = find_registered_menu(310);
     ASSERT_NE(entry, nullptr);
@@ -96,6 +96,9 @@ TEST_F(MenuRegistry, BuildGivesEachItemItsNameAndKey) {
     }
     // The command's shortcut character, upper-cased; commands without one keep none.
     EXPECT_EQ(get_menu_item_command_char(menu, 4), 'B');
+    Str255 key{};
+    get_menu_item_shown_key(menu, 4, key);
+    EXPECT_EQ(pname(key), "Ctrl+Shift+B");
     EXPECT_EQ(get_menu_item_command_char(menu, 1), 0);
     EXPECT_EQ(get_menu_item_command_char(menu, 6), 0);
 }
