@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Commands/command_enabling.h"
+#include "Commands/guid_commands.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -187,7 +187,7 @@ void refresh_custom_palette_buttons() {
             if (child->kind == palette_kind_push_btn) {
                 unsigned char name[kNameBufferSize];
                 copy_short_name(static_cast<push_btn_object*>(child)->command_name, name);
-                child->SetEnabled(is_command_enabled(reinterpret_cast<const char*>(name)), false);
+                child->SetEnabled(is_command_enabled_by_guid(reinterpret_cast<const char*>(name)) != 0, false);
             }
             child = child->next;
             if (child == first) break;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "Commands/guid_commands.h"
+#include "Controls/ui_elements.h"
+#include "Palettes/palette_obj.h"
 #include "command_test_support.h"
 
 namespace {
@@ -259,6 +261,43 @@ TEST_F(GuidCommands, ShortcutModifierFlags) {
         EXPECT_EQ(get_menu_item_modifiers(menu, 1), r.flags);
         EXPECT_EQ(key_shown(menu, 1), r.shown);
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace commandtest;
+
+class recording_button : public push_btn_object {
+  public:
+    explicit recording_button(const char* guid) {
+        command_name[0] = static_cast<unsigned char>(std::strlen(guid));
+        std::memcpy(command_name + 1, guid, command_name[0]);
+    }
+    void SetEnabled(bool on, bool) override { enabled = on ? 1 : 0; }
+    int enabled = -1;
+};
+
+// Custom palette command buttons ask their command's enable check before every element broadcast.
+TEST_F(GuidCommands, CustomPaletteButtonsFollowTheirCommands) {
+    known_command(kHeld);
+    known_command(kFirst63);
+    std::vector<score_card_object*>& cards = palette_card_list();
+    const size_t old_size = cards.size();
+    cards.resize(kBuiltInPaletteCards + 1, nullptr);
+    score_card_object card;
+    recording_button held(kHeld), first(kFirst63), unknown("not a GUID");
+    card.children = &held;
+    held.next = &first;
+    first.next = &unknown;
+    unknown.next = &held;
+    cards[kBuiltInPaletteCards] = &card;
+    refresh_custom_palette_buttons();
+    cards.resize(old_size);
+    EXPECT_EQ(held.enabled, 0);
+    EXPECT_EQ(first.enabled, 1);
+    EXPECT_EQ(unknown.enabled, 1);
 }
 
 } // namespace
