@@ -1,6 +1,7 @@
 #include "AppShell/menu_choice.h"
 
 #include "AppShell/app_globals.h"
+#include "AppShell/welcome_screen.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
 #include "Palettes/shortcut_manager.h"
@@ -15,6 +16,10 @@ uint32_t g_choices = 0;
 constexpr OSType kGuidCreator = four_cc("RUVI");
 constexpr OSType kGuidTag = four_cc("GUID");
 constexpr uint16_t kKeyDownEvent = 3;
+constexpr int16_t kApplicationMenu = 1;
+constexpr int16_t kWelcomeItem = 1;
+constexpr int16_t kHelpItem = 2;
+constexpr int16_t kMainHelpPage = 218; // item of string list 400
 
 // Runs the command whose GUID the item's 'GUID' property names; false when the item carries none.
 bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
@@ -38,6 +43,12 @@ bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
     run_command_by_guid(command->guid, &record);
     return true;
 }
+// The application menu's items: the welcome screen and the main help page.
+void run_own_item(int16_t menu_id, int16_t item) {
+    if (menu_id != kApplicationMenu) return;
+    if (item == kWelcomeItem) show_welcome_dialog(1, 1);
+    if (item == kHelpItem) open_help_page(kMainHelpPage);
+}
 } // namespace
 
 void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
@@ -47,8 +58,8 @@ void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
         ++g_choices;
         if (registered_menu* entry = find_registered_menu(menu_id))
             run_registered_menu_item(entry, item, static_cast<int16_t>(modifiers), control);
-        else
-            run_guid_item(menu_id, item, modifiers);
+        else if (!run_guid_item(menu_id, item, modifiers))
+            run_own_item(menu_id, item);
     }
     highlight_menu(0);
     if (g_app.menu_bar_dirty) {
