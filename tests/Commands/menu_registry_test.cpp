@@ -112,6 +112,12 @@ TEST_F(MenuRegistry, FullRegistryLeavesTheMenuUnregisteredButItsTextsCut) {
     EXPECT_EQ(item_text(extra, 1), "Grid");
     for (int i = 0; i < kRegisteredMenuCount; ++i)
         EXPECT_EQ(registered_menus()[i].menu_id, 1000 + i);
+    // Its items take the GUID road.
+    const uint32_t reference = command_item_reference(known_command(kLowerCase));
+    ASSERT_EQ(set_menu_item_property(extra, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), noErr);
+    do_menu_choice((1200 << 16) | 1, 0, nullptr);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].handler, "lower");
 
     // A freed entry is taken by the next registration.
     unregister_menu(1042);
