@@ -8,10 +8,13 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "Effects/center_image.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_window_sizing.h"
 
 uint8_t display_mode_flag = 0;
 
@@ -19,6 +22,9 @@ namespace {
 
 constexpr int16_t kEditRefused = 521;      // the networked session does not allow editing
 constexpr uint32_t kPasteboard = 0xC0C0C0; // the window around the picture
+constexpr int16_t kMinimumSize = 32;       // the smallest document window, each way
+constexpr int16_t kLabMinimumHeight = 516; // the brush lab's window holds its own controls
+constexpr int16_t kLabMinimumWidth = 737;
 
 bool g_tool_tracking = false;
 bool g_brush_ghost_shown = false;
@@ -156,14 +162,32 @@ void document_window_drag(window_record* self, event_record* event) {
 }
 
 void document_window_grow(window_record* self, event_record* event) {
-    (void)event;
+    canvas* c = document_of(self);
+    if (!c || !self->window || !event) return;
+    Rect limits = c->is_brush_lab ? Rect{kLabMinimumHeight, kLabMinimumWidth, 0, 0}
+                                  : Rect{kMinimumSize, kMinimumSize, 0, 0};
+    Rect desktop{};
+    get_region_bounds(get_desktop_region(), &desktop);
+    limits.bottom = static_cast<int16_t>(desktop.bottom - desktop.top);
+    limits.right = static_cast<int16_t>(desktop.right - desktop.left);
+    const int32_t size = grow_window(self->window, event->where, &limits);
+    if (size == 0) return;
+    const auto height = static_cast<int16_t>(size >> 16), width = static_cast<int16_t>(size & 0xFFFF);
+    size_window(self->window, width, height);
     document_window_resized(self);
 }
 
 void document_window_zoom(window_record* self, event_record* event) {
-    (void)event;
-    if (!self || self->window != current_document_window) return;
+    if (!self || !event || self->window != current_document_window) return;
+    // A zoomed window goes back to its own size; any other fills the area.
+    const int16_t part = is_window_zoomed(self->window) ? in_zoom_in : in_zoom_out;
+    Rect port;
+    get_window_port_rect(self->window, &port);
+    invalidate_window_rect(self->window, &port);
+    zoom_window(self->window, part == in_zoom_in ? in_zoom_in : in_zoom_out);
     document_window_resized(self);
+    center_image();
+    draw_document_window_frame(self->window);
 }
 
 bool is_tool_tracking() {

@@ -390,6 +390,84 @@ TEST_F(DocumentWindows, DraggingTheThumbScrollsOnceOnRelease) {
     EXPECT_EQ(c->visible_top, top + (now - value) * c->scroll_scale);
 }
 
+// A press and drag on a part of the native window's frame, handled as the main loop does.
+void press_frame_part(WindowPtr w, LRESULT code, int dx, int dy) {
+    const POINT p = evt_test::LayerFixture::point_with_hit(w, code);
+    ASSERT_GE(p.x, 0) << "the window shows no such part";
+    display::inject_mouse_move(p.x, p.y, 0, 0);
+    display::inject_mouse_down(p.x, p.y, display::button_left, 0);
+    if (dx || dy) display::inject_mouse_move(p.x + dx, p.y + dy, display::button_left, 0);
+    display::inject_mouse_up(p.x + dx, p.y + dy, display::button_left, 0);
+    event_record e{};
+    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &e, 0, nullptr));
+    handle_mouse_down(&e, 1);
+}
+
+struct grow_case {
+    const char* name;
+    int dx, dy;
+    int expect_w, expect_h; // -1: the size before plus the drag
+};
+
+TEST_F(DocumentWindows, TheSizeBoxResizesWithinLimitsAndTheFrameFollows) {
+    canvas* c = open(600, 800);
+    ASSERT_NE(c, nullptr);
+    const grow_case cases[] = {
+        {"larger", 60, 40, -1, -1},
+        {"smaller", -200, -100, -1, -1},
+        {"never under 32 x 32", -2000, -2000, 32, 32},
+    };
+    for (const grow_case& k : cases) {
+        Rect before{};
+        get_window_port_rect(window_of(c), &before);
+        ASSERT_NO_FATAL_FAILURE(press_frame_part(window_of(c), HTBOTTOMRIGHT, k.dx, k.dy));
+        Rect after{};
+        get_window_port_rect(window_of(c), &after);
+        const int w = k.expect_w < 0 ? before.right - before.left + k.dx : k.expect_w;
+        const int h = k.expect_h < 0 ? before.bottom - before.top + k.dy : k.expect_h;
+        EXPECT_EQ(after.right - after.left, w) << k.name;
+        EXPECT_EQ(after.bottom - after.top, h) << k.name;
+        EXPECT_EQ(c->content_rect.right, after.right - 15) << k.name;
+        EXPECT_EQ(c->content_rect.bottom, after.bottom - 15) << k.name;
+        ControlHandle horizontal = nullptr, vertical = nullptr;
+        find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+        EXPECT_EQ(vertical->bounds.left, after.right - 15) << k.name;
+        EXPECT_EQ(horizontal->bounds.top, after.bottom - 15) << k.name;
+    }
+}
+
+TEST_F(DocumentWindows, TheZoomBoxFillsTheAreaCentresThePictureAndGivesTheSizeBack) {
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    // Scrolled off centre first.
+    c->view_centre[0] = 50 << 16;
+    recenter_view(c);
+    Rect before{};
+    get_window_port_rect(window_of(c), &before);
+    ASSERT_NO_FATAL_FAILURE(press_frame_part(window_of(c), HTMAXBUTTON, 0, 0));
+    Rect zoomed{};
+    get_window_port_rect(window_of(c), &zoomed);
+    EXPECT_GT(zoomed.right - zoomed.left, before.right - before.left);
+    EXPECT_GT(zoomed.bottom - zoomed.top, before.bottom - before.top);
+    EXPECT_EQ(c->content_rect.right, zoomed.right - 15);
+    EXPECT_EQ(c->view_centre[0], 200 << 16);
+    EXPECT_EQ(c->view_centre[1], 150 << 16);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+    EXPECT_EQ(get_control_value(horizontal), c->visible_left / c->scroll_scale);
+    // The zoomed window's caption lies outside the frame's client area here: its zoom box is pressed
+    // as the dispatcher hands it on.
+    window_record* record = get_window_record(window_of(c));
+    event_record press{};
+    press.kind = mouse_down_event;
+    record->zoom(record, &press);
+    Rect restored{};
+    get_window_port_rect(window_of(c), &restored);
+    EXPECT_EQ(restored.right - restored.left, before.right - before.left);
+    EXPECT_EQ(restored.bottom - restored.top, before.bottom - before.top);
+    EXPECT_EQ(c->content_rect.right, restored.right - 15);
+}
+
 TEST(DocumentFrame, BrushCursorIdsByPreference) {
     const int16_t ids[] = {128, 213, 132, 130, 135, 129, 134, 131, 133};
     for (int choice = 0; choice < 9; ++choice)
