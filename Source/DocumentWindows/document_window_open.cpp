@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,7 @@
 #include "Effects/stroke_services.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "Palettes/palette_windows.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -55,6 +57,10 @@ constexpr int16_t kSmallestWindow = 100;
 constexpr int16_t kZoomElement = 23;
 constexpr int16_t kHorizontalBar = 1;
 constexpr int16_t kVerticalBar = 2;
+// Palettes of the palette list that dock at the document area's edges.
+constexpr int16_t kLeftPalette = 1;
+constexpr int16_t kOptionRowsPalette = 3;
+constexpr int16_t kFirstRightPalette = 6;
 
 // The size factors tried in turn when a new window has to fit the document area.
 constexpr double kSizeFactors[] = {1.0,       2.0 / 3.0,  0.5,        1.0 / 3.0,  0.25,  1.0 / 6.0,
@@ -223,8 +229,33 @@ void get_document_area(Rect* out) {
     GetClientRect(client, &r);
     POINT origin{0, 0};
     ClientToScreen(client, &origin);
-    *out = Rect{static_cast<int16_t>(r.top + origin.y), static_cast<int16_t>(r.left + origin.x),
-                static_cast<int16_t>(r.bottom + origin.y), static_cast<int16_t>(r.right + origin.x)};
+    Rect area{static_cast<int16_t>(r.top + origin.y), static_cast<int16_t>(r.left + origin.x),
+              static_cast<int16_t>(r.bottom + origin.y), static_cast<int16_t>(r.right + origin.x)};
+    // Docked palettes take their edge of the area: the first at the left, the tool option rows at the
+    // top or bottom, the later ones at the right, side by side.
+    auto docked = [](int16_t index, Rect* bounds) {
+        WindowPtr w = palette_list_window(index);
+        if (!w || !w->visible) return false;
+        get_window_bounds(w, window_bounds_with_frame, bounds);
+        return true;
+    };
+    Rect p{};
+    if (docked(kLeftPalette, &p) && std::abs(p.left - area.left) <= 6) area.left = p.right;
+    if (docked(kOptionRowsPalette, &p)) {
+        if (std::abs(p.top - area.top) <= 2)
+            area.top = p.bottom;
+        else if (std::abs(p.bottom - area.bottom) <= 2)
+            area.bottom = p.top;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int16_t i = kFirstRightPalette; i <= palette_list_count(); ++i) {
+            if (!docked(i, &p) || std::abs(p.right - area.right) > 2 || area.right == p.left) continue;
+            area.right = p.left;
+            changed = true;
+        }
+    }
+    *out = area;
 }
 
 bool open_document_window(canvas* c) {

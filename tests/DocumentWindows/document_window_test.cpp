@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/mouse_down.h"
@@ -26,6 +27,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -466,6 +468,111 @@ TEST_F(DocumentWindows, TheZoomBoxFillsTheAreaCentresThePictureAndGivesTheSizeBa
     EXPECT_EQ(restored.right - restored.left, before.right - before.left);
     EXPECT_EQ(restored.bottom - restored.top, before.bottom - before.top);
     EXPECT_EQ(c->content_rect.right, restored.right - 15);
+}
+
+// Hands the pending activate events to the windows' records, as the main dispatcher does.
+void dispatch_activations() {
+    event_record e{};
+    while (get_next_event(event_mask(activate_event), &e))
+        if (window_record* r = get_window_record(event_window(e))) r->activate(r, &e);
+}
+
+TEST_F(DocumentWindows, APressOnABackWindowMakesItsDocumentCurrent) {
+    canvas* a = open(100, 100);
+    canvas* b = open(100, 100);
+    ASSERT_TRUE(a && b);
+    Rect content{};
+    get_window_bounds(window_of(b), window_bounds_content, &content);
+    move_window(window_of(b), static_cast<int16_t>(content.left + 300), content.top, false);
+    dispatch_activations();
+    ASSERT_EQ(current_canvas, b);
+    ASSERT_NO_FATAL_FAILURE(click(a, Point{40, 40}));
+    dispatch_activations();
+    EXPECT_EQ(current_canvas, a);
+    EXPECT_EQ(current_document_window, window_of(a));
+    EXPECT_TRUE(is_window_highlighted(window_of(a)));
+    EXPECT_FALSE(is_window_highlighted(window_of(b)));
+    EXPECT_EQ(front_document_window(), window_of(a));
+}
+
+TEST_F(DocumentWindows, TheCloseBoxClosesTheCurrentDocument) {
+    canvas* a = open(100, 100);
+    canvas* b = open(100, 100);
+    ASSERT_TRUE(a && b);
+    b->changed = 0;
+    ASSERT_NO_FATAL_FAILURE(press_frame_part(window_of(b), HTCLOSE, 0, 0));
+    ASSERT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(open_document_list()[0], a);
+    EXPECT_EQ(current_canvas, a);
+    EXPECT_EQ(current_document_window, window_of(a));
+    EXPECT_EQ(window_menu_documents[0], a);
+    EXPECT_EQ(window_menu_documents[1], nullptr);
+}
+
+TEST_F(DocumentWindows, DocumentWindowsComeForwardBehindFloatingWindows) {
+    // The program's window list, with a floating window whose record stays in front of documents.
+    auto* head = reinterpret_cast<window_record*>(alloc_ptr_clear(sizeof(window_record)));
+    ASSERT_NE(head, nullptr);
+    init_window_record(head, wr_kind_list_member);
+    head->make_empty(head, head);
+    g_app.window_list_head = head;
+    const Rect bounds{600, 900, 700, 1000};
+    const unsigned char title[] = "\x07Palette";
+    WindowPtr palette =
+        new_window(&bounds, title, true, floating_definition, window_in_front(), false, nullptr);
+    ASSERT_NE(palette, nullptr);
+    auto* palette_record = reinterpret_cast<window_record*>(alloc_ptr_clear(sizeof(window_record)));
+    init_window_record(palette_record, wr_kind_toggle);
+    palette_record->attach(palette_record, palette);
+    canvas* a = open(100, 100);
+    canvas* b = open(100, 100);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(get_window_list(), palette);
+    EXPECT_EQ(palette->next, window_of(b));
+    bring_document_window_to_front(window_of(a));
+    EXPECT_EQ(get_window_list(), palette);
+    EXPECT_EQ(palette->next, window_of(a));
+    EXPECT_EQ(window_of(a)->next, window_of(b));
+    // The records keep the same order.
+    EXPECT_EQ(head->next, palette_record);
+    EXPECT_EQ(head->next->next, get_window_record(window_of(a)));
+    EXPECT_EQ(head->next->next->next, get_window_record(window_of(b)));
+    while (!open_document_list().empty()) {
+        canvas* c = open_document_list().back();
+        close_document_window(c);
+        dispose_layer(c);
+    }
+    palette_record->detach(palette_record);
+    free_ptr(reinterpret_cast<Ptr>(palette_record));
+    dispose_window(palette);
+    g_app.window_list_head = nullptr;
+    free_ptr(reinterpret_cast<Ptr>(head));
+}
+
+TEST_F(DocumentWindows, TheBrushLabCanvasIsDrawnInsideItsInsetsWithThinnerBars) {
+    canvas* c = new_canvas(300, 400, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    c->is_brush_lab = 1;
+    ASSERT_TRUE(open_document_window(c));
+    Rect port{};
+    get_window_port_rect(window_of(c), &port);
+    // The lab's window is the picture plus its insets and bars; nothing enters the Window menu.
+    EXPECT_EQ(port.right - port.left, 1 + 400 + GetSystemMetrics(SM_CXVSCROLL) + 380 + 9);
+    EXPECT_EQ(port.bottom - port.top, 1 + 300 + GetSystemMetrics(SM_CYHSCROLL) + 34 + 34);
+    EXPECT_EQ(window_menu_documents[0], nullptr);
+    EXPECT_EQ(c->content_rect.top, 34);
+    EXPECT_EQ(c->content_rect.left, 380);
+    EXPECT_EQ(c->content_rect.bottom, port.bottom - 34 - 15);
+    EXPECT_EQ(c->content_rect.right, port.right - 9 - 15);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_EQ(vertical->bounds.right - vertical->bounds.left, 15);
+    EXPECT_EQ(vertical->bounds.left, port.right - 9 - 15);
+    EXPECT_EQ(vertical->bounds.top, port.top + 34);
+    EXPECT_EQ(horizontal->bounds.left, port.left + 380);
+    EXPECT_EQ(horizontal->bounds.top, port.bottom - 34 - 15);
+    EXPECT_EQ(horizontal->bounds.bottom - horizontal->bounds.top, 15);
 }
 
 TEST(DocumentFrame, BrushCursorIdsByPreference) {
