@@ -17,6 +17,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Effects/marquee_outline_flag.h"
 #include "Network/network_session.h"
+#include "Palettes/palette_windows.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -304,7 +305,11 @@ void document_frame_click(event_record* event) {
         }
         if (contains(next_slot(mode), local)) return;
     }
-    if (contains(zoom_area_rect(port, in, lab), local)) return;
+    if (contains(zoom_area_rect(port, in, lab), local)) {
+        // The zoom field and slider take the keys and the mouse from here on.
+        clear_palette_text_focus();
+        return;
+    }
     if (!lab && (contains(tracing_button_rect(port), local) || contains(lighting_button_rect(port), local)))
         return;
 

@@ -9,6 +9,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "Effects/center_image.h"
+#include "FileFormats/document_save.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -151,7 +152,7 @@ void document_window_close(window_record* self) {
         return;
     }
     if (!self || self->window != current_document_window) return;
-    (void)close_current_document();
+    if (close_current_document()) record_close_command();
 }
 
 void document_window_drag(window_record* self, event_record* event) {

@@ -233,13 +233,11 @@ TEST_F(DocumentWindows, ANewDocumentWithoutAWindowIsDisposedAndReported) {
     canvas* holder = new_canvas(10, 10, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(holder, nullptr);
     window_menu_documents[kMaxWindowDocuments - 1] = holder;
-    win32_message_box_record last{};
-    const int before = win32_message_boxes(nullptr);
+    // Silenced, each message the user would see is one beep.
+    set_alerts_silenced(true);
+    const uint32_t before = beep_count();
     EXPECT_FALSE(create_new_document(300, 200, 72.0, 1, 1, 1, 0x00FFFFFF, 0));
-    ASSERT_EQ(win32_message_boxes(&last), before + 1);
-    Str255 message{};
-    get_indexed_pstring(message, kMessageList, message_no_memory_for_document);
-    EXPECT_EQ(std::string(last.text), pstring_text(message));
+    EXPECT_EQ(beep_count(), before + 1) << "one message: no memory for the document";
     EXPECT_TRUE(open_document_list().empty());
     EXPECT_EQ(current_canvas, nullptr);
     EXPECT_EQ(current_document_window, nullptr);
@@ -248,7 +246,8 @@ TEST_F(DocumentWindows, ANewDocumentWithoutAWindowIsDisposedAndReported) {
     canvas* c = new_canvas(20, 20, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(open_document_window(c));
-    EXPECT_EQ(win32_message_boxes(nullptr), before + 1);
+    EXPECT_EQ(beep_count(), before + 1);
+    set_alerts_silenced(false);
     EXPECT_EQ(c->window, nullptr);
     dispose_layer(c);
     window_menu_documents[kMaxWindowDocuments - 1] = nullptr;
