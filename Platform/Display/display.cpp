@@ -2,7 +2,9 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,12 @@ namespace display {
 
 namespace {
 std::unique_ptr<presenter> g_presenter;
+pointer_sink g_pointer_sink = nullptr;
+constexpr int32_t kInjectedPressureLevels = 1024;
+
+float unit_clamped(float v) {
+    return !(v >= 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 void screen_size(int& w, int& h) {
     w = 1280;
@@ -41,6 +49,28 @@ void push(input_event e) {
     }
 }
 } // namespace
+
+input_event make_pen_event(const pen_reading& reading, uint32_t buttons) {
+    input_event e;
+    e.kind = input_kind::pen;
+    pen_reading r = reading;
+    if (!std::isfinite(r.x)) r.x = 0;
+    if (!std::isfinite(r.y)) r.y = 0;
+    r.x = std::clamp(r.x, -32768.0, 32767.0);
+    r.y = std::clamp(r.y, -32768.0, 32767.0);
+    if (r.pressure_levels < 0) r.pressure_levels = 0;
+    r.pressure_level = std::clamp(r.pressure_level, 0, r.pressure_levels > 0 ? r.pressure_levels - 1 : 0);
+    r.tilt = unit_clamped(r.tilt);
+    r.bearing = unit_clamped(r.bearing);
+    if (r.bearing >= 1.0f) r.bearing = 0.0f;
+    e.pen = r;
+    e.x = int(std::floor(r.x));
+    e.y = int(std::floor(r.y));
+    e.pressure = r.pressure_levels > 1 ? float(r.pressure_level) / float(r.pressure_levels - 1) : 0.0f;
+    e.pen_in_contact = r.contact;
+    e.buttons = buttons | (r.contact ? button_left : 0); // the tip holds the left button
+    return e;
+}
 
 std::unique_ptr<presenter> make_headless(int width, int height) {
     return std::make_unique<headless_presenter>(width, height);
@@ -127,15 +157,28 @@ void inject_key_up(int vk, uint32_t modifiers) {
 }
 
 void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons) {
-    input_event e;
-    e.kind = input_kind::pen;
-    e.x = x;
-    e.y = y;
+    pen_reading r;
+    r.x = x;
+    r.y = y;
+    r.contact = in_contact;
+    r.pressure_levels = kInjectedPressureLevels;
     // Pen input from outside is clamped to its range, never trusted.
-    e.pressure = pressure < 0.0f ? 0.0f : (pressure > 1.0f ? 1.0f : pressure);
-    e.pen_in_contact = in_contact;
-    e.buttons = buttons | (in_contact ? button_left : 0); // the tip holds the left button
+    r.pressure_level = int32_t(std::lround(unit_clamped(pressure) * float(kInjectedPressureLevels - 1)));
+    input_event e = make_pen_event(r, buttons);
+    e.pressure = unit_clamped(pressure);
     push(e);
+}
+
+void inject_pen(const pen_reading& reading, uint32_t buttons) {
+    push(make_pen_event(reading, buttons));
+}
+
+void set_pointer_sink(pointer_sink sink) {
+    g_pointer_sink = sink;
+}
+
+void deliver_to_pointer_sink(const input_event& e) {
+    if (g_pointer_sink) g_pointer_sink(e);
 }
 
 void inject_drop_files(int x, int y, const std::vector<std::string>& paths) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Display/pen_input.h"
+
 namespace display {
 
 enum class input_kind : uint8_t {
@@ -45,6 +47,7 @@ struct input_event {
     int wheel_delta = 0;    // multiples of 120, positive away from the user
     float pressure = 0.0f;  // pen: 0..1
     bool pen_in_contact = false;
+    pen_reading pen;                // pen: the whole reading (x, y above are its position rounded down)
     uint32_t time_ms = 0;           // milliseconds of the monotonic clock
     std::vector<std::string> paths; // drop_files: the files dropped at (x, y)
 };
@@ -79,6 +82,8 @@ class presenter {
     virtual void message_box(const char* caption, const char* text, uint32_t flags) = 0;
     // Shows this cursor over the frame from now on (sdl); headless records it.
     virtual void set_cursor(const cursor_image& cursor) { (void)cursor; }
+    // Pen devices whose own events the presenter reads (sdl under X11 with XInput2); 0: the mouse alone.
+    virtual int pen_devices() const { return 0; }
 };
 
 // The presenter of this process, made on first use from GESSARY_DISPLAY and the screen size
@@ -88,6 +93,16 @@ presenter& current();
 void reset(std::unique_ptr<presenter> p = nullptr);
 std::unique_ptr<presenter> make_headless(int width, int height);
 std::unique_ptr<presenter> make_sdl(int width, int height); // null when SDL cannot open a window
+
+// A pen event from a reading, its values held to their ranges (position within 16 bits, pressure level
+// below the level count, tilt and bearing 0..1); `buttons` besides the tip's left button.
+input_event make_pen_event(const pen_reading& reading, uint32_t buttons);
+
+// Mouse and pen events for the tablet service: the window system hands every mouse and pen event it takes
+// to the sink as well (null: none). One sink for the process.
+using pointer_sink = void (*)(const input_event& e);
+void set_pointer_sink(pointer_sink sink);
+void deliver_to_pointer_sink(const input_event& e);
 
 // ---- Headless input injection and frame access (no effect on other presenters) -----------------
 // The headless presenter writes the frame as a PNG to $GESSARY_FRAME_PNG at each present when that
@@ -100,6 +115,9 @@ void inject_wheel(int x, int y, int delta, uint32_t modifiers = 0);
 void inject_key_down(int vk, uint32_t character = 0, uint32_t modifiers = 0);
 void inject_key_up(int vk, uint32_t modifiers = 0);
 void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons = 0);
+// A pen reading as a pen device sends it (position, raw pressure level and level count, tilt and bearing,
+// stylus or eraser); out-of-range values are held to their ranges.
+void inject_pen(const pen_reading& reading, uint32_t buttons = 0);
 void inject_drop_files(int x, int y, const std::vector<std::string>& paths);
 // The last presented frame (null before the first present).
 const uint32_t* frame(int* width, int* height);

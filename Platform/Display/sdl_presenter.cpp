@@ -1,5 +1,6 @@
 // The sdl presenter: shows the frame in an SDL2 window and turns SDL's input into our input events.
 #include "Platform/Display/display.h"
+#include "Platform/Display/sdl_x11_pen.h"
 
 #include <SDL.h>
 #include <cerrno>
@@ -74,6 +75,7 @@ class sdl_presenter final : public presenter {
   public:
     sdl_presenter(int w, int h) : width_(w), height_(h) {}
     ~sdl_presenter() override {
+        if (pen_) SDL_SetEventFilter(nullptr, nullptr);
         if (cursor_) SDL_FreeCursor(cursor_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -90,7 +92,10 @@ class sdl_presenter final : public presenter {
         if (!renderer_) return false;
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_,
                                      height_);
-        return texture_ != nullptr;
+        if (!texture_) return false;
+        pen_ = x11_pen_input::open(window_);
+        if (pen_) SDL_SetEventFilter(&sdl_presenter::filter, this);
+        return true;
     }
     const char* name() const override { return "sdl"; }
     int width() const override { return width_; }
@@ -168,7 +173,42 @@ class sdl_presenter final : public presenter {
         cursor_ = made;
     }
 
+    // Pen devices read through XInput2 (0 without X11 or without a pen).
+    int pen_devices() const override { return pen_ ? pen_->pen_devices() : 0; }
+
   private:
+    static int SDLCALL filter(void* self, SDL_Event* ev) {
+        return static_cast<sdl_presenter*>(self)->filter_event(*ev);
+    }
+    // Runs as SDL queues each event, in order. A pen's device event is read here (its data lives only
+    // now) and stands in the queue as the system event that carried it; the core mouse events that the
+    // pen also causes are dropped, so that the pen is not seen twice. Returns 0 to drop the event.
+    int filter_event(const SDL_Event& ev) {
+        switch (ev.type) {
+        case SDL_SYSWMEVENT: {
+            pen_reading r;
+            switch (pen_->take(ev.syswm.msg, &r)) {
+            case x11_pen_input::verdict::pen:
+                pointer_is_pen_ = true;
+                pen_readings_.push_back(r);
+                return 1;
+            case x11_pen_input::verdict::pointer:
+                pointer_is_pen_ = false;
+                return 0;
+            default:
+                return 0;
+            }
+        }
+        case SDL_MOUSEMOTION:
+            return pointer_is_pen_ ? 0 : 1;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return pointer_is_pen_ && ev.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+        default:
+            return 1;
+        }
+    }
+
     void translate(const SDL_Event& ev) {
         input_event e;
         e.time_ms = ev.common.timestamp;
@@ -236,6 +276,22 @@ class sdl_presenter final : public presenter {
                 buttons_ &= ~button_left;
             e.buttons = buttons_;
             break;
+        case SDL_SYSWMEVENT: {
+            if (pen_readings_.empty()) return;
+            const pen_reading r = pen_readings_.front();
+            pen_readings_.pop_front();
+            if (r.contact)
+                buttons_ |= button_left;
+            else
+                buttons_ &= ~button_left;
+            const uint32_t modifiers = e.modifiers, time = e.time_ms;
+            e = make_pen_event(r, buttons_ & ~button_left);
+            e.modifiers = modifiers;
+            e.time_ms = time;
+            x_ = e.x;
+            y_ = e.y;
+            break;
+        }
         case SDL_DROPFILE:
             // One event per file: files dropped together arrive as one drop at the mouse position.
             if (ev.drop.file) {
@@ -273,6 +329,9 @@ class sdl_presenter final : public presenter {
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* cursor_ = nullptr;
     std::deque<input_event> queue_;
+    std::unique_ptr<x11_pen_input> pen_;
+    std::deque<pen_reading> pen_readings_; // read by the filter, in the order of their queued events
+    bool pointer_is_pen_ = false;          // the pointer's last device event came from a pen
     uint32_t buttons_ = 0;
     bool keys_[256] = {};
     int x_ = 0, y_ = 0;

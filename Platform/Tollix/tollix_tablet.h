@@ -1,9 +1,16 @@
 #pragma once
-// The core library's tablet. No tablet driver is present on this platform: a tablet object is still made
-// (its present byte is 0), and the pen points of a stroke are packets made from mouse positions that the
-// input code hands to it (full pressure, no tilt, bearing, wheel or rotation).
+// The core library's tablet. Its packets come from the window system's pointer: a pen device that the
+// presenter reads (XInput2 under X11) gives packets with its raw pressure level, tilt and bearing, and
+// marks the tablet present with the device's level count; without one, packets are made from the mouse
+// (full pressure, no tilt, bearing, wheel or rotation). Either way packets are queued only while the tip
+// or the left button is down, ending with one that reports the lift. A change between the stylus and the
+// eraser end is a pen change, kept for the program to take.
 #include <cstdint>
 #include <deque>
+
+namespace display {
+struct input_event;
+}
 
 struct TQXScaledTabletPacket {
     bool pen_down = false;
@@ -15,6 +22,7 @@ struct TQXScaledTabletPacket {
     double x = 0, y = 0;                                   // global screen position
     uint32_t time = 0;                                     // tick of the packet
     double tilt = 0, bearing = 0, wheel = 0, rotation = 0; // 0 .. 1
+    int32_t pointer_type = 1;                              // 1 stylus, 2 eraser
 };
 
 // Filled by the message hook: event kind (1 entered proximity, 2 left), pointer type (1 pen, 2 eraser,
@@ -31,8 +39,9 @@ struct TQXTabletEventData {
 class TQXTablet {
   public:
     // The two values are the queue size in packets and the packet rate; null when the object cannot be made.
+    // The object made last receives the window system's pointer events until it is deleted.
     static TQXTablet* Create(int32_t queue_size, int32_t rate);
-    virtual ~TQXTablet() = default;
+    virtual ~TQXTablet();
 
     uint8_t present = 0; // 1 when a tablet is attached
     int32_t pressure_levels = 1024;
@@ -42,7 +51,8 @@ class TQXTablet {
     bool IsSuspended() const { return fSuspended; }
 
     // A stroke starts at a tick and global point; true when packets will follow (mouse packets always
-    // follow unless the stroke is refused).
+    // follow unless the stroke is refused). Packets of earlier presses (up to the last lift) are dropped;
+    // those of the press under way stay.
     virtual bool BeginStroke(uint32_t tick, int32_t h, int32_t v);
     // Queues a packet made from the mouse (dropped while suspended or when the queue is full).
     void PostMousePacket(double x, double y, bool button_down, uint32_t tick);
@@ -53,6 +63,10 @@ class TQXTablet {
     void SetAcceptsStrokes(bool accepts) { fAcceptsStrokes = accepts; }
     // The oldest queued packet; false when none is waiting.
     bool ReadScaledPacket(TQXScaledTabletPacket& packet);
+    // A pen change since the last call: the pointer type now in use (1 stylus, 2 eraser); false when none.
+    bool TakePenChange(int32_t* pointer_type);
+    // Turns one pointer event of the window system (a mouse or pen event of the presenter) into packets.
+    void TakePointerEvent(const display::input_event& e);
 
   protected:
     explicit TQXTablet(int32_t queue_size) : fQueueSize(queue_size) {}
@@ -62,6 +76,9 @@ class TQXTablet {
     bool fSuspended = false;
     bool fAcceptsStrokes = true;
     std::deque<TQXScaledTabletPacket> fQueue;
+    bool fPenContact = false; // the pen's tip was down at its last event
+    int32_t fPointerType = 0; // of the last pen event; 0 before the first
+    bool fPenChanged = false;
 };
 
 class TWIN_QXTablet {

@@ -199,6 +199,10 @@ void pump_presenter_input() {
     display::input_event e;
     // One event at a time, so the messages of an event are taken before the next is hit-tested.
     if (!p.poll_event(e)) return;
+    // The tablet service sees the pointer as a tablet driver would, beside the messages.
+    if (e.kind == display::input_kind::mouse_move || e.kind == display::input_kind::mouse_down ||
+        e.kind == display::input_kind::mouse_up || e.kind == display::input_kind::pen)
+        display::deliver_to_pointer_sink(e);
     switch (e.kind) {
     case display::input_kind::mouse_move:
     case display::input_kind::mouse_down:

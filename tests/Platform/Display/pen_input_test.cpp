@@ -1,0 +1,255 @@
+// Pen input: recorded XInput2 valuator values through the conversion to pen readings, pen readings
+// injected into the headless presenter held to their ranges, and the sdl presenter under Xvfb, which has
+// no pen device and leaves the mouse as the pointer.
+#include "Platform/Display/display.h"
+#include "Platform/Display/pen_input.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using display::pen_device_axes;
+using display::pen_raw_values;
+using display::pen_reading;
+using display::pen_valuator;
+
+pen_valuator range(double min, double max, int32_t resolution = 0) {
+    pen_valuator v;
+    v.present = true;
+    v.min = min;
+    v.max = max;
+    v.resolution = resolution;
+    return v;
+}
+
+// A pen of 2048 levels whose tilt valuators report degrees from -64 to 63, as the stylus drivers do.
+pen_device_axes stylus() {
+    pen_device_axes a;
+    a.pressure = range(0, 2047);
+    a.tilt_x = range(-64, 63);
+    a.tilt_y = range(-64, 63);
+    return a;
+}
+
+TEST(PenValuators, PressureLevelsFromRecordedValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        pen_valuator pressure;
+        double raw;
+        int32_t level, levels;
+    } cases[] = {
+        {range(0, 2047), 1024, 1024, 2048},
+        {range(0, 2047), 0, 0, 2048},
+        {range(0, 2047), 2047, 2047, 2048},
+        {range(0, 2047), -5, 0, 2048},        // below the range: held to it
+        {range(0, 2047), 5000, 2047, 2048},   // above the range
+        {range(0, 2047), nan, 0, 2048},       // not a number: the minimum
+        {range(0, 2047), 1023.6, 1024, 2048}, // a fractional value rounds
+        {range(100, 1123), 600, 500, 1024},   // counted from the minimum
+        {range(0, 65535), 65535, 65535, 65536},
+        {range(0, 131071), 131071, 65535, 65536}, // a wider range is scaled into 16 bits
+        {range(0, 131071), 0, 0, 65536},
+        {range(0, 131071), 65535.5, 32768, 65536},
+        {range(5, 5), 5, 0, 0}, // an empty range reports no pressure
+        {pen_valuator{}, 100, 0, 0},
+    };
+    for (const auto& c : cases) {
+        pen_device_axes axes;
+        axes.pressure = c.pressure;
+        pen_raw_values raw;
+        raw.pressure = c.raw;
+        const pen_reading r = display::pen_from_valuators(axes, raw, 1, 2, true);
+        EXPECT_EQ(r.pressure_level, c.level) << c.pressure.min << ".." << c.pressure.max << " raw " << c.raw;
+        EXPECT_EQ(r.pressure_levels, c.levels)
+            << c.pressure.min << ".." << c.pressure.max << " raw " << c.raw;
+        EXPECT_FALSE(r.has_tilt);
+    }
+}
+
+TEST(PenValuators, TiltAndBearingFromRecordedValues) {
+    const double lean_both = std::atan(std::sqrt(2.0)) / (M_PI / 2); // 45 degrees on both axes
+    const struct {
+        double tilt_x, tilt_y;
+        float tilt, bearing;
+    } cases[] = {
+        {0, 0, 0.0f, 0.0f},
+        {45, 0, 0.5f, 0.0f},   // leaning right
+        {0, -45, 0.5f, 0.25f}, // leaning away from the user: towards the top of the screen
+        {-45, 0, 0.5f, 0.5f},  // leaning left
+        {0, 45, 0.5f, 0.75f},  // leaning towards the user
+        {45, 45, float(lean_both), 0.875f},
+        {-45, -45, float(lean_both), 0.375f},
+        {200, 0, 0.7f, 0.0f}, // beyond the range: held to 63 degrees
+        {-200, 0, 64.0f / 90.0f, 0.5f},
+        {0, 63, 0.7f, 0.75f},
+    };
+    for (const auto& c : cases) {
+        pen_raw_values raw;
+        raw.pressure = 100;
+        raw.tilt_x = c.tilt_x;
+        raw.tilt_y = c.tilt_y;
+        const pen_reading r = display::pen_from_valuators(stylus(), raw, 1, 2, true);
+        ASSERT_TRUE(r.has_tilt);
+        EXPECT_NEAR(r.tilt, c.tilt, 1e-5) << c.tilt_x << ", " << c.tilt_y;
+        EXPECT_NEAR(r.bearing, c.bearing, 1e-5) << c.tilt_x << ", " << c.tilt_y;
+        EXPECT_GE(r.bearing, 0.0f);
+        EXPECT_LT(r.bearing, 1.0f);
+    }
+}
+
+TEST(PenValuators, TiltWithAResolutionCountsPerRadianAndNeedsBothAxes) {
+    pen_device_axes axes = stylus();
+    axes.tilt_x = range(-90, 90, 57);
+    pen_raw_values raw;
+    raw.tilt_x = 57; // one radian
+    pen_reading r = display::pen_from_valuators(axes, raw, 0, 0, false);
+    EXPECT_NEAR(r.tilt, 1.0 / (M_PI / 2), 1e-5);
+
+    axes.tilt_y = pen_valuator{};
+    r = display::pen_from_valuators(axes, raw, 0, 0, false);
+    EXPECT_FALSE(r.has_tilt);
+    EXPECT_EQ(r.tilt, 0.0f);
+}
+
+TEST(PenValuators, PositionContactAndEraserPassThrough) {
+    pen_device_axes axes = stylus();
+    axes.eraser = true;
+    const pen_reading r = display::pen_from_valuators(axes, pen_raw_values{}, 10.25, 20.75, true);
+    EXPECT_DOUBLE_EQ(r.x, 10.25);
+    EXPECT_DOUBLE_EQ(r.y, 20.75);
+    EXPECT_TRUE(r.contact);
+    EXPECT_TRUE(r.eraser);
+}
+
+class HeadlessPenTest : public ::testing::Test {
+  protected:
+    void SetUp() override { display::reset(display::make_headless(64, 32)); }
+    void TearDown() override { display::reset(); }
+};
+
+TEST_F(HeadlessPenTest, AnInjectedReadingIsHeldToItsRanges) {
+    pen_reading in;
+    in.x = 12.75;
+    in.y = -3.5;
+    in.contact = true;
+    in.pressure_levels = 1024;
+    in.pressure_level = 5000;
+    in.has_tilt = true;
+    in.tilt = 1.5f;
+    in.bearing = -0.25f;
+    in.eraser = true;
+    display::inject_pen(in);
+    display::input_event e;
+    ASSERT_TRUE(display::current().poll_event(e));
+    EXPECT_EQ(e.kind, display::input_kind::pen);
+    EXPECT_EQ(e.x, 12);
+    EXPECT_EQ(e.y, -4) << "the whole pixel below the sub-pixel position";
+    EXPECT_DOUBLE_EQ(e.pen.x, 12.75);
+    EXPECT_EQ(e.pen.pressure_level, 1023);
+    EXPECT_EQ(e.pressure, 1.0f);
+    EXPECT_EQ(e.pen.tilt, 1.0f);
+    EXPECT_EQ(e.pen.bearing, 0.0f);
+    EXPECT_TRUE(e.pen.eraser);
+    EXPECT_TRUE(e.pen_in_contact);
+    EXPECT_EQ(display::current().buttons(), display::button_left) << "the tip holds the left button";
+}
+
+TEST_F(HeadlessPenTest, ThePressureFormGivesALevelOfTheDefaultCount) {
+    display::inject_pen(3, 4, 0.5f, true);
+    display::input_event e;
+    ASSERT_TRUE(display::current().poll_event(e));
+    EXPECT_EQ(e.pen.pressure_levels, 1024);
+    EXPECT_EQ(e.pen.pressure_level, 512);
+    EXPECT_EQ(e.pressure, 0.5f);
+    EXPECT_FALSE(e.pen.has_tilt);
+}
+
+// Starts Xvfb on a free display number for the life of the test; skipped where there is none.
+class XvfbTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed: no X server to try";
+        for (int n = 91; n < 120 && pid_ <= 0; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0) continue;
+            display_ = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                // The server dies with the test and keeps nothing of its output.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const int null_fd = open("/dev/null", O_RDWR);
+                if (null_fd >= 0) {
+                    dup2(null_fd, 1);
+                    dup2(null_fd, 2);
+                }
+                execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+                      "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+        }
+        if (pid_ <= 0) GTEST_SKIP() << "Xvfb could not be started";
+        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+        for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i)
+            usleep(25000);
+        if (access(socket.c_str(), F_OK) != 0) GTEST_SKIP() << "Xvfb did not come up";
+        const char* old = std::getenv("DISPLAY");
+        saved_display_ = old ? old : "";
+        had_display_ = old != nullptr;
+        setenv("DISPLAY", display_.c_str(), 1);
+        const char* video = std::getenv("SDL_VIDEODRIVER");
+        had_video_ = video != nullptr;
+        saved_video_ = video ? video : "";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void TearDown() override {
+        display::reset();
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (had_display_)
+            setenv("DISPLAY", saved_display_.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        if (had_video_)
+            setenv("SDL_VIDEODRIVER", saved_video_.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+    pid_t pid_ = -1;
+    std::string display_, saved_display_, saved_video_;
+    bool had_display_ = false, had_video_ = false;
+};
+
+TEST_F(XvfbTest, TheSdlPresenterWithoutAPenLeavesTheMouseAsThePointer) {
+    // SDL runs in a child of its own, so that the libraries it loads and unloads stay out of this
+    // process. The child answers 0 for an sdl presenter without pens, 1 when SDL opened no window.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<display::presenter> p = display::make_sdl(320, 200);
+        if (!p) _exit(1);
+        int code = std::string(p->name()) == "sdl" && p->pen_devices() == 0 ? 0 : 2;
+        display::input_event e;
+        while (p->poll_event(e))
+            if (e.kind == display::input_kind::pen) code = 3;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the presenter's process ended abnormally";
+    if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "SDL could not open a window on Xvfb";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a pen device was reported on Xvfb; 3: a pen event came";
+}
+
+} // namespace
