@@ -319,31 +319,12 @@ void document_frame_click(event_record* event) {
     const int32_t extent = get_control_reference(bar) == kVerticalBarRef
                                ? c->content_rect.bottom - c->content_rect.top
                                : c->content_rect.right - c->content_rect.left;
+    if (part != in_up_button && part != in_down_button && part != in_page_up && part != in_page_down &&
+        part != in_thumb)
+        return;
     g_track_part = part;
     g_track_last = get_control_value(bar);
-    switch (part) {
-    case in_up_button:
-        g_track_step = -8;
-        break;
-    case in_down_button:
-        g_track_step = 8;
-        break;
-    case in_page_up: {
-        // Halved toward minus infinity: an extent of 21 pages by -11.
-        const int32_t half = -extent >> 1;
-        g_track_step = static_cast<int16_t>(std::min<int32_t>(half, -16));
-        break;
-    }
-    case in_page_down:
-        g_track_step = static_cast<int16_t>(std::max<int32_t>(extent / 2, 16));
-        break;
-    case in_thumb:
-        g_track_step = 0;
-        break;
-    default:
-        g_track_part = 0;
-        return;
-    }
+    g_track_step = scroll_step_for_part(part, extent);
     if (part == in_thumb) {
         (void)track_scroll_bar(bar, local, nullptr);
         scroll_bar_action(bar, in_thumb);
@@ -351,6 +332,22 @@ void document_frame_click(event_record* event) {
         (void)track_scroll_bar(bar, local, scroll_bar_action);
     }
     g_track_part = 0;
+}
+
+int16_t scroll_step_for_part(int16_t part, int32_t extent) {
+    switch (part) {
+    case in_up_button:
+        return -8;
+    case in_down_button:
+        return 8;
+    // Halved toward minus infinity: an extent of 41 pages up by -21.
+    case in_page_up:
+        return static_cast<int16_t>(std::min<int32_t>(-extent >> 1, -16));
+    case in_page_down:
+        return static_cast<int16_t>(std::max<int32_t>(extent / 2, 16));
+    default:
+        return 0;
+    }
 }
 
 void scroll_bar_action(ControlHandle control, int16_t part) {

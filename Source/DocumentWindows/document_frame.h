@@ -41,6 +41,9 @@ void zoom_changed_hook();
 // zoom area, the top-right buttons and the scroll bars (arrows and page areas scroll while held, the
 // thumb once on release).
 void document_frame_click(event_record* event);
+// The step in bar units of one action on a scroll bar part, for a bar along a picture area extent
+// pixels long: arrows 8, pages half the extent and at least 16; 0 for the thumb and other parts.
+int16_t scroll_step_for_part(int16_t part, int32_t extent);
 // The scrolling step of a scroll bar press: applied for the part being tracked, it moves the bar and
 // the view by the step and redraws the window at once.
 void scroll_bar_action(ControlHandle control, int16_t part);

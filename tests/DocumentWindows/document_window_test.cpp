@@ -574,6 +574,32 @@ TEST_F(DocumentWindows, TheBrushLabCanvasIsDrawnInsideItsInsetsWithThinnerBars) 
     EXPECT_EQ(horizontal->bounds.bottom - horizontal->bounds.top, 15);
 }
 
+TEST(DocumentFrame, StepsOfTheScrollBarParts) {
+    struct step_case {
+        int16_t part;
+        int32_t extent;
+        int16_t step;
+    };
+    const step_case cases[] = {
+        {in_up_button, 500, -8},
+        {in_down_button, 500, 8},
+        {in_page_down, 20, 16},
+        {in_page_up, 20, -16},
+        {in_page_down, 100, 50},
+        {in_page_up, 100, -50},
+        {in_page_down, 41, 20},
+        {in_page_up, 41, -21},
+        {in_page_up, 21, -16},
+        {in_page_down, 33, 16},
+        {in_page_up, 33, -17},
+        {in_thumb, 500, 0},
+        {0, 500, 0},
+    };
+    for (const step_case& k : cases)
+        EXPECT_EQ(scroll_step_for_part(k.part, k.extent), k.step)
+            << "part " << k.part << ", extent " << k.extent;
+}
+
 TEST(DocumentFrame, BrushCursorIdsByPreference) {
     const int16_t ids[] = {128, 213, 132, 130, 135, 129, 134, 131, 133};
     for (int choice = 0; choice < 9; ++choice)
