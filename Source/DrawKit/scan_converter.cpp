@@ -414,9 +414,9 @@ void CScanConverter::AddRun(int32_t first_column, int32_t last_column, int64_t v
 // path from P to its last point Q and down to the row's bottom, signed by the side of Q and the edge's
 // direction. Every formula is the region's area in 1/32768 pixel, truncated as the shifts say; products
 // are taken in 64 bits.
-void CScanConverter::AddEdgeCoverage(const ScanEdge& e) {
+void CScanConverter::AddEdgeCoverage(const ScanEdge& e, int32_t sign) {
     const int64_t s = e.y_step;
-    const int32_t sigma = e.direction ? 1 : -1;
+    const int32_t sigma = e.direction ? sign : -sign;
     const int64_t half_s = s >> 1;
 
     if (e.kind == 3) {
@@ -621,6 +621,10 @@ void CScanConverter::FillSpans() {
                     break;
                 }
                 apply(e);
+                // An edge inside the run bounds nothing in this row: its partial coverage, added with the
+                // same arithmetic, is taken back exactly, or a self-crossing outline would show a seam
+                // along it.
+                AddEdgeCoverage(*e, -1);
             }
         }
         if (!right) return;

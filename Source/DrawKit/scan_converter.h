@@ -87,7 +87,8 @@ class CScanConverter : public CScanConverterBase {
   private:
     // Produces the next row into the cells; false once every row is done.
     bool NextRow(int32_t& row);
-    void AddEdgeCoverage(const ScanEdge& edge);
+    // sign -1 takes back what sign 1 added.
+    void AddEdgeCoverage(const ScanEdge& edge, int32_t sign = 1);
     void FillSpans();
     void SortCrossings();
     bool SortByPreviousOrder();

@@ -421,6 +421,39 @@ TEST(ScanConverter, NestedSquaresByRule) {
     EXPECT_EQ(nonzero.at(0, 0), 0);
 }
 
+// A pentagram drawn as one self-crossing outline and filled by the nonzero rule, against the exact area of
+// the star it encloses (given as one clockwise outline of ten points). The edges that cross the inner
+// pentagon lie inside a run of winding 2 and bound nothing there: no seam may run along them. Only the
+// pixels where two edges cross within a row may miss by more than a little. Coverage above full counts
+// as full, as the span procedures take it.
+TEST(ScanConverter, SelfCrossingOutlineByNonzeroLeavesNoSeam) {
+    constexpr double kPi = 3.14159265358979323846;
+    const auto at = [](double cx, double cy, double r, double degrees) {
+        return px(cx + r * std::cos(degrees * kPi / 180), cy + r * std::sin(degrees * kPi / 180));
+    };
+    const double cx = 16.3, cy = 15.7, big = 13.2;
+    const double small = big * std::cos(72 * kPi / 180) / std::cos(36 * kPi / 180);
+    Contour pentagram, outline;
+    for (int k = 0; k < 5; ++k) {
+        pentagram.push_back(at(cx, cy, big, -90 + 144 * k));
+        outline.push_back(at(cx, cy, big, -90 + 72 * k));
+        outline.push_back(at(cx, cy, small, -54 + 72 * k));
+    }
+    constexpr int32_t w = 32, h = 32;
+    auto sc = make_converter();
+    const Canvas got = render(*sc, 1, w, h, {pentagram});
+    const std::vector<double> exact = exact_coverage({outline}, w, h);
+    int32_t off = 0;
+    double worst = 0;
+    for (size_t i = 0; i < exact.size(); ++i) {
+        const double error = std::abs(std::min<double>(got.coverage[i], kOne) - exact[i]);
+        worst = std::max(worst, error);
+        if (error > kOne / 8) ++off;
+    }
+    EXPECT_LE(off, 6) << "worst " << worst / kOne;
+    EXPECT_LE(worst, 0.4 * kOne);
+}
+
 TEST(ScanConverter, ParallelogramLeaningRight) {
     // Clockwise, one pixel of lean over eight rows: each boundary pixel holds a trapezoid.
     const Contour clockwise{px(2, 0), px(6, 0), px(7, 8), px(3, 8)};
@@ -497,7 +530,8 @@ TEST(ScanConverter, ExtremeInputWrapsInsteadOfStopping) {
     EXPECT_TRUE(canvas.in_bounds);
 
     ASSERT_TRUE(sc->Begin(1, 2, 2));
-    for (int32_t i = 0; i < 70000; ++i) ASSERT_TRUE(sc->AddLine(0, 0, kOne, 0));
+    for (int32_t i = 0; i < 70000; ++i)
+        ASSERT_TRUE(sc->AddLine(0, 0, kOne, 0));
     canvas.w = canvas.h = 2;
     canvas.coverage.assign(4, 0);
     EXPECT_TRUE(sc->Render(&canvas, collect_span));
