@@ -294,18 +294,28 @@ void track_arrow(custom_slider* s, const Rect& arrow, int32_t direction) {
         if (s->changed) s->changed();
     };
     step();
+    // The first time out only ends the initial delay; later ones step while the mouse is on the arrow.
+    // A move waits afresh: for the rest of the delay, or a repeat period once it is over.
     uint32_t due = get_ticks() + kRepeatDelay;
+    bool delay_over = false;
+    Point last{};
+    get_mouse(&last);
     while (is_mouse_still_down()) {
         Point mouse{};
         get_mouse(&mouse);
-        const bool inside = point_in(mouse, arrow);
-        if (inside != inverted) {
-            invert_rect(&arrow);
-            inverted = inside;
-        }
         const uint32_t now = get_ticks();
+        if (mouse.h != last.h || mouse.v != last.v) {
+            last = mouse;
+            const bool inside = point_in(mouse, arrow);
+            if (inside != inverted) {
+                invert_rect(&arrow);
+                inverted = inside;
+            }
+            if (delay_over) due = now + kRepeatRate;
+        }
         if (ticks_reached(now, due)) {
-            if (inside) step();
+            if (delay_over && inverted) step();
+            delay_over = true;
             due = now + kRepeatRate;
         } else {
             wait_ticks(1);
