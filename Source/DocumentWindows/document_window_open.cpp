@@ -373,6 +373,12 @@ void close_document_window(canvas* c) {
     remove_from_window_menu(c);
     const bool was_current = current_canvas == c;
     dispose_document_window(c);
+    // Nothing may go on pointing at a document that has gone.
+    if (was_current) clear_stroke_target();
+    if (clone_source_document == c) {
+        clone_source_document = nullptr;
+        clone_source = nullptr;
+    }
     if (!was_open && !was_current) return;
     if (was_current || !current_canvas) {
         canvas* next = next_document();
@@ -396,11 +402,6 @@ bool close_current_document() {
     }
     erase_stroke_marker_for_brush_tools();
     close_document_window(c);
-    clear_stroke_target();
-    if (clone_source_document == c) {
-        clone_source_document = nullptr;
-        clone_source = nullptr;
-    }
     dispose_layer(c);
     return true;
 }
