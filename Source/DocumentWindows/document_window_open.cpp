@@ -39,6 +39,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Tollix/tollix_string.h"
 #include "Platform/Win32/win32.h"
 
 canvas* window_menu_documents[kMaxWindowDocuments] = {};
@@ -54,6 +55,8 @@ constexpr int16_t kBrushLabNameList = 800;
 constexpr int16_t kNewDocumentFolder = 2; // the contents manager's folder of new documents
 constexpr int16_t kBarBand = 15;
 constexpr int16_t kSmallestWindow = 100;
+// The port's text: the frame's zoom field and labels.
+constexpr int16_t kJapaneseFont = 1, kDocumentFont = 4, kDocumentTextSize = 9;
 constexpr int16_t kZoomElement = 23;
 constexpr int16_t kHorizontalBar = 1;
 constexpr int16_t kVerticalBar = 2;
@@ -343,8 +346,8 @@ bool open_document_window(canvas* c) {
     {
         saved_port keep;
         set_port(w);
-        text_font(4);
-        set_text_size(9);
+        text_font(QXIsJapanSystem() ? kJapaneseFont : kDocumentFont);
+        set_text_size(kDocumentTextSize);
     }
     const Rect none{0, 0, 0, 0};
     // A bar that cannot be made leaves the window without scrolling; the frame code copes with that.
