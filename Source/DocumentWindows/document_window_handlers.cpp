@@ -157,8 +157,10 @@ void document_window_close(window_record* self) {
 
 void document_window_drag(window_record* self, event_record* event) {
     canvas* c = document_of(self);
-    if (c != current_canvas && g_app.menus_modal) return;
-    window_record_default_drag(self, event);
+    if (!self || !event || (c != current_canvas && g_app.menus_modal)) return;
+    set_cursor_by_id(cursor_arrow, false);
+    drag_window(self->window, event->where, &g_app.drag_bounds);
+    // The records keep their order among the document windows; a moved background window comes forward.
     if (c && c != current_canvas) activate_document(c);
 }
 

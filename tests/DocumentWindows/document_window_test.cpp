@@ -494,6 +494,29 @@ TEST_F(DocumentWindows, APressOnABackWindowMakesItsDocumentCurrent) {
     EXPECT_EQ(front_document_window(), window_of(a));
 }
 
+TEST_F(DocumentWindows, DraggingABackWindowByItsTitleMovesItAndMakesItCurrent) {
+    g_app.drag_bounds = Rect{-2000, -2000, 2000, 2000};
+    canvas* a = open(100, 100);
+    canvas* b = open(100, 100);
+    ASSERT_TRUE(a && b);
+    Rect content{};
+    get_window_bounds(window_of(b), window_bounds_content, &content);
+    move_window(window_of(b), static_cast<int16_t>(content.left + 300), content.top, false);
+    dispatch_activations();
+    Rect before{};
+    get_window_bounds(window_of(a), window_bounds_content, &before);
+    ASSERT_NO_FATAL_FAILURE(press_frame_part(window_of(a), HTCAPTION, 40, 30));
+    dispatch_activations();
+    Rect after{};
+    get_window_bounds(window_of(a), window_bounds_content, &after);
+    EXPECT_EQ(after.left - before.left, 40);
+    EXPECT_EQ(after.top - before.top, 30);
+    EXPECT_EQ(current_canvas, a);
+    EXPECT_EQ(current_document_window, window_of(a));
+    EXPECT_EQ(front_document_window(), window_of(a));
+    g_app.drag_bounds = Rect{0, 0, 0, 0};
+}
+
 TEST_F(DocumentWindows, TheCloseBoxClosesTheCurrentDocument) {
     canvas* a = open(100, 100);
     canvas* b = open(100, 100);
