@@ -43,9 +43,12 @@ void TQXTablet::Suspend() {
     fQueue.clear();
 }
 
-bool TQXTablet::BeginStroke(uint32_t, int32_t, int32_t) {
-    auto lift = std::find_if(fQueue.rbegin(), fQueue.rend(),
-                             [](const TQXScaledTabletPacket& p) { return !p.pen_down; });
+bool TQXTablet::BeginStroke(uint32_t tick, int32_t, int32_t) {
+    // A lift stamped no later than the click ended an earlier press (or this one, when it was over before
+    // the click was taken: then the click alone stands for it). Ticks wrap: compared by their difference.
+    auto lift = std::find_if(fQueue.rbegin(), fQueue.rend(), [tick](const TQXScaledTabletPacket& p) {
+        return !p.pen_down && static_cast<int32_t>(tick - p.time) >= 0;
+    });
     fQueue.erase(fQueue.begin(), lift.base());
     return fAcceptsStrokes;
 }

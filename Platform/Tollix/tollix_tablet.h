@@ -51,8 +51,8 @@ class TQXTablet {
     bool IsSuspended() const { return fSuspended; }
 
     // A stroke starts at a tick and global point; true when packets will follow (mouse packets always
-    // follow unless the stroke is refused). Packets of earlier presses (up to the last lift) are dropped;
-    // those of the press under way stay.
+    // follow unless the stroke is refused). Packets of earlier presses (up to the last lift stamped no later
+    // than the tick) are dropped; those of the press under way stay.
     virtual bool BeginStroke(uint32_t tick, int32_t h, int32_t v);
     // Queues a packet made from the mouse (dropped while suspended or when the queue is full).
     void PostMousePacket(double x, double y, bool button_down, uint32_t tick);

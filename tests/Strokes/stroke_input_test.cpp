@@ -1,0 +1,452 @@
+// Brush stroke input from recorded tablet packets and event records: the click's first point, damping,
+// cubic intermediates (positions, time, pressure overshoot, bearing the short way round), the Shift axis,
+// a playback click, pressure through the pressure table with tilt and bearing, suspend and resume, the
+// mouse-up's drain, and strokes from mouse packets and from injected pen events painted into a layer and
+// undone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppShell/activation.h"
+#include "AppShell/brush_engine_options.h"
+#include "BrushControls/brush_controls_state.h"
+#include "Brushes/brush_variant.h"
+#include "Color/current_colors.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/Daubery/daubery.h"
+#include "Platform/Display/display.h"
+#include "Platform/Tollix/tollix_tablet.h"
+#include "Scripts/undo_apply.h"
+#include "Strokes/brush_tracking.h"
+#include "Strokes/kept_stroke.h"
+#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_input.h"
+#include "Strokes/stroke_playback_commands.h"
+#include "Strokes/stroke_thinner.h"
+#include "Strokes/tablet_input.h"
+#include "driver_test_support.h"
+
+namespace {
+
+using namespace stroketest;
+
+constexpr int32_t kOne = 0x10000;
+constexpr uint16_t kShift = 0x0200, kOption = 0x0800;
+
+// Every point the thinner hands on, in order, before the driver gets it.
+struct handed_point {
+    bool begins;
+    BrushSavePnt p;
+};
+std::vector<handed_point>& handed() {
+    static std::vector<handed_point> points;
+    return points;
+}
+void record_start(BrushSavePnt* p) {
+    handed().push_back({true, *p});
+    stroke_start_point(p);
+}
+void record_add(BrushSavePnt* p) {
+    handed().push_back({false, *p});
+    stroke_add_point(p);
+}
+
+int32_t fx(double v) {
+    return int32_t(std::lround(v * 65536.0));
+}
+
+class StrokeInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tablet_object()) create_tablet();
+        tablet_ = tablet_object();
+        ASSERT_NE(tablet_, nullptr);
+        drain_tablet();
+        tablet_->present = 1;
+        tablet_->pressure_levels = 1024;
+        tablet_->SetAcceptsStrokes(true);
+        saved_scale_ = pressure_scale;
+        saved_power_ = pressure_power;
+        pressure_scale = kOne;
+        pressure_power = kOne;
+        build_pressure_table(1);
+        saved_variant_ = current_variant;
+        set_round_brush(3.0f);
+        set_primary_and_secondary_colors(0x00000000, 0x00FFFFFF);
+        current_variant.boost = 0.0f; // the thinner then keeps every point
+        current_variant.damping = 0.0f;
+        current_variant.ncubicintermediates = 0;
+        current_variant.continuous_time_deposition = 0;
+        stroke_driver.playback_running = 0;
+        brush_draw_style = 1;
+        align_to_path_toggle = 0;
+        stroke_input = stroke_input_state{};
+        set_port(nullptr);
+        const stroke_point_sink sink{record_start, record_add};
+        saved_sink_ = set_stroke_thinner_sink(&sink);
+        handed().clear();
+        doc_ = std::make_unique<document>(make_document(200, 240));
+        layer_ = add_layer(doc_->c, 200, 240, 0, 0);
+        doc_->c->current_layer = layer_;
+        // Window and picture pixels are the same.
+        const FixedAffine identity{kOne, 0, 0, kOne, 0, 0, 0, 0};
+        doc_->c->view.window_to_picture = identity;
+        doc_->c->view.picture_to_window = identity;
+    }
+    void TearDown() override {
+        if (stroke_input.stroke_active) end_brush_stroke(nullptr);
+        set_stroke_thinner_sink(&saved_sink_);
+        doc_.reset();
+        current_variant = saved_variant_;
+        pressure_scale = saved_scale_;
+        pressure_power = saved_power_;
+        stroke_driver.playback_running = 0;
+        drain_tablet();
+        tablet_->present = 0;
+    }
+
+    void drain_tablet() {
+        TQXScaledTabletPacket p;
+        while (tablet_->ReadScaledPacket(p)) {
+        }
+    }
+
+    // A pen packet at a screen position with a raw level of 1024, time in ticks.
+    void post(double x, double y, int32_t time, uint16_t level = 1023, bool down = true, double tilt = -1,
+              double bearing = 0) {
+        TQXScaledTabletPacket p;
+        p.pen_down = down;
+        p.has_pressure = true;
+        p.pressure = level;
+        p.x = x;
+        p.y = y;
+        p.time = uint32_t(time);
+        if (tilt >= 0) {
+            p.has_orientation = true;
+            p.tilt = tilt;
+            p.bearing = bearing;
+        }
+        tablet_->PostPacket(p);
+    }
+
+    static event_record click(int16_t h, int16_t v, uint16_t modifiers = 0) {
+        event_record e{};
+        e.kind = 1;
+        e.where = Point{v, h};
+        e.modifiers = modifiers;
+        return e;
+    }
+    static event_record idle(uint16_t modifiers = 0) {
+        event_record e{};
+        e.modifiers = modifiers;
+        return e;
+    }
+
+    TQXTablet* tablet_ = nullptr;
+    int32_t saved_scale_ = 0, saved_power_ = 0;
+    BrushVariant saved_variant_;
+    stroke_point_sink saved_sink_{};
+    std::unique_ptr<document> doc_;
+    picture* layer_ = nullptr;
+};
+
+TEST_F(StrokeInputTest, AClickWithoutATabletSampleStartsAtTheClick) {
+    event_record down = click(30, 40);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    EXPECT_TRUE(stroke_input.stroke_active);
+    ASSERT_EQ(handed().size(), 1u);
+    const handed_point& first = handed()[0];
+    EXPECT_TRUE(first.begins);
+    EXPECT_EQ(first.p.x, 30 * kOne);
+    EXPECT_EQ(first.p.y, 40 * kOne);
+    EXPECT_EQ(first.p.time, -1) << "a mouse point";
+    EXPECT_EQ(first.p.pressure, 0);
+    EXPECT_EQ(first.p.tilt, 0);
+    EXPECT_EQ(first.p.bearing, 0);
+    event_record up = click(30, 40);
+    end_brush_stroke(&up);
+    EXPECT_FALSE(stroke_input.stroke_active);
+    ASSERT_EQ(handed().size(), 2u) << "the final point is the same sample";
+    EXPECT_EQ(handed()[1].p.x, 30 * kOne);
+    EXPECT_EQ(pixel(layer_, 30, 40), 0x00000000u) << "the one dab was painted";
+}
+
+TEST_F(StrokeInputTest, PressureTiltAndBearingReachTheStrokesPoints) {
+    post(50.5, 60.25, 10, 512, true, 0.5, 0.25);
+    event_record down = click(50, 60);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    ASSERT_EQ(handed().size(), 1u);
+    const BrushSavePnt& p = handed()[0].p;
+    EXPECT_EQ(p.x, fx(50.5)) << "sub-pixel positions are kept";
+    EXPECT_EQ(p.y, fx(60.25));
+    EXPECT_EQ(p.time, 10);
+    EXPECT_EQ(p.pressure, fixed_ratio(512, 1023)) << "through the pressure table";
+    EXPECT_EQ(p.tilt, 0x8000);
+    EXPECT_EQ(p.bearing, 0x4000);
+    post(52.5, 60.25, 12, 1023, true, 1.0, 0.5);
+    event_record pass = idle();
+    continue_brush_stroke(&pass);
+    ASSERT_EQ(handed().size(), 2u);
+    EXPECT_EQ(handed()[1].p.pressure, kOne);
+    EXPECT_EQ(handed()[1].p.tilt, kOne);
+    EXPECT_EQ(handed()[1].p.bearing, 0x8000);
+}
+
+TEST_F(StrokeInputTest, DampingPullsEachSampleTowardsThePreviousOne) {
+    const struct {
+        float damping;
+        double x;
+    } cases[] = {{0.0f, 42.0}, {0.5f, 26.0}, {1.0f, 42.0 - 32.0 * 0.96875}, {3.0f, 42.0 - 32.0 * 0.96875}};
+    for (const auto& c : cases) {
+        handed().clear();
+        current_variant.damping = c.damping;
+        post(10, 10, 1);
+        event_record down = click(10, 10);
+        ASSERT_TRUE(start_brush_stroke(&down));
+        post(42, 10, 2);
+        event_record pass = idle();
+        continue_brush_stroke(&pass);
+        ASSERT_EQ(handed().size(), 2u) << c.damping;
+        EXPECT_EQ(handed()[1].p.x, fx(c.x)) << c.damping;
+        EXPECT_EQ(handed()[1].p.y, fx(10)) << c.damping;
+        EXPECT_EQ(stroke_input.recent_points[1].x, fx(c.x)) << "the ring keeps the damped sample";
+        post(42, 10, 3, 0, false);
+        event_record up = click(42, 10);
+        end_brush_stroke(&up);
+    }
+}
+
+TEST_F(StrokeInputTest, ASampleThatDidNotMoveIsDroppedUnlessTimeDepositsPaint) {
+    for (uint8_t continuous : {uint8_t(0), uint8_t(1)}) {
+        handed().clear();
+        current_variant.continuous_time_deposition = continuous;
+        post(10, 10, 1);
+        event_record down = click(10, 10);
+        ASSERT_TRUE(start_brush_stroke(&down));
+        post(10, 10, 2);
+        event_record pass = idle();
+        continue_brush_stroke(&pass);
+        EXPECT_EQ(handed().size(), continuous ? 2u : 1u) << int(continuous);
+        EXPECT_EQ(stroke_input.packet_count, continuous ? 2 : 1);
+        end_brush_stroke(nullptr);
+    }
+}
+
+// The curve through four samples at u, as the cubic intermediates are defined.
+double catmull(double p0, double p1, double p2, double p3, double u) {
+    const double k3 = -0.5 * p0 + 1.5 * p1 - 1.5 * p2 + 0.5 * p3, k2 = p0 - 2.5 * p1 + 2 * p2 - 0.5 * p3,
+                 k1 = -0.5 * p0 + 0.5 * p2, k0 = p1;
+    return ((k3 * u + k2) * u + k1) * u + k0;
+}
+
+TEST_F(StrokeInputTest, CubicIntermediatesFillTheSegmentBeforeTheNewestSample) {
+    current_variant.ncubicintermediates = 3;
+    const double xs[4] = {20, 30, 50, 56}, ys[4] = {20, 28, 30, 44};
+    const uint16_t levels[4] = {0, 1023, 1023, 0}; // the curve overshoots 1.0 between the middle two
+    const int32_t times[4] = {100, 104, 108, 112};
+    post(xs[0], ys[0], times[0], levels[0], true, 0.0, 0.8);
+    event_record down = click(20, 20);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    const double bearings[4] = {0.8, 0.9, 0.1, 0.2};
+    event_record pass = idle();
+    for (int i = 1; i < 4; ++i) {
+        post(xs[i], ys[i], times[i], levels[i], true, 0.0, bearings[i]);
+        continue_brush_stroke(&pass);
+        if (i < 3) {
+            EXPECT_EQ(handed().size(), 1u) << "nothing before the fourth sample";
+        }
+    }
+    ASSERT_EQ(handed().size(), 5u) << "four points from the fourth sample";
+    const double expected_bearing[4] = {0.9, 0.95, 0.0, 0.05}; // the short way through a full turn
+    for (int i = 0; i < 4; ++i) {
+        const double u = i / 4.0;
+        const BrushSavePnt& p = handed()[size_t(1 + i)].p;
+        EXPECT_NEAR(p.x, catmull(xs[0], xs[1], xs[2], xs[3], u) * 65536.0, 2.0) << "u = " << u;
+        EXPECT_NEAR(p.y, catmull(ys[0], ys[1], ys[2], ys[3], u) * 65536.0, 2.0) << "u = " << u;
+        EXPECT_EQ(p.time, 104 + i) << "time runs linearly from the second sample to the third";
+        EXPECT_EQ(p.pressure, kOne) << "overshoot held to 1.0 at u = " << u;
+        EXPECT_NEAR(p.bearing, expected_bearing[i] * 65536.0, 2.0) << "u = " << u;
+        EXPECT_GE(p.bearing, 0);
+        EXPECT_LE(p.bearing, 0xFFFF);
+    }
+    EXPECT_EQ(handed()[1].p.x, fx(30)) << "u = 0 is the second sample itself";
+}
+
+TEST_F(StrokeInputTest, ShiftLocksTheStrokeToTheNearestAxis) {
+    const struct {
+        double degrees;
+        double axis;
+    } cases[] = {{40, 45},    {35, 45},   {25, 0},     {-20, 0},   {100, 90},
+                 {-100, -90}, {170, 180}, {-170, 180}, {130, 135}, {-50, -45}};
+    for (const auto& c : cases) {
+        handed().clear();
+        post(100, 100, 1);
+        event_record down = click(100, 100, kShift);
+        ASSERT_TRUE(start_brush_stroke(&down));
+        EXPECT_TRUE(stroke_input.axis_active);
+        event_record pass = idle(kShift);
+        post(105, 103, 2); // within 10 window pixels of the start: dropped
+        continue_brush_stroke(&pass);
+        EXPECT_EQ(handed().size(), 1u) << c.degrees;
+        const double a = c.degrees * M_PI / 180.0;
+        post(100 + 30 * std::cos(a), 100 - 30 * std::sin(a), 3);
+        post(100 + 50 * std::cos(a) + 4, 100 - 50 * std::sin(a) - 3, 4); // off the line: projected onto it
+        continue_brush_stroke(&pass);
+        ASSERT_EQ(handed().size(), 3u) << c.degrees;
+        EXPECT_NEAR(stroke_input.axis_angle, c.axis * M_PI / 180.0, 1e-9) << c.degrees;
+        const double ax = std::cos(c.axis * M_PI / 180.0), ay = std::sin(c.axis * M_PI / 180.0);
+        for (size_t i = 1; i < 3; ++i) {
+            const double dx = handed()[i].p.x / 65536.0 - 100, dy = 100 - handed()[i].p.y / 65536.0;
+            EXPECT_NEAR(dx * ay - dy * ax, 0.0, 2e-5) << c.degrees << ": point " << i << " lies on the axis";
+        }
+        const size_t before_end = handed().size();
+        event_record up = click(0, 0, kShift);
+        end_brush_stroke(&up);
+        EXPECT_EQ(handed().size(), before_end) << "the last constrained sample ends the stroke";
+    }
+}
+
+TEST_F(StrokeInputTest, APlaybackClickReplaysTheKeptStrokeAndRecordsItOnce) {
+    script_file lib;
+    stroke_driver.playback_running = 1;
+    bool started = true;
+    const Bytes bytes = lib.record([&] {
+        event_record down = click(60, 70);
+        started = start_brush_stroke(&down);
+    });
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(stroke_input.stroke_active) << "no tracking";
+    EXPECT_TRUE(handed().empty());
+    int positioned = 0;
+    for (const token_info& t : split_tokens(bytes)) {
+        if (t.opcode != opcode_stroke_playback_at) continue;
+        ++positioned;
+        EXPECT_EQ(t.length, 18);
+        ASSERT_GE(bytes.size(), t.offset + 18);
+        const uint8_t* b = &bytes[t.offset + 8];
+        EXPECT_EQ((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3], 60 * kOne);
+        EXPECT_EQ((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7], 70 * kOne);
+        EXPECT_EQ((b[8] << 8) | b[9], 1) << "centred without shift and option";
+    }
+    EXPECT_EQ(positioned, 1);
+}
+
+TEST_F(StrokeInputTest, ASuspendedStrokeResumesWhereItStood) {
+    event_record none{};
+    resume_brush_stroke();
+    EXPECT_FALSE(stroke_input.stroke_active) << "nothing to resume";
+    post(10, 10, 1);
+    event_record down = click(10, 10);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    post(30.6, 40.4, 2);
+    event_record pass = idle();
+    continue_brush_stroke(&pass);
+    suspend_brush_stroke();
+    EXPECT_FALSE(stroke_input.stroke_active);
+    EXPECT_TRUE(stroke_input.resume_pending);
+    EXPECT_EQ(stroke_input.resume_point.h, 31);
+    EXPECT_EQ(stroke_input.resume_point.v, 40);
+    handed().clear();
+    resume_brush_stroke();
+    EXPECT_TRUE(stroke_input.stroke_active);
+    EXPECT_FALSE(stroke_input.resume_pending);
+    ASSERT_EQ(handed().size(), 1u);
+    EXPECT_TRUE(handed()[0].begins);
+    EXPECT_EQ(handed()[0].p.x, 31 * kOne);
+    EXPECT_EQ(handed()[0].p.y, 40 * kOne);
+    end_brush_stroke(&none);
+}
+
+TEST_F(StrokeInputTest, TheMouseUpUsesEverySampleStillQueued) {
+    post(10, 10, 1);
+    event_record down = click(10, 10);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    for (int i = 1; i <= 5; ++i)
+        post(10 + 10 * i, 10, 1 + i);
+    post(60, 10, 7, 0, false);
+    event_record up = click(60, 10);
+    end_brush_stroke(&up);
+    ASSERT_EQ(handed().size(), 7u) << "five queued samples and the final point";
+    EXPECT_EQ(handed()[5].p.x, fx(60));
+    EXPECT_FALSE(is_pen_down());
+}
+
+TEST_F(StrokeInputTest, TheMouseUpStopsWaitingWhenTheQueueRunsDryWithTheButtonUp) {
+    post(10, 10, 1);
+    event_record down = click(10, 10);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    post(20, 10, 2); // no lift ever comes
+    event_record up = click(20, 10);
+    end_brush_stroke(&up);
+    EXPECT_FALSE(stroke_input.stroke_active);
+    EXPECT_EQ(handed().size(), 3u);
+}
+
+// Coverage of a layer pixel, 0 to 1.
+double coverage(uint32_t p) {
+    return (255.0 - double(p >> 24)) / 255.0;
+}
+
+TEST_F(StrokeInputTest, AStrokeFromMousePacketsPaintsAndOneUndoTakesItBack) {
+    set_stroke_thinner_sink(nullptr);
+    const std::vector<uint32_t> before = read_plane(layer_);
+    for (int x = 40; x <= 200; x += 4)
+        tablet_->PostMousePacket(x, 100, true, uint32_t(x));
+    tablet_->PostMousePacket(200, 100, false, 201);
+    event_record down = click(40, 100);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    event_record pass = idle();
+    continue_brush_stroke(&pass);
+    event_record up = click(200, 100);
+    end_brush_stroke(&up);
+    for (int x : {40, 100, 160, 200})
+        EXPECT_EQ(pixel(layer_, x, 100), 0x00000000u) << x;
+    EXPECT_EQ(pixel(layer_, 120, 110) >> 24, 0xFFu) << "nothing beyond the brush's radius";
+    perform_undo(false);
+    EXPECT_EQ(read_plane(layer_), before);
+}
+
+TEST_F(StrokeInputTest, InjectedPenEventsWithRisingPressurePaintAWideningStroke) {
+    set_stroke_thinner_sink(nullptr);
+    display::reset(display::make_headless(320, 240));
+    current_variant.radius = 8.0f;
+    current_variant.radius_animator = expr_pressure;
+    current_variant.min_radius_fraction = 0.0f;
+    rebuild_brush();
+    tablet_object()->present = 0;
+    display::inject_pen(20, 100, 0.1f, true);
+    for (int x = 24; x <= 200; x += 4)
+        display::inject_pen(x, 100, 0.1f + 0.9f * float(x - 20) / 180.0f, true);
+    display::inject_pen(200, 100, 0.0f, false);
+    for (int i = 0; i < 200 && display::current().has_pending(); ++i)
+        is_mouse_button_down(); // the window system takes the presenter's events
+    EXPECT_EQ(tablet_object()->present, 1) << "a pen was seen";
+    event_record down = click(20, 100);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    event_record pass = idle();
+    continue_brush_stroke(&pass);
+    event_record up = click(200, 100);
+    end_brush_stroke(&up);
+    auto painted_height = [&](int x) {
+        double h = 0;
+        for (int y = 80; y < 120; ++y)
+            h += coverage(pixel(layer_, x, y));
+        return h;
+    };
+    const double early = painted_height(50), middle = painted_height(110), late = painted_height(180);
+    EXPECT_GT(early, 0.5) << "painted from the start";
+    EXPECT_LT(early, middle);
+    EXPECT_LT(middle, late);
+    EXPECT_NEAR(late, 16.0 * (0.1 + 0.9 * 160.0 / 180.0), 1.5);
+    perform_undo(false);
+    EXPECT_EQ(painted_height(110), 0.0) << "one undo restores every pixel";
+    display::reset();
+}
+
+} // namespace
