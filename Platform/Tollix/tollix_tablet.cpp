@@ -132,6 +132,10 @@ void TQXTablet::TakePointerEvent(const display::input_event& e) {
     PostPacket(packet);
 }
 
-bool TWIN_QXTablet::WinTabMessageHook(void*, uint32_t, uintptr_t, intptr_t, TQXTabletEventData*) {
-    return false;
+bool TWIN_QXTablet::WinTabMessageHook(void*, uint32_t, uintptr_t, intptr_t, TQXTabletEventData* data) {
+    // The pen's other end came into proximity: reported once, with the message that follows the change.
+    int32_t type = 0;
+    if (!data || !g_fed_tablet || !g_fed_tablet->TakePenChange(&type)) return false;
+    *data = TQXTabletEventData{1, type, 0, 0, 0, 0};
+    return true;
 }

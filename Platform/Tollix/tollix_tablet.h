@@ -83,8 +83,9 @@ class TQXTablet {
 
 class TWIN_QXTablet {
   public:
-    // Handles a tablet message of the system for a window; true on pen proximity. Without a tablet driver
-    // no such message comes: always false, data untouched.
+    // Handles a message of the system for a window; true when the other end of the pen came into
+    // proximity since the last call (a pen change of the tablet made last), with data kind 1 and its
+    // pointer type; otherwise false, data untouched.
     static bool WinTabMessageHook(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                                   TQXTabletEventData* data);
 };

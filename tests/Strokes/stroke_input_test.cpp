@@ -15,12 +15,14 @@
 #include "AppShell/brush_engine_options.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/pen_variants.h"
 #include "Color/current_colors.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Scripts/undo_apply.h"
 #include "Strokes/brush_tracking.h"
@@ -447,6 +449,120 @@ TEST_F(StrokeInputTest, InjectedPenEventsWithRisingPressurePaintAWideningStroke)
     perform_undo(false);
     EXPECT_EQ(painted_height(110), 0.0) << "one undo restores every pixel";
     display::reset();
+}
+
+} // namespace
+
+namespace {
+
+// A sheet for a person to look at, written to stroke_input_sheet.png in the build folder: from the top, a
+// stroke whose pressure rises along it, one whose tilt rises (size follows tilt), a wobbly Shift stroke
+// held to its 45-degree axis, and a zigzag of few samples smoothed by cubic intermediates, each painted
+// from recorded packets through the stroke input onto a white document.
+TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
+    document sheet(make_document(240, 320, 0x00FFFFFF));
+    const FixedAffine identity{kOne, 0, 0, kOne, 0, 0, 0, 0};
+    sheet.c->view.window_to_picture = identity;
+    sheet.c->view.picture_to_window = identity;
+    sheet.c->current_layer = nullptr;
+    set_stroke_thinner_sink(nullptr);
+    auto paint = [&](const std::vector<TQXScaledTabletPacket>& packets, uint16_t modifiers) {
+        for (const TQXScaledTabletPacket& p : packets)
+            tablet_->PostPacket(p);
+        TQXScaledTabletPacket lift = packets.back();
+        lift.pen_down = false;
+        tablet_->PostPacket(lift);
+        event_record down = click(int16_t(packets[0].x), int16_t(packets[0].y), modifiers);
+        ASSERT_TRUE(start_brush_stroke(&down));
+        event_record pass = idle(modifiers);
+        continue_brush_stroke(&pass);
+        event_record up = click(0, 0, modifiers);
+        end_brush_stroke(&up);
+    };
+    auto packet = [](double x, double y, uint32_t t, uint16_t level, double tilt) {
+        TQXScaledTabletPacket p;
+        p.pen_down = true;
+        p.has_pressure = true;
+        p.pressure = level;
+        p.has_orientation = true;
+        p.tilt = tilt;
+        p.bearing = 0.25;
+        p.x = x;
+        p.y = y;
+        p.time = t;
+        return p;
+    };
+    current_variant.radius = 10.0f;
+    current_variant.min_radius_fraction = 0.1f;
+    current_variant.radius_animator = expr_pressure;
+    rebuild_brush();
+    std::vector<TQXScaledTabletPacket> rising;
+    for (int i = 0; i <= 60; ++i)
+        rising.push_back(packet(20 + 4.5 * i, 30, uint32_t(i), uint16_t(i * 1023 / 60), 0.0));
+    paint(rising, 0);
+
+    current_variant.radius_animator = expr_tilt;
+    rebuild_brush();
+    std::vector<TQXScaledTabletPacket> tilting;
+    for (int i = 0; i <= 60; ++i)
+        tilting.push_back(packet(20 + 4.5 * i, 75, uint32_t(i), 1023, i / 60.0));
+    paint(tilting, 0);
+
+    current_variant.radius = 3.0f;
+    current_variant.radius_animator = expr_none;
+    rebuild_brush();
+    std::vector<TQXScaledTabletPacket> wobbly;
+    for (int i = 0; i <= 40; ++i)
+        wobbly.push_back(packet(30 + 3 * i + 2 * std::sin(i * 0.9), 200 - 3 * i, uint32_t(i), 1023, 0.0));
+    paint(wobbly, kShift);
+
+    current_variant.ncubicintermediates = 3;
+    std::vector<TQXScaledTabletPacket> zigzag;
+    for (int i = 0; i <= 8; ++i)
+        zigzag.push_back(packet(180 + 16 * i, i % 2 ? 130 : 200, uint32_t(i * 8), 1023, 0.0));
+    paint(zigzag, 0);
+
+    const std::vector<uint32_t> pixels = read_plane(sheet.c);
+    EXPECT_NE(pixels[size_t(30) * 320 + 290], 0x00FFFFFFu) << "the pressure stroke reached its end";
+    EXPECT_NE(pixels[size_t(170) * 320 + 60], 0x00FFFFFFu) << "the Shift stroke lies on its axis";
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string path = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/stroke_input_sheet.png";
+    EXPECT_TRUE(display::write_png_file(path, pixels.data(), 320, 240, 320)) << path;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StrokeInputTest, TurningThePenToTheEraserSuspendsAndResumesTheStroke) {
+    tablet_->TakePointerEvent(display::make_pen_event(display::pen_reading{10, 10, false, 0, 1024}, 0));
+    post(10, 10, 1);
+    event_record down = click(10, 10);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    post(20, 10, 2);
+    event_record pass = idle();
+    continue_brush_stroke(&pass);
+    TQXTabletEventData data{};
+    EXPECT_FALSE(TWIN_QXTablet::WinTabMessageHook(nullptr, 0, 0, 0, &data)) << "no change yet";
+    display::pen_reading eraser{30, 10, true, 700, 1024};
+    eraser.eraser = true;
+    tablet_->TakePointerEvent(display::make_pen_event(eraser, 0));
+    ASSERT_TRUE(TWIN_QXTablet::WinTabMessageHook(nullptr, 0, 0, 0, &data));
+    EXPECT_EQ(data.kind, 1);
+    EXPECT_EQ(data.pointer_type, 2);
+    handed().clear();
+    choose_pen_variant(&data);
+    EXPECT_TRUE(stroke_input.stroke_active) << "resumed";
+    EXPECT_FALSE(stroke_input.resume_pending);
+    ASSERT_GE(handed().size(), 2u);
+    EXPECT_FALSE(handed()[0].begins) << "the old stroke's final point";
+    const auto begin =
+        std::find_if(handed().begin(), handed().end(), [](const handed_point& h) { return h.begins; });
+    ASSERT_NE(begin, handed().end()) << "a new stroke began";
+    EXPECT_EQ(begin->p.x, fx(30)) << "from the eraser's first packet";
+    EXPECT_EQ(begin->p.pressure, fixed_ratio(700, 1023));
+    EXPECT_FALSE(TWIN_QXTablet::WinTabMessageHook(nullptr, 0, 0, 0, &data)) << "reported once";
+    end_brush_stroke(nullptr);
 }
 
 } // namespace
