@@ -150,6 +150,21 @@ TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) 
     event_loop_state state{};
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     EXPECT_TRUE(write_window_png(current_document_window, "program_native_document.png"));
+    // The frame's buttons show their pictures: the navigator's lit map, the tracing paper's sheet.
+    {
+        win32_present();
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        ASSERT_NE(frame, nullptr);
+        Rect port{};
+        get_window_port_rect(current_document_window, &port);
+        const Point o = port_global_origin(current_document_window);
+        auto at = [&](int v, int h) {
+            return frame[size_t(o.v + v) * size_t(width) + size_t(o.h + h)] & 0xFFFFFF;
+        };
+        EXPECT_EQ(at(port.bottom - 14 + 5, port.left + 18 + 5), 0xA0C0F0u) << "navigator button";
+        EXPECT_EQ(at(port.top + 6, port.right - 14 + 7), 0xA0C0F0u) << "tracing paper button";
+    }
 
     // A press on the down arrow, through the main loop, scrolls the view by 8 bar units.
     const int16_t before = get_control_value(vertical);
