@@ -13,6 +13,7 @@
 
 #include "AppShell/activation.h"
 #include "AppShell/brush_engine_options.h"
+#include "AppShell/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/pen_variants.h"
@@ -563,6 +564,53 @@ TEST_F(StrokeInputTest, TurningThePenToTheEraserSuspendsAndResumesTheStroke) {
     EXPECT_EQ(begin->p.pressure, fixed_ratio(700, 1023));
     EXPECT_FALSE(TWIN_QXTablet::WinTabMessageHook(nullptr, 0, 0, 0, &data)) << "reported once";
     end_brush_stroke(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StrokeInputTest, ClicksThatStartNoStroke) {
+    const struct {
+        const char* what;
+        int16_t kind;
+        int8_t transform_state;
+        bool without_document;
+    } cases[] = {
+        {"no document", picture_kind_pixel, 0, true},
+        {"a text layer is only offered for committing", picture_kind_text, 0, false},
+        {"a pixel layer with a pending transform", picture_kind_pixel, 1, false},
+    };
+    for (const auto& c : cases) {
+        handed().clear();
+        layer_->kind = c.kind;
+        layer_->transform_state = c.transform_state;
+        canvas* saved = current_canvas;
+        if (c.without_document) current_canvas = nullptr;
+        event_record down = click(30, 40);
+        EXPECT_FALSE(start_brush_stroke(&down)) << c.what;
+        current_canvas = saved;
+        EXPECT_FALSE(stroke_input.stroke_active) << c.what;
+        EXPECT_TRUE(handed().empty()) << c.what;
+        EXPECT_EQ(doc_->c->current_layer, layer_) << c.what;
+    }
+    layer_->kind = picture_kind_pixel;
+    layer_->transform_state = 0;
+}
+
+TEST_F(StrokeInputTest, AStrokeOnAShapeLayerGoesIntoANewPixelLayer) {
+    layer_->kind = picture_kind_shape;
+    event_record down = click(30, 40);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    event_record up = click(30, 40);
+    end_brush_stroke(&up);
+    picture* fresh = doc_->c->current_layer;
+    ASSERT_NE(fresh, layer_);
+    EXPECT_EQ(fresh->kind, picture_kind_pixel);
+    EXPECT_EQ(fresh->width, doc_->c->width);
+    EXPECT_EQ(pixel(fresh, 30, 40), 0x00000000u) << "painted into the new layer";
+    EXPECT_EQ(pixel(layer_, 30, 40) >> 24, 0xFFu) << "the shape layer keeps its pixels";
+    layer_->kind = picture_kind_pixel;
 }
 
 } // namespace
