@@ -14,3 +14,64 @@ dialog 9300 "Numeric Fields" {
   user 90 80 110 300
   edit "50.0" 90 370 106 430
 }
+
+# A dialog run by a handler: 3-4 picture choices, 5 a slider and 6 its percent field, 7 a name field.
+dialog 9310 "Handler" {
+  bounds 150 200 330 600
+  title "Brush Look"
+  button "OK" 140 310 164 390
+  button "Cancel" 140 220 164 300
+  user 20 20 40 44
+  user 20 60 40 84
+  user 70 80 90 300
+  edit "0.0" 70 320 86 380
+  edit "Round" 104 120 120 300
+}
+
+# Pictures of the two choices (16 by 14).
+resource 'PICT' 9311 "choice one" {
+  hex "03 f0 00 00 00 00 00 0e 00 10 00 11 02 ff 0c 00 ff fe 00 00 00 48 00 00 00 48 00 00 00 00 00 00 00 0e 00 10 00 00 00 00 00 9a 00 00 00 ff 80 40"
+  hex "00 00 00 00 00 0e 00 10 00 00 00 01 00 00 00 00 00 48 00 00 00 48 00 00 00 10 00 20 00 03 00 08 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+  hex "00 0e 00 10 00 00 00 00 00 0e 00 10 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 00 00 00 00 00"
+  hex "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff"
+  hex "ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff"
+  hex "ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff"
+  hex "ff ff 00 ff ff ff 00 ff ff ff 00 30 60 c0 00 30 60 c0 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 ff ff ff 00 ff ff ff 00 ff"
+  hex "ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff ff ff 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 30 60 c0 00 ff ff ff 00 ff ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff"
+  hex "ff ff 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 ff ff ff 00 ff ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 ff ff ff 00 ff ff ff 00 ff"
+  hex "ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 30 60 c0 00 30"
+  hex "60 c0 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 ff ff ff 00 ff"
+  hex "ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 ff ff ff 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+  hex "00 00 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 ff"
+}
+resource 'PICT' 9312 "choice two" {
+  hex "03 f0 00 00 00 00 00 0e 00 10 00 11 02 ff 0c 00 ff fe 00 00 00 48 00 00 00 48 00 00 00 00 00 00 00 0e 00 10 00 00 00 00 00 9a 00 00 00 ff 80 40"
+  hex "00 00 00 00 00 0e 00 10 00 00 00 01 00 00 00 00 00 48 00 00 00 48 00 00 00 10 00 20 00 03 00 08 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+  hex "00 0e 00 10 00 00 00 00 00 0e 00 10 00 00 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 00 00 00 00 d4 d0 c8 00 00"
+  hex "00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 30 60 c0 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 00 00 00 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 00 00 00 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 00 00 00 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 00 00 00 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 d4 d0 c8 00 d4 d0 c8 00 d4"
+  hex "d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 d4 d0 c8 00 00 00 00 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00 00 00 00 d4 d0 c8 00 00"
+  hex "00 00 00 d4 d0 c8 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30"
+  hex "60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 ff"
+}

@@ -1,0 +1,332 @@
+// Dialogs written as handler classes: a subclass with two picture choices, a slider with its percent field
+// and a name field, run modally by keys and clicks injected into the headless presenter.
+#include "Controls/dialog_handler.h"
+
+#include "AppShell/monitor_manager.h"
+#include "Controls/custom_slider.h"
+#include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/dialog_input.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kChoiceOne = 3, kChoiceTwo = 4, kSlider = 5, kPercentField = 6, kNameField = 7;
+
+// The keypad's Enter as the window layer reports it.
+void press_enter() {
+    pump_native_messages();
+    post_event(key_down_event, uintptr_t(0x03) | (uintptr_t(0x4C) << 8));
+}
+
+class LookDialog : public CDialogHandler {
+  public:
+    LookDialog() : CDialogHandler(9310, nullptr, nullptr, nullptr) {
+        group.handler = this;
+        AddPictureItem(kChoiceOne, 9311, &group);
+        AddPictureItem(kChoiceTwo, 9312, &group);
+        AddSliderWithField(kSlider, kPercentField, &binding, 0.0, 1.0, "Opacity", 0.1);
+        AddTextItem(kNameField, "Round");
+    }
+
+    int16_t OtherEvent(event_record* e) override {
+        if (e->kind == update_event) {
+            begin_window_update(event_window(*e));
+            end_window_update(event_window(*e));
+        }
+        return 0;
+    }
+    void ClickInTarget(event_record*, Point) override {}
+    void HoverInTarget(event_record*, Point) override {}
+    bool Validate() override {
+        ++validated;
+        return valid;
+    }
+    void Cancelled() override { ++cancelled; }
+    // Once the injected input has run out, the user gives up: Escape.
+    void Idle(event_record*) override {
+        if (!display::current().has_pending()) {
+            ++gave_up;
+            post_event(key_down_event, uintptr_t(0x1B) | (uintptr_t(0x35) << 8));
+        }
+    }
+    void Notify(uint32_t code, int32_t item, void*) override { notes.emplace_back(code, item); }
+    int16_t SetItemValue(int32_t item, double value) override {
+        if (item == kSlider) {
+            opacity = value;
+            set_values.push_back(value);
+        }
+        return 0;
+    }
+    double GetItemValue(int32_t item) override { return item == kSlider ? opacity : 0.0; }
+
+    std::string Text(int32_t item) {
+        Str255 text;
+        GetItemText(item, text);
+        return pstring_text(text);
+    }
+
+    double opacity = 0.5;
+    dialog_item_group group;
+    slider_binding binding;
+    std::vector<std::pair<uint32_t, int32_t>> notes;
+    std::vector<double> set_values;
+    bool valid = true;
+    int validated = 0, cancelled = 0, gave_up = 0;
+};
+
+std::string compiled(const std::string& source_name) {
+    const std::string out = "/tmp/dialog_handler_" + std::to_string(getpid()) + "_" + source_name + ".rsr";
+    if (!dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/resources/" + source_name, out))
+        return {};
+    return out;
+}
+
+struct DialogHandlerTest : evt_test::LayerFixture {
+    std::string path;
+    int16_t file = -1;
+
+    void SetUp() override {
+        evt_test::LayerFixture::SetUp();
+        display::reset(display::make_headless(1280, 1000));
+        MonitorManager::Instance().Rebuild();
+        forget_dialog_fonts();
+        path = compiled("numeric_fields.r");
+        ASSERT_FALSE(path.empty());
+        file = open_resource_file_path(path, fsRdPerm);
+        ASSERT_NE(file, -1);
+        load_standard_dialog_filter();
+    }
+    void TearDown() override {
+        while (WindowPtr w = get_window_list()) {
+            if (is_dialog_window(w))
+                close_dialog(w);
+            else
+                dispose_window(w);
+        }
+        close_resource_file(file);
+        std::remove(path.c_str());
+        forget_dialog_fonts();
+        evt_test::LayerFixture::TearDown();
+    }
+};
+
+TEST_F(DialogHandlerTest, ReturnEnterAndEscapeEndTheDialogAndADisabledOKKeepsItOpen) {
+    enum Key { kReturn, kEnter, kEscape, kClickOK, kClickCancel };
+    struct row {
+        const char* name;
+        std::vector<Key> keys;
+        bool return_means_ok, ok_enabled, valid;
+        int16_t result;
+        int validated, cancelled;
+        bool gave_up;
+    };
+    const row rows[] = {
+        {"Return", {kReturn}, true, true, true, 1, 1, 0, false},
+        {"Enter", {kEnter}, true, true, true, 1, 1, 0, false},
+        {"Escape", {kEscape}, true, true, true, 0, 0, 1, false},
+        {"OK", {kClickOK}, true, true, true, 1, 1, 0, false},
+        {"Cancel", {kClickCancel}, true, true, true, 0, 0, 1, false},
+        // Without Return as OK the name field takes it; Enter still means OK.
+        {"Return typed", {kReturn}, false, true, true, 0, 0, 1, true},
+        {"Enter without Return", {kReturn, kEnter}, false, true, true, 1, 1, 0, false},
+        // OK disabled: Return, Enter and the button leave the dialog open.
+        {"OK disabled", {kReturn, kEnter, kClickOK}, true, false, true, 0, 0, 1, true},
+        // A refusing Validate keeps it open too.
+        {"invalid", {kReturn, kClickOK}, true, true, false, 0, 2, 1, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LookDialog d;
+        ASSERT_NE(d.Dialog(), nullptr);
+        d.SetReturnMeansOK(r.return_means_ok);
+        d.valid = r.valid;
+        if (!r.ok_enabled) d.DisableOK();
+        EXPECT_EQ(d.OKEnabled(), r.ok_enabled);
+        d.SelectItemText(kNameField);
+        for (Key k : r.keys) {
+            switch (k) {
+            case kReturn:
+                dialog_input::press_return();
+                break;
+            case kEnter:
+                press_enter();
+                break;
+            case kEscape:
+                dialog_input::press_escape();
+                break;
+            case kClickOK:
+                dialog_input::click_item(d.Dialog(), 1);
+                break;
+            case kClickCancel:
+                dialog_input::click_item(d.Dialog(), 2);
+                break;
+            }
+        }
+        EXPECT_EQ(d.RunModal(true), r.result);
+        EXPECT_EQ(d.validated, r.validated);
+        EXPECT_EQ(d.cancelled, r.cancelled);
+        EXPECT_EQ(d.gave_up > 0, r.gave_up);
+    }
+}
+
+TEST_F(DialogHandlerTest, PictureChoicesAreSelectedByClicksAndATimelySecondClickIsADoubleClick) {
+    LookDialog d;
+    ASSERT_NE(d.Dialog(), nullptr);
+    EXPECT_EQ(d.EntryCount(), 5);
+    dialog_input::click_item(d.Dialog(), kChoiceOne);
+    dialog_input::click_item(d.Dialog(), kChoiceTwo);
+    dialog_input::press_return();
+    EXPECT_EQ(d.RunModal(true), 1);
+    // A change reaches Notify twice: from the group and from the hit.
+    const std::vector<std::pair<uint32_t, int32_t>> changed = {{kNotifyChoiceChanged, kChoiceOne},
+                                                               {kNotifyChoiceChanged, kChoiceOne},
+                                                               {kNotifyChoiceChanged, kChoiceTwo},
+                                                               {kNotifyChoiceChanged, kChoiceTwo}};
+    EXPECT_EQ(d.notes, changed);
+    EXPECT_EQ(d.group.current, kChoiceTwo);
+    // The current choice is framed in red, the other in white.
+    dialog_input::draw_pending_updates();
+    win32_present();
+    int16_t kind = 0;
+    Handle h = nullptr;
+    Rect one{}, two{};
+    get_dialog_item(d.Dialog(), kChoiceOne, &kind, &h, &one);
+    get_dialog_item(d.Dialog(), kChoiceTwo, &kind, &h, &two);
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    const Point o = port_global_origin(d.Dialog());
+    auto at = [&](int16_t hh, int16_t v) {
+        return frame[size_t(o.v + v) * size_t(width) + size_t(o.h + hh)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(two.left, two.top), 0xFF0000u);
+    EXPECT_EQ(at(one.left, one.top), 0xFFFFFFu);
+    EXPECT_FALSE(dialog_input::write_window_png(d.Dialog(), "dialog_handler_choices.png").empty());
+
+    // Hits of a picture choice timed by their events: a second within the double-click time is a double
+    // click; a third right after starts afresh; one on the current choice changes nothing.
+    d.notes.clear();
+    event_record hit{mouse_down_event, 0, 1000, {}, 0};
+    d.ItemHit(kChoiceOne, &hit);
+    hit.when = 1000 + get_double_click_time() - 1;
+    d.ItemHit(kChoiceOne, &hit);
+    hit.when += 1;
+    d.ItemHit(kChoiceOne, &hit);
+    hit.when += get_double_click_time();
+    d.ItemHit(kChoiceOne, &hit);
+    const std::vector<std::pair<uint32_t, int32_t>> clicks = {{kNotifyChoiceChanged, kChoiceOne},
+                                                              {kNotifyChoiceChanged, kChoiceOne},
+                                                              {kNotifyDoubleClick, kChoiceOne}};
+    EXPECT_EQ(d.notes, clicks);
+}
+
+TEST_F(DialogHandlerTest, ASliderAndItsPercentFieldFollowEachOther) {
+    LookDialog d;
+    ASSERT_NE(d.Dialog(), nullptr);
+    ASSERT_NE(d.binding.slider, nullptr);
+    // A maximum of 1.0 shows 0.5 as 50.0.
+    EXPECT_EQ(d.Text(kPercentField), "50.0");
+    EXPECT_EQ(d.binding.value, 0x8000);
+    const custom_slider* s = d.binding.slider;
+    // Typing 25 sets 0.25, key by key.
+    d.SelectItemText(kPercentField);
+    dialog_input::type_text("25");
+    // Leaving the field shows the value again.
+    dialog_input::click_item(d.Dialog(), kNameField);
+    // A second separator put in before the 0 makes the text invalid: leaving keeps 0.25 and shows it.
+    dialog_input::click_item(d.Dialog(), kPercentField);
+    dialog_input::press_key(VK_DOWN);
+    dialog_input::press_key(VK_LEFT);
+    dialog_input::press_key(VK_LEFT);
+    dialog_input::type_text(".");
+    dialog_input::click_item(d.Dialog(), kNameField);
+    dialog_input::press_return();
+    EXPECT_EQ(d.RunModal(true), 1);
+    EXPECT_EQ(d.set_values, (std::vector<double>{0.02, 0.25}));
+    EXPECT_EQ(d.Text(kPercentField), "25.0");
+    EXPECT_EQ(d.binding.value, 0x4000);
+    EXPECT_EQ(s->position, (s->track_length + 2) / 4);
+
+    // A press three quarters along the track moves the value and the field with it.
+    d.set_values.clear();
+    const int16_t mid = int16_t((s->track.top + s->track.bottom) / 2);
+    dialog_input::click_at(d.Dialog(), Point{mid, int16_t(s->track.left + s->track_length * 3 / 4)});
+    dialog_input::press_return();
+    EXPECT_EQ(d.RunModal(true), 1);
+    ASSERT_FALSE(d.set_values.empty());
+    for (double v : d.set_values)
+        EXPECT_NEAR(v, 0.75, 0.01);
+    EXPECT_NEAR(d.opacity, 0.75, 0.01);
+    EXPECT_EQ(d.binding.value, int32_t(std::lround(d.opacity * 65536)));
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%4.1f", d.binding.value / 65536.0 * 100);
+    EXPECT_EQ(d.Text(kPercentField), shown);
+    dialog_input::draw_pending_updates();
+    EXPECT_FALSE(dialog_input::write_window_png(d.Dialog(), "dialog_handler_slider.png").empty());
+}
+
+TEST_F(DialogHandlerTest, FieldTextIsANumberWithOneSeparatorAndDigitsBeforeIt) {
+    const std::pair<const char*, double> valid[] = {
+        {"25", 25}, {" 2.5\t", 2.5}, {"-3", -3}, {"7.", 7}, {"0.25", 0.25}, {"\t12 ", 12},
+    };
+    for (const auto& [text, value] : valid) {
+        unsigned char p[256];
+        p[0] = uint8_t(std::strlen(text));
+        std::memcpy(p + 1, text, p[0]);
+        double out = -1;
+        EXPECT_TRUE(parse_slider_field_text(p, &out)) << text;
+        EXPECT_DOUBLE_EQ(out, value) << text;
+    }
+    for (const char* text : {"", "2.5.0", ".5", "-", "2a", "2 5", "+2", "1e3", "25%"}) {
+        unsigned char p[256];
+        p[0] = uint8_t(std::strlen(text));
+        std::memcpy(p + 1, text, p[0]);
+        double out = -1;
+        EXPECT_FALSE(parse_slider_field_text(p, &out)) << text;
+        EXPECT_EQ(out, -1);
+    }
+}
+
+TEST_F(DialogHandlerTest, AHandlerWhoseDialogCannotBeLoadedHasNone) {
+    class Bare : public CDialogHandler {
+      public:
+        Bare() : CDialogHandler(9999, nullptr, nullptr, nullptr) {}
+        int16_t OtherEvent(event_record*) override { return 0; }
+        void ClickInTarget(event_record*, Point) override {}
+        void HoverInTarget(event_record*, Point) override {}
+        bool Validate() override { return true; }
+        void Cancelled() override {}
+    };
+    Bare b;
+    EXPECT_EQ(b.Dialog(), nullptr);
+    EXPECT_EQ(b.RunModal(true), 0);
+    // A placed dialog stands where it was asked to.
+    const Point at{120, 140};
+    struct PlacedLook : CDialogHandler {
+        explicit PlacedLook(const Point* p) : CDialogHandler(9310, nullptr, p, nullptr) {}
+        int16_t OtherEvent(event_record*) override { return 0; }
+        void ClickInTarget(event_record*, Point) override {}
+        void HoverInTarget(event_record*, Point) override {}
+        bool Validate() override { return true; }
+        void Cancelled() override {}
+    } placed(&at);
+    ASSERT_NE(placed.Dialog(), nullptr);
+    EXPECT_EQ(get_window_user_data(placed.Dialog()), &placed);
+    int16_t h = 0, v = 0;
+    get_window_screen_position(placed.Dialog(), &h, &v);
+    EXPECT_EQ(h, 140);
+    EXPECT_EQ(v, 120);
+}
+
+} // namespace
