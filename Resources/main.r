@@ -58,7 +58,7 @@ strings 1 "Messages" {
   357: "Floating Selection"
   359: "The operation could not be completed."
   368: "Movie"
-  369: "Picture"
+  369: "%s @ %d%%"
   392: "Can't Redo"
   479: "Rendering the group..."
   496: "Show Grid"

@@ -7,6 +7,7 @@
 #include "AppShell/menu_choice.h"
 #include "Controls/ui_elements.h"
 #include "AppShell/window_record.h"
+#include "AppShell/window_title.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/view_transform.h"
@@ -58,6 +59,7 @@ void set_document_zoom(Fixed zoom, const event_record* event) {
     recenter_view(c);
     if (window) {
         update_scroll_bars(window);
+        update_window_title(window, c);
         draw_document_window_frame(window);
     }
     redraw_element(kZoomElement, false);

@@ -11,6 +11,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/quit.h"
+#include "AppShell/window_title.h"
 #include "AppShell/window_record.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
@@ -356,6 +357,7 @@ bool open_document_window(canvas* c) {
     position_scroll_bars(w);
     recenter_view(c);
     update_scroll_bars(w);
+    update_window_title(w, c);
     c->changed = 0;
 
     documents().push_back(c);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -143,6 +145,10 @@ TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) 
     EXPECT_EQ(outer.left, area.left + 1);
     EXPECT_LE(outer.bottom, area.bottom);
     EXPECT_LE(outer.right, area.right);
+    // The title names the document and its zoom.
+    Str255 title{};
+    get_window_title(current_document_window, title);
+    EXPECT_EQ(pstring_text(title), "Landscape.rif @ " + std::to_string(std::lround(c->zoom / 655.36)) + "%");
     ControlHandle horizontal = nullptr, vertical = nullptr;
     find_document_scroll_bars(current_document_window, &horizontal, &vertical);
     ASSERT_NE(horizontal, nullptr);
