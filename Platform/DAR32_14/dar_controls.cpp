@@ -6,6 +6,7 @@
 
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_widget_drawing.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -312,17 +313,21 @@ void draw_control(ControlHandle c) {
 
 namespace {
 
-// The list a pop-up control opens below itself (above when there is no room below).
+// The list a pop-up menu opens: below a pop-up control (above when there is no room below), or at a
+// point for track_popup_menu. keep: a global rectangle where a release keeps the list open for a second
+// press (the control, or the press that opened the menu); keep_once: only the first release counts.
 struct popup_list {
-    ControlHandle control = nullptr;
+    MenuHandle menu = nullptr;
     WindowPtr window = nullptr;
+    Rect keep{};
+    bool keep_once = false;
     int16_t count = 0;
     int16_t highlighted = 0; // item number, 0 for none
 };
 
 bool choosable(const popup_list& l, int16_t item) {
-    return item >= 1 && item <= l.count && is_menu_item_enabled(l.control->menu, item) &&
-           !is_menu_item_separator(l.control->menu, item);
+    return item >= 1 && item <= l.count && is_menu_item_enabled(l.menu, item) &&
+           !is_menu_item_separator(l.menu, item);
 }
 
 Rect list_row(const popup_list& l, int16_t item) {
@@ -340,7 +345,7 @@ void draw_list(const popup_list& l) {
     frame_rect(&all);
     for (int16_t i = 1; i <= l.count; ++i) {
         const Rect row = list_row(l, i);
-        if (is_menu_item_separator(l.control->menu, i)) {
+        if (is_menu_item_separator(l.menu, i)) {
             const int16_t mid = int16_t((row.top + row.bottom) / 2);
             fill(Rect{mid, int16_t(row.left + 2), int16_t(mid + 1), int16_t(row.right - 2)}, shadow);
             continue;
@@ -349,7 +354,7 @@ void draw_list(const popup_list& l) {
         const bool lit = enabled && i == l.highlighted;
         if (lit) fill(row, selection);
         Str255 item;
-        get_menu_item_text(l.control->menu, i, item);
+        get_menu_item_text(l.menu, i, item);
         draw_text(item, int16_t(row.left + 4), centred_baseline(row),
                   lit       ? selected_text
                   : enabled ? text
@@ -366,11 +371,6 @@ int16_t list_item_at(const popup_list& l, Point global) {
     return item <= l.count ? item : 0;
 }
 
-bool in_control(const popup_list& l, Point global) {
-    const Point origin = port_global_origin(l.control->owner);
-    return contains(l.control->bounds, Point{int16_t(global.v - origin.v), int16_t(global.h - origin.h)});
-}
-
 void move_highlight(popup_list& l, int step) {
     for (int16_t i = int16_t(l.highlighted + step); i >= 1 && i <= l.count; i = int16_t(i + step))
         if (choosable(l, i)) {
@@ -379,21 +379,23 @@ void move_highlight(popup_list& l, int step) {
         }
 }
 
-// Opens the list and follows the mouse and keys until an item is chosen (its number) or the list is
-// left (0): a release on an item chooses it, a release on the control keeps the list open for a second
-// press, a press elsewhere closes it; Up and Down move, Return and Enter choose, Escape closes.
-int16_t run_popup_list(ControlHandle c) {
+int16_t popup_list_height(MenuHandle menu) {
+    return int16_t(count_menu_items(menu) * popup_list_row_height + 2);
+}
+
+// Opens the list of the menu in a frameless window of these global bounds, in front of all, and follows
+// the mouse and keys until an item is chosen (its number) or the list is left (0): a release on an item
+// chooses it, a release in the keep rectangle keeps the list open for a second press, a press elsewhere
+// closes it; Up and Down move, Return and Enter choose, Escape closes.
+int16_t run_popup_list(MenuHandle menu, const Rect& bounds, const Rect& keep, bool keep_once,
+                       int16_t current) {
     popup_list l;
-    l.control = c;
-    l.count = count_menu_items(c->menu);
+    l.menu = menu;
+    l.keep = keep;
+    l.keep_once = keep_once;
+    l.count = count_menu_items(menu);
     if (l.count <= 0) return 0;
-    l.highlighted = c->value;
-    const Point origin = port_global_origin(c->owner);
-    const int16_t height = int16_t(l.count * popup_list_row_height + 2);
-    int16_t top = int16_t(origin.v + c->bounds.bottom);
-    if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = int16_t(origin.v + c->bounds.top - height);
-    const Rect bounds{top, int16_t(origin.h + c->bounds.left), int16_t(top + height),
-                      int16_t(origin.h + c->bounds.right)};
+    l.highlighted = current;
     l.window = new_window(&bounds, nullptr, true, plain_box_definition, window_in_front(), false, nullptr);
     if (!l.window) return 0;
     draw_list(l);
@@ -408,14 +410,18 @@ int16_t run_popup_list(ControlHandle c) {
         const int16_t before = l.highlighted;
         if (get_next_event(mask, &e)) {
             const int16_t over = list_item_at(l, e.where);
+            const bool in_keep = contains(l.keep, e.where);
             if (e.kind == mouse_down_event) {
-                if (over == 0 && !in_control(l, e.where)) done = true;
+                if (over == 0 && !in_keep) done = true;
+                if (l.keep_once) l.keep = Rect{};
                 if (over) l.highlighted = over;
             } else if (e.kind == mouse_up_event) {
-                if (choosable(l, over)) {
+                if (in_keep) {
+                    if (l.keep_once) l.keep = Rect{};
+                } else if (choosable(l, over)) {
                     chosen = over;
                     done = true;
-                } else if (over == 0 && !in_control(l, e.where)) {
+                } else if (over == 0) {
                     done = true;
                 }
             } else {
@@ -437,6 +443,19 @@ int16_t run_popup_list(ControlHandle c) {
     return chosen;
 }
 
+// A pop-up control's list: below the control, above it when there is no room below.
+int16_t run_control_list(ControlHandle c) {
+    const Point origin = port_global_origin(c->owner);
+    const int16_t height = popup_list_height(c->menu);
+    int16_t top = int16_t(origin.v + c->bounds.bottom);
+    if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = int16_t(origin.v + c->bounds.top - height);
+    const Rect bounds{top, int16_t(origin.h + c->bounds.left), int16_t(top + height),
+                      int16_t(origin.h + c->bounds.right)};
+    const Rect control{int16_t(origin.v + c->bounds.top), int16_t(origin.h + c->bounds.left),
+                       int16_t(origin.v + c->bounds.bottom), int16_t(origin.h + c->bounds.right)};
+    return run_popup_list(c->menu, bounds, control, false, c->value);
+}
+
 } // namespace
 
 int16_t track_control(ControlHandle c, Point local, control_action_proc action) {
@@ -444,7 +463,7 @@ int16_t track_control(ControlHandle c, Point local, control_action_proc action) 
     if (c->definition == popup_menu_definition) {
         saved_port keep;
         set_control_highlight(c, uint8_t(in_popup_menu));
-        const int16_t chosen = run_popup_list(c);
+        const int16_t chosen = run_control_list(c);
         set_control_highlight(c, control_active);
         if (chosen) set_control_value(c, chosen);
         return chosen ? in_popup_menu : 0;
@@ -495,4 +514,27 @@ int16_t find_control(Point local, layer_window* owner, ControlHandle* out) {
         return (vertical ? local.v : local.h) < thumb_start ? in_page_up : in_page_down;
     }
     return 0;
+}
+
+int32_t track_popup_menu(MenuHandle menu, int16_t top, int16_t left, int16_t current_item) {
+    if (!menu || count_menu_items(menu) <= 0) return 0;
+    const int16_t count = count_menu_items(menu);
+    int16_t width = 60;
+    for (int16_t i = 1; i <= count; ++i) {
+        Str255 text;
+        get_menu_item_text(menu, i, text);
+        width = std::max<int16_t>(width, int16_t(dar_widgets::text_width(text) + 24));
+    }
+    const int16_t height = popup_list_height(menu);
+    // The list stays on the screen: moved up and left as far as needed, never past the top-left corner.
+    const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+    const int16_t v = int16_t(std::max(0, std::min<int>(top, screen_h - height)));
+    const int16_t h = int16_t(std::max(0, std::min<int>(left, screen_w - width)));
+    const Rect bounds{v, h, int16_t(v + height), int16_t(h + width)};
+    // The release of the press that opened the menu keeps it open, so a click opens it as a press does.
+    const Point mouse = last_mouse_down_point();
+    const Rect keep{int16_t(mouse.v - 2), int16_t(mouse.h - 2), int16_t(mouse.v + 3), int16_t(mouse.h + 3)};
+    const int16_t chosen = run_popup_list(menu, bounds, keep, true, current_item);
+    if (!chosen) return 0;
+    return int32_t(uint32_t(uint16_t(get_menu_id(menu))) << 16 | uint16_t(chosen));
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -259,8 +261,13 @@ void replace_selection(dialog_text_field* f, const uint8_t* with, int16_t n) {
 
 void draw_static_text(const dialog_item_entry& e) {
     // Words wrap at the box's right edge; a line break starts a new line.
-    const int16_t n = e.handle ? int16_t(std::min<int32_t>(get_handle_size(e.handle), kMaxText)) : 0;
-    const char* text = e.handle ? *e.handle : nullptr;
+    // The parameter texts stand in for ^0 to ^3.
+    const std::string expanded =
+        e.handle
+            ? expand_param_texts(*e.handle, size_t(std::min<int32_t>(get_handle_size(e.handle), kMaxText)))
+            : std::string();
+    const int16_t n = int16_t(expanded.size());
+    const char* text = expanded.data();
     const int16_t line_height = int16_t(dar_widgets::text_size + 3);
     int16_t v = int16_t(e.box.top + dar_widgets::text_size);
     const uint32_t colour = dar_widgets::text;
@@ -409,11 +416,17 @@ WindowPtr load_dialog(int16_t id, void* storage, WindowPtr behind) {
     if (!r.ok || bounds.bottom <= bounds.top || bounds.right <= bounds.left) return nullptr;
     Handle list = get_resource(kItemListType, items_id);
     if (!list) return nullptr;
+    WindowPtr w = new_dialog_from_items(&bounds, title, list, behind, go_away, reference);
+    if (w) record_of(w)->id = id;
+    return w;
+}
 
+WindowPtr new_dialog_from_items(const Rect* bounds, ConstStringPtr title, Handle list, WindowPtr behind,
+                                bool go_away, int32_t reference) {
+    if (!bounds || !list || !*list) return nullptr;
     auto* d = new (std::nothrow) dialog_record;
     if (!d) return nullptr;
-    d->id = id;
-    d->window = new_window(&bounds, title, false, movable_dialog_definition, behind, go_away,
+    d->window = new_window(bounds, title, false, movable_dialog_definition, behind, go_away,
                            reinterpret_cast<void*>(intptr_t(reference)));
     if (!d->window) {
         delete d;

@@ -64,6 +64,10 @@ struct dialog_text_field {
 // null for behind all). storage is unused (the layer allocates). Null when the template or its items are
 // missing or damaged, or memory is short.
 [[nodiscard]] WindowPtr load_dialog(int16_t id, void* storage, WindowPtr behind);
+// A dialog made from an item list in memory ('DITL' layout), hidden, with these global bounds and title;
+// its id is 0. Null when the list is damaged or memory is short.
+[[nodiscard]] WindowPtr new_dialog_from_items(const Rect* bounds, ConstStringPtr title, Handle items,
+                                              WindowPtr behind, bool go_away, int32_t reference);
 // Disposes of the dialog's items and controls, then its window.
 void close_dialog(WindowPtr dialog);
 // Called as any window goes: a dialog's items and controls go with it (dispose_window of a dialog is

@@ -54,6 +54,9 @@ struct activation_state {
 };
 activation_state pending_activation;
 
+// Where the last press handed out was.
+Point last_press_point{};
+
 // Where the mouse was when the last mouse-moved event was handed out; reset once it is back inside
 // the cursor region, so every departure gives one event and a resting mouse gives none.
 bool moved_reported = false;
@@ -64,7 +67,6 @@ uint16_t system_mask = every_event;
 
 uint32_t turns = 0;
 uint32_t tick_shift = 0; // test support only
-uint32_t beeps = 0;
 
 const auto layer_epoch = std::chrono::steady_clock::now();
 
@@ -112,7 +114,10 @@ bool next_event(uint16_t mask, event_record* e, bool take) {
     for (event_queue_entry* it = q.header.head; it; prev = it, it = it->next) {
         if (!accepts(mask, it->kind)) continue;
         from_entry(*it, e);
-        if (take) q.remove(prev, it);
+        if (take) {
+            q.remove(prev, it);
+            if (e->kind == mouse_down_event) last_press_point = e->where;
+        }
         return true;
     }
     if (accepts(mask, update_event)) {
@@ -268,6 +273,10 @@ bool is_mouse_still_down() {
     return true;
 }
 
+Point last_mouse_down_point() {
+    return last_press_point;
+}
+
 Point get_global_mouse() {
     POINT p{0, 0};
     GetCursorPos(&p);
@@ -304,11 +313,12 @@ bool is_key_code_down(uint8_t key_code) {
     return vk != 0 && (GetAsyncKeyState(vk) & 0x8000) != 0;
 }
 
+// The layer's beep is the system beep, so a count of beeps takes in the program's own system beeps.
 void beep(int16_t) {
-    ++beeps;
+    MessageBeep(0xFFFFFFFF);
 }
 uint32_t beep_count() {
-    return beeps;
+    return win32_message_beeps();
 }
 
 void idle_text_field(void* field) {

@@ -108,13 +108,15 @@ bool is_mouse_button_down();  // the button now; runs the native queue first
 bool is_mouse_still_down();   // down and no mouse-up pending
 void get_mouse(Point* local); // the mouse in the current port's coordinates
 Point get_global_mouse();
+// The global point of the last mouse-down event handed out to the program.
+Point last_mouse_down_point();
 uint16_t get_current_modifiers();
 // 128 bits, one per key code, bit (code & 7) of byte (code >> 3).
 void get_key_map(uint8_t keys[16]);
 bool is_key_code_down(uint8_t key_code);
 
 void beep(int16_t duration = 0);
-uint32_t beep_count(); // beeps so far, for tests
+uint32_t beep_count(); // system beeps so far (the layer's and MessageBeep), for tests
 
 // Blinks the caret of a dialog text field (a dialog_text_field, dar_dialogs.h); null is ignored.
 void idle_text_field(void* field);

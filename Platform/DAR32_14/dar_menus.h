@@ -12,6 +12,10 @@
 // Tracks the menu bar from a press at a global point and returns the choice. When a menu command is
 // waiting (post_menu_command), returns that instead without tracking.
 int32_t menu_select(Point global);
+// Opens the menu as a list at a global point (moved to stay on the screen) with current_item lit, and
+// follows the mouse and keys as a pop-up control's list does; the release of the press that opened it
+// keeps it open. Returns menu id << 16 | item, 0 when nothing was chosen.
+int32_t track_popup_menu(MenuHandle menu, int16_t top, int16_t left, int16_t current_item);
 // Highlights a menu title; 0 removes the highlight.
 void highlight_menu(int16_t menu_id);
 int16_t get_highlighted_menu();

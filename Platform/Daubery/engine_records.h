@@ -174,7 +174,7 @@ struct GessaryGlobalFunctions {
     bool (*read_captured_dab)(uint8_t* out, int16_t rows, int16_t cols);
     EngineCallback setup_layer_float_combine;
     void (*engine_begin_stroke_undo)();
-    void (*report_error)(int16_t message);
+    int32_t (*report_error)(int16_t message); // the item that ended the alert
     void (*get_grain_row)(int16_t row, int16_t col, int16_t count, uint8_t* out);
     EngineCallback current_paper;
     int16_t (*save_tile_for_undo)(IPictureDatabase* db, int16_t column, int16_t row, bool undo_on,

@@ -306,6 +306,19 @@ UINT GetDriveTypeA(LPCSTR root) {
     return DRIVE_NO_ROOT_DIR;
 }
 
+namespace {
+uint32_t g_message_beeps = 0;
+}
+
+BOOL MessageBeep(UINT) {
+    ++g_message_beeps;
+    return TRUE;
+}
+
+uint32_t win32_message_beeps() {
+    return g_message_beeps;
+}
+
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
     win32_message_box_record r{};
     std::snprintf(r.caption, sizeof r.caption, "%s", caption ? caption : "Error");

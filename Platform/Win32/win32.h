@@ -183,6 +183,9 @@ BOOL IsMenu(HMENU menu);
 
 // ---- Message boxes, device contexts, brushes -----------------------------------------------------
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
+// Sounds the system beep; tests count the beeps (win32_message_beeps).
+BOOL MessageBeep(UINT type);
+uint32_t win32_message_beeps();
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 int GetDeviceCaps(HDC dc, int index);

@@ -1,7 +1,11 @@
 #pragma once
-// Alerts of the program: error messages of string list 1, start-up messages, plain texts. Parameter texts
-// replace ^0 to ^3 in the message. While alerts are silenced they only beep.
+// Every message the program shows in a modal box: a numbered entry of a string list, a literal text or a
+// formatted text becomes the first alert parameter text of alert 6 (or another template), which runs
+// through the window layer with the program's alert filter. While alerts are silenced the routines that
+// test the flag only beep and answer 1, so that a question takes its first button.
 #include <cstdint>
+
+#include "Platform/DAR32_14/dar_alerts.h"
 
 // The string list of the messages below; it also holds texts that are not messages (titles, prompts,
 // default names).
@@ -21,14 +25,31 @@ enum ErrorMessage : int16_t {
     message_no_stroke_target = 606,      // the current layer or channel takes no stroke
 };
 
-// Shows message n of string list 1.
-void report_error(int16_t n);
-// Shows message n of string list `list` (9876 at start-up).
-void show_message_alert(int16_t list, int16_t n);
-// Shows a zero-terminated text.
-void show_text_alert(const char* text);
-// The four parameter texts (length-prefixed; null leaves a text empty).
-void set_param_texts(const unsigned char* p0, const unsigned char* p1, const unsigned char* p2,
-                     const unsigned char* p3);
+constexpr int16_t kMessageAlert = 6; // the general message alert: it shows parameter text 0
+constexpr int16_t kSecondMessageAlert = 146;
+constexpr int16_t kCodeFormatList = 25; // formats of alerts that show a four-character code
+constexpr int16_t kFunctionMessageList = 27;
+constexpr uint32_t kNotImplemented = 0x21494D50; // '!IMP'
+
+// The results below are the number of the item that ended the alert (1 the first button).
+// Message n of string list 1 in alert 6.
+int32_t report_error(int16_t n);
+// Entry n of string list `list` in alert 6 (9876 at start-up).
+int32_t show_message_alert(int16_t list, int16_t n);
+// Message n of list 1 in the given alert.
+int32_t report_error_with_alert(int16_t n, int16_t alert_id);
+int32_t report_error_first_kind(int16_t n);
+int32_t report_error_third_kind(int16_t n);
+int32_t report_error_alert146(int16_t n);
+// A zero-terminated text in alert 6, where the template stands; shown even while alerts are silenced.
+int32_t show_text_alert(const char* text);
+// Entry `index` of list 25 formatted with the four characters of code (least significant byte first),
+// then the detail text when there is one.
+int32_t show_code_alert(int16_t index, uint32_t code, const char* detail);
+// A plug-in asked for a function the program does not provide: the message names it; answers '!IMP'.
+uint32_t report_unimplemented_function(int16_t index, uint32_t code, const char* name);
+uint32_t report_unimplemented_callback();
+uint32_t return_not_implemented();
+
 void set_alerts_silenced(bool silenced);
 bool alerts_silenced();

@@ -7,6 +7,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
@@ -220,9 +221,30 @@ bool track_popup_item(popup_item* r) {
         if (r->value) *r->value = chosen;
         return true;
     }
-    // The program's own pop-up buttons open their menu through the window layer's pop-up menu tracking,
-    // which the layer does not offer yet: the value stays as it is.
-    return false;
+    saved_port keep;
+    set_port(r->dialog);
+    const Rect& item = r->item_rect;
+    const int16_t width = int16_t(item.right - item.left), height = int16_t(item.bottom - item.top);
+    // A wide pop-up button opens its menu over itself; a small square one opens it to its right.
+    const bool wide = 3 * height / 2 < width;
+    Point at = wide ? Point{item.top, item.left} : Point{item.top, int16_t(item.right + 1)};
+    local_to_global(&at);
+    const bool has_title = r->title_item != -1;
+    if (has_title) invert_rect(&r->title_rect);
+    const int16_t old_value = current_value(r);
+    const int16_t chosen = int16_t(track_popup_menu(r->menu, at.v, at.h, old_value) & 0xFFFF);
+    bool changed = false;
+    if (chosen != 0 && chosen != old_value) {
+        if (wide) {
+            check_menu_item(r->menu, old_value, 0);
+            check_menu_item(r->menu, chosen, 1);
+        }
+        if (r->value) *r->value = chosen;
+        invalidate_item(r);
+        changed = true;
+    }
+    if (has_title) invert_rect(&r->title_rect);
+    return changed;
 }
 
 void update_popup_item(popup_item* r, bool redraw) {

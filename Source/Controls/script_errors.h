@@ -1,5 +1,8 @@
 #pragma once
-// Errors of the script engine: message n of string list 32 in an alert.
+// Messages of the script player: entry n of string list 32 in alert 6, where the template stands; shown
+// even while alerts are silenced.
 #include <cstdint>
 
-void report_script_error(int16_t n);
+constexpr int16_t kScriptMessageList = 32;
+
+int32_t show_script_alert(int16_t n);

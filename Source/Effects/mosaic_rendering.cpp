@@ -172,7 +172,7 @@ void rerender_mosaic_rect(canvas* c, const LongRect* area, bool progress) {
         auto* tile = reinterpret_cast<mosaic_tile*>(n);
         if (tile->visible == nullptr || long_rects_disjoint(&tile->visible->bounds, &bounds)) continue;
         paint_tile(c, tile, r);
-        if (progress) set_progress(mosaic_progress_ratio(i, tiles));
+        if (progress) set_progress(mosaic_progress_ratio(i, tiles), false);
     }
     if (progress) close_progress();
     if (prepared) free_tile_raster();

@@ -111,7 +111,7 @@ void render_all_tiles_into_mask() {
     int32_t i = 0;
     for (list_node* n = head->next; n != head; n = n->next, ++i) {
         render_tile_into_mask(reinterpret_cast<mosaic_tile*>(n), clip, mask);
-        set_progress(mosaic_progress_ratio(i, tiles));
+        set_progress(mosaic_progress_ratio(i, tiles), false);
     }
     close_progress();
     if (prepared) free_tile_raster();

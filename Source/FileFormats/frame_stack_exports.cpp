@@ -36,7 +36,6 @@ int32_t integer_sqrt(int32_t n) {
     return r;
 }
 
-
 } // namespace
 
 bool save_frames_as_numbered_files() {
@@ -58,7 +57,7 @@ bool save_frames_as_numbered_files() {
         if (!saved || count == 1 || i == count - 1) break;
         // The name was checked for room, so a number that runs over stops without a message.
         if (!increment_file_number(c->file_name)) saved = false;
-        if (saved && set_progress(uint16_t(int64_t(i) * 65535 / (count - 1)))) saved = false;
+        if (saved && set_progress(uint16_t(int64_t(i) * 65535 / (count - 1)), true)) saved = false;
     }
     close_progress();
     // The canvas holds the last frame read; the current frame comes back without storing that picture

@@ -171,7 +171,7 @@ class native_reader {
     bool cancelled() {
         const int64_t at = stream_position(&file_stream);
         const int64_t value = length_ > 0 ? at * 65535 / length_ : 65535;
-        return set_progress(static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 65535)));
+        return set_progress(static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 65535)), true);
     }
 
     int16_t make_canvas() {

@@ -260,7 +260,8 @@ class native_writer {
     void advance(int32_t rows) {
         rows_done_ += rows;
         if (progress_ && rows_total_ > 0)
-            set_progress(static_cast<uint16_t>(std::min<int64_t>(65535, rows_done_ * 65535 / rows_total_)));
+            set_progress(static_cast<uint16_t>(std::min<int64_t>(65535, rows_done_ * 65535 / rows_total_)),
+                         false);
     }
 
     // One 'MASK' chunk per mask channel, ids from 1; a block that cannot be made ends them.

@@ -146,7 +146,7 @@ script_library* open_script_library(ConstStringPtr name, int16_t vRefNum, int32_
     }
     auto* lib = new (std::nothrow) script_library{};
     if (!lib) {
-        report_script_error(2);
+        show_script_alert(2);
         return nullptr;
     }
     if (open_file(vRefNum, dirID, name, static_cast<int8_t>(permission), &lib->ref) != noErr) {
@@ -154,7 +154,7 @@ script_library* open_script_library(ConstStringPtr name, int16_t vRefNum, int32_
         return nullptr;
     }
     auto fail = [&](int16_t error) -> script_library* {
-        if (error) report_script_error(error);
+        if (error) show_script_alert(error);
         close_file(lib->ref);
         free_library(lib);
         return nullptr;

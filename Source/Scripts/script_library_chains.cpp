@@ -35,7 +35,7 @@ uint8_t* entry_at(const script_library* library, int16_t index) {
     if (!library || !library->header_area) return nullptr;
     const script_library_header h = header_of(library);
     if (index < 0 || index >= h.entry_count) {
-        report_script_error(kErrorBadEntry);
+        show_script_alert(kErrorBadEntry);
         return nullptr;
     }
     return area_of(library) + h.directory_offset + uint32_t(index) * kScriptLibraryEntrySize;
@@ -47,7 +47,7 @@ uint8_t* link_at(const script_library* library, uint16_t link) {
     const uint32_t from_table = uint32_t(link) - h.link_table_offset;
     // The offset comes from the file: it must name a whole link inside the table.
     if (link < h.link_table_offset || from_table / 4 >= h.link_count || from_table % 4 != 0) {
-        report_script_error(kErrorBadLink);
+        show_script_alert(kErrorBadLink);
         return nullptr;
     }
     return area_of(library) + link;
@@ -77,7 +77,7 @@ void write_entry(uint8_t* e, const script_library_entry* in) {
 
 bool block_is_valid(const script_library* library, uint16_t block) {
     if (block < header_of(library).block_count) return true;
-    report_script_error(kErrorBadBlock);
+    show_script_alert(kErrorBadBlock);
     return false;
 }
 
@@ -272,7 +272,7 @@ bool append_library_block(script_library* library, int16_t index, uint16_t block
     uint8_t* area = area_of(library);
     const uint32_t free_link = header_of(library).first_free_link;
     if (free_link == 0 || free_link > 0xFFFF) {
-        report_script_error(kErrorNoFreeLink);
+        show_script_alert(kErrorNoFreeLink);
         return false;
     }
     uint8_t* l = link_at(library, uint16_t(free_link));

@@ -162,7 +162,7 @@ void store_library_block(script_session* session) {
 
 void write_library_script(script_session* session, const void* data, int32_t n) {
     if (!(session->flags & session_writing)) {
-        report_script_error(kErrorNotWritable);
+        show_script_alert(kErrorNotWritable);
         return;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -220,7 +220,7 @@ bool seek_library_script(script_session* session, int32_t p) {
     const uint32_t length = script_length(session);
     if (uint32_t(p) > length) {
         if (!(session->flags & session_writing)) {
-            report_script_error(kErrorSeekPastEnd);
+            show_script_alert(kErrorSeekPastEnd);
             return false;
         }
         if (!seek_library_script(session, int32_t(length))) return false;

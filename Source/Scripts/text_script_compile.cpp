@@ -145,7 +145,7 @@ bool run_compile(script_session* session, text_line_reader& reader) {
             break;
         }
         // A cancel stops the compile without a message.
-        if (set_progress(reader.progress())) break;
+        if (set_progress(reader.progress(), true)) break;
         char* cursor = line;
         skip_blanks(&cursor);
         if (at_line_end(cursor)) continue;

@@ -26,7 +26,7 @@ struct print_progress {
     int64_t size = 0;
     void show() const {
         if (size <= 0) return;
-        set_progress(static_cast<uint16_t>(std::min<int64_t>(consumed * 65535 / size, 65535)));
+        set_progress(static_cast<uint16_t>(std::min<int64_t>(consumed * 65535 / size, 65535)), false);
     }
 };
 

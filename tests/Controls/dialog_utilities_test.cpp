@@ -557,3 +557,96 @@ TEST_F(DialogUtilitiesTest, ANativePopupItemTakesTheChoiceMadeInTheLayersList) {
 }
 
 } // namespace
+
+namespace {
+
+// The program's own popup item (item 14 of dialog 9100, wide: its menu opens over it at its top-left)
+// opened by a press as the program's event loop sees it: the press hits the item, the item is tracked
+// at once, and the press's release keeps the menu open for the choice.
+struct ProgramPopupCase {
+    const char* how;
+    int16_t start;
+    int16_t want; // the value after tracking
+    bool changed;
+};
+
+TEST_F(DialogUtilitiesTest, TheProgramsOwnPopupOpensItsMenuAtTheItemAndTakesTheChoice) {
+    WindowPtr d = shown(9100);
+    ASSERT_NE(d, nullptr);
+    clear_dialog_popups(d);
+    const ProgramPopupCase cases[] = {
+        {"a click on the second row", 4, 2, true},
+        {"Up twice skips the disabled third item, Return chooses", 4, 1, true},
+        {"Escape closes the menu", 4, 4, false},
+        {"a press outside closes the menu", 4, 4, false},
+        {"the current item chosen again", 2, 2, false},
+    };
+    for (const auto& c : cases) {
+        int16_t value = c.start;
+        popup_item record;
+        init_popup_item(&record, files.front(), d, 9100, 14, 15, 9101, nullptr, &value, nullptr, true, false);
+        ASSERT_EQ(record.flags, 0) << "the program's own popup";
+        const Rect box = record.item_rect;
+        dialog_input::click_item(d, 14);
+        const std::string how = c.how;
+        if (how.rfind("a click", 0) == 0) {
+            dialog_input::click_at(
+                d, Point{int16_t(box.top + 1 + popup_list_row_height + 9), int16_t(box.left + 30)});
+        } else if (how.rfind("Up", 0) == 0) {
+            dialog_input::press_key(VK_UP, 0x1E);
+            dialog_input::press_key(VK_UP, 0x1E);
+            dialog_input::press_return();
+        } else if (how.rfind("Escape", 0) == 0) {
+            dialog_input::press_escape();
+        } else if (how.rfind("a press outside", 0) == 0) {
+            dialog_input::click_at(d, Point{int16_t(box.bottom + 40), int16_t(box.right - 5)});
+        } else {
+            dialog_input::click_at(
+                d, Point{int16_t(box.top + 1 + popup_list_row_height + 9), int16_t(box.left + 30)});
+        }
+        bool tracked = false, changed = false;
+        event_record e;
+        while (wait_next_event(every_event, &e, 0, nullptr)) {
+            int16_t item = 0;
+            if (e.kind == update_event && event_window(e) != d) {
+                begin_window_update(event_window(e));
+                end_window_update(event_window(e));
+                continue;
+            }
+            if (dialog_select(&e, d, &item) && item == 14 && !tracked) {
+                tracked = true;
+                changed = track_popup_item(&record);
+            }
+        }
+        EXPECT_TRUE(tracked) << c.how;
+        EXPECT_EQ(changed, c.changed) << c.how;
+        EXPECT_EQ(value, c.want) << c.how;
+        EXPECT_EQ(get_menu_item_mark(record.menu, c.want), kCheckMark) << c.how;
+        if (c.want != c.start) {
+            EXPECT_EQ(get_menu_item_mark(record.menu, c.start), 0) << c.how;
+        }
+        release_dialog_popups(d);
+    }
+}
+
+TEST_F(DialogUtilitiesTest, TrackPopupMenuAnswersTheMenuIdAndItemAndStaysOnTheScreen) {
+    MenuHandle menu = load_menu(9101);
+    ASSERT_NE(menu, nullptr);
+    insert_menu(menu, kHierarchicalMenu);
+    // Opened near the bottom right corner by a press there, the list moves up and left onto the screen:
+    // the press's release keeps it open, and its last row is under a point 10 pixels above the bottom.
+    display::inject_mouse_move(1270, 995, 0, 0);
+    display::inject_mouse_down(1270, 995, display::button_left, 0);
+    event_record e;
+    while (wait_next_event(every_event, &e, 0, nullptr)) {
+    }
+    display::inject_mouse_up(1270, 995, display::button_left, 0);
+    display::inject_mouse_down(1270, 990, display::button_left, 0);
+    display::inject_mouse_up(1270, 990, display::button_left, 0);
+    EXPECT_EQ(track_popup_menu(menu, 995, 1270, 1), (int32_t(9101) << 16) | 4);
+    EXPECT_EQ(track_popup_menu(nullptr, 10, 10, 1), 0);
+    dialog_input::press_escape();
+    EXPECT_EQ(track_popup_menu(menu, 100, 100, 2), 0) << "Escape chooses nothing";
+}
+
+} // namespace

@@ -265,8 +265,8 @@ TEST_F(MosaicRendering, ProgressFollowsTheTiles) {
     }
     const LongRect all = whole();
     rerender_mosaic_rect(c, &all, true);
-    EXPECT_FALSE(progress_open());
-    EXPECT_EQ(progress_value(), 58982); // 9 / 10 of 65536, rounded
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(progress_last_requested(), 58982); // 9 / 10 of 65536, rounded
     EXPECT_EQ(at(image(), 46, 3) & 0x00ffffffu, kTile);
 }
 
@@ -307,7 +307,7 @@ TEST_F(MosaicRendering, AllTilesGoIntoANewMask) {
     EXPECT_EQ(count_channel_entries(c), entries + 1);
     auto* mask = reinterpret_cast<mask_channel*>(c->masks.next);
     EXPECT_EQ(static_cast<uint16_t>(mask->value16), 0xffffu);
-    EXPECT_FALSE(progress_open());
+    EXPECT_EQ(progress_depth(), 0);
     IPictureDatabase* values = slot_database(mask->plane);
     ASSERT_NE(values, nullptr);
     auto value = [values](int x, int y) {
@@ -345,7 +345,7 @@ TEST_F(MosaicRendering, AThirtyThirdMaskIsRefusedAndNothingRendered) {
     render_all_tiles_into_mask();
     EXPECT_EQ(count_mask_channels(c), kMaxMaskChannels);
     EXPECT_EQ(count_channel_entries(c), entries);
-    EXPECT_FALSE(progress_open());
+    EXPECT_EQ(progress_depth(), 0);
     expect_plane_clear();
 }
 

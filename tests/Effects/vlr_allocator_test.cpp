@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Effects/vlr_allocator.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Win32/win32.h"
@@ -55,8 +56,8 @@ class VlrAllocator : public ::testing::Test {
         return n;
     }
     static int boxes(std::string* last_text) {
-        win32_message_box_record last{};
-        const int n = win32_message_boxes(&last);
+        layer_alert_record last{};
+        const int n = layer_alerts_shown(&last);
         if (last_text != nullptr) *last_text = last.text;
         return n;
     }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
 #include "AppShell/current_document.h"
@@ -195,6 +197,7 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
 // A name longer than the document's name field is refused with a message and asked for again; cut short it
 // would have replaced another file.
 TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
+    const alert_templates::scoped_file alerts({6, 146});
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
     canvas* c = doc.c;
     const std::string long_name = std::string(61, 'n') + ".rif"; // 65 characters
@@ -207,10 +210,10 @@ TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
     ASSERT_GT(messages, 0);
     set_alerts_silenced(false);
-    const int boxes = win32_message_boxes(nullptr);
+    const int boxes = layer_alerts_shown(nullptr);
     const bool saved = save_document_as(c, false);
-    win32_message_box_record last{};
-    const int shown = win32_message_boxes(&last) - boxes;
+    layer_alert_record last{};
+    const int shown = layer_alerts_shown(&last) - boxes;
     set_alerts_silenced(true);
     close_resource_file(messages);
     ASSERT_TRUE(saved);
@@ -294,6 +297,7 @@ TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
+    const alert_templates::scoped_file alerts({6, 146});
     struct row {
         const char* name;
         int16_t type;
@@ -310,9 +314,9 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         list_node mosaic_tile{};
         if (r.mosaic) list_insert_after(&c->mosaic_lists[0], &mosaic_tile);
         set_canvas_type_index(c, r.type);
-        const int before = win32_message_boxes(nullptr);
+        const int before = layer_alerts_shown(nullptr);
         const int16_t result = save_document_in_format(c, true, true);
-        const int shown = win32_message_boxes(nullptr) - before;
+        const int shown = layer_alerts_shown(nullptr) - before;
         // Every format but the native one has no writer yet, which reports its own message.
         const int writer_messages = r.type == kTypeNative ? 0 : 1;
         EXPECT_EQ(shown - writer_messages, r.warnings) << r.name;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "AppShell/app_globals.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/frame_stack_exports.h"
@@ -64,11 +66,12 @@ TEST_F(FrameStackExports, EveryFrameBecomesANumberedFile) {
 }
 
 TEST_F(FrameStackExports, ANumberWithoutRoomForEveryFrameSavesNothing) {
+    const alert_templates::scoped_file alerts({6, 146});
     ASSERT_NO_FATAL_FAILURE(make_three_frames());
     answer_save("take98.RIF");
-    const int before = win32_message_boxes(nullptr);
+    const int before = layer_alerts_shown(nullptr);
     EXPECT_FALSE(save_frames_as_numbered_files());
-    EXPECT_EQ(win32_message_boxes(nullptr), before + 1);
+    EXPECT_EQ(layer_alerts_shown(nullptr), before + 1);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/take98.RIF"));
     EXPECT_EQ(stack()->current_frame, 1);
 }
@@ -110,8 +113,7 @@ TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
                     << "cell " << cell << " at " << x << ", " << y;
     }
     ASSERT_NE(nozzle->note, nullptr);
-    EXPECT_EQ(pstring_text(nozzle->note),
-              "image hose 3 items (height 12, width 16)");
+    EXPECT_EQ(pstring_text(nozzle->note), "image hose 3 items (height 12, width 16)");
     EXPECT_EQ(nozzle->paper_color, 0xFFFFFFFFu);
     EXPECT_EQ(nozzle->thumbnails_dirty, 1);
     close_document_window(nozzle);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "AppShell/current_document.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_pixels.h"
@@ -76,7 +78,7 @@ class FrameStackFile : public ::testing::Test {
         dispose_frame_stack(stack);
         free_ptr(reinterpret_cast<Ptr>(stack));
     }
-    int messages() const { return win32_message_boxes(nullptr); }
+    int messages() const { return layer_alerts_shown(nullptr); }
 
     std::string dir_;
     int16_t volume_ = 0;
@@ -282,6 +284,7 @@ TEST_F(FrameStackFile, DamagedAndCutFilesAreRefusedWithTheReason) {
 }
 
 TEST_F(FrameStackFile, FailedWritesLeaveTheGoodFileWhole) {
+    const alert_templates::scoped_file alerts({6, 146});
     constexpr int16_t kHeight = 40, kWidth = 50; // 8,000 bytes a frame of kind 1
     ASSERT_TRUE(create("movie.fs", kHeight, kWidth, frame_kind_full));
     doctest::canvas_holder doc(doctest::make_canvas(kHeight, kWidth));
@@ -345,6 +348,7 @@ TEST_F(FrameStackFile, CreatedOverAnEarlierFileThroughALinkKeepingItsMode) {
 }
 
 TEST_F(FrameStackFile, RefusedArgumentsAndIndices) {
+    const alert_templates::scoped_file alerts({6, 146});
     int shown = messages();
     EXPECT_FALSE(create("a.fs", 0, 5, frame_kind_full));
     EXPECT_FALSE(create("b.fs", 5, 5, 9));

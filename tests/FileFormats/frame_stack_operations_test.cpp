@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "AppShell/current_document.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/ring_list.h"
@@ -275,6 +277,7 @@ TEST_F(FrameStackOps, ClosingStoresTheCurrentFrameAndForgetsTheStack) {
 }
 
 TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
+    const alert_templates::scoped_file alerts({6, 146});
     layer_frame windows;
     windows.start();
     // The source: a document of its own with a stack of five frames.
@@ -302,9 +305,9 @@ TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
     ASSERT_TRUE(go_to_last_frame());
     EXPECT_EQ(source_stack->current_frame, 4);
     // Frame 3 of the painted stack would need frame 5 of the source, which it does not have.
-    const int shown = win32_message_boxes(nullptr);
+    const int shown = layer_alerts_shown(nullptr);
     ASSERT_TRUE(go_to_next_frame(1));
-    EXPECT_EQ(win32_message_boxes(nullptr), shown + 1);
+    EXPECT_EQ(layer_alerts_shown(nullptr), shown + 1);
     EXPECT_EQ(source_stack->current_frame, 4);
     // Following switched off, the source stays.
     clone_frames.follow_frames = 0;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "Controls/alerts.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
@@ -114,13 +116,14 @@ class DamagedNativeDocuments : public StreamFixture {
         Handle h = NewHandle(static_cast<int32_t>(list.size()));
         std::memcpy(*h, list.data(), list.size());
         AddResource(h, four_cc("STR#"), kMessageList, nullptr);
+        alert_templates::add_to_current_file({6});
 
-        const int before = win32_message_boxes(nullptr);
+        const int before = layer_alerts_shown(nullptr);
         set_alerts_silenced(false);
         const bool opened = opens(bytes);
         set_alerts_silenced(true);
-        win32_message_box_record last{};
-        const int shown = win32_message_boxes(&last) - before;
+        layer_alert_record last{};
+        const int shown = layer_alerts_shown(&last) - before;
         close_resource_file(ref);
         set_current_resource_file(saved);
         if (opened) return 0;

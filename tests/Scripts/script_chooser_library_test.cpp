@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "AppShell/current_script_library.h"
+#include "Controls/alerts.h"
 #include "Controls/script_selector.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Network/network_script_streams.h"
@@ -305,6 +306,7 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
         std::vector<PreparedDialogHit> hits;
         std::vector<std::string> shown;
         bool rebuilt;
+        bool replace = false; // alerts silenced: the question to replace the script takes its first button
     } rows[] = {
         {"a choice changes nothing", {hit(kChooserDoubleClick, "a")}, {"a", "b"}, false},
         {"a delete", {hit(kChooserList, "a"), hit(kChooserDelete), hit(kChooserCancel)}, {"b"}, true},
@@ -316,14 +318,17 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
         {"an import replacing a script",
          {hit(kChooserImport), hit(3, "b"), hit(1), hit(kChooserCancel)},
          {"b", "c"},
+         true,
          true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         queue_files({open_reply(dir_, "in.txt")});
         queue(r.hits);
+        set_alerts_silenced(r.replace);
         const uint32_t rebuilds = selector->Rebuilds();
         choose_script(-1, 158);
+        set_alerts_silenced(false);
         EXPECT_EQ(selector->Rebuilds(), rebuilds + (r.rebuilt ? 1 : 0));
         EXPECT_EQ(selector_names(), r.shown);
     }

@@ -7,6 +7,7 @@
 #include "AppShell/ring_list.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -44,9 +45,7 @@ class ScriptChooser : public ScriptLibraryTest {
         for (const auto& h : hits)
             queue_dialog_hit(h);
     }
-    static std::string name_of(const script_choice& c) {
-        return pstring_text(c.name);
-    }
+    static std::string name_of(const script_choice& c) { return pstring_text(c.name); }
     bool has_resource(const char* type, int16_t id) {
         const int16_t saved = get_current_resource_file();
         set_current_resource_file(ref_);
@@ -286,6 +285,8 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
         Hits hits;
         int16_t chooser_result_is_new; // 1: the chooser returns the new script
         std::vector<std::string> after;
+        bool replace =
+            false; // alerts silenced: the question to replace the taken name takes its first button
     } rows[] = {
         {"cancel the name", "good.txt", {hit(8), hit(2)}, 0, {"taken"}},
         {"a new name",
@@ -302,7 +303,8 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
          "good.txt",
          {hit(8), hit(3, "taken"), hit(1), hit(2)},
          0,
-         {"fresh", "later", "taken"}},
+         {"fresh", "later", "taken"},
+         true},
         {"a failed compile leaves nothing",
          "bad.txt",
          {hit(8), hit(3, "broken"), hit(1), hit(2)},
@@ -314,7 +316,9 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
         clear_file_dialog_replies();
         queue_file_dialog_reply(PreparedFileReply{false, dir_, r.file, four_cc("TEXT")});
         queue(r.hits);
+        set_alerts_silenced(r.replace);
         const int16_t result = choose_script(-1, 158);
+        set_alerts_silenced(false);
         EXPECT_EQ(names(), r.after);
         if (r.chooser_result_is_new) {
             EXPECT_GE(result, 0);

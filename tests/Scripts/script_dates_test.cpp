@@ -188,13 +188,13 @@ TEST_F(ScriptDates, CompileAndPrintShowProgress) {
     bool ok = false;
     int16_t id = compile_text(text, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_FALSE(progress_open());
-    EXPECT_EQ(progress_value(), 65535);
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(progress_last_requested(), 65535);
     FILE* out = tmpfile();
     ASSERT_NE(out, nullptr);
     convert_script_to_text(id, chain_kind_script, out);
-    EXPECT_FALSE(progress_open());
-    EXPECT_EQ(progress_value(), 65535);
+    EXPECT_EQ(progress_depth(), 0);
+    EXPECT_EQ(progress_last_requested(), 65535);
     EXPECT_EQ(ftell(out), long(text.size()));
     fclose(out);
 }

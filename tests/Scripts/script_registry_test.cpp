@@ -1,3 +1,5 @@
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "script_test_support.h"
 
 namespace {
@@ -15,7 +17,8 @@ class ScriptRegistry : public ::testing::Test {
         ASSERT_TRUE(register_script_commands());
         base_ = script_name_count();
     }
-    int boxes() const { return win32_message_boxes(nullptr); }
+    int boxes() const { return layer_alerts_shown(nullptr); }
+    const alert_templates::scoped_file alerts_{{6}};
     // Names the program's own commands took at registration; the tests' names follow them.
     int32_t base_ = 0;
 };

@@ -1,3 +1,5 @@
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "script_test_support.h"
 
 #include <cstdio>
@@ -188,6 +190,8 @@ void ScriptLibraryTest::SetUp() {
     char pattern[] = "/tmp/scripts_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    // The alerts the scripts show, below the libraries.
+    ASSERT_NE(alert_templates::open_file(path("Alerts.rsr"), {6, 83, 146}), -1);
     ASSERT_EQ(create_resource_file_path(path("Scripts.rsr"), four_cc("rsrc"), four_cc("RUVI")), noErr);
     ref_ = open_resource_file_path(path("Scripts.rsr"), 3);
     ASSERT_GE(ref_, 0);
@@ -251,7 +255,7 @@ void ScriptLibraryTest::store_raw_script(int16_t id, const std::vector<uint8_t>&
 }
 
 std::string ScriptLibraryTest::last_message() const {
-    win32_message_box_record last{};
-    if (win32_message_boxes(&last) == 0) return "";
+    layer_alert_record last{};
+    if (layer_alerts_shown(&last) == 0) return "";
     return last.text;
 }

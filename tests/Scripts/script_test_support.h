@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "AppShell/current_document.h"
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"
@@ -55,7 +56,7 @@ class ScriptLibraryTest : public ::testing::Test {
     int16_t compile_text(const std::string& text, bool* ok);
     // Stores raw bytes as script id (one 'RECS' chunk).
     void store_raw_script(int16_t id, const std::vector<uint8_t>& bytes, const char* name = "raw");
-    int message_boxes() const { return win32_message_boxes(nullptr); }
+    int message_boxes() const { return layer_alerts_shown(nullptr); }
     std::string last_message() const;
 
     std::string dir_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -354,6 +356,7 @@ TEST_F(UndoKinds, LayerMaskApplied) {
 // Without memory for either row buffer, undo and redo of an applied layer mask change nothing, say so once,
 // and leave the step where it was; with memory back they work.
 TEST_F(UndoKinds, LayerMaskAppliedWithoutRowBuffersChangesNothingAndSaysSo) {
+    const alert_templates::scoped_file alerts({6});
     for (int32_t failing : {1, 2}) {
         SCOPED_TRACE(failing);
         document d(make_document(100, 100));
@@ -368,11 +371,11 @@ TEST_F(UndoKinds, LayerMaskAppliedWithoutRowBuffersChangesNothingAndSaysSo) {
         const auto applied = read_plane(image, 240, 240);
         undo_record* step = newest(d.c);
 
-        int boxes = win32_message_boxes(nullptr);
+        int boxes = layer_alerts_shown(nullptr);
         set_memory_fail_countdown(failing);
         EXPECT_FALSE(perform_undo(false));
         set_memory_fail_countdown(0);
-        EXPECT_EQ(win32_message_boxes(nullptr), boxes + 1);
+        EXPECT_EQ(layer_alerts_shown(nullptr), boxes + 1);
         EXPECT_EQ(read_plane(image, 240, 240), applied);
         EXPECT_EQ(layer->layer_mask, nullptr);
         EXPECT_EQ(newest(d.c), step);
@@ -382,11 +385,11 @@ TEST_F(UndoKinds, LayerMaskAppliedWithoutRowBuffersChangesNothingAndSaysSo) {
         EXPECT_EQ(read_plane(image, 240, 240), before);
         EXPECT_EQ(layer->layer_mask, mask);
 
-        boxes = win32_message_boxes(nullptr);
+        boxes = layer_alerts_shown(nullptr);
         set_memory_fail_countdown(failing);
         EXPECT_FALSE(perform_redo());
         set_memory_fail_countdown(0);
-        EXPECT_EQ(win32_message_boxes(nullptr), boxes + 1);
+        EXPECT_EQ(layer_alerts_shown(nullptr), boxes + 1);
         EXPECT_EQ(read_plane(image, 240, 240), before);
         EXPECT_EQ(layer->layer_mask, mask);
         EXPECT_EQ(reinterpret_cast<undo_record*>(d.c->redo_list.next), step);

@@ -3,6 +3,8 @@
 // stroke.
 #include <string>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "support/alert_templates.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
@@ -35,7 +37,9 @@ class StrokeCommandsTest : public ::testing::Test {
         script_token token{opcode_stroke_start, 0, 8};
         return stroke_start_command(script_mode_execute, nullptr, &token, node, 0);
     }
-    static int boxes() { return win32_message_boxes(nullptr); }
+    static int boxes() { return layer_alerts_shown(nullptr); }
+    // The refusals' alerts, so that each one shown is counted.
+    const alert_templates::scoped_file alerts_{{6, 110, 130, 136, 146, 218}};
 };
 
 TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {

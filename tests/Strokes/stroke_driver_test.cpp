@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_method_state.h"
@@ -462,15 +463,15 @@ TEST_F(StrokeDriverTest, StrokesFarOutsideALimitingSelectionWarn) {
         {"wholly farther out", 80, 100, 40, 1},
     };
     for (const Case& k : cases) {
-        const int before = win32_message_boxes(nullptr);
+        const int before = layer_alerts_shown(nullptr);
         stroke(k.x0, k.x1, k.y);
-        EXPECT_EQ(win32_message_boxes(nullptr) - before, k.alerts) << k.what;
+        EXPECT_EQ(layer_alerts_shown(nullptr) - before, k.alerts) << k.what;
     }
     // Without selected paths every stroke under the limit warns.
     path->flags &= uint16_t(~frisket_selected);
-    const int before = win32_message_boxes(nullptr);
+    const int before = layer_alerts_shown(nullptr);
     stroke(35, 45, 40);
-    EXPECT_EQ(win32_message_boxes(nullptr) - before, 1);
+    EXPECT_EQ(layer_alerts_shown(nullptr) - before, 1);
     general_prefs.set_u8(prefs_offset::options, options);
     free_frisket_list(&c->friskets);
 }
