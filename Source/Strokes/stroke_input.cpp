@@ -335,22 +335,27 @@ bool start_brush_stroke(event_record* event) {
         begin_tablet_stroke(event);
         tablet_began = true;
     }
+    bool locked_here = false;
     // A refused click ends the swap it began; a plug-in layer locked for it is let go again.
     auto cancel = [&] {
         if (tablet_began) end_variant_swap();
-        release_plugin(target);
+        if (locked_here) release_plugin(target);
         return false;
     };
     set_pen_type();
     if (target && target->kind == picture_kind_plugin) {
-        if (!plugin_floater_brush_down(event, &s.plugin_locked, &s.plugin_own_picture, target))
+        s.plugin_locked = 0;
+        if (!plugin_floater_brush_down(event, &s.plugin_locked, &s.plugin_own_picture, target)) {
+            s.plugin_locked = 0;
             return cancel();
+        }
         if (!s.plugin_locked) {
             if (tablet_began) end_variant_swap();
             (void)confirm_commit_layer(target);
             return false;
         }
         lock_plugin(target);
+        locked_here = true;
     }
     if (plugin_brush_active()) {
         if (target && target->kind == picture_kind_pixel && is_mask_channel_current()) {
