@@ -21,6 +21,9 @@
 #include "AppShell/app_startup.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
+#include "AppShell/preferences.h"
+#include "Controls/cursor_manager.h"
+#include "DocumentWindows/document_frame.h"
 #include "AppShell/win_main.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
@@ -171,6 +174,17 @@ TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) 
         EXPECT_EQ(at(port.bottom - 14 + 5, port.left + 18 + 5), 0xA0C0F0u) << "navigator button";
         EXPECT_EQ(at(port.top + 6, port.right - 14 + 7), 0xA0C0F0u) << "tracing paper button";
     }
+
+    // The brush cursor chosen in the preferences is one of the main resource file's cursors.
+    for (int choice = 0; choice < 9; ++choice) {
+        general_prefs.set_u16(prefs_offset::brush_cursor, static_cast<uint16_t>(choice));
+        set_brush_cursor();
+        const layer_cursor* shown = get_cursor_record(brush_cursor_id(choice));
+        EXPECT_NE(shown, &get_cursor_manager()->default_cursor) << "choice " << choice;
+    }
+    const layer_cursor* arrow = get_cursor_record(135);
+    EXPECT_EQ(arrow->hot_v, 1);
+    EXPECT_EQ(arrow->hot_h, 1);
 
     // A press on the down arrow, through the main loop, scrolls the view by 8 bar units.
     const int16_t before = get_control_value(vertical);
