@@ -43,6 +43,14 @@ CDialogHandler* bound_handler(WindowPtr dialog) {
     return std::find(live.begin(), live.end(), h) != live.end() ? h : nullptr;
 }
 
+// Popup items draw from the popup list, which is in the user data only while the handler is detached.
+void draw_handler_popup(WindowPtr dialog, int16_t item) {
+    CDialogHandler* h = bound_handler(dialog);
+    if (h) h->Detach();
+    draw_popup_user_item(dialog, item);
+    if (h) h->Attach();
+}
+
 void draw_user_item(WindowPtr dialog, int16_t item) {
     if (CDialogHandler* h = bound_handler(dialog)) h->DrawItem(item);
 }
@@ -96,6 +104,33 @@ bool dialog_item_group::Select(int32_t item) {
         handler->Notify(kNotifyChoiceChanged, item, this);
     }
     return true;
+}
+
+void CDialogPopup::Setup(CDialogHandler* handler, int16_t item, int16_t title_item, int16_t menu_id,
+                         MenuHandle menu, int16_t* value) {
+    handler_ = handler;
+    WindowPtr dialog = handler ? handler->Dialog() : nullptr;
+    if (!dialog) return;
+    handler->Detach();
+    init_popup_item(&record_, get_current_resource_file(), dialog, get_dialog_id(dialog), item, title_item,
+                    menu_id, menu, value, draw_handler_popup, true, false);
+    handler->Attach();
+    item_count_ = record_.menu ? count_menu_items(record_.menu) : 0;
+}
+
+void CDialogPopup::Clear() {
+    if (record_.menu)
+        for (int16_t i = item_count_; i >= 1; --i)
+            delete_menu_item(record_.menu, i);
+    item_count_ = 0;
+}
+
+bool CDialogPopup::Track() {
+    if (!handler_ || !handler_->Dialog()) return false;
+    handler_->Detach();
+    const bool changed = track_popup_item(&record_);
+    handler_->Attach();
+    return changed;
 }
 
 bool parse_slider_field_text(ConstStringPtr text, double* value) {

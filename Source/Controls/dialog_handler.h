@@ -6,6 +6,7 @@
 // and runs the modal loop that ends with OK or Cancel. Subclasses supply the pure operations.
 #include <cstdint>
 
+#include "Controls/dialog_items.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 
@@ -153,6 +154,26 @@ class CDialogHandler {
     int32_t current_field_ = -1;
     int16_t last_clicked_ = -1;
     uint32_t last_click_ticks_ = 0;
+};
+
+// A popup item of a handler's dialog. The popup list lives in the window's user data, where the handler is
+// bound, so the handler is detached around every popup operation and bound again after it.
+class CDialogPopup {
+  public:
+    // Sets the item up with the menu of that id (or the menu given) and the caller's chosen item number.
+    void Setup(CDialogHandler* handler, int16_t item, int16_t title_item, int16_t menu_id, MenuHandle menu,
+               int16_t* value);
+    // Deletes every item of the menu, the last first.
+    void Clear();
+    // Opens the menu on a click; true when the choice changed.
+    bool Track();
+    int16_t ItemCount() const { return item_count_; }
+    popup_item* Record() { return &record_; }
+
+  private:
+    CDialogHandler* handler_ = nullptr;
+    popup_item record_{};
+    int16_t item_count_ = 0;
 };
 
 // Reads a numeric field's text: blanks and tabs around, an optional '-', digits with at most one decimal

@@ -329,4 +329,111 @@ TEST_F(DialogHandlerTest, AHandlerWhoseDialogCannotBeLoadedHasNone) {
     EXPECT_EQ(v, 120);
 }
 
+// A custom item that counts its drawings and clicks.
+struct counting_object : dialog_custom_object {
+    int draws = 0;
+    std::vector<Point> clicks;
+    void Draw() override { ++draws; }
+    void Click(Point local) override { clicks.push_back(local); }
+};
+
+class ToolsDialog : public LookDialog {
+  public:
+    ToolsDialog() {
+        popup.Setup(this, 8, 9, 9313, nullptr, &tip);
+        AddGroupBox(10);
+        AddCustomItem(12, &custom);
+    }
+    int16_t ItemHit(int32_t item, event_record* e) override {
+        hits.push_back(item);
+        return CDialogHandler::ItemHit(item, e);
+    }
+    int16_t tip = 2;
+    CDialogPopup popup;
+    counting_object custom;
+    std::vector<int32_t> hits;
+};
+
+TEST_F(DialogHandlerTest, PopupsGroupBoxesAndCustomItemsLiveBesideTheBoundHandler) {
+    ToolsDialog d;
+    ASSERT_NE(d.Dialog(), nullptr);
+    // The handler stays bound while the popup list is kept behind it.
+    EXPECT_EQ(get_window_user_data(d.Dialog()), static_cast<CDialogHandler*>(&d));
+    EXPECT_EQ(d.popup.ItemCount(), 3);
+    ASSERT_NE(d.popup.Record()->menu, nullptr);
+    EXPECT_EQ(d.popup.Record()->dialog, d.Dialog());
+    // The group box's title item went out of view with its text kept in the entry.
+    dialog_entry* box = d.FindEntry(10);
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text, "Look");
+    int16_t kind = 0;
+    Handle h = nullptr;
+    Rect title{}, custom{};
+    get_dialog_item(d.Dialog(), 11, &kind, &h, &title);
+    EXPECT_EQ(title.top, 1997);
+    EXPECT_EQ(title.bottom, 2001);
+    // A click on the custom item reaches its object with the local point.
+    get_dialog_item(d.Dialog(), 12, &kind, &h, &custom);
+    dialog_input::click_item(d.Dialog(), 12);
+    dialog_input::press_escape();
+    EXPECT_EQ(d.RunModal(true), 0);
+    ASSERT_EQ(d.custom.clicks.size(), 1u);
+    EXPECT_EQ(d.custom.clicks[0].h, (custom.left + custom.right) / 2);
+    EXPECT_EQ(d.hits, (std::vector<int32_t>{12}));
+    dialog_input::draw_pending_updates();
+    EXPECT_GT(d.custom.draws, 0);
+    // The popup item was drawn through its own procedure with the handler detached, then bound again.
+    EXPECT_EQ(get_window_user_data(d.Dialog()), static_cast<CDialogHandler*>(&d));
+    d.Update();
+    EXPECT_FALSE(dialog_input::write_window_png(d.Dialog(), "dialog_handler_items.png").empty());
+    // A hidden item is never drawn.
+    const int before = d.custom.draws;
+    d.HideItem(12);
+    d.DrawItem(12);
+    EXPECT_EQ(d.custom.draws, before);
+    d.ShowItem(12);
+    d.DrawItem(12);
+    EXPECT_EQ(d.custom.draws, before + 1);
+    // Clearing the popup deletes its menu's items.
+    d.popup.Clear();
+    EXPECT_EQ(d.popup.ItemCount(), 0);
+    EXPECT_EQ(count_menu_items(d.popup.Record()->menu), 0);
+}
+
+TEST_F(DialogHandlerTest, ItemOperationsReachTheDialogsItems) {
+    LookDialog d;
+    ASSERT_NE(d.Dialog(), nullptr);
+    d.SetItemNumber(kNameField, -42);
+    EXPECT_EQ(d.GetItemNumber(kNameField), -42);
+    d.SetItemText(kNameField, reinterpret_cast<ConstStringPtr>("\004Flat"));
+    EXPECT_EQ(d.Text(kNameField), "Flat");
+    EXPECT_EQ(d.GetItemNumber(kNameField), 0);
+    // Moving the slider item moves the slider's rectangles with it.
+    const custom_slider* s = d.binding.slider;
+    const Rect track = s->track;
+    d.OffsetItem(kSlider, 5, -3);
+    EXPECT_EQ(s->track.top, track.top + 5);
+    EXPECT_EQ(s->track.left, track.left - 3);
+    // Disabling OK twice and enabling it again.
+    d.DisableOK();
+    d.DisableOK();
+    EXPECT_FALSE(d.OKEnabled());
+    EXPECT_EQ(get_control_highlight(dialog_item_control(d.Dialog(), 1)), 255);
+    d.EnableOK();
+    EXPECT_TRUE(d.OKEnabled());
+    EXPECT_EQ(get_control_highlight(dialog_item_control(d.Dialog(), 1)), 0);
+    EXPECT_EQ(d.FindEntry(99), nullptr);
+    // Refused memory drops the new entry and keeps the table.
+    const int32_t count = d.EntryCount();
+    for (int i = 0; i < 8; ++i)
+        d.AddTextItem(20 + i, nullptr);
+    set_memory_fail_countdown(1);
+    for (int i = 0; i < 40 && d.EntryCount() == count + 8 + i; ++i)
+        d.AddTextItem(40 + i, "x");
+    set_memory_fail_countdown(0);
+    EXPECT_LT(d.EntryCount(), count + 8 + 40);
+    EXPECT_NE(d.FindEntry(kSlider), nullptr);
+    EXPECT_NE(d.FindEntry(27), nullptr);
+}
+
 } // namespace

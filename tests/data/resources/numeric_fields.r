@@ -15,7 +15,8 @@ dialog 9300 "Numeric Fields" {
   edit "50.0" 90 370 106 430
 }
 
-# A dialog run by a handler: 3-4 picture choices, 5 a slider and 6 its percent field, 7 a name field.
+# A dialog run by a handler: 3-4 picture choices, 5 a slider and 6 its percent field, 7 a name field,
+# 8 a popup item with its title 9, 10 a group box titled by 11, 12 a custom item.
 dialog 9310 "Handler" {
   bounds 150 200 330 600
   title "Brush Look"
@@ -26,6 +27,17 @@ dialog 9310 "Handler" {
   user 70 80 90 300
   edit "0.0" 70 320 86 380
   edit "Round" 104 120 120 300
+  user 20 200 40 320
+  text "Tip:" 22 150 38 195
+  user 132 12 168 110 disabled
+  text "Look" 0 0 0 0
+  user 140 120 160 200
+}
+
+menu 9313 "Tip" {
+  item "Round"
+  item "Flat"
+  item "Fan"
 }
 
 # Pictures of the two choices (16 by 14).
