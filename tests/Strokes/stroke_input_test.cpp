@@ -34,6 +34,7 @@
 #include "Strokes/stroke_thinner.h"
 #include "Strokes/tablet_input.h"
 #include "driver_test_support.h"
+#include "support/fake_layer_plugin.h"
 
 namespace {
 
@@ -611,6 +612,49 @@ TEST_F(StrokeInputTest, AStrokeOnAShapeLayerGoesIntoANewPixelLayer) {
     EXPECT_EQ(pixel(fresh, 30, 40), 0x00000000u) << "painted into the new layer";
     EXPECT_EQ(pixel(layer_, 30, 40) >> 24, 0xFFu) << "the shape layer keeps its pixels";
     layer_->kind = picture_kind_pixel;
+}
+
+} // namespace
+
+namespace {
+
+// A plug-in layer takes the stroke only when its plug-in accepts the brush and locks the layer; the lock
+// is let go when the stroke ends, and a refusal paints nothing.
+TEST_F(StrokeInputTest, APlugInLayerIsLockedForTheStrokeOrRefusesIt) {
+    const struct {
+        int32_t answer;
+        uint8_t lock;
+        bool tracks;
+    } cases[] = {{0, 1, true}, {0, 0, false}, {-1, 1, false}};
+    for (const auto& c : cases) {
+        fakeplugin::registered host;
+        plugin_layer* layer = fakeplugin::make_layer(host.plugin, 200, 240, 0, true);
+        ASSERT_NE(layer, nullptr);
+        list_insert_after(doc_->c->children.prev, as_node(static_cast<layer_header*>(layer)));
+        doc_->c->current_layer = layer;
+        fakeplugin::plugin().result = c.answer;
+        fakeplugin::plugin().lock_on_brush_down = c.lock;
+        handed().clear();
+        event_record down = click(30, 40);
+        EXPECT_EQ(start_brush_stroke(&down), c.tracks) << c.answer << " " << int(c.lock);
+        const auto downs = fakeplugin::of(kSelectorFloaterBrushDown);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].start, &down) << "the plug-in sees the click";
+        EXPECT_EQ(fakeplugin::of(kSelectorLock).size(), c.tracks ? 1u : 0u);
+        EXPECT_EQ(stroke_input.plugin_locked, c.tracks ? 1 : 0);
+        if (c.tracks) {
+            event_record up = click(30, 40);
+            end_brush_stroke(&up);
+            EXPECT_EQ(fakeplugin::of(kSelectorUnlock).size(), 1u) << "let go at the stroke's end";
+            EXPECT_EQ(stroke_input.plugin_locked, 0);
+        } else {
+            EXPECT_TRUE(handed().empty());
+            EXPECT_TRUE(fakeplugin::of(kSelectorUnlock).empty()) << "nothing was locked";
+        }
+        doc_->c->current_layer = layer_;
+        list_remove(as_node(static_cast<layer_header*>(layer)));
+        dispose_plugin_layer(layer);
+    }
 }
 
 } // namespace
