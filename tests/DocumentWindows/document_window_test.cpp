@@ -209,6 +209,51 @@ TEST_F(DocumentWindows, TheFrameLaysOutBarsContentAndView) {
     EXPECT_EQ(get_window_record(w)->kind_data.document, c);
 }
 
+struct layout_case {
+    const char* name;
+    bool lab;
+    int16_t width, height; // the window's content
+};
+
+TEST_F(DocumentWindows, BarLayoutByWindowSizeAndKind) {
+    const layout_case cases[] = {
+        {"ordinary, wide", false, 900, 500},    {"ordinary, tall", false, 400, 700},
+        {"ordinary, small", false, 300, 120},   {"brush lab", true, 1000, 700},
+        {"brush lab, larger", true, 1100, 760},
+    };
+    for (const layout_case& k : cases) {
+        canvas* c = new_canvas(200, 200, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c, nullptr);
+        c->is_brush_lab = k.lab ? 1 : 0;
+        ASSERT_TRUE(open_document_window(c)) << k.name;
+        size_window(window_of(c), k.width, k.height);
+        document_window_resized(get_window_record(window_of(c)));
+        const int t = k.lab ? 34 : 0, l = k.lab ? 380 : 0, b = k.lab ? 34 : 0, r = k.lab ? 9 : 0;
+        const int m = k.lab ? 0 : 1, thickness = k.lab ? 15 : 16;
+        ControlHandle horizontal = nullptr, vertical = nullptr;
+        find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+        ASSERT_TRUE(horizontal && vertical) << k.name;
+        EXPECT_EQ(vertical->bounds.left, k.width - r - 15) << k.name;
+        EXPECT_EQ(vertical->bounds.top, t + 29 * m) << k.name;
+        EXPECT_EQ(vertical->bounds.right - vertical->bounds.left, thickness) << k.name;
+        EXPECT_EQ(vertical->bounds.bottom - vertical->bounds.top, k.height - b - t - 29 * m - 15) << k.name;
+        EXPECT_EQ(horizontal->bounds.left, l + 238 * m) << k.name;
+        EXPECT_EQ(horizontal->bounds.top, k.height - b - 15) << k.name;
+        EXPECT_EQ(horizontal->bounds.right - horizontal->bounds.left, k.width - r - 238 * m - l - 15)
+            << k.name;
+        EXPECT_EQ(horizontal->bounds.bottom - horizontal->bounds.top, thickness) << k.name;
+        EXPECT_EQ(c->content_rect.top, t) << k.name;
+        EXPECT_EQ(c->content_rect.left, l) << k.name;
+        EXPECT_EQ(c->content_rect.bottom, k.height - b - 15) << k.name;
+        EXPECT_EQ(c->content_rect.right, k.width - r - 15) << k.name;
+        // The view centre shows at the middle of the picture area.
+        EXPECT_EQ(c->view_anchor[0], ((l * 2 + (k.width - l - r - 15)) << 16) / 2) << k.name;
+        EXPECT_EQ(c->view_anchor[1], ((t * 2 + (k.height - t - b - 15)) << 16) / 2) << k.name;
+        close_document_window(c);
+        dispose_layer(c);
+    }
+}
+
 TEST_F(DocumentWindows, UntitledDocumentsAreNumberedFromOne) {
     Str255 item{};
     get_indexed_pstring(item, kMessageList, 6);
