@@ -35,6 +35,7 @@
 #include "Strokes/tablet_input.h"
 #include "driver_test_support.h"
 #include "support/fake_layer_plugin.h"
+#include "support/layer_frame.h"
 
 namespace {
 
@@ -655,6 +656,37 @@ TEST_F(StrokeInputTest, APlugInLayerIsLockedForTheStrokeOrRefusesIt) {
         list_remove(as_node(static_cast<layer_header*>(layer)));
         dispose_plugin_layer(layer);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StrokeInputTest, SamplesAreTakenInTheDocumentWindowsCoordinates) {
+    layer_frame frame;
+    ASSERT_NO_FATAL_FAILURE(frame.start());
+    Rect bounds{40, 50, 240, 350};
+    const unsigned char title[] = "\x01W";
+    WindowPtr window = new_window(&bounds, title, true, 4, window_in_front(), true, nullptr);
+    ASSERT_NE(window, nullptr);
+    doc_->c->window = window;
+    const Point origin = port_global_origin(window);
+    EXPECT_TRUE(origin.h != 0 || origin.v != 0) << "the window's content is away from the screen's origin";
+    post(origin.h + 30.5, origin.v + 40.25, 1);
+    post(origin.h + 50.5, origin.v + 40.25, 2);
+    event_record down = click(30, 40);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    EXPECT_EQ(get_port(), static_cast<GrafPtr>(window)) << "the window is the drawing port";
+    event_record pass = idle();
+    continue_brush_stroke(&pass);
+    ASSERT_EQ(handed().size(), 2u);
+    EXPECT_EQ(handed()[0].p.x, fx(30.5));
+    EXPECT_EQ(handed()[0].p.y, fx(40.25));
+    EXPECT_EQ(handed()[1].p.x, fx(50.5));
+    end_brush_stroke(nullptr);
+    doc_->c->window = nullptr;
+    set_port(nullptr);
+    frame.stop();
 }
 
 } // namespace
