@@ -171,6 +171,14 @@ int16_t run_alert(int16_t id, modal_filter_proc filter, int icon) {
     g_icon_kind = int16_t(icon < 0 ? t.kind : icon);
     show_window(dialog);
     activate_window(dialog);
+    // Drawn at once, so that the alert shows even when a key ends it before any update comes.
+    {
+        saved_port keep;
+        set_port(dialog);
+        begin_window_update(dialog);
+        draw_dialog(dialog);
+        end_window_update(dialog);
+    }
     const int16_t item = run_modal_dialog(alert_filter);
     close_dialog(dialog);
     g_alert = outer_alert;
