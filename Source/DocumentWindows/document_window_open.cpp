@@ -134,7 +134,8 @@ void dispose_document_window(canvas* c) {
         free_ptr(reinterpret_cast<Ptr>(record));
     }
     set_window_user_data(w, nullptr);
-    if (c->zoom_slider) c->zoom_slider = nullptr;
+    // The bars and the zoom slider are the window's controls: they go with it.
+    c->zoom_slider = nullptr;
     kill_controls(w);
     if (current_document_window == w) current_document_window = nullptr;
     set_port(nullptr);
@@ -159,6 +160,7 @@ void make_untitled_name(unsigned char* buffer) {
 canvas* new_document_record(int16_t width, int16_t height, double resolution, int16_t width_unit,
                             int16_t height_unit, int16_t resolution_unit, uint32_t paper_color,
                             const file_reference* file, bool fill) {
+    // The canvas is always made filled with the paper, so the flag asks for nothing more.
     (void)fill;
     canvas* c = new_canvas(height, width, file, paper_color | 0xff000000u, false);
     if (!c) return nullptr;
@@ -184,8 +186,10 @@ bool create_new_document(int16_t width, int16_t height, double resolution, int16
     if (mode <= 0) {
         make_untitled_name(file.name);
     } else {
-        get_indexed_pstring(file.name, kBrushLabNameList, 1);
-        file.name[0] = std::min<unsigned char>(file.name[0], sizeof file.name - 1);
+        Str255 name{};
+        get_indexed_pstring(name, kBrushLabNameList, 1);
+        name[0] = std::min<unsigned char>(name[0], sizeof file.name - 1);
+        std::memcpy(file.name, name, size_t(name[0]) + 1);
     }
     ContentsManager* contents = ContentsManager::Instance();
     if (contents->IsInitialised()) {

@@ -271,6 +271,15 @@ TEST_F(DocumentWindows, UntitledDocumentsAreNumberedFromOne) {
     EXPECT_EQ(current_canvas, c);
     EXPECT_EQ(window_menu_documents[1], c);
     EXPECT_EQ(untitled_counter, 3);
+    // A brush lab document takes its own name and no number.
+    ASSERT_TRUE(create_new_document(300, 200, 72.0, 1, 1, 1, 0x00FFFFFF, 1));
+    EXPECT_EQ(untitled_counter, 3);
+    ASSERT_EQ(open_document_list().size(), 3u);
+    EXPECT_EQ(open_document_list()[2]->is_brush_lab, 1);
+    Str255 lab{};
+    get_indexed_pstring(lab, 800, 1);
+    EXPECT_EQ(pstring_text(open_document_list()[2]->file_name), pstring_text(lab).substr(0, 63));
+    EXPECT_EQ(window_menu_documents[2], nullptr);
 }
 
 TEST_F(DocumentWindows, ANewDocumentWithoutAWindowIsDisposedAndReported) {
