@@ -258,6 +258,43 @@ strings 16031 "UI Fonts" {
 }
 
 # The standard alert: its text is the message shown (parameter text 0 carries it).
+# Formats of alerts that show a four-character code: the code's four characters, least significant first.
+strings 25 "Code Alerts" {
+  8: "A plug-in asked for something this program does not provide (code '%c%c%c%c'). "
+}
+
+strings 27 "Plug-in Messages" {
+  3: "The function \"%s\" is not available."
+}
+
+# The script library's own failures: show_script_alert(n).
+strings 32 "Script Library Messages" {
+  2: "There is not enough memory to open the script library."
+  3: "The script library is damaged: it claims more blocks than it can hold."
+  4: "There is not enough memory to read the script library."
+  5: "The script library could not be read."
+  6: "The script library is damaged: its table of scripts does not fit the file."
+  7: "The script library is damaged: it lists more scripts than it has room for."
+  8: "The script library is damaged: its table of links does not fit the file."
+  9: "The script library is damaged: its tables are out of place."
+  11: "The script library is damaged: a script's block is out of place."
+  12: "The script library is damaged: a script's entry is out of place."
+  13: "The script library is full: no room is left for another block."
+  14: "The script library is damaged: a script's blocks are not linked properly."
+  15: "A script in the library ends before the place asked for."
+  16: "The script library cannot be written."
+}
+
+# The progress window of long operations: the message (parameter text 3), a hint, and item 3 the track
+# the marker moves along.
+dialog 99 "Progress" {
+  bounds 0 0 84 260
+  title "Working"
+  text "^3" 10 12 30 248
+  text "Press Esc to stop." 30 12 46 248
+  user 56 20 68 240
+}
+
 alert 6 "Message" {
   kind stop
   button "OK"

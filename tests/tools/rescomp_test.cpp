@@ -286,6 +286,13 @@ TEST_F(RescompTest, ShippedMainResourceFileHasTheStartUpTexts) {
     EXPECT_EQ(std::atoi(item(16031, 13).c_str()), 10);
     for (int16_t id : {6, 34, 131, 140, 146, 210, 320})
         EXPECT_NE(get_resource(four_cc("ALRT"), id), nullptr) << "alert " << id;
+    // The alerts' formats (four characters of a code; a function's name) and the progress window.
+    EXPECT_NE(item(25, 8).find("%c%c%c%c"), std::string::npos);
+    EXPECT_NE(item(27, 3).find("%s"), std::string::npos);
+    for (int16_t n : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16})
+        EXPECT_FALSE(item(32, n).empty()) << "script library message " << n;
+    EXPECT_NE(get_resource(four_cc("DLOG"), 99), nullptr);
+    EXPECT_NE(get_resource(four_cc("DITL"), 99), nullptr);
     EXPECT_NE(get_resource(four_cc("PAT#"), 1), nullptr);
     for (int16_t id : {2, 4, 204, 205, 406})
         EXPECT_EQ(get_resource_size(get_resource(four_cc("CURS"), id)), 68) << "cursor " << id;
