@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -313,6 +314,72 @@ TEST_F(SliderDialogTest, ASliderUnderAFloatingWindowIsDrawnPlainUntilItIsUncover
     ASSERT_NE(document, nullptr);
     mark_covered_sliders();
     EXPECT_EQ(slider->covered, 0);
+}
+
+// A text procedure that records what it is asked to measure and draw.
+struct text_call {
+    bool measuring;
+    std::string text;
+    uint32_t colour;
+};
+std::vector<text_call> g_text_calls;
+int16_t record_text(palette_obj* owner, const Rect* rect, int16_t, int16_t, int16_t, ConstStringPtr text,
+                    uint32_t colour) {
+    g_text_calls.push_back({owner == nullptr && rect == nullptr, pstring_text(text), colour});
+    return int16_t(6 * text[0]);
+}
+
+TEST_F(SliderDialogTest, ATextProcedureMeasuresAndDrawsTheTitleAndValue) {
+    make_slider();
+    g_text_calls.clear();
+    set_slider_text_proc(slider, record_text);
+    sync_slider(slider);
+    ASSERT_EQ(g_text_calls.size(), 3u);
+    EXPECT_TRUE(g_text_calls[0].measuring);
+    EXPECT_EQ(g_text_calls[0].text, "Opacity");
+    EXPECT_FALSE(g_text_calls[1].measuring);
+    EXPECT_EQ(g_text_calls[1].text, "Opacity");
+    EXPECT_EQ(g_text_calls[1].colour, 0u);
+    EXPECT_EQ(g_text_calls[2].text, " 50%");
+    // A new title invalidates the title area, as wide as the wider of the two titles.
+    Rect all{};
+    get_window_port_rect(dialog, &all);
+    validate_window_rect(dialog, &all);
+    g_text_calls.clear();
+    set_slider_title(slider, reinterpret_cast<ConstStringPtr>("\004Flow"));
+    EXPECT_EQ(pstring_text(slider->title), "Flow");
+    ASSERT_EQ(g_text_calls.size(), 2u);
+    const Rect title{int16_t(slider->frame.top - 3), int16_t(slider->frame.left - 42 - 7),
+                     int16_t(slider->frame.bottom + 3), int16_t(slider->frame.left - 5)};
+    Rect updated{};
+    get_region_bounds(dialog->update_region, &updated);
+    EXPECT_TRUE(updated == title) << updated.left << ".." << updated.right;
+    // A slider made without a title keeps none.
+    const Rect r{10, 10, 30, 150};
+    int32_t other = 0;
+    custom_slider* untitled = new_slider(&r, 0, 100, &other, dialog, nullptr, nullptr, nullptr, 1, false);
+    ASSERT_NE(untitled, nullptr);
+    set_slider_title(untitled, reinterpret_cast<ConstStringPtr>("\004Flow"));
+    EXPECT_EQ(untitled->title[0], 0);
+    free_slider(untitled);
+}
+
+TEST_F(SliderDialogTest, ADisabledSliderIsGreyWithoutThumbOrValue) {
+    make_slider();
+    slider->disabled = 1;
+    const int32_t shown = slider->last_shown;
+    value = 0xC000;
+    sync_slider(slider);
+    EXPECT_EQ(pixel(int16_t(slider->track.left + 5), int16_t(slider->track.top + 3)), 0xAAAAAAu);
+    EXPECT_EQ(slider->last_shown, shown) << "no value text while disabled";
+    // Nothing happens for a null slider or one without a bound value.
+    sync_slider(nullptr);
+    const Rect r{10, 10, 30, 150};
+    custom_slider* unbound = new_slider(&r, 0, 100, nullptr, dialog, nullptr, nullptr, nullptr, 1, false);
+    ASSERT_NE(unbound, nullptr);
+    sync_slider(unbound);
+    free_slider(unbound);
+    EXPECT_FALSE(dialog_input::write_window_png(dialog, "slider_control_disabled.png").empty());
 }
 
 } // namespace
