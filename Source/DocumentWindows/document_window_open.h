@@ -28,7 +28,8 @@ extern layer_window* current_document_window;
 [[nodiscard]] canvas* new_document_record(int16_t width, int16_t height, double resolution,
                                           int16_t width_unit, int16_t height_unit, int16_t resolution_unit,
                                           uint32_t paper_color, const file_reference* file, bool fill);
-// Writes the next untitled name ("<item 6 of list 1>-<n>") as a length-prefixed string and counts on.
+// Writes the next untitled name ("<item 6 of list 1>-<n>", at most 63 characters) as a length-prefixed
+// string into a buffer of 64 bytes or more, and counts on.
 void make_untitled_name(unsigned char* buffer);
 
 // Opens the canvas's window at the size its picture fits in the document area, with its scroll bars and
