@@ -171,16 +171,22 @@ bool advance(uint16_t value, bool test_cancel) {
         open_window();
     }
     if (!has_window(g_state)) return false;
-    saved_port keep;
-    set_port(g_state.window);
+    // The window is drawn from here, not by the event loop: uncovered parts are repaired first, and the
+    // port is touched only when something is drawn.
     if (g_state.window->update_region && !is_empty_region(g_state.window->update_region)) {
+        saved_port keep;
+        set_port(g_state.window);
         begin_window_update(g_state.window);
         draw_dialog(g_state.window);
         end_window_update(g_state.window);
     }
     if (value > g_state.last_value) {
         g_state.last_value = value;
-        if (marker_position(value) != g_state.marker) draw_marker();
+        if (marker_position(value) != g_state.marker) {
+            saved_port keep;
+            set_port(g_state.window);
+            draw_marker();
+        }
     }
     return false;
 }
