@@ -50,6 +50,9 @@ struct app_state {
     uint8_t redraw_after_stroke;
     uint8_t stroke_finished_redraw;
     int16_t last_keyboard_script;
+    // Set by commands around a layer deselection or selection they make inside a larger operation, so
+    // that selection-limited drawing is not switched off meanwhile.
+    uint8_t layer_selection_hold;
 
     // Processor and floating point.
     uint32_t saved_fpu_control;

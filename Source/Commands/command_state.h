@@ -1,7 +1,17 @@
 #pragma once
-// Enable states of command groups, as the menus and palettes show them.
+// Applying a command group's state to the items and controls linked to it: disabling, checking and
+// titling each by the kind of its link.
 #include <cstdint>
 
-// Sets the enable status of a command group (0 disabled, 1 enabled).
+struct command_link;
+
+// State 1 or 0 disables, checks or re-titles every link of the group (groups 0 to 172); state 2 leaves
+// everything of the group as it was. Nothing here enables an item.
 void set_command_enabled(int16_t command_group, int16_t status);
+// The last state 0 or 1 a group was given; 1 for a group never given one.
 int16_t command_enabled_status(int16_t command_group);
+// Re-titles one linked item or control from the group's text producer; texts are cut to 63 characters.
+void refresh_item_text(int16_t group, const command_link* link);
+// The text the group's producer writes, length-prefixed into a 64-byte buffer; empty for a group
+// without a producer or when the producer writes nothing.
+void command_group_text(int16_t group, unsigned char* out);

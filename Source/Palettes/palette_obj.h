@@ -66,7 +66,13 @@ class palette_obj {
     const PaletteObjKind kind;
     int16_t display_state = 0; // 0 while shown
     Str63 element_name = {};   // length-prefixed, from the widget's definition
+    Str63 long_title = {};     // length-prefixed, at most 63 characters
+    Str31 short_title = {};    // length-prefixed, at most 31 characters
 };
+
+// The command name the control holds, length-prefixed into a 64-byte buffer: a command button's own
+// name; empty for a null control or a kind without one.
+void get_control_command_name(const palette_obj* control, StringPtr out);
 
 // A command button: runs the command it names.
 class push_btn_object : public palette_obj {

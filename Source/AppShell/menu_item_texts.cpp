@@ -1,0 +1,80 @@
+#include "AppShell/menu_item_texts.h"
+
+#include "AppShell/current_document.h"
+#include "Brushes/clone_source_use.h"
+#include "Color/color_display_modes.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "Pictures/layer_list_walk.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/mask_channel.h"
+
+namespace {
+constexpr int16_t kCanvasItemList = 800;
+constexpr int16_t kItemTextList = 400;
+} // namespace
+
+void get_indexed_pstring63(StringPtr out, int16_t list_id, int16_t index) {
+    Str255 text{};
+    get_indexed_pstring(text, list_id, index);
+    const unsigned char n = text[0] > 63 ? 63 : text[0];
+    for (unsigned char i = 1; i <= n; ++i)
+        out[i] = text[i];
+    out[0] = n;
+}
+
+void impasto_item_text(StringPtr out) {
+    if (!current_canvas) return;
+    get_indexed_pstring63(out, kCanvasItemList, current_canvas->impasto_shown ? 6 : 5);
+}
+
+void tracing_paper_item_text(StringPtr out) {
+    get_indexed_pstring63(out, kCanvasItemList, tracing_paper_on && clone_source_usable(nullptr) ? 4 : 3);
+}
+
+void layer_lock_item_text(StringPtr out) {
+    if (!current_canvas || !current_canvas->current_layer) return;
+    get_indexed_pstring63(out, kItemTextList,
+                          (current_canvas->current_layer->flags & layer_flag_locked) ? 44 : 43);
+}
+
+void shape_attributes_item_text(StringPtr out) {
+    bool both = false;
+    if (current_canvas) {
+        selected_layers_info info{};
+        get_selected_layers_info(&info);
+        both = info.has_shapes && info.all_groups_shapes_only;
+    }
+    get_indexed_pstring63(out, kMessageList, both ? 554 : 553);
+}
+
+// The palette windows carry no palette record yet, and a palette without one gets no text.
+void tools_palette_item_text(StringPtr) {}
+void brushes_palette_item_text(StringPtr) {}
+void controls_palette_item_text(StringPtr) {}
+void color_set_palette_item_text(StringPtr) {}
+
+void grid_item_text(StringPtr out) {
+    get_indexed_pstring63(out, kMessageList, grid_shown && !g_grid.perspective_shown ? 497 : 496);
+}
+
+void perspective_grid_item_text(StringPtr out) {
+    get_indexed_pstring63(out, kMessageList, grid_shown && g_grid.perspective_shown ? 497 : 496);
+}
+
+void hsv_square_item_text(StringPtr out) {
+    const int16_t mode = color_info_mode();
+    get_indexed_pstring63(out, kItemTextList, mode == 1 || mode == 2 ? 16 : 15);
+}
+
+void color_info_item_text(StringPtr out) {
+    get_indexed_pstring63(out, kItemTextList, color_sliders_hsv() ? 15 : 16);
+}
+
+void layer_mask_item_text(StringPtr out, picture* layer) {
+    if (!layer && current_canvas) layer = current_canvas->current_layer;
+    if (!layer) return;
+    get_indexed_pstring63(out, kItemTextList, !layer->layer_mask || layer->layer_mask->active ? 209 : 210);
+}

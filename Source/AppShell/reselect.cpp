@@ -1,0 +1,11 @@
+#include "AppShell/reselect.h"
+
+#include "AppShell/current_document.h"
+#include "Pictures/picture.h"
+
+bool reselect_possible() {
+    const canvas* c = current_canvas;
+    if (!c || c->selection_active) return false;
+    const bool has_paths = c->friskets.next && c->friskets.next != &c->friskets;
+    return has_paths || c->mask_present;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Small selection operations that commands of many subsystems share: switching selection-limited
+// drawing off when nothing is selected, setting and recording the drawing mode, recording the clearing of
+// the paths, applying the path feather, and where the current path library lives.
+#include <cstdint>
+
+struct frisket;
+class ListView;
+
+// Script tokens recorded here.
+constexpr uint16_t kClearFrisketsToken = 27;
+constexpr uint16_t kFrisketDrawModeToken = 28;
+
+// With asked and no layer-selection hold: when the current document has neither paths nor a selection
+// mask, drawing stops being limited by the selection and the marquee is hidden.
+void reset_selection_drawing_mode_if_none(bool asked);
+void reset_selection_drawing_mode();
+// Sets the drawing mode (0 off, 1 and 2 limited) and records it for scripts.
+void set_selection_drawing_mode_recorded(int16_t mode);
+void record_frisket_draw_mode(int16_t mode);
+void record_clear_friskets();
+// Sends the current path feather to every Path Feather control, then gives it to the selected paths of
+// the current document.
+void apply_path_feather();
+// Walk step: a selected path that is not a group takes the current path feather. Always 1.
+int16_t feather_selected_path(frisket* path, int16_t count, int16_t depth);
+// Ordering for the path fill's sort (sort_records): 1 when *a > *b, so crossings come out ascending.
+uint8_t compare_int32_greater(const void* a, const void* b);
+
+// The current path library: its file name (length-prefixed, 256-byte buffer), volume and directory.
+const unsigned char* get_path_library_name();
+int16_t get_path_library_volume();
+int32_t get_path_library_dir_id();
+// The contents manager's path library file's reference number, -1 while it is not open.
+int16_t get_path_library_refnum();
+// The program has no selection list view.
+ListView* selection_list_view();

@@ -1,0 +1,10 @@
+#include "Effects/annotation_display.h"
+
+#include "AppShell/menu_item_texts.h"
+#include "Controls/alerts.h"
+
+uint8_t annotations_shown = 0;
+
+void annotations_item_text(StringPtr out) {
+    get_indexed_pstring63(out, kMessageList, annotations_shown ? 499 : 498);
+}

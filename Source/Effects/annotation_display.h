@@ -1,0 +1,10 @@
+#pragma once
+// Whether the annotations of the pictures are shown.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+extern uint8_t annotations_shown;
+
+// The text of the Toggle Annotations item, into a 64-byte buffer: the hide text while they are shown.
+void annotations_item_text(StringPtr out);

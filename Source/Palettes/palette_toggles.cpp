@@ -1,0 +1,14 @@
+#include "Palettes/palette_toggles.h"
+
+#include "Palettes/palette_windows.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
+int16_t palette_window_shown_state(int16_t window) {
+    WindowPtr w = palette_list_window(static_cast<int16_t>(window + 1));
+    if (!w) return -1;
+    return w->visible ? 1 : 0;
+}
+
+int16_t palette_toggle_item_text(int16_t, StringPtr) {
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Whether the palettes that menu items show and hide are shown, and the texts of those items.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+// Window n of the palette list counted from 0: -1 when the list has no such window, else 1 while it is
+// shown and 0 while it is hidden.
+int16_t palette_window_shown_state(int16_t window);
+// The text of a palette toggle item (numbers 124, 147, 159, 160, 161, 162) into a 64-byte buffer. The
+// table of toggled palettes is not built yet, so no palette exists and nothing is written.
+int16_t palette_toggle_item_text(int16_t palette_number, StringPtr out);

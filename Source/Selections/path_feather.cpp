@@ -1,0 +1,52 @@
+#include "Selections/path_feather.h"
+
+#include "Controls/alerts.h"
+#include "Controls/element_names.h"
+#include "Controls/ui_elements.h"
+#include "Pictures/picture.h"
+#include "Selections/frisket.h"
+#include "Selections/selection_state.h"
+
+int32_t current_path_feather = 0;
+path_library_location path_library{};
+
+namespace {
+
+constexpr int16_t kPathsWithMaskError = 355;
+
+// False once fn has asked to stop.
+bool walk_list(list_node* head, frisket_walk_fn fn, int16_t* count, int16_t depth) {
+    if (!head || !head->next) return true;
+    for (list_node* n = head->next; n != head; n = n->next) {
+        auto* path = reinterpret_cast<frisket*>(n);
+        if (fn(path, (*count)++, depth) == 0) return false;
+        if (path->group && !walk_list(&path->holes, fn, count, static_cast<int16_t>(depth + 1))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void walk_friskets(list_node* head, frisket_walk_fn fn) {
+    if (!fn) return;
+    int16_t count = 0;
+    walk_list(head, fn, &count, 0);
+}
+
+void apply_friskets_to_selection(canvas* c) {
+    if (!c) return;
+    clear_selection_mask(c, &c->bounds, 0);
+    render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
+}
+
+void apply_path_feather_to_canvas(canvas* c, frisket_walk_fn fn) {
+    if (!c) return;
+    if (c->mask_present) {
+        report_error(kPathsWithMaskError);
+        current_path_feather = 0;
+        set_element_value(find_element_id("Path Feather"), 0, false);
+        return;
+    }
+    walk_friskets(&c->friskets, fn);
+    apply_friskets_to_selection(c);
+}

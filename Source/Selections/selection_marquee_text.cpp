@@ -1,0 +1,9 @@
+#include "Selections/selection_marquee_text.h"
+
+#include "AppShell/current_document.h"
+#include "AppShell/menu_item_texts.h"
+#include "Pictures/picture.h"
+
+void selection_marquee_item_text(StringPtr out) {
+    get_indexed_pstring63(out, 400, !current_canvas || current_canvas->marquee_visible ? 12 : 13);
+}

@@ -1,0 +1,9 @@
+#include "Shapes/shape_marquee.h"
+
+#include "AppShell/menu_item_texts.h"
+
+uint8_t shape_marquee_shown = 0;
+
+void shape_marquee_item_text(StringPtr out) {
+    get_indexed_pstring63(out, 400, shape_marquee_shown ? 134 : 133);
+}

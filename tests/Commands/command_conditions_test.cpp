@@ -1,0 +1,203 @@
+// Command conditions: the answers of the groups with no document, with a document and no current layer,
+// and with selected layers of several kinds; the groups that never give a verdict; group 102 passing
+// the colour info mode through.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppShell/current_document.h"
+#include "AppShell/ring_list.h"
+#include "Color/color_display_modes.h"
+#include "Commands/command_conditions.h"
+#include "Pictures/picture.h"
+#include "Selections/mask_channel.h"
+
+namespace {
+
+void empty_ring(list_node* head) {
+    head->next = head;
+    head->prev = head;
+}
+
+void init_rings(picture* p) {
+    empty_ring(&p->children);
+    empty_ring(&p->friskets);
+    empty_ring(&p->masks);
+    empty_ring(&p->annotations);
+}
+
+// A bare document record with layers of given kinds, enough for the conditions to read.
+class Document {
+  public:
+    Document() : canvas_(std::make_unique<canvas>()) {
+        init_rings(canvas_.get());
+        empty_ring(&canvas_->undo_list);
+        empty_ring(&canvas_->redo_list);
+        empty_ring(&canvas_->channels);
+        canvas_->is_canvas = 1;
+        canvas_->height = 20;
+        canvas_->width = 30;
+    }
+    picture* add(int16_t kind, bool selected, uint32_t flags = 0) {
+        layers_.push_back(std::make_unique<picture>());
+        picture* layer = layers_.back().get();
+        init_rings(layer);
+        layer->kind = kind;
+        layer->selected = selected ? 1 : 0;
+        layer->flags = flags;
+        list_insert_after(canvas_->children.prev, as_node(layer));
+        return layer;
+    }
+    canvas* get() { return canvas_.get(); }
+
+  private:
+    static list_node* as_node(picture* layer) { return reinterpret_cast<list_node*>(layer); }
+    std::unique_ptr<canvas> canvas_;
+    std::vector<std::unique_ptr<picture>> layers_;
+};
+
+struct expected {
+    int16_t group;
+    int16_t answer;
+};
+
+class CommandConditions : public ::testing::Test {
+  protected:
+    void SetUp() override { saved_ = current_canvas; }
+    void TearDown() override {
+        current_canvas = saved_;
+        set_color_info_mode(0);
+    }
+    static void expect_all(const std::vector<expected>& rows) {
+        for (const expected& e : rows)
+            EXPECT_EQ(command_condition(e.group), e.answer) << "group " << e.group;
+    }
+    canvas* saved_ = nullptr;
+};
+
+TEST_F(CommandConditions, WithNoDocumentOpen) {
+    current_canvas = nullptr;
+    std::vector<expected> rows;
+    for (int16_t g : {2, 6, 8, 9, 10, 19, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 16, 27, 32, 36, 37})
+        rows.push_back({g, 0});
+    for (int16_t g : {7, 22, 24, 25, 26, 31, 99, 100, 101, 105, 107, 163, 95, 4, 5, 33, 34, 38, 171})
+        rows.push_back({g, 2});
+    for (int16_t g : {96, 167, 168, 169})
+        rows.push_back({g, 1});
+    rows.push_back({170, 2});
+    expect_all(rows);
+}
+
+TEST_F(CommandConditions, GroupsWithoutAVerdictNeverGiveOne) {
+    Document doc;
+    doc.add(picture_kind_pixel, true);
+    for (canvas* c : {static_cast<canvas*>(nullptr), doc.get()}) {
+        current_canvas = c;
+        std::vector<expected> rows{{35, 2}};
+        for (int16_t g = 108; g <= 114; ++g)
+            rows.push_back({g, 2});
+        for (int16_t g = 124; g <= 162; ++g)
+            rows.push_back({g, 2});
+        expect_all(rows);
+    }
+}
+
+TEST_F(CommandConditions, ADocumentWithoutACurrentLayer) {
+    Document doc;
+    current_canvas = doc.get();
+    expect_all({{2, 1},   {32, 0}, {4, 2},  {5, 2},  {33, 2},  {34, 2},  {38, 2},  {29, 0},  {30, 0},
+                {36, 0},  {37, 0}, {27, 0}, {16, 0}, {31, 0},  {95, 1},  {99, 0},  {101, 0}, {22, 0},
+                {100, 2}, {39, 0}, {40, 0}, {24, 0}, {163, 0}, {167, 1}, {168, 1}, {169, 1}, {170, 2}});
+    // A rectangular selection.
+    doc.get()->selection_active = 1;
+    doc.get()->selection_is_rect = 1;
+    expect_all({{27, 1}, {16, 1}, {18, 1}, {21, 0}, {23, 1}, {28, 0}});
+    // A selection mask is a selection that is not rectangular.
+    doc.get()->selection_active = 0;
+    doc.get()->mask_present = 1;
+    expect_all({{16, 1}, {18, 0}, {21, 1}});
+}
+
+TEST_F(CommandConditions, SelectedLayersOfSeveralKinds) {
+    struct row {
+        const char* what;
+        std::vector<int16_t> selected_kinds; // the first is the current layer
+        std::vector<expected> answers;
+    };
+    const row rows[] = {
+        {"one pixel layer",
+         {picture_kind_pixel},
+         {{32, 1},
+          {17, 0},
+          {34, 1},
+          {33, 0},
+          {46, 0},
+          {28, 1},
+          {4, 1},
+          {47, 2},
+          {38, 0},
+          {39, 0},
+          {37, 0},
+          {40, 0},
+          {167, 0},
+          {168, 0},
+          {163, 1},
+          {36, 1}}},
+        {"a shape with a pixel layer",
+         {picture_kind_pixel, picture_kind_shape},
+         {{34, 0}, {17, 1}, {46, 1}, {28, 0}, {47, 0}}},
+        {"two shapes",
+         {picture_kind_shape, picture_kind_shape},
+         {{34, 1}, {17, 1}, {46, 1}, {47, 1}, {40, 1}, {167, 0}, {168, 1}, {163, 0}}},
+        {"a plug-in layer", {picture_kind_plugin}, {{34, 1}, {38, 1}, {47, 2}, {28, 0}, {167, 1}, {41, 0}}},
+        {"a text layer", {picture_kind_text}, {{39, 1}, {40, 1}, {167, 0}, {168, 1}, {17, 0}}},
+        {"a watercolour layer", {picture_kind_water_color}, {{78, 1}, {163, 1}, {28, 1}, {167, 0}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Document doc;
+        picture* first = nullptr;
+        for (int16_t kind : r.selected_kinds) {
+            picture* layer = doc.add(kind, true);
+            if (!first) first = layer;
+        }
+        doc.add(picture_kind_pixel, false);
+        doc.get()->current_layer = first;
+        current_canvas = doc.get();
+        expect_all(r.answers);
+    }
+}
+
+TEST_F(CommandConditions, LockedLayers) {
+    Document doc;
+    picture* a = doc.add(picture_kind_pixel, true);
+    picture* b = doc.add(picture_kind_pixel, false);
+    doc.get()->current_layer = a;
+    current_canvas = doc.get();
+    expect_all({{4, 1}, {5, 1}});
+    b->flags = layer_flag_locked; // not selected: only the walk over the whole tree sees it
+    expect_all({{4, 1}, {5, 0}});
+    a->flags = layer_flag_locked;
+    expect_all({{4, 0}, {5, 0}});
+}
+
+TEST_F(CommandConditions, LayerMaskGroups) {
+    Document doc;
+    picture* layer = doc.add(picture_kind_pixel, true);
+    doc.get()->current_layer = layer;
+    current_canvas = doc.get();
+    expect_all({{167, 0}, {168, 0}, {169, 1}, {170, 2}});
+    mask_channel mask{};
+    layer->layer_mask = &mask;
+    expect_all({{167, 1}, {168, 1}, {169, 0}, {170, 1}, {163, 1}});
+}
+
+TEST_F(CommandConditions, ColourInfoModePassesThrough) {
+    for (int16_t mode : {0, 1, 2}) {
+        set_color_info_mode(mode);
+        EXPECT_EQ(command_condition(102), mode);
+    }
+}
+
+} // namespace
