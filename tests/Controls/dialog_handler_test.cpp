@@ -2,6 +2,7 @@
 // and a name field, run modally by keys and clicks injected into the headless presenter.
 #include "Controls/dialog_handler.h"
 
+#include "AppShell/app_globals.h"
 #include "AppShell/monitor_manager.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_utilities.h"
@@ -32,11 +33,12 @@ void press_enter() {
 
 class LookDialog : public CDialogHandler {
   public:
-    LookDialog() : CDialogHandler(9310, nullptr, nullptr, nullptr) {
+    explicit LookDialog(double maximum = 1.0, double start = 0.5)
+        : CDialogHandler(9310, nullptr, nullptr, nullptr), opacity(start) {
         group.handler = this;
         AddPictureItem(kChoiceOne, 9311, &group);
         AddPictureItem(kChoiceTwo, 9312, &group);
-        AddSliderWithField(kSlider, kPercentField, &binding, 0.0, 1.0, "Opacity", 0.1);
+        AddSliderWithField(kSlider, kPercentField, &binding, 0.0, maximum, "Opacity", 0.1);
         AddTextItem(kNameField, "Round");
     }
 
@@ -51,6 +53,7 @@ class LookDialog : public CDialogHandler {
     void HoverInTarget(event_record*, Point) override {}
     bool Validate() override {
         ++validated;
+        menus_modal_seen = g_app.menus_modal;
         return valid;
     }
     void Cancelled() override { ++cancelled; }
@@ -84,6 +87,7 @@ class LookDialog : public CDialogHandler {
     std::vector<double> set_values;
     bool valid = true;
     int validated = 0, cancelled = 0, gave_up = 0;
+    int menus_modal_seen = -1;
 };
 
 std::string compiled(const std::string& source_name) {
@@ -274,6 +278,24 @@ TEST_F(DialogHandlerTest, ASliderAndItsPercentFieldFollowEachOther) {
     EXPECT_EQ(d.Text(kPercentField), shown);
     dialog_input::draw_pending_updates();
     EXPECT_FALSE(dialog_input::write_window_png(d.Dialog(), "dialog_handler_slider.png").empty());
+}
+
+TEST_F(DialogHandlerTest, AFieldOfASliderReachingTenOrMoreShowsTheValueItself) {
+    LookDialog d(100.0, 40.0);
+    ASSERT_NE(d.Dialog(), nullptr);
+    EXPECT_EQ(d.Text(kPercentField), "40.0");
+    d.SelectItemText(kPercentField);
+    dialog_input::type_text("250");
+    dialog_input::click_item(d.Dialog(), kNameField);
+    // The menus are held for the run unless the caller keeps them.
+    dialog_input::press_return();
+    EXPECT_EQ(d.RunModal(false), 1);
+    EXPECT_EQ(d.menus_modal_seen, 1);
+    EXPECT_EQ(g_app.menus_modal, 0);
+    // 250 is clamped to the maximum, and shown so when the field is left.
+    EXPECT_EQ(d.set_values, (std::vector<double>{2, 25, 100}));
+    EXPECT_EQ(d.Text(kPercentField), "100.0");
+    EXPECT_EQ(d.binding.value, 100 * 65536);
 }
 
 TEST_F(DialogHandlerTest, FieldTextIsANumberWithOneSeparatorAndDigitsBeforeIt) {
