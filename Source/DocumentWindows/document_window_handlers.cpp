@@ -110,9 +110,12 @@ void document_window_activate(window_record* self, event_record* event) {
             is_document_window(event_window(next))) {
             (void)get_next_event(event_mask(activate_event), &next);
             if (window_record* other = get_window_record(event_window(next))) other->activate(other, &next);
+            return;
         }
-        return;
     }
+    // The layer has shown the window's new highlight (the program went to the background or came back):
+    // the bars and buttons follow it.
+    draw_document_window_frame(self->window);
     update_last_effect_items();
 }
 

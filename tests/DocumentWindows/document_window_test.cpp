@@ -548,6 +548,31 @@ TEST_F(DocumentWindows, APressOnABackWindowMakesItsDocumentCurrent) {
     EXPECT_EQ(front_document_window(), window_of(a));
 }
 
+TEST_F(DocumentWindows, TheBarsFollowTheHighlightWhenTheProgramLeavesAndComesBack) {
+    canvas* c = open(300, 300);
+    ASSERT_NE(c, nullptr);
+    dispatch_activations();
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(window_of(c), &horizontal, &vertical);
+    ASSERT_TRUE(horizontal && vertical);
+    window_record* record = get_window_record(window_of(c));
+    event_record e{};
+    e.kind = activate_event;
+    e.message = reinterpret_cast<uintptr_t>(window_of(c));
+    // The program goes to the background: the layer takes the highlight away, then tells the window.
+    set_window_highlight(window_of(c), false);
+    e.modifiers = 0;
+    record->activate(record, &e);
+    EXPECT_EQ(get_control_highlight(vertical), control_inactive);
+    EXPECT_EQ(get_control_highlight(horizontal), control_inactive);
+    EXPECT_EQ(current_canvas, c) << "the document stays current";
+    set_window_highlight(window_of(c), true);
+    e.modifiers = active_flag;
+    record->activate(record, &e);
+    EXPECT_EQ(get_control_highlight(vertical), control_active);
+    EXPECT_EQ(get_control_highlight(horizontal), control_active);
+}
+
 TEST_F(DocumentWindows, DraggingABackWindowByItsTitleMovesItAndMakesItCurrent) {
     g_app.drag_bounds = Rect{-2000, -2000, 2000, 2000};
     canvas* a = open(100, 100);
