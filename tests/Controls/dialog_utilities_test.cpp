@@ -616,6 +616,14 @@ TEST_F(DialogUtilitiesTest, TheProgramsOwnPopupOpensItsMenuAtTheItemAndTakesTheC
             if (dialog_select(&e, d, &item) && item == 14 && !tracked) {
                 tracked = true;
                 changed = track_popup_item(&record);
+                if (how.rfind("Up", 0) == 0) {
+                    // The last frame shown holds the menu open over the item, its first row lit.
+                    const POINT at = dialog_input::screen_point(d, Point{box.top, box.left});
+                    const Rect shot{int16_t(at.y - 4), int16_t(at.x - 4),
+                                    int16_t(at.y + 4 * popup_list_row_height + 8), int16_t(at.x + 200)};
+                    EXPECT_FALSE(
+                        dialog_input::write_screen_png(shot, "dialog_program_popup_open.png").empty());
+                }
             }
         }
         EXPECT_TRUE(tracked) << c.how;
