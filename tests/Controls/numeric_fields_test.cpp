@@ -38,10 +38,10 @@ struct text_item {
     }
 };
 
-// Alerts are silenced, so each report is one beep.
+// Alerts are silenced, so each report is one system beep.
 struct reports {
-    uint32_t start = beep_count();
-    uint32_t count() const { return beep_count() - start; }
+    uint32_t start = win32_message_beeps();
+    uint32_t count() const { return win32_message_beeps() - start; }
 };
 
 struct SilencedAlerts : ::testing::Test {
