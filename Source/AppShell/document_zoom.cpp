@@ -14,6 +14,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_window_sizing.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 Rect front_document_port_rect{0, 0, 0, 0};
@@ -77,7 +78,8 @@ void zoom_to_fit() {
     // A picture that fits at 100 % stays at 100 %: fitting only ever zooms out.
     const double fit = std::min({double(width) / c->width, double(height) / c->height, 1.0});
     set_document_zoom(static_cast<Fixed>(std::lround(fit * 65536.0)), nullptr);
-    // The zoom held may round the picture a pixel past the area; the window then takes the picture's size.
+    // A zoomed window keeps the size it has; any other then takes the picture's size.
+    if (is_window_zoomed(window)) return;
     Rect port;
     get_window_port_rect(window, &port);
     const double zoom = c->zoom / 65536.0;

@@ -26,6 +26,7 @@
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Palettes/palette_windows.h"
+#include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -421,6 +422,7 @@ void make_document_current(canvas* c, layer_window* window) {
     current_canvas = c;
     follow_current_document();
     if (c && window) draw_document_window_frame(window);
+    update_layers_palette();
     redraw_element(kZoomElement, false);
     dab_cursor_valid = 0;
     update_last_effect_items();

@@ -510,6 +510,12 @@ TEST_F(DocumentWindows, TheZoomBoxFillsTheAreaCentresThePictureAndGivesTheSizeBa
     ControlHandle horizontal = nullptr, vertical = nullptr;
     find_document_scroll_bars(window_of(c), &horizontal, &vertical);
     EXPECT_EQ(get_control_value(horizontal), c->visible_left / c->scroll_scale);
+    // Fitting the picture leaves a zoomed window its size.
+    zoom_to_fit();
+    Rect fitted{};
+    get_window_port_rect(window_of(c), &fitted);
+    EXPECT_EQ(fitted.right - fitted.left, zoomed.right - zoomed.left);
+    EXPECT_EQ(fitted.bottom - fitted.top, zoomed.bottom - zoomed.top);
     // The zoomed window's caption lies outside the frame's client area here: its zoom box is pressed
     // as the dispatcher hands it on.
     window_record* record = get_window_record(window_of(c));
