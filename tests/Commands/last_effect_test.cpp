@@ -1,0 +1,154 @@
+// The last two effects: their values at start, the sequence of effects run directly and through Last
+// Effect and 2nd Last Effect, the case of GUID texts, null, and a remembered effect whose enable check
+// refuses it.
+#include <string>
+#include <vector>
+
+#include "Commands/guid_commands.h"
+#include "Commands/last_effect.h"
+#include "command_test_support.h"
+
+namespace {
+
+using namespace commandtest;
+
+constexpr char kSurfaceTexture[] = "B86FF1C4-9DCB-4353-BAE5-D74908566F64";
+constexpr char kFill[] = "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68";
+constexpr char kSharpen[] = "C7999BF9-D249-4F25-B370-8903A82BA18F";
+
+std::vector<std::string>& effects_run() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+bool g_effects_refused = false;
+
+// Effect handlers as the catalogue's: run, then record themselves.
+void surface_texture(menu_item_record*) {
+    effects_run().push_back("surface texture");
+    remember_last_effect(kSurfaceTexture);
+}
+void fill(menu_item_record*) {
+    effects_run().push_back("fill");
+    remember_last_effect(kFill);
+}
+void sharpen(menu_item_record*) {
+    effects_run().push_back("sharpen");
+    remember_last_effect(kSharpen);
+}
+// The probe item keeps the answer of the last check, so the procedure sets it either way.
+void effect_state(menu_item_record* r) {
+    MenuHandle menu = get_menu_by_id(r->menu_id);
+    if (g_effects_refused)
+        disable_menu_item(menu, r->item);
+    else
+        enable_menu_item(menu, r->item);
+}
+
+const guid_command_row kEffectRows[] = {
+    {kSurfaceTexture, kNoNamedCommand, surface_texture, effect_state},
+    {kFill, kNoNamedCommand, fill, effect_state},
+    {kSharpen, kNoNamedCommand, sharpen, effect_state},
+};
+
+const GuidCommandTable& effect_table() {
+    static const GuidCommandTable table(kEffectRows);
+    return table;
+}
+
+class LastEffect : public CommandTest {
+  protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        effects_run().clear();
+        g_effects_refused = false;
+        saved_last_ = last_effect_guid();
+        saved_second_ = second_last_effect_guid();
+        known_command(kSurfaceTexture);
+        known_command(kFill);
+        known_command(kSharpen);
+    }
+    // Puts the two GUIDs back as they were, through the one operation that changes them.
+    void TearDown() override {
+        remember_last_effect(saved_second_.c_str());
+        remember_last_effect(saved_last_.c_str());
+        CommandTest::TearDown();
+    }
+    static void expect_guids(const char* last, const char* second) {
+        EXPECT_EQ(last_effect_guid(), last);
+        EXPECT_EQ(second_last_effect_guid(), second);
+    }
+    ScopedGuidCommandTable effects_{&effect_table()};
+    std::string saved_last_, saved_second_;
+};
+
+TEST_F(LastEffect, TheSequenceOfEffects) {
+    // Every test puts the GUIDs back, so these are the values the program starts with.
+    expect_guids(kSurfaceTexture, kFill);
+
+    struct step {
+        const char* what;
+        void (*run)(menu_item_record*);
+        const char* ran; // the effect handler that ran, or "" for none
+        const char* last;
+        const char* second;
+    };
+    const step steps[] = {
+        {"Last Effect at start", run_last_effect, "surface texture", kSurfaceTexture, kFill},
+        {"2nd Last Effect at start", run_second_last_effect, "fill", kFill, kSurfaceTexture},
+        {"the two changed places, again", run_second_last_effect, "surface texture", kSurfaceTexture, kFill},
+        {"Sharpen directly", sharpen, "sharpen", kSharpen, kSurfaceTexture},
+        {"Sharpen again", sharpen, "sharpen", kSharpen, kSurfaceTexture},
+        {"Sharpen through Last Effect", run_last_effect, "sharpen", kSharpen, kSurfaceTexture},
+        {"2nd Last Effect swaps them", run_second_last_effect, "surface texture", kSurfaceTexture, kSharpen},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.what);
+        effects_run().clear();
+        event_record event{};
+        event.kind = 3;
+        menu_item_record record{1, 0, 0, reinterpret_cast<uintptr_t>(&event)};
+        s.run(&record);
+        ASSERT_EQ(effects_run().size(), 1u);
+        EXPECT_EQ(effects_run()[0], s.ran);
+        expect_guids(s.last, s.second);
+    }
+}
+
+TEST_F(LastEffect, RefusedOrUnknownEffectsRunNothing) {
+    g_effects_refused = true;
+    run_last_effect(nullptr);
+    run_second_last_effect(nullptr);
+    EXPECT_TRUE(effects_run().empty());
+    expect_guids(saved_last_.c_str(), saved_second_.c_str());
+
+    g_effects_refused = false;
+    remember_last_effect("00000000-0000-4000-8000-000000000000");
+    run_last_effect(nullptr);
+    EXPECT_TRUE(effects_run().empty());
+}
+
+TEST_F(LastEffect, RememberingComparesWholeTextsByteForByte) {
+    struct row {
+        const char* remembered;
+        std::string last, second;
+    };
+    const std::string lower_sharpen = "c7999bf9-d249-4f25-b370-8903a82ba18f";
+    const row rows[] = {
+        {nullptr, saved_last_, saved_second_},
+        {kSharpen, kSharpen, saved_last_},
+        {kSharpen, kSharpen, saved_last_},
+        {lower_sharpen.c_str(), lower_sharpen, kSharpen}, // letter case makes a new effect
+        {nullptr, lower_sharpen, kSharpen},
+        {"C7999BF9-D249-4F25-B370-8903A82BA18F ", "C7999BF9-D249-4F25-B370-8903A82BA18F ", lower_sharpen},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.remembered ? r.remembered : "null");
+        remember_last_effect(r.remembered);
+        EXPECT_EQ(last_effect_guid(), r.last);
+        EXPECT_EQ(second_last_effect_guid(), r.second);
+        EXPECT_NE(last_effect_guid(), second_last_effect_guid());
+    }
+}
+
+} // namespace
