@@ -15,6 +15,8 @@
 #include "Commands/command_links.h"
 #include "Commands/command_state.h"
 #include "Commands/menu_refresh.h"
+#include "Brushes/clone_state.h"
+#include "DocumentWindows/tracing_paper.h"
 #include "Effects/annotation_display.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -233,6 +235,42 @@ TEST_F(CommandGroups, TextsAreCutToWhatTheirBuffersHold) {
     EXPECT_EQ(pname(control.long_title), long_text.substr(0, 63));
     EXPECT_EQ(pname(control.short_title), long_text.substr(0, 31));
     EXPECT_EQ(control.record.redraw_requests, 1);
+}
+
+// The tracing paper item is disabled whenever the document cannot take clones, whatever the state.
+TEST_F(CommandGroups, TracingPaperItemNeedsAUsableCloneSource) {
+    MenuHandle menu = nullptr;
+    registered_menu* entry = registered(409, 1, &menu);
+    link(11, entry, 1, 0, 0);
+    auto document = std::make_unique<canvas>();
+    document->is_canvas = 1;
+    picture source{};
+    picture* saved_source = clone_source;
+    const uint8_t saved_tracing = tracing_paper_on;
+    current_canvas = document.get();
+    tracing_paper_on = 1;
+    struct row {
+        const char* what;
+        picture* source;
+        int16_t state;
+        bool enabled_after;
+    };
+    const row rows[] = {
+        {"no clone source", nullptr, 1, false},
+        {"the document is its own source", document.get(), 0, false},
+        {"another picture", &source, 1, true},
+        {"another picture, state 0", &source, 0, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        clone_source = r.source;
+        enable_menu_item(menu, 1);
+        set_command_enabled(11, r.state);
+        EXPECT_EQ(is_menu_item_enabled(menu, 1), r.enabled_after);
+    }
+    clone_source = saved_source;
+    tracing_paper_on = saved_tracing;
+    current_canvas = nullptr;
 }
 
 TEST_F(CommandGroups, TextLinksOfGroupsWithoutAProducerChangeNothing) {

@@ -1,0 +1,100 @@
+// The refresh that runs after every dispatched command: every registered menu and linked control
+// enabled, then the 173 command groups given their conditions, with a 20-layer document whose layers
+// half are selected (the conditions of the selection groups walk them on every call).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "AppShell/ring_list.h"
+#include "Commands/command_links.h"
+#include "Commands/menu_refresh.h"
+#include "Commands/menu_registry.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+
+namespace {
+
+constexpr int kMenus = 12;
+constexpr int kItemsPerMenu = 24;
+constexpr int kLayers = 20;
+
+void empty_ring(list_node* head) {
+    head->next = head;
+    head->prev = head;
+}
+
+struct bench_document {
+    std::unique_ptr<canvas> doc = std::make_unique<canvas>();
+    std::vector<std::unique_ptr<picture>> layers;
+
+    bench_document() {
+        for (list_node* ring :
+             {&doc->children, &doc->friskets, &doc->masks, &doc->undo_list, &doc->redo_list})
+            empty_ring(ring);
+        doc->is_canvas = 1;
+        for (int i = 0; i < kLayers; ++i) {
+            layers.push_back(std::make_unique<picture>());
+            picture* layer = layers.back().get();
+            empty_ring(&layer->children);
+            empty_ring(&layer->friskets);
+            empty_ring(&layer->masks);
+            layer->kind = picture_kind_pixel;
+            layer->selected = i % 2;
+            list_insert_after(doc->children.prev, reinterpret_cast<list_node*>(layer));
+        }
+        doc->current_layer = layers[1].get();
+    }
+};
+
+// Menus of named items, each item needing one group and barred by another, every fourth with a check
+// mark group, so that every group holds links.
+void register_menus() {
+    init_menu_registry();
+    int group = 0;
+    for (int m = 0; m < kMenus; ++m) {
+        unsigned char title[] = {1, 'M'};
+        MenuHandle menu = create_menu(static_cast<int16_t>(500 + m), title);
+        for (int i = 1; i <= kItemsPerMenu; ++i) {
+            const std::string text = "Item " + std::to_string(i) + "|Command " + std::to_string(m * 100 + i);
+            unsigned char p[256];
+            p[0] = static_cast<unsigned char>(text.size());
+            text.copy(reinterpret_cast<char*>(p + 1), text.size());
+            unsigned char placeholder[] = {1, 'x'};
+            append_menu(menu, placeholder);
+            set_menu_item_text(menu, count_menu_items(menu), p);
+        }
+        insert_menu(menu, kHierarchicalMenu);
+        build_menu_item_table(menu);
+        registered_menu* entry = find_registered_menu(static_cast<int16_t>(500 + m));
+        for (int16_t i = 1; i <= kItemsPerMenu; ++i) {
+            add_command_link(static_cast<int16_t>(group++ % kCommandGroupCount),
+                             new_command_link(entry, i, 0, 2, nullptr));
+            add_command_link(static_cast<int16_t>(group++ % kCommandGroupCount),
+                             new_command_link(entry, i, 0, 1, nullptr));
+            if (i % 4 == 0)
+                add_command_link(static_cast<int16_t>(group++ % kCommandGroupCount),
+                                 new_command_link(entry, i, 1, 0, nullptr));
+        }
+    }
+}
+
+void BM_RefreshAllCommands(benchmark::State& state) {
+    static bool registered = false;
+    if (!registered) {
+        register_menus();
+        registered = true;
+    }
+    bench_document document;
+    current_canvas = document.doc.get();
+    for (auto _ : state)
+        refresh_all_commands();
+    current_canvas = nullptr;
+}
+BENCHMARK(BM_RefreshAllCommands)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
