@@ -7,6 +7,7 @@
 #include "AppShell/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -327,6 +328,47 @@ TEST_F(NumericDialogTest, ArrowKeysStepAFieldInCentimetresAt300PixelsPerInchWith
     EXPECT_EQ(item_text(d, 6), "3");
     dialog_input::draw_pending_updates();
     EXPECT_FALSE(dialog_input::write_window_png(d, "numeric_fields_arrow_keys.png").empty());
+}
+
+TEST_F(NumericDialogTest, ReportsNameWhatIsWrongWithTheText) {
+    struct row {
+        const char* text;
+        int width; // 16, 32, or 0 for a real
+        double minimum, maximum;
+        const char* message; // null: nothing reported
+    };
+    const row rows[] = {
+        {"-5", 16, 1, 100, "message 13"},
+        {"5-", 16, 1, 100, "message 12"},
+        {"70000", 16, 0, -1, "message 13"},
+        {"70000", 16, 0, 100000, "message 13"},
+        {"99999999999", 32, 0, -1, "message 13"},
+        {"12x", 32, 0, 10, "message 12"},
+        {"12x", 32, 0, -1, nullptr},
+        {"50", 16, 1, 100, nullptr},
+        {"1,5x", 0, 0, 10, "message 87"},
+        {"11", 0, 0, 10, "message 13"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        text_item item(r.text);
+        const int before = layer_alerts_shown(nullptr);
+        if (r.width == 16) {
+            int16_t out = 0;
+            get_item_short(item.handle, &out, int16_t(r.minimum), int16_t(r.maximum));
+        } else if (r.width == 32) {
+            int32_t out = 0;
+            get_item_long(item.handle, &out, int32_t(r.minimum), int32_t(r.maximum));
+        } else {
+            double out = 0;
+            get_item_real_in_range(item.handle, &out, r.minimum, r.maximum, true);
+        }
+        layer_alert_record last;
+        EXPECT_EQ(layer_alerts_shown(&last), before + (r.message ? 1 : 0));
+        if (r.message) {
+            EXPECT_STREQ(last.text, r.message);
+        }
+    }
 }
 
 TEST_F(NumericDialogTest, TheHelperRefusesMisuseAndKeepsItsListWhenMemoryIsShort) {

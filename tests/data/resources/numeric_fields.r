@@ -87,3 +87,18 @@ resource 'PICT' 9312 "choice two" {
   hex "60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30"
   hex "60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 30 60 c0 00 ff"
 }
+
+# The field messages, numbered so that the tests can tell them apart.
+strings 1 "Messages" {
+  12: "message 12"
+  13: "message 13"
+  87: "message 87"
+}
+
+# The message alert that shows them.
+alert 6 "Message" {
+  bounds 40 40 180 440
+  kind stop
+  button "OK"
+  text "^0"
+}
