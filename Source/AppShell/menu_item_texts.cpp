@@ -7,6 +7,7 @@
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "Pictures/layer_list_walk.h"
+#include "Palettes/palette_toggles.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
@@ -50,10 +51,25 @@ void shape_attributes_item_text(StringPtr out) {
     get_indexed_pstring63(out, kMessageList, both ? 554 : 553);
 }
 
-// The palette windows carry no palette record yet, and a palette without one gets no text.
-void tools_palette_item_text(StringPtr) {}
-void brushes_palette_item_text(StringPtr) {}
-void controls_palette_item_text(StringPtr) {}
+namespace {
+// Window n of the palette list: its shown text when the window exists, else nothing.
+void palette_window_item_text(StringPtr out, int16_t window, int16_t shown_index) {
+    const int16_t state = palette_window_shown_state(window);
+    if (state < 0) return;
+    get_indexed_pstring63(out, kItemTextList, state ? shown_index : static_cast<int16_t>(shown_index - 1));
+}
+} // namespace
+
+void tools_palette_item_text(StringPtr out) {
+    palette_window_item_text(out, 1, 46);
+}
+void brushes_palette_item_text(StringPtr out) {
+    palette_window_item_text(out, 2, 48);
+}
+void controls_palette_item_text(StringPtr out) {
+    palette_window_item_text(out, 3, 54);
+}
+// The colour set palette has no record yet, and a palette without one gets no text.
 void color_set_palette_item_text(StringPtr) {}
 
 void grid_item_text(StringPtr out) {
