@@ -1,10 +1,6 @@
 // Command groups: a group's state applied to its links by kind (state 2 touching nothing), the texts of
 // text links cut to what their buffers hold, a refresh over registered menus and linked controls with the
 // conditions of a document, and the items found and enabled by command name.
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,50 +18,12 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "command_test_support.h"
 #include "support/pstring.h"
+#include "string_list_file.h"
 #include "support/recording_widget.h"
 
 namespace {
 
 using namespace commandtest;
-
-// A resource file of the test's own, opened over the others, holding string list 1 with the given
-// entries; the lists of the program's files are not needed.
-class StringListFile {
-  public:
-    explicit StringListFile(const std::vector<std::pair<int16_t, std::string>>& entries) {
-        char pattern[] = "/tmp/command-groups-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        path_ = std::string(dir ? dir : "/tmp") + "/strings.rsr";
-        dir_ = dir ? dir : "";
-        (void)create_resource_file_path(path_, four_cc("rsrc"), four_cc("RUVI"));
-        ref_ = open_resource_file_path(path_, fsRdWrPerm);
-        int16_t count = 0;
-        for (const auto& e : entries)
-            count = std::max(count, e.first);
-        std::vector<unsigned char> data{static_cast<unsigned char>(count >> 8),
-                                        static_cast<unsigned char>(count)};
-        for (int16_t i = 1; i <= count; ++i) {
-            std::string text;
-            for (const auto& e : entries)
-                if (e.first == i) text = e.second;
-            data.push_back(static_cast<unsigned char>(text.size()));
-            data.insert(data.end(), text.begin(), text.end());
-        }
-        Handle h = NewHandle(static_cast<int32_t>(data.size()));
-        std::memcpy(*h, data.data(), data.size());
-        AddResource(h, four_cc("STR#"), 1, nullptr);
-    }
-    ~StringListFile() {
-        if (ref_ >= 0) close_resource_file(ref_);
-        std::remove(path_.c_str());
-        if (!dir_.empty()) rmdir(dir_.c_str());
-    }
-    bool ok() const { return ref_ >= 0; }
-
-  private:
-    std::string path_, dir_;
-    int16_t ref_ = -1;
-};
 
 class CommandGroups : public CommandTest {
   protected:
@@ -195,7 +153,7 @@ TEST_F(CommandGroups, EveryLinkOfAGrownListIsVisited) {
 }
 
 TEST_F(CommandGroups, AnnotationsTextFollowsWhetherTheyAreShown) {
-    StringListFile strings({{498, "Show Annotations"}, {499, "Hide Annotations"}});
+    StringListFile strings({{1, {{498, "Show Annotations"}, {499, "Hide Annotations"}}}});
     ASSERT_TRUE(strings.ok());
     MenuHandle menu = nullptr;
     registered_menu* entry = registered(402, 1, &menu);
@@ -218,7 +176,7 @@ TEST_F(CommandGroups, AnnotationsTextFollowsWhetherTheyAreShown) {
 
 TEST_F(CommandGroups, TextsAreCutToWhatTheirBuffersHold) {
     const std::string long_text(90, 'L');
-    StringListFile strings({{498, long_text}, {499, "short"}});
+    StringListFile strings({{1, {{498, long_text}, {499, "short"}}}});
     ASSERT_TRUE(strings.ok());
     annotations_shown = 0;
     Str63 text{};

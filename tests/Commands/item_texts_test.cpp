@@ -1,0 +1,162 @@
+// The texts that text links take: each group's producer writes the string of the state it finds, or
+// nothing where its owner has nothing to show.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/ring_list.h"
+#include "Brushes/clone_state.h"
+#include "Color/color_display_modes.h"
+#include "Commands/command_state.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "Effects/annotation_display.h"
+#include "Pictures/floater_display_options.h"
+#include "Pictures/picture.h"
+#include "Selections/mask_channel.h"
+#include "Shapes/shape_marquee.h"
+#include "string_list_file.h"
+
+namespace {
+
+using namespace commandtest;
+
+// Entry n of list l reads "l:n".
+string_list numbered(int16_t id, std::initializer_list<int16_t> indexes) {
+    string_list list{id, {}};
+    for (int16_t i : indexes)
+        list.entries.push_back({i, std::to_string(id) + ":" + std::to_string(i)});
+    return list;
+}
+
+void empty_ring(list_node* head) {
+    head->next = head;
+    head->prev = head;
+}
+
+class ItemTexts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_canvas_ = current_canvas;
+        saved_tracing_ = tracing_paper_on;
+        saved_source_ = clone_source;
+        saved_grid_shown_ = grid_shown;
+        saved_perspective_ = g_grid.perspective_shown;
+        saved_annotations_ = annotations_shown;
+        saved_floater_ = floater_show_marquee;
+        saved_shape_marquee_ = shape_marquee_shown;
+        saved_hidden_ = g_app.floating_windows_hidden;
+        doc_ = std::make_unique<canvas>();
+        for (list_node* ring : {&doc_->children, &doc_->friskets, &doc_->masks})
+            empty_ring(ring);
+        doc_->is_canvas = 1;
+        layer_ = std::make_unique<picture>();
+        for (list_node* ring : {&layer_->children, &layer_->friskets, &layer_->masks})
+            empty_ring(ring);
+    }
+    void TearDown() override {
+        current_canvas = saved_canvas_;
+        tracing_paper_on = saved_tracing_;
+        clone_source = saved_source_;
+        grid_shown = saved_grid_shown_;
+        g_grid.perspective_shown = saved_perspective_;
+        annotations_shown = saved_annotations_;
+        floater_show_marquee = saved_floater_;
+        shape_marquee_shown = saved_shape_marquee_;
+        g_app.floating_windows_hidden = saved_hidden_;
+        set_color_info_mode(0);
+        set_color_sliders_hsv(false);
+    }
+    static std::string text_of(int16_t group) {
+        Str63 text{};
+        command_group_text(group, text);
+        return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }
+
+    std::unique_ptr<canvas> doc_;
+    std::unique_ptr<picture> layer_;
+    canvas* saved_canvas_ = nullptr;
+    uint8_t saved_tracing_ = 0, saved_grid_shown_ = 0, saved_perspective_ = 0, saved_annotations_ = 0;
+    uint8_t saved_floater_ = 0, saved_shape_marquee_ = 0, saved_hidden_ = 0;
+    picture* saved_source_ = nullptr;
+};
+
+TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {
+    StringListFile strings({numbered(1, {193, 194, 481, 482, 483, 484, 496, 497, 498, 499, 553, 554}),
+                            numbered(400, {12, 13, 15, 16, 17, 18, 43, 44, 133, 134, 209, 210}),
+                            numbered(800, {3, 4, 5, 6})});
+    ASSERT_TRUE(strings.ok());
+    picture other{};
+    ruler_record rulers{};
+    guide_set guides{};
+    mask_channel mask{};
+
+    struct row {
+        const char* what;
+        int16_t group;
+        std::function<void()> set;
+        std::string text; // "" when the producer writes nothing
+    };
+    const row rows[] = {
+        {"impasto without a document", 10, [] { current_canvas = nullptr; }, ""},
+        {"impasto hidden", 10, [&] { current_canvas = doc_.get(); }, "800:5"},
+        {"impasto shown", 10, [&] { doc_->impasto_shown = 1; }, "800:6"},
+        {"tracing paper on without a clone source", 11, [] { tracing_paper_on = 1; }, "800:3"},
+        {"tracing paper on with a usable source", 11, [&] { clone_source = &other; }, "800:4"},
+        {"tracing paper off", 11, [] { tracing_paper_on = 0; }, "800:3"},
+        {"marquee without a document", 19, [] { current_canvas = nullptr; }, "400:12"},
+        {"marquee hidden", 19, [&] { current_canvas = doc_.get(); }, "400:13"},
+        {"marquee shown", 19, [&] { doc_->marquee_visible = 1; }, "400:12"},
+        {"layer lock without a current layer", 35, [] {}, ""},
+        {"layer unlocked", 35, [&] { doc_->current_layer = layer_.get(); }, "400:43"},
+        {"layer locked", 35, [&] { layer_->flags = layer_flag_locked; }, "400:44"},
+        {"floater marquee off", 44, [] {}, "400:17"},
+        {"floater marquee on", 44, [] { floater_show_marquee = 1; }, "400:18"},
+        {"shape attributes without shapes", 47, [] {}, "1:553"},
+        {"shape marquee off", 54, [] {}, "400:133"},
+        {"shape marquee on", 54, [] { shape_marquee_shown = 1; }, "400:134"},
+        {"colour set palette without its record", 65, [] {}, ""},
+        {"palettes shown", 67, [] { g_app.floating_windows_hidden = 0; }, "1:193"},
+        {"palettes hidden", 67, [] { g_app.floating_windows_hidden = 1; }, "1:194"},
+        {"rulers without a record", 87, [] {}, "1:481"},
+        {"rulers shown", 87,
+         [&] {
+             rulers.shown = 1;
+             doc_->rulers = &rulers;
+         },
+         "1:482"},
+        {"guides hidden", 90, [&] { doc_->guides = &guides; }, "1:483"},
+        {"guides shown", 90, [&] { guides.shown = 1; }, "1:484"},
+        {"grid hidden", 91, [] { grid_shown = 0; }, "1:496"},
+        {"grid shown", 91, [] { grid_shown = 1; }, "1:497"},
+        {"perspective grid while the plain grid shows", 92, [] {}, "1:496"},
+        {"perspective grid shown", 92, [] { g_grid.perspective_shown = 1; }, "1:497"},
+        {"plain grid while the perspective grid shows", 91, [] {}, "1:496"},
+        {"annotations hidden", 95, [] { annotations_shown = 0; }, "1:498"},
+        {"annotations shown", 95, [] { annotations_shown = 1; }, "1:499"},
+        {"colour square mode 0", 102, [] { set_color_info_mode(0); }, "400:15"},
+        {"colour square mode 2", 102, [] { set_color_info_mode(2); }, "400:16"},
+        {"colour info in RGB", 164, [] {}, "400:16"},
+        {"colour info in HSV", 164, [] { set_color_sliders_hsv(true); }, "400:15"},
+        {"layer mask without a mask", 170, [] {}, "400:209"},
+        {"layer mask switched off", 170, [&] { layer_->layer_mask = &mask; }, "400:210"},
+        {"layer mask switched on", 170, [&] { mask.active = 1; }, "400:209"},
+        {"layer mask without a current layer", 170, [&] { doc_->current_layer = nullptr; }, ""},
+        {"a group without a producer", 140, [] {}, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.set();
+        EXPECT_EQ(text_of(r.group), r.text);
+    }
+    doc_->rulers = nullptr;
+    doc_->guides = nullptr;
+}
+
+} // namespace
