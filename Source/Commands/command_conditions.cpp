@@ -24,6 +24,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "PlugIns/plugin_layer.h"
 #include "Scripts/script_list_view.h"
 #include "Scripts/undo_record.h"
 #include "Selections/channel_entry.h"
@@ -35,6 +36,7 @@
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_target.h"
+#include "WetMedia/plugin_layer_tests.h"
 
 namespace {
 
@@ -253,7 +255,8 @@ int16_t command_condition(int16_t group) {
     case 36: {
         const selection_facts f = gather(c);
         if (!f.current_layer) return 0;
-        return yes(!(layer->kind == picture_kind_plugin && (layer->flags & 8)));
+        const plugin_layer* plugin = as_plugin_layer(layer);
+        return yes(!(plugin && (plugin->plugin_flags & 8)));
     }
     case 37: {
         const selection_facts f = gather(c);
@@ -277,17 +280,23 @@ int16_t command_condition(int16_t group) {
     }
     case 41: {
         const selection_facts f = gather(c);
-        if (!f.current_layer || layer->kind != picture_kind_plugin) return kNoVerdict;
-        return yes(layer->flags & 1);
+        const plugin_layer* plugin = f.current_layer ? as_plugin_layer(layer) : nullptr;
+        if (!plugin) return kNoVerdict;
+        return yes(plugin->plugin_flags & 1);
     }
-    case 42:
-        // No plug-in of a plug-in layer is loaded yet.
-        return kNoVerdict;
+    case 42: {
+        const selection_facts f = gather(c);
+        const plugin_layer_test_results plugin = plugin_layer_tests();
+        if (!plugin.plugin_loaded || !plugin.plugin_flag_0) return kNoVerdict;
+        return yes(f.selection || f.current_layer);
+    }
     case 43: {
         const selection_facts f = gather(c);
         if (!c || !f.current_layer) return kNoVerdict;
-        // The loaded plug-ins are not kept yet, so the current layer's plug-in is never among them.
-        return yes(layer->kind == picture_kind_liquid_ink || layer->kind == picture_kind_shape);
+        const bool kind_5_or_2 = layer->kind == picture_kind_liquid_ink || layer->kind == picture_kind_shape;
+        if (plugin_layer_tests().plugin_index >= 0)
+            return yes(kind_5_or_2 || layer->kind == picture_kind_plugin);
+        return yes(kind_5_or_2);
     }
     case 44:
         return yes(floater_show_marquee);
@@ -356,12 +365,11 @@ int16_t command_condition(int16_t group) {
     case 73:
         return yes(current_variant.dab_type == 2);
     case 74:
-        // No plug-in brush has options yet.
-        return 0;
+        return yes(plugin_layer_tests().brush_has_options);
     case 75:
         return yes(current_variant.dab_type >= 4);
     case 76:
-        return 0;
+        return yes(plugin_layer_tests().plugin_index >= 0);
     case 77:
         return yes(has_clipboard_picture());
     case 78:
@@ -375,8 +383,7 @@ int16_t command_condition(int16_t group) {
     }
     case 80:
         if (!c || !layer || layer->kind != picture_kind_water_color) return kNoVerdict;
-        // The watercolour layer's state byte is not kept yet.
-        return 0;
+        return plugin_layer_tests().watercolour_state;
     case 81:
         if (!c) return kNoVerdict;
         return yes(c->extra_plane.block != nullptr);

@@ -11,6 +11,8 @@
 #include "Color/color_display_modes.h"
 #include "Commands/command_conditions.h"
 #include "Pictures/picture.h"
+#include "PlugIns/plugin_layer.h"
+#include "PlugIns/suite_plugins.h"
 #include "Selections/mask_channel.h"
 
 namespace {
@@ -40,8 +42,14 @@ class Document {
         canvas_->width = 30;
     }
     picture* add(int16_t kind, bool selected, uint32_t flags = 0) {
-        layers_.push_back(std::make_unique<picture>());
-        picture* layer = layers_.back().get();
+        picture* layer = nullptr;
+        if (kind == picture_kind_plugin) {
+            plugin_layers_.push_back(std::make_unique<plugin_layer>());
+            layer = plugin_layers_.back().get();
+        } else {
+            layers_.push_back(std::make_unique<picture>());
+            layer = layers_.back().get();
+        }
         init_rings(layer);
         layer->kind = kind;
         layer->selected = selected ? 1 : 0;
@@ -55,6 +63,7 @@ class Document {
     static list_node* as_node(picture* layer) { return reinterpret_cast<list_node*>(layer); }
     std::unique_ptr<canvas> canvas_;
     std::vector<std::unique_ptr<picture>> layers_;
+    std::vector<std::unique_ptr<plugin_layer>> plugin_layers_;
 };
 
 struct expected {
@@ -191,6 +200,28 @@ TEST_F(CommandConditions, LayerMaskGroups) {
     mask_channel mask{};
     layer->layer_mask = &mask;
     expect_all({{167, 1}, {168, 1}, {169, 0}, {170, 1}, {163, 1}});
+}
+
+TEST_F(CommandConditions, PlugInLayers) {
+    Document doc;
+    auto* layer = static_cast<plugin_layer*>(doc.add(picture_kind_plugin, true));
+    doc.get()->current_layer = layer;
+    current_canvas = doc.get();
+    // A plug-in outside the host's list of plug-in layer plug-ins.
+    suite_plugin* plugin = new_suite_plugin("test-module", "Test Layer", "Test Layer");
+    ASSERT_NE(plugin, nullptr);
+    layer->plugin = plugin;
+    expect_all({{76, 0}, {43, 0}, {42, 2}, {41, 0}, {36, 1}, {38, 1}});
+    layer->plugin_flags = 8 | 1;
+    expect_all({{41, 1}, {36, 0}});
+
+    add_layer_plugin(plugin);
+    expect_all({{76, 1}, {43, 1}, {42, 2}});
+    plugin->flags = 1;
+    expect_all({{42, 2}}); // its module is not loaded
+    layer->plugin = nullptr;
+    expect_all({{76, 0}, {43, 0}});
+    dispose_suite_plugin(plugin);
 }
 
 TEST_F(CommandConditions, ColourInfoModePassesThrough) {
