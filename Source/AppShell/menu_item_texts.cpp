@@ -3,6 +3,7 @@
 #include "AppShell/current_document.h"
 #include "Brushes/clone_source_use.h"
 #include "Color/color_display_modes.h"
+#include "Color/color_set_options.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/tracing_paper.h"
@@ -69,8 +70,10 @@ void brushes_palette_item_text(StringPtr out) {
 void controls_palette_item_text(StringPtr out) {
     palette_window_item_text(out, 3, 54);
 }
-// The colour set palette has no record yet, and a palette without one gets no text.
-void color_set_palette_item_text(StringPtr) {}
+void color_set_palette_item_text(StringPtr out) {
+    if (!color_set_palette_window) return;
+    get_indexed_pstring63(out, kItemTextList, color_set_palette_window->visible ? 56 : 55);
+}
 
 void grid_item_text(StringPtr out) {
     get_indexed_pstring63(out, kMessageList, grid_shown && !g_grid.perspective_shown ? 497 : 496);

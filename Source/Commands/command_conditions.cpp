@@ -9,6 +9,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_source_use.h"
 #include "Color/color_display_modes.h"
+#include "Color/color_set_options.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/screen_mode.h"
@@ -16,7 +17,10 @@
 #include "Effects/shape_conversion.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "Libraries/weave_state.h"
 #include "Network/network_session.h"
+#include "Network/session_flags.h"
+#include "Palettes/info_palette_modes.h"
 #include "Palettes/palette_toggles.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_list_walk.h"
@@ -145,8 +149,7 @@ int16_t command_condition(int16_t group) {
     switch (group) {
     case 0:
         if (g_app.fpu_flag) return 1;
-        // The session's shared flag is not kept yet: a session never counts as shared.
-        return 0;
+        return yes(!session_idle_state() && session_shared);
     case 1:
         return 0;
     case 2:
@@ -174,8 +177,7 @@ int16_t command_condition(int16_t group) {
     case 11:
         return clone_source_usable(nullptr) ? yes(tracing_paper_on) : 0;
     case 12:
-        // The session's joined byte is not kept yet.
-        return 0;
+        return yes(session_joined);
     case 13:
         return yes(!session_idle_state());
     case 14:
@@ -345,11 +347,9 @@ int16_t command_condition(int16_t group) {
     case 64:
         return yes(palette_mode_bits() == 0x40);
     case 65:
-        // The colour set palette has no record yet.
-        return kNoVerdict;
+        return color_set_palette_window ? yes(color_set_palette_window->visible) : kNoVerdict;
     case 66:
-        // The colour set's locked byte is not kept yet.
-        return 0;
+        return yes(color_set_locked);
     case 67:
         return yes(!g_app.floating_windows_hidden);
     case 68:
@@ -424,8 +424,9 @@ int16_t command_condition(int16_t group) {
     case 96:
         return 1;
     case 97:
+        return yes(weave_made);
     case 98:
-        // No weave has been made and the plug-in host finds no colour plug-in yet.
+        // The plug-in host looks for no colour plug-in yet.
         return 0;
     case 99:
         return c ? yes(!list_empty(c->undo_list)) : kNoVerdict;
@@ -459,11 +460,10 @@ int16_t command_condition(int16_t group) {
     case 119:
     case 120:
     case 121:
-        // The info palette's unit mode starts at 0 and is not kept yet.
-        return yes(group == 119);
+        return yes(info_unit_mode == group - 119);
     case 122:
     case 123:
-        return yes(group == 122);
+        return yes(info_preview_mode == group - 122);
     case 163:
         if (!c) return kNoVerdict;
         return yes(
@@ -473,9 +473,9 @@ int16_t command_condition(int16_t group) {
     case 164:
         return yes(color_sliders_hsv());
     case 165:
+        return yes(color_set_show_grid);
     case 166:
-        // The colour set's grid and name display are not kept yet.
-        return 0;
+        return color_set_display_names;
     case 167:
         if (!layer || layer->layer_mask) return 1;
         switch (layer->kind) {

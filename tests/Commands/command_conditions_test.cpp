@@ -1,6 +1,7 @@
 // Command conditions: the answers of the groups with no document, with a document and no current layer,
 // and with selected layers of several kinds; the groups that never give a verdict; group 102 passing
 // the colour info mode through.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,12 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
+#include "AppShell/app_globals.h"
 #include "Color/color_display_modes.h"
+#include "Color/color_set_options.h"
+#include "Libraries/weave_state.h"
+#include "Network/session_flags.h"
+#include "Palettes/info_palette_modes.h"
 #include "Commands/command_conditions.h"
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_layer.h"
@@ -222,6 +228,53 @@ TEST_F(CommandConditions, PlugInLayers) {
     layer->plugin = nullptr;
     expect_all({{76, 0}, {43, 0}});
     dispose_suite_plugin(plugin);
+}
+
+// Settings that the commands of their owners change, each read by its group as it stands.
+TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
+    const uint8_t fpu = g_app.fpu_flag;
+    layer_window palette{};
+    struct row {
+        const char* what;
+        std::function<void()> set;
+        std::vector<expected> answers;
+    };
+    const row rows[] = {
+        {"start",
+         [] {},
+         {{12, 0}, {66, 0}, {97, 0}, {165, 0}, {166, 0}, {65, 2}, {119, 1}, {120, 0}, {122, 1}}},
+        {"no floating-point unit, no session", [] { g_app.fpu_flag = 0; }, {{0, 0}}},
+        {"a shared flag outside a session", [] { session_shared = 1; }, {{0, 0}}},
+        {"a floating-point unit", [] { g_app.fpu_flag = 1; }, {{0, 1}}},
+        {"joined", [] { session_joined = 1; }, {{12, 1}}},
+        {"colour set locked", [] { color_set_locked = 1; }, {{66, 1}}},
+        {"colour set grid and names",
+         [] {
+             color_set_show_grid = 1;
+             color_set_display_names = 1;
+         },
+         {{165, 1}, {166, 1}}},
+        {"colour set palette hidden", [&] { color_set_palette_window = &palette; }, {{65, 0}}},
+        {"colour set palette shown", [&] { palette.visible = 1; }, {{65, 1}}},
+        {"a weave made", [] { weave_made = 1; }, {{97, 1}}},
+        {"info in unit 2, preview 1",
+         [] {
+             info_unit_mode = 2;
+             info_preview_mode = 1;
+         },
+         {{119, 0}, {120, 0}, {121, 1}, {122, 0}, {123, 1}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.set();
+        expect_all(r.answers);
+    }
+    g_app.fpu_flag = fpu;
+    session_shared = session_joined = 0;
+    color_set_locked = color_set_show_grid = color_set_display_names = 0;
+    color_set_palette_window = nullptr;
+    weave_made = 0;
+    info_unit_mode = info_preview_mode = 0;
 }
 
 TEST_F(CommandConditions, ColourInfoModePassesThrough) {

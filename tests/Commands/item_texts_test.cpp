@@ -12,6 +12,7 @@
 #include "AppShell/ring_list.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_display_modes.h"
+#include "Color/color_set_options.h"
 #include "Commands/command_state.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
@@ -89,13 +90,14 @@ class ItemTexts : public ::testing::Test {
 
 TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {
     StringListFile strings({numbered(1, {193, 194, 481, 482, 483, 484, 496, 497, 498, 499, 553, 554}),
-                            numbered(400, {12, 13, 15, 16, 17, 18, 43, 44, 133, 134, 209, 210}),
+                            numbered(400, {12, 13, 15, 16, 17, 18, 43, 44, 55, 56, 133, 134, 209, 210}),
                             numbered(800, {3, 4, 5, 6})});
     ASSERT_TRUE(strings.ok());
     picture other{};
     ruler_record rulers{};
     guide_set guides{};
     mask_channel mask{};
+    layer_window palette{};
 
     struct row {
         const char* what;
@@ -121,7 +123,9 @@ TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {
         {"shape attributes without shapes", 47, [] {}, "1:553"},
         {"shape marquee off", 54, [] {}, "400:133"},
         {"shape marquee on", 54, [] { shape_marquee_shown = 1; }, "400:134"},
-        {"colour set palette without its record", 65, [] {}, ""},
+        {"colour set palette without its window", 65, [] {}, ""},
+        {"colour set palette hidden", 65, [&] { color_set_palette_window = &palette; }, "400:55"},
+        {"colour set palette shown", 65, [&] { palette.visible = 1; }, "400:56"},
         {"palettes shown", 67, [] { g_app.floating_windows_hidden = 0; }, "1:193"},
         {"palettes hidden", 67, [] { g_app.floating_windows_hidden = 1; }, "1:194"},
         {"rulers without a record", 87, [] {}, "1:481"},
@@ -157,6 +161,7 @@ TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {
     }
     doc_->rulers = nullptr;
     doc_->guides = nullptr;
+    color_set_palette_window = nullptr;
 }
 
 } // namespace
