@@ -19,6 +19,7 @@
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/suite_plugins.h"
+#include "Scripts/undo_record.h"
 #include "Selections/mask_channel.h"
 
 namespace {
@@ -228,6 +229,46 @@ TEST_F(CommandConditions, PlugInLayers) {
     layer->plugin = nullptr;
     expect_all({{76, 0}, {43, 0}});
     dispose_suite_plugin(plugin);
+}
+
+TEST_F(CommandConditions, FadeFollowsTheNewestUndoStep) {
+    Document doc;
+    current_canvas = doc.get();
+    expect_all({{99, 0}, {100, 2}, {101, 0}});
+    auto step = std::make_unique<undo_record>();
+    auto older = std::make_unique<undo_record>();
+    older->kind = undo_kind_selection;
+    list_insert_after(&doc.get()->undo_list, reinterpret_cast<list_node*>(older.get()));
+    list_insert_after(&doc.get()->undo_list, reinterpret_cast<list_node*>(step.get()));
+    struct row {
+        const char* what;
+        int16_t kind;
+        uint8_t busy;
+        int16_t rows, columns;
+        int16_t answer;
+    };
+    const row rows[] = {
+        {"pixels, no saved size", undo_kind_pixels, 0, 0, 0, 1},
+        {"pixels of the whole picture", undo_kind_pixels, 0, 20, 30, 1},
+        {"pixels of a part", undo_kind_pixels, 0, 10, 30, 0},
+        {"a step being made", undo_kind_pixels, 1, 20, 30, 0},
+        {"a selection step", undo_kind_selection, 0, 20, 30, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        step->kind = r.kind;
+        step->busy = r.busy;
+        step->rows = r.rows;
+        step->columns = r.columns;
+        expect_all({{99, 1}, {100, r.answer}});
+    }
+    step->kind = undo_kind_pixels;
+    step->busy = 0;
+    doc.get()->current_layer = doc.add(picture_kind_plugin, true);
+    expect_all({{100, 0}});
+    auto redo = std::make_unique<undo_record>();
+    list_insert_after(&doc.get()->redo_list, reinterpret_cast<list_node*>(redo.get()));
+    expect_all({{101, 1}});
 }
 
 // Settings that the commands of their owners change, each read by its group as it stands.
