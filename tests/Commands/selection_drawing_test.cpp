@@ -141,6 +141,13 @@ TEST_F(SelectionDrawing, PathFeatherReachesItsControlAndTheSelectedPaths) {
     remove_element_instance(element, &control);
 }
 
+TEST_F(SelectionDrawing, RecordedModeSetsTheMode) {
+    for (int16_t mode : {1, 2, 0}) {
+        set_selection_drawing_mode_recorded(mode);
+        EXPECT_EQ(selection_drawing_mode, mode);
+    }
+}
+
 TEST_F(SelectionDrawing, CrossingsSortAscending) {
     const int32_t a = 5, b = 5, c = -3;
     EXPECT_FALSE(compare_int32_greater(&a, &b));
