@@ -454,8 +454,10 @@ void set_slider_title(custom_slider* s, ConstStringPtr title) {
     GrafPtr saved = get_port();
     set_port(s->window);
     const int16_t old_width = title_width(s, s->title);
-    copy_pstring_max32(s->title, title);
-    if (s->title[0] > 31) s->title[0] = 31;
+    // The title field holds 31 characters after its length: copy no more, or the 32nd would land in the
+    // next field.
+    s->title[0] = uint8_t(title[0] > 31 ? 31 : title[0]);
+    std::memmove(s->title + 1, title + 1, s->title[0]);
     const int16_t new_width = title_width(s, s->title);
     const int16_t w = old_width > new_width ? old_width : new_width;
     const Rect area{int16_t(s->frame.top - 3), int16_t(s->frame.left - w - 7), int16_t(s->frame.bottom + 3),

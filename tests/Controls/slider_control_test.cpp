@@ -12,6 +12,7 @@
 #include "Platform/DAR32_14/evt_fixture.h"
 #include "support/dialog_input.h"
 
+#include <cstring>
 #include <unistd.h>
 
 #include <string>
@@ -354,6 +355,13 @@ TEST_F(SliderDialogTest, ATextProcedureMeasuresAndDrawsTheTitleAndValue) {
     Rect updated{};
     get_region_bounds(dialog->update_region, &updated);
     EXPECT_TRUE(updated == title) << updated.left << ".." << updated.right;
+    // A title longer than the field keeps its first 31 characters and leaves the next field alone.
+    const int16_t position = slider->position;
+    unsigned char long_title[41] = {40};
+    std::memset(long_title + 1, 'W', 40);
+    set_slider_title(slider, long_title);
+    EXPECT_EQ(pstring_text(slider->title), std::string(31, 'W'));
+    EXPECT_EQ(slider->position, position);
     // A slider made without a title keeps none.
     const Rect r{10, 10, 30, 150};
     int32_t other = 0;
