@@ -323,10 +323,14 @@ TEST_F(DialogUtilitiesTest, AGroupFrameIsEtchedWithItsTitleOnTheBottomEdge) {
     set_back_color24(0xFFFFFF);
     win32_present();
     frame = display::frame(&width, &height);
+    // Anti-aliased text: its strokes are near black, not all of them exactly black.
+    auto is_dark = [](uint32_t pixel) {
+        return (pixel >> 16 & 0xFF) < 0x40 && (pixel >> 8 & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+    };
     int dark = 0;
     for (int v = r.bottom - 12; v < r.bottom; ++v)
         for (int h = r.left; h < r.left + 60; ++h)
-            if (at(h, v) == 0) ++dark;
+            if (is_dark(at(h, v))) ++dark;
     EXPECT_GT(dark, 20) << "title text above the bottom edge";
     EXPECT_EQ(at(r.left, 200), 0xD4D0C8u) << "the frame's left edge is erased under the title's gap";
     EXPECT_EQ(at(r.right - 1, 200), 0x808080u) << "the right edge stays";
