@@ -13,7 +13,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "dialog_fixture.h"
 #include "support/dialog_input.h"
 
 #include <unistd.h>
@@ -30,27 +30,14 @@ std::string item_text(WindowPtr dialog, int16_t item) {
     return pstring_text(text);
 }
 
-std::string compiled(const std::string& source_name) {
-    const std::string out = "/tmp/dialog_utilities_" + std::to_string(getpid()) + "_" + source_name + ".rsr";
-    if (!dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/resources/" + source_name, out))
-        return {};
-    return out;
-}
-
-struct DialogUtilitiesTest : evt_test::LayerFixture {
-    std::vector<int16_t> files;
-    std::vector<std::string> paths;
-
+struct DialogUtilitiesTest : DialogFixture {
     void SetUp() override {
-        evt_test::LayerFixture::SetUp();
-        // A monitor 1000 pixels high.
-        display::reset(display::make_headless(1280, 1000));
-        MonitorManager::Instance().Rebuild();
-        forget_dialog_fonts();
-        open("dialog_tests.r");
+        DialogFixture::SetUp();
+        open_resources("dialog_tests.r");
         load_standard_dialog_filter();
     }
     void TearDown() override {
+        // The pop-up menus go after their dialogs, before the files they came from.
         while (WindowPtr w = get_window_list()) {
             if (is_dialog_window(w))
                 close_dialog(w);
@@ -58,20 +45,8 @@ struct DialogUtilitiesTest : evt_test::LayerFixture {
                 dispose_window(w);
         }
         free_all_menus();
-        for (int16_t f : files)
-            close_resource_file(f);
-        for (const std::string& p : paths)
-            std::remove(p.c_str());
-        forget_dialog_fonts();
         set_keyboard_script(0);
-        evt_test::LayerFixture::TearDown();
-    }
-    void open(const std::string& source_name) {
-        const std::string path = compiled(source_name);
-        ASSERT_FALSE(path.empty()) << source_name;
-        paths.push_back(path);
-        files.push_back(open_resource_file_path(path, fsRdPerm));
-        ASSERT_NE(files.back(), -1);
+        DialogFixture::TearDown();
     }
 
     WindowPtr shown(int16_t id) {
@@ -159,7 +134,7 @@ TEST_F(DialogUtilitiesTest, FontsComeFromList16031OrElseFromList31) {
     // ("Geneva") keeps its own number, whatever the table says of "geneva".
     close_resource_file(files.front());
     files.erase(files.begin());
-    open("dialog_fonts_31.r");
+    open_resources("dialog_fonts_31.r");
     forget_dialog_fonts();
     EXPECT_EQ(get_dialog_font_number(), 3);
     EXPECT_EQ(get_dialog_font_size(), 10);

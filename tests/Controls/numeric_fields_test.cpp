@@ -11,7 +11,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "dialog_fixture.h"
 #include "support/dialog_input.h"
 
 #include <unistd.h>
@@ -193,39 +193,11 @@ TEST(RealText, ValuesAreWrittenWholeInPixelsAndWithOneToThreeDecimalsOtherwise) 
     }
 }
 
-std::string compiled(const std::string& source_name) {
-    const std::string out = "/tmp/numeric_fields_" + std::to_string(getpid()) + "_" + source_name + ".rsr";
-    if (!dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/resources/" + source_name, out))
-        return {};
-    return out;
-}
-
-struct NumericDialogTest : evt_test::LayerFixture {
-    std::string path;
-    int16_t file = -1;
-
+struct NumericDialogTest : DialogFixture {
     void SetUp() override {
-        evt_test::LayerFixture::SetUp();
-        display::reset(display::make_headless(1280, 1000));
-        MonitorManager::Instance().Rebuild();
-        forget_dialog_fonts();
-        path = compiled("numeric_fields.r");
-        ASSERT_FALSE(path.empty());
-        file = open_resource_file_path(path, fsRdPerm);
-        ASSERT_NE(file, -1);
+        DialogFixture::SetUp();
+        open_resources("numeric_fields.r");
         load_standard_dialog_filter();
-    }
-    void TearDown() override {
-        while (WindowPtr w = get_window_list()) {
-            if (is_dialog_window(w))
-                close_dialog(w);
-            else
-                dispose_window(w);
-        }
-        close_resource_file(file);
-        std::remove(path.c_str());
-        forget_dialog_fonts();
-        evt_test::LayerFixture::TearDown();
     }
 
     WindowPtr shown() {

@@ -9,7 +9,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "dialog_fixture.h"
 #include "support/dialog_input.h"
 
 #include <cstring>
@@ -130,29 +130,14 @@ TEST(SliderFormatters, ValuesAreWrittenAsPercentPixelsOrDecimals) {
     }
 }
 
-std::string compiled(const std::string& source_name) {
-    const std::string out = "/tmp/slider_control_" + std::to_string(getpid()) + "_" + source_name + ".rsr";
-    if (!dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/resources/" + source_name, out))
-        return {};
-    return out;
-}
-
-struct SliderDialogTest : evt_test::LayerFixture {
-    std::string path;
-    int16_t file = -1;
+struct SliderDialogTest : DialogFixture {
     WindowPtr dialog = nullptr;
     custom_slider* slider = nullptr;
     int32_t value = 0x8000;
 
     void SetUp() override {
-        evt_test::LayerFixture::SetUp();
-        display::reset(display::make_headless(1280, 1000));
-        MonitorManager::Instance().Rebuild();
-        forget_dialog_fonts();
-        path = compiled("numeric_fields.r");
-        ASSERT_FALSE(path.empty());
-        file = open_resource_file_path(path, fsRdPerm);
-        ASSERT_NE(file, -1);
+        DialogFixture::SetUp();
+        open_resources("numeric_fields.r");
         dialog = show_centered_dialog(9300, nullptr, window_in_front());
         ASSERT_NE(dialog, nullptr);
         activate_window(dialog);
@@ -161,16 +146,7 @@ struct SliderDialogTest : evt_test::LayerFixture {
     }
     void TearDown() override {
         if (slider) free_slider(slider);
-        while (WindowPtr w = get_window_list()) {
-            if (is_dialog_window(w))
-                close_dialog(w);
-            else
-                dispose_window(w);
-        }
-        close_resource_file(file);
-        std::remove(path.c_str());
-        forget_dialog_fonts();
-        evt_test::LayerFixture::TearDown();
+        DialogFixture::TearDown();
     }
 
     // The slider on user item 7: 0 to 1.0 in 16.16, a tenth an arrow step, its value in percent.
