@@ -25,74 +25,24 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
 
 namespace {
 
-std::string make_temp_folder() {
-    char pattern[] = "/tmp/gessary_shell_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "";
-}
-
-// Runs a scenario (a disabled test of this program) in a fresh process of its own: a plain fork could
-// inherit locks held by other threads of this process.
-void run_scenario(const char* name) {
-    std::fflush(nullptr);
-    std::string filter = std::string("--gtest_filter=ShellScenario.DISABLED_") + name;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl("/proc/self/exe", "test_AppShell", filter.c_str(), "--gtest_also_run_disabled_tests",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
-}
-
-// Gives the run a private user folder and runtime folder.
-std::string private_environment() {
-    std::string root = make_temp_folder();
-    std::string data = root + "/data", run = root + "/run";
-    mkdir(data.c_str(), 0700);
-    mkdir(run.c_str(), 0700);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    setenv("GESSARY_DISPLAY", "headless", 1);
-    return root;
-}
-
-// Start-up as WinMain does it, up to the event loop.
-bool start_shell() {
-    win32_reset();
-    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
-    if (!g_shell.intl_module) return false;
-    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
-    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
-    init_application_globals();
-    return init_application();
-}
-
-// Runs loop passes until done() or the pass limit.
-bool run_until(event_loop_state& state, const std::function<bool()>& done, int max_passes = 400) {
-    for (int i = 0; i < max_passes; ++i) {
-        if (done()) return true;
-        if (!run_event_loop_pass(&state)) return done();
-        // Keep the waits short: the tests do not need to sleep.
-        if (state.sleep > 2) state.sleep = 2;
-    }
-    return done();
-}
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
 
 int g_clicks = 0;
 int g_idles = 0;
 int g_mouse_ups = 0;
 
-void count_click(window_record*, event_record*) { ++g_clicks; }
-void count_mouse_up(window_record*, event_record*) { ++g_mouse_ups; }
+void count_click(window_record*, event_record*) {
+    ++g_clicks;
+}
+void count_mouse_up(window_record*, event_record*) {
+    ++g_mouse_ups;
+}
 int16_t count_idle(window_record*, event_record*) {
     ++g_idles;
     return 1;
@@ -135,7 +85,8 @@ TEST(ShellScenario, DISABLED_StartDispatchIdleAndQuit) {
         EXPECT_EQ(g_app.tracking_record, record);
 
         // Only a record that asks for idle time gets it.
-        EXPECT_TRUE(run_until(state, [] { return false; }, 5) == false);
+        EXPECT_TRUE(run_until(
+                        state, [] { return false; }, 5) == false);
         EXPECT_EQ(g_idles, 0);
         record->wants_idle = 1;
         EXPECT_TRUE(run_until(state, [] { return g_idles >= 3; }));
@@ -183,18 +134,21 @@ TEST(ShellScenario, DISABLED_SecondProcessHandsItsDocumentToTheFirst) {
         // loop: keep it running until the second has ended, rather than blocking in waitpid.
         event_loop_state state{};
         int status = 0;
-        bool ended = run_until(state, [&] { return waitpid(second, &status, WNOHANG) == second; }, 3000);
+        bool ended = run_until(
+            state, [&] { return waitpid(second, &status, WNOHANG) == second; }, 3000);
         if (!ended) {
             kill(second, SIGKILL);
             waitpid(second, &status, 0);
         }
         ASSERT_TRUE(ended) << "the second process did not end";
-        bool received = run_until(state, [] { return !requested_documents().empty(); }, 200);
+        bool received = run_until(
+            state, [] { return !requested_documents().empty(); }, 200);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process should end after the hand-off";
         ASSERT_TRUE(received);
         // Give a second delivery the chance to show before counting.
-        run_until(state, [] { return false; }, 20);
+        run_until(
+            state, [] { return false; }, 20);
         EXPECT_EQ(requested_documents().size(), 1u) << "the document is handed over once";
         std::string path;
         ASSERT_TRUE(fsspec_to_path(requested_documents().back(), path));
@@ -222,8 +176,14 @@ TEST(ShellScenario, DISABLED_DisplayWithTooFewColoursIsRefused) {
     }
 }
 
-TEST(ShellRun, StartDispatchIdleAndQuit) { run_scenario("StartDispatchIdleAndQuit"); }
-TEST(ShellRun, SecondProcessHandsItsDocumentToTheFirst) { run_scenario("SecondProcessHandsItsDocumentToTheFirst"); }
-TEST(ShellRun, DisplayWithTooFewColoursIsRefused) { run_scenario("DisplayWithTooFewColoursIsRefused"); }
+TEST(ShellRun, StartDispatchIdleAndQuit) {
+    program_scenario::run("ShellScenario", "StartDispatchIdleAndQuit");
+}
+TEST(ShellRun, SecondProcessHandsItsDocumentToTheFirst) {
+    program_scenario::run("ShellScenario", "SecondProcessHandsItsDocumentToTheFirst");
+}
+TEST(ShellRun, DisplayWithTooFewColoursIsRefused) {
+    program_scenario::run("ShellScenario", "DisplayWithTooFewColoursIsRefused");
+}
 
 } // namespace

@@ -21,44 +21,14 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
 
 namespace {
 
-void run_scenario(const char* name) {
-    std::fflush(nullptr);
-    const std::string filter = std::string("--gtest_filter=StartupMenusScenario.DISABLED_") + name;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl("/proc/self/exe", "test_Commands", filter.c_str(), "--gtest_also_run_disabled_tests",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
-}
-
 TEST(StartupMenusScenario, DISABLED_MenuOneStandsFirstOnTheBar) {
-    char pattern[] = "/tmp/gessary_menus_XXXXXX";
-    const char* root = mkdtemp(pattern);
-    ASSERT_NE(root, nullptr);
-    const std::string data = std::string(root) + "/data", run = std::string(root) + "/run";
-    mkdir(data.c_str(), 0700);
-    mkdir(run.c_str(), 0700);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    setenv("GESSARY_DISPLAY", "headless", 1);
-
-    win32_reset();
-    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
     ASSERT_NE(g_shell.intl_module, nullptr);
-    ASSERT_TRUE(register_window_classes(GetModuleHandleA(nullptr), 0x1000));
-    ASSERT_TRUE(init_application_instance(GetModuleHandleA(nullptr), SW_SHOW));
-    init_application_globals();
-    ASSERT_TRUE(init_application());
 
     ASSERT_NE(g_app.menu_1, nullptr);
     EXPECT_EQ(resource_menu(1), g_app.menu_1);
@@ -102,7 +72,7 @@ TEST(StartupMenusScenario, DISABLED_MenuOneStandsFirstOnTheBar) {
 }
 
 TEST(StartupMenus, MenuOneStandsFirstOnTheBar) {
-    run_scenario("MenuOneStandsFirstOnTheBar");
+    program_scenario::run("StartupMenusScenario", "MenuOneStandsFirstOnTheBar");
 }
 
 } // namespace

@@ -40,58 +40,13 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
 
 namespace {
 
-void run_scenario(const char* name) {
-    std::fflush(nullptr);
-    const std::string filter = std::string("--gtest_filter=DocumentWindowProgram.DISABLED_") + name;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl("/proc/self/exe", "test_DocumentWindows", filter.c_str(), "--gtest_also_run_disabled_tests",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
-}
-
-// A private user folder and runtime folder; the folder made for the run.
-std::string private_environment() {
-    char pattern[] = "/tmp/gessary_docwin_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    const std::string root = made ? made : "/tmp";
-    const std::string data = root + "/data", run = root + "/run";
-    mkdir(data.c_str(), 0700);
-    mkdir(run.c_str(), 0700);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    setenv("GESSARY_DISPLAY", "headless", 1);
-    return root;
-}
-
-bool start_shell() {
-    win32_reset();
-    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
-    if (!g_shell.intl_module) return false;
-    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
-    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
-    init_application_globals();
-    return init_application();
-}
-
-bool run_until(event_loop_state& state, const std::function<bool()>& done, int max_passes = 400) {
-    for (int i = 0; i < max_passes; ++i) {
-        if (done()) return true;
-        if (!run_event_loop_pass(&state)) return done();
-        if (state.sleep > 2) state.sleep = 2;
-    }
-    return done();
-}
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
 
 bool write_window_png(layer_window* w, const std::string& name) {
     win32_present();
@@ -203,7 +158,7 @@ TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) 
 }
 
 TEST(DocumentWindowProgram, ANativeDocumentOpensInItsWindowAndScrolls) {
-    run_scenario("ANativeDocumentOpensInItsWindowAndScrolls");
+    program_scenario::run("DocumentWindowProgram", "ANativeDocumentOpensInItsWindowAndScrolls");
 }
 
 } // namespace

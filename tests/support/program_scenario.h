@@ -1,0 +1,78 @@
+#pragma once
+// Tests of a started program: start-up fills process-wide state, so each scenario is a disabled test of
+// its own executable, run in a fresh process (a plain fork could inherit locks held by other threads of
+// this one), with a private user folder and runtime folder, started as WinMain starts the program.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/app_startup.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/win_main.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
+
+namespace program_scenario {
+
+// Runs the disabled test suite.DISABLED_name of this executable in a fresh process and expects it to pass.
+inline void run(const char* suite, const char* name) {
+    std::fflush(nullptr);
+    const std::string filter = std::string("--gtest_filter=") + suite + ".DISABLED_" + name;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/proc/self/exe", "scenario", filter.c_str(), "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
+}
+
+// Gives the run a private user folder and runtime folder and the headless presenter; the folder made.
+inline std::string private_environment() {
+    char pattern[] = "/tmp/gessary_scenario_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    const std::string root = made ? made : "/tmp";
+    const std::string data = root + "/data", run = root + "/run";
+    mkdir(data.c_str(), 0700);
+    mkdir(run.c_str(), 0700);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    setenv("GESSARY_DISPLAY", "headless", 1);
+    return root;
+}
+
+// Start-up as WinMain does it, up to the event loop.
+inline bool start_shell() {
+    win32_reset();
+    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
+    if (!g_shell.intl_module) return false;
+    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
+    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
+    init_application_globals();
+    return init_application();
+}
+
+// Runs loop passes until done() or the pass limit, keeping the waits short: the tests need not sleep.
+inline bool run_until(event_loop_state& state, const std::function<bool()>& done, int max_passes = 400) {
+    for (int i = 0; i < max_passes; ++i) {
+        if (done()) return true;
+        if (!run_event_loop_pass(&state)) return done();
+        if (state.sleep > 2) state.sleep = 2;
+    }
+    return done();
+}
+
+} // namespace program_scenario
