@@ -11,6 +11,7 @@
 
 #include "DrawKit/fast_distance.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -94,19 +95,7 @@ TEST(FastDistanceFresh, DISABLED_RefusedTablesGiveZeroUntilTheyCanBeMade) {
 }
 
 TEST(FastDistance, RefusedTablesGiveZeroUntilTheyCanBeMade) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl("/proc/self/exe", "test_DrawKit",
-              "--gtest_filter=FastDistanceFresh.DISABLED_RefusedTablesGiveZeroUntilTheyCanBeMade",
-              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the fresh process died";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the fresh process failed";
+    run_in_fresh_process("FastDistanceFresh", "RefusedTablesGiveZeroUntilTheyCanBeMade");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Tests of a started program: start-up fills process-wide state, so each scenario is a disabled test of
-// its own executable, run in a fresh process (a plain fork could inherit locks held by other threads of
-// this one), with a private user folder and runtime folder, started as WinMain starts the program.
+// its own executable, run in a fresh process, with a private user folder and runtime folder, started as
+// WinMain starts the program.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,24 +19,13 @@
 #include "AppShell/win_main.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
+#include "support/fresh_process.h"
 
 namespace program_scenario {
 
 // Runs the disabled test suite.DISABLED_name of this executable in a fresh process and expects it to pass.
 inline void run(const char* suite, const char* name) {
-    std::fflush(nullptr);
-    const std::string filter = std::string("--gtest_filter=") + suite + ".DISABLED_" + name;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        execl("/proc/self/exe", "scenario", filter.c_str(), "--gtest_also_run_disabled_tests",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the scenario died";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scenario failed";
+    run_in_fresh_process(suite, name);
 }
 
 // Gives the run a private user folder and runtime folder and the headless presenter; the folder made.
