@@ -1,6 +1,7 @@
 #include "Scripts/script_command_list.h"
 
 #include "FileFormats/file_commands.h"
+#include "Pictures/layer_stacking.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
@@ -9,21 +10,11 @@ namespace {
 // The command vocabulary joins this list as each subsystem's commands are built; the order is the order of
 // registration.
 constexpr script_command_handler kCommandHandlers[] = {
-    undo_command_handler,
-    redo_command_handler,
-    stroke_start_command,
-    pnt_command,
-    stroke_end_command,
-    pnt6_command,
-    pnt9_command,
-    packed_points_command,
-    packed_points6_command,
-    packed_points9_command,
-    open_file_command,
-    save_file_command,
-    save_as_file_command,
-    revert_file_command,
-    close_file_command,
+    undo_command_handler,   redo_command_handler,   stroke_start_command, pnt_command,
+    stroke_end_command,     pnt6_command,           pnt9_command,         packed_points_command,
+    packed_points6_command, packed_points9_command, open_file_command,    save_file_command,
+    save_as_file_command,   revert_file_command,    close_file_command,   layer_front_back_command,
+    layer_one_step_command,
 };
 } // namespace
 
