@@ -65,18 +65,19 @@ void add_command_link(int16_t group, command_link* link) {
     g.slot_count = grown;
 }
 
-void remove_command_link(int16_t group, registered_menu* entry, int16_t item, palette_obj* control) {
-    if (!valid_group(group)) return;
+command_link* remove_command_link(int16_t group, registered_menu* entry, int16_t item, palette_obj* control) {
+    if (!valid_group(group)) return nullptr;
     command_group& g = g_groups[group];
     command_link** slots = slots_of(g);
-    if (!slots) return;
+    if (!slots) return nullptr;
     for (int16_t i = 0; i < g.slot_count; ++i) {
         command_link* link = slots[i];
         if (link && link->entry == entry && link->item == item && link->control == control) {
             slots[i] = nullptr;
-            return;
+            return link;
         }
     }
+    return nullptr;
 }
 
 void apply_link_state(const command_link* link, bool on) {

@@ -25,8 +25,9 @@ command_link* new_command_link(registered_menu* entry, int16_t item, int16_t che
 // Adds the link to the group's list (groups 0 to 172); the list grows by doubling. A link that cannot be
 // added is dropped.
 void add_command_link(int16_t group, command_link* link);
-// Empties the first slot whose link has that entry, item and control.
-void remove_command_link(int16_t group, registered_menu* entry, int16_t item, palette_obj* control);
+// Empties the first slot whose link has that entry, item and control; answers that link (not freed: it
+// may stand in other groups), or null.
+command_link* remove_command_link(int16_t group, registered_menu* entry, int16_t item, palette_obj* control);
 // Disables, checks or unchecks one linked item or control by the group's state; never enables.
 void apply_link_state(const command_link* link, bool on);
 

@@ -1,0 +1,186 @@
+// Which command groups a menu item or palette control joins by the command name it carries, with which
+// kind of link, and which group the name-based operations search.
+#include <string>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "Commands/command_links.h"
+#include "Commands/menu_item_links.h"
+#include "Commands/menu_refresh.h"
+#include "Controls/command_names.h"
+#include "command_test_support.h"
+#include "support/pstring.h"
+#include "support/recording_widget.h"
+
+using namespace commandtest;
+
+namespace {
+
+struct expected_link {
+    int16_t group;
+    int16_t check_kind;
+    int16_t enable_kind;
+};
+
+constexpr expected_link kNeeds(int16_t g) {
+    return {g, 0, 2};
+}
+constexpr expected_link kBarred(int16_t g) {
+    return {g, 0, 1};
+}
+constexpr expected_link kCheck(int16_t g) {
+    return {g, 1, 0};
+}
+constexpr expected_link kText(int16_t g) {
+    return {g, 0, 0};
+}
+
+// Every link of the item (entry, item, control) in every group, in group order.
+std::vector<expected_link> links_of(registered_menu* entry, int16_t item, palette_obj* control) {
+    std::vector<expected_link> out;
+    for (int16_t g = 0; g < kCommandGroupCount; ++g)
+        for (int16_t s = 0; s < command_group_slot_count(g); ++s) {
+            const command_link* l = command_group_link(g, s);
+            if (l && l->entry == entry && l->item == item && l->control == control)
+                out.push_back({g, l->check_kind, l->enable_kind});
+        }
+    return out;
+}
+
+int16_t main_group_of(const std::string& name) {
+    int16_t group = -7;
+    link_menu_item_to_command(kReportMainGroup, nullptr, 0, nullptr, P(name), &group);
+    return group;
+}
+
+} // namespace
+
+class MenuItemLinks : public CommandTest {};
+
+TEST_F(MenuItemLinks, ControlsJoinTheGroupsOfTheirCommandWithTheirKinds) {
+    struct row {
+        std::string name;
+        int16_t main_group;
+        std::vector<expected_link> links;
+    };
+    const std::vector<row> rows = {
+        {"Toggle Grid", 91, {kNeeds(2), kText(91)}},
+        {"Revert", 9, {kNeeds(6), kNeeds(9)}},
+        {"Copy", 27, {kBarred(1), kBarred(17), kNeeds(27)}},
+        {"Toggle Snap To Grid", 93, {kNeeds(91), kCheck(93)}},
+        {"Clear",
+         27,
+         {kBarred(17), kNeeds(27), kBarred(28), kBarred(37), kBarred(38), kBarred(39), kBarred(46)}},
+        {"2nd Last Effect", 114, {kText(114)}},
+        {"Delete Variant", 172, {kNeeds(172)}},
+        // Two names of one command share one entry.
+        {"New Swatch Set from Image", 2, {kNeeds(2)}},
+        {"Make Image Color Set", 2, {kNeeds(2)}},
+        // Main groups that hold none of the command's links.
+        {"Toggle Color Wheel", 121, {kText(124)}},
+        {"Drop All Floaters", 32, {kNeeds(2), kNeeds(5), kNeeds(31)}},
+        // A command without an entry, names of no command, case and a name over 63 characters.
+        {"Set Brush Size", -1, {}},
+        {"No Such Command", -1, {}},
+        {"toggle grid", -1, {}},
+        {"", -1, {}},
+        {std::string(64, 'A'), -1, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_command_groups();
+        recording_widget control(palette_kind_push_btn);
+        int16_t out = -7;
+        link_menu_item_to_command(kLinkCommand, nullptr, 0, &control, P(r.name), &out);
+        EXPECT_EQ(out, -1); // linking reports no main group
+        const std::vector<expected_link> got = links_of(nullptr, 0, &control);
+        ASSERT_EQ(got.size(), r.links.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].group, r.links[i].group);
+            EXPECT_EQ(got[i].check_kind, r.links[i].check_kind);
+            EXPECT_EQ(got[i].enable_kind, r.links[i].enable_kind);
+        }
+        EXPECT_EQ(main_group_of(r.name), r.main_group);
+        // Unlinking undoes the linking.
+        link_menu_item_to_command(kUnlinkCommand, nullptr, 0, &control, P(r.name), nullptr);
+        EXPECT_TRUE(links_of(nullptr, 0, &control).empty());
+    }
+}
+
+TEST_F(MenuItemLinks, NullNameOrOutChangesNothing) {
+    int16_t out = 5;
+    link_menu_item_to_command(kReportMainGroup, nullptr, 0, nullptr, nullptr, &out);
+    EXPECT_EQ(out, -1);
+    recording_widget control(palette_kind_push_btn);
+    link_menu_item_to_command(kLinkCommand, nullptr, 0, &control, nullptr, nullptr);
+    link_menu_item_to_command(kReportMainGroup, nullptr, 0, nullptr, P("Toggle Grid"), nullptr);
+    EXPECT_TRUE(links_of(nullptr, 0, &control).empty());
+}
+
+TEST_F(MenuItemLinks, EveryEntryNamesACommandAndEveryCommandHasAtMostOne) {
+    // A misspelt name in the table would leave its command without groups.
+    int16_t with_main_group = 0;
+    for (const name_entry& e : command_name_table()) {
+        if (e.id < 0) continue;
+        const int16_t group = main_group_of(e.name);
+        EXPECT_GE(group, -1);
+        EXPECT_LT(group, kCommandGroupCount);
+        if (group >= 0 && find_command_id(e.name) == e.id) ++with_main_group;
+    }
+    // Names of one command count once per name; the aliases with entries add theirs.
+    int16_t distinct = 0;
+    std::vector<bool> seen(756, false);
+    for (const name_entry& e : command_name_table())
+        if (e.id >= 0 && !seen[e.id] && main_group_of(e.name) >= 0) {
+            seen[e.id] = true;
+            ++distinct;
+        }
+    EXPECT_EQ(distinct, 276);
+    EXPECT_GE(with_main_group, distinct);
+}
+
+TEST_F(MenuItemLinks, LinkingTwiceMakesTwoLinksAndUnlinkingOnceRemovesOne) {
+    MenuHandle menu = make_menu(421, {"Grid|Toggle Grid"});
+    (void)menu;
+    registered_menu* entry = nullptr;
+    build_menu_item_table(menu);
+    entry = find_registered_menu(421);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(links_of(entry, 1, nullptr).size(), 2u); // the registry linked it once
+    link_menu_item_to_command(kLinkCommand, entry, 1, nullptr, P("Toggle Grid"), nullptr);
+    EXPECT_EQ(links_of(entry, 1, nullptr).size(), 4u);
+    link_menu_item_to_command(kUnlinkCommand, entry, 1, nullptr, P("Toggle Grid"), nullptr);
+    EXPECT_EQ(links_of(entry, 1, nullptr).size(), 2u);
+    // Unlinking what was never linked changes nothing.
+    link_menu_item_to_command(kUnlinkCommand, entry, 2, nullptr, P("Toggle Grid"), nullptr);
+    EXPECT_EQ(links_of(entry, 1, nullptr).size(), 2u);
+}
+
+TEST_F(MenuItemLinks, RegisteredItemsFollowTheirGroupsAfterARefresh) {
+    canvas* saved = current_canvas;
+    current_canvas = nullptr;
+    MenuHandle menu = make_menu(422, {"Grid|Toggle Grid", "Revert", "Plain|Not A Command"});
+    build_menu_item_table(menu);
+    refresh_all_commands();
+    EXPECT_FALSE(is_menu_item_enabled(menu, 1)); // needs a document (group 2)
+    EXPECT_FALSE(is_menu_item_enabled(menu, 2)); // needs a saved document (groups 6, 9)
+    EXPECT_TRUE(is_menu_item_enabled(menu, 3));
+    // The name-based operations find the item in its main group.
+    int16_t menu_id = 0, item = 0;
+    find_item_of_command(main_group_of("Toggle Grid"), P("Toggle Grid"), &menu_id, &item);
+    EXPECT_EQ(menu_id, 422);
+    EXPECT_EQ(item, 1);
+    enable_items_of_command(P("Toggle Grid"), true);
+    EXPECT_TRUE(is_menu_item_enabled(menu, 1));
+    current_canvas = saved;
+}
+
+TEST_F(MenuItemLinks, ALinkMemoryCannotHoldIsDroppedAndTheOthersAreMade) {
+    recording_widget control(palette_kind_push_btn);
+    set_memory_fail_countdown(1); // the first allocation is refused
+    link_menu_item_to_command(kLinkCommand, nullptr, 0, &control, P("Revert"), nullptr);
+    set_memory_fail_countdown(0);
+    const std::vector<expected_link> got = links_of(nullptr, 0, &control);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].group, 9);
+}
