@@ -13,6 +13,7 @@
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "DocumentWindows/canvas_view_rendering.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_window_sizing.h"
@@ -44,11 +45,8 @@ void draw_document_window(layer_window* window) {
     if (c) {
         set_back_color24(kPasteboard);
         erase_rect(&c->content_rect);
-        const Rect& picture = c->picture_window_rect;
-        if (picture.bottom > picture.top && picture.right > picture.left) {
-            set_fore_color24(c->paper_color & 0x00FFFFFF);
-            paint_rect(&picture);
-        }
+        (void)draw_document_view(c, nullptr, nullptr);
+        set_port(window);
         set_back_color24(0xFFFFFF);
         set_fore_color24(0x000000);
     }

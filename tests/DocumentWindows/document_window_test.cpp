@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
@@ -22,6 +23,8 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -723,6 +726,18 @@ TEST_F(DocumentWindows, TheWindowIsWrittenForAPersonToLookAt) {
     canvas* c = open(500, 700);
     ASSERT_NE(c, nullptr);
     c->paper_color = 0x00F4E8D0;
+    // A picture a person can judge: a colour ramp with a dark disc and a grid of thin lines.
+    std::vector<uint32_t> line(700);
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 700; ++x) {
+            const int dx = x - 350, dy = y - 250;
+            uint32_t p = (uint32_t(x * 255 / 699) << 16) | (uint32_t(y * 255 / 499) << 8) | 0x80u;
+            if (dx * dx + dy * dy < 120 * 120) p = 0x00203040u;
+            if (x % 100 == 0 || y % 100 == 0) p = 0x00FFFFFFu;
+            line[size_t(x)] = p;
+        }
+        slot_database(c->image_plane)->pb_put(int16_t(y), 0, 700, line.data());
+    }
     // Scrolled a little, so the picture sits off centre.
     ControlHandle horizontal = nullptr, vertical = nullptr;
     find_document_scroll_bars(window_of(c), &horizontal, &vertical);
@@ -746,12 +761,19 @@ TEST_F(DocumentWindows, TheWindowIsWrittenForAPersonToLookAt) {
     const std::string path = folder + "/document_window_scrolled.png";
     const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
     EXPECT_TRUE(display::write_png_file(path, start, right - left, bottom - top, width));
-    // The picture's paper shows inside the picture rectangle, the pasteboard outside it.
+    // The picture shows inside the picture rectangle: each window pixel is the picture's pixel under it.
     const Point origin = port_global_origin(window_of(c));
     const Rect& pic = c->picture_window_rect;
     ASSERT_LT(pic.top, pic.bottom);
-    const uint32_t inside = frame[size_t(origin.v + pic.top + 5) * width + size_t(origin.h + pic.left + 5)];
-    EXPECT_EQ(inside & 0x00FFFFFF, 0x00F4E8D0u);
+    for (const Point at : {Point{int16_t(pic.top + 5), int16_t(pic.left + 5)},
+                           Point{int16_t((pic.top + pic.bottom) / 2), int16_t((pic.left + pic.right) / 2)},
+                           Point{int16_t(pic.bottom - 3), int16_t(pic.right - 7)}}) {
+        const Point p = map_window_to_picture_short(c, at);
+        uint32_t expect = 0;
+        slot_database(c->image_plane)->pb_get(p.v, p.h, 1, &expect);
+        const uint32_t shown = frame[size_t(origin.v + at.v) * width + size_t(origin.h + at.h)];
+        EXPECT_EQ(shown & 0x00FFFFFF, expect & 0x00FFFFFF) << at.h << ", " << at.v;
+    }
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+#include "DocumentWindows/canvas_view_rendering.h"
+
+#include <algorithm>
+
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/view_band_compositing.h"
+#include "Effects/fixed_affine.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
+uint32_t pasteboard_color = 0x00C0C0C0;
+
+namespace {
+
+uint32_t* g_band = nullptr;
+RgnHandle g_visible = nullptr;
+
+// ceil(num / den) for den > 0, num >= 0, as a 16.16 quotient rounded up to whole pixels.
+int32_t steps_up(int64_t num, int64_t den) {
+    const int64_t q = (num << 16) / den;
+    return static_cast<int32_t>((q + 0xffff) >> 16);
+}
+
+// Leading pixels to skip along one axis, or -1 when none can enter.
+int32_t leading_skip(int32_t p, int32_t d, int32_t lo, int32_t hi, int32_t n) {
+    const int64_t last = int64_t{p} + int64_t{d} * (n - 1);
+    if (p < lo) {
+        if (d <= 0 || last < lo) return -1;
+        return steps_up(int64_t{lo} - p, d);
+    }
+    if (p >= hi) {
+        if (d >= 0 || last >= hi) return -1;
+        return steps_up(int64_t{p} - hi + 1, -int64_t{d});
+    }
+    return 0;
+}
+
+// Pixels still inside from p on, at most n.
+int32_t trailing_count(int32_t p, int32_t d, int32_t lo, int32_t hi, int32_t n) {
+    const int64_t last = int64_t{p} + int64_t{d} * (n - 1);
+    if (d > 0 && last >= hi) return std::min(n, steps_up(int64_t{hi} - p, d));
+    if (d < 0 && last < lo) return std::min(n, steps_up(int64_t{p} - lo + 1, -int64_t{d}));
+    return n;
+}
+
+int16_t s16(int v) {
+    return static_cast<int16_t>(v);
+}
+
+} // namespace
+
+RgnHandle view_visible_region() {
+    if (g_visible == nullptr) g_visible = new_region();
+    return g_visible;
+}
+
+FixedPoint map_view_window_to_picture(const view_transform& view, Point window) {
+    LongPoint p{int32_t{window.h} * 65536, int32_t{window.v} * 65536};
+    fixed_affine_map_point(&view.window_to_picture, &p);
+    return FixedPoint{p.h, p.v};
+}
+
+sample_walk clip_sample_walk(int32_t first, int32_t last, int32_t x, int32_t y, int32_t dx, int32_t dy,
+                             int32_t ymin, int32_t xmin, int32_t ymax, int32_t xmax) {
+    sample_walk w{first, 0, x, y, 0};
+    const int32_t n = last - first;
+    if (n <= 0) return w;
+    const int32_t skip_h = leading_skip(x, dx, xmin, xmax, n);
+    const int32_t skip_v = leading_skip(y, dy, ymin, ymax, n);
+    if (skip_h < 0 || skip_v < 0) return w;
+    const int32_t skip = std::max(skip_h, skip_v);
+    if (skip >= n) return w;
+    w.first = first + skip;
+    w.x = static_cast<int32_t>(x + int64_t{dx} * skip);
+    w.y = static_cast<int32_t>(y + int64_t{dy} * skip);
+    int32_t count = n - skip;
+    count = std::min(trailing_count(w.x, dx, xmin, xmax, count), trailing_count(w.y, dy, ymin, ymax, count));
+    w.count = count;
+    if (dy == 0 && dx != 0)
+        w.kind = 1;
+    else if (dx == 0 && dy != 0)
+        w.kind = 2;
+    return w;
+}
+
+void blit_tile_to_view(const view_blit& blit) {
+    int32_t a, b, c, d, tx, ty, ox, oy;
+    fixed_affine_get(&blit.view->window_to_picture, &a, &b, &c, &d, &tx, &ty, &ox, &oy);
+    const int32_t band_width = blit.band_rect.right - blit.band_rect.left;
+    const int32_t width = blit.destination.right - blit.destination.left;
+    int32_t x = blit.start.h - (int32_t{blit.origin_h} << 16);
+    int32_t y = blit.start.v - (int32_t{blit.origin_v} << 16);
+    const int32_t xmax = int32_t{blit.clip_right} << 16, ymax = int32_t{blit.clip_bottom} << 16;
+    combine_proc combine = blit.mode == blit_layer ? RIP_instance().GetFloatCombineProc() : nullptr;
+    if (blit.mode == blit_layer && (combine == nullptr || blit.row_buffer == nullptr)) return;
+    if (blit.mode != blit_copy && blit.mode != blit_checkerboard && blit.mode != blit_layer) return;
+    for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
+        uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
+                        (blit.destination.left - blit.band_rect.left);
+        const sample_walk w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
+        if (w.count <= 0) continue;
+        out += w.first;
+        int32_t sx = w.x, sy = w.y;
+        switch (blit.mode) {
+        case blit_copy:
+            for (int32_t i = 0; i < w.count; ++i, sx += a, sy += b)
+                out[i] = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
+            break;
+        case blit_checkerboard: {
+            const int32_t wh = blit.destination.left + w.first;
+            for (int32_t i = 0; i < w.count; ++i)
+                out[i] = (((row >> 3) + ((wh + i) >> 3)) & 1) ? kCheckerLight : kCheckerDark;
+            break;
+        }
+        case blit_layer: {
+            uint32_t* r = blit.row_buffer;
+            for (int32_t i = 0; i < w.count; ++i, sx += a, sy += b) {
+                uint32_t p = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
+                const uint32_t t = p >> 24;
+                if (blit.mask != nullptr && t != 0xff) {
+                    const uint32_t m = blit.mask[(sy >> 16) * blit.mask_pitch + (sx >> 16)];
+                    p = ((255u - (((255u - t) * m) >> 8)) << 24) | (p & 0x00ffffffu);
+                }
+                r[i] = p;
+            }
+            // The combine procs take at most a row buffer's length at a time.
+            for (int32_t done = 0; done < w.count; done += 480)
+                combine(out + done, r + done, static_cast<short>(std::min<int32_t>(480, w.count - done)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity) {
+    if (width <= 0) return 0;
+    if (int64_t{width} * height <= capacity) return height;
+    return capacity / width;
+}
+
+int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_region) {
+    if (c == nullptr) return 0;
+    if (g_band == nullptr) {
+        if (!RIP_instance().GetTileManager().memory_prep(uint64_t{view_band_capacity} * 4)) return 0;
+        g_band = reinterpret_cast<uint32_t*>(alloc_ptr(view_band_capacity * 4));
+        if (g_band == nullptr) return 0;
+    }
+    Rect window_rect = c->picture_window_rect;
+    if (area != nullptr) {
+        const Rect mapped = map_picture_rect_to_window(c->view, *area);
+        if (!rect_intersect(mapped, c->picture_window_rect, &window_rect)) return 0;
+    }
+    if (rect_is_empty(window_rect)) return 0;
+    const int32_t width = window_rect.right - window_rect.left;
+    const int32_t height = window_rect.bottom - window_rect.top;
+    const int32_t rows = view_band_rows(width, height, view_band_capacity);
+    if (rows <= 0) return 0;
+    auto* window = static_cast<layer_window*>(c->window);
+    Rect content{};
+    get_view_content_rect(c, &content);
+    RgnHandle visible = view_visible_region();
+    if (visible == nullptr) return 0;
+    saved_port keep;
+    if (window != nullptr) {
+        set_port(window);
+        set_clip_rect(&content);
+        rect_region(visible, &content);
+    } else {
+        set_empty_region(visible);
+    }
+    bool interrupted = false;
+    for (int32_t top = window_rect.top; top < window_rect.bottom; top += rows) {
+        const int32_t band_rows = std::min(rows, window_rect.bottom - top);
+        const Rect band{s16(top), window_rect.left, s16(top + band_rows), window_rect.right};
+        if (render_view_band(c, g_band, band, c->view, interrupted, interrupt_region, c)) interrupted = true;
+        if (!interrupted && window != nullptr)
+            copy_pixels_to_port(g_band, s16(band_rows), s16(width), band.left, band.top);
+    }
+    if (window != nullptr) {
+        Rect whole;
+        get_window_port_rect(window, &whole);
+        set_clip_rect(&whole);
+    }
+    return interrupted ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Everything a document window shows of its picture: the view drawn band by band through one shared
+// 32-bit buffer in window coordinates, and the two blits that sample 240 x 240 tiles (pixels or 8-bit
+// mask values) at the picture positions of window pixels, nearest sample, 16.16 stepping.
+#include <cstdint>
+
+#include "DocumentWindows/view_transform.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+struct canvas;
+
+// Colour of the window around the picture; every band starts filled with it.
+extern uint32_t pasteboard_color;
+
+// The window pixels (window coordinates) that may be drawn; tiles that miss it are skipped. Set from
+// the window's content before the bands are drawn (empty without a window); null until first asked.
+RgnHandle view_visible_region();
+
+// The walk of one destination row: n = last - first pixels, the sample of pixel i at (x + i dx, y + i dy)
+// (16.16, source-local), the valid source [xmin, xmax) x [ymin, ymax) in 16.16.
+struct sample_walk {
+    int32_t first; // first pixel inside
+    int32_t count; // pixels inside from there on
+    int32_t x, y;  // the position at the first pixel inside
+    int16_t kind;  // 1 the source row is fixed, 2 the source column is fixed, else 0
+};
+sample_walk clip_sample_walk(int32_t first, int32_t last, int32_t x, int32_t y, int32_t dx, int32_t dy,
+                             int32_t ymin, int32_t xmin, int32_t ymax, int32_t xmax);
+
+// The picture position (16.16) of a window pixel under a view.
+FixedPoint map_view_window_to_picture(const view_transform& view, Point window);
+
+// Blit modes: 0 copy, 1 the hidden canvas's checkerboard, 3 layer pixels (masked by mask bytes when
+// given) combined through the layer's float combine proc. The others draw nothing.
+enum view_blit_mode : int16_t {
+    blit_copy = 0,
+    blit_checkerboard = 1,
+    blit_layer = 3,
+};
+constexpr uint32_t kCheckerLight = 0x00ffffff;
+constexpr uint32_t kCheckerDark = 0x00cccccc;
+
+struct view_blit {
+    int16_t mode;
+    const view_transform* view;
+    Rect destination;                // window rectangle inside the band
+    FixedPoint start;                // picture position of the destination's top-left pixel
+    const uint32_t* source;          // tile pixels
+    int16_t origin_v, origin_h;      // picture position of the source's pixel (0, 0)
+    int16_t stride;                  // source row length in pixels
+    int16_t clip_bottom, clip_right; // valid tile-local source
+    uint32_t* band;                  // band buffer
+    Rect band_rect;                  // band in window coordinates
+    uint32_t* row_buffer = nullptr;  // mode 3
+    const uint8_t* mask = nullptr;   // mode 3: layer mask bytes, rows mask_pitch apart
+    int16_t mask_pitch = 960;
+};
+void blit_tile_to_view(const view_blit& blit);
+
+// Draws the area (picture coordinates, null for the whole canvas) into the canvas's window. Returns 1
+// when waiting input interrupted the drawing (what was not drawn is added to interrupt_region and no
+// later band reaches the window), 0 otherwise, also when the band buffer cannot be had.
+int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_region);
+
+// Rows per band of a W x H window rectangle drawn through a buffer of capacity pixels.
+int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity);
+constexpr int32_t view_band_capacity = 0x40000;

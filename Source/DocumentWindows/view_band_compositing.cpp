@@ -1,0 +1,282 @@
+#include "DocumentWindows/view_band_compositing.h"
+
+#include <algorithm>
+
+#include "AppShell/core_utilities.h"
+#include "Color/layer_combine.h"
+#include "Controls/pixmap32.h"
+#include "DocumentWindows/canvas_view_rendering.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_row_buffers.h"
+#include "DocumentWindows/view_scrolling.h"
+#include "FileFormats/frame_stack_file.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Selections/mask_channel.h"
+
+namespace {
+
+constexpr int32_t kBandRowEntries = 480;
+constexpr int32_t kZoomTolerance = 8;
+constexpr int32_t kMaxZoom = 0x100000;
+constexpr int kTile = kRipTileSide;
+
+bool is_hidden(const layer_header* l) {
+    return (l->flags & layer_flag_hidden) != 0;
+}
+
+int16_t s16(int v) {
+    return static_cast<int16_t>(v);
+}
+
+// A tile's window destination: its picture rectangle mapped to the window and grown by one pixel so that
+// rounding leaves no gaps, kept when it meets the visible region and the band.
+bool tile_destination(const view_transform& view, const Rect& picture_part, const Rect& band_rect,
+                      Rect* out) {
+    Rect w = map_picture_rect_to_window(view, picture_part);
+    w = Rect{s16(w.top - 1), s16(w.left - 1), s16(w.bottom + 1), s16(w.right + 1)};
+    RgnHandle visible = view_visible_region();
+    if (visible == nullptr || !is_rect_in_region(&w, visible)) return false;
+    return rect_intersect(w, band_rect, out);
+}
+
+// The per-tile interruption test and bookkeeping shared by both passes; true when the tile is drawn.
+bool tile_may_draw(const Rect& destination, bool& interrupted, RgnHandle interrupt_region) {
+    if (interrupt_region != nullptr && !interrupted && user_interrupt_pending()) interrupted = true;
+    if (!interrupted) return true;
+    if (interrupt_region != nullptr) {
+        RgnHandle piece = new_region();
+        if (piece != nullptr) {
+            rect_region(piece, &destination);
+            sect_region(piece, view_visible_region(), piece);
+            union_region(interrupt_region, piece, interrupt_region);
+            dispose_region(piece);
+        }
+    }
+    return false;
+}
+
+// Loads a tile, kept locked while the one to its right is read ahead.
+ITile* load_view_tile(IPictureDatabase* db, int column, int row) {
+    ITile* t = db->load_tile(s16(column), s16(row), false, false);
+    if (t == nullptr || t->GetData() == nullptr) return nullptr;
+    t->Lock();
+    if (column + 1 < db->GetXTiles()) db->preload_tile(s16(column + 1), s16(row));
+    t->Unlock();
+    return t;
+}
+
+// The onion-skin mix of a canvas tile with the same tile of the earlier frames; null when a tile is
+// missing (the canvas tile is then not drawn).
+const uint32_t* onion_skin_tile(frame_stack* stack, view_tracing_proc mix, int count, ITile* current,
+                                int column, int row, Rect local) {
+    ITile* tiles[5] = {current, nullptr, nullptr, nullptr, nullptr};
+    for (int i = 1; i < count; ++i) {
+        picture* earlier = stack->onion[i - 1];
+        IPictureDatabase* db = earlier ? slot_database(earlier->image_plane) : nullptr;
+        if (db == nullptr) return nullptr;
+        for (int k = 0; k < i; ++k)
+            tiles[k]->Lock();
+        tiles[i] = db->load_tile(s16(column), s16(row), false, false);
+        for (int k = 0; k < i; ++k)
+            tiles[k]->Unlock();
+        if (tiles[i] == nullptr) return nullptr;
+    }
+    pixmap32* map = view_tile_pixmap();
+    if (map == nullptr || map->pixels == nullptr) return nullptr;
+    set_pixmap32_size(map, kTile, kTile);
+    mix(tiles[0], tiles[1], tiles[2], tiles[3], tiles[4], map->pixels, kTile, kTile, 1, &local);
+    return map->pixels;
+}
+
+struct band_job {
+    canvas* c;
+    uint32_t* band;
+    Rect band_rect;
+    const view_transform* view;
+    Rect area; // the band's picture area
+    bool interrupted;
+    RgnHandle interrupt_region;
+};
+
+void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion, view_tracing_proc mix,
+                 int onion_count) {
+    IPictureDatabase* db = slot_database(source->image_plane);
+    if (db == nullptr && !hidden) return;
+    const Rect& a = job.area;
+    for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
+        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+            Rect tile_rect{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                           s16(column * kTile + kTile)};
+            Rect part;
+            if (!rect_intersect(tile_rect, a, &part)) continue;
+            Rect destination;
+            if (!tile_destination(*job.view, part, job.band_rect, &destination)) continue;
+            if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
+            view_blit b{};
+            b.view = job.view;
+            b.destination = destination;
+            b.origin_v = tile_rect.top;
+            b.origin_h = tile_rect.left;
+            b.stride = kTile;
+            b.clip_bottom = s16(part.bottom - tile_rect.top);
+            b.clip_right = s16(part.right - tile_rect.left);
+            b.band = job.band;
+            b.band_rect = job.band_rect;
+            b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
+            if (hidden) {
+                b.mode = blit_checkerboard;
+                blit_tile_to_view(b);
+                continue;
+            }
+            ITile* t = load_view_tile(db, column, row);
+            if (t == nullptr) continue;
+            b.source = t->GetData();
+            if (mix != nullptr) {
+                Rect local{0, 0, b.clip_bottom, b.clip_right};
+                b.source = onion_skin_tile(onion, mix, onion_count, t, column, row, local);
+                if (b.source == nullptr) continue;
+            }
+            b.mode = blit_copy;
+            blit_tile_to_view(b);
+        }
+    }
+}
+
+// The picture that stands in for a layer: its clean masked copy while its mask is active.
+picture* drawn_record(picture* l) {
+    if (l->layer_mask != nullptr && l->layer_mask->active && l->masked_copy != nullptr &&
+        !l->masked_copy_dirty)
+        return l->masked_copy;
+    return l;
+}
+
+void pixel_layer_pass(band_job& job, picture* layer) {
+    picture* l = drawn_record(layer);
+    IPictureDatabase* db = slot_database(l->image_plane);
+    if (db == nullptr) return;
+    Rect bounds;
+    if (!rect_intersect(l->bounds, job.area, &bounds)) return;
+    // The layer's plane placed at its origin, clipped to its own size and to the canvas.
+    Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
+    if (!rect_intersect(bounds, plane, &bounds)) return;
+    setup_layer_float_combine(l, false);
+    uint32_t* row_buffer = view_row_buffer(view_row_a);
+    const int first_row = (bounds.top - l->origin_v) / kTile,
+              last_row = (bounds.bottom - 1 - l->origin_v) / kTile;
+    const int first_column = (bounds.left - l->origin_h) / kTile;
+    const int last_column = (bounds.right - 1 - l->origin_h) / kTile;
+    for (int row = first_row; row <= last_row; ++row) {
+        for (int column = first_column; column <= last_column; ++column) {
+            const int top = l->origin_v + row * kTile, left = l->origin_h + column * kTile;
+            Rect tile_rect{s16(top), s16(left), s16(top + kTile), s16(left + kTile)};
+            Rect part;
+            if (!rect_intersect(tile_rect, bounds, &part)) continue;
+            Rect destination;
+            if (!tile_destination(*job.view, part, job.band_rect, &destination)) continue;
+            if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
+            ITile* t = load_view_tile(db, column, row);
+            if (t == nullptr) continue;
+            view_blit b{};
+            b.mode = blit_layer;
+            b.view = job.view;
+            b.destination = destination;
+            b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
+            b.source = t->GetData();
+            b.origin_v = tile_rect.top;
+            b.origin_h = tile_rect.left;
+            b.stride = kTile;
+            b.clip_bottom = s16(part.bottom - top);
+            b.clip_right = s16(part.right - left);
+            b.band = job.band;
+            b.band_rect = job.band_rect;
+            b.row_buffer = row_buffer;
+            blit_tile_to_view(b);
+        }
+    }
+}
+
+} // namespace
+
+bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const view_transform& view,
+                      bool interrupted, RgnHandle interrupt_region, picture* source) {
+    if (c == nullptr || band == nullptr || source == nullptr) return true;
+    const bool hidden = is_hidden(source);
+    // Onion skin runs only through a mixing procedure the tile library has for the frame count; any
+    // other count shows the canvas as it is.
+    auto* stack = static_cast<frame_stack*>(c->frame_stack);
+    view_tracing_proc mix = nullptr;
+    int onion_count = 0;
+    if (tracing_paper_on && stack != nullptr && !hidden) {
+        onion_count = stack->layers;
+        mix = RIP_instance().get_view_tracing(static_cast<short>(onion_count));
+        if (mix != nullptr && (view_tile_pixmap() == nullptr || view_tile_pixmap()->pixels == nullptr))
+            mix = nullptr;
+    }
+    if (!alloc_view_row_buffers(kBandRowEntries)) return true;
+    const int32_t width = band_rect.right - band_rect.left, height = band_rect.bottom - band_rect.top;
+    if (width <= 0 || height <= 0) return interrupted;
+    if (!interrupted) fill_long_words_fast(band, width * height, pasteboard_color);
+    Rect mapped = map_window_rect_to_picture(view, band_rect);
+    const Rect whole{0, 0, c->height, c->width};
+    band_job job{c, band, band_rect, &view, {}, interrupted, interrupt_region};
+    if (!rect_intersect(mapped, whole, &job.area)) return job.interrupted;
+    canvas_pass(job, source, hidden, stack, mix, onion_count);
+    if (!list_is_empty(&source->children)) {
+        for_each_layer_start(&source->children, 1);
+        for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
+            if (is_hidden(l) || l->kind == picture_kind_group) continue;
+            if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
+            pixel_layer_pass(job, l);
+        }
+    }
+    return job.interrupted;
+}
+
+void build_zoom_levels(canvas* c) {
+    static const int16_t ratios[][2] = {{1, 100}, {3, 200}, {2, 100}, {3, 100}, {1, 25}, {1, 20}, {1, 16},
+                                        {1, 12},  {1, 8},   {1, 6},   {1, 4},   {1, 3},  {1, 2},  {2, 3}};
+    static const int32_t wholes[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 16};
+    constexpr int32_t count = 24;
+    if (c->zoom_levels[0] != nullptr) return;
+    auto* list = reinterpret_cast<int32_t*>(alloc_ptr(count * 4));
+    if (list == nullptr) return;
+    int32_t n = 0;
+    for (const auto& r : ratios)
+        list[n++] = fixed_ratio(r[0], r[1]);
+    for (int32_t w : wholes)
+        list[n++] = w << 16;
+    c->zoom_levels[0] = list;
+    c->zoom_levels[1] = list + n;
+    c->zoom_levels[2] = list + count;
+}
+
+int32_t next_zoom_level(canvas* c, bool zoom_out) {
+    if (c->zoom_levels[0] == c->zoom_levels[1]) build_zoom_levels(c);
+    const int32_t* begin = c->zoom_levels[0];
+    const int32_t* end = c->zoom_levels[1];
+    int32_t result = c->zoom;
+    if (!zoom_out) {
+        for (const int32_t* p = begin; p != nullptr && p < end; ++p)
+            if (*p > c->zoom + kZoomTolerance) {
+                result = *p;
+                break;
+            }
+        return std::min(result, kMaxZoom);
+    }
+    for (const int32_t* p = end; p != nullptr && p > begin; --p)
+        if (p[-1] < c->zoom - kZoomTolerance) {
+            result = p[-1];
+            break;
+        }
+    return std::max(result, fixed_ratio(1, 100));
+}
+
+void dispose_zoom_levels(canvas* c) {
+    free_ptr(reinterpret_cast<Ptr>(c->zoom_levels[0]));
+    c->zoom_levels[0] = c->zoom_levels[1] = c->zoom_levels[2] = nullptr;
+}

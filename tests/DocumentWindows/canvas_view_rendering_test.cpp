@@ -1,0 +1,265 @@
+// The picture as a document view shows it: the sample walk of one window row, the zoom levels, and whole
+// bands rendered against a reference computed here from the view's window-to-picture matrix (a picture
+// whose pixel at (x, y) encodes x and y, zoomed, turned and scrolled), the hidden canvas's checkerboard,
+// onion skin with a frame count the tile library has no mixing procedure for, and eight layers at zoom 1
+// against the row compositor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DocumentWindows/canvas_view_rendering.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_band_compositing.h"
+#include "DocumentWindows/view_transform.h"
+#include "FileFormats/frame_stack_file.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/Display/display.h"
+#include "view_test_support.h"
+
+namespace {
+
+// Column in the low 12 bits, row in the next 12: every picture pixel is told apart.
+uint32_t encoded(int x, int y) {
+    return (static_cast<uint32_t>(y) << 12) | static_cast<uint32_t>(x);
+}
+
+void paint(IPictureDatabase* db, int width, int height, uint32_t (*fn)(int, int)) {
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)] = fn(x, y);
+        db->pb_put(static_cast<short>(y), 0, static_cast<short>(width), row.data());
+    }
+}
+
+struct view_case {
+    const char* name;
+    int zoom_num, zoom_den;
+    double degrees;
+    int32_t centre_x, centre_y; // picture pixels at the anchor (scrolling)
+};
+
+void make_view(view_transform* view, const view_case& k, const Rect& band) {
+    const double r = k.degrees * 3.14159265358979323846 / 180.0;
+    const int32_t cs = static_cast<int32_t>(std::lround(std::cos(r) * 65536.0));
+    const int32_t sn = static_cast<int32_t>(std::lround(std::sin(r) * 65536.0));
+    const int32_t rotation[4] = {cs, sn, -sn, cs};
+    const FixedPoint anchor{((band.left + band.right) / 2) * 65536, ((band.top + band.bottom) / 2) * 65536};
+    build_view_transform(view, FixedPoint{k.centre_x * 65536, k.centre_y * 65536}, anchor,
+                         fixed_ratio(static_cast<int16_t>(k.zoom_num), static_cast<int16_t>(k.zoom_den)),
+                         rotation);
+}
+
+class CanvasView : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
+        ASSERT_TRUE(alloc_composite_buffers());
+        c = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c, nullptr);
+        paint(slot_database(c->image_plane), kWidth, kHeight, [](int x, int y) { return encoded(x, y); });
+        // No window: the whole band counts as visible.
+        set_rect_region(view_visible_region(), -32000, -32000, 32000, 32000);
+        band.assign(size_t(kBand.bottom - kBand.top) * size_t(kBand.right - kBand.left), 0);
+    }
+    void TearDown() override {
+        tracing_paper_on = 0;
+        if (c) {
+            c->frame_stack = nullptr;
+            dispose_zoom_levels(c);
+            dispose_layer(c);
+        }
+    }
+    bool render(const view_transform& view, picture* source = nullptr) {
+        return render_view_band(c, band.data(), kBand, view, false, nullptr, source ? source : c);
+    }
+    uint32_t at(int row, int column) const {
+        return band[size_t(row - kBand.top) * size_t(kBand.right - kBand.left) + size_t(column - kBand.left)];
+    }
+    // Every band pixel: the sample under its window-to-picture position, truncated, or the pasteboard.
+    int count_mismatches(const view_transform& view, const char* name) const {
+        int wrong = 0;
+        for (int row = kBand.top; row < kBand.bottom; ++row)
+            for (int column = kBand.left; column < kBand.right; ++column) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(row), int16_t(column)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                const bool inside = x >= 0 && x < kWidth && y >= 0 && y < kHeight;
+                const uint32_t expect = inside ? encoded(x, y) : pasteboard_color;
+                if (at(row, column) != expect && wrong++ < 3)
+                    ADD_FAILURE() << name << ": window (" << column << ", " << row << ") shows " << std::hex
+                                  << at(row, column) << ", expected " << expect;
+            }
+        return wrong;
+    }
+
+    static constexpr int16_t kHeight = 500, kWidth = 700;
+    static constexpr Rect kBand{10, 20, 250, 420};
+    canvas* c = nullptr;
+    std::vector<uint32_t> band;
+};
+
+TEST(SampleWalk, ClipsARowToTheValidSource) {
+    struct walk_case {
+        const char* name;
+        int32_t n, x, y, dx, dy, ymax, xmax;
+        int32_t first, count, x_at, kind;
+    };
+    constexpr int32_t one = 65536;
+    const walk_case cases[] = {
+        {"all inside, unrotated", 10, 0, 5 * one, one, 0, 240 * one, 240 * one, 0, 10, 0, 1},
+        {"starts left of the source", 10, -3 * one, 0, one, 0, 240 * one, 240 * one, 3, 7, 0, 1},
+        {"runs past the right", 10, 235 * one, 0, one, 0, 240 * one, 240 * one, 0, 5, 235 * one, 1},
+        {"zoomed in, half steps", 10, -one, 0, one / 2, 0, 240 * one, 4 * one, 2, 8, 0, 1},
+        {"never enters moving away", 10, -one, 0, -one, 0, 240 * one, 240 * one, 0, 0, -one, 1},
+        {"row above the source", 10, 0, -one, one, 0, 240 * one, 240 * one, 0, 0, 0, 0},
+        {"walking left from the right", 10, 242 * one, 0, -one, 0, 240 * one, 240 * one, 3, 7, 239 * one, 1},
+        {"quarter turn: column fixed", 10, 0, -2 * one, 0, one, 240 * one, 240 * one, 2, 8, 0, 2},
+        {"diagonal", 10, -2 * one, 0, one, one, 5 * one, 240 * one, 2, 3, 0, 0},
+    };
+    for (const walk_case& k : cases) {
+        const sample_walk w = clip_sample_walk(0, k.n, k.x, k.y, k.dx, k.dy, 0, 0, k.ymax, k.xmax);
+        EXPECT_EQ(w.count, k.count) << k.name;
+        if (k.count == 0) continue;
+        EXPECT_EQ(w.first, k.first) << k.name;
+        EXPECT_EQ(w.x, k.x_at) << k.name;
+        EXPECT_EQ(w.kind, k.kind) << k.name;
+    }
+}
+
+TEST_F(CanvasView, ZoomLevelsStepUpAndDown) {
+    build_zoom_levels(c);
+    ASSERT_EQ(c->zoom_levels[1] - c->zoom_levels[0], 24);
+    for (const int32_t* p = c->zoom_levels[0] + 1; p < c->zoom_levels[1]; ++p)
+        EXPECT_LT(p[-1], *p);
+    struct step_case {
+        int32_t zoom;
+        bool out;
+        int32_t expect;
+    };
+    const step_case cases[] = {
+        {0x10000, false, 0x20000},
+        {0x10000, true, fixed_ratio(2, 3)},
+        {fixed_ratio(1, 100), true, fixed_ratio(1, 100)},
+        {0x100000, false, 0x100000},
+        {0x10000 + 4, true, fixed_ratio(2, 3)},
+        {0x10000 + 4, false, 0x20000},
+        {0x90000, false, 0xC0000},
+        {0x30000, true, 0x20000},
+    };
+    for (const step_case& k : cases) {
+        c->zoom = k.zoom;
+        EXPECT_EQ(next_zoom_level(c, k.out), k.expect) << std::hex << k.zoom << (k.out ? " out" : " in");
+    }
+}
+
+TEST_F(CanvasView, EveryWindowPixelIsTheSampleUnderItsPosition) {
+    const view_case cases[] = {
+        {"zoom 1", 1, 1, 0, 350, 250},
+        {"zoom 1/3", 1, 3, 0, 350, 250},
+        {"zoom 4", 4, 1, 0, 300, 200},
+        {"zoom 1, turned 90", 1, 1, 90, 350, 250},
+        {"zoom 1/3, turned 90", 1, 3, 90, 350, 250},
+        {"zoom 4, turned 90", 4, 1, 90, 240, 240},
+        {"zoom 1, turned 30", 1, 1, 30, 350, 250},
+        {"zoom 1/3, turned 30", 1, 3, 30, 350, 250},
+        {"zoom 4, turned 30", 4, 1, 30, 239, 241},
+        {"zoom 1, scrolled to a corner", 1, 1, 0, 10, 20},
+        {"zoom 4, scrolled across a tile seam", 4, 1, 0, 480, 240},
+        {"zoom 1/3, turned 30, scrolled", 1, 3, 30, 650, 480},
+    };
+    for (const view_case& k : cases) {
+        view_transform view{};
+        make_view(&view, k, kBand);
+        EXPECT_FALSE(render(view)) << k.name;
+        EXPECT_EQ(count_mismatches(view, k.name), 0) << k.name;
+    }
+}
+
+TEST_F(CanvasView, AHiddenCanvasShowsTheCheckerboardFixedToTheWindow) {
+    c->flags |= layer_flag_hidden;
+    view_transform view{};
+    make_view(&view, view_case{"", 4, 1, 0, 0, 0}, kBand);
+    // The picture's top-left sits at the band's centre; take window pixels below and right of it.
+    EXPECT_FALSE(render(view));
+    const int row = 136, column = 224; // (136 >> 3) + (224 >> 3) = 17 + 28, odd
+    EXPECT_EQ(at(row, column), kCheckerLight);
+    EXPECT_EQ(at(row, column + 8), kCheckerDark);
+    EXPECT_EQ(at(row + 8, column + 8), kCheckerLight);
+    EXPECT_EQ(at(row + 7, column + 7), kCheckerLight);
+    EXPECT_EQ(at(kBand.top, kBand.left), pasteboard_color);
+}
+
+TEST_F(CanvasView, OnionSkinWithAFrameCountOutsideTwoToFiveDrawsThePlainCanvas) {
+    frame_stack stack{};
+    c->frame_stack = &stack;
+    tracing_paper_on = 1;
+    for (int16_t count : {0, 1, 6, 7, -1}) {
+        stack.layers = count;
+        view_transform view{};
+        const view_case k{"onion", 1, 1, 0, 350, 250};
+        make_view(&view, k, kBand);
+        EXPECT_FALSE(render(view)) << count;
+        EXPECT_EQ(count_mismatches(view, "onion skin"), 0) << count;
+    }
+}
+
+// Eight layers, each partly empty, at zoom 1: each band row is the row compositor's row.
+TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
+    for (int i = 0; i < 8; ++i) {
+        const int16_t h = int16_t(150 + 40 * i), w = int16_t(200 + 50 * i);
+        picture* l = new_picture(h, w, 0xff000000u);
+        ASSERT_NE(l, nullptr);
+        l->origin_h = int16_t(13 * i);
+        l->origin_v = int16_t(9 * i);
+        l->bounds = Rect{l->origin_v, l->origin_h, int16_t(l->origin_v + h), int16_t(l->origin_h + w)};
+        l->opacity = 0xFFFF;
+        l->transparency_on = 1;
+        static int seed;
+        seed = i;
+        paint(slot_database(l->image_plane), w, h, [](int x, int y) {
+            // Whole coverage (opaque or empty) only: partial blends are dithered by call order.
+            const uint32_t cover = (x * 7 + y * 3 + seed * 11) % 5 < 2 ? 255u : 0u;
+            return (cover << 24) | (uint32_t(x * 5 + seed * 40) & 0xFF) << 16 |
+                   (uint32_t(y * 3) & 0xFF) << 8 | uint32_t(seed * 30);
+        });
+        list_node* head = layer_children(c);
+        list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+    }
+    view_transform view{};
+    const view_case k{"layers", 1, 1, 0, 300, 220};
+    make_view(&view, k, kBand);
+    EXPECT_FALSE(render(view));
+    std::vector<uint32_t> row(size_t(kBand.right - kBand.left));
+    int wrong = 0;
+    for (int r = kBand.top; r < kBand.bottom; ++r) {
+        const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), kBand.left});
+        const int y = p.v >> 16, x = p.h >> 16;
+        ASSERT_GE(x, 0);
+        composite_canvas_row(c, int16_t(y), int16_t(x), int16_t(row.size()), row.data(), false);
+        for (size_t i = 0; i < row.size(); ++i)
+            if (at(r, kBand.left + int(i)) != row[i] && wrong++ < 3)
+                ADD_FAILURE() << "window (" << kBand.left + int(i) << ", " << r << ") " << std::hex
+                              << at(r, kBand.left + int(i)) << " vs " << row[i];
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(ViewBands, RowsPerBandFillTheBuffer) {
+    EXPECT_EQ(view_band_rows(400, 300, view_band_capacity), 300);
+    EXPECT_EQ(view_band_rows(1920, 1080, view_band_capacity), view_band_capacity / 1920);
+    EXPECT_EQ(view_band_rows(512, 512, view_band_capacity), 512);
+    EXPECT_EQ(view_band_rows(512, 513, view_band_capacity), 512);
+    EXPECT_EQ(view_band_rows(0, 10, view_band_capacity), 0);
+}
+
+} // namespace
