@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_state.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_grid_drawing.h"
 #include "DocumentWindows/view_band_compositing.h"
 #include "Effects/fixed_affine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -139,10 +144,42 @@ void blit_tile_to_view(const view_blit& blit) {
     }
 }
 
-int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity) {
-    if (width <= 0) return 0;
-    if (int64_t{width} * height <= capacity) return height;
-    return capacity / width;
+int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity, bool second_pass) {
+    if (width <= 0 || height <= 0) return 0;
+    const int32_t rows = int64_t{width} * height <= capacity ? height : capacity / width;
+    if (second_pass && !(rows == height && capacity / width > 2 * height)) return rows >> 1;
+    return rows;
+}
+
+bool view_tracing_on(const canvas* c) {
+    const canvas* source = clone_source_document;
+    const int type = current_variant.clone_type;
+    if (!(type == 0 || (type == 1 && clone_offset_h == 0 && clone_offset_v == 0))) return false;
+    if (!tracing_paper_on || source == nullptr || source == c) return false;
+    return c->is_brush_lab || (source->height == c->height && source->width == c->width);
+}
+
+void mix_tracing_pixels(uint32_t* band, const uint32_t* source, int32_t count, float opacity) {
+    if (opacity == 0.5f) {
+        int32_t i = 0;
+        for (; count - i > 4; i += 4)
+            for (int k = 0; k < 4; ++k)
+                band[i + k] = ((band[i + k] >> 1) & 0x7f7f7f7fu) + ((source[i + k] >> 1) & 0x7f7f7f7fu);
+        for (; i < count; ++i)
+            band[i] = ((band[i] >> 1) & 0x7f7f7f7fu) + ((source[i] >> 1) & 0x7f7f7f7fu);
+        return;
+    }
+    const float keep = 1.0f - opacity;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const float s = static_cast<float>((source[i] >> shift) & 0xff);
+            const float b = static_cast<float>((band[i] >> shift) & 0xff);
+            const auto v = static_cast<uint32_t>(s * opacity + b * keep + 0.5f);
+            out |= std::min<uint32_t>(v, 255u) << shift;
+        }
+        band[i] = out;
+    }
 }
 
 int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_region) {
@@ -160,8 +197,10 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
     if (rect_is_empty(window_rect)) return 0;
     const int32_t width = window_rect.right - window_rect.left;
     const int32_t height = window_rect.bottom - window_rect.top;
-    const int32_t rows = view_band_rows(width, height, view_band_capacity);
+    const bool tracing = view_tracing_on(c);
+    const int32_t rows = view_band_rows(width, height, view_band_capacity, tracing);
     if (rows <= 0) return 0;
+    uint32_t* tracing_buffer = g_band + static_cast<std::ptrdiff_t>(width) * rows;
     auto* window = static_cast<layer_window*>(c->window);
     Rect content{};
     get_view_content_rect(c, &content);
@@ -180,6 +219,13 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
         const int32_t band_rows = std::min(rows, window_rect.bottom - top);
         const Rect band{s16(top), window_rect.left, s16(top + band_rows), window_rect.right};
         if (render_view_band(c, g_band, band, c->view, interrupted, interrupt_region, c)) interrupted = true;
+        if (tracing) {
+            if (render_view_band(c, tracing_buffer, band, c->view, interrupted, interrupt_region,
+                                 clone_source_document))
+                interrupted = true;
+            if (!interrupted) mix_tracing_pixels(g_band, tracing_buffer, width * band_rows, tracing_opacity);
+        }
+        if (grid_shown && !interrupted) draw_grid_into_buffer(c, g_band, band);
         if (!interrupted && window != nullptr)
             copy_pixels_to_port(g_band, s16(band_rows), s16(width), band.left, band.top);
     }

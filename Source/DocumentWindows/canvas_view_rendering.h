@@ -63,6 +63,13 @@ void blit_tile_to_view(const view_blit& blit);
 // later band reaches the window), 0 otherwise, also when the band buffer cannot be had.
 int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_region);
 
-// Rows per band of a W x H window rectangle drawn through a buffer of capacity pixels.
-int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity);
+// Rows per band of a W x H window rectangle drawn through a buffer of capacity pixels; with a second pass
+// (tracing) sharing the buffer, half as many unless the whole rectangle fits twice over.
+int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity, bool second_pass);
+
+// Whether the view of c shows the clone source under it as tracing paper.
+bool view_tracing_on(const canvas* c);
+// Mixes count pixels of the tracing source into the band: at opacity 0.5 each byte the sum of the two
+// halves, else each byte trunc(source t + band (1 - t) + 0.5).
+void mix_tracing_pixels(uint32_t* band, const uint32_t* source, int32_t count, float opacity);
 constexpr int32_t view_band_capacity = 0x40000;

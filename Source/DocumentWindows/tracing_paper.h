@@ -4,3 +4,6 @@
 #include <cstdint>
 
 extern uint8_t tracing_paper_on;
+
+// Weight of the tracing source in the mix with the document's own view (0.5 at start).
+extern float tracing_opacity;

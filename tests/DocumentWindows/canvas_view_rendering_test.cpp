@@ -21,6 +21,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Display/display.h"
@@ -254,12 +255,59 @@ TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(ViewBands, TracingPaperMixesByTheOpacity) {
+    struct mix_case {
+        const char* name;
+        float opacity;
+        uint32_t band, source, expect;
+    };
+    const mix_case cases[] = {
+        {"half: each byte the sum of the halves", 0.5f, 0x00FF0301, 0x00010303, 0x007F0201},
+        {"half: odd bytes lose their lowest bit", 0.5f, 0xFFFFFFFF, 0xFFFFFFFF, 0xFEFEFEFE},
+        {"a quarter of the source", 0.25f, 0x00000000, 0x00FF6410, 0x00401904},
+        {"a quarter over white", 0.25f, 0x00FFFFFF, 0x00000000, 0x00BFBFBF},
+        {"a quarter, rounded", 0.25f, 0x00020202, 0x00010203, 0x00020202},
+        {"all source", 1.0f, 0x00123456, 0x00654321, 0x00654321},
+    };
+    for (const mix_case& k : cases) {
+        // Nine pixels: the four-at-a-time part and the rest agree.
+        std::vector<uint32_t> band(9, k.band), source(9, k.source);
+        mix_tracing_pixels(band.data(), source.data(), 9, k.opacity);
+        for (uint32_t p : band)
+            EXPECT_EQ(p, k.expect) << k.name;
+    }
+}
+
+TEST_F(CanvasView, WaitingInputInterruptsTheBandAndCollectsWhatWasNotDrawn) {
+    RgnHandle pending = new_region();
+    ASSERT_NE(pending, nullptr);
+    view_transform view{};
+    make_view(&view, view_case{"", 1, 1, 0, 350, 250}, kBand);
+    ASSERT_EQ(post_event(key_down_event, 'a'), noErr);
+    EXPECT_TRUE(render_view_band(c, band.data(), kBand, view, false, pending, c));
+    flush_events(every_event, 0);
+    // The pasteboard fill ran, no tile was drawn, and the whole band is left to be drawn again.
+    EXPECT_EQ(at(kBand.top + 100, kBand.left + 100), pasteboard_color);
+    Rect bounds{};
+    get_region_bounds(pending, &bounds);
+    EXPECT_LE(bounds.top, kBand.top);
+    EXPECT_GE(bounds.bottom, kBand.bottom);
+    // An earlier band's interruption carries over: nothing is drawn, not even the fill.
+    std::fill(band.begin(), band.end(), 0x12345678u);
+    EXPECT_TRUE(render_view_band(c, band.data(), kBand, view, true, nullptr, c));
+    EXPECT_EQ(at(kBand.top + 100, kBand.left + 100), 0x12345678u);
+    dispose_region(pending);
+}
+
 TEST(ViewBands, RowsPerBandFillTheBuffer) {
-    EXPECT_EQ(view_band_rows(400, 300, view_band_capacity), 300);
-    EXPECT_EQ(view_band_rows(1920, 1080, view_band_capacity), view_band_capacity / 1920);
-    EXPECT_EQ(view_band_rows(512, 512, view_band_capacity), 512);
-    EXPECT_EQ(view_band_rows(512, 513, view_band_capacity), 512);
-    EXPECT_EQ(view_band_rows(0, 10, view_band_capacity), 0);
+    EXPECT_EQ(view_band_rows(400, 300, view_band_capacity, true), 300);
+    EXPECT_EQ(view_band_rows(400, 400, view_band_capacity, true), 200);
+    EXPECT_EQ(view_band_rows(1920, 1080, view_band_capacity, true), (view_band_capacity / 1920) >> 1);
+    EXPECT_EQ(view_band_rows(400, 300, view_band_capacity, false), 300);
+    EXPECT_EQ(view_band_rows(1920, 1080, view_band_capacity, false), view_band_capacity / 1920);
+    EXPECT_EQ(view_band_rows(512, 512, view_band_capacity, false), 512);
+    EXPECT_EQ(view_band_rows(512, 513, view_band_capacity, false), 512);
+    EXPECT_EQ(view_band_rows(0, 10, view_band_capacity, false), 0);
 }
 
 } // namespace
