@@ -1,0 +1,15 @@
+#pragma once
+// State procedures of GUID commands: each gives a menu item of its command its enabled state, its check
+// mark or its text from the command conditions and the flags of the subsystems that own them.
+#include "Commands/menu_item_record.h"
+
+// The procedure of a command whose rule is a condition table row (enabled when, marked when), found by
+// the GUID the record refers to; a GUID without a row gets only the default frame.
+void condition_rule_state(menu_item_record* record);
+// The procedure of a palette show/hide item: the default frame, also while modal, then the palette's
+// item text.
+void palette_toggle_state(menu_item_record* record);
+// Last Effect and 2nd Last Effect: the remembered effect's own procedure runs on this item, which then
+// takes the effect's display text and shows its own shortcut again.
+void last_effect_state(menu_item_record* record);
+void second_last_effect_state(menu_item_record* record);
