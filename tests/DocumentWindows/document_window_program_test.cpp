@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
@@ -27,7 +28,9 @@
 #include "AppShell/win_main.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
 #include "FileFormats/native_writer.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -83,6 +86,21 @@ TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) 
     std::memcpy(file.name, spec.name, size_t(spec.name[0]) + 1);
     canvas* made = new_canvas(1500, 2400, &file, 0xFFD8E4F0u, false);
     ASSERT_NE(made, nullptr);
+    // A landscape a person can judge: sky fading to the horizon, a sun, and hills of two greens.
+    {
+        std::vector<uint32_t> line(2400);
+        for (int y = 0; y < 1500; ++y) {
+            for (int x = 0; x < 2400; ++x) {
+                const double hill = 900 + 180 * std::sin(x / 260.0) + 60 * std::sin(x / 71.0);
+                const int sx = x - 1800, sy = y - 350;
+                uint32_t p = (uint32_t(90 + y / 8) << 16) | (uint32_t(150 + y / 12) << 8) | 0xF0u;
+                if (sx * sx + sy * sy < 130 * 130) p = 0x00FFD040u;
+                if (y > hill) p = (y + x / 3) % 160 < 80 ? 0x00307A30u : 0x004A9A38u;
+                line[size_t(x)] = p;
+            }
+            slot_database(made->image_plane)->pb_put(int16_t(y), 0, 2400, line.data());
+        }
+    }
     ASSERT_EQ(write_native_document(made, false), 0);
     dispose_layer(made);
 
@@ -114,6 +132,21 @@ TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) 
     event_loop_state state{};
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     EXPECT_TRUE(write_window_png(current_document_window, "program_native_document.png"));
+    // The window shows the document's pixels, read back from the opened canvas.
+    {
+        win32_present();
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        ASSERT_NE(frame, nullptr);
+        const Point o = port_global_origin(current_document_window);
+        const Rect& pic = c->picture_window_rect;
+        const Point at{int16_t((pic.top + pic.bottom) / 2), int16_t((pic.left + pic.right) / 2)};
+        const Point p = map_window_to_picture_short(c, at);
+        uint32_t expect = 0;
+        slot_database(c->image_plane)->pb_get(p.v, p.h, 1, &expect);
+        EXPECT_EQ(frame[size_t(o.v + at.v) * size_t(width) + size_t(o.h + at.h)] & 0xFFFFFF,
+                  expect & 0xFFFFFF);
+    }
     // The frame's buttons show their pictures: the navigator's lit map, the tracing paper's sheet.
     {
         win32_present();
