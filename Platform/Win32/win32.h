@@ -199,6 +199,18 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 // Copies rows [start, start + lines) of a bitmap into `bits` in the format of info->bmiHeader (24 or
 // 32 bits, BI_RGB, bottom-up for a positive height); a null `bits` only fills in the header.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+// Memory device contexts: a section of 24 or 32-bit device-independent rows (BI_RGB, bottom-up for a
+// positive height) whose bits the caller reads and writes, selected into a memory context and copied to
+// and from windows' client areas by BitBlt (SRCCOPY only).
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD rop);
+// a times b divided by c, rounded half away from zero; -1 when c is 0 or the result does not fit.
+int MulDiv(int a, int b, int c);
 
 // ---- Fonts --------------------------------------------------------------------------------------
 // Lists the installed outline faces (found through Fontconfig) that fit the record: its character set

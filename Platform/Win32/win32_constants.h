@@ -378,6 +378,7 @@ constexpr UINT DRIVE_RAMDISK = 6;
 
 // Bitmap formats.
 constexpr DWORD BI_RGB = 0;
+constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 
