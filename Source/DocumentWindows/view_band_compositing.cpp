@@ -155,6 +155,31 @@ picture* drawn_record(picture* l) {
     return l;
 }
 
+// The layer mask's values over a tile's part (canvas coordinates), tile-local rows kTile bytes apart;
+// 255 where the mask's plane does not reach, as the row compositor reads them. Null without memory.
+const uint8_t* layer_mask_tile(const mask_channel* mask, const Rect& tile_rect, const Rect& part) {
+    static uint8_t* bytes = nullptr;
+    IPictureDatabase* plane = slot_database(mask->plane);
+    if (plane == nullptr) return nullptr;
+    if (bytes == nullptr) bytes = reinterpret_cast<uint8_t*>(alloc_ptr(kTile * kTile));
+    if (bytes == nullptr) return nullptr;
+    Rect mb;
+    get_mask_bounds(mask, &mb);
+    const int mask_width = plane->GetXTiles() * kTile * 4;
+    const int mask_height = plane->GetYTiles() * kTile;
+    for (int row = part.top; row < part.bottom; ++row) {
+        uint8_t* out = bytes + (row - tile_rect.top) * kTile + (part.left - tile_rect.left);
+        const int count = part.right - part.left;
+        std::fill(out, out + count, uint8_t{255});
+        const int mrow = row - mb.top, mcol = part.left - mb.left;
+        if (mrow < 0 || mrow >= mask_height) continue;
+        const int first = std::max(0, -mcol), last = std::min(count, mask_width - mcol);
+        if (last > first)
+            plane->pb_get_mask_packed(s16(mrow), s16(mcol + first), s16(last - first), out + first, false);
+    }
+    return bytes;
+}
+
 void pixel_layer_pass(band_job& job, picture* layer) {
     picture* l = drawn_record(layer);
     IPictureDatabase* db = slot_database(l->image_plane);
@@ -164,6 +189,7 @@ void pixel_layer_pass(band_job& job, picture* layer) {
     // The layer's plane placed at its origin, clipped to its own size and to the canvas.
     Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
     if (!rect_intersect(bounds, plane, &bounds)) return;
+    const bool masked = l->layer_mask != nullptr && l->layer_mask->active;
     setup_layer_float_combine(l, false);
     uint32_t* row_buffer = view_row_buffer(view_row_a);
     const int first_row = (bounds.top - l->origin_v) / kTile,
@@ -195,6 +221,14 @@ void pixel_layer_pass(band_job& job, picture* layer) {
             b.band = job.band;
             b.band_rect = job.band_rect;
             b.row_buffer = row_buffer;
+            if (masked) {
+                b.mask = layer_mask_tile(l->layer_mask, tile_rect, part);
+                b.mask_pitch = kTile;
+                // Reading the mask may have reused the tile's buffer.
+                t = load_view_tile(db, column, row);
+                if (t == nullptr) continue;
+                b.source = t->GetData();
+            }
             blit_tile_to_view(b);
         }
     }

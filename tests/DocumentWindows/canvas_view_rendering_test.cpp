@@ -21,6 +21,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -253,6 +254,59 @@ TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
                               << at(r, kBand.left + int(i)) << " vs " << row[i];
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// Each byte within 1: a mask value of 255 leaves a coverage of 254/255, whose blend is dithered by the
+// order of the calls, which a band and a row make differently.
+bool within_one(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d < -1 || d > 1) return false;
+    }
+    return true;
+}
+
+// A layer whose mask is on but has no clean masked copy is drawn through its mask, as the row
+// compositor draws it.
+TEST_F(CanvasView, ALayerWithAnActiveMaskIsDrawnThroughItsMask) {
+    picture* l = new_picture(400, 600, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = 30;
+    l->origin_v = 20;
+    l->bounds = Rect{20, 30, 420, 630};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    paint(slot_database(l->image_plane), 600, 400,
+          [](int x, int y) { return 0x00102030u | uint32_t((x ^ y) & 0xFF) << 16; });
+    list_node* head = layer_children(c);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+    ASSERT_TRUE(new_layer_mask(l, Rect{50, 60, 380, 560}, 0));
+    l->layer_mask->active = 1;
+    IPictureDatabase* mask = slot_database(l->layer_mask->plane);
+    ASSERT_NE(mask, nullptr);
+    std::vector<uint8_t> values(500);
+    for (int y = 0; y < 330; ++y) {
+        for (int x = 0; x < 500; ++x)
+            values[size_t(x)] = ((x / 37 + y / 23) & 1) ? 255 : 0;
+        mask->pb_put_mask_packed(int16_t(y), 0, 500, values.data());
+    }
+    const view_case cases[] = {{"zoom 1", 1, 1, 0, 300, 220}, {"zoom 4", 4, 1, 0, 100, 80}};
+    for (const view_case& k : cases) {
+        view_transform view{};
+        make_view(&view, k, kBand);
+        EXPECT_FALSE(render(view));
+        int wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                uint32_t expect = 0;
+                composite_canvas_row(c, int16_t(p.v >> 16), int16_t(p.h >> 16), 1, &expect, false);
+                if (!within_one(at(r, col), expect) && wrong++ < 3)
+                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << ") " << std::hex
+                                  << at(r, col) << " vs " << expect;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+    }
 }
 
 TEST(ViewBands, TracingPaperMixesByTheOpacity) {
