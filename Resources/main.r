@@ -334,8 +334,8 @@ alert 146 "Replace File" {
 alert 210 "Save Changes" {
   kind caution
   button "Save"
-  button "Don't Save"
   button "Cancel"
+  button "Don't Save"
   text "Save changes to \"^0\" before closing?"
 }
 

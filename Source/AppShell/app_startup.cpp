@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/cursor_tracking.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/pstring_utils.h"
@@ -43,6 +44,8 @@ void run_application() {
         g_app.starting_up = 0;
         run_event_loop();
     }
+    // Only now: the loop's last wait may have been given one of them.
+    free_shell_regions();
     free_application_singletons();
 }
 
@@ -132,7 +135,8 @@ void init_application_globals() {
     g_app.fpu_flag = has_fpu() ? 1 : 0;
     init_window_metrics();
     g_app.application_resource_file = get_current_resource_file();
-    for (int i = 0; i < 10; ++i) more_master_pointers();
+    for (int i = 0; i < 10; ++i)
+        more_master_pointers();
 
     if (!create_global_allocation_tables()) {
         show_text_alert("Error creating global allocation tables.");
@@ -156,7 +160,8 @@ void init_application_globals() {
     pstring_from_cstring(names[3], "Ver 4");
     for (int i = 0; i < 4; ++i) {
         older_version_folder& f = older_version_folders[i];
-        if (!get_folder_id(names[i], &f.volume, &f.folder_id, g_app.application_volume, g_app.application_folder_id))
+        if (!get_folder_id(names[i], &f.volume, &f.folder_id, g_app.application_volume,
+                           g_app.application_folder_id))
             f.volume = kMissingFolderVolume;
     }
 

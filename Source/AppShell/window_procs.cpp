@@ -15,6 +15,7 @@
 #include "AppShell/win_main.h"
 #include "Brushes/pen_variants.h"
 #include "Commands/document_window_order.h"
+#include "Commands/guid_command_handlers.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -43,11 +44,15 @@ constexpr UINT kWhiteColor = 0xFFFFFF;
 constexpr UINT kTooltipsCommand = 157;
 constexpr int16_t kMenuTextList = 400;
 constexpr uint32_t kCloseFrameCommand = 0xFFFF;
+// The frame's own menu (and its key, through the accelerator table) until the program's menus replace it.
+constexpr UINT kFrameExitCommand = 106;
 constexpr uint32_t kTabletFirst = 0x7FF0, kTabletLast = 0x7FFF;
 constexpr UINT kTabletGestureStatus = 716;
 constexpr LRESULT kNoTabletGestures = 0x198319;
 
-bool mdi_mode() { return (g_shell.layer_options & kLayerOptionMdi) != 0; }
+bool mdi_mode() {
+    return (g_shell.layer_options & kLayerOptionMdi) != 0;
+}
 
 LRESULT frame_default(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (mdi_mode()) return DefFrameProcA(window, g_shell.client_window, message, wParam, lParam);
@@ -55,7 +60,8 @@ LRESULT frame_default(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void make_white_brush() {
-    if (!g_white_brush && (is_windows_nt() || is_windows4_or_later())) g_white_brush = CreateSolidBrush(kWhiteColor);
+    if (!g_white_brush && (is_windows_nt() || is_windows4_or_later()))
+        g_white_brush = CreateSolidBrush(kWhiteColor);
 }
 
 void delete_white_brush() {
@@ -66,7 +72,8 @@ void delete_white_brush() {
 void pass_tablet_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TQXTabletEventData event_data{};
     event_data.identity_low = 7; // the 32-bit field at 8 starts at 7; the others at 0
-    if (TWIN_QXTablet::WinTabMessageHook(window, message, wParam, lParam, &event_data)) choose_pen_variant(&event_data);
+    if (TWIN_QXTablet::WinTabMessageHook(window, message, wParam, lParam, &event_data))
+        choose_pen_variant(&event_data);
 }
 
 LRESULT frame_command(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -77,15 +84,35 @@ LRESULT frame_command(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     switch (command) {
-    case 128: post_menu_command(0); return 0;
-    case 129: show_help_document(601, 2); return 0;
-    case 130: show_help_document(601, 3); return 0;
-    case 131: show_help_document(601, 5); return 0;
-    case 137: show_welcome_dialog(0, 1); return 0;
-    case 155: open_help_page(218); return 0;
-    case 156: open_help_page(221); return 0;
-    case 157: toggle_tooltips(); return 0;
-    default: return frame_default(window, message, wParam, lParam);
+    case kFrameExitCommand:
+        quit_command(nullptr);
+        return 0;
+    case 128:
+        post_menu_command(0);
+        return 0;
+    case 129:
+        show_help_document(601, 2);
+        return 0;
+    case 130:
+        show_help_document(601, 3);
+        return 0;
+    case 131:
+        show_help_document(601, 5);
+        return 0;
+    case 137:
+        show_welcome_dialog(0, 1);
+        return 0;
+    case 155:
+        open_help_page(218);
+        return 0;
+    case 156:
+        open_help_page(221);
+        return 0;
+    case 157:
+        toggle_tooltips();
+        return 0;
+    default:
+        return frame_default(window, message, wParam, lParam);
     }
 }
 
@@ -123,8 +150,10 @@ void resize_client_to_frame(HWND frame, LPARAM lParam) {
     GetClientRect(frame, &frame_client);
     GetWindowRect(g_shell.client_window, &client_window);
     int width = LOWORD(lParam);
-    int height = HIWORD(lParam) - ((frame_client.bottom - frame_client.top) - (client_window.bottom - client_window.top));
-    SetWindowPos(g_shell.client_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int height = HIWORD(lParam) -
+                 ((frame_client.bottom - frame_client.top) - (client_window.bottom - client_window.top));
+    SetWindowPos(g_shell.client_window, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -153,7 +182,8 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) refit_palettes_to_frame();
         return 0;
     case WM_ACTIVATE:
-    case WM_MOUSEACTIVATE: return layer_activation_message(window, message, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        return layer_activation_message(window, message, wParam, lParam);
     case WM_CLOSE:
         if (!request_quit()) return 0;
         if (!is_frame) return frame_default(window, message, wParam, lParam);
@@ -171,7 +201,9 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         make_white_brush();
         layer_theme_changed();
         return 0;
-    case WM_WININICHANGE: layer_settings_changed(lParam); return 0;
+    case WM_WININICHANGE:
+        layer_settings_changed(lParam);
+        return 0;
     case WM_ACTIVATEAPP:
         g_activating = 1;
         g_app.application_active = wParam != 0 ? 1 : 0;
@@ -187,15 +219,18 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return layer_mouse_message(window, message, wParam, lParam);
+    case WM_RBUTTONUP:
+        return layer_mouse_message(window, message, wParam, lParam);
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: return layer_owner_draw_message(window, message, wParam, lParam);
+    case WM_MEASUREITEM:
+        return layer_owner_draw_message(window, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
         MonitorManager::Instance().Setup();
         refit_palettes_after_display_change();
         return 0;
     case WM_NCCALCSIZE:
-    case WM_NCPAINT: return layer_nonclient_message(window, message, wParam, lParam);
+    case WM_NCPAINT:
+        return layer_nonclient_message(window, message, wParam, lParam);
     case WM_NCACTIVATE: {
         HWND other = reinterpret_cast<HWND>(lParam);
         if (other && is_floating_palette_window(other) && g_app.application_active)
@@ -208,25 +243,37 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_KEYUP:
     case WM_CHAR:
-    case WM_DEADCHAR: layer_key_message(window, message, wParam, lParam); return 0;
+    case WM_DEADCHAR:
+        layer_key_message(window, message, wParam, lParam);
+        return 0;
     case WM_IME_COMPOSITION:
         layer_key_message(window, message, wParam, lParam);
         return frame_default(window, message, wParam, lParam);
-    case WM_COMMAND: return frame_command(window, message, wParam, lParam);
-    case WM_SYSCOMMAND: return frame_syscommand(window, message, wParam, lParam);
+    case WM_COMMAND:
+        return frame_command(window, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+        return frame_syscommand(window, message, wParam, lParam);
     case WM_INITMENU:
         update_edit_menu();
         set_tooltip_menu_text();
         return 1;
-    case WM_INITMENUPOPUP: layer_prepare_popup(window, reinterpret_cast<HMENU>(wParam)); return 1;
-    case WM_MENUSELECT: return layer_menu_select(window, message, wParam, lParam);
-    case WM_ENTERIDLE: layer_enter_idle(window); return 0;
+    case WM_INITMENUPOPUP:
+        layer_prepare_popup(window, reinterpret_cast<HMENU>(wParam));
+        return 1;
+    case WM_MENUSELECT:
+        return layer_menu_select(window, message, wParam, lParam);
+    case WM_ENTERIDLE:
+        layer_enter_idle(window);
+        return 0;
     case WM_EXITSIZEMOVE:
         if (is_frame) refit_palettes_to_frame();
         return frame_default(window, message, wParam, lParam);
-    case WM_DROPFILES: open_dropped_files(window, reinterpret_cast<HDROP>(wParam), 0); return 0;
+    case WM_DROPFILES:
+        open_dropped_files(window, reinterpret_cast<HDROP>(wParam), 0);
+        return 0;
     case WM_DRAWCLIPBOARD:
-        if (g_shell.next_clipboard_viewer) SendMessageA(g_shell.next_clipboard_viewer, message, wParam, lParam);
+        if (g_shell.next_clipboard_viewer)
+            SendMessageA(g_shell.next_clipboard_viewer, message, wParam, lParam);
         layer_clipboard_changed();
         return 0;
     case WM_CHANGECBCHAIN:
@@ -235,17 +282,25 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         else if (g_shell.next_clipboard_viewer)
             SendMessageA(g_shell.next_clipboard_viewer, message, wParam, lParam);
         return 0;
-    case WM_QUERYNEWPALETTE: return layer_realize_palette(window);
-    case WM_PALETTECHANGED: layer_palette_changed(window, wParam); return 0;
-    case WM_THEMECHANGED: layer_theme_changed(); return 0;
+    case WM_QUERYNEWPALETTE:
+        return layer_realize_palette(window);
+    case WM_PALETTECHANGED:
+        layer_palette_changed(window, wParam);
+        return 0;
+    case WM_THEMECHANGED:
+        layer_theme_changed();
+        return 0;
     case WM_USER + 1:
         // The fatal escape: the run ends at once.
         if (g_shell.escape_point_set) longjmp(g_shell.escape_point, -1);
         return 0;
-    case WM_USER + 2: return 0;
-    default: break;
+    case WM_USER + 2:
+        return 0;
+    default:
+        break;
     }
-    if (message >= WM_USER + 100 && message <= WM_USER + 107) return handle_host_lookup_reply(message, wParam, lParam);
+    if (message >= WM_USER + 100 && message <= WM_USER + 107)
+        return handle_host_lookup_reply(message, wParam, lParam);
     if (message >= kTabletFirst && message <= kTabletLast) {
         pass_tablet_message(window, message, wParam, lParam);
         return 0;
@@ -255,22 +310,27 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool mdi) {
     auto default_proc = [&]() -> LRESULT {
-        return mdi ? DefMDIChildProcA(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+        return mdi ? DefMDIChildProcA(window, message, wParam, lParam)
+                   : DefWindowProcA(window, message, wParam, lParam);
     };
     switch (message) {
-    case kTabletGestureStatus: return kNoTabletGestures;
+    case kTabletGestureStatus:
+        return kNoTabletGestures;
     case WM_CREATE:
         DragAcceptFiles(window, TRUE);
         set_tablet_pen_property(window);
         return default_proc();
-    case WM_DESTROY: DragAcceptFiles(window, FALSE); return default_proc();
+    case WM_DESTROY:
+        DragAcceptFiles(window, FALSE);
+        return default_proc();
     case WM_MOVE:
     case WM_SIZE:
     case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_SIZING:
     case WM_MOVING:
-    case WM_EXITSIZEMOVE: return layer_geometry_message(window, message, wParam, lParam);
+    case WM_EXITSIZEMOVE:
+        return layer_geometry_message(window, message, wParam, lParam);
     case WM_ERASEBKGND:
         if (layer_window_is_white(window)) return 0;
         return layer_geometry_message(window, message, wParam, lParam);
@@ -279,7 +339,8 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_MDIACTIVATE:
         layer_activation_message(window, message, wParam, lParam);
         return default_proc();
-    case WM_MOUSEACTIVATE: return layer_activation_message(window, message, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        return layer_activation_message(window, message, wParam, lParam);
     case WM_PAINT: {
         bool painted = layer_paint(window);
         if (modal_update_counter != 0 && !g_repaint_guard) {
@@ -292,7 +353,8 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         return painted ? 0 : default_proc();
     }
-    case WM_QUERYENDSESSION: return 1;
+    case WM_QUERYENDSESSION:
+        return 1;
     case WM_SETCURSOR:
     case WM_NCHITTEST:
     case WM_MOUSEMOVE:
@@ -317,16 +379,20 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCLBUTTONUP:
         modal_update_counter = 0;
         return layer_mouse_message(window, message, wParam, lParam);
-    case WM_MOUSEWHEEL: return layer_wheel_message(window, message, wParam, lParam);
+    case WM_MOUSEWHEEL:
+        return layer_wheel_message(window, message, wParam, lParam);
     case WM_COMMAND:
         layer_command_message(window, message, wParam, lParam);
         return default_proc();
     case WM_NCCALCSIZE:
-    case WM_NCPAINT: return layer_nonclient_message(window, message, wParam, lParam);
+    case WM_NCPAINT:
+        return layer_nonclient_message(window, message, wParam, lParam);
     case WM_NCACTIVATE:
         layer_nonclient_message(window, message, g_app.application_active, lParam);
         return 1;
-    case WM_INPUTLANGCHANGE: build_font_menu(); return 0;
+    case WM_INPUTLANGCHANGE:
+        build_font_menu();
+        return 0;
     case WM_SYSCHAR:
         if (!mdi_mode()) SendMessageA(GetParent(window), message, wParam, lParam);
         return default_proc();
@@ -336,7 +402,9 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_KEYUP:
     case WM_CHAR:
-    case WM_DEADCHAR: layer_key_message(window, message, wParam, lParam); return 0;
+    case WM_DEADCHAR:
+        layer_key_message(window, message, wParam, lParam);
+        return 0;
     case WM_IME_COMPOSITION:
         layer_key_message(window, message, wParam, lParam);
         return default_proc();
@@ -356,7 +424,9 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_INITMENUPOPUP:
         layer_prepare_popup(window, reinterpret_cast<HMENU>(wParam));
         return default_proc();
-    case WM_ENTERIDLE: layer_enter_idle(window); return 0;
+    case WM_ENTERIDLE:
+        layer_enter_idle(window);
+        return 0;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         if (get_window_from_native(window) &&
@@ -365,7 +435,8 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return default_proc();
     }
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: return layer_child_owner_draw_message(window, message, wParam, lParam);
+    case WM_MEASUREITEM:
+        return layer_child_owner_draw_message(window, message, wParam, lParam);
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
@@ -380,11 +451,15 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                             message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC;
         if (item_message && white) SetBkColor(reinterpret_cast<HDC>(wParam), kWhiteColor);
         if (white) return reinterpret_cast<LRESULT>(g_white_brush);
-        if (colour_option && !is_windows4_or_later()) return layer_color_message(window, message, wParam, lParam);
+        if (colour_option && !is_windows4_or_later())
+            return layer_color_message(window, message, wParam, lParam);
         return default_proc();
     }
-    case WM_DROPFILES: open_dropped_files(window, reinterpret_cast<HDROP>(wParam), 1); return 0;
-    default: return default_proc();
+    case WM_DROPFILES:
+        open_dropped_files(window, reinterpret_cast<HDROP>(wParam), 1);
+        return 0;
+    default:
+        return default_proc();
     }
 }
 
@@ -405,7 +480,8 @@ void shut_down_window_layer() {
 
 bool set_tablet_pen_property(HWND window) {
     if (!GlobalAddAtomA("MicrosoftTabletPenServiceProperty")) return false;
-    return SetPropA(window, "MicrosoftTabletPenServiceProperty", reinterpret_cast<HANDLE>(intptr_t(1))) != FALSE;
+    return SetPropA(window, "MicrosoftTabletPenServiceProperty", reinterpret_cast<HANDLE>(intptr_t(1))) !=
+           FALSE;
 }
 
 namespace {
@@ -413,16 +489,23 @@ namespace {
 int16_t system_version_bits() {
     if (g_version_cache == -1) {
         DWORD version = GetVersion();
-        g_version_cache = static_cast<int16_t>(((version & 0x80000000u) == 0 ? 1 : 0) | ((version & 0xFF) >= 4 ? 2 : 0));
+        g_version_cache =
+            static_cast<int16_t>(((version & 0x80000000u) == 0 ? 1 : 0) | ((version & 0xFF) >= 4 ? 2 : 0));
     }
     return g_version_cache;
 }
 } // namespace
 
-bool is_windows_nt() { return (system_version_bits() & 1) != 0; }
-bool is_windows4_or_later() { return (system_version_bits() & 2) != 0; }
+bool is_windows_nt() {
+    return (system_version_bits() & 1) != 0;
+}
+bool is_windows4_or_later() {
+    return (system_version_bits() & 2) != 0;
+}
 
-bool ask_quit() { return request_quit(); }
+bool ask_quit() {
+    return request_quit();
+}
 
 bool is_floating_palette_window(HWND window) {
     WindowPtr w = get_window_from_native(window);
@@ -468,7 +551,9 @@ constexpr uint32_t kPictType = 0x50494354; // 'PICT'
 constexpr intptr_t kClipboardText = 1, kClipboardBitmap = 2, kClipboardDib = 8;
 constexpr int32_t kNoSuchScrap = -102;
 
-int32_t read_le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t read_le32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 void put_le16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
@@ -495,7 +580,8 @@ uint8_t get_clipboard_data(intptr_t clipboard_kind, Handle destination, uint32_t
         size_t limit = GlobalSize(h);
         int32_t length = static_cast<int32_t>(strnlen(text, limit));
         *out_size = length;
-        if (destination && set_handle_size(destination, length)) std::memcpy(*destination, text, size_t(length));
+        if (destination && set_handle_size(destination, length))
+            std::memcpy(*destination, text, size_t(length));
         GlobalUnlock(h);
         return 1;
     }
@@ -590,17 +676,25 @@ uint8_t measure_clipboard(intptr_t clipboard_kind) {
 
 } // namespace
 
-uint8_t platform_callback(int16_t kind, intptr_t a, void* device, Handle destination, uint32_t type, void* data,
-                          int32_t* out_size) {
+uint8_t platform_callback(int16_t kind, intptr_t a, void* device, Handle destination, uint32_t type,
+                          void* data, int32_t* out_size) {
     (void)device;
     int32_t ignored = 0;
     if (!out_size) out_size = &ignored;
     switch (kind) {
-    case 0: return get_clipboard_data(a, destination, type, out_size);
-    case 1: return put_clipboard_data(static_cast<int32_t>(a), type, data);
-    case 2: return measure_clipboard(a);
-    case 3: suspend_application(); return 0;
-    case 4: resume_application(a != 0); return 0;
-    default: return 0;
+    case 0:
+        return get_clipboard_data(a, destination, type, out_size);
+    case 1:
+        return put_clipboard_data(static_cast<int32_t>(a), type, data);
+    case 2:
+        return measure_clipboard(a);
+    case 3:
+        suspend_application();
+        return 0;
+    case 4:
+        resume_application(a != 0);
+        return 0;
+    default:
+        return 0;
     }
 }
