@@ -99,6 +99,15 @@ int16_t get_font_ascent() {
     return static_cast<int16_t>(fc.size - fc.size / 4);
 }
 
+int16_t get_font_descent() {
+    face_cache& fc = cache();
+    fc.load();
+    int32_t ascender = 0, descender = 0;
+    if (fc.face && TQXGlyphRaster::LineMetrics(fc.face, fc.size, TQXHinting::kHinted, ascender, descender))
+        return static_cast<int16_t>((63 - descender) >> 6);
+    return static_cast<int16_t>(fc.size / 4);
+}
+
 void draw_string(ConstStringPtr text) {
     if (!text) return;
     face_cache& fc = cache();

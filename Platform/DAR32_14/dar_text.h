@@ -17,6 +17,8 @@ void set_text_size(int16_t size);
 int16_t get_text_size();
 // Pixels from the baseline up to the top of the font's tallest characters at the current size.
 int16_t get_font_ascent();
+// Pixels from the baseline down to the bottom of the font's lowest characters at the current size.
+int16_t get_font_descent();
 // Draws a length-prefixed text with its baseline at the pen position in the fore colour, smoothed into
 // what lies beneath; the pen moves past it. Without a font nothing is drawn but the pen still moves.
 void draw_string(ConstStringPtr text);
