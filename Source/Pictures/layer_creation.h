@@ -1,7 +1,30 @@
 #pragma once
-// New layers made for an operation that needs pixels where the current layer has none of its own.
+// New empty pixel and watercolour layers over the rectangular selection or the whole document, their
+// default names, and the script commands that record and replay their creation.
 #include <cstdint>
 
-// Makes a new pixel layer over the whole current document, filled with `fill`, puts it above the current
-// layer (at the top without one) and makes it current. False, with message 590 shown, when none was made.
-bool create_new_layer(int16_t flags, int16_t options, uint32_t fill);
+#include "Pictures/picture.h"
+
+struct script_session;
+struct script_token;
+
+// Both creation commands share this opcode; bit 0 of the token's extra field is set for a watercolour layer.
+constexpr int16_t kCreateLayerCommand = 288;
+
+// Gives a new pixel, watercolour or liquid ink layer its numbered default name; other kinds, or no
+// current document, keep the name they have.
+void name_new_layer(picture* layer);
+
+// Makes a layer over the rectangle of canvas c, inserts it (above the current layer with above_current,
+// else on top), notes it in a new undo step, records it and makes it current. Null when no layer picture
+// could be made.
+picture* create_layer_in_rect(canvas* c, int16_t left, int16_t top, int16_t width, int16_t height,
+                              bool watercolour, bool above_current, uint32_t fill);
+// The same on the current document over its operation rectangle (with a rectangular selection or a
+// current layer) or over the whole document. False, with message 590 shown, when none was made.
+bool create_new_layer(bool watercolour, bool above_current, uint32_t fill);
+
+void record_create_layer_token(int16_t left, int16_t top, int16_t width, int16_t height, bool watercolour);
+// Script handler of "create_floater" and "create_water_color".
+bool create_layer_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t alias);

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "AppShell/current_document.h"
@@ -30,8 +31,6 @@
 using namespace pictest;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // Canvas children, bottom to top: A B C D E, and an open group G holding X Y on top of them.
 // A (0..10, 0..10) and C (5..15, 5..15) overlap, as do E (8..18, 0..10) with both; B and D overlap nothing.
@@ -157,71 +156,16 @@ TEST_F(Stacking, MenuFormsWorkOnTheCurrentLayerAndDoNothingWithoutOne) {
 }
 
 // The commands in scripts, with a script library of their own in a private folder.
-class StackingScripts : public Stacking {
+class StackingScripts : public Stacking, public layer_scripts {
   protected:
     void SetUp() override {
         Stacking::SetUp();
-        dir = (std::filesystem::temp_directory_path() / ("stacking_" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(dir);
-        ASSERT_EQ(create_resource_file_path(dir + "/Scripts.rsr", four_cc("rsrc"), four_cc("RUVI")), noErr);
-        ref = open_resource_file_path(dir + "/Scripts.rsr", fsRdWrPerm);
-        ASSERT_GE(ref, 0);
-        set_script_library_refnum(ref);
-        ASSERT_TRUE(register_script_commands());
+        start("stacking");
     }
     void TearDown() override {
-        set_script_library_refnum(-1);
-        while (get_current_resource_file() != -1)
-            close_resource_file(get_current_resource_file());
-        std::filesystem::remove_all(dir);
+        stop();
         Stacking::TearDown();
     }
-    int16_t compile(const std::string& text) {
-        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
-        EXPECT_NE(s, nullptr);
-        const int16_t id = s->next_id;
-        const bool ok = compile_text_script_text(s, text.data(), text.size());
-        EXPECT_EQ(dispose_session(s), noErr);
-        return ok ? id : -1;
-    }
-    Bytes bytes_of(int16_t id) {
-        Bytes out;
-        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
-        if (!s) return out;
-        uint8_t b;
-        while (session_get_bytes(s, &b, 1, script_data_raw) == session_read_ok)
-            out.push_back(b);
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return out;
-    }
-    std::string printed(int16_t id) {
-        FILE* f = std::tmpfile();
-        convert_script_to_text(id, chain_kind_script, f);
-        std::rewind(f);
-        std::string text;
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-            text.append(buffer, n);
-        std::fclose(f);
-        return text;
-    }
-    // Plays every token of a stored script through its handler; false at the first refused token.
-    bool play(int16_t id) {
-        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
-        if (!s) return false;
-        bool ok = true;
-        script_token t{};
-        while (ok && session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
-            const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
-            ok = e && e->handler && e->handler(script_mode_execute, s, &t, nullptr, 0);
-        }
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return ok;
-    }
-    std::string dir;
-    int16_t ref = -1;
 };
 
 TEST_F(StackingScripts, CommandsCompilePrintPlayAndRecordAgain) {
@@ -244,10 +188,9 @@ TEST_F(StackingScripts, CommandsCompilePrintPlayAndRecordAgain) {
         EXPECT_EQ(printed(id), r.text);
 
         set_current_layer(c, C);
-        script_session* recorder = create_session(session_kind_resource_chain, chain_kind_script);
+        int16_t recorded = -1;
+        script_session* recorder = start_recorder(&recorded);
         ASSERT_NE(recorder, nullptr);
-        recorder->flags |= session_active_recorder;
-        const int16_t recorded = recorder->next_id;
         EXPECT_TRUE(play(id));
         EXPECT_EQ(dispose_session(recorder), noErr);
         EXPECT_EQ(order(), r.after);

@@ -602,17 +602,22 @@ TEST_F(StrokeInputTest, ClicksThatStartNoStroke) {
 
 TEST_F(StrokeInputTest, AStrokeOnAShapeLayerGoesIntoANewPixelLayer) {
     layer_->kind = picture_kind_shape;
+    // With a current layer the new layer covers the document's operation rectangle.
+    doc_->c->op_rect = Rect{0, 0, 200, 240};
     event_record down = click(30, 40);
-    ASSERT_TRUE(start_brush_stroke(&down));
+    const bool started = start_brush_stroke(&down);
     event_record up = click(30, 40);
-    end_brush_stroke(&up);
+    if (started) end_brush_stroke(&up);
     picture* fresh = doc_->c->current_layer;
+    layer_->kind = picture_kind_pixel; // disposed as the pixel layer it is, whatever failed above
+    ASSERT_TRUE(started);
     ASSERT_NE(fresh, layer_);
     EXPECT_EQ(fresh->kind, picture_kind_pixel);
-    EXPECT_EQ(fresh->width, doc_->c->width);
-    EXPECT_EQ(pixel(fresh, 30, 40), 0x00000000u) << "painted into the new layer";
+    EXPECT_EQ(fresh->bounds.bottom, 200);
+    EXPECT_EQ(fresh->bounds.right, 240);
+    EXPECT_EQ(pixel(fresh, 30 - fresh->origin_h, 40 - fresh->origin_v), 0x00000000u)
+        << "painted into the new layer";
     EXPECT_EQ(pixel(layer_, 30, 40) >> 24, 0xFFu) << "the shape layer keeps its pixels";
-    layer_->kind = picture_kind_pixel;
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// A script library of its own in a private folder for tests of layer commands in scripts: text compiled
+// into a stored script, its bytes, its printed text, and playing it through the handlers.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
+#include "Scripts/text_script_compile.h"
+#include "Scripts/text_script_print.h"
+#include "WetMedia/script_library_refnum.h"
+
+namespace pictest {
+
+class layer_scripts {
+  public:
+    using Bytes = std::vector<uint8_t>;
+    void start(const std::string& tag) {
+        dir = (std::filesystem::temp_directory_path() / (tag + "_" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(dir);
+        ASSERT_EQ(create_resource_file_path(dir + "/Scripts.rsr", four_cc("rsrc"), four_cc("RUVI")), noErr);
+        ref = open_resource_file_path(dir + "/Scripts.rsr", fsRdWrPerm);
+        ASSERT_GE(ref, 0);
+        set_script_library_refnum(ref);
+        ASSERT_TRUE(register_script_commands());
+    }
+    void stop() {
+        set_script_library_refnum(-1);
+        while (get_current_resource_file() != -1)
+            close_resource_file(get_current_resource_file());
+        std::filesystem::remove_all(dir);
+    }
+    int16_t compile(const std::string& text) {
+        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+        EXPECT_NE(s, nullptr);
+        const int16_t id = s->next_id;
+        const bool ok = compile_text_script_text(s, text.data(), text.size());
+        EXPECT_EQ(dispose_session(s), noErr);
+        return ok ? id : -1;
+    }
+    Bytes bytes_of(int16_t id) {
+        Bytes out;
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        if (!s) return out;
+        uint8_t b;
+        while (session_get_bytes(s, &b, 1, script_data_raw) == session_read_ok)
+            out.push_back(b);
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        return out;
+    }
+    std::string printed(int16_t id) {
+        FILE* f = std::tmpfile();
+        convert_script_to_text(id, chain_kind_script, f);
+        std::rewind(f);
+        std::string text;
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
+            text.append(buffer, n);
+        std::fclose(f);
+        return text;
+    }
+    // Plays every token of a stored script through its handler; false at the first refused token.
+    bool play(int16_t id) {
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        if (!s) return false;
+        bool ok = true;
+        script_token t{};
+        while (ok && session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
+            const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
+            ok = e && e->handler && e->handler(script_mode_execute, s, &t, nullptr, 0);
+        }
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        return ok;
+    }
+    // A recorder that takes every token recorded until it is stopped; stop gives its script id.
+    script_session* start_recorder(int16_t* id) {
+        script_session* recorder = create_session(session_kind_resource_chain, chain_kind_script);
+        EXPECT_NE(recorder, nullptr);
+        if (recorder == nullptr) return nullptr;
+        recorder->flags |= session_active_recorder;
+        *id = recorder->next_id;
+        return recorder;
+    }
+    std::string dir;
+    int16_t ref = -1;
+};
+
+} // namespace pictest
