@@ -3,13 +3,24 @@
 #include <string>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/floating_windows.h"
+#include "AppShell/menu_item_texts.h"
+#include "Brushes/clone_source_use.h"
 #include "Commands/command_conditions.h"
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"
+#include "DocumentWindows/ruler_guide_item_texts.h"
+#include "Effects/annotation_display.h"
+#include "FileFormats/frame_stack_operations.h"
 #include "Palettes/palette_toggles.h"
 #include "Palettes/shortcut_manager.h"
+#include "Pictures/floater_display_options.h"
+#include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/selection_marquee_text.h"
+#include "Shapes/shape_marquee.h"
 
 namespace {
 
@@ -40,15 +51,44 @@ struct rule_mark {
 
 constexpr int kMostTerms = 8;
 
+// Writes an item's text into a buffer that starts empty, or leaves it empty.
+using item_text_producer = void (*)(StringPtr out);
+
+enum text_timing : uint8_t {
+    kTextAlways,
+    kTextWhenEnabled,
+};
+
 struct condition_rule {
     const char* guid;
     rule_mark mark;
     bool also_while_modal;
     int8_t term_count;           // 0: the rule leaves the enabled state to the default frame
     rule_term terms[kMostTerms]; // enabled when all of them hold
+    item_text_producer text = nullptr;
+    text_timing text_when = kTextAlways;
 };
 
-// The rules of the commands whose state is a conjunction of command conditions, by GUID.
+// The lock item's text: the unlock text while the current layer refuses edits, the lock text while it
+// does not or no document is open; the canvas itself current has no text.
+void floater_lock_text(StringPtr out) {
+    if (!current_canvas) {
+        get_indexed_pstring63(out, 400, 43);
+        return;
+    }
+    layer_lock_item_text(out);
+}
+
+void layer_mask_enable_text(StringPtr out) {
+    layer_mask_item_text(out, nullptr);
+}
+
+void brush_lab_text(StringPtr out) {
+    get_indexed_pstring63(out, 166, 56);
+}
+
+// The rules of the commands whose state is a conjunction of command conditions (with a mark or a text
+// for some), by GUID.
 constexpr condition_rule kConditionRules[] = {
     {"04950001-3DFD-4E0C-8855-1AECEEF74FC6",
      {kNoMark, 0},
@@ -820,6 +860,101 @@ constexpr condition_rule kConditionRules[] = {
     {"4D4AF741-9AD0-41C8-B139-CF3FC59E0CCB", {kMarkValue, 123}, true, 0, {}}, // Info Layout Preview
     {"218E20B7-64CE-4F9A-997E-CA4B0EE42AD2", {kMarkValue, 165}, true, 0, {}}, // Show Grid
     {"41409789-693F-4DEF-B798-9501DAA8827A", {kMarkValue, 166}, true, 0, {}}, // Display Name
+    // Rules that also give the item a text.
+    {"4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE",
+     {kNoMark, 0},
+     false,
+     1,
+     {{32, kHolds}},
+     display_floater_marquee_item_text}, // Toggle Display Floater Marquee
+    {"D48B73F0-1091-4AFC-8F7C-733756207A95",
+     {kNoMark, 0},
+     false,
+     2,
+     {{2, kHolds}, {46, kHolds}},
+     shape_marquee_item_text}, // Toggle Shape Marquee
+    {"A5BD2B8D-D262-4F07-B814-B19E932188DB",
+     {kNoMark, 0},
+     true,
+     1,
+     {{11, kHolds}},
+     tracing_paper_item_text}, // Canvas Toggle Tracing Paper
+    {"FC376F3E-F23D-41E1-B70E-445321D2985C", {kNoMark, 0}, true, 1, {{2, kHolds}}, grid_item_text}, // Toggle
+                                                                                                    // Grid
+    {"A97BC781-715E-4181-AAE7-6ADBA93767B8",
+     {kNoMark, 0},
+     true,
+     1,
+     {{88, kHolds}},
+     guides_item_text}, // Toggle Guides
+    {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF",
+     {kNoMark, 0},
+     true,
+     1,
+     {{2, kHolds}},
+     rulers_item_text}, // Toggle Rulers
+    {"B685F302-D6E5-46B7-8F8E-3BB3517FEEC9",
+     {kNoMark, 0},
+     true,
+     1,
+     {{2, kHolds}},
+     selection_marquee_item_text}, // Toggle Selection Marquee
+    {"9796A320-FFCF-4796-901C-D18DBFB471DE",
+     {kNoMark, 0},
+     true,
+     1,
+     {{2, kHolds}},
+     perspective_grid_item_text}, // Toggle Perspective Grid
+    {"56296200-063E-4221-A774-3733EB0056C6",
+     {kNoMark, 0},
+     false,
+     1,
+     {{32, kHolds}},
+     floater_lock_text,
+     kTextWhenEnabled}, // Toggle Floater Lock
+    {"6128D73F-35A5-4794-B70D-ADE415909AC4",
+     {kNoMark, 0},
+     false,
+     1,
+     {{2, kHolds}},
+     annotations_item_text}, // Toggle Annotations
+    {"6FD819AA-6D03-41BC-8CAC-CBF687E35C51",
+     {kNoMark, 0},
+     false,
+     1,
+     {{169, kNot}},
+     layer_mask_enable_text}, // Layer Mask Enable
+    {"6FC03B15-1D7E-490A-BC0C-7634AD987E5A",
+     {kNoMark, 0},
+     true,
+     0,
+     {},
+     floating_windows_menu_text}, // Toggle Palettes
+    {"DD4E135A-7B51-4CE5-9424-D116BE9F5392",
+     {kNoMark, 0},
+     true,
+     0,
+     {},
+     tools_palette_item_text}, // Toggle Tools Palette
+    {"9016D700-9DA9-45A9-9CFA-B56FD6B70461",
+     {kNoMark, 0},
+     true,
+     0,
+     {},
+     controls_palette_item_text}, // Toggle Controls Palette
+    {"31F04F27-0C12-4677-996C-F79DA1316658",
+     {kNoMark, 0},
+     true,
+     0,
+     {},
+     brushes_palette_item_text}, // Toggle Brushes Palette
+    {"9DE110ED-46FA-4A6F-A379-1A8EE4EB4BF2", {kNoMark, 0}, true, 0, {}, hsv_square_item_text}, // Toggle HSV
+                                                                                               // RGB Square
+    {"C4A6D537-6A71-44FA-B017-26EFBEB052B9", {kNoMark, 0}, true, 0, {}, impasto_item_text}, // Canvas Toggle
+                                                                                            // Impasto
+    {"4B571972-8F23-4958-B009-33A7BD21286F", {kNoMark, 0}, true, 0, {}, color_info_item_text}, // Toggle Color
+                                                                                               // Info HSV
+    {"7AE420A9-F452-430C-BA54-65B6FBAD2DB1", {kNoMark, 0}, true, 0, {}, brush_lab_text},       // Brush Lab
 };
 
 struct palette_toggle_row {
@@ -948,6 +1083,71 @@ void condition_rule_state(menu_item_record* record) {
         if (mark_answer != kNoVerdict) check_menu_item(menu, record->item, mark_answer == 1 ? 1 : 0);
         break;
     }
+    if (rule->text && (rule->text_when == kTextAlways || enabled)) {
+        // The producer may write nothing: then the item keeps its text.
+        Str255 text{};
+        rule->text(text);
+        if (text[0] > 63) text[0] = 63;
+        if (text[0]) set_menu_item_text(menu, record->item, text);
+    }
+}
+
+void function_keys_state(menu_item_record* record) {
+    if (!common_frame(record, false)) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    if (current_canvas && current_canvas->is_brush_lab)
+        disable_menu_item(menu, record->item);
+    else
+        enable_menu_item(menu, record->item);
+}
+
+void tracing_paper_state(menu_item_record* record) {
+    if (!common_frame(record, false)) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    const int16_t document = command_condition(2);
+    const int16_t tracing = command_condition(84);
+    const bool usable = clone_source_usable(nullptr);
+    if (usable)
+        enable_menu_item(menu, record->item);
+    else
+        disable_menu_item(menu, record->item);
+    check_menu_item(menu, record->item, usable && (document == 0 || tracing == 1) ? 1 : 0);
+}
+
+void float_selection_state(menu_item_record* record) {
+    if (!common_frame(record, false)) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    const bool selection = command_condition(23) != 0;
+    const picture* layer = current_canvas ? current_canvas->current_layer : nullptr;
+    const bool wet =
+        layer && (layer->kind == picture_kind_water_color || layer->kind == picture_kind_liquid_ink);
+    if (selection && !wet)
+        enable_menu_item(menu, record->item);
+    else
+        disable_menu_item(menu, record->item);
+}
+
+void iterative_save_state(menu_item_record* record) {
+    if (record && record->active && !g_app.menus_modal && is_frame_stack_current()) {
+        disable_menu_item(get_menu_by_id(record->menu_id), record->item);
+        return;
+    }
+    // Otherwise as Save File: enabled when the document may be saved.
+    if (!common_frame(record, false)) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    if (command_condition(6) != 0)
+        enable_menu_item(menu, record->item);
+    else
+        disable_menu_item(menu, record->item);
+}
+
+void document_submenu_state(menu_item_record* record) {
+    if (!record || !record->active || g_app.menus_modal) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    if (current_tool_kind == 10)
+        disable_menu_item(menu, record->item);
+    else
+        enable_menu_item(menu, record->item);
 }
 
 void palette_toggle_state(menu_item_record* record) {

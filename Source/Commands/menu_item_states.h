@@ -6,6 +6,17 @@
 // The procedure of a command whose rule is a condition table row (enabled when, marked when), found by
 // the GUID the record refers to; a GUID without a row gets only the default frame.
 void condition_rule_state(menu_item_record* record);
+// Function Keys: disabled while the brush lab's canvas is the current document.
+void function_keys_state(menu_item_record* record);
+// Tracing Paper: enabled while the current document can take clones; marked then too, unless a document
+// is open whose tracing paper is off.
+void tracing_paper_state(menu_item_record* record);
+// Float and Make Selection Color Set: need a selection to float, and a current layer that is not wet.
+void float_selection_state(menu_item_record* record);
+// Iterative Save: disabled while a frame stack is current, else as Save File.
+void iterative_save_state(menu_item_record* record);
+// The item that opens the documents submenu: disabled while tool kind 10 is in hand; no shortcut shown.
+void document_submenu_state(menu_item_record* record);
 // The procedure of a palette show/hide item: the default frame, also while modal, then the palette's
 // item text.
 void palette_toggle_state(menu_item_record* record);

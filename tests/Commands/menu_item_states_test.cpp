@@ -9,6 +9,8 @@
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"
 #include "Commands/menu_item_states.h"
+#include "Effects/annotation_display.h"
+#include "Brushes/clone_source_use.h"
 #include "Palettes/info_palette_modes.h"
 #include "Scripts/script_list_view.h"
 #include "command_test_support.h"
@@ -33,6 +35,14 @@ constexpr char kSurfaceTexture[] = "B86FF1C4-9DCB-4353-BAE5-D74908566F64"; // te
 constexpr char kFill[] = "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68";           // text: list 140, 4
 constexpr char kTextOnly[] = "340A63F9-2BD2-4ADD-BAAD-3789105168BA";       // text entry, no manager item
 constexpr char kNoText[] = "0D0D0D0D-0000-4000-8000-000000000001";         // no text entry
+constexpr char kAnnotations[] = "6128D73F-35A5-4794-B70D-ADE415909AC4";    // c2; list 1, 499 or 498
+constexpr char kPalettes[] = "6FC03B15-1D7E-490A-BC0C-7634AD987E5A";       // list 1, 194 or 193, modal too
+constexpr char kBrushLab[] = "7AE420A9-F452-430C-BA54-65B6FBAD2DB1";       // list 166, 56, modal too
+constexpr char kFunctionKeys[] = "B0EF4D3D-E932-4ACB-AB09-7F3C96D79F52";
+constexpr char kTracingPaper[] = "C29731A2-0484-4673-A519-D84666E82FA1";
+constexpr char kFloat[] = "DA7C44A1-123B-4EF2-A5A4-558BB271CE15";
+constexpr char kIterativeSave[] = "D8AD3B17-497A-4076-9BDF-15D34F58F78F";
+constexpr char kDocumentsSubmenu[] = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
 
 struct effect_state_call {
     int16_t menu_id, item;
@@ -60,6 +70,14 @@ const guid_command_row kRows[] = {
     {kSecondLastEffect, kNoNamedCommand, nullptr, second_last_effect_state},
     {kSurfaceTexture, kNoNamedCommand, nullptr, effect_state},
     {kFill, kNoNamedCommand, nullptr, effect_state},
+    {kAnnotations, kNoNamedCommand, nullptr, condition_rule_state},
+    {kPalettes, kNoNamedCommand, nullptr, condition_rule_state},
+    {kBrushLab, kNoNamedCommand, nullptr, condition_rule_state},
+    {kFunctionKeys, kNoNamedCommand, nullptr, function_keys_state},
+    {kTracingPaper, kNoNamedCommand, nullptr, tracing_paper_state},
+    {kFloat, kNoNamedCommand, nullptr, float_selection_state},
+    {kIterativeSave, kNoNamedCommand, nullptr, iterative_save_state},
+    {kDocumentsSubmenu, kNoNamedCommand, nullptr, document_submenu_state},
 };
 
 const GuidCommandTable& state_table() {
@@ -78,6 +96,8 @@ class MenuItemStates : public CommandTest {
         saved_locked_ = color_set_locked;
         saved_script_ = listed_script;
         saved_unit_ = info_unit_mode;
+        saved_annotations_ = annotations_shown;
+        saved_tool_ = current_tool_kind;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
         current_canvas = nullptr;
@@ -90,6 +110,8 @@ class MenuItemStates : public CommandTest {
         color_set_locked = saved_locked_;
         listed_script = saved_script_;
         info_unit_mode = saved_unit_;
+        annotations_shown = saved_annotations_;
+        current_tool_kind = saved_tool_;
         CommandTest::TearDown();
     }
     // Runs the GUID's procedure on item 1, which starts enabled, with the given mark and the text "Old".
@@ -108,6 +130,8 @@ class MenuItemStates : public CommandTest {
     uint8_t saved_locked_ = 0;
     int16_t saved_script_ = -1;
     int16_t saved_unit_ = 0;
+    uint8_t saved_annotations_ = 0;
+    int16_t saved_tool_ = 0;
     std::string saved_last_, saved_second_;
 };
 
@@ -218,5 +242,54 @@ TEST_F(MenuItemStates, LastEffectWithAnUnknownGuidKeepsItsTextAndDefaultState) {
         }
         EXPECT_TRUE(effect_calls().empty());
         EXPECT_EQ(find_command_by_guid(kTextOnly), nullptr);
+    }
+}
+
+TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
+    const std::string long_text(70, 'h');
+    StringListFile strings(
+        {{1, {{193, "Hide Palettes"}, {194, "Show Palettes"}, {498, "Show Annotations"}, {499, long_text}}},
+         {166, {{56, "Brush Lab"}}}});
+    ASSERT_TRUE(strings.ok());
+    const bool usable = clone_source_usable(nullptr);
+    struct row {
+        const char* what;
+        const char* guid;
+        bool modal;
+        uint8_t annotations;
+        uint8_t palettes_hidden;
+        int16_t tool;
+        bool enabled;
+        int16_t mark;
+        std::string text;
+    };
+    const row rows[] = {
+        {"annotations hidden, no document", kAnnotations, false, 0, 0, 0, false, 0, "Show Annotations"},
+        {"annotations shown: a text cut to 63", kAnnotations, false, 1, 0, 0, false, 0,
+         long_text.substr(0, 63)},
+        {"annotations while modal: no text", kAnnotations, true, 1, 0, 0, false, 0, "Old"},
+        {"palettes shown", kPalettes, false, 0, 0, 0, true, 0, "Hide Palettes"},
+        {"palettes hidden, also while modal", kPalettes, true, 0, 1, 0, false, 0, "Show Palettes"},
+        {"brush lab also while modal", kBrushLab, true, 0, 0, 0, false, 0, "Brush Lab"},
+        {"function keys without the brush lab", kFunctionKeys, false, 0, 0, 0, true, 0, "Old"},
+        {"tracing paper without a document", kTracingPaper, false, 0, 0, 0, usable,
+         static_cast<int16_t>(usable), "Old"},
+        {"float without a selection", kFloat, false, 0, 0, 0, false, 0, "Old"},
+        {"iterative save as save file without a document", kIterativeSave, false, 0, 0, 0, false, 0, "Old"},
+        {"documents submenu", kDocumentsSubmenu, false, 0, 0, 0, true, 0, "Old"},
+        {"documents submenu with tool kind 10", kDocumentsSubmenu, false, 0, 0, 10, false, 0, "Old"},
+        // Modal: the submenu item keeps the state it had (enabled before the run).
+        {"documents submenu while modal", kDocumentsSubmenu, true, 0, 0, 10, true, 0, "Old"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        g_app.menus_modal = r.modal ? 1 : 0;
+        annotations_shown = r.annotations;
+        g_app.floating_windows_hidden = r.palettes_hidden;
+        current_tool_kind = r.tool;
+        run(r.guid, true, 0);
+        EXPECT_EQ(is_menu_item_enabled(menu_, 1), r.enabled);
+        EXPECT_EQ(get_menu_item_mark(menu_, 1) != 0, r.mark != 0);
+        EXPECT_EQ(item_text(menu_, 1), r.text);
     }
 }
