@@ -249,6 +249,7 @@ strings 9876 "Start-up Messages" {
   10: "There is not enough memory for the shape buffers."
   11: "There is not enough memory for the shape selection buffer."
   12: "The user support folder could not be set up."
+  13: "The preferences file could not be read. It has been kept as \"^0\" and a new one made."
 }
 
 # Sizes of the interface fonts: items 12 and 13 are read as numbers.

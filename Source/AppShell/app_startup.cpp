@@ -37,16 +37,18 @@ constexpr int16_t kMissingFolderVolume = 16000;
 constexpr int16_t kWide = 16000;
 } // namespace
 
-void run_application() {
+bool run_application() {
     g_app.starting_up = 1;
     init_application_globals();
-    if (init_application()) {
+    const bool started = init_application();
+    if (started) {
         g_app.starting_up = 0;
         run_event_loop();
     }
     // Only now: the loop's last wait may have been given one of them.
     free_shell_regions();
     free_application_singletons();
+    return started;
 }
 
 int16_t cpuid_available() {

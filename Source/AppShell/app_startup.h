@@ -5,7 +5,8 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
-void run_application();
+// False when start-up failed (the user has been told why); the process then ends with a failure status.
+bool run_application();
 void init_application_globals();
 // The second start-up stage; false ends start-up before the loop.
 bool init_application();

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "AppShell/activation.h"
 #include "AppShell/app_globals.h"
@@ -31,12 +34,15 @@
 #include "Palettes/palette_drawing.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_services.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Platform/Daubery/color_converter.h"
+#include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
@@ -54,13 +60,28 @@ constexpr int16_t kResetAlert = 320;
 constexpr int16_t kShowMaximised = 3;
 constexpr int16_t kShowMinimised = 2;
 
+constexpr int16_t kPrefsKeptAside = 13;
+constexpr int kMaxAsideTries = 99;
+
+// Without a display that can show an alert, its text goes to standard error as well, so that a start-up
+// that ends or goes on differently never does so without a word.
+void tell_without_display(int16_t list, int16_t n) {
+    if (std::strcmp(display::current().name(), "headless") != 0) return;
+    Str255 text{};
+    get_indexed_pstring(text, list, n);
+    const std::string expanded = expand_param_texts(reinterpret_cast<const char*>(text + 1), text[0]);
+    std::fprintf(stderr, "%s\n", expanded.c_str());
+}
+
 bool fail_with_message(int16_t n) {
+    tell_without_display(kStartupMessages, n);
     show_message_alert(kStartupMessages, n);
     return false;
 }
 
 bool fail_with_file(const unsigned char* name) {
     set_param_texts(nullptr, nullptr, nullptr, name);
+    tell_without_display(kMessageList, message_support_file_missing);
     report_error(message_support_file_missing);
     return false;
 }
@@ -69,6 +90,43 @@ bool open_contents_item(GessaryContents& item, int number, OSType type) {
     Str255 name{};
     ContentsManager::Instance()->GetItemName(name, number, 0);
     if (item.Open(name, 2, type) != noErr) return fail_with_file(name);
+    return true;
+}
+
+// Renames an unreadable file in its folder to "<name> (unreadable)" or "<name> (unreadable n)", a name not
+// yet taken; the new name in aside. False when it could not be renamed.
+bool keep_aside(int16_t volume, int32_t folder, const unsigned char* name, unsigned char* aside) {
+    FSSpec spec{};
+    if (FSMakeFSSpec(volume, folder, name, &spec) != noErr) return false;
+    const std::string base = pstring_text(name);
+    for (int i = 1; i <= kMaxAsideTries; ++i) {
+        const std::string suffix = i == 1 ? " (unreadable)" : " (unreadable " + std::to_string(i) + ")";
+        const std::string candidate = base.substr(0, std::min(base.size(), 63 - suffix.size())) + suffix;
+        aside[0] = uint8_t(candidate.size());
+        std::memcpy(aside + 1, candidate.data(), candidate.size());
+        FSSpec taken{};
+        if (FSMakeFSSpec(volume, folder, aside, &taken) == noErr) continue;
+        return rename_file_spec(spec, aside) == noErr;
+    }
+    return false;
+}
+
+// A preferences file that is not a readable resource file (damaged, or empty) is kept aside, never
+// deleted, and a fresh one made in its place; the user is told, and start-up goes on.
+bool open_preferences(GessaryContents& item) {
+    Str255 name{};
+    ContentsManager::Instance()->GetItemName(name, kPrefsItem, 0);
+    if (item.Open(name, 2, kPrefsFileType) == noErr) return true;
+    unsigned char aside[64] = {};
+    FSSpec existing{};
+    // Only a file that is there can be kept aside; a folder that cannot be made stays an error.
+    if (FSMakeFSSpec(item.GetVRefNum(), item.GetDirID(), name, &existing) != noErr ||
+        !keep_aside(item.GetVRefNum(), item.GetDirID(), name, aside) ||
+        item.Open(name, 2, kPrefsFileType) != noErr)
+        return fail_with_file(name);
+    set_param_texts(aside, nullptr, nullptr, nullptr);
+    tell_without_display(kStartupMessages, kPrefsKeptAside);
+    show_message_alert(kStartupMessages, kPrefsKeptAside);
     return true;
 }
 
@@ -138,7 +196,7 @@ bool init_application() {
     if (!register_script_commands()) return fail_with_message(2);
     if (!alloc_composite_buffers()) return fail_with_message(3);
     if (!init_view_tile_pixmaps()) return false;
-    if (!open_contents_item(contents->prefsFile, kPrefsItem, kPrefsFileType)) return false;
+    if (!open_preferences(contents->prefsFile)) return false;
     if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
     support_resource_file = contents->supportFile.GetRefNum();
 

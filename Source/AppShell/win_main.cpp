@@ -109,6 +109,10 @@ bool hand_off_command_line(HWND running_frame, const char* command_line) {
     return true;
 }
 
+namespace {
+constexpr int kStartFailed = 1;
+} // namespace
+
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command) {
     (void)previous;
     g_shell.command_line = command_line;
@@ -125,19 +129,21 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
         return 0;
     }
 
-    if (!register_window_classes(instance, 0x1000)) return 0;
+    if (!register_window_classes(instance, 0x1000)) return kStartFailed;
 
+    // A start-up that failed ends the process with a failure status, never as a clean exit.
+    volatile int status = kStartFailed;
     if (setjmp(g_shell.escape_point) == 0) {
         g_shell.escape_point_set = 1;
         set_platform_flags(0, 0, 256, 256);
         if (init_application_instance(instance, show_command)) {
             SetUnhandledExceptionFilter(float_exception_filter);
-            run_application();
+            if (run_application()) status = 0;
         }
     }
     g_shell.escape_point_set = 0;
     if (g_shell.frame_window && IsWindow(g_shell.frame_window)) DestroyWindow(g_shell.frame_window);
-    return 0;
+    return status;
 }
 
 bool register_window_classes(HINSTANCE instance, UINT child_class_style) {
@@ -183,7 +189,8 @@ bool init_application_instance(HINSTANCE instance, int show_command) {
     SetHandleCount(40);
     file_type_entry* table = file_type_table();
     for (int i = 0; table[i].type != 0; ++i)
-        load_intl_string(kFirstFileTypeName + 2 * UINT(i), table[i].display_name, sizeof table[i].display_name);
+        load_intl_string(kFirstFileTypeName + 2 * UINT(i), table[i].display_name,
+                         sizeof table[i].display_name);
     set_file_type_table(table, 0);
     char title[kTitleMax + 1];
     load_intl_string(kTitleString, title, sizeof title);
@@ -193,10 +200,11 @@ bool init_application_instance(HINSTANCE instance, int show_command) {
 bool create_main_windows(const char* title, int show_command) {
     RECT desktop{};
     GetClientRect(GetDesktopWindow(), &desktop);
-    g_shell.frame_window = CreateWindowExA(
-        WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, kMainClass, title, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-        desktop.left, desktop.top, desktop.right - desktop.left, desktop.bottom - desktop.top, nullptr,
-        LoadMenuA(g_shell.intl_module, "VOVMenu"), g_shell.instance, nullptr);
+    g_shell.frame_window =
+        CreateWindowExA(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, kMainClass, title,
+                        WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, desktop.left, desktop.top,
+                        desktop.right - desktop.left, desktop.bottom - desktop.top, nullptr,
+                        LoadMenuA(g_shell.intl_module, "VOVMenu"), g_shell.instance, nullptr);
     if (!g_shell.frame_window) return false;
 
     RECT client{};
@@ -204,14 +212,13 @@ bool create_main_windows(const char* title, int show_command) {
     if (g_shell.layer_options & kLayerOptionMdi) {
         CLIENTCREATESTRUCT ccs{nullptr, 0};
         g_shell.client_window = CreateWindowExA(
-            0, "mdiclient", nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0,
-            client.right - client.left, client.bottom - client.top, g_shell.frame_window, nullptr, g_shell.instance,
-            &ccs);
+            0, "mdiclient", nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL,
+            0, 0, client.right - client.left, client.bottom - client.top, g_shell.frame_window, nullptr,
+            g_shell.instance, &ccs);
     } else {
-        g_shell.client_window =
-            CreateWindowExA(0, kMainClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                            client.right - client.left, client.bottom - client.top, g_shell.frame_window, nullptr,
-                            g_shell.instance, nullptr);
+        g_shell.client_window = CreateWindowExA(
+            0, kMainClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, client.right - client.left,
+            client.bottom - client.top, g_shell.frame_window, nullptr, g_shell.instance, nullptr);
     }
     if (!g_shell.client_window) return false;
     ShowWindow(g_shell.client_window, SW_SHOW);
@@ -256,13 +263,20 @@ int16_t display_depth_code(int planes, int bits_per_pixel, bool has_palette) {
 
 UINT display_message_id(int16_t code) {
     switch (code) {
-    case 1: return 2049;
-    case 2: return 2050;
-    case 3: return 2051;
-    case 100: return 2052;
-    case 101: return 2053;
-    case 102: return 2054;
-    default: return 2056;
+    case 1:
+        return 2049;
+    case 2:
+        return 2050;
+    case 3:
+        return 2051;
+    case 100:
+        return 2052;
+    case 101:
+        return 2053;
+    case 102:
+        return 2054;
+    default:
+        return 2056;
     }
 }
 
@@ -270,7 +284,8 @@ bool check_display() {
     drawing_globals_record record{};
     record.dialog_default_folder = &dialog_default_folder_id;
     record.dialog_default_volume = &dialog_default_volume;
-    for (int i = 0; i < 9; ++i) record.layer_private_12[i] = g_layer_private[i];
+    for (int i = 0; i < 9; ++i)
+        record.layer_private_12[i] = g_layer_private[i];
     record.current_port = &g_current_port;
     record.white = &g_patterns[0];
     record.black = &g_patterns[1];
@@ -281,7 +296,8 @@ bool check_display() {
     record.layer_private_76[0] = g_layer_private[9];
     record.layer_private_76[1] = g_layer_private[10];
     record.scrap = &g_scrap;
-    for (int i = 0; i < 36; ++i) record.layer_private_88[i] = g_layer_private[11 + i];
+    for (int i = 0; i < 36; ++i)
+        record.layer_private_88[i] = g_layer_private[11 + i];
 
     int16_t code = init_drawing_globals(&record);
     if (code == 0) {
@@ -316,7 +332,9 @@ intptr_t layer_identity_hook(intptr_t a, intptr_t b) {
     return a;
 }
 
-void layer_idle_hook(intptr_t a) { (void)a; }
+void layer_idle_hook(intptr_t a) {
+    (void)a;
+}
 
 void install_layer_hooks() {
     g_identity_hook = layer_identity_hook;
