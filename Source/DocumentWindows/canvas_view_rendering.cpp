@@ -102,7 +102,9 @@ void blit_tile_to_view(const view_blit& blit) {
     int32_t y = blit.start.v - (int32_t{blit.origin_v} << 16);
     const int32_t xmax = int32_t{blit.clip_right} << 16, ymax = int32_t{blit.clip_bottom} << 16;
     combine_proc combine = blit.mode == blit_layer ? RIP_instance().GetFloatCombineProc() : nullptr;
-    if (blit.mode == blit_layer && (combine == nullptr || blit.row_buffer == nullptr)) return;
+    if (blit.mode == blit_layer &&
+        (combine == nullptr || blit.row_buffer == nullptr || blit.row_buffer_length <= 0))
+        return;
     if (blit.mode != blit_copy && blit.mode != blit_checkerboard && blit.mode != blit_layer) return;
     for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
         uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
@@ -123,19 +125,22 @@ void blit_tile_to_view(const view_blit& blit) {
             break;
         }
         case blit_layer: {
+            // A zoomed-in tile row is wider than the row buffer: it is sampled and combined a buffer's
+            // length at a time.
             uint32_t* r = blit.row_buffer;
-            for (int32_t i = 0; i < w.count; ++i, sx += a, sy += b) {
-                uint32_t p = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
-                const uint32_t t = p >> 24;
-                if (blit.mask != nullptr && t != 0xff) {
-                    const uint32_t m = blit.mask[(sy >> 16) * blit.mask_pitch + (sx >> 16)];
-                    p = ((255u - (((255u - t) * m) >> 8)) << 24) | (p & 0x00ffffffu);
+            for (int32_t done = 0; done < w.count; done += blit.row_buffer_length) {
+                const int32_t n = std::min(blit.row_buffer_length, w.count - done);
+                for (int32_t i = 0; i < n; ++i, sx += a, sy += b) {
+                    uint32_t p = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
+                    const uint32_t t = p >> 24;
+                    if (blit.mask != nullptr && t != 0xff) {
+                        const uint32_t m = blit.mask[(sy >> 16) * blit.mask_pitch + (sx >> 16)];
+                        p = ((255u - (((255u - t) * m) >> 8)) << 24) | (p & 0x00ffffffu);
+                    }
+                    r[i] = p;
                 }
-                r[i] = p;
+                combine(out + done, r, static_cast<short>(n));
             }
-            // The combine procs take at most a row buffer's length at a time.
-            for (int32_t done = 0; done < w.count; done += 480)
-                combine(out + done, r + done, static_cast<short>(std::min<int32_t>(480, w.count - done)));
             break;
         }
         default:

@@ -53,6 +53,7 @@ struct view_blit {
     uint32_t* band;                  // band buffer
     Rect band_rect;                  // band in window coordinates
     uint32_t* row_buffer = nullptr;  // mode 3
+    int32_t row_buffer_length = 0;   // its entries
     const uint8_t* mask = nullptr;   // mode 3: layer mask bytes, rows mask_pitch apart
     int16_t mask_pitch = 960;
 };

@@ -221,6 +221,7 @@ void pixel_layer_pass(band_job& job, picture* layer) {
             b.band = job.band;
             b.band_rect = job.band_rect;
             b.row_buffer = row_buffer;
+            b.row_buffer_length = kBandRowEntries;
             if (masked) {
                 b.mask = layer_mask_tile(l->layer_mask, tile_rect, part);
                 b.mask_pitch = kTile;

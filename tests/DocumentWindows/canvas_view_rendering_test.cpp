@@ -309,6 +309,38 @@ TEST_F(CanvasView, ALayerWithAnActiveMaskIsDrawnThroughItsMask) {
     }
 }
 
+// At zoom 4 a tile's row is 960 window pixels, twice the row buffer: a band that wide still draws a layer
+// whole, as the row compositor composites it.
+TEST_F(CanvasView, ALayerRowWiderThanTheRowBufferIsDrawnWhole) {
+    picture* l = new_picture(400, 600, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->bounds = Rect{0, 0, 400, 600};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    paint(slot_database(l->image_plane), 600, 400, [](int x, int y) {
+        return ((x + y) % 3 == 0 ? 0xFF000000u : 0u) | uint32_t(x * 0x0101) | uint32_t(y) << 16;
+    });
+    list_node* head = layer_children(c);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+    const Rect wide{0, 0, 40, 1100};
+    std::vector<uint32_t> pixels(size_t(40) * 1100);
+    view_transform view{};
+    make_view(&view, view_case{"wide", 4, 1, 0, 240, 100}, wide);
+    EXPECT_FALSE(render_view_band(c, pixels.data(), wide, view, false, nullptr, c));
+    int wrong = 0;
+    std::vector<uint32_t> row(1100);
+    for (int r = 0; r < 40; ++r)
+        for (int col = 0; col < 1100; ++col) {
+            const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+            uint32_t expect = 0;
+            composite_canvas_row(c, int16_t(p.v >> 16), int16_t(p.h >> 16), 1, &expect, false);
+            if (pixels[size_t(r) * 1100 + size_t(col)] != expect && wrong++ < 3)
+                ADD_FAILURE() << "window (" << col << ", " << r << ") " << std::hex
+                              << pixels[size_t(r) * 1100 + size_t(col)] << " vs " << expect;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ViewBands, TracingPaperMixesByTheOpacity) {
     struct mix_case {
         const char* name;
