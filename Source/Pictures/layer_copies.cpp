@@ -1,0 +1,199 @@
+#include "Pictures/layer_copies.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AppShell/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
+
+namespace {
+
+constexpr int32_t kNoteBytes = 256;
+constexpr int kNameChars = 32;
+
+list_node* node_of(picture* l) {
+    return as_node(static_cast<layer_header*>(l));
+}
+
+// The rectangle moved by (dh, dv); null stays null.
+const Rect* moved_rect(const Rect* r, int16_t dh, int16_t dv, Rect* out) {
+    if (r == nullptr) return nullptr;
+    *out = Rect{static_cast<int16_t>(r->top + dv), static_cast<int16_t>(r->left + dh),
+                static_cast<int16_t>(r->bottom + dv), static_cast<int16_t>(r->right + dh)};
+    return out;
+}
+
+// Copies the rows of the source's bounds from one plane to the other, each at the same document position.
+void copy_plane_rows(picture* from, const picture_database& source, picture* to,
+                     const picture_database& target, uint32_t* row) {
+    IPictureDatabase* s = slot_database(source);
+    IPictureDatabase* t = slot_database(target);
+    if (s == nullptr || t == nullptr) return;
+    const Rect& b = from->bounds;
+    const int16_t width = static_cast<int16_t>(b.right - b.left);
+    for (int16_t v = b.top; v < b.bottom; ++v) {
+        s->pb_get(static_cast<short>(v - from->origin_v), static_cast<short>(b.left - from->origin_h), width,
+                  row);
+        t->pb_put(static_cast<short>(v - to->origin_v), static_cast<short>(b.left - to->origin_h), width,
+                  row);
+    }
+}
+
+void copy_note(picture* from, picture* to) {
+    if (from->note == nullptr) return;
+    ensure_layer_note(to);
+    if (to->note != nullptr) std::memcpy(to->note, from->note, kNoteBytes);
+}
+
+// Children are copied in order and appended; false (the copies made so far stay in copy's list for the
+// caller to release with it) when one fails.
+bool copy_children(picture* from, picture* to, const Rect* target_rect) {
+    list_node* kids = layer_children(from);
+    list_node* into = layer_children(to);
+    if (kids == nullptr || kids->next == nullptr || list_is_empty(kids)) return true;
+    if (into == nullptr) return false;
+    // Each child's rectangle keeps its place relative to the parent's when a target rectangle is given.
+    const int16_t dh = target_rect ? static_cast<int16_t>(target_rect->left - from->bounds.left) : 0;
+    const int16_t dv = target_rect ? static_cast<int16_t>(target_rect->top - from->bounds.top) : 0;
+    for (list_node* n = kids->next; n != kids; n = n->next) {
+        picture* child = as_picture(as_layer(n));
+        Rect child_rect;
+        Rect moved;
+        get_layer_bounds(child, &child_rect);
+        picture* copy =
+            copy_layer(nullptr, child, target_rect ? moved_rect(&child_rect, dh, dv, &moved) : nullptr);
+        if (copy == nullptr) return false;
+        list_insert_after(into->prev, node_of(copy));
+    }
+    return true;
+}
+
+picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect) {
+    const Rect b = layer->bounds;
+    layer->content_h = static_cast<int16_t>(b.left - layer->origin_h);
+    layer->content_v = static_cast<int16_t>(b.top - layer->origin_v);
+    const int16_t width = static_cast<int16_t>(b.right - b.left);
+    const int16_t height = static_cast<int16_t>(b.bottom - b.top);
+    if (width < 1 || height < 1) return nullptr;
+    auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(width) * 4));
+    if (row == nullptr) return nullptr;
+    IPictureDatabase* image = slot_database(layer->image_plane);
+    const uint32_t fill = image ? image->GetConstValue() : 0xFF000000u;
+    picture* copy = nullptr;
+    if (target_rect != nullptr)
+        copy = create_layer_picture(current_canvas, *target_rect, fill);
+    else if (into != nullptr)
+        copy = init_picture(into, height, width, fill);
+    else
+        copy = new_picture(height, width, fill);
+    if (copy == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(row));
+        return nullptr;
+    }
+    copy->kind = layer->kind;
+    copy->bounds = b;
+    copy->origin_h = static_cast<int16_t>(b.left - copy->content_h);
+    copy->origin_v = static_cast<int16_t>(b.top - copy->content_v);
+    const int16_t dh = static_cast<int16_t>(copy->content_h - layer->content_h);
+    const int16_t dv = static_cast<int16_t>(copy->content_v - layer->content_v);
+
+    copy_plane_rows(layer, layer->image_plane, copy, copy->image_plane, row);
+    // The further planes in their order: watercolour, wet paint, the fifth plane, depth.
+    struct plane_pair {
+        picture_database picture::*slot;
+    } planes[] = {
+        {&picture::wet_plane}, {&picture::aux_plane}, {&picture::spare_plane}, {&picture::extra_plane}};
+    bool failed = false;
+    for (const plane_pair& p : planes) {
+        const picture_database& source = layer->*p.slot;
+        if (!database_is_valid(source)) continue;
+        picture_database& target = copy->*p.slot;
+        if (!database_is_valid(target)) {
+            dispose_database_ref(target);
+            IPictureDatabase* made =
+                image ? RIP_instance().CreatePictureDatabase(
+                            static_cast<short>(slot_database(copy->image_plane)->GetXTiles() * kRipTileSide),
+                            static_cast<short>(slot_database(copy->image_plane)->GetYTiles() * kRipTileSide),
+                            slot_database(source))
+                      : nullptr;
+            if (made == nullptr || !wrap_plane_slot(target, made, copy, source.owns)) {
+                failed = true;
+                break;
+            }
+        }
+        copy_plane_rows(layer, source, copy, target, row);
+    }
+    free_ptr(reinterpret_cast<Ptr>(row));
+    if (failed) {
+        dispose_layer(copy);
+        return nullptr;
+    }
+
+    copy->transparency_on = layer->transparency_on;
+    copy->transparency_inverted = layer->transparency_inverted;
+    copy->opacity = layer->opacity;
+    copy->drawing_limited = layer->drawing_limited;
+    copy->limited_mode2 = layer->limited_mode2;
+    copy->mask_present = layer->mask_present;
+    copy->composite_method = layer->composite_method;
+    copy->depth_composite_method = layer->depth_composite_method;
+    copy->selection_bounds = layer->selection_bounds;
+    if (layer->selection_bounds.bottom > layer->selection_bounds.top &&
+        layer->selection_bounds.right > layer->selection_bounds.left) {
+        Rect moved;
+        copy->selection_bounds = *moved_rect(&layer->selection_bounds, dh, dv, &moved);
+    }
+    // A layer in free transform shares its transform records; a copy starts without one.
+    copy->transform_state = 0;
+    if (!copy_children(layer, copy, target_rect)) {
+        dispose_layer(copy);
+        return nullptr;
+    }
+    copy_note(layer, copy);
+    return copy;
+}
+
+picture* copy_group(picture* layer, const Rect* target_rect) {
+    compute_group_bounds(layer);
+    picture* copy = new_layer_group();
+    if (copy == nullptr) return nullptr;
+    if (!copy_children(layer, copy, target_rect)) {
+        dispose_layer(copy);
+        return nullptr;
+    }
+    copy_note(layer, copy);
+    copy->group_open = layer->group_open;
+    return copy;
+}
+
+} // namespace
+
+picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
+    if (into != nullptr && (target_rect != nullptr || layer == nullptr ||
+                            (layer->kind != picture_kind_pixel && layer->kind != picture_kind_water_color)))
+        return nullptr;
+    if (current_canvas == nullptr) target_rect = nullptr;
+    if (layer == nullptr) return nullptr;
+    picture* copy = nullptr;
+    if (is_pixel_layer_kind(layer->kind))
+        copy = copy_pixel_layer(into, layer, target_rect);
+    else if (layer->kind == picture_kind_group)
+        copy = copy_group(layer, target_rect);
+    // Shape, plug-in and text layers are copied by their own subsystems, which offer no copy yet.
+    if (copy == nullptr) return nullptr;
+    copy->bounds = layer->bounds;
+    const int n = std::min<int>(layer->name[0], kNameChars);
+    copy->name[0] = static_cast<unsigned char>(n);
+    std::memcpy(copy->name + 1, layer->name + 1, static_cast<size_t>(n));
+    copy->selected = 0;
+    copy->flags &= ~layer_flag_hidden;
+    return copy;
+}
+
+picture* duplicate_layer(picture* layer, const Rect* target_rect) {
+    return copy_layer(nullptr, layer, target_rect);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Deep copies of layers: a pixel-kind layer with every plane it holds and its attributes, a group with
+// copies of its children in their order.
+#include "Pictures/picture.h"
+
+// A copy of layer, visible and unselected and in no list, or null. into, when given, is a record that
+// receives a pixel or watercolour copy (not with target_rect); target_rect, when given and a document is
+// current, is the rectangle the copy's picture is made for. Shape, plug-in and text layers give null.
+picture* copy_layer(picture* into, picture* layer, const Rect* target_rect);
+picture* duplicate_layer(picture* layer, const Rect* target_rect);

@@ -1,0 +1,181 @@
+// Deep copies of layers: every plane a pixel-kind layer holds, pixel for pixel at the same document
+// position; the attributes that go with the copy and those that do not; groups with their children in
+// order; refusals.
+#include <cstring>
+#include <string>
+
+#include "pictures_test_support.h"
+
+#include "AppShell/current_document.h"
+#include "Pictures/layer_copies.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
+
+using namespace pictest;
+
+namespace {
+
+class Copies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        c = make_canvas(100, 100);
+        current_canvas = c;
+    }
+    void TearDown() override {
+        current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(c);
+    }
+    // A layer of kind with a pattern in its image plane and, when asked, in a further plane; placed at
+    // (12, 7) with bounds inside its plane.
+    picture* pattern_layer(int16_t kind, picture_database picture::*further, uint32_t seed) {
+        picture* l = make_layer(40, 50, 12, 7, kind);
+        paint(slot_database(l->image_plane), 50, 40, [seed](int x, int y) { return hash(x, y, seed); });
+        if (further != nullptr) {
+            EXPECT_TRUE(make_plane_slot_like(l->*further, l->image_plane, l, 50, 40));
+            paint(slot_database(l->*further), 50, 40, [seed](int x, int y) { return hash(y, x, seed + 1); });
+        }
+        l->bounds = Rect{10, 15, 40, 55}; // document rows 10..40, columns 15..55
+        return l;
+    }
+    // The value of a plane at a document position.
+    static uint32_t at(picture* l, const picture_database& plane, int h, int v) {
+        return pixel_at(slot_database(plane), h - l->origin_h, v - l->origin_v);
+    }
+    static bool same_rect(const Rect& a, const Rect& b) {
+        return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+    }
+    canvas* c = nullptr;
+};
+
+TEST_F(Copies, EveryPixelKindCopiesEachPlaneItHoldsAtTheSameDocumentPosition) {
+    struct row {
+        const char* name;
+        int16_t kind;
+        picture_database picture::*further;
+    } rows[] = {
+        {"pixel layer", picture_kind_pixel, nullptr},
+        {"pixel layer with depth", picture_kind_pixel, &picture::extra_plane},
+        {"watercolour layer", picture_kind_water_color, &picture::wet_plane},
+        {"liquid ink layer with its fifth plane", picture_kind_liquid_ink, &picture::spare_plane},
+        {"with a wet-paint plane", picture_kind_pixel, &picture::aux_plane},
+    };
+    uint32_t seed = 3;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        picture* source = pattern_layer(r.kind, r.further, seed++);
+        picture* copy = duplicate_layer(source, nullptr);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->kind, r.kind);
+        EXPECT_TRUE(same_rect(copy->bounds, source->bounds));
+        int differences = 0;
+        for (int v = source->bounds.top; v < source->bounds.bottom; ++v)
+            for (int h = source->bounds.left; h < source->bounds.right; ++h) {
+                differences += at(copy, copy->image_plane, h, v) != at(source, source->image_plane, h, v);
+                if (r.further)
+                    differences += at(copy, copy->*r.further, h, v) != at(source, source->*r.further, h, v);
+            }
+        EXPECT_EQ(differences, 0);
+        if (r.further) {
+            EXPECT_NE(slot_database(copy->*r.further), slot_database(source->*r.further))
+                << "planes of its own";
+        }
+        EXPECT_NE(slot_database(copy->image_plane), slot_database(source->image_plane));
+        dispose_layer(copy);
+        dispose_layer(source);
+    }
+}
+
+TEST_F(Copies, AttributesGoWithTheCopyButItIsVisibleAndUnselected) {
+    picture* source = pattern_layer(picture_kind_pixel, nullptr, 9);
+    source->transparency_on = 1;
+    source->transparency_inverted = 1;
+    source->opacity = 0x8000;
+    source->composite_method = 12;
+    source->depth_composite_method = 2;
+    source->drawing_limited = 1;
+    source->limited_mode2 = 1;
+    source->selected = 1;
+    source->flags |= layer_flag_hidden;
+    const std::string name = "A name of exactly thirty-four chars";
+    source->name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(source->name + 1, name.data(), name.size());
+    ensure_layer_note(source);
+    source->note[0] = 4;
+    std::memcpy(source->note + 1, "note", 4);
+
+    picture* copy = duplicate_layer(source, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transparency_on, 1);
+    EXPECT_EQ(copy->transparency_inverted, 1);
+    EXPECT_EQ(copy->opacity, 0x8000);
+    EXPECT_EQ(copy->composite_method, 12);
+    EXPECT_EQ(copy->depth_composite_method, 2);
+    EXPECT_EQ(copy->drawing_limited, 1);
+    EXPECT_EQ(copy->limited_mode2, 1);
+    EXPECT_EQ(copy->selected, 0);
+    EXPECT_EQ(copy->flags & layer_flag_hidden, 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(copy->name + 1), copy->name[0]), name.substr(0, 32))
+        << "cut to 32";
+    ASSERT_NE(copy->note, nullptr);
+    EXPECT_NE(copy->note, source->note);
+    EXPECT_EQ(std::memcmp(copy->note, source->note, 5), 0);
+    EXPECT_EQ(copy->next, nullptr);
+    dispose_layer(copy);
+    dispose_layer(source);
+}
+
+TEST_F(Copies, AGroupCopyKeepsItsChildrenInOrder) {
+    picture* group = make_group(true);
+    picture* kids[3];
+    for (int i = 0; i < 3; ++i) {
+        kids[i] = pattern_layer(picture_kind_pixel, nullptr, 20 + i);
+        kids[i]->name[0] = 1;
+        kids[i]->name[1] = static_cast<unsigned char>('a' + i);
+        append(group, kids[i]);
+    }
+    picture* copy = duplicate_layer(group, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->kind, picture_kind_group);
+    EXPECT_EQ(copy->group_open, 1);
+    std::string order;
+    list_node* head = layer_children(copy);
+    for (list_node* n = head->next; n != head; n = n->next) {
+        picture* k = as_picture(as_layer(n));
+        order += static_cast<char>(k->name[1]);
+        for (picture* original : kids)
+            EXPECT_NE(k, original);
+    }
+    EXPECT_EQ(order, "abc");
+    dispose_layer(copy);
+    dispose_layer(group);
+}
+
+TEST_F(Copies, RefusalsGiveNull) {
+    picture* source = pattern_layer(picture_kind_pixel, nullptr, 40);
+    const Rect r{0, 0, 10, 10};
+    picture record{};
+    EXPECT_EQ(copy_layer(&record, source, &r), nullptr) << "a record with a target rectangle";
+    EXPECT_EQ(duplicate_layer(nullptr, nullptr), nullptr);
+    source->kind = picture_kind_shape;
+    EXPECT_EQ(copy_layer(&record, source, nullptr), nullptr) << "a record for a shape";
+    source->kind = picture_kind_pixel;
+    source->bounds = Rect{10, 10, 10, 30};
+    EXPECT_EQ(duplicate_layer(source, nullptr), nullptr) << "empty bounds";
+    dispose_layer(source);
+}
+
+TEST_F(Copies, ACopyForATargetRectangleIsALayerPictureOfIt) {
+    picture* source = pattern_layer(picture_kind_pixel, nullptr, 50);
+    const Rect target{0, 0, 30, 40};
+    picture* copy = duplicate_layer(source, &target);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(same_rect(copy->bounds, source->bounds));
+    EXPECT_EQ(at(copy, copy->image_plane, 20, 12), at(source, source->image_plane, 20, 12));
+    EXPECT_EQ(at(copy, copy->image_plane, 54, 39), at(source, source->image_plane, 54, 39));
+    dispose_layer(copy);
+    dispose_layer(source);
+}
+
+} // namespace
