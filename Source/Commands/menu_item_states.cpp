@@ -7,7 +7,9 @@
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_item_texts.h"
 #include "Brushes/clone_source_use.h"
+#include "BrushLab/brush_tracker.h"
 #include "Commands/command_conditions.h"
+#include "Controls/alerts.h"
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"
 #include "DocumentWindows/ruler_guide_item_texts.h"
@@ -19,6 +21,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_recording.h"
 #include "Selections/selection_marquee_text.h"
 #include "Shapes/shape_marquee.h"
 
@@ -81,6 +84,10 @@ void floater_lock_text(StringPtr out) {
 
 void layer_mask_enable_text(StringPtr out) {
     layer_mask_item_text(out, nullptr);
+}
+
+void script_recording_text(StringPtr out) {
+    get_indexed_pstring63(out, kMessageList, script_recording ? 338 : 337);
 }
 
 void brush_lab_text(StringPtr out) {
@@ -955,6 +962,14 @@ constexpr condition_rule kConditionRules[] = {
     {"4B571972-8F23-4958-B009-33A7BD21286F", {kNoMark, 0}, true, 0, {}, color_info_item_text}, // Toggle Color
                                                                                                // Info HSV
     {"7AE420A9-F452-430C-BA54-65B6FBAD2DB1", {kNoMark, 0}, true, 0, {}, brush_lab_text},       // Brush Lab
+    {"3F1FB8E6-A69B-404B-933C-775512427260", {kNoMark, 0}, true, 0, {}, script_recording_text},
+    // The program has no selection or image list views, and the tracker list's control gives no item
+    // text: these items take only the common frame.
+    {"7C097C80-A248-42ED-A84E-EEDBB36E207B", {kNoMark, 0}, true, 0, {}}, // Selection List Mode
+    {"B6B98AD4-A3D4-49F0-8606-FFEE218600F4", {kNoMark, 0}, true, 0, {}}, // Selection Thumb Mode
+    {"92BE8D6E-3AA5-49BB-8123-89B1880827E7", {kNoMark, 0}, true, 0, {}}, // Image List Mode
+    {"BDDB72DD-3ED8-4DF0-A224-24365A1CD3E8", {kNoMark, 0}, true, 0, {}}, // Image Thumb Mode
+    {"24FD980F-E6CA-46BB-A800-9E53DB04BBE4", {kNoMark, 0}, true, 0, {}}, // Tracker Lock Selected
 };
 
 struct palette_toggle_row {
@@ -1090,6 +1105,23 @@ void condition_rule_state(menu_item_record* record) {
         if (text[0] > 63) text[0] = 63;
         if (text[0]) set_menu_item_text(menu, record->item, text);
     }
+}
+
+void tracker_mode_state(menu_item_record* record) {
+    if (!common_frame(record, true)) return;
+    const std::string guid = guid_of_record(record);
+    static constexpr struct {
+        const char* guid;
+        int16_t mode;
+    } kModes[] = {
+        {"571662E0-6656-42A2-B7BB-B5B8771790BF", 1}, // Tracker List Mode
+        {"7604E724-B2F9-484D-83F6-93AB9153F50C", 2}, // Tracker Thumb Mode
+        {"A9D5709B-7E45-408D-BAEF-5A3C84253CB6", 3}, // Tracker Stroke Mode
+    };
+    for (const auto& m : kModes)
+        if (guid == m.guid)
+            check_menu_item(get_menu_by_id(record->menu_id), record->item,
+                            tracker_display_mode() == m.mode ? 1 : 0);
 }
 
 void function_keys_state(menu_item_record* record) {

@@ -6,6 +6,8 @@
 // The procedure of a command whose rule is a condition table row (enabled when, marked when), found by
 // the GUID the record refers to; a GUID without a row gets only the default frame.
 void condition_rule_state(menu_item_record* record);
+// Tracker List, Thumb and Stroke Mode: marked while the tracker list shows its brushes that way.
+void tracker_mode_state(menu_item_record* record);
 // Function Keys: disabled while the brush lab's canvas is the current document.
 void function_keys_state(menu_item_record* record);
 // Tracing Paper: enabled while the current document can take clones; marked then too, unless a document

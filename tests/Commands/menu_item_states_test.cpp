@@ -13,6 +13,7 @@
 #include "Brushes/clone_source_use.h"
 #include "Palettes/info_palette_modes.h"
 #include "Scripts/script_list_view.h"
+#include "Scripts/script_recording.h"
 #include "command_test_support.h"
 #include "string_list_file.h"
 #include "support/pstring.h"
@@ -42,6 +43,10 @@ constexpr char kFunctionKeys[] = "B0EF4D3D-E932-4ACB-AB09-7F3C96D79F52";
 constexpr char kTracingPaper[] = "C29731A2-0484-4673-A519-D84666E82FA1";
 constexpr char kFloat[] = "DA7C44A1-123B-4EF2-A5A4-558BB271CE15";
 constexpr char kIterativeSave[] = "D8AD3B17-497A-4076-9BDF-15D34F58F78F";
+constexpr char kScriptRecording[] = "3F1FB8E6-A69B-404B-933C-775512427260"; // list 1, 338 or 337
+constexpr char kTrackerList[] = "571662E0-6656-42A2-B7BB-B5B8771790BF";
+constexpr char kTrackerThumb[] = "7604E724-B2F9-484D-83F6-93AB9153F50C";
+constexpr char kImageListMode[] = "92BE8D6E-3AA5-49BB-8123-89B1880827E7";
 constexpr char kDocumentsSubmenu[] = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
 
 struct effect_state_call {
@@ -78,6 +83,10 @@ const guid_command_row kRows[] = {
     {kFloat, kNoNamedCommand, nullptr, float_selection_state},
     {kIterativeSave, kNoNamedCommand, nullptr, iterative_save_state},
     {kDocumentsSubmenu, kNoNamedCommand, nullptr, document_submenu_state},
+    {kScriptRecording, kNoNamedCommand, nullptr, condition_rule_state},
+    {kTrackerList, kNoNamedCommand, nullptr, tracker_mode_state},
+    {kTrackerThumb, kNoNamedCommand, nullptr, tracker_mode_state},
+    {kImageListMode, kNoNamedCommand, nullptr, condition_rule_state},
 };
 
 const GuidCommandTable& state_table() {
@@ -111,6 +120,7 @@ class MenuItemStates : public CommandTest {
         listed_script = saved_script_;
         info_unit_mode = saved_unit_;
         annotations_shown = saved_annotations_;
+        script_recording = 0;
         current_tool_kind = saved_tool_;
         CommandTest::TearDown();
     }
@@ -247,9 +257,14 @@ TEST_F(MenuItemStates, LastEffectWithAnUnknownGuidKeepsItsTextAndDefaultState) {
 
 TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
     const std::string long_text(70, 'h');
-    StringListFile strings(
-        {{1, {{193, "Hide Palettes"}, {194, "Show Palettes"}, {498, "Show Annotations"}, {499, long_text}}},
-         {166, {{56, "Brush Lab"}}}});
+    StringListFile strings({{1,
+                             {{193, "Hide Palettes"},
+                              {194, "Show Palettes"},
+                              {337, "Record Script"},
+                              {338, "Stop Recording"},
+                              {498, "Show Annotations"},
+                              {499, long_text}}},
+                            {166, {{56, "Brush Lab"}}}});
     ASSERT_TRUE(strings.ok());
     const bool usable = clone_source_usable(nullptr);
     struct row {
@@ -259,27 +274,35 @@ TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
         uint8_t annotations;
         uint8_t palettes_hidden;
         int16_t tool;
+        uint8_t recording;
         bool enabled;
         int16_t mark;
         std::string text;
     };
     const row rows[] = {
-        {"annotations hidden, no document", kAnnotations, false, 0, 0, 0, false, 0, "Show Annotations"},
-        {"annotations shown: a text cut to 63", kAnnotations, false, 1, 0, 0, false, 0,
+        {"annotations hidden, no document", kAnnotations, false, 0, 0, 0, 0, false, 0, "Show Annotations"},
+        {"annotations shown: a text cut to 63", kAnnotations, false, 1, 0, 0, 0, false, 0,
          long_text.substr(0, 63)},
-        {"annotations while modal: no text", kAnnotations, true, 1, 0, 0, false, 0, "Old"},
-        {"palettes shown", kPalettes, false, 0, 0, 0, true, 0, "Hide Palettes"},
-        {"palettes hidden, also while modal", kPalettes, true, 0, 1, 0, false, 0, "Show Palettes"},
-        {"brush lab also while modal", kBrushLab, true, 0, 0, 0, false, 0, "Brush Lab"},
-        {"function keys without the brush lab", kFunctionKeys, false, 0, 0, 0, true, 0, "Old"},
-        {"tracing paper without a document", kTracingPaper, false, 0, 0, 0, usable,
+        {"annotations while modal: no text", kAnnotations, true, 1, 0, 0, 0, false, 0, "Old"},
+        {"palettes shown", kPalettes, false, 0, 0, 0, 0, true, 0, "Hide Palettes"},
+        {"palettes hidden, also while modal", kPalettes, true, 0, 1, 0, 0, false, 0, "Show Palettes"},
+        {"brush lab also while modal", kBrushLab, true, 0, 0, 0, 0, false, 0, "Brush Lab"},
+        {"function keys without the brush lab", kFunctionKeys, false, 0, 0, 0, 0, true, 0, "Old"},
+        {"tracing paper without a document", kTracingPaper, false, 0, 0, 0, 0, usable,
          static_cast<int16_t>(usable), "Old"},
-        {"float without a selection", kFloat, false, 0, 0, 0, false, 0, "Old"},
-        {"iterative save as save file without a document", kIterativeSave, false, 0, 0, 0, false, 0, "Old"},
-        {"documents submenu", kDocumentsSubmenu, false, 0, 0, 0, true, 0, "Old"},
-        {"documents submenu with tool kind 10", kDocumentsSubmenu, false, 0, 0, 10, false, 0, "Old"},
+        {"float without a selection", kFloat, false, 0, 0, 0, 0, false, 0, "Old"},
+        {"iterative save as save file without a document", kIterativeSave, false, 0, 0, 0, 0, false, 0,
+         "Old"},
+        {"documents submenu", kDocumentsSubmenu, false, 0, 0, 0, 0, true, 0, "Old"},
+        {"documents submenu with tool kind 10", kDocumentsSubmenu, false, 0, 0, 10, 0, false, 0, "Old"},
         // Modal: the submenu item keeps the state it had (enabled before the run).
-        {"documents submenu while modal", kDocumentsSubmenu, true, 0, 0, 10, true, 0, "Old"},
+        {"documents submenu while modal", kDocumentsSubmenu, true, 0, 0, 10, 0, true, 0, "Old"},
+        {"script not recording", kScriptRecording, false, 0, 0, 0, 0, true, 0, "Record Script"},
+        {"script recording, also while modal", kScriptRecording, true, 0, 0, 0, 1, false, 0,
+         "Stop Recording"},
+        {"tracker shown as a list", kTrackerList, false, 0, 0, 0, 0, true, 1, "Old"},
+        {"tracker not as thumbnails, also while modal", kTrackerThumb, true, 0, 0, 0, 0, false, 0, "Old"},
+        {"no image list view: the frame only", kImageListMode, false, 0, 0, 0, 0, true, 0, "Old"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -287,6 +310,7 @@ TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
         annotations_shown = r.annotations;
         g_app.floating_windows_hidden = r.palettes_hidden;
         current_tool_kind = r.tool;
+        script_recording = r.recording;
         run(r.guid, true, 0);
         EXPECT_EQ(is_menu_item_enabled(menu_, 1), r.enabled);
         EXPECT_EQ(get_menu_item_mark(menu_, 1) != 0, r.mark != 0);

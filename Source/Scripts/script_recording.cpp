@@ -1,0 +1,3 @@
+#include "Scripts/script_recording.h"
+
+uint8_t script_recording = 0;
