@@ -53,6 +53,30 @@ int32_t trailing_count(int32_t p, int32_t d, int32_t lo, int32_t hi, int32_t n) 
     return n;
 }
 
+// The nearest samples of a walk's pixels into out: a straight copy at whole-pixel steps along a fixed
+// row, a fixed row otherwise when the view is not turned, else both coordinates stepping.
+void sample_run(const view_blit& blit, const sample_walk& w, int32_t a, int32_t b, uint32_t* out) {
+    int32_t sx = w.x, sy = w.y;
+    if (w.kind == 1) {
+        const uint32_t* row = blit.source + (sy >> 16) * blit.stride;
+        if (a == 0x10000) {
+            std::copy_n(row + (sx >> 16), w.count, out);
+            return;
+        }
+        for (int32_t i = 0; i < w.count; ++i, sx += a)
+            out[i] = row[sx >> 16];
+        return;
+    }
+    if (w.kind == 2) {
+        const uint32_t* column = blit.source + (sx >> 16);
+        for (int32_t i = 0; i < w.count; ++i, sy += b)
+            out[i] = column[(sy >> 16) * blit.stride];
+        return;
+    }
+    for (int32_t i = 0; i < w.count; ++i, sx += a, sy += b)
+        out[i] = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
+}
+
 int16_t s16(int v) {
     return static_cast<int16_t>(v);
 }
@@ -112,11 +136,9 @@ void blit_tile_to_view(const view_blit& blit) {
         const sample_walk w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
         if (w.count <= 0) continue;
         out += w.first;
-        int32_t sx = w.x, sy = w.y;
         switch (blit.mode) {
         case blit_copy:
-            for (int32_t i = 0; i < w.count; ++i, sx += a, sy += b)
-                out[i] = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
+            sample_run(blit, w, a, b, out);
             break;
         case blit_checkerboard: {
             const int32_t wh = blit.destination.left + w.first;
@@ -130,14 +152,19 @@ void blit_tile_to_view(const view_blit& blit) {
             uint32_t* r = blit.row_buffer;
             for (int32_t done = 0; done < w.count; done += blit.row_buffer_length) {
                 const int32_t n = std::min(blit.row_buffer_length, w.count - done);
-                for (int32_t i = 0; i < n; ++i, sx += a, sy += b) {
-                    uint32_t p = blit.source[(sy >> 16) * blit.stride + (sx >> 16)];
-                    const uint32_t t = p >> 24;
-                    if (blit.mask != nullptr && t != 0xff) {
-                        const uint32_t m = blit.mask[(sy >> 16) * blit.mask_pitch + (sx >> 16)];
-                        p = ((255u - (((255u - t) * m) >> 8)) << 24) | (p & 0x00ffffffu);
+                sample_walk part = w;
+                part.count = n;
+                part.x = static_cast<int32_t>(w.x + int64_t{a} * done);
+                part.y = static_cast<int32_t>(w.y + int64_t{b} * done);
+                sample_run(blit, part, a, b, r);
+                if (blit.mask != nullptr) {
+                    int32_t mx = part.x, my = part.y;
+                    for (int32_t i = 0; i < n; ++i, mx += a, my += b) {
+                        const uint32_t t = r[i] >> 24;
+                        if (t == 0xff) continue;
+                        const uint32_t m = blit.mask[(my >> 16) * blit.mask_pitch + (mx >> 16)];
+                        r[i] = ((255u - (((255u - t) * m) >> 8)) << 24) | (r[i] & 0x00ffffffu);
                     }
-                    r[i] = p;
                 }
                 combine(out + done, r, static_cast<short>(n));
             }
