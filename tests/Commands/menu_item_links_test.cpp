@@ -8,7 +8,9 @@
 #include "Commands/menu_item_links.h"
 #include "Commands/menu_refresh.h"
 #include "Controls/command_names.h"
+#include "DocumentWindows/grid_overlay.h"
 #include "command_test_support.h"
+#include "string_list_file.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
 
@@ -173,6 +175,20 @@ TEST_F(MenuItemLinks, RegisteredItemsFollowTheirGroupsAfterARefresh) {
     enable_items_of_command(P("Toggle Grid"), true);
     EXPECT_TRUE(is_menu_item_enabled(menu, 1));
     current_canvas = saved;
+}
+
+TEST_F(MenuItemLinks, ATextLinkedItemFollowsItsSetting) {
+    StringListFile strings({{1, {{496, "Show Grid"}, {497, "Hide Grid"}}}});
+    ASSERT_TRUE(strings.ok());
+    const uint8_t saved = grid_shown;
+    MenuHandle menu = make_menu(423, {"Grid|Toggle Grid"});
+    build_menu_item_table(menu);
+    for (const uint8_t shown : {1, 0}) {
+        grid_shown = shown;
+        refresh_all_commands();
+        EXPECT_EQ(item_text(menu, 1), shown ? "Hide Grid" : "Show Grid");
+    }
+    grid_shown = saved;
 }
 
 TEST_F(MenuItemLinks, ALinkMemoryCannotHoldIsDroppedAndTheOthersAreMade) {
