@@ -17,6 +17,9 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
+#include "Text/text_drawing.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -235,6 +238,61 @@ void pixel_layer_pass(band_job& job, picture* layer) {
     }
 }
 
+// The view's picture-to-window mapping as a float matrix in pixels, moved so that the band's top-left
+// window pixel is (0, 0).
+float_affine band_float_matrix(const view_transform& view, const Rect& band_rect) {
+    const FixedAffine& t = view.picture_to_window;
+    const double k = 1.0 / 65536.0;
+    const double ex = t.tx - (double(t.a) * t.ox + double(t.c) * t.oy) * k;
+    const double ey = t.ty - (double(t.b) * t.ox + double(t.d) * t.oy) * k;
+    return float_affine{float(t.a * k),
+                        float(t.b * k),
+                        float(t.c * k),
+                        float(t.d * k),
+                        float(ex * k - band_rect.left),
+                        float(ey * k - band_rect.top)};
+}
+
+// A window rectangle mapped from a picture rectangle reaches one pixel past it on the right and bottom;
+// in an unturned view it is trimmed to the window pixels whose picture position lies inside.
+void trim_to_picture_rect(const view_transform& view, const Rect& picture_rect, Rect& window) {
+    const FixedAffine& m = view.window_to_picture;
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || rect_is_empty(window)) return;
+    auto column_of = [&](int h) {
+        return map_view_window_to_picture(view, Point{window.top, s16(h)}).h >> 16;
+    };
+    auto row_of = [&](int v) { return map_view_window_to_picture(view, Point{s16(v), window.left}).v >> 16; };
+    while (window.right > window.left && column_of(window.right - 1) >= picture_rect.right)
+        --window.right;
+    while (window.left < window.right && column_of(window.left) < picture_rect.left)
+        ++window.left;
+    while (window.bottom > window.top && row_of(window.bottom - 1) >= picture_rect.bottom)
+        --window.bottom;
+    while (window.top < window.bottom && row_of(window.top) < picture_rect.top)
+        ++window.top;
+}
+
+// A text layer draws its text straight into the band through the view.
+void text_layer_pass(band_job& job, picture* layer) {
+    text_layer* text = as_text(static_cast<layer_header*>(layer));
+    if (text->block == nullptr || !rects_meet(layer->bounds, job.area)) return;
+    Rect window = map_picture_rect_to_window(*job.view, layer->bounds);
+    trim_to_picture_rect(*job.view, layer->bounds, window);
+    Rect part;
+    if (!rect_intersect(window, job.band_rect, &part)) return;
+    const int32_t width = job.band_rect.right - job.band_rect.left;
+    const int32_t height = job.band_rect.bottom - job.band_rect.top;
+    draw_text_layer_pixels(text->block, band_float_matrix(*job.view, job.band_rect), job.band, height, width,
+                           rect_offset(part, s16(-job.band_rect.left), s16(-job.band_rect.top)));
+}
+
+// A shape is drawn from its fill and stroke renditions, pixel pictures of their own.
+void shape_layer_pass(band_job& job, picture* layer) {
+    shape_layer* shape = as_shape(static_cast<layer_header*>(layer));
+    for (picture* rendition : {shape->fill_rendition, shape->stroke_rendition})
+        if (rendition != nullptr) pixel_layer_pass(job, rendition);
+}
+
 } // namespace
 
 bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const view_transform& view,
@@ -265,8 +323,12 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
         for_each_layer_start(&source->children, 1);
         for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
             if (is_hidden(l) || l->kind == picture_kind_group) continue;
-            if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
-            pixel_layer_pass(job, l);
+            if (l->kind == picture_kind_text)
+                text_layer_pass(job, l);
+            else if (l->kind == picture_kind_shape)
+                shape_layer_pass(job, l);
+            else
+                pixel_layer_pass(job, l);
         }
     }
     return job.interrupted;

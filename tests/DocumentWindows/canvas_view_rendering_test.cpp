@@ -22,6 +22,8 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Selections/mask_channel.h"
+#include "Text/text_layer.h"
+#include "../Pictures/painting_placement.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -339,6 +341,33 @@ TEST_F(CanvasView, ALayerRowWiderThanTheRowBufferIsDrawnWhole) {
                               << pixels[size_t(r) * 1100 + size_t(col)] << " vs " << expect;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// A text layer draws into the band through the view: at zoom 1 each pixel of its bounds is what the
+// row compositor makes of it (the stand-in placement paints each pixel with its picture position).
+TEST_F(CanvasView, ATextLayerIsDrawnIntoTheBandWhereItsBoundsAre) {
+    text_layer* text = create_text_layer(0, 0, c);
+    ASSERT_NE(text, nullptr);
+    pictest::paint_text_with_positions(text->block);
+    text->bounds = Rect{200, 250, 260, 400};
+    list_node* head = layer_children(c);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(text)));
+    view_transform view{};
+    make_view(&view, view_case{"text", 1, 1, 0, 330, 240}, kBand);
+    EXPECT_FALSE(render(view));
+    int wrong = 0, drawn = 0;
+    for (int r = kBand.top; r < kBand.bottom; ++r)
+        for (int col = kBand.left; col < kBand.right; ++col) {
+            const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+            uint32_t expect = 0;
+            composite_canvas_row(c, int16_t(p.v >> 16), int16_t(p.h >> 16), 1, &expect, false);
+            if (expect == pictest::text_marker(p.h >> 16, p.v >> 16)) ++drawn;
+            if (at(r, col) != expect && wrong++ < 3)
+                ADD_FAILURE() << "window (" << col << ", " << r << ") " << std::hex << at(r, col) << " vs "
+                              << expect;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(drawn, 60 * 150);
 }
 
 TEST(ViewBands, TracingPaperMixesByTheOpacity) {
