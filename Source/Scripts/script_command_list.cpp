@@ -2,6 +2,7 @@
 
 #include "FileFormats/file_commands.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/layer_mask_view.h"
 #include "Pictures/layer_stacking.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
@@ -15,7 +16,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     stroke_end_command,     pnt6_command,           pnt9_command,         packed_points_command,
     packed_points6_command, packed_points9_command, open_file_command,    save_file_command,
     save_as_file_command,   revert_file_command,    close_file_command,   layer_front_back_command,
-    layer_one_step_command, create_layer_command,
+    layer_one_step_command, create_layer_command,   mask_view_command,    group_items_command,
 };
 } // namespace
 

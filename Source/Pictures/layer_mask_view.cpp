@@ -1,0 +1,155 @@
+#include "Pictures/layer_mask_view.h"
+
+#include <cstdio>
+
+#include "AppShell/current_document.h"
+#include "Controls/ui_elements.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_grouping.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/thumbnails.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
+
+mask_view_state layer_mask_view_state{};
+
+namespace {
+
+constexpr int16_t kMaskViewElement = 194;
+constexpr uint16_t kLayerCommandFlags = opcode_needs_document | opcode_needs_layer;
+constexpr int32_t kMaskViewTokenLength = kScriptTokenHeaderSize + 2;
+
+void put_mask_view_token(script_session* session, bool item, int16_t value) {
+    const script_token header{static_cast<uint16_t>(kMaskViewCommand), static_cast<uint16_t>(item ? 1 : 0),
+                              kMaskViewTokenLength};
+    if (session != nullptr) {
+        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+        session_put_bytes(session, &value, 2, script_data_short);
+    } else {
+        record_token(&header, kScriptTokenHeaderSize, script_data_token);
+        record_token(&value, 2, script_data_short);
+    }
+}
+
+} // namespace
+
+void decode_mask_view_choice(int16_t choice, uint8_t* on, uint8_t* inverted) {
+    switch (choice) {
+    case 0:
+        *on = 0, *inverted = 0;
+        break;
+    case 1:
+        *on = 1, *inverted = 1;
+        break;
+    case 2:
+        *on = 1, *inverted = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+int16_t get_mask_view_choice() {
+    canvas* c = current_canvas;
+    picture* layer = c ? c->current_layer : nullptr;
+    int16_t choice = 0;
+    if (layer != nullptr && layer->kind != picture_kind_group && layer->kind != picture_kind_shape &&
+        layer->kind != picture_kind_text) {
+        choice = layer->transparency_on ? (layer->transparency_inverted ? 1 : 2) : 0;
+        layer_mask_view_state.on = layer->transparency_on;
+        layer_mask_view_state.inverted = layer->transparency_inverted;
+    }
+    layer_mask_view_state.value = static_cast<int16_t>(choice + 1);
+    return choice;
+}
+
+void set_layer_mask_view(picture* layer, int16_t value) {
+    if (layer == nullptr || value < 1 || value > 3) return;
+    layer_mask_view_state.value = value;
+    decode_mask_view_choice(static_cast<int16_t>(value - 1), &layer_mask_view_state.on,
+                            &layer_mask_view_state.inverted);
+    layer->transparency_on = layer_mask_view_state.on;
+    layer->transparency_inverted = layer_mask_view_state.inverted;
+    set_element_short_value(kMaskViewElement, get_mask_view_choice(), true);
+    if (canvas* c = current_canvas) {
+        Rect area;
+        get_layer_bounds(layer, &area);
+        invalidate_canvas_rect(c, &area);
+        mark_thumbnails_dirty(c, false);
+    }
+}
+
+void record_mask_view_token(bool item, int16_t value) {
+    put_mask_view_token(nullptr, item, value);
+}
+
+bool mask_view_command(int16_t mode, script_session* session, script_token* token, void* context,
+                       int32_t alias) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("floating_item_masking", mask_view_command, true);
+        register_script_name_unique("floating_background_masking", mask_view_command, false);
+        register_script_opcode(kMaskViewCommand, mask_view_command, kLayerCommandFlags);
+        return true;
+    case script_mode_compile: {
+        char** cursor = static_cast<char**>(context);
+        int16_t value = 0;
+        if (cursor == nullptr || !parse_short_arg(cursor, nullptr, &value, 1, 3) ||
+            !expect_end_of_line(cursor))
+            return false;
+        put_mask_view_token(session, alias & 1, value);
+        return true;
+    }
+    default:
+        break;
+    }
+    if (token == nullptr || token->length != kMaskViewTokenLength) return false;
+    if (mode == script_mode_describe) return true;
+    int16_t value = 0;
+    if (session == nullptr || session_get_bytes(session, &value, 2, script_data_short) != session_read_ok)
+        return false;
+    const bool item = (token->extra & 1) != 0;
+    if (mode == script_mode_print) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s %d\n",
+                      item ? "floating_item_masking" : "floating_background_masking", value);
+        print_script_line(line);
+        return true;
+    }
+    if (mode != script_mode_execute) return true;
+    // A damaged value (outside 1..3) stops the script rather than leaving the layer half set.
+    if (value < 1 || value > 3) return false;
+    canvas* c = current_canvas;
+    if (item && c != nullptr) set_layer_mask_view(c->current_layer, value);
+    record_mask_view_token(item, value);
+    return true;
+}
+
+bool group_items_command(int16_t mode, script_session* session, script_token* token, void*, int32_t alias) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("floating_group_items", group_items_command, true);
+        register_script_name_unique("floating_ungroup_items", group_items_command, false);
+        register_script_opcode(kLayerGroupCommand, group_items_command, kLayerCommandFlags);
+        return true;
+    case script_mode_compile:
+        session_put_command_with_extra(session, static_cast<uint16_t>(kLayerGroupCommand), alias ? 1 : 0);
+        return true;
+    default:
+        break;
+    }
+    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
+    const bool group = (token->extra & 1) != 0;
+    if (mode == script_mode_print) {
+        print_script_line(group ? "floating_group_items\n" : "floating_ungroup_items\n");
+    } else if (mode == script_mode_execute) {
+        if (group)
+            group_selected_layers();
+        else
+            ungroup_selected_layers();
+        record_command_with_extra(static_cast<uint16_t>(kLayerGroupCommand), group ? 1 : 0);
+    }
+    return true;
+}
