@@ -1,10 +1,14 @@
 #include "Controls/element_groups.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "Brushes/clone_state.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
+#include "Controls/custom_slider.h"
+#include "Palettes/palette_slider.h"
 #include "Palettes/radio_group.h"
 
 namespace {
@@ -47,6 +51,17 @@ void turn(radio_member* member, bool on, bool redraw) {
 void enable_named(std::initializer_list<const char*> names, bool enabled, bool redraw) {
     for (const char* name : names)
         enable_element(enabled, find_element_id(name), redraw);
+}
+
+// Calls fn for every registered slider widget of the element.
+template <typename Fn> void for_each_element_slider(int16_t id, Fn fn) {
+    if (id < 0 || id >= kElementIdCount) return;
+    const element_slot& slot = element_registry[id];
+    if (!slot.instances || !*slot.instances) return;
+    for (int16_t i = 0; i < slot.count; ++i) {
+        palette_obj* w = reinterpret_cast<palette_obj**>(*slot.instances)[i];
+        if (w && w->kind == palette_kind_slider) fn(static_cast<slider_object*>(w));
+    }
 }
 
 } // namespace
@@ -106,6 +121,20 @@ void enable_radio_group(bool enabled, radio_group* group, bool redraw) {
         m->disabled = target;
         m->Redraw(redraw);
         return false;
+    });
+}
+
+void set_element_slider_title(int16_t id, ConstStringPtr title) {
+    if (!title) return;
+    for_each_element_slider(id, [&](slider_object* w) { set_slider_title(w->slider, title); });
+}
+
+void store_element_slider_title(int16_t id, ConstStringPtr title) {
+    if (!title) return;
+    for_each_element_slider(id, [&](slider_object* w) {
+        // The kept title holds 31 characters after its length.
+        w->title[0] = std::min<uint8_t>(title[0], 31);
+        std::memcpy(w->title + 1, title + 1, w->title[0]);
     });
 }
 

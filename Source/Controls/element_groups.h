@@ -3,6 +3,8 @@
 // enabled or disabled together when a brush method or dab type makes them meaningful or not.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_types.h"
+
 struct radio_group;
 
 // Makes the member for the choice the group's current one; the old member is turned off first. A choice
@@ -10,6 +12,11 @@ struct radio_group;
 void set_radio_group_choice(radio_group* group, int16_t choice, bool redraw);
 // Enables or disables every member of the group; members already so are not redrawn.
 void enable_radio_group(bool enabled, radio_group* group, bool redraw);
+
+// Retitles the slider control of every slider widget of the element, redrawing the title area.
+void set_element_slider_title(int16_t id, ConstStringPtr title);
+// Copies the title into the one every slider widget of the element keeps from its definition.
+void store_element_slider_title(int16_t id, ConstStringPtr title);
 
 void enable_rake_elements(bool enabled, bool redraw);
 void enable_water_elements(bool enabled, bool redraw);

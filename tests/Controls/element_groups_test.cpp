@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "Brushes/clone_state.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
+#include "AppShell/ring_list.h"
+#include "Controls/custom_slider.h"
+#include "Palettes/palette_slider.h"
 #include "Palettes/radio_group.h"
+#include "dialog_fixture.h"
 #include "support/recording_widget.h"
 
 namespace {
@@ -274,6 +281,56 @@ TEST(ElementGroups, EachGroupReachesItsElements) {
             EXPECT_EQ(heard[i]->heard().redraw_flags, std::vector<bool>{true}) << r.names[i];
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+struct SliderTitles : DialogFixture {
+    void TearDown() override {
+        for (const int16_t id : ids)
+            for (palette_obj* w : widgets)
+                remove_element_instance(id, w);
+        DialogFixture::TearDown();
+    }
+    std::vector<int16_t> ids;
+    std::vector<palette_obj*> widgets;
+};
+
+TEST_F(SliderTitles, TitlesReachEverySliderWidgetOfTheElementAndNoOtherKind) {
+    const int16_t id = find_element_id("Rake Turn Amount");
+    ids.push_back(id);
+    const Rect bounds{100, 100, 300, 500};
+    WindowPtr window = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\001S"), true, 1,
+                                  window_in_front(), false, nullptr);
+    ASSERT_NE(window, nullptr);
+    int32_t value = 0;
+    const Rect track{40, 120, 56, 300};
+    custom_slider* control =
+        new_slider(&track, 0, 100 << 16, &value, window, nullptr, "Amount", nullptr, 1 << 16, false);
+    ASSERT_NE(control, nullptr);
+    slider_object one, two;
+    one.slider = control;
+    recording_widget other(palette_kind_rect_program);
+    for (palette_obj* w : std::initializer_list<palette_obj*>{&one, &two, &other}) {
+        widgets.push_back(w);
+        add_element_instance(id, w);
+    }
+    const unsigned char turn[] = "\004Turn";
+    set_element_slider_title(id, turn);
+    EXPECT_EQ(pstring_text(control->title), "Turn");
+    EXPECT_EQ(one.title[0], 0) << "the kept title is another";
+    // A title longer than the kept one's 31 characters is cut there.
+    unsigned char long_title[41];
+    long_title[0] = 40;
+    std::memset(long_title + 1, 'x', 40);
+    store_element_slider_title(id, long_title);
+    EXPECT_EQ(pstring_text(one.title), std::string(31, 'x'));
+    EXPECT_EQ(pstring_text(two.title), std::string(31, 'x'));
+    EXPECT_TRUE(other.record.calls.empty());
+    EXPECT_EQ(pstring_text(control->title), "Turn");
+    list_remove_and_free(as_node(control));
 }
 
 } // namespace
