@@ -14,6 +14,7 @@
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_band_compositing.h"
+#include "DocumentWindows/view_scrolling.h"
 #include "DocumentWindows/view_transform.h"
 #include "FileFormats/frame_stack_file.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -215,6 +216,38 @@ TEST_F(CanvasView, OnionSkinWithAFrameCountOutsideTwoToFiveDrawsThePlainCanvas) 
         EXPECT_FALSE(render(view)) << count;
         EXPECT_EQ(count_mismatches(view, "onion skin"), 0) << count;
     }
+}
+
+// Two frames: each picture pixel under the view is half the current frame's plus half the earlier one's.
+TEST_F(CanvasView, OnionSkinOfTwoFramesMixesTheEarlierFrameIn) {
+    ASSERT_TRUE(init_view_tile_pixmaps());
+    picture* earlier = new_picture(kHeight, kWidth, 0x00FEFEFEu);
+    ASSERT_NE(earlier, nullptr);
+    frame_stack stack{};
+    stack.layers = 2;
+    stack.onion[0] = earlier;
+    c->frame_stack = &stack;
+    tracing_paper_on = 1;
+    const view_case k{"two frames", 1, 1, 30, 350, 250};
+    view_transform view{};
+    make_view(&view, k, kBand);
+    EXPECT_FALSE(render(view));
+    int wrong = 0;
+    for (int row = kBand.top; row < kBand.bottom; ++row)
+        for (int column = kBand.left; column < kBand.right; ++column) {
+            const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(row), int16_t(column)});
+            const int x = p.h >> 16, y = p.v >> 16;
+            const bool inside = x >= 0 && x < kWidth && y >= 0 && y < kHeight;
+            const uint32_t expect =
+                inside ? ((encoded(x, y) >> 1) & 0x7F7F7F7Fu) + 0x007F7F7Fu : pasteboard_color;
+            if (at(row, column) != expect && wrong++ < 3)
+                ADD_FAILURE() << "window (" << column << ", " << row << ") " << std::hex << at(row, column)
+                              << " vs " << expect;
+        }
+    EXPECT_EQ(wrong, 0);
+    tracing_paper_on = 0;
+    c->frame_stack = nullptr;
+    dispose_picture(earlier);
 }
 
 // Eight layers, each partly empty, at zoom 1: each band row is the row compositor's row.
