@@ -2,6 +2,19 @@
 
 #include "Platform/DAR32_14/dar_memory.h"
 
+pixmap32* new_pixmap32(int16_t rows, int16_t columns) {
+    if (rows <= 0 || columns <= 0 || columns > kMaxPixmap32Columns) return nullptr;
+    pixmap32* map = new_pixmap32_header();
+    if (map == nullptr) return nullptr;
+    auto* pixels = reinterpret_cast<uint32_t*>(alloc_ptr_clear(int32_t(rows) * columns * 4));
+    if (pixels == nullptr) {
+        free_offscreen_pixmap(map);
+        return nullptr;
+    }
+    set_pixmap32_data(map, rows, columns, pixels);
+    return map;
+}
+
 pixmap32* new_pixmap32_header() {
     return reinterpret_cast<pixmap32*>(alloc_ptr_clear(sizeof(pixmap32)));
 }

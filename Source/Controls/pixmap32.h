@@ -8,6 +8,12 @@ struct pixmap32 {
     uint32_t* pixels; // rows x columns, or null
 };
 
+// Row bytes are kept below 0x8000, so a map is at most this many pixels wide.
+constexpr int16_t kMaxPixmap32Columns = 8191;
+
+// A map with its own block of rows x columns pixels (zeroed); null when the size is empty or too wide, or
+// memory is short (nothing is left behind).
+pixmap32* new_pixmap32(int16_t rows, int16_t columns);
 // A header without pixels; null when memory is short.
 pixmap32* new_pixmap32_header();
 // Points the header at caller-owned pixels.
