@@ -1,5 +1,6 @@
 #include "Pictures/layer_grouping.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "AppShell/current_document.h"
@@ -32,6 +33,48 @@ list_node* node_of(picture* l) {
     return as_node(static_cast<layer_header*>(l));
 }
 
+// Levels of child lists below the layer (0 for a layer without children).
+int16_t subtree_height(picture* layer) {
+    list_node* kids = layer_children(layer);
+    if (kids == nullptr || kids->next == nullptr || list_is_empty(kids)) return 0;
+    int16_t most = 0;
+    for (list_node* n = kids->next; n != kids; n = n->next)
+        most = std::max(most, subtree_height(as_picture(as_layer(n))));
+    return static_cast<int16_t>(most + 1);
+}
+
+// The list level of a layer: 0 for the document's own list.
+int16_t layer_level(canvas* c, picture* layer) {
+    int16_t level = 0;
+    for (picture* p = find_layer_parent(c, layer); p != nullptr && p != c; p = find_layer_parent(c, p))
+        if (++level > kLayerWalkLevels) break;
+    return level;
+}
+
+struct depth_check {
+    canvas* c;
+    int16_t group_level; // -1 until the first selected layer is met
+    int16_t deepest;     // the largest subtree height among the selected layers
+};
+
+int16_t check_selected(picture*, picture* layer, int16_t, int16_t, void* arg) {
+    if (!layer->selected) return 1;
+    auto* d = static_cast<depth_check*>(arg);
+    if (d->group_level < 0) d->group_level = layer_level(d->c, layer);
+    d->deepest = std::max(d->deepest, subtree_height(layer));
+    return 1;
+}
+
+// The new group takes the level of the top-most selected layer and every moved layer goes one level below
+// it: a layer the walk could then not reach would drop out of compositing, so such a grouping is refused.
+bool grouping_fits_walk(canvas* c) {
+    depth_check d{c, -1, 0};
+    reset_layer_walk();
+    walk_layer_list(c, check_selected, 1, &d);
+    reset_layer_walk();
+    return d.group_level < 0 || d.group_level + 1 + d.deepest < kLayerWalkLevels;
+}
+
 } // namespace
 
 bool group_selected_layers() {
@@ -41,6 +84,7 @@ bool group_selected_layers() {
     int16_t count = 0;
     picture* first = nullptr;
     if (!get_selected_layers_bounds(&area, &count, &first) || count < 1) return false;
+    if (!grouping_fits_walk(c)) return false;
     picture* group = new_layer_group();
     if (group == nullptr) return false;
     group->selected = 1;

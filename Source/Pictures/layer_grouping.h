@@ -6,7 +6,8 @@
 constexpr int16_t kLayerGroupCommand = 93;
 
 // Moves the selected layers of the current canvas into a new closed, selected group that takes the
-// place of the top-most of them and becomes current; false when nothing was grouped.
+// place of the top-most of them and becomes current; false when nothing was grouped. A grouping that
+// would put a layer deeper than the layer walk reaches (16 levels) is refused and changes nothing.
 bool group_selected_layers();
 // Puts a group's children, in their order, where the group was; the group leaves the tree and is held
 // by the open undo step (freed at once when no step could be opened). Anything but a group is ignored.

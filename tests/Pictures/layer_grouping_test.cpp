@@ -319,3 +319,85 @@ TEST(LayerNames, NumberOnePastTheLargestOfTheSamePattern) {
 }
 
 } // namespace
+
+namespace {
+
+// A chain of nested groups with one pixel layer at its bottom: grouping may not push any layer below the
+// sixteenth level, where the walk, and so compositing, would no longer reach it.
+class GroupingDepth : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        reset_undo_pool_for_testing();
+        set_alerts_silenced(true);
+        c = make_canvas(32, 32);
+        current_canvas = c;
+    }
+    void TearDown() override {
+        current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(c);
+        reset_undo_pool_for_testing();
+        set_alerts_silenced(false);
+    }
+    // groups nested groups, the outermost on the document's list, all open unless the outermost is
+    // closed; the leaf at level `groups`. Returns the outermost group.
+    picture* chain(int groups, bool outer_open) {
+        layer_header* parent = c;
+        picture* outer = nullptr;
+        for (int i = 0; i < groups; ++i) {
+            picture* g = make_group(i == 0 ? outer_open : true);
+            append(parent, g);
+            if (i == 0) outer = g;
+            parent = g;
+        }
+        leaf = make_layer(8, 8, 0, 0);
+        append(parent, leaf);
+        return outer;
+    }
+    canvas* c = nullptr;
+    picture* leaf = nullptr;
+};
+
+TEST_F(GroupingDepth, GroupingThatWouldNestPastTheWalksLevelsIsRefused) {
+    struct row {
+        const char* name;
+        int groups;
+        bool select_outer;
+        bool grouped;
+    } rows[] = {
+        {"leaf at level 13", 13, false, true},
+        {"leaf at level 14 goes to 15", 14, false, true},
+        {"leaf at level 15 would go to 16", 15, false, false},
+        {"closed chain of 14 levels below the top", 14, true, true},
+        {"closed chain of 15 levels below the top", 15, true, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        picture* outer = chain(r.groups, !r.select_outer);
+        picture* selected = r.select_outer ? outer : leaf;
+        selected->selected = 1;
+        set_current_layer(c, selected);
+        list_node* parent_before = as_node(static_cast<layer_header*>(selected))->prev;
+        EXPECT_EQ(group_selected_layers(), r.grouped);
+        if (!r.grouped) {
+            EXPECT_EQ(as_node(static_cast<layer_header*>(selected))->prev, parent_before) << "nothing moved";
+            EXPECT_EQ(selected->selected, 1);
+            EXPECT_EQ(newest_undo_record(), nullptr);
+        }
+        // Every pixel layer is still reached by the walk.
+        int reached = 0;
+        for_each_layer_start(&c->children, 0);
+        for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk())
+            reached += l == leaf;
+        EXPECT_EQ(reached, 1);
+        current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(c);
+        reset_undo_pool_for_testing();
+        c = make_canvas(32, 32);
+        current_canvas = c;
+    }
+}
+
+} // namespace
