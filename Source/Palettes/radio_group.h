@@ -33,6 +33,9 @@ struct radio_member : palette_obj {
     bool palette_has_cards = false;    // the palette window keeps its widgets on cards
     palette_obj** siblings = nullptr;  // the first widget of the ring the member lies in
 
+    // Of an icon-button group only the first member registers, so that a broadcast reaches the group once;
+    // every radio button registers.
+    void RegisterElement(bool add) override;
     // Passes a choice to the group (and, for an icon button, choice + 1 to its card-level group).
     void SetValue16(int16_t value, bool redraw) override;
     // Enables or disables the whole group.

@@ -221,6 +221,40 @@ TEST(RadioGroups, AnElementBroadcastOfAShortValueSelectsTheChoice) {
     EXPECT_EQ(a->GetIndex(), 2);
 }
 
+TEST(RadioGroups, OnlyTheFirstIconButtonRegistersButEveryRadioButtonDoes) {
+    const int16_t id = find_element_id("Diffuse Accurate");
+    struct row {
+        uint16_t flags;
+        int registered;
+    };
+    for (const row r : {row{0, 1}, row{kRadioGroupButtons, 3}}) {
+        SCOPED_TRACE(r.flags);
+        ring g;
+        g.group = radio_group{nullptr, 0, 40, 3, r.flags, nullptr};
+        std::vector<radio_member*> members;
+        for (int16_t item = 40; item < 43; ++item) {
+            radio_member* m = r.flags ? static_cast<radio_member*>(g.add<counted_radio>(item))
+                                      : static_cast<radio_member*>(g.add<counted_icon>(item));
+            m->element_name[0] = 16;
+            std::memcpy(m->element_name + 1, "Diffuse Accurate", 16);
+            members.push_back(m);
+        }
+        const int16_t before = element_registry[id].count;
+        for (radio_member* m : members)
+            m->RegisterElement(true);
+        int found = 0;
+        for (int16_t i = 0; i < element_registry[id].count; ++i) {
+            palette_obj* w = reinterpret_cast<palette_obj**>(*element_registry[id].instances)[i];
+            for (radio_member* m : members)
+                if (w == m) ++found;
+        }
+        EXPECT_EQ(found, r.registered);
+        for (radio_member* m : members)
+            m->RegisterElement(false);
+        EXPECT_GE(element_registry[id].count, before);
+    }
+}
+
 TEST(ElementGroups, CloneElementsEnableFourPointTilingOnlyWithFourPoints) {
     const char* clone[] = {"Clone Location Text",
                            "Clone Location Randomness",
