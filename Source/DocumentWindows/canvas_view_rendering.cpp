@@ -149,6 +149,14 @@ void blit_tile_to_view(const view_blit& blit) {
         case blit_layer: {
             // A zoomed-in tile row is wider than the row buffer: it is sampled and combined a buffer's
             // length at a time.
+            if (blit.mask == nullptr && w.kind == 1 && a == 0x10000) {
+                // An unturned view at zoom 1 combines straight from the tile's row, which the combine
+                // procs only read.
+                uint32_t* source =
+                    const_cast<uint32_t*>(blit.source) + (w.y >> 16) * blit.stride + (w.x >> 16);
+                combine(out, source, static_cast<short>(w.count));
+                break;
+            }
             uint32_t* r = blit.row_buffer;
             for (int32_t done = 0; done < w.count; done += blit.row_buffer_length) {
                 const int32_t n = std::min(blit.row_buffer_length, w.count - done);
