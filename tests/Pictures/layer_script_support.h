@@ -76,8 +76,13 @@ class layer_scripts {
         bool ok = true;
         script_token t{};
         while (ok && session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
-            const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
-            ok = e && e->handler && e->handler(script_mode_execute, s, &t, nullptr, 0);
+            script_command_handler h = nullptr;
+            if (t.opcode == opcode_long_value || t.opcode == opcode_short_value) {
+                if (const script_value_entry* v = script_value_entry_of(t.extra & 0xFF)) h = v->handler;
+            } else if (const script_opcode_entry* e = script_opcode_entry_of(t.opcode)) {
+                h = e->handler;
+            }
+            ok = h && h(script_mode_execute, s, &t, nullptr, 0);
         }
         release_session_data(s);
         EXPECT_EQ(dispose_session(s), noErr);
