@@ -1,6 +1,7 @@
 #include "AppShell/menu_choice.h"
 
 #include "AppShell/app_globals.h"
+#include "AppShell/window_procs.h"
 #include "AppShell/welcome_screen.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
@@ -60,6 +61,9 @@ void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
             run_registered_menu_item(entry, item, static_cast<int16_t>(modifiers), control);
         else if (!run_guid_item(menu_id, item, modifiers))
             run_own_item(menu_id, item);
+    } else if (item != 0) {
+        // An item of the frame's own menu, chosen on the bar: its command is the choice itself.
+        run_frame_menu_command(uint16_t(item));
     }
     highlight_menu(0);
     if (g_app.menu_bar_dirty) {

@@ -78,6 +78,7 @@ void pass_tablet_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT frame_command(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     UINT command = LOWORD(wParam);
+    if (run_frame_menu_command(command)) return 0;
     if ((command & 0xF000) == 0xF000) return frame_default(window, message, wParam, lParam);
     if (command & 0xFF00) {
         post_menu_command(command);
@@ -211,9 +212,13 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         g_activating = 0;
         if (g_shell.frame_window && wParam == 0) SendMessageA(g_shell.frame_window, WM_NCACTIVATE, 0, 0);
         return 0;
+    case WM_NCLBUTTONDOWN:
+        // The frame's own boxes are the system's: the layer follows presses on its windows and bar only.
+        if (is_frame && (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON))
+            return frame_default(window, message, wParam, lParam);
+        return layer_mouse_message(window, message, wParam, lParam);
     case WM_SETCURSOR:
     case WM_NCHITTEST:
-    case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -505,6 +510,12 @@ bool is_windows4_or_later() {
 
 bool ask_quit() {
     return request_quit();
+}
+
+bool run_frame_menu_command(uint32_t command) {
+    if (command != kFrameExitCommand) return false;
+    quit_command(nullptr);
+    return true;
 }
 
 bool is_floating_palette_window(HWND window) {

@@ -12,14 +12,17 @@ LRESULT plain_child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM
 LRESULT mdi_child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool mdi);
 
-uint8_t platform_callback(int16_t kind, intptr_t a, void* device, Handle destination, uint32_t type, void* data,
-                          int32_t* out_size);
+uint8_t platform_callback(int16_t kind, intptr_t a, void* device, Handle destination, uint32_t type,
+                          void* data, int32_t* out_size);
 
 void shut_down_window_layer();
 bool set_tablet_pen_property(HWND window);
 bool is_windows_nt();
 bool is_windows4_or_later();
 bool ask_quit();
+// Runs a command of the frame's own menu (its items that stand for no program menu, as chosen on the bar
+// or by their keys); false for a command it does not know.
+bool run_frame_menu_command(uint32_t command);
 bool is_floating_palette_window(HWND window);
 void set_window_docked(HWND window, bool docked);
 void set_last_menu_enabled(bool enable);

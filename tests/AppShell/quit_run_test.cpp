@@ -11,6 +11,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_input.h"
@@ -34,24 +35,38 @@ canvas* start_with_document(bool changed) {
 // The command of the frame bar's File item that ends the program; 0 when the bar has none.
 UINT exit_item_command() {
     HMENU bar = GetMenu(g_shell.frame_window);
-    HMENU file = bar ? GetSubMenu(bar, 0) : nullptr;
-    for (int i = 0; file && i < GetMenuItemCount(file); ++i) {
-        char text[64] = {};
-        GetMenuStringA(file, i, text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind("E&xit", 0) == 0) return GetMenuItemID(file, i);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
+        HMENU menu = GetSubMenu(bar, m);
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+            if (std::string(text).rfind("E&xit", 0) == 0) return GetMenuItemID(menu, i);
+        }
     }
     return 0;
 }
 
-enum class way { menu, key, close_box };
+enum class way { menu, key, close_box, window_manager };
+
+// A point of the frame's close box, found along its caption from the right; x -1 when there is none.
+POINT close_box_point() {
+    RECT frame{};
+    GetWindowRect(g_shell.frame_window, &frame);
+    for (int y = frame.top + 2; y < frame.top + 40; y += 2)
+        for (int x = frame.right - 2; x > frame.right - 80; x -= 2)
+            if (DefWindowProcA(g_shell.frame_window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                return POINT{x, y};
+    return POINT{-1, -1};
+}
 
 void quit_by(way how) {
     switch (how) {
     case way::menu: {
-        // The item the frame's bar shows, chosen as the bar's tracking hands it over.
+        // The Exit item of the frame bar's File menu, handed over as the bar's tracking hands a chosen
+        // native item to the program: a press on the bar whose menu choice is that item's command.
         const UINT exit = exit_item_command();
         ASSERT_NE(exit, 0u);
-        PostMessageA(g_shell.frame_window, WM_COMMAND, MAKEWPARAM(WORD(exit), 0), 0);
+        post_menu_command(exit);
         break;
     }
     case way::key:
@@ -60,8 +75,17 @@ void quit_by(way how) {
         display::inject_key_down(VK_CONTROL, 0, display::modifier_control);
         dialog_input::press_key('Q', 'q', display::modifier_control);
         break;
-    // The presenter's close request, as the window's close box or a window manager sends it.
-    case way::close_box:
+    // A press and release on the frame's close box.
+    case way::close_box: {
+        const POINT box = close_box_point();
+        ASSERT_NE(box.x, -1);
+        display::inject_mouse_move(box.x, box.y);
+        display::inject_mouse_down(box.x, box.y);
+        display::inject_mouse_up(box.x, box.y);
+        break;
+    }
+    // The presenter's close request, as a window manager sends it for its own close button or a logout.
+    case way::window_manager:
         PostMessageA(g_shell.frame_window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     }
@@ -121,6 +145,9 @@ TEST(QuitScenario, DISABLED_UnchangedByKey) {
 TEST(QuitScenario, DISABLED_UnchangedByCloseBox) {
     quit_unchanged(way::close_box);
 }
+TEST(QuitScenario, DISABLED_UnchangedByWindowManager) {
+    quit_unchanged(way::window_manager);
+}
 
 class QuitRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(QuitRun, InFreshProcess) {
@@ -129,6 +156,7 @@ TEST_P(QuitRun, InFreshProcess) {
 INSTANTIATE_TEST_SUITE_P(Ways, QuitRun,
                          ::testing::Values("MenuItemAnsweredNoEnds", "CloseBoxAnsweredNoEnds",
                                            "CloseBoxAnsweredCancelStays", "EscapeCancels",
-                                           "UnchangedByMenuItem", "UnchangedByKey", "UnchangedByCloseBox"));
+                                           "UnchangedByMenuItem", "UnchangedByKey", "UnchangedByCloseBox",
+                                           "UnchangedByWindowManager"));
 
 } // namespace
