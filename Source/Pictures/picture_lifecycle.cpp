@@ -5,6 +5,7 @@
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/view_band_compositing.h"
 #include "Effects/mosaic_tile_store.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
@@ -181,6 +182,7 @@ int16_t release_picture(picture* pic) {
         free_mosaic_tile_list(&c->mosaic_lists[0]);
         free_tile_style_list(&c->mosaic_lists[1]);
         dispose_rulers_and_guides(c);
+        dispose_zoom_levels(c);
     }
     for (picture_database* slot :
          {&pic->wet_plane, &pic->aux_plane, &pic->spare_plane, &pic->extra_plane, &pic->image_plane}) {

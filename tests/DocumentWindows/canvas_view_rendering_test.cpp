@@ -81,7 +81,6 @@ class CanvasView : public ::testing::Test {
         tracing_paper_on = 0;
         if (c) {
             c->frame_stack = nullptr;
-            dispose_zoom_levels(c);
             dispose_layer(c);
         }
     }
