@@ -37,3 +37,93 @@ void free_offscreen_pixmap(pixmap32* map) {
     free_ptr(reinterpret_cast<Ptr>(map->pixels));
     free_ptr(reinterpret_cast<Ptr>(map));
 }
+
+namespace {
+
+constexpr int16_t kMaxGreyColumns = 0x7FFE; // rounded up to even, row bytes stay below 0x8000
+constexpr int16_t kDirectDevice = 2;
+constexpr uint16_t kOffscreenDeviceFlags = 0xC001;
+constexpr Rect kOffscreenBounds{-4000, -4000, 4000, 4000};
+constexpr uint16_t kOffscreenRowBytes = 0xBE80;
+
+graphics_device* g_device_before_offscreen = nullptr;
+
+} // namespace
+
+pixel_map* new_grey_pixmap() {
+    pixel_map* map = new_pixel_map();
+    if (!map) return nullptr;
+    map->colors = new_color_table();
+    if (!map->colors) {
+        dispose_pixel_map(map);
+        return nullptr;
+    }
+    map->row_bytes = kPixelMapFlag;
+    map->pixel_type = kIndexedPixels;
+    map->pixel_size = 8;
+    map->component_count = 1;
+    map->component_size = 8;
+    map->colors->flags = 0;
+    map->colors->size = 255;
+    for (int i = 0; i < 256; ++i) {
+        const uint16_t level = uint16_t(i * 257);
+        map->colors->table[i] = color_spec{int16_t(i), level, level, level};
+    }
+    return map;
+}
+
+pixel_map* new_grey_pixmap_data(int16_t rows, int16_t columns) {
+    if (rows <= 0 || columns <= 0 || columns > kMaxGreyColumns) return nullptr;
+    pixel_map* map = new_grey_pixmap();
+    if (!map) return nullptr;
+    const int32_t row_bytes = (int32_t(columns) + 1) & ~1;
+    Ptr data = alloc_ptr_clear(row_bytes * rows);
+    if (!data) {
+        dispose_pixel_map(map);
+        return nullptr;
+    }
+    map->base_address = data;
+    map->bounds = Rect{0, 0, rows, columns};
+    map->row_bytes = uint16_t(row_bytes | kPixelMapFlag);
+    return map;
+}
+
+void set_pixmap8_data(pixel_map* map, int16_t rows, int16_t columns, Ptr data) {
+    if (!map) return;
+    map->bounds = Rect{0, 0, rows, columns};
+    map->row_bytes = uint16_t((uint16_t(columns) & 0x7FFF) | kPixelMapFlag);
+    map->base_address = data;
+}
+
+void free_offscreen_pixmap(pixel_map* map) {
+    if (!map) return;
+    free_ptr(map->base_address);
+    map->base_address = nullptr;
+    dispose_pixel_map(map);
+}
+
+graphics_device* begin_offscreen_port() {
+    graphics_device* device = new_graphics_device();
+    if (!device) return nullptr;
+    device->type = kDirectDevice;
+    device->flags = kOffscreenDeviceFlags;
+    device->bounds = kOffscreenBounds;
+    pixel_map* map = device->map;
+    map->base_address = nullptr;
+    map->bounds = kOffscreenBounds;
+    map->row_bytes = kOffscreenRowBytes;
+    map->pixel_type = kDirectPixels;
+    map->pixel_size = 32;
+    map->component_count = 4;
+    map->component_size = 8;
+    g_device_before_offscreen = get_current_device();
+    set_current_device(device);
+    init_graphics_device(device);
+    return device;
+}
+
+void end_offscreen_port(graphics_device* device) {
+    if (!device) return;
+    if (get_current_device() == device) set_current_device(g_device_before_offscreen);
+    dispose_graphics_device(device);
+}

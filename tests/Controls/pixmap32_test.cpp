@@ -27,7 +27,8 @@ TEST(Pixmap32, AMapOwnsZeroedPixelsOfItsSizeWithinTheWidthLimit) {
         EXPECT_EQ(map->pixels[size_t(r.rows) * size_t(r.columns) - 1], 0u);
         free_offscreen_pixmap(map);
     }
-    free_offscreen_pixmap(nullptr);
+    free_offscreen_pixmap(static_cast<pixmap32*>(nullptr));
+    free_offscreen_pixmap(static_cast<pixel_map*>(nullptr));
 }
 
 TEST(Pixmap32, ARefusedBlockGivesNoMap) {
@@ -35,6 +36,79 @@ TEST(Pixmap32, ARefusedBlockGivesNoMap) {
         set_memory_fail_countdown(fail_at);
         EXPECT_EQ(new_pixmap32(4, 4), nullptr) << fail_at;
         set_memory_fail_countdown(0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GreyPixmaps, AGreyMapHasAGreyTableAndItsRowsRoundedToEven) {
+    pixel_map* bare = new_grey_pixmap();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->base_address, nullptr);
+    EXPECT_EQ(bare->pixel_type, kIndexedPixels);
+    EXPECT_EQ(bare->pixel_size, 8);
+    EXPECT_EQ(bare->component_count, 1);
+    ASSERT_NE(bare->colors, nullptr);
+    EXPECT_EQ(bare->colors->size, 255);
+    EXPECT_EQ(bare->colors->flags, 0);
+    for (int i : {0, 1, 128, 255}) {
+        EXPECT_EQ(bare->colors->table[i].value, i);
+        EXPECT_EQ(bare->colors->table[i].red, i * 257);
+        EXPECT_EQ(bare->colors->table[i].blue, i * 257);
+    }
+    struct row {
+        int16_t rows, columns;
+        uint16_t row_bytes; // 0: refused
+    };
+    const row rows[] = {{2, 5, 6}, {3, 4, 4}, {1, 1, 2}, {0, 4, 0}, {4, 0, 0}, {1, 0x7FFF, 0}};
+    for (const row& r : rows) {
+        pixel_map* map = new_grey_pixmap_data(r.rows, r.columns);
+        EXPECT_EQ(map != nullptr, r.row_bytes != 0) << r.columns;
+        if (!map) continue;
+        EXPECT_EQ(map->row_bytes, uint16_t(r.row_bytes | kPixelMapFlag));
+        EXPECT_EQ(get_ptr_size(map->base_address), int32_t(r.row_bytes) * r.rows);
+        EXPECT_NE(map->colors->seed, bare->colors->seed) << "every table has its own seed";
+        free_offscreen_pixmap(map);
+    }
+    // Data set from outside stays the caller's row width.
+    uint8_t pixels[15] = {};
+    set_pixmap8_data(bare, 3, 5, reinterpret_cast<Ptr>(pixels));
+    EXPECT_EQ(bare->row_bytes, uint16_t(5 | kPixelMapFlag));
+    EXPECT_EQ(bare->bounds.right, 5);
+    set_pixmap8_data(bare, 0, 0, nullptr);
+    free_offscreen_pixmap(bare);
+    for (int32_t fail_at : {1, 2, 3}) {
+        set_memory_fail_countdown(fail_at);
+        EXPECT_EQ(new_grey_pixmap_data(2, 2), nullptr) << fail_at;
+        set_memory_fail_countdown(0);
+    }
+}
+
+TEST(OffscreenPort, TheOffscreenDeviceIsCurrentUntilItEnds) {
+    graphics_device* before = get_current_device();
+    graphics_device* device = begin_offscreen_port();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(get_current_device(), device);
+    EXPECT_EQ(device->type, 2);
+    EXPECT_EQ(device->flags, 0xC001);
+    EXPECT_EQ(device->bounds.top, -4000);
+    EXPECT_EQ(device->bounds.right, 4000);
+    ASSERT_NE(device->map, nullptr);
+    EXPECT_EQ(device->map->base_address, nullptr);
+    EXPECT_EQ(device->map->row_bytes, 0xBE80);
+    EXPECT_EQ(device->map->pixel_type, kDirectPixels);
+    EXPECT_EQ(device->map->pixel_size, 32);
+    EXPECT_EQ(device->map->component_count, 4);
+    EXPECT_EQ(device->map->bounds.left, -4000);
+    end_offscreen_port(device);
+    EXPECT_EQ(get_current_device(), before);
+    for (int32_t fail_at : {1, 2}) {
+        set_memory_fail_countdown(fail_at);
+        EXPECT_EQ(begin_offscreen_port(), nullptr) << fail_at;
+        set_memory_fail_countdown(0);
+        EXPECT_EQ(get_current_device(), before);
     }
 }
 
