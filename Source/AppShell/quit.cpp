@@ -13,6 +13,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_services.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Tollix/tollix_resource_file.h"
 #include "Selections/clipboard_sync.h"
@@ -103,6 +104,7 @@ bool request_quit() {
     general_prefs.set_u32(prefs_offset::primary_color, primary_color());
     general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
     save_prefs_at_quit(ContentsManager::Instance()->prefsFile.GetRefNum());
+    release_sampling_tiles();
     RIP_instance().GetTileManager().cleanupTiles();
     delete_tablet();
 
