@@ -4,16 +4,25 @@
 #include "AppShell/menu_choice.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
+#include "Selections/selection_state.h"
 
 namespace {
 
-void clear_marks_below(picture* owner) {
+// Clears the selected byte of every layer under owner, entering pixel layers that hold children and
+// groups (only open ones with open_only); true when a byte was set.
+bool clear_marks_below(picture* owner, bool open_only) {
     list_node* children = layer_children(owner);
-    if (children == nullptr || children->next == nullptr) return;
+    if (children == nullptr || children->next == nullptr) return false;
+    bool changed = false;
     for (list_node* n = children->next; n != children; n = n->next) {
-        as_layer(n)->selected = 0;
-        clear_marks_below(as_picture(as_layer(n)));
+        picture* layer = as_picture(as_layer(n));
+        if (layer->selected) changed = true;
+        layer->selected = 0;
+        const bool enter = layer->kind == picture_kind_group ? (!open_only || layer->group_open)
+                                                             : layer->kind == picture_kind_pixel;
+        if (enter && clear_marks_below(layer, open_only)) changed = true;
     }
+    return changed;
 }
 
 } // namespace
@@ -34,5 +43,15 @@ void refresh_layer_state(picture* layer) {
 }
 
 void clear_layer_selection_marks() {
-    if (canvas* c = current_canvas) clear_marks_below(c);
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    if (c->current_layer != nullptr) deselect_layers(c, 0);
+    if (clear_marks_below(c, true)) {
+        update_layers_palette();
+        update_last_effect_items();
+    }
+}
+
+void clear_selected_bytes(picture* owner) {
+    clear_marks_below(owner, false);
 }

@@ -7,5 +7,9 @@
 picture* parent_group_of(picture* layer);
 // Makes the layer current (null: the document), refreshes the layer controls and the Last Effect items.
 void refresh_layer_state(picture* layer);
-// Clears the selected byte of every layer of the current document, groups included.
+// Deselects the current document's layers (when one is current) and clears the selected byte of every
+// layer that shows in the Layers list: inside open groups and pixel layers that hold children, not inside
+// closed groups.
 void clear_layer_selection_marks();
+// Clears the selected byte of every layer under owner, closed groups included.
+void clear_selected_bytes(picture* owner);
