@@ -72,7 +72,7 @@ bool copy_children(picture* from, picture* to, const Rect* target_rect) {
     return true;
 }
 
-picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect) {
+picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect, bool working_copy) {
     const Rect b = layer->bounds;
     layer->content_h = static_cast<int16_t>(b.left - layer->origin_h);
     layer->content_v = static_cast<int16_t>(b.top - layer->origin_v);
@@ -84,7 +84,9 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     IPictureDatabase* image = slot_database(layer->image_plane);
     const uint32_t fill = image ? image->GetConstValue() : 0xFF000000u;
     picture* copy = nullptr;
-    if (target_rect != nullptr)
+    if (working_copy)
+        copy = create_layer_picture(current_canvas, b, fill);
+    else if (target_rect != nullptr)
         copy = create_layer_picture(current_canvas, *target_rect, fill);
     else if (into != nullptr)
         copy = init_picture(into, height, width, fill);
@@ -149,7 +151,7 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     }
     // A layer in free transform shares its transform records; a copy starts without one.
     copy->transform_state = 0;
-    if (!copy_children(layer, copy, target_rect)) {
+    if (!working_copy && !copy_children(layer, copy, target_rect)) {
         dispose_layer(copy);
         return nullptr;
     }
@@ -180,7 +182,7 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
     if (layer == nullptr) return nullptr;
     picture* copy = nullptr;
     if (is_pixel_layer_kind(layer->kind))
-        copy = copy_pixel_layer(into, layer, target_rect);
+        copy = copy_pixel_layer(into, layer, target_rect, false);
     else if (layer->kind == picture_kind_group)
         copy = copy_group(layer, target_rect);
     // Shape, plug-in and text layers are copied by their own subsystems, which offer no copy yet.
@@ -196,4 +198,21 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
 
 picture* duplicate_layer(picture* layer, const Rect* target_rect) {
     return copy_layer(nullptr, layer, target_rect);
+}
+
+picture* copy_layer_planes(picture* layer) {
+    if (layer == nullptr || !is_pixel_layer_kind(layer->kind)) return nullptr;
+    picture* copy = copy_pixel_layer(nullptr, layer, nullptr, true);
+    if (copy == nullptr) return nullptr;
+    // Invisible to compositing until the transform that works on it shows it.
+    copy->transparency_on = 0;
+    copy->transparency_inverted = 0;
+    copy->opacity = 0;
+    copy->composite_method = 8;
+    copy->depth_composite_method = 0;
+    copy->bounds = layer->bounds;
+    const int n = std::min<int>(layer->name[0], kNameChars);
+    copy->name[0] = static_cast<unsigned char>(n);
+    std::memcpy(copy->name + 1, layer->name + 1, static_cast<size_t>(n));
+    return copy;
 }

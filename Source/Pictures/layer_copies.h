@@ -8,3 +8,6 @@
 // current, is the rectangle the copy's picture is made for. Shape, plug-in and text layers give null.
 picture* copy_layer(picture* into, picture* layer, const Rect* target_rect);
 picture* duplicate_layer(picture* layer, const Rect* target_rect);
+// A hidden working copy of a pixel-kind layer's planes for the free transform: a layer picture over the
+// source's bounds, without children, invisible to compositing (no coverage, opacity 0); null on failure.
+picture* copy_layer_planes(picture* layer);

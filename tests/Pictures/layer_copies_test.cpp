@@ -179,3 +179,33 @@ TEST_F(Copies, ACopyForATargetRectangleIsALayerPictureOfIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Copies, AWorkingCopyHoldsThePlanesButIsInvisibleAndHasNoChildren) {
+    picture* source = pattern_layer(picture_kind_pixel, &picture::extra_plane, 60);
+    append(source, make_layer(4, 4, 0, 0));
+    source->composite_method = 12;
+    source->name[0] = 1;
+    source->name[1] = 'w';
+    picture* copy = copy_layer_planes(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->opacity, 0);
+    EXPECT_EQ(copy->transparency_on, 0);
+    EXPECT_EQ(copy->composite_method, 8);
+    EXPECT_EQ(copy->depth_composite_method, 0);
+    EXPECT_EQ(copy->name[1], 'w');
+    EXPECT_TRUE(same_rect(copy->bounds, source->bounds));
+    EXPECT_TRUE(list_is_empty(layer_children(copy)));
+    for (auto [h, v] : {std::pair{15, 10}, {54, 39}, {30, 25}}) {
+        EXPECT_EQ(at(copy, copy->image_plane, h, v), at(source, source->image_plane, h, v));
+        EXPECT_EQ(at(copy, copy->extra_plane, h, v), at(source, source->extra_plane, h, v));
+    }
+    picture* group = make_group(false);
+    EXPECT_EQ(copy_layer_planes(group), nullptr) << "groups have no planes";
+    dispose_layer(group);
+    dispose_layer(copy);
+    dispose_layer(source);
+}
+
+} // namespace
