@@ -8,6 +8,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/main_loop.h"
+#include "AppShell/quit.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -147,6 +148,43 @@ TEST(QuitScenario, DISABLED_UnchangedByCloseBox) {
 }
 TEST(QuitScenario, DISABLED_UnchangedByWindowManager) {
     quit_unchanged(way::window_manager);
+}
+
+// With two changed documents, Don't Save in the first question and Cancel in the second: the quit is
+// refused, the document answered first (the current one) stays closed and the other open. A quit asked
+// while an event is being handled (not from the Quit command) is refused; once the shutdown has run, a
+// second request only ends the loop.
+TEST(QuitScenario, DISABLED_CancelInSecondQuestionRefusesAfterFirstClosed) {
+    canvas* first = start_with_document(true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(create_new_document(90, 60, 72.0, 0, 0, 0, 0xFFFFFF, 0));
+    canvas* second = current_canvas;
+    ASSERT_NE(second, first);
+    second->changed = 1;
+    const int alerts = layer_alerts_shown(nullptr);
+    quit_by(way::window_manager);
+    dialog_input::press_key('N', 'n');
+    dialog_input::press_key('C', 'c');
+    event_loop_state state{};
+    run_until(
+        state, [&] { return layer_alerts_shown(nullptr) == alerts + 2; }, 60);
+    EXPECT_EQ(layer_alerts_shown(nullptr), alerts + 2);
+    EXPECT_EQ(g_app.quit, 0);
+    ASSERT_NE(current_canvas, nullptr);
+    EXPECT_EQ(current_canvas, first) << "the current (second) document is asked first";
+
+    g_app.waiting = 0;
+    EXPECT_FALSE(request_quit());
+    EXPECT_EQ(g_app.quit, 0);
+
+    current_canvas->changed = 0;
+    g_app.waiting = 1;
+    ASSERT_TRUE(request_quit());
+    EXPECT_EQ(g_app.quitting, 1);
+    g_app.quit = 0;
+    g_app.waiting = 1;
+    EXPECT_TRUE(request_quit());
+    EXPECT_EQ(g_app.quit, 1);
 }
 
 class QuitRun : public ::testing::TestWithParam<const char*> {};
