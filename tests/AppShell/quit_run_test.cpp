@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitRun,
                          ::testing::Values("MenuItemAnsweredNoEnds", "CloseBoxAnsweredNoEnds",
                                            "CloseBoxAnsweredCancelStays", "EscapeCancels",
                                            "UnchangedByMenuItem", "UnchangedByKey", "UnchangedByCloseBox",
-                                           "UnchangedByWindowManager"));
+                                           "UnchangedByWindowManager",
+                                           "CancelInSecondQuestionRefusesAfterFirstClosed"));
 
 } // namespace
