@@ -5,10 +5,14 @@
 
 #include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/selection_state.h"
 
 namespace {
 
@@ -215,4 +219,54 @@ picture* copy_layer_planes(picture* layer) {
     copy->name[0] = static_cast<unsigned char>(n);
     std::memcpy(copy->name + 1, layer->name + 1, static_cast<size_t>(n));
     return copy;
+}
+
+namespace {
+
+// Copies one selected layer of the source into the target on top, as one undo step of the target;
+// false when the copy could not be made.
+bool copy_into_canvas(canvas* target, picture* layer) {
+    Rect bounds;
+    get_layer_bounds(layer, &bounds);
+    const Rect at{target->op_rect.top, target->op_rect.left,
+                  static_cast<int16_t>(target->op_rect.top + bounds.bottom - bounds.top),
+                  static_cast<int16_t>(target->op_rect.left + bounds.right - bounds.left)};
+    picture* copy = duplicate_layer(layer, &at);
+    if (copy == nullptr) return false;
+    list_insert_after(target->children.prev, node_of(copy));
+    set_current_layer(target, copy);
+    if (copy->kind == picture_kind_group) compute_group_bounds(copy);
+    offset_layer_tree(copy, static_cast<int16_t>(bounds.left - copy->bounds.left),
+                      static_cast<int16_t>(bounds.top - copy->bounds.top));
+    if (begin_undo_record(target, undo_kind_layer_made, kCopyLayersCommand, false) &&
+        target->undo_list.next != &target->undo_list)
+        reinterpret_cast<undo_record*>(target->undo_list.next)->other_layer = copy;
+    invalidate_canvas_rect(target, &bounds);
+    return true;
+}
+
+// Goes through a child list in order: open groups are entered (their selected children are copied, not
+// the group); false once a copy fails.
+bool copy_selected_in(canvas* target, picture* owner) {
+    list_node* kids = layer_children(owner);
+    if (kids == nullptr || kids->next == nullptr) return true;
+    for (list_node* n = kids->next; n != kids; n = n->next) {
+        picture* layer = as_picture(as_layer(n));
+        if (layer->kind == picture_kind_group && layer->group_open) {
+            if (!copy_selected_in(target, layer)) return false;
+        } else if (layer->selected && !copy_into_canvas(target, layer)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void copy_selected_layers_to_canvas(canvas* source, canvas* target) {
+    if (source == nullptr || target == nullptr || source == target) return;
+    if (target->current_layer != nullptr) deselect_layers(target, 1);
+    target->current_preserve_transparency = 0;
+    target->current_pick_up_color = 0;
+    copy_selected_in(target, source);
 }

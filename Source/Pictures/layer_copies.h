@@ -1,6 +1,8 @@
 #pragma once
 // Deep copies of layers: a pixel-kind layer with every plane it holds and its attributes, a group with
 // copies of its children in their order.
+#include <cstdint>
+
 #include "Pictures/picture.h"
 
 // A copy of layer, visible and unselected and in no list, or null. into, when given, is a record that
@@ -11,3 +13,9 @@ picture* duplicate_layer(picture* layer, const Rect* target_rect);
 // A hidden working copy of a pixel-kind layer's planes for the free transform: a layer picture over the
 // source's bounds, without children, invisible to compositing (no coverage, opacity 0); null on failure.
 picture* copy_layer_planes(picture* layer);
+
+// Layers copied into another document are recorded under this command, one undo step each.
+constexpr int16_t kCopyLayersCommand = 39;
+// Copies the selected layers of source (inside open groups too) into target, each on top at its place in
+// the source and made current; stops at the first copy that fails, keeping those made.
+void copy_selected_layers_to_canvas(canvas* source, canvas* target);

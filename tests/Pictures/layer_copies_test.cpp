@@ -3,6 +3,7 @@
 // order; refusals.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pictures_test_support.h"
 
@@ -10,6 +11,9 @@
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
 
 using namespace pictest;
 
@@ -206,6 +210,61 @@ TEST_F(Copies, AWorkingCopyHoldsThePlanesButIsInvisibleAndHasNoChildren) {
     dispose_layer(group);
     dispose_layer(copy);
     dispose_layer(source);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Copies, SelectedLayersCopyIntoAnotherDocumentInOrderEachAsOneUndoStep) {
+    reset_undo_pool_for_testing();
+    canvas* target = make_canvas(100, 100);
+    picture* a = pattern_layer(picture_kind_pixel, nullptr, 70);
+    picture* b = pattern_layer(picture_kind_pixel, nullptr, 71);
+    picture* skipped = pattern_layer(picture_kind_pixel, nullptr, 72);
+    picture* open = make_group(true);
+    picture* inside = pattern_layer(picture_kind_pixel, nullptr, 73);
+    append(c, a);
+    append(c, skipped);
+    append(c, open);
+    append(open, inside);
+    append(c, b);
+    a->selected = b->selected = inside->selected = 1;
+    open->selected = 1; // an open group is entered, not copied
+
+    current_canvas = target;
+    copy_selected_layers_to_canvas(c, target);
+    std::vector<picture*> copies;
+    for (list_node* n = target->children.next; n != &target->children; n = n->next)
+        copies.push_back(as_picture(as_layer(n)));
+    ASSERT_EQ(copies.size(), 3u);
+    const picture* sources[] = {a, inside, b};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(copies[i]->kind, picture_kind_pixel);
+        EXPECT_TRUE(same_rect(copies[i]->bounds, sources[i]->bounds));
+        EXPECT_EQ(at(copies[i], copies[i]->image_plane, 20, 12),
+                  at(const_cast<picture*>(sources[i]), sources[i]->image_plane, 20, 12));
+    }
+    EXPECT_EQ(target->current_layer, copies[2]);
+    int steps = 0;
+    for (list_node* n = target->undo_list.next; n != &target->undo_list; n = n->next) {
+        auto* r = reinterpret_cast<undo_record*>(n);
+        EXPECT_EQ(r->kind, undo_kind_layer_made);
+        EXPECT_EQ(r->command, kCopyLayersCommand);
+        ++steps;
+    }
+    EXPECT_GE(steps, 1);
+    EXPECT_EQ(reinterpret_cast<undo_record*>(target->undo_list.next)->other_layer, copies[2]);
+    // Undo takes the last copy back out of the document.
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(target->children.prev, as_node(static_cast<layer_header*>(copies[1])));
+    copy_selected_layers_to_canvas(c, c);
+    copy_selected_layers_to_canvas(nullptr, target);
+    current_canvas = c;
+    g_current_layer = nullptr;
+    dispose_layer(target);
+    reset_undo_pool_for_testing();
 }
 
 } // namespace
