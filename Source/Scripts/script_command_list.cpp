@@ -4,6 +4,7 @@
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_mask_view.h"
+#include "Pictures/layer_shape_fill.h"
 #include "Pictures/layer_stacking.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
@@ -18,7 +19,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     packed_points6_command, packed_points9_command, open_file_command,    save_file_command,
     save_as_file_command,   revert_file_command,    close_file_command,   layer_front_back_command,
     layer_one_step_command, create_layer_command,   mask_view_command,    group_items_command,
-    show_marquee_command,   drop_with_mask_command,
+    show_marquee_command,   drop_with_mask_command, shape_fill_command,
 };
 } // namespace
 
