@@ -12,6 +12,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_library_stream.h"
+#include "Scripts/script_token.h"
 #include "WetMedia/script_library_refnum.h"
 
 int16_t script_storage_kind = session_kind_resource_chain;
@@ -267,7 +268,8 @@ script_session* open_session(int16_t kind, int16_t id, int16_t chain_kind, unsig
     session->first_id = session->next_id = id;
     Handle h = get_current_file_resource(session->first_type, id);
     if (!h) return nullptr;
-    if (get_handle_size(h) > 0 && (*h)[0] != 0) session->flags |= session_old_headers;
+    if (stream_has_compact_headers(reinterpret_cast<const uint8_t*>(*h), get_handle_size(h)))
+        session->flags |= session_old_headers;
     if (name) {
         int16_t found_id = 0;
         ResType type = 0;

@@ -133,6 +133,20 @@ int32_t pstring_payload(const unsigned char* text, uint8_t* out) {
 
 } // namespace
 
+bool stream_has_compact_headers(const uint8_t* first, int32_t size) {
+    if (size <= 0 || first[0] == 0) return false;
+    // A full header's opcode is below 340, so its first byte is 0 or 1: 1 when the stream begins with a
+    // command of opcode 256 or more. An old stream may begin with opcode 1 too; there the bytes where a
+    // full header keeps its length start with the next compact header's non-zero opcode, which makes the
+    // length 16 MiB or more. So a first byte of 1 means full headers when the whole first header is sound.
+    if (first[0] != 1 || size < kScriptTokenHeaderSize) return true;
+    const uint16_t opcode = get_be16(first);
+    const int32_t length = int32_t(get_be32(first + 4));
+    const bool sound_full_header = opcode < kScriptOpcodeCount && !(length & 1) &&
+                                   length >= kScriptTokenHeaderSize && length < kScriptTokenLengthLimit;
+    return !sound_full_header;
+}
+
 void double_to_extended(double value, uint8_t out[kExtendedRealSize]) {
     std::memset(out, 0, kExtendedRealSize);
     if (value == 0.0) return;

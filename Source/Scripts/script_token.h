@@ -55,6 +55,10 @@ void session_put_bytes(script_session* session, const void* data, uint16_t n, in
 // The same, for every active recorder (or the networked session's outgoing stream while a script plays).
 void record_token(const void* data, uint16_t n, int16_t type);
 
+// Whether a stored stream, of which size bytes from its start are given, has the old 4-byte compact
+// headers.
+bool stream_has_compact_headers(const uint8_t* first, int32_t size);
+
 // Reads n bytes of one typed value into host form; dst null skips them.
 int16_t session_get_bytes(script_session* session, void* dst, uint16_t n, int16_t type);
 // A length-prefixed string and its pad byte into out (257 bytes).
