@@ -1,6 +1,11 @@
 #include "DocumentWindows/document_window_handlers.h"
 
 #include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/preferences.h"
+#include "Brushes/brush_method_state.h"
+#include "Brushes/brush_variant.h"
+#include "Strokes/stroke_input.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"
@@ -53,7 +58,45 @@ void draw_document_window(layer_window* window) {
     draw_document_window_frame(window);
 }
 
+bool clone_sampling() {
+    return current_variant.clone_sample != 0 || get_brush_method() == 5;
+}
+
+// Only a plain stroke press is served here; the other modes belong to tools this window does not carry
+// yet, and end the press without a change.
+void brush_press(window_record* self, canvas* c, event_record* event) {
+    const uint8_t scheme = general_prefs.u8(prefs_offset::modifier_tool_cursors);
+    const int16_t d =
+        brush_press_mode(scheme, current_tool_kind, event->modifiers, clone_sampling(), c->is_brush_lab);
+    // The eraser paints whatever the modifiers chose.
+    if (current_tool_kind != 11) {
+        if (d == 5) self->wants_idle = 1;
+        if (d != 0) return;
+    }
+    if (start_brush_stroke(event)) self->wants_idle = 1;
+}
+
 } // namespace
+
+int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, bool clone_sampling,
+                         bool in_brush_lab) {
+    constexpr uint16_t ctrl = 0x100, shift = 0x200, alt = 0x800;
+    const uint16_t m = modifiers & 0x1B00;
+    if (scheme == 1) {
+        if (m == (ctrl | alt)) return 3;
+        if (m == ctrl || m == (ctrl | shift) || m == (ctrl | shift | alt)) return in_brush_lab ? 0 : 1;
+        if (m == alt) return tool_kind == 11 ? 7 : (clone_sampling || tool_kind == 10) ? 4 : 2;
+        if (m == (shift | alt)) return clone_sampling ? 5 : 0;
+        return 0;
+    }
+    if (scheme == 0) {
+        if (m == ctrl) return 2;
+        if (m == (ctrl | alt)) return 3;
+        if (m == shift) return 4;
+        if (m == (ctrl | shift)) return 5;
+    }
+    return 0;
+}
 
 void redraw_document_window_now(layer_window* window) {
     if (!window) return;
@@ -81,11 +124,9 @@ void document_window_resized(window_record* self) {
 }
 
 int16_t document_window_idle(window_record* self, event_record* event) {
-    (void)event;
-    // No tool drag is in progress once the window gets plain idle time.
-    self->wants_idle = 0;
-    g_tool_tracking = false;
-    return 30;
+    (void)self;
+    if (stroke_input.stroke_active) continue_brush_stroke(event);
+    return 0;
 }
 
 void document_window_update(window_record* self, event_record* event) {
@@ -129,10 +170,26 @@ void document_window_click(window_record* self, event_record* event) {
     const bool in_picture_area = p.v >= view.top && p.v < view.bottom && p.h >= view.left && p.h < view.right;
     if (!in_picture_area && !in_rulers && self->window == current_document_window)
         document_frame_click(event);
+    // A second press while a drag runs in this window is ignored.
+    if (!in_picture_area || self->wants_idle || self->window != current_document_window) return;
+    if (!can_edit_in_session()) {
+        report_error(kEditRefused);
+        return;
+    }
+    switch (current_tool_kind) {
+    case 1:
+    case 9:
+    case 10:
+    case 11:
+        brush_press(self, c, event);
+        break;
+    default:
+        break;
+    }
 }
 
 void document_window_mouse_up(window_record* self, event_record* event) {
-    (void)event;
+    if (stroke_input.stroke_active) end_brush_stroke(event);
     self->wants_idle = 0;
     g_tool_tracking = false;
 }
@@ -195,7 +252,7 @@ void document_window_zoom(window_record* self, event_record* event) {
 }
 
 bool is_tool_tracking() {
-    return g_tool_tracking;
+    return g_tool_tracking || stroke_input.stroke_active;
 }
 bool is_brush_ghost_shown() {
     return g_brush_ghost_shown;

@@ -27,6 +27,14 @@ void redraw_document_window_now(layer_window* window);
 // Lays the window out again after its size changed: scroll bars, view placement, bar values, frame.
 void document_window_resized(window_record* self);
 
+// What a brush press does, chosen from the modifier keys (masked with 0x1B00), the modifier scheme (1: Alt
+// samples colours and Ctrl gives the layer adjuster; 0: Ctrl samples colours), the tool kind (10 rubber
+// stamp, 11 eraser) and whether the brush samples a clone source: 0 paints a stroke, 1 temporary layer
+// adjuster, 2 colour sampling, 3 brush size drag, 4 clone source points, 5 clone destination, 7 the
+// eraser's alternate mode.
+int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, bool clone_sampling,
+                         bool in_brush_lab);
+
 // True while a tool tracks a mouse drag in a document window.
 bool is_tool_tracking();
 bool is_brush_ghost_shown();

@@ -1,0 +1,366 @@
+// Presses in a document window by tool kind: the brush press mode chosen by the modifier keys under both
+// modifier schemes, and a brush stroke dragged with the mouse through the window's own handlers (press,
+// idle passes while the button is held, release) that paints the picture, shows it in the window and is
+// taken back by one undo. The window with its stroke is written to document-windows/ under the build
+// folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppShell/activation.h"
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/mouse_down.h"
+#include "AppShell/preferences.h"
+#include "AppShell/window_record.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
+#include "Color/current_colors.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/document_window_open.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/DAR32_14/evt_fixture.h"
+#include "Platform/Daubery/daubery.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "Scripts/undo_apply.h"
+#include "Strokes/kept_stroke.h"
+#include "Strokes/stroke_input.h"
+#include "support/engine_test_setup.h"
+#include "view_test_support.h"
+
+namespace {
+
+constexpr uint16_t kCtrl = 0x100, kShift = 0x200, kAlt = 0x800, kContext = 0x1000;
+
+struct mode_case {
+    uint8_t scheme;
+    int16_t tool;
+    uint16_t modifiers;
+    bool clone_sampling;
+    bool brush_lab;
+    int16_t mode;
+};
+
+TEST(BrushPressMode, ModifiersAndSchemeChooseWhatAPressDoes) {
+    const mode_case cases[] = {
+        // scheme 1: Alt samples, Ctrl gives the layer adjuster
+        {1, 1, 0, false, false, 0},
+        {1, 1, kCtrl | kAlt, false, false, 3},
+        {1, 1, kCtrl, false, false, 1},
+        {1, 1, kCtrl | kShift, false, false, 1},
+        {1, 1, kCtrl | kShift | kAlt, false, false, 1},
+        {1, 1, kCtrl, false, true, 0},
+        {1, 1, kAlt, false, false, 2},
+        {1, 9, kAlt, false, false, 2},
+        {1, 11, kAlt, false, false, 7},
+        {1, 11, kAlt, true, false, 7},
+        {1, 10, kAlt, false, false, 4},
+        {1, 1, kAlt, true, false, 4},
+        {1, 1, kShift | kAlt, true, false, 5},
+        {1, 1, kShift | kAlt, false, false, 0},
+        {1, 1, kShift, false, false, 0},
+        // the context bit is part of the combination: it never reads as a plain modifier
+        {1, 1, kAlt | kContext, false, false, 0},
+        // bits outside the mask do not count
+        {1, 1, kAlt | 0x0001, false, false, 2},
+        // scheme 0: Ctrl samples, no temporary layer adjuster
+        {0, 1, kCtrl, false, false, 2},
+        {0, 1, kCtrl | kAlt, false, false, 3},
+        {0, 1, kShift, false, false, 4},
+        {0, 11, kShift, false, false, 4},
+        {0, 1, kCtrl | kShift, false, false, 5},
+        {0, 1, kAlt, false, false, 0},
+        {0, 1, kCtrl | kShift | kAlt, false, false, 0},
+        {0, 1, 0, false, false, 0},
+    };
+    for (const mode_case& k : cases) {
+        EXPECT_EQ(brush_press_mode(k.scheme, k.tool, k.modifiers, k.clone_sampling, k.brush_lab), k.mode)
+            << "scheme " << int(k.scheme) << " tool " << k.tool << " modifiers 0x" << std::hex << k.modifiers
+            << (k.clone_sampling ? " clone" : "") << (k.brush_lab ? " lab" : "");
+    }
+}
+
+// A document window as the program opens it, a round black brush ready to paint, and the tablet that
+// makes packets from the mouse.
+class DocumentWindowClicks : public evt_test::LayerFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
+        ASSERT_NO_FATAL_FAILURE(start_engine());
+        evt_test::LayerFixture::SetUp();
+        set_alerts_silenced(false);
+        dar_input::clear_queue();
+        if (!tablet_object()) create_tablet();
+        ASSERT_NE(tablet_object(), nullptr);
+        saved_variant_ = current_variant;
+        saved_tool_ = current_tool_kind;
+        saved_scheme_ = general_prefs.u8(prefs_offset::modifier_tool_cursors);
+        general_prefs.set_u8(prefs_offset::modifier_tool_cursors, 1);
+        BrushVariant& v = current_variant;
+        v = BrushVariant();
+        v.version_number = 1;
+        v.dab_type = dab_circular;
+        v.stroke_type = stroke_single;
+        v.pen_type = pen_opacity;
+        v.profile = profile_flat;
+        v.radius = 4.0f;
+        v.thinness = 1.0f;
+        v.opacity = 1.0f;
+        v.grain = 1.0f;
+        v.resat = 1.0f;
+        v.advance = 0.1f;
+        v.brush_source = source_color;
+        set_no_animators(v);
+        set_brush_state_opacity(0x10000);
+        set_brush_state_grain(0x10000);
+        build_brush(current_brush_dab(), true);
+        set_primary_and_secondary_colors(0x00102060, 0x00FFFFFF);
+        current_tool_kind = 1;
+    }
+    void TearDown() override {
+        if (stroke_input.stroke_active) end_brush_stroke(nullptr);
+        dar_input::clear_queue();
+        while (!open_document_list().empty()) {
+            canvas* c = open_document_list().back();
+            close_document_window(c);
+            dispose_layer(c);
+        }
+        for (canvas*& c : window_menu_documents)
+            c = nullptr;
+        current_canvas = nullptr;
+        set_port(nullptr);
+        dispose_all_windows();
+        current_variant = saved_variant_;
+        current_tool_kind = saved_tool_;
+        general_prefs.set_u8(prefs_offset::modifier_tool_cursors, saved_scheme_);
+        evt_test::LayerFixture::TearDown();
+    }
+    static void start_engine() {
+        static bool started = false;
+        if (started) return;
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        build_engine_context();
+        ASSERT_TRUE(start_brush_engine());
+        ASSERT_TRUE(allocate_kept_points());
+        started = true;
+    }
+    canvas* open(int16_t height, int16_t width) {
+        canvas* c = new_canvas(height, width, nullptr, 0x00FFFFFF, false);
+        if (c && !open_document_window(c)) {
+            dispose_layer(c);
+            return nullptr;
+        }
+        return c;
+    }
+    static layer_window* window_of(const canvas* c) { return static_cast<layer_window*>(c->window); }
+    static window_record* record_of(const canvas* c) { return get_window_record(window_of(c)); }
+
+    // The press as the main loop handles it: the first mouse-down waiting in the queue.
+    static void take_press() {
+        event_record e{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &e, 0, nullptr));
+        handle_mouse_down(&e, 1);
+    }
+    // Idle passes while the button is held, then the release at a local point, as the main loop gives
+    // them to the record that took the press. The button comes up only after the press was taken, as a
+    // person's does: a release already queued at the press would end the drag before it began.
+    static void take_idle_and_release(window_record* r, Point at, uint32_t modifiers = 0) {
+        take_presenter_events();
+        event_record idle{};
+        if (r->wants_idle) r->idle(r, &idle);
+        const Point origin = port_global_origin(static_cast<layer_window*>(r->window));
+        display::inject_mouse_up(origin.h + at.h, origin.v + at.v, display::button_left, modifiers);
+        event_record up{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_up_event), &up, 0, nullptr));
+        set_port(r->window);
+        global_to_local(&up.where);
+        if (g_app.tracking_record) g_app.tracking_record->mouse_up(g_app.tracking_record, &up);
+    }
+    // The presenter's keys for modifier bits of an event record.
+    static uint32_t keys(uint16_t m) {
+        return ((m & kShift) ? display::modifier_shift : 0u) |
+               ((m & kCtrl) ? display::modifier_control : 0u) | ((m & kAlt) ? display::modifier_alt : 0u);
+    }
+    // A drag with the left button through the given local points, with the modifier keys held (bits of
+    // an event record).
+    void drag(const canvas* c, const std::vector<Point>& path, uint16_t held = 0) {
+        const uint32_t modifiers = keys(held);
+        const int vks[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+        const uint16_t bits[] = {kShift, kCtrl, kAlt};
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_down(vks[i], 0, modifiers);
+        const Point origin = port_global_origin(window_of(c));
+        const Point& a = path.front();
+        display::inject_mouse_move(origin.h + a.h, origin.v + a.v, 0, modifiers);
+        display::inject_mouse_down(origin.h + a.h, origin.v + a.v, display::button_left, modifiers);
+        for (const Point& p : path)
+            display::inject_mouse_move(origin.h + p.h, origin.v + p.v, display::button_left, modifiers);
+        ASSERT_NO_FATAL_FAILURE(take_press());
+        ASSERT_NO_FATAL_FAILURE(take_idle_and_release(record_of(c), path.back(), modifiers));
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_up(vks[i], 0);
+        take_presenter_events();
+        event_record key{};
+        while (get_next_event(event_mask(key_down_event) | event_mask(key_up_event), &key)) {
+        }
+    }
+    // The window system takes the presenter's waiting events; the tablet makes its packets from them.
+    static void take_presenter_events() {
+        for (int i = 0; i < 200 && display::current().has_pending(); ++i)
+            is_mouse_button_down();
+    }
+    static uint32_t picture_pixel(canvas* c, int x, int y) {
+        uint32_t v = 0;
+        slot_database(c->image_plane)->pb_get(int16_t(y), int16_t(x), 1, &v);
+        return v & 0xFFFFFF;
+    }
+    static std::vector<uint32_t> picture_pixels(canvas* c) {
+        std::vector<uint32_t> all(size_t(c->height) * size_t(c->width));
+        for (int y = 0; y < c->height; ++y)
+            slot_database(c->image_plane)->pb_get(int16_t(y), 0, c->width, all.data() + size_t(y) * c->width);
+        return all;
+    }
+    // A straight horizontal line of window points through the picture's rows.
+    static std::vector<Point> line(const canvas* c, int row, int from, int to) {
+        std::vector<Point> path;
+        const Rect& pic = c->picture_window_rect;
+        for (int x = from; x <= to; x += 4)
+            path.push_back(Point{int16_t(pic.top + row), int16_t(pic.left + x)});
+        return path;
+    }
+    // The window as the screen shows it, after its pending redraw.
+    static uint32_t screen_pixel(const canvas* c, Point local) {
+        win32_present();
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        if (!frame) return 0xFFFFFFFFu;
+        const Point o = port_global_origin(window_of(c));
+        return frame[size_t(o.v + local.v) * size_t(width) + size_t(o.h + local.h)] & 0xFFFFFF;
+    }
+
+    BrushVariant saved_variant_;
+    int16_t saved_tool_ = 0;
+    uint8_t saved_scheme_ = 1;
+};
+
+TEST_F(DocumentWindowClicks, ABrushDragPaintsShowsInTheWindowAndOneUndoTakesItBack) {
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->zoom, 0x10000);
+    const std::vector<uint32_t> before = picture_pixels(c);
+    ASSERT_NO_FATAL_FAILURE(drag(c, line(c, 150, 60, 340)));
+    EXPECT_FALSE(stroke_input.stroke_active) << "the release ended the stroke";
+    EXPECT_FALSE(record_of(c)->wants_idle) << "the tracking byte is cleared";
+    EXPECT_FALSE(is_tool_tracking());
+    for (int x : {60, 200, 340})
+        EXPECT_EQ(picture_pixel(c, x, 150), 0x102060u) << x;
+    EXPECT_EQ(picture_pixel(c, 200, 170), 0xFFFFFFu) << "nothing beyond the brush's radius";
+
+    // The window redraws the painted area.
+    redraw_document_window_now(window_of(c));
+    const Rect& pic = c->picture_window_rect;
+    EXPECT_EQ(screen_pixel(c, Point{int16_t(pic.top + 150), int16_t(pic.left + 200)}), 0x102060u);
+    EXPECT_EQ(screen_pixel(c, Point{int16_t(pic.top + 100), int16_t(pic.left + 200)}), 0xFFFFFFu);
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/document-windows";
+    std::filesystem::create_directories(folder);
+    {
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        ASSERT_NE(frame, nullptr);
+        Rect r{};
+        get_window_bounds(window_of(c), window_bounds_with_frame, &r);
+        const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+        const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+        ASSERT_GT(right, left);
+        ASSERT_GT(bottom, top);
+        const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
+        EXPECT_TRUE(display::write_png_file(folder + "/document_window_brush_stroke.png", start, right - left,
+                                            bottom - top, width));
+    }
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(picture_pixels(c), before) << "one undo restores every pixel";
+}
+
+// Presses that must not paint: modifiers that choose another mode, tools this window does not paint
+// with, and a second press while a drag runs.
+TEST_F(DocumentWindowClicks, PressesThatPaintNothing) {
+    canvas* c = open(200, 300);
+    ASSERT_NE(c, nullptr);
+    const std::vector<uint32_t> before = picture_pixels(c);
+    const struct {
+        const char* what;
+        int16_t tool;
+        uint8_t scheme;
+        uint16_t modifiers;
+    } cases[] = {
+        {"scheme 1 Alt samples the colour", 1, 1, kAlt},
+        {"scheme 1 Ctrl gives the layer adjuster", 1, 1, kCtrl},
+        {"scheme 1 Ctrl+Alt drags the brush size", 9, 1, kCtrl | kAlt},
+        {"scheme 1 Alt with the rubber stamp sets a clone source", 10, 1, kAlt},
+        {"scheme 0 Shift works with clone points", 1, 0, kShift},
+        {"scheme 0 Ctrl samples the colour", 1, 0, kCtrl},
+        {"the grabber does not paint", 25, 1, 0},
+        {"an unused tool kind", 6, 1, 0},
+    };
+    for (const auto& k : cases) {
+        current_tool_kind = k.tool;
+        general_prefs.set_u8(prefs_offset::modifier_tool_cursors, k.scheme);
+        ASSERT_NO_FATAL_FAILURE(drag(c, line(c, 100, 40, 200), k.modifiers)) << k.what;
+        EXPECT_FALSE(stroke_input.stroke_active) << k.what;
+        const std::vector<uint32_t> after = picture_pixels(c);
+        const auto differs = std::mismatch(after.begin(), after.end(), before.begin());
+        EXPECT_TRUE(differs.first == after.end())
+            << k.what << ": pixel " << (differs.first - after.begin()) << " is " << std::hex << *differs.first
+            << " not " << *differs.second;
+    }
+}
+
+TEST_F(DocumentWindowClicks, TheEraserPaintsWhateverTheModifiersChoose) {
+    canvas* c = open(200, 300);
+    ASSERT_NE(c, nullptr);
+    current_tool_kind = 11;
+    ASSERT_NO_FATAL_FAILURE(drag(c, line(c, 100, 40, 200), kAlt));
+    EXPECT_EQ(picture_pixel(c, 120, 100), 0x102060u) << "Alt with the eraser still strokes";
+}
+
+TEST_F(DocumentWindowClicks, ASecondPressDuringAStrokeDoesNothing) {
+    canvas* c = open(200, 300);
+    ASSERT_NE(c, nullptr);
+    const Point origin = port_global_origin(window_of(c));
+    const Rect& pic = c->picture_window_rect;
+    const int x = origin.h + pic.left + 50, y = origin.v + pic.top + 50;
+    display::inject_mouse_move(x, y, 0, 0);
+    display::inject_mouse_down(x, y, display::button_left, 0);
+    ASSERT_NO_FATAL_FAILURE(take_press());
+    window_record* r = record_of(c);
+    ASSERT_TRUE(stroke_input.stroke_active);
+    ASSERT_TRUE(r->wants_idle);
+    EXPECT_TRUE(is_tool_tracking());
+    const uint32_t packets_before = stroke_input.packet_count;
+    event_record again{};
+    again.kind = mouse_down_event;
+    again.where = Point{int16_t(pic.top + 120), int16_t(pic.left + 200)};
+    document_window_click(r, &again);
+    EXPECT_TRUE(stroke_input.stroke_active) << "the running stroke goes on";
+    EXPECT_EQ(stroke_input.packet_count, packets_before);
+    ASSERT_NO_FATAL_FAILURE(take_idle_and_release(r, Point{int16_t(pic.top + 50), int16_t(pic.left + 50)}));
+    EXPECT_FALSE(stroke_input.stroke_active);
+    EXPECT_EQ(picture_pixel(c, 200, 120), 0xFFFFFFu) << "the second press painted nothing";
+}
+
+} // namespace
