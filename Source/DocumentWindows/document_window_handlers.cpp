@@ -5,9 +5,11 @@
 #include "AppShell/preferences.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
+#include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"
@@ -27,10 +29,14 @@ uint8_t display_mode_flag = 0;
 
 namespace {
 
-constexpr int16_t kEditRefused = 521;      // the networked session does not allow editing
-constexpr uint32_t kPasteboard = 0xC0C0C0; // the window around the picture
-constexpr int16_t kMinimumSize = 32;       // the smallest document window, each way
-constexpr int16_t kLabMinimumHeight = 516; // the brush lab's window holds its own controls
+constexpr int16_t kEditRefused = 521;       // the networked session does not allow editing
+constexpr int16_t kBrushMessages = 400;     // string list of the brush messages
+constexpr int16_t kNoVariantLoaded = 220;   // no variant is loaded to paint with
+constexpr int16_t kGroupNotPaintable = 219; // alert: a group layer takes no paint
+constexpr int16_t kLayerLocked = 606;       // painting is blocked on the current layer
+constexpr uint32_t kPasteboard = 0xC0C0C0;  // the window around the picture
+constexpr int16_t kMinimumSize = 32;        // the smallest document window, each way
+constexpr int16_t kLabMinimumHeight = 516;  // the brush lab's window holds its own controls
 constexpr int16_t kLabMinimumWidth = 737;
 
 bool g_tool_tracking = false;
@@ -72,6 +78,19 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     if (current_tool_kind != 11) {
         if (d == 5) self->wants_idle = 1;
         if (d != 0) return;
+    }
+    if (current_variant.version_number == 0) {
+        show_message_alert(kBrushMessages, kNoVariantLoaded);
+        return;
+    }
+    const picture* layer = c->current_layer;
+    if (layer && layer->kind == picture_kind_group) {
+        run_error_alert(kGroupNotPaintable);
+        return;
+    }
+    if (current_layer_locked()) {
+        report_error(kLayerLocked);
+        return;
     }
     if (start_brush_stroke(event)) self->wants_idle = 1;
 }

@@ -16,6 +16,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
+#include "AppShell/ring_list.h"
 #include "AppShell/window_record.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
@@ -227,6 +228,11 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         slot_database(c->image_plane)->pb_get(int16_t(y), int16_t(x), 1, &v);
         return v & 0xFFFFFF;
     }
+    static uint32_t layer_pixel(const picture* p, int x, int y) {
+        uint32_t v = 0;
+        slot_database(p->image_plane)->pb_get(int16_t(y), int16_t(x), 1, &v);
+        return v;
+    }
     static std::vector<uint32_t> picture_pixels(canvas* c) {
         std::vector<uint32_t> all(size_t(c->height) * size_t(c->width));
         for (int y = 0; y < c->height; ++y)
@@ -361,6 +367,48 @@ TEST_F(DocumentWindowClicks, ASecondPressDuringAStrokeDoesNothing) {
     ASSERT_NO_FATAL_FAILURE(take_idle_and_release(r, Point{int16_t(pic.top + 50), int16_t(pic.left + 50)}));
     EXPECT_FALSE(stroke_input.stroke_active);
     EXPECT_EQ(picture_pixel(c, 200, 120), 0xFFFFFFu) << "the second press painted nothing";
+}
+
+// The checks before a stroke: each refusal shows one message and paints nothing.
+TEST_F(DocumentWindowClicks, AStrokeIsRefusedWithAMessage) {
+    canvas* c = open(200, 300);
+    ASSERT_NE(c, nullptr);
+    picture* layer = new_picture(200, 300, 0xFF000000u);
+    ASSERT_NE(layer, nullptr);
+    layer->kind = picture_kind_pixel;
+    layer->bounds = Rect{0, 0, 200, 300};
+    layer->opacity = 0xFFFF;
+    layer->transparency_on = 1;
+    list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(layer)));
+    const std::vector<uint32_t> before = picture_pixels(c);
+    const struct {
+        const char* what;
+        uint16_t version;
+        int16_t layer_kind; // -1: the canvas is current
+        uint32_t flags;
+    } cases[] = {
+        {"no variant loaded", 0, -1, 0},
+        {"a group layer is current", 1, picture_kind_group, 0},
+        {"the current layer is locked", 1, picture_kind_pixel, layer_flag_locked},
+    };
+    set_alerts_silenced(true);
+    for (const auto& k : cases) {
+        current_variant.version_number = k.version;
+        c->current_layer = k.layer_kind < 0 ? nullptr : layer;
+        layer->kind = k.layer_kind < 0 ? picture_kind_pixel : k.layer_kind;
+        layer->flags = k.flags;
+        const uint32_t beeps = beep_count();
+        ASSERT_NO_FATAL_FAILURE(drag(c, line(c, 100, 40, 200))) << k.what;
+        EXPECT_EQ(beep_count(), beeps + 1) << k.what << ": one message";
+        EXPECT_FALSE(stroke_input.stroke_active) << k.what;
+        EXPECT_FALSE(record_of(c)->wants_idle) << k.what;
+        EXPECT_EQ(picture_pixels(c), before) << k.what;
+        EXPECT_EQ(layer_pixel(layer, 120, 100) >> 24, 0xFFu) << k.what << ": the layer is untouched";
+    }
+    set_alerts_silenced(false);
+    layer->kind = picture_kind_pixel;
+    layer->flags = 0;
+    c->current_layer = nullptr;
 }
 
 } // namespace
