@@ -16,6 +16,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "Effects/center_image.h"
+#include "Effects/grabber.h"
 #include "FileFormats/document_save.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
@@ -144,7 +145,17 @@ void document_window_resized(window_record* self) {
 
 int16_t document_window_idle(window_record* self, event_record* event) {
     (void)self;
-    if (stroke_input.stroke_active) continue_brush_stroke(event);
+    if (grabber_active()) {
+        if (is_mouse_button_down()) {
+            grabber_continue(event);
+        } else {
+            // The release was not seen: the drag ends here as at a mouse-up.
+            grabber_end(event);
+            self->wants_idle = 0;
+        }
+    } else if (stroke_input.stroke_active) {
+        continue_brush_stroke(event);
+    }
     return 0;
 }
 
@@ -202,13 +213,20 @@ void document_window_click(window_record* self, event_record* event) {
     case 11:
         brush_press(self, c, event);
         break;
+    case 25:
+        grabber_press(event);
+        self->wants_idle = grabber_active() ? 1 : 0;
+        break;
     default:
         break;
     }
 }
 
 void document_window_mouse_up(window_record* self, event_record* event) {
-    if (stroke_input.stroke_active) end_brush_stroke(event);
+    if (grabber_active())
+        grabber_end(event);
+    else if (stroke_input.stroke_active)
+        end_brush_stroke(event);
     self->wants_idle = 0;
     g_tool_tracking = false;
 }

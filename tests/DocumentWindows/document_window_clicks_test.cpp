@@ -186,8 +186,6 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         display::inject_mouse_up(origin.h + at.h, origin.v + at.v, display::button_left, modifiers);
         event_record up{};
         ASSERT_TRUE(wait_next_event(event_mask(mouse_up_event), &up, 0, nullptr));
-        set_port(r->window);
-        global_to_local(&up.where);
         if (g_app.tracking_record) g_app.tracking_record->mouse_up(g_app.tracking_record, &up);
     }
     // The presenter's keys for modifier bits of an event record.
@@ -409,6 +407,29 @@ TEST_F(DocumentWindowClicks, AStrokeIsRefusedWithAMessage) {
     layer->kind = picture_kind_pixel;
     layer->flags = 0;
     c->current_layer = nullptr;
+}
+
+// The grabber drags the view with the mouse: the picture follows the hand, the window shows it at once,
+// and the release ends the drag.
+TEST_F(DocumentWindowClicks, TheGrabberMovesTheViewWithTheMouse) {
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->zoom, 0x10000);
+    slot_database(c->image_plane)->pb_put(150, 200, 1, std::vector<uint32_t>{0x00FF0000u}.data());
+    current_tool_kind = 25;
+    const int32_t centre_h = c->view_centre[0], centre_v = c->view_centre[1];
+    const Rect& pic = c->picture_window_rect;
+    const Point from{int16_t(pic.top + 150), int16_t(pic.left + 200)};
+    const Point to{int16_t(from.v - 20), int16_t(from.h - 40)};
+    ASSERT_NO_FATAL_FAILURE(drag(c, {from, to}));
+    EXPECT_FALSE(record_of(c)->wants_idle) << "the release ended the drag";
+    EXPECT_EQ(c->view_centre[0], centre_h + (40 << 16)) << "the picture went left with the hand";
+    EXPECT_EQ(c->view_centre[1], centre_v + (20 << 16)) << "and up";
+    EXPECT_EQ(screen_pixel(c, to), 0xFF0000u) << "the picture's pixel stays under the hand";
+    // A press that ends on the spot leaves the view where it is.
+    ASSERT_NO_FATAL_FAILURE(drag(c, {to, to}));
+    EXPECT_EQ(c->view_centre[0], centre_h + (40 << 16));
+    EXPECT_EQ(c->view_centre[1], centre_v + (20 << 16));
 }
 
 } // namespace
