@@ -30,7 +30,9 @@ uint8_t display_mode_flag = 0;
 
 namespace {
 
-constexpr int16_t kEditRefused = 521;       // the networked session does not allow editing
+constexpr int16_t kEditRefused = 521; // the networked session does not allow editing
+constexpr uint8_t kSpaceKeyCode = 0x31;
+constexpr uint16_t kCtrlBit = 0x100, kShiftBit = 0x200, kAltBit = 0x800;
 constexpr int16_t kBrushMessages = 400;     // string list of the brush messages
 constexpr int16_t kNoVariantLoaded = 220;   // no variant is loaded to paint with
 constexpr int16_t kGroupNotPaintable = 219; // alert: a group layer takes no paint
@@ -202,6 +204,19 @@ void document_window_click(window_record* self, event_record* event) {
         document_frame_click(event);
     // A second press while a drag runs in this window is ignored.
     if (!in_picture_area || self->wants_idle || self->window != current_document_window) return;
+    // Space held takes the view in hand whatever the tool, unless the text tool is typing.
+    if (is_key_code_down(kSpaceKeyCode) && !(current_tool_kind == 16 && can_edit_in_session())) {
+        const uint16_t m = event->modifiers & 0x1B00;
+        // Zoom clicks, view rotation and the pattern shift belong to tools this window does not carry yet.
+        if (m & (kCtrlBit | kAltBit)) return;
+        if ((m & kShiftBit) && can_edit_in_session() && c->wrap_on) {
+            self->wants_idle = 0;
+            return;
+        }
+        grabber_press(event);
+        self->wants_idle = grabber_active() ? 1 : 0;
+        return;
+    }
     if (!can_edit_in_session()) {
         report_error(kEditRefused);
         return;

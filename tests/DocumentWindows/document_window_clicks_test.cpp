@@ -432,4 +432,25 @@ TEST_F(DocumentWindowClicks, TheGrabberMovesTheViewWithTheMouse) {
     EXPECT_EQ(c->view_centre[1], centre_v + (20 << 16));
 }
 
+// Space held gives the grabber whatever the tool: a brush drag with Space moves the view and paints
+// nothing.
+TEST_F(DocumentWindowClicks, SpaceHeldGivesTheGrabberInsteadOfTheBrush) {
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    const std::vector<uint32_t> before = picture_pixels(c);
+    const int32_t centre_h = c->view_centre[0];
+    display::inject_key_down(VK_SPACE, ' ', 0);
+    take_presenter_events();
+    const Rect& pic = c->picture_window_rect;
+    const Point from{int16_t(pic.top + 150), int16_t(pic.left + 200)};
+    ASSERT_NO_FATAL_FAILURE(drag(c, {from, Point{from.v, int16_t(from.h - 30)}}));
+    display::inject_key_up(VK_SPACE, 0);
+    take_presenter_events();
+    event_record key{};
+    while (get_next_event(event_mask(key_down_event) | event_mask(key_up_event), &key)) {
+    }
+    EXPECT_EQ(c->view_centre[0], centre_h + (30 << 16)) << "the view moved with the hand";
+    EXPECT_EQ(picture_pixels(c), before) << "the brush did not paint";
+}
+
 } // namespace
