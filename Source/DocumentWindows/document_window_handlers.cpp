@@ -9,6 +9,7 @@
 #include "Strokes/stroke_input.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
+#include "Color/colour_sampling.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -71,14 +72,18 @@ bool clone_sampling() {
     return current_variant.clone_sample != 0 || get_brush_method() == 5;
 }
 
-// Only a plain stroke press is served here; the other modes belong to tools this window does not carry
-// yet, and end the press without a change.
+// A stroke or a colour sample; the other modes belong to tools this window does not carry yet, and end
+// the press without a change.
 void brush_press(window_record* self, canvas* c, event_record* event) {
     const uint8_t scheme = general_prefs.u8(prefs_offset::modifier_tool_cursors);
     const int16_t d =
         brush_press_mode(scheme, current_tool_kind, event->modifiers, clone_sampling(), c->is_brush_lab);
     // The eraser paints whatever the modifiers chose.
     if (current_tool_kind != 11) {
+        if (d == 2) {
+            colour_sample_press(event, c, true);
+            self->wants_idle = 1;
+        }
         if (d == 5) self->wants_idle = 1;
         if (d != 0) return;
     }
@@ -155,6 +160,8 @@ int16_t document_window_idle(window_record* self, event_record* event) {
             grabber_end(event);
             self->wants_idle = 0;
         }
+    } else if (colour_sampling_active()) {
+        colour_sample_continue(event, true);
     } else if (stroke_input.stroke_active) {
         continue_brush_stroke(event);
     }
@@ -228,6 +235,16 @@ void document_window_click(window_record* self, event_record* event) {
     case 11:
         brush_press(self, c, event);
         break;
+    case 22: {
+        // Ctrl with scheme 1 gives the layer adjuster, which this window does not carry yet.
+        const uint16_t m = event->modifiers & 0x1B00;
+        if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
+            (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)))
+            break;
+        colour_sample_press(event, c, false);
+        self->wants_idle = 1;
+        break;
+    }
     case 25:
         grabber_press(event);
         self->wants_idle = grabber_active() ? 1 : 0;
@@ -240,6 +257,8 @@ void document_window_click(window_record* self, event_record* event) {
 void document_window_mouse_up(window_record* self, event_record* event) {
     if (grabber_active())
         grabber_end(event);
+    else if (colour_sampling_active())
+        colour_sample_end(event, true);
     else if (stroke_input.stroke_active)
         end_brush_stroke(event);
     self->wants_idle = 0;
@@ -304,7 +323,7 @@ void document_window_zoom(window_record* self, event_record* event) {
 }
 
 bool is_tool_tracking() {
-    return g_tool_tracking || stroke_input.stroke_active;
+    return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active();
 }
 bool is_brush_ghost_shown() {
     return g_brush_ghost_shown;

@@ -453,4 +453,39 @@ TEST_F(DocumentWindowClicks, SpaceHeldGivesTheGrabberInsteadOfTheBrush) {
     EXPECT_EQ(picture_pixels(c), before) << "the brush did not paint";
 }
 
+// The dropper, and Alt with a brush (scheme 1), take the colour under the mouse as the current colour and
+// follow the mouse until the release; a Ctrl press with the dropper (scheme 1) samples nothing.
+TEST_F(DocumentWindowClicks, TheDropperTakesTheColourUnderTheMouse) {
+    canvas* c = open(200, 300);
+    ASSERT_NE(c, nullptr);
+    slot_database(c->image_plane)->pb_put(50, 40, 1, std::vector<uint32_t>{0x00FF0000u}.data());
+    slot_database(c->image_plane)->pb_put(60, 90, 1, std::vector<uint32_t>{0x0000A040u}.data());
+    const Rect& pic = c->picture_window_rect;
+    const Point red{int16_t(pic.top + 50), int16_t(pic.left + 40)};
+    const Point green{int16_t(pic.top + 60), int16_t(pic.left + 90)};
+    const struct {
+        const char* what;
+        int16_t tool;
+        uint16_t modifiers;
+        std::vector<Point> path;
+        uint32_t expect;
+    } cases[] = {
+        {"the dropper's press", 22, 0, {red}, 0xFF0000u},
+        {"the dropper follows the mouse to the release", 22, 0, {red, green}, 0x00A040u},
+        {"Alt with the brush", 1, kAlt, {green}, 0x00A040u},
+        {"Ctrl with the dropper is the layer adjuster's", 22, kCtrl, {red}, 0x123456u},
+    };
+    for (const auto& k : cases) {
+        set_primary_and_secondary_colors(0x123456u, 0x00FFFFFFu);
+        current_tool_kind = k.tool;
+        const std::vector<uint32_t> before = picture_pixels(c);
+        ASSERT_NO_FATAL_FAILURE(drag(c, k.path, k.modifiers)) << k.what;
+        EXPECT_EQ(primary_color(), k.expect) << k.what;
+        EXPECT_EQ(secondary_color(), 0x00FFFFFFu) << k.what;
+        EXPECT_FALSE(is_tool_tracking()) << k.what;
+        EXPECT_FALSE(record_of(c)->wants_idle) << k.what;
+        EXPECT_EQ(picture_pixels(c), before) << k.what << ": nothing painted";
+    }
+}
+
 } // namespace
