@@ -2,6 +2,7 @@
 // layers with partly transparent content, at zoom 1, 1/3 and 4, in frames per second (the bands as the
 // view draws them, without the window copy); in the same run pixman laying the same 8 layers OVER the
 // canvas through the same view transform (nearest filter) into a 1920 x 1080 image.
+#include "layered_document.h"
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -29,80 +30,17 @@
 
 namespace {
 
-constexpr int kSide = 4096;
-constexpr int kLayers = 8;
 constexpr int16_t kWindowWidth = 1920, kWindowHeight = 1080;
 
-uint32_t hash(uint32_t a, uint32_t b, uint32_t c) {
-    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return h;
-}
+using layered_document::kLayers;
+using layered_document::kSide;
 
-// Layer pixels: a third empty, a third opaque, a third partly covered.
-uint32_t layer_pixel(int x, int y, int layer) {
-    uint32_t h = hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(layer + 2));
-    uint32_t top = h >> 24;
-    top = top < 85 ? 255 : (top < 170 ? 0 : top);
-    return top << 24 | (h & 0x00FFFFFFu);
-}
-
-uint32_t premultiplied(uint32_t p) {
-    uint32_t a = 255 - (p >> 24);
-    uint32_t out = a << 24;
-    for (int shift = 0; shift <= 16; shift += 8)
-        out |= ((((p >> shift) & 0xFF) * a + 127) / 255) << shift;
-    return out;
-}
-
-struct document {
-    canvas* c = nullptr;
-    std::vector<std::vector<uint32_t>> plain; // canvas, then the layers, for pixman
-    bool ok = false;
-
-    document() {
-        std::string folder = std::filesystem::temp_directory_path().string() + "/benchview-XXXXXX";
-        if (mkdtemp(folder.data()) == nullptr) return;
-        folder += "/";
-        std::string prefixed(1, static_cast<char>(folder.size()));
-        prefixed += folder;
-        RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
-        if (!RIP_instance().init() || !alloc_composite_buffers()) return;
-        c = new_canvas(kSide, kSide, nullptr, 0x00FFFFFF, false);
-        if (c == nullptr) return;
-        plain.assign(kLayers + 1, std::vector<uint32_t>(static_cast<size_t>(kSide) * kSide));
-        std::vector<uint32_t> row(kSide);
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                row[size_t(x)] = hash(uint32_t(x), uint32_t(y), 1) & 0x00FFFFFFu;
-                plain[0][size_t(y) * kSide + size_t(x)] = row[size_t(x)] | 0xFF000000u;
-            }
-            slot_database(c->image_plane)->pb_put(short(y), 0, kSide, row.data());
-        }
-        for (int i = 0; i < kLayers; ++i) {
-            picture* l = new_picture(kSide, kSide, 0xff000000u);
-            if (l == nullptr) return;
-            l->bounds = Rect{0, 0, kSide, kSide};
-            l->opacity = 0xFFFF;
-            l->transparency_on = 1;
-            list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(l)));
-            for (int y = 0; y < kSide; ++y) {
-                for (int x = 0; x < kSide; ++x) {
-                    row[size_t(x)] = layer_pixel(x, y, i);
-                    plain[size_t(i + 1)][size_t(y) * kSide + size_t(x)] = premultiplied(row[size_t(x)]);
-                }
-                slot_database(l->image_plane)->pb_put(short(y), 0, kSide, row.data());
-            }
-        }
-        set_rect_region(view_visible_region(), 0, 0, kWindowWidth, kWindowHeight);
-        ok = true;
-    }
-};
-
-document& doc() {
-    static document d;
+// The shared document, with the whole window visible.
+layered_document::document& doc() {
+    static layered_document::document d("benchview");
+    static const bool visible =
+        (set_rect_region(view_visible_region(), 0, 0, kWindowWidth, kWindowHeight), true);
+    (void)visible;
     return d;
 }
 
@@ -115,7 +53,7 @@ void make_view(view_transform* view, int numerator, int denominator) {
 }
 
 void BM_document_view(benchmark::State& state) {
-    document& d = doc();
+    layered_document::document& d = doc();
     if (!d.ok) {
         state.SkipWithError("the document could not be built");
         return;
@@ -145,7 +83,7 @@ BENCHMARK(BM_document_view)
 
 #ifdef GESSARY_HAVE_PIXMAN
 void BM_pixman_view(benchmark::State& state) {
-    document& d = doc();
+    layered_document::document& d = doc();
     if (!d.ok) {
         state.SkipWithError("the document could not be built");
         return;
