@@ -10,6 +10,7 @@
 #include "AppShell/current_document.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
+#include "support/stored_scripts.h"
 
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
@@ -77,36 +78,9 @@ class FileCommands : public ::testing::Test {
     }
 
     // Compiles text into a new script; its id, or -1 when compiling failed.
-    int16_t compile(const std::string& text) {
-        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
-        EXPECT_NE(s, nullptr);
-        int16_t id = s->next_id;
-        bool ok = compile_text_script_text(s, text.data(), text.size());
-        EXPECT_EQ(dispose_session(s), noErr);
-        return ok ? id : -1;
-    }
-    Bytes bytes_of(int16_t id) {
-        Bytes out;
-        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
-        if (!s) return out;
-        uint8_t b;
-        while (session_get_bytes(s, &b, 1, script_data_raw) == session_read_ok)
-            out.push_back(b);
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return out;
-    }
-    std::string printed(int16_t id) {
-        FILE* f = std::tmpfile();
-        convert_script_to_text(id, chain_kind_script, f);
-        std::rewind(f);
-        std::string text;
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-            text.append(buffer, n);
-        std::fclose(f);
-        return text;
-    }
+    int16_t compile(const std::string& text) { return stored_scripts::compile(text); }
+    Bytes bytes_of(int16_t id) { return stored_scripts::bytes_of(id); }
+    std::string printed(int16_t id) { return stored_scripts::printed(id); }
     int16_t store(const Bytes& bytes) {
         static int16_t next = 300;
         int16_t saved = get_current_resource_file();
@@ -196,8 +170,7 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     ASSERT_GE(id, 0);
     ASSERT_TRUE(play(id));
     EXPECT_TRUE(std::filesystem::exists(dir + "/Played.RIF"));
-    EXPECT_EQ(pstring_text(current->file_name),
-              "Played.RIF");
+    EXPECT_EQ(pstring_text(current->file_name), "Played.RIF");
     EXPECT_TRUE(canvas_save_uncompressed(current));
 
     id = compile("close\n");
@@ -230,8 +203,7 @@ TEST_F(FileCommands, PlayingSaveAsWithANameTooLongWritesNothing) {
     std::ofstream(dir + "/" + cut) << "an unrelated file";
 
     EXPECT_FALSE(play(compile("save_as \"" + dir + "/" + long_name + "\" type 1 flags 2\n")));
-    EXPECT_EQ(pstring_text(current->file_name),
-              "Start.rif");
+    EXPECT_EQ(pstring_text(current->file_name), "Start.rif");
     std::ifstream in(dir + "/" + cut);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               "an unrelated file");

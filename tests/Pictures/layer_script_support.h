@@ -18,6 +18,7 @@
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
 #include "WetMedia/script_library_refnum.h"
+#include "support/stored_scripts.h"
 
 namespace pictest {
 
@@ -39,36 +40,9 @@ class layer_scripts {
             close_resource_file(get_current_resource_file());
         std::filesystem::remove_all(dir);
     }
-    int16_t compile(const std::string& text) {
-        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
-        EXPECT_NE(s, nullptr);
-        const int16_t id = s->next_id;
-        const bool ok = compile_text_script_text(s, text.data(), text.size());
-        EXPECT_EQ(dispose_session(s), noErr);
-        return ok ? id : -1;
-    }
-    Bytes bytes_of(int16_t id) {
-        Bytes out;
-        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
-        if (!s) return out;
-        uint8_t b;
-        while (session_get_bytes(s, &b, 1, script_data_raw) == session_read_ok)
-            out.push_back(b);
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return out;
-    }
-    std::string printed(int16_t id) {
-        FILE* f = std::tmpfile();
-        convert_script_to_text(id, chain_kind_script, f);
-        std::rewind(f);
-        std::string text;
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-            text.append(buffer, n);
-        std::fclose(f);
-        return text;
-    }
+    int16_t compile(const std::string& text) { return stored_scripts::compile(text); }
+    Bytes bytes_of(int16_t id) { return stored_scripts::bytes_of(id); }
+    std::string printed(int16_t id) { return stored_scripts::printed(id); }
     // Plays every token of a stored script through its handler; false at the first refused token.
     bool play(int16_t id) {
         script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
