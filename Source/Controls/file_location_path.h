@@ -14,5 +14,5 @@ int16_t file_spec_to_path(const FSSpec& spec, TQXString& path);
 // The program's own file path up to its last separator, with name appended. False (path cut where the
 // room ended) when the string cannot hold it.
 bool make_app_folder_path(const char* name, TQXString& path);
-// The file specification a document keeps: its volume, folder and name.
+// Where a document's file is kept: its volume, folder and name.
 void copy_file_spec_fields(const canvas* document, FSSpec* spec);
