@@ -237,6 +237,9 @@ TEST_F(XvfbTest, TheSdlPresenterWithoutAPenLeavesTheMouseAsThePointer) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A server that accepts the connection but never answers would hold the child for good: it is
+        // ended instead, and the test skipped as for a server that cannot be reached.
+        alarm(60);
         std::unique_ptr<display::presenter> p = display::make_sdl(320, 200);
         if (!p) _exit(1);
         int code = std::string(p->name()) == "sdl" && p->pen_devices() == 0 ? 0 : 2;
@@ -247,6 +250,7 @@ TEST_F(XvfbTest, TheSdlPresenterWithoutAPenLeavesTheMouseAsThePointer) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) GTEST_SKIP() << "SDL got no answer from Xvfb";
     ASSERT_TRUE(WIFEXITED(status)) << "the presenter's process ended abnormally";
     if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "SDL could not open a window on Xvfb";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a pen device was reported on Xvfb; 3: a pen event came";
