@@ -1,6 +1,7 @@
 #include "Controls/alpha_blit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "AppShell/app_globals.h"
@@ -26,7 +27,10 @@ constexpr int32_t kBlockHeader = int32_t(sizeof(Rect));
 int32_t pixel_block_bytes(const Rect& bounds) {
     const int32_t rows = bounds.bottom - bounds.top, columns = bounds.right - bounds.left;
     if (rows <= 0 || columns <= 0) return 0;
-    return kBlockHeader + rows * columns * 4;
+    // A stored Rect may be up to 65535 on a side, whose byte count does not fit 32 bits; no block can
+    // hold it.
+    const int64_t bytes = kBlockHeader + int64_t(rows) * columns * 4;
+    return bytes > INT32_MAX ? 0 : int32_t(bytes);
 }
 
 bool pixel_block_bounds(pixel_handle block, Rect* bounds) {

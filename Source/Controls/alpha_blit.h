@@ -12,7 +12,7 @@
 // damaged and never read.
 using pixel_handle = Handle;
 
-// Bytes a block of that Rect takes; 0 for an empty or reversed Rect.
+// Bytes a block of that Rect takes; 0 for an empty or reversed Rect, or one too large for any block.
 int32_t pixel_block_bytes(const Rect& bounds);
 // The block's Rect when the block holds every pixel of it; false for a missing, short or empty block.
 bool pixel_block_bounds(pixel_handle block, Rect* bounds);

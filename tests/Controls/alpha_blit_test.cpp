@@ -121,11 +121,16 @@ TEST_F(AlphaBlitTest, ShortEmptyAndMismatchedBlocksAreNeverRead) {
         Handle block;
     };
     Handle tiny = NewHandle(4);
+    // 32768 x 32768 pixels take 2^32 bytes, which in 32 bits would leave just the Rect's 8 to check.
+    Handle huge = NewHandle(int32_t(sizeof(Rect)));
+    const Rect huge_bounds{-16384, -16384, 16384, 16384};
+    std::memcpy(*huge, &huge_bounds, sizeof huge_bounds);
     const row damaged[] = {
         {"one pixel short", make_block(4, 4, kInk, 4)},
         {"one byte short", make_block(4, 4, kInk, 1)},
         {"shorter than its Rect", tiny},
         {"an empty Rect", make_block(0, 4, kInk)},
+        {"a Rect whose byte count passes 32 bits", huge},
     };
     for (const row& r : damaged) {
         SCOPED_TRACE(r.what);
