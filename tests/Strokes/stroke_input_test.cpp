@@ -72,7 +72,11 @@ class StrokeInputTest : public ::testing::Test {
         if (!tablet_object()) create_tablet();
         tablet_ = tablet_object();
         ASSERT_NE(tablet_, nullptr);
+        // An earlier test may have left the eraser end in proximity or the tip down: the stylus comes
+        // back hovering, and the change that makes is not left for this test to find.
+        tablet_->TakePointerEvent(display::make_pen_event(display::pen_reading{0, 0, false, 0, 1024}, 0));
         drain_tablet();
+        tablet_->TakePenChange(nullptr);
         tablet_->present = 1;
         tablet_->pressure_levels = 1024;
         tablet_->SetAcceptsStrokes(true);
