@@ -35,6 +35,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
+#include "Platform/Tollix/tollix_tablet.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
 #include "Strokes/kept_stroke.h"
@@ -106,6 +107,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         dar_input::clear_queue();
         if (!tablet_object()) create_tablet();
         ASSERT_NE(tablet_object(), nullptr);
+        drain_tablet();
         saved_variant_ = current_variant;
         saved_tool_ = current_tool_kind;
         saved_scheme_ = general_prefs.u8(prefs_offset::modifier_tool_cursors);
@@ -134,6 +136,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
     void TearDown() override {
         if (stroke_input.stroke_active) end_brush_stroke(nullptr);
         dar_input::clear_queue();
+        drain_tablet();
         while (!open_document_list().empty()) {
             canvas* c = open_document_list().back();
             close_document_window(c);
@@ -148,6 +151,13 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         current_tool_kind = saved_tool_;
         general_prefs.set_u8(prefs_offset::modifier_tool_cursors, saved_scheme_);
         evt_test::LayerFixture::TearDown();
+    }
+    // Packets of a press that started no stroke stay queued; left there they fill the tablet's queue, and
+    // the packets of a later test's stroke are dropped.
+    static void drain_tablet() {
+        TQXScaledTabletPacket p;
+        while (tablet_object()->ReadScaledPacket(p)) {
+        }
     }
     static void start_engine() {
         static bool started = false;
