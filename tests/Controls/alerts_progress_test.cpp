@@ -122,18 +122,21 @@ TEST_F(AlertsTest, ReportErrorShowsItsMessageCentredAndEscapePressesCancelForEig
     EXPECT_EQ(get_window_list(), nullptr);
 }
 
+// Clicks the alert's second button once, at the first event it filters; armed again by each test.
+struct clicker {
+    static inline bool clicked = false;
+    static bool filter(WindowPtr dialog, event_record* e, int16_t* item) {
+        if (!clicked) {
+            clicked = true;
+            dialog_input::click_item(dialog, 2);
+        }
+        return alert_event_filter(dialog, e, item);
+    }
+};
+
 TEST_F(AlertsTest, AClickOnAButtonEndsTheAlertWithItsItem) {
     // The alert's second button, Cancel, sits left of OK along the bottom of the centred window.
-    struct clicker {
-        static bool filter(WindowPtr dialog, event_record* e, int16_t* item) {
-            static bool clicked = false;
-            if (!clicked) {
-                clicked = true;
-                dialog_input::click_item(dialog, 2);
-            }
-            return alert_event_filter(dialog, e, item);
-        }
-    };
+    clicker::clicked = false;
     // An idle event first gives the filter the window; its click follows.
     display::inject_mouse_move(1, 1, 0, 0);
     EXPECT_EQ(run_alert_first_kind(6, clicker::filter), 2);

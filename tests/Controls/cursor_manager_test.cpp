@@ -48,12 +48,28 @@ class CursorManagerTest : public ::testing::Test {
         ASSERT_GT(ref_, 0);
         // As start-up does right after making the manager.
         get_cursor_manager()->default_cursor = layer_arrow_cursor();
+        forget_test_ids();
         set_cursor_frozen(false);
     }
     void TearDown() override {
         set_cursor_frozen(false);
         close_resource_file(ref_);
         std::filesystem::remove_all(dir_);
+    }
+    // The manager keeps what it loaded until the program ends: the ids of these tests (3000 to 3999)
+    // are forgotten first, so that a test run again, or after another, still sees its first fetch.
+    static void forget_test_ids() {
+        cursor_manager* m = get_cursor_manager();
+        for (auto it = m->cursor_records.lower_bound(3000);
+             it != m->cursor_records.end() && it->first < 4000;) {
+            if (it->second != &m->default_cursor) delete it->second;
+            it = m->cursor_records.erase(it);
+        }
+        for (auto it = m->color_cursors.lower_bound(3000);
+             it != m->color_cursors.end() && it->first < 4000;) {
+            free_handle(it->second);
+            it = m->color_cursors.erase(it);
+        }
     }
     void add(uint32_t type, int16_t id, const std::vector<uint8_t>& bytes) {
         Handle h = NewHandle(int32_t(bytes.size()));
