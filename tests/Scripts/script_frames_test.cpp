@@ -63,11 +63,14 @@ class ScriptFrames : public ScriptLibraryTest {
         clear_dialog_hits();
         saved_interval_ = frame_interval_ticks;
         frame_interval_ticks = 60;
+        // A still clock: whether the interval passed is the test's to say, however long a step takes.
+        dar_input::set_ticks_for_testing(100000);
     }
     void TearDown() override {
         end_playback(true);
         save_frames_on_playback = 0;
         frame_interval_ticks = saved_interval_;
+        dar_input::reset_ticks_for_testing();
         close_frame_stack(doc_);
         current_canvas = nullptr;
         dispose_picture(doc_);
