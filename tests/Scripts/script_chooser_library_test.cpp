@@ -148,6 +148,8 @@ class ChooserLibrary : public ScriptLibraryTest {
 TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
     add_script("old", "label \"a\"\n");
     script_library* before = get_current_script_library();
+    // The selector lives as long as the program: built again here, not left as an earlier test had it.
+    get_script_selector()->RebuildList();
     ASSERT_EQ(selector_names(), (std::vector<std::string>{"old"}));
     listed_script = 0;
 
