@@ -3,6 +3,7 @@
 // text of a value.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Commands/guid_commands.h"
@@ -44,13 +45,18 @@ TEST_F(ShortcutManagerTest, TablesBindValuesToCommands) {
 }
 
 TEST_F(ShortcutManagerTest, CommandRecordsByGuidAndReference) {
-    auto* first = new CommandItemData{"11111111-2222-3333-4444-555555555555", ""};
-    auto* second = new CommandItemData{"11111111-2222-3333-4444-555555555555", "bar"};
+    // Records live until the process ends: each run adds them under a GUID of its own.
+    static long long runs = 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "11111111-2222-3333-4444-%012lld", 555555555555LL + runs++);
+    const std::string guid = text;
+    auto* first = new CommandItemData{guid, ""};
+    auto* second = new CommandItemData{guid, "bar"};
     add_command_item_data(first);
     add_command_item_data(second);
     add_command_item_data(nullptr);
-    EXPECT_EQ(find_command_by_guid("11111111-2222-3333-4444-555555555555"), first);
-    EXPECT_EQ(find_command_by_guid("11111111-2222-3333-4444-55555555555"), nullptr);
+    EXPECT_EQ(find_command_by_guid(guid), first);
+    EXPECT_EQ(find_command_by_guid(guid.substr(0, guid.size() - 1)), nullptr);
     const uint32_t ref = command_item_reference(first);
     EXPECT_NE(ref, 0u);
     EXPECT_EQ(command_item_of_reference(ref), first);
