@@ -1,16 +1,11 @@
 // The two GUID tables as data, in table order. Each GUID occurs once per table.
-#include "Commands/guid_command_handlers.h"
+#include <algorithm>
+#include <vector>
+
+#include "Commands/guid_catalogue.h"
 #include "Commands/guid_commands.h"
 
 namespace {
-
-// GUID, the named command that does the same job (kNoNamedCommand for none), handler, state procedure
-// (none written: apply_menu_item_state).
-constexpr guid_command_row kGuidCommands[] = {
-    {"F949DF1F-AB79-4912-8104-F84D4F0D8905", 729, cloner_hard_edge_command},
-    {"60446822-CF55-463B-9F5D-EBCEC7D1D5A9", 730, cloner_soft_edge_command},
-    {"C5895746-B677-4428-8659-8B7A22E2AB58", 263, quit_command},
-};
 
 // GUID of a command, menu or submenu; string list and index of its display text. Several GUIDs may
 // share one text.
@@ -63,8 +58,27 @@ constexpr command_text_row kCommandTexts[] = {
 
 } // namespace
 
+namespace {
+
+// The catalogues' rows in table order.
+std::vector<guid_command_row> table_rows() {
+    std::vector<catalogue_row> rows;
+    for (auto catalogue :
+         {tool_brush_catalogue(), document_catalogue(), editing_catalogue(), colour_library_catalogue()})
+        rows.insert(rows.end(), catalogue.begin(), catalogue.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const catalogue_row& a, const catalogue_row& b) { return a.position < b.position; });
+    std::vector<guid_command_row> ordered;
+    ordered.reserve(rows.size());
+    for (const catalogue_row& row : rows)
+        ordered.push_back(row.row);
+    return ordered;
+}
+
+} // namespace
+
 const GuidCommandTable& guid_command_table() {
-    static const GuidCommandTable table(kGuidCommands);
+    static const GuidCommandTable table(table_rows());
     return table;
 }
 

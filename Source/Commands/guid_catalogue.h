@@ -1,0 +1,20 @@
+#pragma once
+// The GUID command table is written by subject: each catalogue file holds the rows of its commands, each
+// row with its position in the table, and the table puts them together in position order.
+#include <cstdint>
+#include <span>
+
+#include "Commands/guid_commands.h"
+
+// Entries of the full table; every position below this appears in exactly one catalogue.
+constexpr int16_t kGuidCommandCount = 483;
+
+struct catalogue_row {
+    int16_t position;
+    guid_command_row row;
+};
+
+std::span<const catalogue_row> tool_brush_catalogue();     // tools and brushes
+std::span<const catalogue_row> document_catalogue();       // documents, windows and palettes
+std::span<const catalogue_row> editing_catalogue();        // editing, layers, selections, masks, effects
+std::span<const catalogue_row> colour_library_catalogue(); // colours, libraries, scripts, nozzles, mixer
