@@ -1,0 +1,3 @@
+#include "AppShell/brush_lab_window.h"
+
+void open_brush_lab() {}
