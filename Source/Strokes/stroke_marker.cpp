@@ -1,0 +1,3 @@
+#include "Strokes/stroke_marker.h"
+
+void erase_stroke_marker() {}
