@@ -1,0 +1,63 @@
+#include "Brushes/brush_commands.h"
+
+#include "AppShell/preferences.h"
+#include "Brushes/brush_build.h"
+#include "Brushes/brush_method_state.h"
+#include "Commands/command_state.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/ui_elements.h"
+#include "Platform/Daubery/daubery.h"
+#include "Scripts/script_token.h"
+
+namespace {
+constexpr int16_t kBuildElement = 19;
+constexpr uint16_t kBuildValueSlot = 33;
+constexpr int16_t kAutoBuildGroup = 69;
+constexpr int16_t kUseStrokeDataGroup = 104;
+} // namespace
+
+void build_brush_now() {
+    if (!brush_needs_build()) return;
+    const int16_t result = build_brush(dab_handle(), true);
+    set_cursor_by_id(cursor_arrow, false);
+    if (result == 0) record_short_value(kBuildValueSlot, 0);
+    enable_element(false, kBuildElement, true);
+}
+
+void toggle_auto_build_brush() {
+    auto_build_brush = auto_build_brush ? 0 : 1;
+    set_command_enabled(kAutoBuildGroup, auto_build_brush);
+    general_prefs.set_u8(prefs_offset::build_dabs_at_once, auto_build_brush);
+}
+
+void toggle_use_stroke_data() {
+    use_stroke_data = use_stroke_data ? 0 : 1;
+    set_command_enabled(kUseStrokeDataGroup, use_stroke_data);
+}
+
+void capture_brush_dab() {}
+void save_brush_from_selection() {}
+bool choose_brush_library_to_import(FSSpec*, uint8_t) {
+    return false;
+}
+bool open_brush_library(const FSSpec*, uint8_t) {
+    return false;
+}
+void sync_brush_selectors() {}
+void delete_variant_command() {}
+void copy_variant_dialog() {}
+void start_stroke_recording() {}
+void auto_playback_command() {}
+void save_recorded_stroke() {}
+void new_brush_look() {}
+void restore_default_variant(int16_t) {}
+void open_look_library_command() {}
+void open_brush_library_command() {}
+
+bool variant_file_missing() {
+    return true;
+}
+
+int16_t colours_layout() {
+    return static_cast<int16_t>((general_prefs.u8(prefs_offset::options) & kPrefsPaletteModeMask) >> 5);
+}

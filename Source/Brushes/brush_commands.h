@@ -1,0 +1,38 @@
+#pragma once
+// Brush commands of the brush library that menus and shortcuts run: building the dab, the automatic build
+// and stroke data switches, captured dabs, variants, looks, stroke recording, library files, and the
+// colour layout the colour palettes use.
+#include <cstdint>
+
+struct FSSpec;
+
+// Builds the dab of the current variant now when its settings changed since the last build.
+void build_brush_now();
+// Flips the automatic dab building; command group 69 follows it and the preferences keep it.
+void toggle_auto_build_brush();
+// Flips the use of the recorded stroke's data; command group 104 follows it.
+void toggle_use_stroke_data();
+
+// The operations below need the brush library on disk, the dab capture and the look library, which are
+// not built yet: each refuses, changing nothing and recording nothing, and a chooser answers Cancel.
+void capture_brush_dab();
+void save_brush_from_selection();
+[[nodiscard]] bool choose_brush_library_to_import(FSSpec* spec, uint8_t flag);
+[[nodiscard]] bool open_brush_library(const FSSpec* spec, uint8_t flag);
+void sync_brush_selectors();
+void delete_variant_command();
+void copy_variant_dialog();
+void start_stroke_recording();
+void auto_playback_command();
+void save_recorded_stroke();
+void new_brush_look();
+void restore_default_variant(int16_t modifiers);
+void open_look_library_command();
+void open_brush_library_command();
+// True when the current variant has no variant file of its own; without a brush library on disk no
+// variant has one.
+bool variant_file_missing();
+
+// How the colour palettes lay out the colours: 0 standard, 1 compact, 2 RGB (bits 5 and 6 of the
+// general preferences' option byte).
+int16_t colours_layout();
