@@ -1,0 +1,3 @@
+#include "Pictures/layer_opacity_apply.h"
+
+void apply_opacity_to_selected_layers() {}
