@@ -1,0 +1,238 @@
+#pragma once
+// The brush controls' setting operations that the palette's sliders, pop-ups and check boxes run
+// through their named commands. Sliders come in pairs: a setter keeps the control's 16.16 value as the
+// displayed value, stores value / 65536 into the current variant and shows the value on its element; the
+// commit records the displayed value for scripts (a long-value slot) and shows it again. Choices store
+// their setting and record it as a short value; toggles take (unread 32-bit, on) and set or clear one
+// option, record 1 or 0 and show the state.
+#include <cstdint>
+
+// Sliders: setter, then commit.
+void set_bristle_clumpiness(int32_t value); // commits as well
+void commit_bristle_clumpiness();
+void set_bristle_hair_scale(int32_t value); // commits as well
+void commit_bristle_hair_scale();
+void set_bristle_number(int32_t value); // element shows the rounded count
+void commit_bristle_number();
+void set_bristle_scale_size(int32_t value); // commits as well
+void commit_bristle_scale_size();
+void set_bristle_thickness(int32_t value); // commits as well
+void commit_bristle_thickness();
+void set_brush_angle(int32_t value);
+void commit_brush_angle();
+void set_brush_angle_range(int32_t value);
+void commit_brush_angle_range();
+void set_brush_angle_squeeze(int32_t value);
+void commit_brush_angle_squeeze();
+void set_brush_angle_step(int32_t value);
+void commit_brush_angle_step();
+void set_brush_bleed(int32_t value);
+void commit_brush_bleed();
+void set_brush_boost(int32_t value);
+void commit_brush_boost();
+void set_brush_bristle_fraction(int32_t value);
+void commit_brush_bristle_fraction();
+void set_brush_bristle_random_size(int32_t value);
+void commit_brush_bristle_random_size();
+void set_brush_bristle_random_volume(int32_t value);
+void commit_brush_bristle_random_volume();
+void set_brush_capillary_factor(int32_t value);
+void commit_brush_capillary_factor();
+void set_brush_diffuse_direction_amount(int32_t value);
+void commit_brush_diffuse_direction_amount();
+void set_brush_diffusion_amount(int32_t value);
+void commit_brush_diffusion_amount();
+void set_brush_dryout(int32_t value); // 10.0 means no dry-out
+void commit_brush_dryout();
+void set_brush_dry_rate(int32_t value);
+void commit_brush_dry_rate();
+void set_brush_evaporation_threshold(int32_t value);
+void commit_brush_evaporation_threshold();
+void set_brush_grain_soak_in(int32_t value);
+void commit_brush_grain_soak_in();
+void set_brush_min_feature_size(int32_t value);
+void commit_brush_min_feature_size();
+void set_brush_min_volume(int32_t value);
+void commit_brush_min_volume();
+void set_brush_pickup(int32_t value);
+void commit_brush_pickup();
+void set_brush_random_size(int32_t value);
+void commit_brush_random_size();
+void set_brush_random_volume(int32_t value);
+void commit_brush_random_volume();
+void set_brush_resaturation(int32_t value);
+void commit_brush_resaturation();
+void set_brush_size_plus_minus(int32_t value);
+void commit_brush_size_plus_minus();
+void set_brush_size_step(int32_t value); // element shows the whole number
+void commit_brush_size_step();
+void set_brush_smoothness(int32_t value);
+void commit_brush_smoothness();
+void set_brush_volume(int32_t value);
+void commit_brush_volume(); // records only
+void set_brush_wetness(int32_t value);
+void commit_brush_wetness();
+void set_clone_location_randomness(int32_t value); // keeps the rounded integer
+void commit_clone_location_randomness();
+void set_clone_time_randomness(int32_t value);
+void commit_clone_time_randomness();
+void set_color_variability_hue(int32_t value);
+void commit_color_variability_hue();
+void set_color_variability_saturation(int32_t value);
+void commit_color_variability_saturation();
+void set_color_variability_value(int32_t value);
+void commit_color_variability_value();
+void set_dab_min_spacing(int32_t value);
+void commit_dab_min_spacing();
+void set_dab_placement_randomness(int32_t value);
+void commit_dab_placement_randomness();
+void set_dab_spacing_size(int32_t value);
+void commit_dab_spacing_size();
+void set_damping(int32_t value);
+void commit_damping();
+void set_direction_angle(int32_t value);
+void commit_direction_angle();
+void set_direction_bleed(int32_t value);
+void commit_direction_bleed();
+void set_direction_color(int32_t value);
+void commit_direction_color();
+void set_direction_depth(int32_t value);
+void commit_direction_depth();
+void set_direction_feature(int32_t value);
+void commit_direction_feature();
+void set_direction_flow(int32_t value);
+void commit_direction_flow();
+void set_direction_grain(int32_t value);
+void commit_direction_grain();
+void set_direction_jitter(int32_t value);
+void commit_direction_jitter();
+void set_direction_opacity(int32_t value);
+void commit_direction_opacity();
+void set_direction_rank(int32_t value);
+void commit_direction_rank();
+void set_direction_resaturation(int32_t value);
+void commit_direction_resaturation();
+void set_direction_size(int32_t value);
+void commit_direction_size();
+void set_direction_volume(int32_t value);
+void commit_direction_volume();
+void set_feature_size(int32_t value);
+void commit_feature_size();
+void set_flow(int32_t value);
+void commit_flow();
+void set_impasto_depth(int32_t value);
+void commit_impasto_depth();
+void set_impasto_plow(int32_t value);
+void commit_impasto_plow();
+void set_impasto_smoothing(int32_t value);
+void commit_impasto_smoothing();
+void set_min_flow(int32_t value);
+void commit_min_flow();
+void set_min_spread(int32_t value); // no float copy
+void commit_min_spread();
+void set_mouse_bearing(int32_t value); // float copy value / 65536 / 6.28318
+void commit_mouse_bearing();
+void set_mouse_pressure(int32_t value);
+void commit_mouse_pressure();
+void set_mouse_tilt(int32_t value); // float copy value / 65536 / 1.57079
+void commit_mouse_tilt();
+void set_mouse_wheel(int32_t value);
+void commit_mouse_wheel();
+void set_oil_blend(int32_t value);
+void commit_oil_blend();
+void set_oil_bristling(int32_t value);
+void commit_oil_bristling();
+void set_oil_clumpiness(int32_t value);
+void commit_oil_clumpiness();
+void set_oil_load(int32_t value);
+void commit_oil_load();
+void set_oil_trail_off(int32_t value);
+void commit_oil_trail_off();
+void set_oil_viscosity(int32_t value);
+void commit_oil_viscosity();
+void set_oil_wetness(int32_t value);
+void commit_oil_wetness();
+void set_rake_brush_scale(int32_t value);
+void commit_rake_brush_scale();
+void set_rake_contact_angle(int32_t value);
+void commit_rake_contact_angle();
+void set_rake_turn_amount(int32_t value);
+void commit_rake_turn_amount();
+void set_spread(int32_t value);
+void commit_spread();
+void set_wet_brush_diffusion(int32_t value);
+void commit_wet_brush_diffusion();
+void set_wet_brush_fringe(int32_t value);
+void commit_wet_brush_fringe();
+// Records the stored cubic intermediates setting (slot 111) and shows its count (element 242).
+void commit_n_cubic_intermediates();
+
+// Sliders that may address the variant swap's target instead (to_target 1).
+void set_brush_size_log(int32_t value, uint8_t to_target); // logarithmic size of the Brush Size slider
+void commit_brush_size();
+void set_brush_opacity(int32_t value, uint8_t to_target);
+void apply_brush_opacity();
+void set_brush_grain(int32_t value, uint8_t to_target);
+void apply_brush_grain();
+// The displayed logarithmic brush size, opacity and grain (16.16).
+int32_t displayed_brush_size_log();
+int32_t displayed_brush_opacity();
+int32_t displayed_brush_grain();
+
+// Choices.
+void set_expression_angle(int16_t index);
+void set_expression_bleed(int16_t index);
+void set_expression_color(int16_t index);
+void set_expression_depth(int16_t index);
+void set_expression_feature_size(int16_t index);
+void set_expression_flow(int16_t index);
+void set_expression_grain(int16_t index);
+void set_expression_jitter(int16_t index);
+void set_expression_opacity(int16_t index);
+void set_expression_resaturation(int16_t index);
+void set_expression_size(int16_t index);
+void set_expression_volume(int16_t index);
+void set_brush_liquid_ink_type(int16_t index);
+void set_brush_source(int16_t index);
+void set_brush_tip(int16_t index);
+void set_artists_oils_brush_tip(int16_t index); // tip index + 7
+void set_color_variability_type(int16_t index);
+void set_dab_type(int16_t dab_type);
+void set_impasto_depth_method(int16_t index);
+void set_impasto_draw_to(int16_t index);
+void set_nozzle_rank_1(int16_t index);
+void set_nozzle_rank_2(int16_t index);
+void set_nozzle_rank_3(int16_t index);
+void set_stroke_type(int16_t index);
+
+// Toggles: (unread, on).
+void set_continuous_time_deposition(int32_t unused, uint8_t on);
+void set_delayed_diffuse(int32_t unused, uint8_t on);
+void set_diffuse_accurate(int32_t unused, uint8_t on);
+void set_expression_angle_invert(int32_t unused, uint8_t on);
+void set_expression_bleed_invert(int32_t unused, uint8_t on);
+void set_expression_color_invert(int32_t unused, uint8_t on);
+void set_expression_depth_invert(int32_t unused, uint8_t on);
+void set_expression_feature_size_invert(int32_t unused, uint8_t on);
+void set_expression_flow_invert(int32_t unused, uint8_t on);
+void set_expression_grain_invert(int32_t unused, uint8_t on);
+void set_expression_jitter_invert(int32_t unused, uint8_t on);
+void set_expression_opacity_invert(int32_t unused, uint8_t on);
+void set_expression_resaturation_invert(int32_t unused, uint8_t on);
+void set_expression_size_invert(int32_t unused, uint8_t on);
+void set_expression_volume_invert(int32_t unused, uint8_t on);
+void set_impasto_invert(int32_t unused, uint8_t on);
+void set_impasto_negative_depth(int32_t unused, uint8_t on);
+void set_nozzle_rank1_invert(int32_t unused, uint8_t on);
+void set_nozzle_rank2_invert(int32_t unused, uint8_t on);
+void set_nozzle_rank3_invert(int32_t unused, uint8_t on);
+void set_oil_dirty_mode(int32_t unused, uint8_t on);
+void set_brush_grain_random(int32_t unused, uint8_t on);
+void set_clone_source_random(int32_t unused, uint8_t on);
+void set_rake_soften_bristle_edge(int32_t unused, uint8_t on);
+void set_rake_spread_bristles(int32_t unused, uint8_t on);
+void set_two_dimensional_well(int32_t unused, uint8_t on);
+void set_subtractive_color(int32_t unused, uint8_t on);
+
+// Flips the align-to-path option; element 411 shows it on only while it is on and a brush tool is current.
+void toggle_align_to_path();
