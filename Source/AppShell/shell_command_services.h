@@ -1,0 +1,20 @@
+#pragma once
+// Shell commands that menus and command tables reach but that the shell does not run yet: opening a
+// recent document by its menu item, placing a file as a layer, the Preferences dialog, and the Window
+// menu's item numbers that turn a chosen item into a layout, a custom palette or a document.
+#include <cstdint>
+
+// Opens the recent-files entry that a menu item number names; nothing while the recent-files menu is
+// not built (no item names an entry).
+void open_recent_file(int16_t item);
+// Asks for an image file and places it into the current document as a new layer; the chooser is not
+// built yet, so nothing is placed.
+void place_file_command();
+// The Preferences dialog at page 1 (general), 2 (brush tracking) or 3 (memory); it cannot run yet and
+// ends as Cancel, changing nothing.
+void preferences_dialog(int16_t page);
+
+// Item numbers of the Window menu that start-up sets when it builds the menu; 0 until then.
+extern int16_t first_palette_layout_item;
+extern int16_t first_custom_palette_item;
+extern int16_t first_document_item;

@@ -1,0 +1,30 @@
+#pragma once
+// Edit commands on the selection and the whole canvas that the command tables call but that the edit
+// code does not run yet: each leaves the document, its undo list and the script as they were (a dialog
+// that cannot run ends as Cancel).
+#include <cstdint>
+
+// The Fill dialog's parameters as the Fill command passes them.
+struct fill_parameters {
+    int16_t source;
+    double amount;
+    uint8_t interactive;
+};
+
+void resize_image_dialog();
+void rotate_selection_command();
+void scale_selection_command();
+void rotate_canvas_dialog();
+// Rotates the whole canvas with its layers and masks by angle degrees.
+void rotate_canvas(double angle);
+void flip_horizontal_command();
+void flip_vertical_command();
+// Flips the whole canvas with its layers; in_rotation 1 is the half of a 180-degree rotation.
+void flip_canvas_horizontal(uint8_t in_rotation);
+void flip_canvas_vertical(uint8_t in_rotation);
+void fill_dialog(fill_parameters parameters);
+// The Canvas Size command.
+void change_canvas_bounds(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t mode);
+void invert_mask(uint8_t flag);
+// The feather dialog for the current mask channel (0, 0) or the selection (0, 1).
+void feather_dialog(uint8_t mask_only, uint8_t selection);

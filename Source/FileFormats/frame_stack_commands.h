@@ -1,0 +1,11 @@
+#pragma once
+// File and frame stack commands that the command tables call but that the file code does not run yet:
+// each leaves the documents and the script as they were.
+
+// Builds an image hose document from the frames of the current frame stack.
+void make_nozzle_from_movie();
+// Records the canvas-rotation script token with the angle 180.
+void record_canvas_rotation_180();
+// Acquires an image from the selected TWAIN source; lets the user choose that source.
+void twain_acquire();
+void twain_select_source();

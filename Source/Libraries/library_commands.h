@@ -1,0 +1,21 @@
+#pragma once
+// Art material library commands that the command tables call; the paper, pattern, nozzle, image and
+// weave libraries are not built yet, so each ends as Cancel and changes nothing.
+
+void open_paper_library_command();
+void toggle_paper_invert();
+void capture_texture();
+void capture_pattern_dialog(int flag);
+void define_pattern(int flag);
+void add_image_to_library();
+void add_nozzle_to_library();
+void check_out_pattern();
+void check_out_nozzle();
+void open_image_library_command();
+void open_pattern_library_command();
+void open_nozzle_library_command();
+void edit_weave();
+void get_weave_color_set();
+void put_color_set_in_weave();
+void save_weave();
+void open_weave_library_command();

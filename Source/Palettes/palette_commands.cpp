@@ -1,0 +1,75 @@
+#include "Palettes/palette_commands.h"
+
+#include "AppShell/current_document.h"
+#include "Commands/command_state.h"
+#include "Controls/ui_elements.h"
+#include "Palettes/info_palette_modes.h"
+#include "Pictures/layer_grouping.h"
+#include "Scripts/script_token.h"
+
+namespace {
+
+constexpr int16_t kInfoUnitsFirstGroup = 119; // groups 119, 120 and 121: actual, percentage, hex
+constexpr int16_t kInfoReadoutElement = 375;  // "Info BR"
+constexpr int16_t kInfoPreviewElement = 370;
+constexpr uint16_t kGroupCommand = 93;
+constexpr uint16_t kDropCommand = 89;
+
+} // namespace
+
+class CQuickGuide {};
+
+void toggle_palette_by_index(int16_t) {}
+
+int16_t palette_record_count() {
+    return 0;
+}
+
+bool palette_record_present(int16_t) {
+    return false;
+}
+
+void toggle_palette_window(WindowPtr window) {
+    if (!window) return;
+    if (window->visible)
+        hide_window(window);
+    else
+        show_window(window);
+}
+
+void set_info_units(int16_t mode) {
+    if (mode == info_unit_mode) return;
+    info_unit_mode = mode;
+    for (int16_t unit = 0; unit < 3; ++unit)
+        set_command_enabled(static_cast<int16_t>(kInfoUnitsFirstGroup + unit), mode == unit ? 1 : 0);
+    redraw_element(kInfoReadoutElement, false);
+}
+
+void set_info_preview(int16_t mode) {
+    info_preview_mode = mode;
+    redraw_element(kInfoPreviewElement, false);
+}
+
+CQuickGuide* get_quick_guide() {
+    static CQuickGuide guide;
+    return &guide;
+}
+
+// The help link is not configured yet: nothing is opened.
+void quick_guide_more_help(CQuickGuide*) {}
+
+void tear_off_menu_command(uint8_t) {}
+
+void group_layers() {
+    if (group_selected_layers()) record_command_with_extra(kGroupCommand, 1);
+}
+
+void ungroup_layers() {
+    if (!current_canvas) return;
+    ungroup_selected_layers();
+    record_command_with_extra(kGroupCommand, 0);
+}
+
+void record_drop_command() {
+    record_command(kDropCommand);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Palette commands of the Window menu and of the Info, Layers and Quick Guide palettes that the command
+// tables call. Palette records and custom palettes are not built yet: the record list is empty, so the
+// commands that work on a record change nothing.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_windows.h"
+
+// Shows the palette record with that index when it is hidden and hides it when it is shown; nothing
+// when there is no such record.
+void toggle_palette_by_index(int16_t index);
+// The palette record list (positions from 0; custom palettes from 9): its length and whether a record
+// is present at a position.
+int16_t palette_record_count();
+bool palette_record_present(int16_t position);
+// Shows a palette window when it is hidden and hides it when it is shown; null: nothing.
+void toggle_palette_window(WindowPtr window);
+// The Info palette's units (0 actual, 1 percentage, 2 hex): stored, shown by command groups 119 to 121
+// and the read-out redrawn; nothing when the mode is already current.
+void set_info_units(int16_t mode);
+// The Info palette's preview (0 canvas, 1 layout): stored and element 370 redrawn.
+void set_info_preview(int16_t mode);
+// The Quick Guide panel and its "more help" link.
+class CQuickGuide;
+CQuickGuide* get_quick_guide();
+void quick_guide_more_help(CQuickGuide* guide);
+// The tear-off dialog that turns a menu into a custom palette.
+void tear_off_menu_command(uint8_t flag);
+// Groups the selected layers and, when it did, records the grouping (extra 1).
+void group_layers();
+// Ungroups the selected groups and records the ungrouping (extra 0).
+void ungroup_layers();
+// Records the drop command for scripts.
+void record_drop_command();

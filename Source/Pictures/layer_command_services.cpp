@@ -1,0 +1,48 @@
+#include "Pictures/layer_command_services.h"
+
+#include "Commands/guid_commands.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+
+void clear_current_layer_content(int16_t) {}
+void collapse_layer_group() {}
+void convert_to_default_layer() {}
+void liquid_ink_layer_options(picture*) {}
+void update_layer_controls(uint8_t) {}
+
+namespace {
+
+void thumbnail_size_state(menu_item_record* record, bool masks, int32_t size) {
+    apply_menu_item_state(record);
+    if (!record || !record->active) return;
+    const CThumbListSettings& settings = get_thumb_list_settings();
+    const int32_t shown = masks ? settings.mask_size : settings.layer_size;
+    check_menu_item(get_menu_by_id(record->menu_id), record->item, shown == size ? 1 : 0);
+}
+
+} // namespace
+
+void layer_thumbnails_none_state(menu_item_record* record) {
+    thumbnail_size_state(record, false, 0);
+}
+void layer_thumbnails_small_state(menu_item_record* record) {
+    thumbnail_size_state(record, false, 1);
+}
+void layer_thumbnails_medium_state(menu_item_record* record) {
+    thumbnail_size_state(record, false, 2);
+}
+void layer_thumbnails_large_state(menu_item_record* record) {
+    thumbnail_size_state(record, false, 3);
+}
+void mask_thumbnails_none_state(menu_item_record* record) {
+    thumbnail_size_state(record, true, 0);
+}
+void mask_thumbnails_small_state(menu_item_record* record) {
+    thumbnail_size_state(record, true, 1);
+}
+void mask_thumbnails_medium_state(menu_item_record* record) {
+    thumbnail_size_state(record, true, 2);
+}
+void mask_thumbnails_large_state(menu_item_record* record) {
+    thumbnail_size_state(record, true, 3);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Layer commands that the command tables call but that the layer code does not run yet (each leaves the
+// layers, the undo list and the script as they were), and the check marks of the thumbnail size
+// commands of the Layers and Channels lists.
+#include <cstdint>
+
+#include "Commands/menu_item_record.h"
+
+struct picture;
+
+// Clears the current layer, or its mask when that is the current channel.
+void clear_current_layer_content(int16_t flag);
+// Collapses the current layer group of the current document.
+void collapse_layer_group();
+// Converts the current layer into a plain image layer.
+void convert_to_default_layer();
+// Runs the options dialog of a liquid ink layer.
+void liquid_ink_layer_options(picture* layer);
+// Refreshes the layer property fields from the current layer.
+void update_layer_controls(uint8_t flag);
+
+// State procedures of the thumbnail size commands: the default state, then a check mark while the
+// Layers list (layer_*) or the Channels list (mask_*) shows thumbnails of that size.
+void layer_thumbnails_none_state(menu_item_record* record);
+void layer_thumbnails_small_state(menu_item_record* record);
+void layer_thumbnails_medium_state(menu_item_record* record);
+void layer_thumbnails_large_state(menu_item_record* record);
+void mask_thumbnails_none_state(menu_item_record* record);
+void mask_thumbnails_small_state(menu_item_record* record);
+void mask_thumbnails_medium_state(menu_item_record* record);
+void mask_thumbnails_large_state(menu_item_record* record);

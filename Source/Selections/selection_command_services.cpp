@@ -1,0 +1,21 @@
+#include "Selections/selection_command_services.h"
+
+void float_selection(canvas*, picture*, uint8_t, uint8_t, int16_t, int16_t) {}
+void clear_selection(canvas*) {}
+void save_selection(canvas*) {}
+void invert_selection(int16_t, int16_t) {}
+void reset_operation_area(uint8_t) {}
+void reselect(canvas*) {}
+void drop_layers(canvas*, uint8_t) {}
+void cut_command() {}
+void copy_command() {}
+void clear_command(uint8_t) {}
+void paste_command(int16_t, int16_t, int16_t) {}
+void paste_into_new_image() {}
+void clear_selection_path() {}
+void mask_attributes_command() {}
+void layer_mask_attributes_command() {}
+void new_mask_command() {}
+void duplicate_mask_dialog() {}
+void delete_mask_command() {}
+void open_selection_library_command() {}

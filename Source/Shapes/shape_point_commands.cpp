@@ -1,0 +1,19 @@
+#include "Shapes/shape_point_commands.h"
+
+#include "AppShell/current_document.h"
+
+namespace {
+constexpr int16_t kAlsoKindFive = 0x100;
+}
+
+bool is_shape_tool_current(int16_t flags) {
+    if (current_tool_kind == 17 || current_tool_kind == 28) return true;
+    return (flags & kAlsoKindFive) != 0 && current_tool_kind == 5;
+}
+
+void delete_shape_points(uint8_t) {}
+void select_first_shape_point() {}
+void select_last_shape_point() {}
+void select_next_shape_point() {}
+void select_previous_shape_point() {}
+void shape_attributes_dialog(uint8_t) {}
