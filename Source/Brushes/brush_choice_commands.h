@@ -1,0 +1,34 @@
+#pragma once
+// Brush choices that palette controls set by name: the look, the method's submethod, the clone type and
+// options, and the rubber stamp's and eraser's modes.
+#include <cstdint>
+
+// The looks selector's list is not built yet: no index names a look and nothing changes.
+void set_brush_look_by_index(int16_t index);
+
+// Stores the submethod and shows it on element 86 "Brush Submethod".
+void set_brush_submethod(int16_t index);
+int16_t get_brush_submethod();
+// Derives the variant's dab compositing from the method and submethod (method 8: submethod + 100); the
+// compositing table of the methods is not built yet, so only the plug-in methods take theirs.
+void apply_brush_submethod();
+// After a method change: submethod 1 (0 for category 8), shown on element 86, the method on element 55.
+void update_brush_method_controls();
+
+// type: 0..8 (any other becomes 0). Re-maps when forced or changed, records short-value token 78 when
+// changed or record is 0, and shows the type on element 103 "Clone Type".
+void set_clone_type(int16_t type, int16_t record, int16_t force);
+// Clone option bits of the current variant, each recorded and shown on its element (redrawn).
+void set_4_point_tiling(uint8_t on);        // slot 81, element 0
+void set_copy_source_selection(uint8_t on); // slot 80, element 115
+void set_obey_source_selection(uint8_t on); // slot 79, element 258
+
+// Store the mode while the tool is not current; switching the current tool's variant between modes
+// needs the tool's variant files, which are not built yet.
+void set_rubber_stamp_mode(uint8_t mode);
+void set_eraser_mode(uint8_t mode);
+uint8_t rubber_stamp_mode();
+uint8_t eraser_mode();
+// Deleting the tool's user variant file and reloading it: the tool variant files are not built yet.
+void restore_default_rubber_stamp_variant();
+void restore_default_eraser_variant();

@@ -1,0 +1,3 @@
+#include "Controls/tool_property_bar.h"
+
+void build_tool_property_bar() {}

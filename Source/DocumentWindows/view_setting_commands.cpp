@@ -1,0 +1,102 @@
+#include "DocumentWindows/view_setting_commands.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "AppShell/current_document.h"
+#include "AppShell/document_zoom.h"
+#include "AppShell/window_record.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/view_transform.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
+perspective_grid_record perspective_grid_settings{1, 1, 100, 0x8080FF, 0x8000FF};
+
+namespace {
+int16_t zoom_choice;
+int16_t tool_selection_mode = 2;
+int16_t wand_mode = 2;
+
+constexpr int16_t kCanvasRotationElement = 96;
+
+int32_t away_from_zero(double v) {
+    return static_cast<int32_t>(v < 0 ? v * 65536.0 - 0.5 : v * 65536.0 + 0.5);
+}
+} // namespace
+
+void set_canvas_rotation(double angle) {
+    canvas* c = current_canvas;
+    if (!c) return;
+    c->view_angle = static_cast<int32_t>(angle * 65536.0 + 0.5);
+    const double co = std::cos(angle), si = std::sin(angle);
+    c->view_rotation[0] = away_from_zero(co);
+    c->view_rotation[1] = away_from_zero(si);
+    c->view_rotation[2] = away_from_zero(-si);
+    c->view_rotation[3] = away_from_zero(co);
+    rebuild_canvas_view(c);
+    double shown = std::fmod(angle, 2 * std::numbers::pi);
+    if (shown < 0) shown += 2 * std::numbers::pi;
+    set_element_value(kCanvasRotationElement, static_cast<int32_t>(shown * 65536.0 + 0.5), true);
+}
+
+Fixed zoom_factor_for_step(int16_t step) {
+    static constexpr int32_t kUp[] = {2, 3, 4, 5, 6, 8, 10, 12, 16};
+    static constexpr int32_t kDown[] = {2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 24};
+    if (step >= 1 && step <= 9) return kUp[step - 1] << 16;
+    if (step <= -1 && step >= -11) return 0x10000 / kDown[-step - 1];
+    return 0x10000;
+}
+
+void set_zoom_popup_index(int16_t choice) {
+    zoom_choice = choice;
+}
+
+int16_t zoom_popup_index() {
+    return zoom_choice;
+}
+
+void apply_zoom_popup_index() {
+    canvas* c = current_canvas;
+    if (!c) return;
+    const Fixed factor = zoom_factor_for_step(static_cast<int16_t>(zoom_choice - 11));
+    if (factor == c->zoom) return;
+    set_document_zoom(factor, nullptr);
+}
+
+void set_selection_mode(int16_t mode) {
+    tool_selection_mode = mode;
+}
+int16_t selection_mode() {
+    return tool_selection_mode;
+}
+void set_wand_selection_mode(int16_t mode) {
+    wand_mode = mode;
+}
+int16_t wand_selection_mode() {
+    return wand_mode;
+}
+
+void invalidate_canvas_window() {
+    canvas* c = current_canvas;
+    WindowPtr w = front_document_window();
+    if (!c || !w) return;
+    saved_port keep;
+    set_port(w);
+    invalidate_window_rect(w, &c->picture_window_rect);
+}
+
+void set_perspective_grid_horizontal_color(uint32_t color) {
+    perspective_grid_settings.horizontal_color = color;
+    invalidate_canvas_window();
+}
+
+void set_perspective_grid_vertical_color(uint32_t color) {
+    perspective_grid_settings.vertical_color = color;
+    invalidate_canvas_window();
+}
+
+void load_perspective_grid_preset(ConstStringPtr) {}
+void add_perspective_grid_preset() {}
+void delete_perspective_grid_preset() {}

@@ -1,0 +1,3 @@
+#include "Effects/selection_effects.h"
+
+void make_selection() {}

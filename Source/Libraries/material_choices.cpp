@@ -1,0 +1,70 @@
+#include "Libraries/material_choices.h"
+
+#include "Controls/ui_elements.h"
+#include "Scripts/script_token.h"
+
+material_scales g_material_scales;
+
+namespace {
+void keep(int32_t* setting, int32_t value, int16_t element) {
+    *setting = value;
+    set_element_value(element, value, false);
+}
+void commit(int32_t setting, uint16_t slot, int16_t element) {
+    record_long_value(slot, setting);
+    set_element_value(element, setting, false);
+}
+} // namespace
+
+void select_paper_by_index(int16_t) {}
+void select_pattern_by_index(int16_t) {}
+void select_weave_by_index(int16_t) {}
+void select_nozzle_by_index(int16_t) {}
+
+void set_paper_scale(int32_t v) {
+    keep(&g_material_scales.paper_scale, v, 270);
+}
+void commit_paper_scale() {
+    commit(g_material_scales.paper_scale, 7, 270);
+}
+void set_pattern_scale(int32_t v) {
+    keep(&g_material_scales.pattern_scale, v, 288);
+}
+void commit_pattern_scale() {
+    commit(g_material_scales.pattern_scale, 76, 288);
+}
+void set_weave_h_scale(int32_t v) {
+    keep(&g_material_scales.weave_h_scale, v, 352);
+}
+void commit_weave_h_scale() {
+    commit(g_material_scales.weave_h_scale, 67, 352);
+}
+void set_weave_v_scale(int32_t v) {
+    keep(&g_material_scales.weave_v_scale, v, 357);
+}
+void commit_weave_v_scale() {
+    commit(g_material_scales.weave_v_scale, 68, 357);
+}
+void set_weave_h_thickness(int32_t v) {
+    keep(&g_material_scales.weave_h_thickness, v, 353);
+}
+void commit_weave_h_thickness() {
+    commit(g_material_scales.weave_h_thickness, 69, 353);
+}
+void set_weave_v_thickness(int32_t v) {
+    keep(&g_material_scales.weave_v_thickness, v, 358);
+}
+void commit_weave_v_thickness() {
+    commit(g_material_scales.weave_v_thickness, 70, 358);
+}
+void set_weave_fiber_type(uint8_t) {}
+
+picture* current_pattern_picture() {
+    return nullptr;
+}
+void use_pattern_as_clone_source(picture*) {}
+
+void plugin_floater_to_front() {}
+void plugin_floater_to_back() {}
+void plugin_floater_forward_one() {}
+void plugin_floater_back_one() {}

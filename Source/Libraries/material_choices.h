@@ -1,0 +1,50 @@
+#pragma once
+// Choosing papers, patterns, weaves and nozzles from their selectors, and the scales of the current
+// paper, pattern and weave, as palette controls set them by name.
+#include <cstdint>
+
+struct picture;
+
+struct material_scales {
+    int32_t paper_scale = 1 << 16;
+    int32_t pattern_scale = 1 << 16;
+    int32_t weave_h_scale = 1 << 16;
+    int32_t weave_v_scale = 1 << 16;
+    int32_t weave_h_thickness = 1 << 16;
+    int32_t weave_v_thickness = 1 << 16;
+};
+extern material_scales g_material_scales;
+
+// The selectors' lists are not built yet, so no index names an item and nothing changes.
+void select_paper_by_index(int16_t index);
+void select_pattern_by_index(int16_t index);
+void select_weave_by_index(int16_t index);
+void select_nozzle_by_index(int16_t index);
+
+// Setters keep the scale and show it on its element (270, 288, 352, 357, 353, 358); commits record it in
+// its long-value slot (7, 76, 67, 68, 69, 70).
+void set_paper_scale(int32_t value);
+void commit_paper_scale();
+void set_pattern_scale(int32_t value);
+void commit_pattern_scale();
+void set_weave_h_scale(int32_t value);
+void commit_weave_h_scale();
+void set_weave_v_scale(int32_t value);
+void commit_weave_v_scale();
+void set_weave_h_thickness(int32_t value);
+void commit_weave_h_thickness();
+void set_weave_v_thickness(int32_t value);
+void commit_weave_v_thickness();
+// With a current weave sets its fiber type; there is none until weaves are built.
+void set_weave_fiber_type(uint8_t type);
+
+// The picture of the current pattern; null while no pattern is loaded (patterns are not built yet).
+picture* current_pattern_picture();
+// Makes the pattern picture the clone source; nothing for null.
+void use_pattern_as_clone_source(picture* pattern);
+
+// Plug-in layer ordering needs its undo step, which is not built yet: the layers stay as they are.
+void plugin_floater_to_front();
+void plugin_floater_to_back();
+void plugin_floater_forward_one();
+void plugin_floater_back_one();

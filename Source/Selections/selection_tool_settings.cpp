@@ -1,0 +1,46 @@
+#include "Selections/selection_tool_settings.h"
+
+#include "Controls/ui_elements.h"
+
+magic_wand_settings g_magic_wand{32 << 16, 0, 1, 1, {8, 8, 8, 255, 255, 255}};
+
+namespace {
+int16_t whole(int32_t value) {
+    return static_cast<int16_t>((static_cast<int64_t>(value) + 0x8000) >> 16);
+}
+
+void derive_thresholds() {
+    for (int i = 0; i < 3; ++i) {
+        g_magic_wand.thresholds[i] = static_cast<int16_t>(whole(g_magic_wand.tolerance) / 4);
+        g_magic_wand.thresholds[3 + i] = static_cast<int16_t>(255 - whole(g_magic_wand.color_feather));
+    }
+}
+} // namespace
+
+void set_wand_tolerance(int32_t value) {
+    g_magic_wand.tolerance = value;
+    set_element_value(348, value, false);
+    derive_thresholds();
+}
+
+void set_wand_color_feather(int32_t value) {
+    g_magic_wand.color_feather = value;
+    set_element_value(346, value, false);
+    derive_thresholds();
+}
+
+void set_wand_antialias(uint8_t on) {
+    g_magic_wand.antialias = on ? 1 : 0;
+    set_element_state(344, on != 0, false);
+}
+
+void set_wand_contiguous(uint8_t on) {
+    g_magic_wand.contiguous = on ? 1 : 0;
+    set_element_state(345, on != 0, false);
+}
+
+void reset_magic_wand_state() {}
+void clear_path() {}
+void copy_to_floater_mask() {}
+void update_selection_fields(int16_t) {}
+void record_rect_selection(const Rect*, int16_t) {}

@@ -1,0 +1,41 @@
+#include "Shapes/shape_tool_settings.h"
+
+#include "AppShell/current_document.h"
+#include "Controls/ui_elements.h"
+
+shape_tool_settings g_shape_tool;
+
+namespace {
+void set_bits(uint16_t* flags, uint16_t bits, bool on) {
+    *flags = static_cast<uint16_t>(on ? (*flags | bits) : (*flags & ~bits));
+}
+} // namespace
+
+void set_selection_style(int16_t style) {
+    if (style >= 0 && style <= 2) g_shape_tool.selection_style = style;
+}
+
+void set_pb_shape_stroke(uint8_t on) {
+    g_shape_tool.pb_stroke = on ? 1 : 0;
+    set_element_state(382, on != 0, false);
+}
+
+void set_pb_shape_fill(uint8_t on) {
+    g_shape_tool.pb_fill = on ? 1 : 0;
+    set_element_state(317, on != 0, false);
+}
+
+void set_pb_default_shape_stroke(uint8_t on) {
+    if (current_tool_kind == 12 || current_tool_kind == 13) set_bits(&g_shape_tool.new_shape_flags, 0xa, on);
+    if (current_tool_kind == 14 || current_tool_kind == 15) set_bits(&g_shape_tool.other_shape_flags, 4, on);
+    set_element_state(386, on != 0, false);
+}
+
+void set_pb_default_shape_fill(uint8_t on) {
+    if (current_tool_kind == 12 || current_tool_kind == 13) set_bits(&g_shape_tool.new_shape_flags, 5, on);
+    if (current_tool_kind == 14 || current_tool_kind == 15) set_bits(&g_shape_tool.other_shape_flags, 2, on);
+    set_element_state(387, on != 0, false);
+}
+
+void close_selected_paths() {}
+void reset_shape_tool_defaults() {}

@@ -1,0 +1,58 @@
+#include "Strokes/autopaint_playback.h"
+
+#include "Controls/ui_elements.h"
+
+namespace {
+constexpr int16_t kPlayingElement = 417;
+constexpr int16_t kStoppingElement = 418;
+} // namespace
+
+autopaint_playback_settings* get_playback_settings() {
+    static autopaint_playback_settings settings;
+    return &settings;
+}
+
+void set_autopaint_randomness(int32_t v) {
+    get_playback_settings()->randomness = v;
+}
+void set_autopaint_pressure(int32_t v) {
+    get_playback_settings()->pressure = v;
+}
+void set_autopaint_length(int32_t v) {
+    get_playback_settings()->length = v;
+}
+void set_autopaint_direction(int32_t v) {
+    get_playback_settings()->direction = v;
+}
+void set_autopaint_size(int32_t v) {
+    get_playback_settings()->size = v;
+}
+
+void set_autopaint_pressure_random(uint8_t on) {
+    get_playback_settings()->pressure_random = on;
+    set_element_state(425, on != 0, false);
+}
+void set_autopaint_length_random(uint8_t on) {
+    get_playback_settings()->length_random = on;
+    set_element_state(426, on != 0, false);
+}
+void set_autopaint_direction_random(uint8_t on) {
+    get_playback_settings()->direction_random = on;
+    set_element_state(427, on != 0, false);
+}
+
+void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index) {
+    settings->stroke_number = index + 1;
+}
+
+void play_autopaint_script(autopaint_playback_settings* settings) {
+    set_element_state(kPlayingElement, false, true);
+    set_element_state(kStoppingElement, true, true);
+    if (!settings->stroke_points)
+        set_autopaint_stroke(settings, static_cast<int16_t>(settings->stroke_number - 1));
+}
+
+void stop_autopaint_script(autopaint_playback_settings*) {
+    set_element_state(kPlayingElement, true, true);
+    set_element_state(kStoppingElement, false, true);
+}
