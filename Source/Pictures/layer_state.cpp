@@ -2,6 +2,7 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/selection_state.h"
@@ -40,6 +41,15 @@ void refresh_layer_state(picture* layer) {
     set_current_layer(c, layer);
     update_layers_palette();
     update_last_effect_items();
+}
+
+void reselect_current_layer() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    Rect area;
+    int16_t count = 0;
+    picture* first = nullptr;
+    refresh_layer_state(get_selected_layers_bounds(&area, &count, &first) ? first : nullptr);
 }
 
 void clear_layer_selection_marks() {

@@ -7,6 +7,9 @@
 picture* parent_group_of(picture* layer);
 // Makes the layer current (null: the document), refreshes the layer controls and the Last Effect items.
 void refresh_layer_state(picture* layer);
+// After conversions and undo: the first selected layer of the list order becomes current (the document
+// when none is selected), then the controls and the Last Effect items are refreshed.
+void reselect_current_layer();
 // Deselects the current document's layers (when one is current) and clears the selected byte of every
 // layer that shows in the Layers list: inside open groups and pixel layers that hold children, not inside
 // closed groups.

@@ -2,8 +2,10 @@
 
 #include "FileFormats/file_commands.h"
 #include "Pictures/floater_display_options.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_mask_view.h"
+#include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_shape_fill.h"
 #include "Pictures/layer_stacking.h"
 #include "Scripts/undo_commands.h"
@@ -14,12 +16,38 @@ namespace {
 // The command vocabulary joins this list as each subsystem's commands are built; the order is the order of
 // registration.
 constexpr script_command_handler kCommandHandlers[] = {
-    undo_command_handler,   redo_command_handler,   stroke_start_command, pnt_command,
-    stroke_end_command,     pnt6_command,           pnt9_command,         packed_points_command,
-    packed_points6_command, packed_points9_command, open_file_command,    save_file_command,
-    save_as_file_command,   revert_file_command,    close_file_command,   layer_front_back_command,
-    layer_one_step_command, create_layer_command,   mask_view_command,    group_items_command,
-    show_marquee_command,   drop_with_mask_command, shape_fill_command,
+    undo_command_handler,
+    redo_command_handler,
+    stroke_start_command,
+    pnt_command,
+    stroke_end_command,
+    pnt6_command,
+    pnt9_command,
+    packed_points_command,
+    packed_points6_command,
+    packed_points9_command,
+    open_file_command,
+    save_file_command,
+    save_as_file_command,
+    revert_file_command,
+    close_file_command,
+    layer_front_back_command,
+    layer_one_step_command,
+    create_layer_command,
+    mask_view_command,
+    group_items_command,
+    show_marquee_command,
+    drop_with_mask_command,
+    shape_fill_command,
+    convert_to_floater_command,
+    collapse_command,
+    compositing_method_command,
+    depth_method_command,
+    floating_opacity_command,
+    name_and_options_command,
+    open_group_command,
+    floater_move_command,
+    list_attributes_command,
 };
 } // namespace
 

@@ -1,0 +1,548 @@
+#include "Pictures/layer_conversion.h"
+
+#include <algorithm>
+
+#include "AppShell/current_document.h"
+#include "AppShell/menu_choice.h"
+#include "Color/layer_combine.h"
+#include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_copies.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/layer_names.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_state.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/layer_mask_transparency.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_state.h"
+#include "Shapes/shape_layer.h"
+#include "Strokes/impasto_depth.h"
+
+namespace {
+
+constexpr int16_t kErrorNotConverted = 568;
+constexpr int16_t kConvertShapeUndo = 195;
+constexpr int16_t kConvertWetUndo = 284;
+constexpr int16_t kConvertTextUndo = 312;
+constexpr int16_t kNameList = 1;
+constexpr int16_t kPixelLayerName = 239;
+constexpr int16_t kCollapseProgressText = 479;
+constexpr int32_t kDepthFactor = 0x78000;
+constexpr uint16_t kCommandFlags = opcode_needs_document | opcode_needs_layer;
+
+// The progress of one collapse.
+int16_t g_render_total = 0;
+int16_t g_render_count = 0;
+// One convert command opens at most one command undo.
+bool g_conversion_undo_opened = false;
+
+list_node* node_of(picture* l) {
+    return as_node(static_cast<layer_header*>(l));
+}
+
+// A block of rows from the window layer's pointer blocks, freed on every return.
+struct row_buffer {
+    uint32_t* data;
+    explicit row_buffer(int32_t pixels) : data(reinterpret_cast<uint32_t*>(alloc_ptr(pixels * 4))) {}
+    ~row_buffer() { free_ptr(reinterpret_cast<Ptr>(data)); }
+    row_buffer(const row_buffer&) = delete;
+    row_buffer& operator=(const row_buffer&) = delete;
+};
+
+void advance_progress(bool show) {
+    ++g_render_count;
+    if (!show || g_render_total <= 0) return;
+    const int32_t fraction = std::min<int32_t>(0xFFFF, (int32_t(g_render_count) << 16) / g_render_total);
+    set_progress(static_cast<uint16_t>(fraction), false);
+}
+
+bool is_shape_drawn(const shape_layer* s) {
+    if (s->point_count < 2) return false;
+    return (s->flags & shape_flag_filled) != 0 ||
+           ((s->flags & shape_flag_stroked) != 0 && s->stroke_width > 0);
+}
+
+bool mask_active(const picture* layer) {
+    return layer->layer_mask != nullptr && layer->layer_mask->active;
+}
+
+// Merges the rows of source's bounds (read from its own image plane) into target at the same canvas rows.
+bool merge_pixels(picture* source, picture* params, picture* target, bool use_proc, bool keep_empty,
+                  bool with_depth) {
+    const Rect b = source->bounds;
+    const int32_t width = b.right - b.left;
+    if (width <= 0 || b.bottom <= b.top) return true;
+    IPictureDatabase* into = slot_database(target->image_plane);
+    if (into == nullptr || slot_database(source->image_plane) == nullptr) return false;
+    row_buffer rows(width * 3);
+    if (rows.data == nullptr) return false;
+    uint32_t* first = rows.data;
+    uint32_t* second = rows.data + width;
+    uint32_t* third = rows.data + 2 * width;
+    IPictureDatabase* depth_from = with_depth ? slot_database(source->extra_plane) : nullptr;
+    IPictureDatabase* depth_into = depth_from ? slot_database(target->extra_plane) : nullptr;
+    if (use_proc) setup_layer_float_combine(params, true);
+    const short count = static_cast<short>(width);
+    for (int v = b.top; v < b.bottom; ++v) {
+        const short sv = static_cast<short>(v - source->origin_v),
+                    sh = static_cast<short>(b.left - source->origin_h);
+        const short tv = static_cast<short>(v - target->origin_v),
+                    th = static_cast<short>(b.left - target->origin_h);
+        fetch_layer_row(source, sv, sh, count, first);
+        into->pb_get(tv, th, count, second);
+        merge_layer_row(first, second, width, params->transparency_on, params->transparency_inverted,
+                        params->opacity, use_proc, keep_empty);
+        into->pb_put(tv, th, count, second);
+        if (depth_into != nullptr) {
+            depth_from->pb_get(sv, sh, count, third);
+            uint32_t* target_depth = second; // the colour row is stored; its room takes the depth row
+            depth_into->pb_get(tv, th, count, target_depth);
+            add_depth_row(target_depth, third, first, kDepthFactor, width);
+            depth_into->pb_put(tv, th, count, target_depth);
+        }
+    }
+    return true;
+}
+
+bool render_pixel_kind(picture* layer, picture* target, bool apply_masks) {
+    picture* source = layer;
+    picture* working = nullptr;
+    // The mask is baked into a working copy: the layer itself (which an undo step may give back) keeps
+    // its pixels.
+    if (apply_masks && mask_active(layer)) {
+        working = copy_layer_planes(layer);
+        if (working == nullptr) return false;
+        working->kind = picture_kind_pixel;
+        working->layer_mask = layer->layer_mask;
+        const bool baked = apply_layer_mask(working);
+        working->layer_mask = nullptr;
+        if (!baked) {
+            dispose_picture(working);
+            return false;
+        }
+        source = working;
+    }
+    const bool wet = layer->kind == picture_kind_water_color || layer->kind == picture_kind_liquid_ink;
+    const bool ok = merge_pixels(source, layer, target, true, layer->composite_method != 9, !wet);
+    if (working != nullptr) dispose_picture(working);
+    return ok;
+}
+
+bool render_shape(shape_layer* shape, picture* target, bool apply_masks) {
+    if (!is_shape_drawn(shape)) return true;
+    compute_shape_bounds(shape);
+    if (canvas* c = current_canvas) invalidate_canvas_rect(c, &shape->bounds);
+    picture* parts[2] = {nullptr, nullptr};
+    if (!rasterize_shape(shape, &parts[0], &parts[1])) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    bool ok = true;
+    for (picture* part : parts) {
+        if (part == nullptr) continue;
+        if (ok && apply_masks && shape->layer_mask != nullptr && shape->layer_mask->active) {
+            part->layer_mask = shape->layer_mask;
+            ok = apply_layer_mask(part);
+            part->layer_mask = nullptr;
+        }
+        if (ok) ok = merge_pixels(part, part, target, false, true, false);
+        dispose_picture(part);
+    }
+    return ok;
+}
+
+} // namespace
+
+void merge_layer_row(const uint32_t* source, uint32_t* destination, int32_t count, bool on, bool inverted,
+                     uint16_t opacity, bool use_combine_proc, bool keep_empty_destination) {
+    combine_proc proc = use_combine_proc ? RIP_instance().GetFloatCombineProc() : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t s = source[i];
+        const uint32_t d = destination[i];
+        const uint32_t ts = s >> 24, td = d >> 24;
+        const uint32_t k = on ? (inverted ? ts : 255 - ts) : 255;
+        const uint32_t o = (k * opacity + 0x8000) >> 16;
+        if (o == 0) continue;
+        uint32_t r = (s & 0x00FFFFFFu) | ((255 - o) << 24);
+        if (use_combine_proc) {
+            if (td < 255 || !keep_empty_destination) {
+                r = d;
+                if (proc != nullptr) proc(&r, &s, 1);
+            }
+        } else if (o != 255 && td < 255) {
+            int32_t u, w;
+            if (td == 0) {
+                u = 255;
+                w = static_cast<int32_t>(o * 257);
+            } else {
+                u = static_cast<int32_t>(o + (((255 - o) * (255 - td) * 257) >> 16));
+                w = static_cast<int32_t>((o << 16) / static_cast<uint32_t>(u));
+            }
+            uint32_t out = static_cast<uint32_t>(255 - u) << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                const int32_t c = dc + ((w * (sc - dc) + 0x3FFF) >> 16);
+                out |= static_cast<uint32_t>(std::clamp(c, 0, 255)) << shift;
+            }
+            r = out;
+        }
+        destination[i] = r;
+    }
+}
+
+int16_t count_render_steps(picture* node) {
+    list_node* kids = layer_children(node);
+    if (kids == nullptr || kids->next == nullptr) return 0;
+    int32_t count = 0;
+    bool any = false;
+    Rect joined{};
+    for (list_node* n = kids->next; n != kids; n = n->next) {
+        picture* child = as_picture(as_layer(n));
+        list_node* inner = layer_children(child);
+        const bool has_children = inner != nullptr && inner->next != nullptr && !list_is_empty(inner);
+        if (child->kind == picture_kind_group || (child->kind == picture_kind_pixel && has_children)) {
+            count += count_render_steps(child);
+            if (child->kind == picture_kind_pixel) ++count;
+        } else if (child->kind == picture_kind_shape) {
+            const shape_layer* s = as_shape(child);
+            if (s->point_count >= 2) {
+                if (s->flags & shape_flag_filled) ++count;
+                if ((s->flags & shape_flag_stroked) && s->stroke_width > 0) ++count;
+            }
+        } else {
+            ++count;
+        }
+        Rect b;
+        get_layer_bounds(child, &b);
+        joined = any ? rect_union_of_edges(joined, b) : b;
+        any = true;
+    }
+    if (node->kind == picture_kind_group && any) {
+        node->bounds = joined;
+        node->origin_h = joined.left;
+        node->origin_v = joined.top;
+    }
+    return static_cast<int16_t>(std::min<int32_t>(count, INT16_MAX));
+}
+
+bool render_layer_into(picture* layer, picture* target, bool apply_masks, bool show_progress) {
+    if (layer == nullptr || target == nullptr) return false;
+    bool ok = true;
+    switch (layer->kind) {
+    case picture_kind_group: {
+        list_node* kids = layer_children(layer);
+        for (list_node* n = kids->next; ok && n != kids; n = n->next)
+            ok = render_layer_into(as_picture(as_layer(n)), target, apply_masks, true);
+        compute_group_bounds(layer);
+        canvas* c = current_canvas;
+        if (c != nullptr && c->current_layer == layer) invalidate_canvas_rect(c, &layer->bounds);
+        return ok;
+    }
+    case picture_kind_shape:
+        ok = render_shape(as_shape(layer), target, apply_masks);
+        break;
+    case picture_kind_text:
+        // Text is turned into pixels by the text subsystem's own converter.
+        return true;
+    default: {
+        ok = render_pixel_kind(layer, target, apply_masks);
+        // A pixel layer's own children lie above it.
+        list_node* kids = layer_children(layer);
+        if (ok && kids != nullptr && kids->next != nullptr)
+            for (list_node* n = kids->next; ok && n != kids; n = n->next)
+                ok = render_layer_into(as_picture(as_layer(n)), target, apply_masks, true);
+        break;
+    }
+    }
+    if (ok) advance_progress(show_progress);
+    return ok;
+}
+
+bool group_has_no_watercolour(picture* owner) {
+    list_node* kids = layer_children(owner);
+    if (kids == nullptr || kids->next == nullptr) return true;
+    for (list_node* n = kids->next; n != kids; n = n->next) {
+        picture* child = as_picture(as_layer(n));
+        if (child->kind == picture_kind_water_color) return false;
+        if (!group_has_no_watercolour(child)) return false;
+    }
+    return true;
+}
+
+bool current_group_is_collapsible() {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return false;
+    picture* l = c->current_layer;
+    return l->kind == picture_kind_group && group_has_no_watercolour(l);
+}
+
+namespace {
+
+// Steps 2 to 4 of a collapse: a new pixel layer over the group's bounds holding its rendered subtree,
+// or null (the layer made is released again when the rendering fails).
+picture* render_into_new_layer(picture* group, bool show_progress) {
+    canvas* c = current_canvas;
+    g_render_total = count_render_steps(group);
+    g_render_count = 0;
+    const Rect b = group->bounds;
+    picture* layer = create_layer_picture(c, b, 0xFF000000u);
+    if (layer == nullptr) return nullptr;
+    layer->kind = picture_kind_pixel;
+    layer->origin_h = static_cast<int16_t>(b.left - layer->content_h);
+    layer->origin_v = static_cast<int16_t>(b.top - layer->content_v);
+    layer->bounds = b;
+    layer->mask_present = 1;
+    layer->transparency_on = 1;
+    layer->opacity = 0xFFFF;
+    if (c != nullptr && database_is_valid(c->extra_plane)) {
+        if (!ensure_depth_database(layer)) {
+            dispose_picture(layer);
+            return nullptr;
+        }
+        layer->depth_composite_method = 1;
+    }
+    if (show_progress) {
+        Str255 text{};
+        get_indexed_pstring(text, kNameList, kCollapseProgressText);
+        open_progress(text, false);
+    }
+    const bool ok = render_layer_into(group, layer, true, show_progress);
+    if (show_progress) close_progress();
+    if (!ok) {
+        dispose_picture(layer);
+        return nullptr;
+    }
+    return layer;
+}
+
+// Step 6: what the new layer takes over from the group.
+void take_group_place(picture* layer, picture* group) {
+    layer->selected = group->selected;
+    std::copy(std::begin(group->name), std::end(group->name), std::begin(layer->name));
+    layer->depth = group->depth;
+    layer->group_open = group->group_open;
+    layer->note = nullptr;
+    layer->extra_record = nullptr;
+    layer->opacity = 0xFFFF;
+    layer->transparency_inverted = 0;
+    layer->transparency_on = 1;
+    layer->mask_present = 1;
+    layer->selection_bounds = layer->bounds;
+}
+
+} // namespace
+
+void collapse_group(picture* group) {
+    canvas* c = current_canvas;
+    if (c == nullptr || group == nullptr || group->kind != picture_kind_group) return;
+    if (!current_group_is_collapsible() || c->current_layer != group) return;
+    picture* layer = render_into_new_layer(group, true);
+    if (layer == nullptr) {
+        // The group stays as it was; nothing of the new layer is kept.
+        report_error(message_out_of_memory);
+        return;
+    }
+    list_node* before = node_of(group)->prev;
+    const bool was_current = c->current_layer == group;
+    take_group_place(layer, group);
+    Str255 base{};
+    get_indexed_pstring(base, kNameList, kPixelLayerName);
+    make_layer_name(c, base, layer->name);
+    undo_note_layer_removed(group, nullptr);
+    list_insert_after(before, node_of(layer));
+    undo_note_layer_added(layer, nullptr);
+    if (layer->selected && was_current)
+        set_current_layer(c, layer);
+    else if (was_current)
+        set_current_layer(c, nullptr);
+    update_layers_palette();
+    update_last_effect_items();
+    invalidate_canvas_rect(c, &layer->bounds);
+    mark_thumbnails_dirty(c, true);
+}
+
+picture* render_group_to_layer(picture* group) {
+    canvas* c = current_canvas;
+    if (c == nullptr || group == nullptr || group->kind != picture_kind_group) return nullptr;
+    picture* layer = render_into_new_layer(group, false);
+    if (layer == nullptr) return nullptr;
+    take_group_place(layer, group);
+    if (layer->selected && c->current_layer == group) set_current_layer(c, layer);
+    return layer;
+}
+
+bool tree_needs_pixel_conversion(picture* layer) {
+    if (layer == nullptr) return false;
+    if (layer->kind == picture_kind_group) {
+        list_node* kids = layer_children(layer);
+        for (list_node* n = kids->next; n != kids; n = n->next)
+            if (tree_needs_pixel_conversion(as_picture(as_layer(n)))) return true;
+        return false;
+    }
+    if (layer->kind == picture_kind_pixel) return layer->tile_aligned && layer->transform_state > 0;
+    return true;
+}
+
+namespace {
+
+void open_conversion_undo(int16_t command) {
+    if (g_conversion_undo_opened) return;
+    begin_command_undo(command);
+    g_conversion_undo_opened = true;
+}
+
+// Puts a new pixel layer holding the layer's pixels in its place; false when it cannot be made.
+bool replace_by_pixels(picture* layer) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    Rect b;
+    get_layer_bounds(layer, &b);
+    if (layer->kind == picture_kind_shape) {
+        compute_shape_bounds(as_shape(layer));
+        b = layer->bounds;
+    }
+    if (b.right <= b.left || b.bottom <= b.top) return false;
+    picture* pixels = create_layer_picture(c, b, 0xFF000000u);
+    if (pixels == nullptr) return false;
+    pixels->kind = picture_kind_pixel;
+    pixels->origin_h = static_cast<int16_t>(b.left - pixels->content_h);
+    pixels->origin_v = static_cast<int16_t>(b.top - pixels->content_v);
+    pixels->bounds = b;
+    pixels->transparency_on = 1;
+    pixels->opacity = 0xFFFF;
+    g_render_total = -1;
+    g_render_count = 0;
+    if (!render_layer_into(layer, pixels, true, false)) {
+        dispose_picture(pixels);
+        return false;
+    }
+    pixels->selected = layer->selected;
+    pixels->depth = layer->depth;
+    pixels->flags = layer->flags & (layer_flag_hidden | layer_flag_locked);
+    std::copy(std::begin(layer->name), std::end(layer->name), std::begin(pixels->name));
+    list_node* before = node_of(layer)->prev;
+    const bool was_current = c->current_layer == layer;
+    undo_note_layer_removed(layer, nullptr);
+    list_insert_after(before, node_of(pixels));
+    undo_note_layer_added(pixels, nullptr);
+    if (was_current) set_current_layer(c, pixels);
+    invalidate_canvas_rect(c, &b);
+    return true;
+}
+
+} // namespace
+
+void convert_layer_to_pixels(picture* layer) {
+    canvas* c = current_canvas;
+    if (c == nullptr || layer == nullptr) return;
+    switch (layer->kind) {
+    case picture_kind_group:
+        open_conversion_undo(kCollapseCommand);
+        collapse_group(layer);
+        break;
+    case picture_kind_shape: {
+        if (!is_shape_drawn(as_shape(layer))) return;
+        open_conversion_undo(kConvertShapeUndo);
+        if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
+        break;
+    }
+    case picture_kind_plugin:
+    case picture_kind_water_color:
+    case picture_kind_liquid_ink:
+        open_conversion_undo(kConvertWetUndo);
+        if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
+        break;
+    case picture_kind_text:
+        // The text subsystem's converter is not here yet: say so rather than leave an empty layer.
+        open_conversion_undo(kConvertTextUndo);
+        report_error(kErrorNotConverted);
+        break;
+    case picture_kind_pixel:
+        if (layer->layer_mask != nullptr) {
+            if (!begin_layer_copy_undo(c, layer, kConvertToPixelsCommand)) {
+                report_error(message_out_of_memory);
+                return;
+            }
+            if (apply_layer_mask(layer)) delete_layer_mask(layer);
+            Rect b;
+            get_layer_bounds(layer, &b);
+            invalidate_canvas_rect(c, &b);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void convert_selected_layers(int32_t) {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return;
+    g_conversion_undo_opened = false;
+    for_each_selected_layer_in(c, convert_layer_to_pixels, false);
+    mark_thumbnails_dirty(c, true);
+    record_command(static_cast<uint16_t>(kConvertToPixelsCommand));
+    reselect_current_layer();
+}
+
+void collapse_current_group() {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return;
+    begin_command_undo(kCollapseCommand);
+    collapse_group(c->current_layer);
+    record_command(static_cast<uint16_t>(kCollapseCommand));
+}
+
+namespace {
+
+// A bare command: its name, its opcode, and what playing it does.
+bool bare_command(int16_t mode, script_session* session, script_token* token, const char* name,
+                  int16_t opcode, uint16_t flags, script_command_handler self, void (*run)()) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name(name, self);
+        register_script_opcode(opcode, self, flags);
+        return true;
+    case script_mode_compile:
+        session_put_command(session, static_cast<uint16_t>(opcode));
+        return true;
+    default:
+        break;
+    }
+    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
+    if (mode == script_mode_print) {
+        print_script_line(name);
+        print_script_line("\n");
+    } else if (mode == script_mode_execute) {
+        run();
+    }
+    return true;
+}
+
+void convert_selected_now() {
+    convert_selected_layers(0);
+}
+
+} // namespace
+
+bool convert_to_floater_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    return bare_command(mode, session, token, "convert_to_floater", kConvertToPixelsCommand,
+                        opcode_needs_document, convert_to_floater_command, convert_selected_now);
+}
+
+bool collapse_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    return bare_command(mode, session, token, "collapse", kCollapseCommand, kCommandFlags, collapse_command,
+                        collapse_current_group);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Turning layers into plain pixel layers: the selected layers one by one, a group rendered with its
+// whole subtree into one new layer (collapse), the rendering of any layer into a target pixel layer, and
+// the per-pixel merge those renderings share.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+struct script_session;
+struct script_token;
+
+constexpr int16_t kConvertToPixelsCommand = 195;
+constexpr int16_t kCollapseCommand = 136;
+
+// Lays count source pixels over destination. Coverage of a source pixel is 255 minus its top byte with on
+// set, the top byte itself when inverted too, full without on; scaled by opacity (0xFFFF full). With
+// use_combine_proc the current float-combine proc mixes the two (an empty destination with
+// keep_empty_destination takes the scaled source as it is); without it the pair is mixed by coverage.
+void merge_layer_row(const uint32_t* source, uint32_t* destination, int32_t count, bool on, bool inverted,
+                     uint16_t opacity, bool use_combine_proc, bool keep_empty_destination);
+
+// The number of pieces rendering node's children takes (a filled and a stroked part of a shape count
+// one each, a group nothing of its own); a group with children takes their joined bounds.
+int16_t count_render_steps(picture* node);
+
+// Renders layer into the pixel layer target at the same canvas positions (a group: its children in
+// order). apply_masks bakes active layer masks into what is merged, never into the layer itself. False
+// when a row buffer, a rendition or memory could not be had (target keeps what was merged so far).
+[[nodiscard]] bool render_layer_into(picture* layer, picture* target, bool apply_masks, bool show_progress);
+
+// No watercolour layer anywhere under owner.
+bool group_has_no_watercolour(picture* owner);
+// The current layer of the current document is a group without watercolour layers under it.
+bool current_group_is_collapsible();
+// Replaces the current group by one pixel layer holding its rendered subtree, noted in the open undo
+// step. When the layer cannot be made or rendered, message 11 and the group stays where it was.
+void collapse_group(picture* group);
+// The group rendered into a new pixel layer that is in no list (the group stays), or null.
+picture* render_group_to_layer(picture* group);
+
+// Kinds other than pixel layers and groups, groups holding such, and transformed pixel layers with
+// margins need converting before they are plain pixels.
+bool tree_needs_pixel_conversion(picture* layer);
+
+// Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
+void convert_layer_to_pixels(picture* layer);
+// Converts every selected layer of the current document (that has a current layer) and records it.
+void convert_selected_layers(int32_t arg);
+// The Collapse menu command: the current group collapsed as one undo step, and recorded.
+void collapse_current_group();
+
+// Script handlers of "convert_to_floater" and "collapse".
+bool convert_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias);
+bool collapse_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias);
