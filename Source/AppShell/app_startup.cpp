@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/quit.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/pstring_utils.h"
-#include "AppShell/quit.h"
 #include "AppShell/window_record.h"
 #include "Color/allocation_tables.h"
 #include "Controls/alerts.h"
@@ -43,6 +43,7 @@ bool run_application() {
     const bool started = init_application();
     if (started) {
         g_app.starting_up = 0;
+        install_terminate_handler();
         run_event_loop();
     }
     // Only now: the loop's last wait may have been given one of them.

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/menu_choice.h"
 #include "Controls/alert_runs.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
@@ -23,7 +25,7 @@ bool save_command(int16_t flag) {
     } else if (!save_document(c, false, true, true)) {
         return false;
     }
-    c->thumbnails_dirty = 0;
+    document_saved(c);
     return true;
 }
 
@@ -38,5 +40,10 @@ bool revert_command(int16_t flag) {
     o.with_path_question = true;
     o.report_errors = true;
     o.add_to_recent = true;
-    return open_document(&spec, o) != nullptr;
+    canvas* read = open_document(&spec, o);
+    if (!read || read == kChooseOnlyMarker) return false;
+    prepare_opened_document(read);
+    document_saved(read);
+    update_last_effect_items();
+    return true;
 }

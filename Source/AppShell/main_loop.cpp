@@ -8,6 +8,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
+#include "AppShell/quit.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"
@@ -55,12 +56,16 @@ bool is_abort_key(const event_record& e) {
     return ch == kEscape || (ch == kPeriod && (e.modifiers & command_key));
 }
 
-bool network_playback() { return playback_reads_network(); }
+bool network_playback() {
+    return playback_reads_network();
+}
 
 // Background writing of dirty tiles can be switched off in the general preferences.
 bool tile_writing_off();
 
-ITileManager& tile_manager() { return RIP_instance().GetTileManager(); }
+ITileManager& tile_manager() {
+    return RIP_instance().GetTileManager();
+}
 
 } // namespace
 
@@ -104,9 +109,15 @@ int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
         if (g_app.tracking_record) g_app.tracking_record->mouse_up(g_app.tracking_record, &event);
         break;
     case key_down_event:
-    case auto_key_event: key_down(&event); break;
-    case update_event: update(&event, state); break;
-    case activate_event: activate(&event); break;
+    case auto_key_event:
+        key_down(&event);
+        break;
+    case update_event:
+        update(&event, state);
+        break;
+    case activate_event:
+        activate(&event);
+        break;
     case os_event:
         if ((event.message & 0xFF000000u) != mouse_moved_message) break;
         if (state && state->wait_sleep == 0) {
@@ -116,7 +127,8 @@ int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
             idle_pass(&event, state, 7);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     common_tail();
     return 0;
@@ -305,6 +317,10 @@ bool run_event_loop_pass(event_loop_state* state) {
     }
     if (!g_app.quitting && state->sleep > 0) update_cursor_region(pack_point(g_app.last_mouse_point));
     for (;;) {
+        if (terminate_requested()) {
+            quit_on_terminate();
+            return false;
+        }
         if (!can_edit_in_session()) state->sleep = std::min<uint32_t>(state->sleep, 3);
         state->wait_start = get_ticks();
         g_app.waiting = 1;
@@ -331,5 +347,7 @@ int pass_key_to_window_object(window_record* record, event_record* event) {
 void refresh_liquid_ink_layers_of_current() {}
 
 namespace {
-bool tile_writing_off() { return (general_prefs.u8(prefs_offset::options) & kPrefsNoBackgroundTileWriting) != 0; }
+bool tile_writing_off() {
+    return (general_prefs.u8(prefs_offset::options) & kPrefsNoBackgroundTileWriting) != 0;
+}
 } // namespace

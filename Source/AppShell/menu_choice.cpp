@@ -1,12 +1,18 @@
 #include "AppShell/menu_choice.h"
 
+#include <algorithm>
+
 #include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/document_zoom.h"
+#include "AppShell/window_record.h"
 #include "AppShell/window_procs.h"
 #include "AppShell/welcome_screen.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
@@ -21,6 +27,10 @@ constexpr int16_t kApplicationMenu = 1;
 constexpr int16_t kWelcomeItem = 1;
 constexpr int16_t kHelpItem = 2;
 constexpr int16_t kMainHelpPage = 218; // item of string list 400
+constexpr int16_t kZoomKeyMenu = 133;
+constexpr int16_t kZoomInItem = 2, kZoomOutItem = 4; // 2 and 3 zoom in
+constexpr Fixed kMostZoom = 0x100000;                // 16.0
+constexpr Fixed kLeastZoom = 655;                    // 0.01
 
 // Runs the command whose GUID the item's 'GUID' property names; false when the item carries none.
 bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
@@ -44,13 +54,30 @@ bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
     run_command_by_guid(command->guid, &record);
     return true;
 }
-// The application menu's items: the welcome screen and the main help page.
+// The menus built in: the application menu's welcome screen and main help page, and the zoom steps of
+// the zoom and script key menu when a document window is in front.
 void run_own_item(int16_t menu_id, int16_t item) {
-    if (menu_id != kApplicationMenu) return;
-    if (item == kWelcomeItem) show_welcome_dialog(1, 1);
-    if (item == kHelpItem) open_help_page(kMainHelpPage);
+    if (menu_id == kApplicationMenu) {
+        if (item == kWelcomeItem) show_welcome_dialog(1, 1);
+        if (item == kHelpItem) open_help_page(kMainHelpPage);
+        return;
+    }
+    if (menu_id != kZoomKeyMenu || item < kZoomInItem || item > kZoomOutItem) return;
+    canvas* c = current_canvas;
+    if (!c || !c->window || !is_document_window(static_cast<WindowPtr>(c->window))) return;
+    const Fixed zoom = menu_zoom_step(c->zoom, item != kZoomOutItem);
+    if (zoom != c->zoom) set_document_zoom(zoom, nullptr);
 }
 } // namespace
+
+Fixed menu_zoom_step(Fixed zoom, bool in) {
+    if (in) {
+        if (zoom >= kMostZoom) return zoom;
+        return std::min<Fixed>(Fixed(int64_t(zoom) * 10 / 9), kMostZoom);
+    }
+    if (zoom <= kLeastZoom) return zoom;
+    return std::max<Fixed>(Fixed(int64_t(zoom) * 9 / 10), kLeastZoom);
+}
 
 void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
     const int16_t menu_id = static_cast<int16_t>(choice >> 16);
@@ -73,10 +100,6 @@ void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
     prepare_desired_memory();
 }
 
-void update_edit_menu() {}
-void open_help_page(int16_t page) {
-    (void)page;
-}
 uint32_t menu_choice_count() {
     return g_choices;
 }

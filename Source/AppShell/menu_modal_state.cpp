@@ -1,6 +1,7 @@
 // The menus while a modal dialog or a playing script holds the program, and their refresh afterwards.
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
+#include "AppShell/menu_guids.h"
 #include "Commands/menu_refresh.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -8,6 +9,20 @@
 
 namespace {
 constexpr int16_t kWelcomeItem = 1;
+// The command groups whose menus make the menu bar and its submenus.
+const char* const kMenuBarGroup = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
+const char* const kSubmenuGroup = "88E1D17F-FB79-4A34-B8AE-11021CE5D72C";
+} // namespace
+
+void set_group_menus_enabled(const std::string& group, bool on) {
+    // Menus built from a command group are kept by the group's GUID.
+    guid_menu_entry entry = find_menu_by_guid(group);
+    if (!entry.menu) return;
+    if (on)
+        enable_menu_item(entry.menu, 0);
+    else
+        disable_menu_item(entry.menu, 0);
+    g_app.menu_bar_dirty = 1;
 }
 
 void set_modal_menu_state(bool on) {
@@ -17,11 +32,17 @@ void set_modal_menu_state(bool on) {
         enable_menu_item(g_app.menu_1, 0);
         disable_menu_item(g_app.menu_1, kWelcomeItem);
         g_app.menus_modal = 1;
+        set_group_menus_enabled(kMenuBarGroup, false);
+        set_group_menus_enabled(kSubmenuGroup, false);
         draw_menu_bar();
+        notify_modal_menu_state(0);
         return;
     }
     g_app.menus_modal = 0;
+    set_group_menus_enabled(kMenuBarGroup, true);
+    set_group_menus_enabled(kSubmenuGroup, true);
     update_last_effect_items();
+    notify_modal_menu_state(1);
 }
 
 void update_last_effect_items() {

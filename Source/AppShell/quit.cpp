@@ -1,5 +1,15 @@
 #include "AppShell/quit.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppShell/file_dialogs.h"
+#include "FileFormats/document_types.h"
+#include "Pictures/layer_tree.h"
+
 #include "AppShell/activation.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
@@ -35,6 +45,8 @@ namespace {
 constexpr int16_t kSaveChangesAlert = 210;
 constexpr int16_t kSaveButton = 1, kCancelButton = 2;
 constexpr uint16_t kCloseScriptOpcode = 57;
+constexpr int kMaxUnsavedCopies = 99;
+constexpr int16_t kNativeType = 1;
 
 // Keeps the template's size and centres it on the monitor in use, vertically within the part of it below
 // a strip as high as the menu bar.
@@ -83,6 +95,70 @@ bool shell_alert_filter(WindowPtr dialog, event_record* event, int16_t* item) {
 
 } // namespace
 
+namespace {
+
+volatile std::sig_atomic_t g_terminate = 0;
+
+void on_terminate(int) {
+    g_terminate = 1;
+}
+
+// Writes a changed document as a native file under a new name beside its own file (an untitled one in
+// the file dialogs' default folder): "<name> (unsaved).RIF", or "(unsaved n)" when that is taken. The
+// document keeps its own name and file; false when nothing could be written.
+bool keep_unsaved_copy(canvas* c) {
+    unsigned char kept_name[sizeof c->file_name];
+    std::memcpy(kept_name, c->file_name, sizeof kept_name);
+    const int16_t kept_volume = c->file_volume, kept_type = canvas_type_index(c);
+    const int32_t kept_folder = c->file_directory;
+    std::string stem(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]);
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+    int16_t volume = c->file_volume;
+    int32_t folder = c->file_directory;
+    if (!c->has_file) {
+        volume = int16_t(-dialog_default_volume);
+        folder = dialog_default_folder_id;
+    }
+    bool written = false;
+    for (int i = 1; i <= kMaxUnsavedCopies && !written; ++i) {
+        const std::string suffix = i == 1 ? " (unsaved).RIF" : " (unsaved " + std::to_string(i) + ").RIF";
+        const std::string name = stem.substr(0, std::min(stem.size(), 63 - suffix.size())) + suffix;
+        unsigned char pname[64] = {uint8_t(name.size())};
+        std::memcpy(pname + 1, name.data(), name.size());
+        FSSpec taken{};
+        if (FSMakeFSSpec(volume, folder, pname, &taken) == noErr) continue;
+        std::memcpy(c->file_name, pname, sizeof pname);
+        c->file_volume = volume;
+        c->file_directory = folder;
+        set_canvas_type_index(c, kNativeType);
+        written = save_document_in_format(c, true, false) == 0;
+        std::memcpy(c->file_name, kept_name, sizeof kept_name);
+        c->file_volume = kept_volume;
+        c->file_directory = kept_folder;
+        set_canvas_type_index(c, kept_type);
+        break;
+    }
+    return written;
+}
+
+// What every quit does once the documents are closed.
+void shut_down() {
+    if (has_clipboard_picture()) export_clipboard_picture();
+    TQXResourceFile::ShutDown();
+    // The shell regions stay until the main loop has ended: its wait may still be using one.
+    general_prefs.set_u32(prefs_offset::primary_color, primary_color());
+    general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
+    save_prefs_at_quit(ContentsManager::Instance()->prefsFile.GetRefNum());
+    release_sampling_tiles();
+    RIP_instance().GetTileManager().cleanupTiles();
+    delete_tablet();
+
+    g_app.quitting = 1;
+    g_app.quit = 1;
+}
+
+} // namespace
+
 bool request_quit() {
     if (!g_app.waiting) return false;
     close_welcome_dialog();
@@ -97,20 +173,40 @@ bool request_quit() {
         if (!close_current_document()) return false;
         record_command(kCloseScriptOpcode);
     }
-
-    if (has_clipboard_picture()) export_clipboard_picture();
-    TQXResourceFile::ShutDown();
-    // The shell regions stay until the main loop has ended: its wait may still be using one.
-    general_prefs.set_u32(prefs_offset::primary_color, primary_color());
-    general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
-    save_prefs_at_quit(ContentsManager::Instance()->prefsFile.GetRefNum());
-    release_sampling_tiles();
-    RIP_instance().GetTileManager().cleanupTiles();
-    delete_tablet();
-
-    g_app.quitting = 1;
-    g_app.quit = 1;
+    shut_down();
     return true;
+}
+
+void install_terminate_handler() {
+    struct sigaction action {};
+    action.sa_handler = on_terminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool terminate_requested() {
+    return g_terminate != 0;
+}
+
+void quit_on_terminate() {
+    g_terminate = 0;
+    if (g_app.quitting) {
+        g_app.quit = 1;
+        return;
+    }
+    close_welcome_dialog();
+    // Nobody is there to answer a question: a changed document is kept as a copy beside its file, never
+    // written over the file the user last saved.
+    while (current_canvas) {
+        canvas* c = current_canvas;
+        if (c->changed && !c->is_brush_lab && !c->frame_stack && !keep_unsaved_copy(c))
+            std::fprintf(stderr, "The changes to a document could not be kept.\n");
+        c->changed = 0;
+        if (!c->window) break;
+        close_document_window(c);
+        dispose_layer(c);
+    }
+    shut_down();
 }
 
 bool ask_save_changes(canvas* c) {

@@ -6,6 +6,8 @@
 #include "AppShell/activation.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/document_menus.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
@@ -16,6 +18,7 @@
 #include "Brushes/pen_variants.h"
 #include "Commands/document_window_order.h"
 #include "Commands/guid_command_handlers.h"
+#include "DocumentWindows/document_window_open.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -44,8 +47,9 @@ constexpr UINT kWhiteColor = 0xFFFFFF;
 constexpr UINT kTooltipsCommand = 157;
 constexpr int16_t kMenuTextList = 400;
 constexpr uint32_t kCloseFrameCommand = 0xFFFF;
-// The frame's own menu (and its key, through the accelerator table) until the program's menus replace it.
-constexpr UINT kFrameExitCommand = 106;
+// The frame's own menu (and its keys, through the accelerator table) until the program's menus replace it.
+constexpr UINT kFrameNewCommand = 101, kFrameOpenCommand = 102, kFrameCloseCommand = 103,
+               kFrameSaveCommand = 104, kFrameSaveAsCommand = 105, kFrameExitCommand = 106;
 constexpr uint32_t kTabletFirst = 0x7FF0, kTabletLast = 0x7FFF;
 constexpr UINT kTabletGestureStatus = 716;
 constexpr LRESULT kNoTabletGestures = 0x198319;
@@ -513,9 +517,30 @@ bool ask_quit() {
 }
 
 bool run_frame_menu_command(uint32_t command) {
-    if (command != kFrameExitCommand) return false;
-    quit_command(nullptr);
-    return true;
+    switch (command) {
+    case kFrameNewCommand:
+        new_document(false);
+        return true;
+    case kFrameOpenCommand:
+        open_file_document(nullptr, true);
+        return true;
+    case kFrameCloseCommand:
+        close_current_document();
+        update_document_menus();
+        update_last_effect_items();
+        return true;
+    case kFrameSaveCommand:
+        save_current_document(true);
+        return true;
+    case kFrameSaveAsCommand:
+        save_current_document_as();
+        return true;
+    case kFrameExitCommand:
+        quit_command(nullptr);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool is_floating_palette_window(HWND window) {
@@ -571,6 +596,35 @@ void put_le16(uint8_t* p, uint16_t v) {
     p[1] = uint8_t(v >> 8);
 }
 
+// The 10-byte scrap header and the 40-byte bitmap header before a bitmap's rows.
+constexpr int32_t kBitmapScrapHeader = 50;
+constexpr LONG kPixelsPerMetre = 2800;
+
+struct bitmap_scrap_size {
+    HBITMAP bitmap = nullptr; // null: no bitmap, or one too large to offer
+    LONG width = 0, height = 0;
+    int32_t size = 0;
+};
+
+// The clipboard's bitmap and the size of its 24-bit scrap: rows of width x 3 bytes rounded up to 4, after
+// the headers; the clipboard must be open. A size past what the scrap's 32-bit size can count is no
+// bitmap.
+bitmap_scrap_size measure_clipboard_bitmap() {
+    bitmap_scrap_size out;
+    auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return out;
+    const int64_t row_bytes = (int64_t(info.bmWidth) * 3 + 3) & ~int64_t(3);
+    const int64_t size = row_bytes * info.bmHeight + kBitmapScrapHeader;
+    if (size > 0x7fffffff) return out;
+    out.bitmap = bitmap;
+    out.width = info.bmWidth;
+    out.height = info.bmHeight;
+    out.size = int32_t(size);
+    return out;
+}
+
 // Scoped access to the system clipboard.
 struct clipboard_open {
     bool open = OpenClipboard(g_shell.frame_window) != FALSE;
@@ -624,7 +678,47 @@ uint8_t get_clipboard_data(intptr_t clipboard_kind, Handle destination, uint32_t
         GlobalUnlock(h);
         return 1;
     }
-    // Plain bitmaps are offered only through their device-independent form.
+    if (clipboard_kind == kClipboardBitmap) {
+        // A bitmap is offered as a 24-bit device-independent copy of itself.
+        const bitmap_scrap_size measured = measure_clipboard_bitmap();
+        if (!measured.bitmap) {
+            *out_size = kNoSuchScrap;
+            return 0;
+        }
+        *out_size = measured.size;
+        if (!destination) return 1;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = measured.width;
+        info.bmiHeader.biHeight = measured.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        info.bmiHeader.biSizeImage = DWORD(measured.size - kBitmapScrapHeader);
+        info.bmiHeader.biXPelsPerMeter = kPixelsPerMetre;
+        info.bmiHeader.biYPelsPerMeter = kPixelsPerMetre;
+        if (!set_handle_size(destination, measured.size)) {
+            *out_size = kNoSuchScrap;
+            return 0;
+        }
+        auto* out = reinterpret_cast<uint8_t*>(*destination);
+        HDC dc = GetDC(nullptr);
+        const int rows = GetDIBits(dc, measured.bitmap, 0, UINT(measured.height), out + kBitmapScrapHeader,
+                                   &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        if (rows != measured.height) {
+            *out_size = kNoSuchScrap;
+            return 0;
+        }
+        std::memcpy(out + 10, &info.bmiHeader, sizeof(BITMAPINFOHEADER));
+        put_le16(out, uint16_t(measured.size));
+        put_le16(out + 2, 0);
+        put_le16(out + 4, 0);
+        put_le16(out + 6, uint16_t(measured.height));
+        put_le16(out + 8, uint16_t(measured.width));
+        unlock_handle(destination);
+        return 1;
+    }
     *out_size = kNoSuchScrap;
     return 0;
 }
@@ -666,6 +760,18 @@ uint8_t put_clipboard_data(int32_t size, uint32_t type, const void* data) {
 }
 
 uint8_t measure_clipboard(intptr_t clipboard_kind) {
+    if (clipboard_kind == kClipboardBitmap) {
+        clipboard_open clipboard;
+        const bitmap_scrap_size measured = measure_clipboard_bitmap();
+        if (!measured.bitmap) return 0;
+        if (scrap_globals* scrap = layer_scrap_globals()) {
+            scrap->size = measured.size;
+            ++scrap->change_count;
+            scrap->handle_word = 1;
+            scrap->state = 1;
+        }
+        return 1;
+    }
     if (clipboard_kind != kClipboardDib) return 0;
     clipboard_open clipboard;
     HANDLE h = GetClipboardData(CF_DIB);

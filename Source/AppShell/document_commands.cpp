@@ -1,0 +1,217 @@
+#include "AppShell/document_commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppShell/activation.h"
+#include "AppShell/current_document.h"
+#include "AppShell/document_menus.h"
+#include "AppShell/file_menu_commands.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/pstring_utils.h"
+#include "AppShell/window_title.h"
+#include "Controls/alert_runs.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/frame_stack_operations.h"
+#include "Pictures/canvas_rebuild.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/undo_steps.h"
+
+new_document_settings new_settings;
+
+namespace {
+
+constexpr int16_t kQuickWidthRoom = 369, kQuickHeightRoom = 448;
+// What a document window's frame takes beside its picture: the scroll bars.
+constexpr int16_t kWindowFrameWidth = 15, kWindowFrameHeight = 15;
+constexpr int16_t kOpenedUndoCommand = 284;
+constexpr int16_t kNewElement = 411;
+constexpr int16_t kReplaceAlert = 146;
+constexpr int16_t kReplaceText = 228; // item of string list 400
+constexpr int16_t kSaveAsButton = 2;
+constexpr size_t kMaxStem = 59;
+constexpr int kLastVersion = 999;
+
+bool front_document_window() {
+    return current_canvas && current_canvas->window;
+}
+
+bool make_document(const new_document_settings& s, bool quick) {
+    if (s.movie)
+        return new_frame_stack(s.frames, s.width, s.height, float(s.resolution), s.width_unit, s.paper_color);
+    return create_new_document(s.width, s.height, s.resolution, s.width_unit, s.height_unit,
+                               s.resolution_unit, s.paper_color, quick ? 1 : 0);
+}
+
+std::string pstring(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+} // namespace
+
+void document_saved(canvas* c) {
+    if (!c) return;
+    if (c->window) update_window_title(static_cast<layer_window*>(c->window), c);
+    update_document_menus();
+    c->changed = 0;
+    c->thumbnails_dirty = 0;
+}
+
+bool new_document(bool quick) {
+    new_document_settings s = new_settings;
+    if (!quick) {
+        s.movie = 0;
+        if (!run_new_picture_dialog(s)) return false;
+        new_settings = s;
+    } else {
+        s.resolution = 72.0;
+        s.paper_color = 0xFFFFFF;
+        s.movie = 0;
+        s.width = kQuickWidthRoom - kWindowFrameWidth;
+        s.height = kQuickHeightRoom - kWindowFrameHeight;
+        s.width_unit = s.height_unit = s.resolution_unit = 1;
+        s.frames = 1;
+    }
+    if (!make_document(s, quick)) return false;
+    update_document_menus();
+    return true;
+}
+
+bool new_or_show_full_size_document() {
+    for (canvas* c : open_document_list()) {
+        if (c->window && c->full_size_only) {
+            activate_document(c);
+            return true;
+        }
+    }
+    enable_element(false, kNewElement, true);
+    return new_document(true);
+}
+
+void prepare_opened_document(canvas* c) {
+    if (!c) return;
+    begin_command_undo(kOpenedUndoCommand);
+    // Whatever the opening left on the lists, a freshly read document has nothing to undo.
+    empty_undo_lists(c);
+}
+
+bool open_file_document(const FSSpec* file, bool show_errors) {
+    open_options o;
+    o.with_path_question = true;
+    o.report_errors = show_errors;
+    o.add_to_recent = true;
+    file_had_selection = 0;
+    FSSpec copy{};
+    if (file) copy = *file;
+    canvas* c = open_document(file ? &copy : nullptr, o);
+    if (!c || c == kChooseOnlyMarker) return false;
+    if (!open_document_window(c)) {
+        dispose_layer(c);
+        return false;
+    }
+    prepare_opened_document(c);
+    char folder[256] = {};
+    if (get_full_path(c->file_volume, c->file_directory, folder) == noErr) {
+        std::string path = folder;
+        if (path.empty() || path.back() != '/') path += '/';
+        path += pstring(c->file_name);
+        Str255 full{};
+        pstring_from_cstring(full, path.c_str());
+        record_open_command(full);
+    }
+    if (file_had_selection) {
+        c->mask_present = 1;
+        c->outline_valid = 1;
+    }
+    document_saved(c);
+    update_last_effect_items();
+    return true;
+}
+
+bool save_current_document(bool show_errors) {
+    (void)show_errors;
+    if (!front_document_window()) return false;
+    canvas* c = current_canvas;
+    bool saved;
+    if (c->frame_stack) {
+        saved = store_current_frame(static_cast<frame_stack*>(c->frame_stack));
+    } else {
+        saved = save_document(c, false, true, true);
+        if (saved) document_saved(c);
+    }
+    update_last_effect_items();
+    return saved;
+}
+
+bool save_current_document_as() {
+    if (!front_document_window()) return false;
+    canvas* c = current_canvas;
+    const bool saved = save_document(c, true, true, true);
+    if (saved) document_saved(c);
+    update_last_effect_items();
+    return saved;
+}
+
+bool next_numbered_name(const unsigned char* name, unsigned char* out, size_t field_size) {
+    std::string text = pstring(name);
+    std::string extension;
+    const size_t dot = text.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        extension = text.substr(dot);
+        text.resize(dot);
+    }
+    int version = 0;
+    const size_t n = text.size();
+    if (n > 4 && text[n - 4] == '_' && std::isdigit(uint8_t(text[n - 3])) &&
+        std::isdigit(uint8_t(text[n - 2])) && std::isdigit(uint8_t(text[n - 1]))) {
+        version = std::atoi(text.c_str() + n - 3);
+        text.resize(n - 4);
+    }
+    if (text.size() > kMaxStem || version >= kLastVersion) return false;
+    char number[16];
+    std::snprintf(number, sizeof number, "_%03d", version + 1);
+    const std::string next = text + number + extension;
+    // The document's file name field holds a length byte and its characters; a name that does not fit
+    // would be cut and could name another file.
+    if (next.size() + 1 > field_size || next.size() > 255) return false;
+    out[0] = uint8_t(next.size());
+    std::memcpy(out + 1, next.data(), next.size());
+    return true;
+}
+
+bool save_numbered_version() {
+    canvas* c = current_canvas;
+    if (!c || !c->changed) return false;
+    if (!c->has_file) return save_current_document_as();
+    unsigned char next[sizeof c->file_name] = {};
+    if (!next_numbered_name(c->file_name, next, sizeof c->file_name)) return save_current_document_as();
+    unsigned char old_name[sizeof c->file_name];
+    std::memcpy(old_name, c->file_name, sizeof old_name);
+    std::memcpy(c->file_name, next, sizeof c->file_name);
+    FSSpec existing{};
+    if (FSMakeFSSpec(c->file_volume, c->file_directory, next, &existing) == noErr) {
+        Str255 text{};
+        get_indexed_pstring(text, 400, kReplaceText);
+        set_param_texts(text, next, nullptr, nullptr);
+        if (run_alert_variant3(kReplaceAlert) == kSaveAsButton) {
+            const bool saved = save_current_document_as();
+            if (!saved && current_canvas == c) std::memcpy(c->file_name, old_name, sizeof old_name);
+            return saved;
+        }
+    }
+    const bool saved = save_current_document(true);
+    // A failed save leaves the document with the name it had.
+    if (!saved && current_canvas == c) std::memcpy(c->file_name, old_name, sizeof old_name);
+    return saved;
+}
+
+bool revert_document(bool confirmed) {
+    return revert_command(confirmed ? 1 : 0);
+}

@@ -1,0 +1,265 @@
+#include "AppShell/document_menus.h"
+
+#include <cstring>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/menu_guids.h"
+#include "AppShell/pstring_utils.h"
+#include "AppShell/ring_list.h"
+#include "AppShell/window_record.h"
+#include "Brushes/clone_state.h"
+#include "Commands/command_state.h"
+#include "Commands/guid_commands.h"
+#include "Commands/menu_refresh.h"
+#include "Commands/menu_registry.h"
+#include "Controls/alerts.h"
+#include "Controls/file_location_path.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Tollix/tollix_platform.h"
+#include "Platform/Tollix/tollix_string.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_record.h"
+
+int16_t window_menu_first_document_item = 0;
+
+namespace {
+
+const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
+const char* const kDocumentItemCommand = "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3";
+const char* const kCloneSourceMenu = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
+const char* const kEditMenu = "3F5E197A-1049-471A-8E6E-85620BFB9D25";
+
+constexpr OSType kGuidCreator = four_cc("RUVI");
+constexpr OSType kGuidTag = four_cc("GUID");
+constexpr int16_t kMenuTextList = 400;
+constexpr int16_t kCurrentPatternText = 156;
+constexpr int16_t kUndoText = 68, kNothingToUndoText = 70, kRedoText = 69, kNothingToRedoText = 392;
+constexpr int16_t kOperationNames = 17;
+constexpr int16_t kFadeGroup = 100;
+constexpr uint16_t kSetCloneSourceOpcode = 76;
+constexpr int16_t kCloneSourceElement = 139;
+constexpr int16_t kHelpUrlList = 601, kHelpUrlItem = 5;
+const unsigned char kSetCloneSourceName[] = "\x10Set Clone Source";
+
+// The GUID strings the document items point at live as long as the program.
+const std::string& document_item_guid() {
+    static const std::string guid = kDocumentItemCommand;
+    return guid;
+}
+
+std::vector<canvas*> windowed_documents() {
+    std::vector<canvas*> out;
+    for (canvas* c : window_menu_documents) {
+        if (!c) break;
+        if (c->window) out.push_back(c);
+    }
+    return out;
+}
+
+void title_of(canvas* c, Str255 title) {
+    title[0] = 0;
+    if (c && c->window) get_window_title(static_cast<WindowPtr>(c->window), title);
+}
+
+void append_item(MenuHandle menu, const unsigned char* first_text, const unsigned char* text) {
+    append_menu(menu, first_text);
+    set_menu_item_text(menu, count_menu_items(menu), text);
+}
+
+void check_clone_source_items(MenuHandle menu, const std::vector<canvas*>& documents) {
+    if (!menu) return;
+    // The pattern picture is never a document's: item 1 stays unchecked while a document is the source.
+    const bool pattern = clone_source != nullptr && clone_source_document == nullptr;
+    check_menu_item(menu, 1, pattern ? 1 : 0);
+    for (size_t i = 0; i < documents.size(); ++i)
+        check_menu_item(menu, int16_t(i + 2), documents[i] == clone_source_document ? 1 : 0);
+}
+
+void rebuild_clone_source_menu(const std::vector<canvas*>& documents) {
+    guid_menu_entry entry = find_menu_by_guid(kCloneSourceMenu);
+    if (!entry.menu) return;
+    const int16_t id = entry.menu_id;
+    unregister_menu(id);
+    remove_menu(entry.menu);
+    Str255 title{};
+    if (const command_text_entry* text = find_command_entry_by_guid(kCloneSourceMenu))
+        get_indexed_pstring(title, int16_t(text->string_list_id), int16_t(text->string_index));
+    MenuHandle menu = create_menu(id, title);
+    if (!menu) {
+        set_menu_for_guid(kCloneSourceMenu, nullptr);
+        return;
+    }
+    set_menu_for_guid(kCloneSourceMenu, menu);
+
+    static const unsigned char blank[] = "\x01 ";
+    static const unsigned char disabled[] = "\x01(";
+    Str255 text{};
+    get_indexed_pstring(text, kMenuTextList, kCurrentPatternText);
+    append_item(menu, blank, text);
+    for (size_t i = 0; i < documents.size(); ++i) {
+        canvas* c = documents[i];
+        auto* window = static_cast<WindowPtr>(c->window);
+        // A document kept at full size only is never offered as a clone source.
+        const bool offered = is_document_window(window) && !document_window_frame_flag(window);
+        Str255 name{};
+        title_of(c, name);
+        append_item(menu, offered ? blank : disabled, name);
+    }
+    build_menu_item_table(menu);
+    for (int16_t item = 1; item <= int16_t(documents.size() + 1); ++item)
+        set_item_command_name(id, item, kSetCloneSourceName);
+    check_clone_source_items(menu, documents);
+    insert_menu(menu, kHierarchicalMenu);
+}
+
+} // namespace
+
+void update_document_menus() {
+    guid_menu_entry window_menu = find_menu_by_guid(kWindowMenu);
+    if (!window_menu.menu || window_menu_first_document_item <= 0) return;
+    for (int16_t item = count_menu_items(window_menu.menu); item >= window_menu_first_document_item - 1;
+         --item)
+        delete_menu_item(window_menu.menu, item);
+    const std::vector<canvas*> documents = windowed_documents();
+    if (documents.empty()) return;
+
+    static const unsigned char separator[] = "\x02(-";
+    static const unsigned char blank[] = "\x01 ";
+    append_menu(window_menu.menu, separator);
+    const bool registered = guid_command_table().Find(kDocumentItemCommand) != nullptr;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        canvas* c = documents[i];
+        Str255 title{};
+        title_of(c, title);
+        append_item(window_menu.menu, blank, title);
+        const int16_t item = count_menu_items(window_menu.menu);
+        if (registered) {
+            const std::string* guid = &document_item_guid();
+            const uint32_t reference = uint32_t(reinterpret_cast<uintptr_t>(guid));
+            set_menu_item_property(window_menu.menu, item, kGuidCreator, kGuidTag, sizeof reference,
+                                   &reference);
+        }
+        check_menu_item(window_menu.menu, item, c == current_canvas ? 1 : 0);
+    }
+    rebuild_clone_source_menu(documents);
+    g_app.menu_bar_dirty = 1;
+}
+
+void record_set_clone_source(const unsigned char* name) {
+    record_pstring_command(kSetCloneSourceOpcode, name);
+}
+
+void set_clone_source_picture(canvas* c) {
+    if (!c) return;
+    clone_source = c;
+    clone_source_document = c;
+    record_set_clone_source(c->file_name);
+    redraw_element(kCloneSourceElement, false);
+    check_clone_source_items(find_menu_by_guid(kCloneSourceMenu).menu, windowed_documents());
+    if (tracing_paper_on) invalidate_all_document_windows();
+}
+
+void update_edit_menu() {
+    guid_menu_entry edit = find_menu_by_guid(kEditMenu);
+    canvas* c = current_canvas;
+    if (!edit.menu) return;
+    Str255 text{}, name{};
+    auto operation_text = [&](int16_t lead, const undo_record* r) {
+        get_indexed_pstring(text, kMessageList, lead);
+        name[0] = 0;
+        if (r->saved_name && r->saved_name[0])
+            std::memcpy(name, r->saved_name, size_t(r->saved_name[0]) + 1);
+        else
+            get_indexed_pstring(name, kOperationNames, r->command);
+        static const unsigned char space[] = "\x01 ";
+        append_pstring_capped(text, space);
+        append_pstring_capped(text, name);
+    };
+    const undo_record* undo = nullptr;
+    const undo_record* redo = nullptr;
+    if (c && c->undo_list.next && !list_is_empty(&c->undo_list))
+        undo = reinterpret_cast<const undo_record*>(c->undo_list.next);
+    if (c && c->redo_list.next && !list_is_empty(&c->redo_list))
+        redo = reinterpret_cast<const undo_record*>(c->redo_list.next);
+    if (undo) {
+        enable_menu_item(edit.menu, 1);
+        operation_text(kUndoText, undo);
+        set_menu_item_text(edit.menu, 1, text);
+        const picture* layer = c->current_layer;
+        const bool layer_fades =
+            !layer || (layer->kind != picture_kind_plugin && layer->kind != picture_kind_water_color &&
+                       layer->kind != picture_kind_liquid_ink);
+        set_command_enabled(kFadeGroup, undo->kind == undo_kind_pixels && layer_fades ? 1 : 0);
+    } else {
+        get_indexed_pstring(text, kMessageList, kNothingToUndoText);
+        set_menu_item_text(edit.menu, 1, text);
+    }
+    if (redo) {
+        enable_menu_item(edit.menu, 2);
+        operation_text(kRedoText, redo);
+        set_menu_item_text(edit.menu, 2, text);
+    } else {
+        disable_menu_item(edit.menu, 2);
+        get_indexed_pstring(text, kMessageList, kNothingToRedoText);
+        set_menu_item_text(edit.menu, 2, text);
+    }
+    g_app.menu_bar_dirty = 1;
+}
+
+std::string browser_url(const char* text) {
+    std::string url(text ? text : "");
+    // The core library's string holds 255 characters.
+    if (url.size() > 255) url.resize(255);
+    std::string out;
+    for (char ch : url) {
+        if (ch == ' ')
+            out += "%20";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+void open_url_in_browser(const char* text) {
+    (void)TQXPlatformUtilities::OpenURLInBrowser(browser_url(text).c_str());
+}
+
+void strip_pstring_length(unsigned char* text) {
+    const size_t n = text[0];
+    std::memmove(text, text + 1, n);
+    text[n] = 0;
+}
+
+void show_help_document(int16_t list, int16_t item) {
+    Str255 entry{};
+    get_indexed_pstring(entry, list, item);
+    if (list == kHelpUrlList && item == kHelpUrlItem) {
+        strip_pstring_length(entry);
+        open_url_in_browser(reinterpret_cast<const char*>(entry));
+        return;
+    }
+    std::string relative(reinterpret_cast<const char*>(entry + 1), entry[0]);
+    for (char& ch : relative)
+        if (ch == '\\') ch = '/';
+    TQXString1023 path;
+    if (!make_app_folder_path(relative.c_str(), path)) return;
+    std::string full = path.StrGet();
+    for (char& ch : full)
+        if (ch == '\\') ch = '/';
+    // An absolute path already starts with its slash: "file://" and the path make "file:///...".
+    open_url_in_browser(("file://" + full).c_str());
+}
+
+void open_help_page(int16_t item) {
+    show_help_document(kMenuTextList, item);
+}

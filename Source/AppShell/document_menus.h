@@ -1,0 +1,31 @@
+#pragma once
+// The menus that follow the open documents: the Window menu's document list with the Set Clone Source
+// submenu, the Edit menu's undo and redo items, the making of a document into the clone source, and the
+// opening of help documents in the system browser.
+#include <cstdint>
+#include <string>
+
+#include "AppShell/help_pages.h"
+#include "AppShell/menu_choice.h"
+
+struct canvas;
+
+// The Window menu item where the document list starts (set at start-up; 0 until then).
+extern int16_t window_menu_first_document_item;
+
+// update_edit_menu (menu_choice.h) sets the Edit menu's paste, undo and redo items; open_help_page
+// (menu_choice.h) and show_help_document (help_pages.h) open help documents.
+
+// Rebuilds the Window menu's document list and the Set Clone Source submenu.
+void update_document_menus();
+// Makes the document the clone source, records it and checks its submenu item; nothing for null.
+void set_clone_source_picture(canvas* c);
+// Records the clone-source script token with a length-prefixed document name.
+void record_set_clone_source(const unsigned char* name);
+
+// The URL with each blank as "%20", as it goes to the browser.
+std::string browser_url(const char* text);
+// Opens a URL or file URL in the system browser.
+void open_url_in_browser(const char* text);
+// Turns a length-prefixed string into a zero-terminated one in place.
+void strip_pstring_length(unsigned char* text);

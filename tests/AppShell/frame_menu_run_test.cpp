@@ -1,0 +1,137 @@
+// The frame's File menu driven as a user drives it, each scenario in a fresh started program: New makes a
+// document window, Save asks for a name the first time and writes the file, Close closes it, Open reads
+// it back; the file dialogs are answered with prepared replies, as the headless presenter takes them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/main_loop.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+// The command of the frame bar item whose text starts with prefix; 0 when the bar has none.
+UINT frame_item_command(const std::string& prefix) {
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
+        HMENU menu = GetSubMenu(bar, m);
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+            if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
+        }
+    }
+    return 0;
+}
+
+// Chooses the File menu item as the bar's tracking hands a chosen item to the program, then runs the
+// loop until done().
+bool choose(const std::string& prefix, const std::function<bool()>& done) {
+    const UINT command = frame_item_command(prefix);
+    EXPECT_NE(command, 0u) << prefix;
+    if (!command) return false;
+    post_menu_command(command);
+    event_loop_state state{};
+    return run_until(state, done, 80);
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+std::string name_of(const canvas* c) {
+    return std::string(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]);
+}
+
+TEST(FrameMenuScenario, DISABLED_NewSaveCloseOpen) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_EQ(current_canvas, nullptr);
+
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    canvas* made = current_canvas;
+    EXPECT_NE(made->window, nullptr);
+    EXPECT_EQ(made->width, 400);
+    EXPECT_EQ(made->height, 300);
+    EXPECT_EQ(open_document_list().size(), 1u);
+
+    // The first Save of an untitled document asks for its name and folder.
+    made->changed = 1;
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Study.RIF";
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("&Save", [&] { return made->has_file != 0; }));
+    EXPECT_TRUE(file_exists(root + "/Study.RIF"));
+    EXPECT_EQ(name_of(made), "Study.RIF");
+    EXPECT_EQ(made->changed, 0) << "a saved document has no unsaved changes";
+
+    ASSERT_TRUE(choose("&Close", [] { return current_canvas == nullptr; }));
+    EXPECT_TRUE(open_document_list().empty());
+
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("&Open", [] { return current_canvas != nullptr; }));
+    EXPECT_EQ(current_canvas->width, 400);
+    EXPECT_EQ(current_canvas->height, 300);
+    EXPECT_EQ(name_of(current_canvas), "Study.RIF");
+    EXPECT_NE(current_canvas->window, nullptr);
+    EXPECT_EQ(current_canvas->changed, 0);
+}
+
+// Opening the same file twice brings the open one forward instead of reading a second copy; a cancelled
+// open dialog opens nothing.
+TEST(FrameMenuScenario, DISABLED_OpenCancelledAndOpenAgain) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Again.RIF";
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
+    ASSERT_TRUE(file_exists(root + "/Again.RIF"));
+
+    clear_file_dialog_replies();
+    choose("&Open", [] { return false; });
+    EXPECT_EQ(open_document_list().size(), 1u) << "a cancelled open dialog opens nothing";
+
+    queue_file_dialog_reply(reply);
+    choose("&Open", [] { return false; });
+    EXPECT_EQ(open_document_list().size(), 1u) << "a file open already is not read again";
+}
+
+// Save without a document, and Close without one, do nothing and keep the program running.
+TEST(FrameMenuScenario, DISABLED_WithoutDocument) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    choose("&Save", [] { return false; });
+    choose("&Close", [] { return false; });
+    choose("Save &As", [] { return false; });
+    EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_EQ(g_app.quit, 0);
+}
+
+class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
+TEST_P(FrameMenuRun, InFreshProcess) {
+    program_scenario::run("FrameMenuScenario", GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
+                         ::testing::Values("NewSaveCloseOpen", "OpenCancelledAndOpenAgain",
+                                           "WithoutDocument"));
+
+} // namespace
