@@ -1,0 +1,10 @@
+// Least forms: the colour tables keep their built-in values.
+#include "Color/colour_startup.h"
+
+bool load_dtab_resources() {
+    return true;
+}
+void reset_channel_luts() {}
+bool open_color_set(ConstStringPtr, int16_t, int32_t) {
+    return true;
+}
