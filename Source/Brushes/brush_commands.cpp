@@ -50,7 +50,9 @@ void start_stroke_recording() {}
 void auto_playback_command() {}
 void save_recorded_stroke() {}
 void new_brush_look() {}
-void restore_default_variant(int16_t) {}
+bool restore_default_variant(int16_t) {
+    return false;
+}
 void open_look_library_command() {}
 void open_brush_library_command() {}
 

@@ -26,7 +26,8 @@ void start_stroke_recording();
 void auto_playback_command();
 void save_recorded_stroke();
 void new_brush_look();
-void restore_default_variant(int16_t modifiers);
+// Puts the variant (with Option, every variant) back to its shipped settings; false when nothing changed.
+bool restore_default_variant(int16_t modifiers);
 void open_look_library_command();
 void open_brush_library_command();
 // True when the current variant has no variant file of its own; without a brush library on disk no
