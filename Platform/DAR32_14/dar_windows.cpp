@@ -419,6 +419,14 @@ void size_window(WindowPtr w, int16_t width, int16_t height) {
     RECT wr{0, 0, 0, 0}, cr{0, 0, 0, 0};
     GetWindowRect(w->native, &wr);
     GetClientRect(w->native, &cr);
+    if (cr.right - cr.left <= 0 || cr.bottom - cr.top <= 0) {
+        // A window smaller than its frame has an empty content that tells nothing of the frame: measure
+        // the frame on a window large enough to have content.
+        SetWindowPos(w->native, nullptr, 0, 0, (wr.right - wr.left) + 200, (wr.bottom - wr.top) + 200,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetWindowRect(w->native, &wr);
+        GetClientRect(w->native, &cr);
+    }
     const int extra_w = (wr.right - wr.left) - (cr.right - cr.left),
               extra_h = (wr.bottom - wr.top) - (cr.bottom - cr.top);
     SetWindowPos(w->native, nullptr, 0, 0, width + extra_w, height + extra_h,

@@ -1,0 +1,13 @@
+#pragma once
+// Elements of the system theme that the layer draws for the program into the current port.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+constexpr int16_t theme_drop_down_arrow = 2; // kind: the arrow button of a drop-down box
+constexpr int16_t theme_state_normal = 1;
+constexpr int16_t theme_state_pressed = 3;
+
+// Draws an element of that kind and state in r; part 3 asks for the whole button. Unknown kinds draw
+// nothing.
+void draw_theme_element(int16_t kind, int16_t state, int16_t part, const Rect* r);
