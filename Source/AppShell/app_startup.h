@@ -11,6 +11,17 @@ void init_application_globals();
 // The second start-up stage; false ends start-up before the loop.
 bool init_application();
 
+// Where the frame opens from the frame rectangle kept with the palette locations (top, left, bottom, right;
+// all zero when none is kept) and the show command the program was started with: a bottom above the top
+// marks a maximised frame (the bottom mirrored below the top); without a rectangle the frame opens
+// maximised unless it was asked to start minimised.
+struct frame_placement {
+    int show;
+    bool move; // the frame takes rect
+    Rect rect;
+};
+frame_placement place_frame_from(Rect saved, int show_command);
+
 int16_t cpuid_available();
 bool has_fpu();
 void init_window_metrics();

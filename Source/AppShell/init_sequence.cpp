@@ -7,6 +7,11 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/contents_manager.h"
+#include "AppShell/cursor_family.h"
+#include "AppShell/document_menus.h"
+#include "AppShell/menu_guids.h"
+#include "AppShell/pstring_utils.h"
+#include "AppShell/recent_documents.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/floating_windows.h"
@@ -20,6 +25,24 @@
 #include "AppShell/support_file_ref.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
+#include "BrushLab/brush_lab_startup.h"
+#include "Brushes/brush_library_startup.h"
+#include "Color/colour_startup.h"
+#include "ColorManagement/colour_management_startup.h"
+#include "Controls/dialog_startup.h"
+#include "EditOps/resample_startup.h"
+#include "Effects/effect_startup.h"
+#include "Libraries/material_library_startup.h"
+#include "Network/network_startup.h"
+#include "Palettes/palette_startup.h"
+#include "Pictures/layer_named_commands.h"
+#include "Pictures/picture_startup.h"
+#include "PlugIns/plugin_startup.h"
+#include "Scripts/script_scanner_startup.h"
+#include "Selections/selection_startup.h"
+#include "Shapes/shape_startup.h"
+#include "Strokes/stroke_startup.h"
+#include "WetMedia/wet_media_startup.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
@@ -37,6 +60,9 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/Tollix/tollix_string.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
@@ -61,6 +87,20 @@ constexpr int16_t kShowMaximised = 3;
 constexpr int16_t kShowMinimised = 2;
 
 constexpr int16_t kPrefsKeptAside = 13;
+constexpr int32_t kRandomFloats = 10000;
+constexpr OSType kTranslationType = four_cc("TRSL");
+constexpr int16_t kTranslationId = 10000;
+constexpr OSType kPaletteLocationsType = four_cc("PLOC");
+constexpr int16_t kPaletteLocationsId = 2;
+constexpr int kBrushFolderItem = 15;
+constexpr int kPaperItem = 7, kPatternItem = 12, kNozzleItem = 8;
+constexpr int16_t kPalettesError = 288;
+const char* const kMenuBarGroup = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
+const char* const kSubmenuGroup = "88E1D17F-FB79-4A34-B8AE-11021CE5D72C";
+const char* const kShortcutGroup = "C1B58420-11A1-4F75-929B-B6689495C5E6";
+const char* const kBrushLabGroup = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
+const char* const kLastGroup = "79A807A4-CC19-4AE7-BC6D-02B74BD1F235";
+const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
 constexpr int kMaxAsideTries = 99;
 
 // Without a display that can show an alert, its text goes to standard error as well, so that a start-up
@@ -130,12 +170,67 @@ bool open_preferences(GessaryContents& item) {
     return true;
 }
 
-void place_frame() {
-    // Without saved palette locations the frame opens maximised unless it was asked to start minimised.
-    int show = g_shell.show_command;
-    if (show != kShowMinimised) show = kShowMaximised;
-    ShowWindow(g_shell.frame_window, show);
+void place_frame(Rect saved) {
+    const frame_placement p = place_frame_from(saved, g_shell.show_command);
+    if (p.move)
+        SetWindowPos(g_shell.frame_window, nullptr, p.rect.left, p.rect.top, p.rect.right - p.rect.left,
+                     p.rect.bottom - p.rect.top, SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    ShowWindow(g_shell.frame_window, p.show);
     UpdateWindow(g_shell.frame_window);
+}
+
+bool fail_with_error(int16_t n) {
+    tell_without_display(kMessageList, n);
+    report_error(n);
+    return false;
+}
+
+// Finds a library item by name, or by its default name when that one is missing. Whether a library that
+// is in neither place can be used is the library opener's to judge.
+void find_library(GessaryContents& item, int default_item, Str255 name) {
+    if (item.Open(name, 2, 0) == noErr) return;
+    Str255 fallback{};
+    ContentsManager::Instance()->GetItemName(fallback, default_item, 0);
+    if (equal_pstrings(fallback, name)) return;
+    std::memcpy(name, fallback, size_t(fallback[0]) + 1);
+    (void)item.Open(name, 2, 0);
+}
+
+void library_name_of(int offset, Str255 name) {
+    const std::string text = general_prefs.library_name(offset);
+    name[0] = uint8_t(std::min<size_t>(text.size(), 63));
+    std::memcpy(name + 1, text.data(), name[0]);
+}
+
+bool open_material_libraries() {
+    ContentsManager* contents = ContentsManager::Instance();
+    Str255 paper{};
+    library_name_of(prefs_offset::paper_library, paper);
+    find_library(contents->paperLibrary, kPaperItem, paper);
+    const bool paper_ok =
+        open_paper_library(paper, contents->paperLibrary.GetVRefNum(), contents->paperLibrary.GetDirID());
+    bool pattern_ok = false, nozzle_ok = false;
+    if (PortfolioDataFile* item = contents->patternPortfolio) {
+        Str255 pattern{};
+        contents->GetItemName(pattern, kPatternItem, 0);
+        (void)item->Open(pattern, 2, 0);
+        pattern_ok = open_pattern_library(pattern, item->GetVRefNum(), item->GetDirID());
+    }
+    if (PortfolioDataFile* item = contents->nozzlePortfolio) {
+        Str255 nozzle{};
+        contents->GetItemName(nozzle, kNozzleItem, 0);
+        (void)item->Open(nozzle, 2, 0);
+        nozzle_ok = open_nozzle_library(nozzle, item->GetVRefNum(), item->GetDirID());
+    }
+    return paper_ok && pattern_ok && nozzle_ok;
+}
+
+bool open_preferred_color_set() {
+    ContentsManager* contents = ContentsManager::Instance();
+    Str255 name{};
+    library_name_of(prefs_offset::color_set, name);
+    (void)contents->colorSetFile.Open(name, 2, 0);
+    return open_color_set(name, contents->colorSetFile.GetVRefNum(), contents->colorSetFile.GetDirID());
 }
 
 void queue_command_line_document() {
@@ -169,88 +264,266 @@ bool make_selector_popup() {
 
 } // namespace
 
+frame_placement place_frame_from(Rect saved, int show_command) {
+    frame_placement p{show_command, false, saved};
+    if (saved.bottom < saved.top) {
+        p.show = kShowMaximised;
+        p.rect.bottom = int16_t(saved.top + (saved.top - saved.bottom));
+    }
+    if (p.rect.top < p.rect.bottom)
+        p.move = true;
+    else if (p.show != kShowMinimised)
+        p.show = kShowMaximised;
+    return p;
+}
+
 bool init_application() {
+    // 1. The contents manager, the diffusion's random table and the brush engine's context.
     ContentsManager* contents = ContentsManager::Instance();
+    make_random_float_table(kRandomFloats);
     build_engine_context();
 
+    // 2. Shift held at start asks whether the user's support folder is reset.
     bool reset = false;
     if (GetAsyncKeyState(VK_SHIFT) & 0x8000) reset = run_shell_alert(kResetAlert) == 1;
 
+    // 3. Support folders.
     if (contents->Init(g_app.application_volume, g_app.application_folder_id, g_app.main_resource_file,
                        reset) != 0)
         return fail_with_message(12);
 
+    // 4. The main resource file.
     Str255 main_name{};
     get_indexed_pstring(main_name, 3, kMainResourceName);
     g_app.main_resource_file =
         open_resource_file(contents->GetFolderVolume(1), contents->GetFolderDirID(1), main_name, fsRdPerm);
     if (g_app.main_resource_file == -1) return fail_with_file(main_name);
 
+    // 5. The splash screen and its first status line.
     set_current_resource_file(g_app.main_resource_file);
+    show_splash_screen();
     Str255 status{};
     get_indexed_pstring(status, 400, 222);
     splash_screen_status(status, nullptr);
+
+    // 6. The file dialogs start in the contents manager's default folder.
     SavedSFState::Instance().InitDefaults();
 
+    // 7. The character translation table, when the resources carry one.
+    if (Handle table = get_resource(kTranslationType, kTranslationId)) {
+        InitAsciiTranslationTable(*table, get_resource_size(table));
+        release_resource(table);
+    }
+
+    // 8. Interface sizes, the dialog table, the current colours, an empty palette list.
+    load_ui_font_sizes();
+    register_dialog_table();
     reset_brush_colours();
+
+    // 9 to 11.
+    if (!load_palette_definitions()) return fail_with_message(1);
     if (!register_script_commands()) return fail_with_message(2);
     if (!alloc_composite_buffers()) return fail_with_message(3);
     if (!init_view_tile_pixmaps()) return false;
+
+    // 12, 13. The preferences file (kept aside and made anew when unreadable) and the support file.
     if (!open_preferences(contents->prefsFile)) return false;
     if (!open_contents_item(contents->supportFile, kSupportItem, 0)) return false;
     support_resource_file = contents->supportFile.GetRefNum();
 
-    place_frame();
+    // 14. The command bars and their keys.
+    if (!load_command_bar_data()) return false;
 
-    int16_t prefs_ref = contents->prefsFile.GetRefNum();
+    // 15. The lighting and gradient libraries kept in the support file.
+    Str255 support_name{};
+    contents->GetItemName(support_name, kSupportItem, 0);
+    const int16_t support_volume = contents->supportFile.GetVRefNum();
+    const int32_t support_folder = contents->supportFile.GetDirID();
+    if (!open_lighting_library(support_name, support_volume, support_folder)) return false;
+    if (!open_gradient_library(support_name, support_volume, support_folder)) return false;
+
+    // 16.
+    load_tracking_settings();
+
+    // 17. Palette locations from the preferences file alone.
+    const int16_t prefs_ref = contents->prefsFile.GetRefNum();
+    set_current_resource_file(prefs_ref);
+    Handle locations = get_current_file_resource(kPaletteLocationsType, kPaletteLocationsId);
+    if (locations && !palette_locations_valid(locations)) {
+        remove_resource(locations);
+        locations = nullptr;
+    }
+    const bool default_locations = locations == nullptr;
+    if (default_locations) locations = default_palette_locations();
+
+    // 18.
+    init_frame_stack_defaults();
+
+    // 19. The frame where it was, or maximised.
+    place_frame(default_locations ? Rect{0, 0, 0, 0} : saved_frame_rect(locations));
+
+    // 20, 21. The file dialogs' saved state and the undo depth.
     set_current_resource_file(prefs_ref);
     SavedSFState::Instance().Load();
     g_app.undo_depth = load_undo_depth(prefs_ref);
 
+    // 22.
     set_current_resource_file(g_app.main_resource_file);
+    layer_set_masks(0xFFFF, 0xFFFF);
 
+    // 23. The tile library's callbacks.
     IRIP& rip = RIP_instance();
     rip.SetFreeMemoryRequestCallback(discard_oldest_undo_for_memory);
     rip.SetReportRipErrorCallback(report_rip_error);
 
+    // 24.
     set_platform_flags(0, 0, 0x1004, 0x1004);
+
+    // 25 to 29.
     if (!alloc_huffman_tables()) return fail_with_message(5);
+    if (!alloc_sampling_buffers()) return fail_with_message(6);
+    if (!alloc_selection_tool_buffers()) return fail_with_message(7);
     if (!start_brush_engine()) return fail_with_message(8);
+    if (!init_script_scanner()) return fail_with_message(9);
 
+    // 30. The magic wand, the general preferences and the cursor family they name.
+    init_magic_wand_tables();
     load_general_prefs(prefs_ref);
+    select_cursor_family(general_prefs.u16(prefs_offset::cursor_family));
     set_current_resource_file(g_app.main_resource_file);
-    if (!rip.init()) return false;
-    rip.SetAbsorbtionDensityTables(ColorConverter::m_atab, ColorConverter::m_dtab);
 
+    // 31. The tile library.
+    if (!rip.init()) return false;
+
+    // 32.
+    init_shape_defaults();
+    load_shape_prefs(prefs_ref);
+    load_internet_settings();
+    init_palette_list();
+
+    // 33, 34. The brush folder and the current brush file.
+    Str255 brush_folder{};
+    contents->GetItemName(brush_folder, kBrushFolderItem, 0);
+    if (contents->brushFolder.Open(brush_folder, 2, 0) != noErr) return false;
+    if (!open_current_brush_file()) return false;
+
+    // 35, 36. Paper, pattern and nozzle libraries; all three are tried before a failure ends start-up.
+    if (!open_material_libraries()) return false;
+
+    // 37, 38. The shell's regions and the drag bounds.
     if (!create_shell_regions()) return false;
-    Rect desktop = desktop_bounds;
+    const Rect desktop = desktop_bounds;
     g_app.drag_bounds = Rect{int16_t(desktop.top + 4), int16_t(desktop.left + 4), int16_t(desktop.bottom - 4),
                              int16_t(desktop.right - 4)};
+
+    // 39, 40. The menu registry and the resource menus.
     load_resource_menus();
 
+    // 41.
+    init_brush_lab_palette();
+    load_thumb_list_settings();
+
+    // 42. Menus from the command groups.
+    build_group_menus(kMenuBarGroup, kTopLevelMenus, true);
+    build_group_menus(kSubmenuGroup, kSubmenus, true);
+    prepare_command_group(kShortcutGroup);
+    build_group_menus(kBrushLabGroup, kTopLevelMenus, false);
+    prepare_command_group(kLastGroup);
+
+    // 43.
+    build_brush_category_menu();
+    load_plugins();
+
+    // 44. Menus kept by GUID; the Window menu's documents start two items below its own.
+    if (MenuHandle window_menu = find_menu_by_guid(kWindowMenu).menu)
+        window_menu_first_document_item = int16_t(count_menu_items(window_menu) + 2);
+
+    // 45.
+    load_recent_documents();
+    draw_menu_bar();
+    install_menu_and_wheel_handler();
+
+    // 46 to 49.
+    if (!alloc_resample_buffers()) return false;
+    init_liquid_ink_defaults();
+    init_print_tables();
+    init_palette_background_pref();
+    reserve_palette_memory();
+    free_palette_scratch();
+    psts_settings psts{};
+    load_psts_settings(prefs_ref, &psts);
+    if (!load_dtab_resources()) return false;
+    rip.SetAbsorbtionDensityTables(ColorConverter::m_atab, ColorConverter::m_dtab);
+    reset_channel_luts();
+
+    // 50.
+    install_welcome_folder();
+    close_splash_screen();
+
+    // 51, 52. The element registry, then the palettes, whose widgets register their elements.
+    lock_ai_plugin();
+    layer_set_option(0x7FFC00);
+    reset_element_registry();
+    if (!init_palette_drawing()) return false;
+    if (!create_palettes(g_app.main_resource_file)) return fail_with_error(kPalettesError);
+
+    // 53. The colour set named in the preferences.
+    if (!open_preferred_color_set()) return false;
+
+    // 54 to 58.
+    create_selector_singletons();
+    restore_brush_palette_state();
+    if (default_locations) arrange_palettes(0, nullptr);
+    open_custom_palettes();
+    fit_palettes_to_frame();
+    refresh_all_palettes();
+    finish_palette_setup();
+
+    // 59.
     set_primary_and_secondary_colors(general_prefs.u32(prefs_offset::primary_color),
                                      general_prefs.u32(prefs_offset::secondary_color));
 
-    // The palettes' widgets register their elements as they are built.
-    reset_element_registry();
-    // The drawing kit's shared converter, flattener and fonts, before any palette draws its text.
-    if (!init_palette_drawing()) return false;
-    create_tablet();
-    rebuild_pressure_table();
-    prepare_desired_memory();
-    sync_clipboard();
+    // 60 to 64.
+    load_quick_guide_home_page();
+    init_floating_palettes();
+    init_fractal_texture();
     update_last_effect_items();
-    update_hidden_mode();
-
-    g_app.no_document_opened_yet = 1;
+    clear_palette_key_names();
+    load_palette_keys();
+    init_network_session_lists();
+    set_auto_select_layer(0, general_prefs.u8(prefs_offset::auto_select_layer));
+    set_preserve_transparency(general_prefs.u8(prefs_offset::preserve_transparency));
+    set_pick_up_underlying_color(general_prefs.u8(prefs_offset::pick_up_underlying));
+    layer_set_option(0x800000);
     g_app.application_active = 1;
-    queue_command_line_document();
-
-    if (!make_selector_popup()) return false;
     // The mosaic's record table; a failure only leaves mosaic commands refusing.
     init_mosaic_store();
-    init_frame_stack_defaults();
 
+    // 65, 66.
+    if (!init_shape_buffers()) return fail_with_message(10);
+    if (!alloc_shape_selection_buffer()) return fail_with_message(11);
+
+    // 67.
+    create_tablet();
+    rebuild_pressure_table();
+    init_stroke_driver();
+    prepare_desired_memory();
+    sync_clipboard();
+    init_color_mixer();
+    update_last_effect_items();
+    update_hidden_mode();
+    fit_palettes_to_frame();
+
+    // 68. The document named on the command line.
+    g_app.no_document_opened_yet = 1;
+    queue_command_line_document();
+
+    // 69, 70.
+    if (!make_selector_popup()) return false;
+    init_brush_lab_previews();
+    refresh_all_palettes();
+
+    // 71. The welcome screen, unless a document is on its way.
     if (general_prefs.u8(prefs_offset::show_welcome) && g_app.no_document_opened_yet)
         show_welcome_dialog(0, 1);
     return true;

@@ -21,3 +21,6 @@ void set_menu_for_guid(const std::string& guid, MenuHandle menu) {
     else
         guid_menus().erase(guid);
 }
+
+void build_group_menus(const char*, int, bool) {}
+void install_menu_and_wheel_handler() {}

@@ -74,3 +74,6 @@ void clear_recent_documents() {
     state().count = 0;
     state().opening = -1;
 }
+
+// The list lives in memory for the run; nothing is kept between runs yet.
+void load_recent_documents() {}

@@ -24,3 +24,5 @@ void set_recent_documents_disabled(bool disabled);
 int16_t recent_document_count();
 const recent_document* recent_document_at(int16_t index);
 void clear_recent_documents();
+// Reads the list kept in the preferences file and shows it in the File menu.
+void load_recent_documents();

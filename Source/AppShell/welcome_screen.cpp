@@ -8,4 +8,7 @@ void show_welcome_dialog(int32_t page, int32_t flag) {
 }
 
 void close_welcome_dialog() {}
-bool welcome_dialog_shown() { return false; }
+bool welcome_dialog_shown() {
+    return false;
+}
+void install_welcome_folder() {}

@@ -5,3 +5,5 @@
 void show_welcome_dialog(int32_t page, int32_t flag);
 void close_welcome_dialog();
 bool welcome_dialog_shown();
+// Copies the welcome pages into the user's folder when they are not there yet.
+void install_welcome_folder();
