@@ -5,6 +5,7 @@
 #include "Pictures/picture.h"
 
 MenuHandle palette_layouts_menu;
+uint8_t grid_recentre_pending;
 
 namespace {
 int16_t palette_layout_index;

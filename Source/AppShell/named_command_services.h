@@ -17,6 +17,9 @@ extern MenuHandle palette_layouts_menu;
 int16_t get_palette_layout_index();
 void set_palette_layout_index(int16_t index);
 
+// Set by Reset Grid Position: the canvas display centres the grid when it next draws it and clears it.
+extern uint8_t grid_recentre_pending;
+
 // Makes an open document's canvas the clone source.
 void set_clone_source_document(canvas* c);
 

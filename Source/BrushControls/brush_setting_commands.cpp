@@ -296,6 +296,7 @@ int16_t impasto_depth_method = 1;
 
 constexpr int16_t kDirectionRankElement = 38;
 constexpr int16_t kNozzleStrokeType = 3;
+constexpr int16_t kLastDabType = 23;
 
 void enable_direction_rank() {
     bool any3 = false;
@@ -940,6 +941,8 @@ void set_color_variability_type(int16_t index) {
 }
 
 void set_dab_type(int16_t dab_type) {
+    // A choice outside the dab types (a numeric field can send any) would reach the dab builder.
+    if (dab_type < 0 || dab_type > kLastDabType) return;
     const int32_t previous = current_variant.dab_type;
     current_variant.dab_type = dab_type;
     dab_cursor_valid = 0;

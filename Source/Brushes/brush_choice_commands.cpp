@@ -80,5 +80,9 @@ uint8_t rubber_stamp_mode() {
 uint8_t eraser_mode() {
     return erase_mode;
 }
-void restore_default_rubber_stamp_variant() {}
-void restore_default_eraser_variant() {}
+bool restore_default_rubber_stamp_variant() {
+    return false;
+}
+bool restore_default_eraser_variant() {
+    return false;
+}

@@ -29,6 +29,7 @@ void set_rubber_stamp_mode(uint8_t mode);
 void set_eraser_mode(uint8_t mode);
 uint8_t rubber_stamp_mode();
 uint8_t eraser_mode();
-// Deleting the tool's user variant file and reloading it: the tool variant files are not built yet.
-void restore_default_rubber_stamp_variant();
-void restore_default_eraser_variant();
+// Deleting the tool's user variant file and reloading it; false when nothing changed, as now: the tool
+// variant files are not built yet.
+bool restore_default_rubber_stamp_variant();
+bool restore_default_eraser_variant();

@@ -7,6 +7,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "Commands/guid_commands.h"
+#include "Commands/named_command_shapes.h"
 #include "Controls/command_names.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -19,40 +20,35 @@ namespace {
 constexpr int16_t kPaletteMenuCommand = 173;
 constexpr uint16_t kKeyDownEvent = 3;
 
-void empty_case(const named_command_call&) {}
+// One entry per id of 59 to 755: its case, or null for the default path. Built from the blocks' tables
+// on first use, so the blocks may live in files of their own.
+using command_switch = std::array<named_command_case, kCommandSwitchSize>;
 
-struct case_row {
-    int16_t command_id;
-    named_command_case run;
-};
-
-// The ids with a case of their own, each with its case. Every other id of 59 to 755 takes the default
-// path.
-constexpr case_row kCaseRows[] = {
-    {167, empty_case},
-    {173, empty_case},
-    {310, empty_case},
-};
-
-constexpr std::array<named_command_case, kCommandSwitchSize> build_switch() {
-    std::array<named_command_case, kCommandSwitchSize> cases{};
-    for (const case_row& row : kCaseRows)
-        cases[row.command_id - kFirstCaseCommand] = row.run;
+command_switch build_switch() {
+    command_switch cases{};
+    for (auto block :
+         {named_cases_59_342(), named_cases_343_430(), named_cases_431_550(), named_cases_551_755()})
+        for (const named_case_row& row : block)
+            if (row.command_id >= kFirstCaseCommand && row.command_id <= kLastCaseCommand)
+                cases[row.command_id - kFirstCaseCommand] = row.run;
     return cases;
 }
 
-constexpr std::array<named_command_case, kCommandSwitchSize> kSwitch = build_switch();
+const command_switch& the_switch() {
+    static const command_switch cases = build_switch();
+    return cases;
+}
 
 } // namespace
 
 named_command_case named_command_case_of(int16_t command_id) {
     if (command_id < kFirstCaseCommand || command_id > kLastCaseCommand) return nullptr;
-    return kSwitch[command_id - kFirstCaseCommand];
+    return the_switch()[command_id - kFirstCaseCommand];
 }
 
 int count_named_command_cases() {
     int n = 0;
-    for (named_command_case c : kSwitch)
+    for (named_command_case c : the_switch())
         if (c) ++n;
     return n;
 }

@@ -1,0 +1,34 @@
+#include "Commands/named_command_shapes.h"
+
+void value_case(const named_command_call& call, value_operation setter, follow_up then) {
+    int32_t value;
+    if (!control_value32(call.control, &value)) return;
+    setter(value);
+    if (then) then();
+}
+
+void value_case_with_modifier(const named_command_call& call, value_flag_operation setter, follow_up then) {
+    int32_t value;
+    if (!control_value32(call.control, &value)) return;
+    setter(value, call.modifiers != 0 ? 1 : 0);
+    if (then) then();
+}
+
+void index_case(const named_command_call& call, index_operation setter, follow_up then) {
+    int16_t index;
+    if (!control_index(call.control, &index)) return;
+    setter(index);
+    if (then) then();
+}
+
+void state_case(const named_command_call& call, state_operation setter) {
+    int16_t state;
+    if (!control_state(call.control, &state)) return;
+    setter(static_cast<uint8_t>(state));
+}
+
+void state_case_with_zero(const named_command_call& call, zero_state_operation setter) {
+    int16_t state;
+    if (!control_state(call.control, &state)) return;
+    setter(0, static_cast<uint8_t>(state));
+}

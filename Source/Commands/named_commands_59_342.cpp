@@ -1,0 +1,174 @@
+// Cases of the named command switch for ids 59 to 342: the brush controls' sliders and pop-ups, the
+// colour set layout buttons, plug-in and plug-in layer commands, the networked session's commands, the
+// script Play and Pause buttons and a few selection and layer commands.
+#include "AppShell/brush_draw_style.h"
+#include "AppShell/current_document.h"
+#include "AppShell/named_command_services.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "Brushes/brush_choice_commands.h"
+#include "Brushes/brush_method_state.h"
+#include "Color/color_set_commands.h"
+#include "ColorManagement/gradient_choices.h"
+#include "Commands/named_command_shapes.h"
+#include "Controls/tool_property_bar.h"
+#include "DocumentWindows/view_setting_commands.h"
+#include "Effects/selection_effects.h"
+#include "Libraries/material_choices.h"
+#include "Network/network_commands.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_named_commands.h"
+#include "Pictures/picture.h"
+#include "PlugIns/plugin_invocation.h"
+#include "Scripts/script_buttons.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/selection_tool_settings.h"
+#include "Shapes/shape_tool_settings.h"
+#include "WetMedia/mixer_tool_commands.h"
+
+namespace {
+
+using call_t = const named_command_call&;
+
+constexpr int16_t kAcquirePlugin = 0;
+constexpr int16_t kExportPlugin = 1;
+constexpr int16_t kFilterPlugin = 2;
+
+void edit_rectangular_selection(call_t) {
+    canvas* c = current_canvas;
+    uint8_t rectangular = 0;
+    if (!c || !canvas_has_selection(c, &rectangular) || !rectangular) return;
+    const Rect old = c->op_rect;
+    uint8_t mode = 1; // width and height
+    if (!edit_rect_selection_dialog(&c->op_rect, &mode)) return;
+    update_selection_fields(0);
+    record_rect_selection(&c->op_rect, 0);
+    invalidate_canvas_rect(c, &old);
+    invalidate_canvas_rect(c, &c->op_rect);
+}
+
+void reset_grid_position(call_t) {
+    grid_recentre_pending = 1;
+    invalidate_canvas_window();
+}
+
+void script_button(call_t c, void (*button)(palette_obj*, int16_t)) {
+    int16_t state;
+    if (control_state(c.control, &state)) button(c.control, state);
+}
+
+const named_case_row kCases[] = {
+    {59, [](call_t) { clear_path(); }},
+    {64, [](call_t) { close_selected_paths(); }},
+    {82, [](call_t) { copy_to_floater_mask(); }},
+    {92, [](call_t) { decrement_color_set_columns(); }},
+    {93, [](call_t) { decrement_color_set_rows(); }},
+    {94, [](call_t) { decrement_color_square_height(); }},
+    {95, [](call_t) { decrement_color_square_width(); }},
+    {97, [](call_t) { delete_color_from_color_set(); }},
+    {109, [](call_t) { double_color_set_columns(); }},
+    {110, [](call_t) { double_color_set_rows(); }},
+    {111, [](call_t) { double_color_square_height(); }},
+    {112, [](call_t) { double_color_square_width(); }},
+    {116, [](call_t) { drop_floaters(); }},
+    {124, edit_rectangular_selection},
+    {128, [](call_t) { expand_floater(); }},
+    {154, [](call_t) { halve_color_set_columns(); }},
+    {155, [](call_t) { halve_color_set_rows(); }},
+    {156, [](call_t) { halve_color_square_height(); }},
+    {157, [](call_t) { halve_color_square_width(); }},
+    {162, [](call_t) { increment_color_set_columns(); }},
+    {163, [](call_t) { increment_color_set_rows(); }},
+    {164, [](call_t) { increment_color_square_height(); }},
+    {165, [](call_t) { increment_color_square_width(); }},
+    {167, [](call_t) {}},
+    {171,
+     [](call_t c) {
+         if (has_menu_item(c)) invoke_plugin(kAcquirePlugin, c.item, 0, nullptr);
+     }},
+    {172,
+     [](call_t c) {
+         if (current_canvas && has_menu_item(c)) invoke_ai_filter_plugin(c.item, c.menu_id);
+     }},
+    {173, [](call_t) {}},
+    {175,
+     [](call_t c) {
+         if (has_menu_item(c)) invoke_plugin(kExportPlugin, c.item, 0, nullptr);
+     }},
+    {176,
+     [](call_t c) {
+         if (current_canvas && has_menu_item(c)) invoke_plugin(kFilterPlugin, c.item, c.menu_id, nullptr);
+     }},
+    {194, [](call_t) { make_selection(); }},
+    {200, [](call_t) { mixer_zoom_in(); }},
+    {201, [](call_t) { mixer_zoom_out(); }},
+    {208, [](call_t) { plugin_floater_back_one(); }},
+    {209, [](call_t) { plugin_floater_forward_one(); }},
+    {210, [](call_t) { plugin_floater_to_back(); }},
+    {211, [](call_t) { plugin_floater_to_front(); }},
+    {214, [](call_t) { network_connect(); }},
+    {215, [](call_t) { network_disconnect(); }},
+    {216, [](call_t) { network_setup(); }},
+    {246, [](call_t c) { script_button(c, pause_script_button); }},
+    {250, [](call_t c) { script_button(c, play_script_button); }},
+    {252, [](call_t) { plugin_brush_options(); }},
+    {259, [](call_t) { printable_colors_effect(0); }},
+    {279, reset_grid_position},
+    {300, [](call_t) { send_file_on_net(); }},
+    {303, [](call_t c) { value_case(c, set_blue_component, apply_rgb_components); }},
+    {304, [](call_t c) { value_case(c, set_brush_boost, commit_brush_boost); }},
+    {305, [](call_t c) { value_case(c, set_bristle_clumpiness, commit_bristle_clumpiness); }},
+    {306, [](call_t c) { value_case(c, set_bristle_hair_scale, commit_bristle_hair_scale); }},
+    {307, [](call_t c) { value_case(c, set_bristle_number, commit_bristle_number); }},
+    {308, [](call_t c) { value_case(c, set_bristle_scale_size, commit_bristle_scale_size); }},
+    {309, [](call_t c) { value_case(c, set_bristle_thickness, commit_bristle_thickness); }},
+    {310, [](call_t) {}},
+    {311, [](call_t c) { value_case(c, set_brush_angle, commit_brush_angle); }},
+    {312, [](call_t c) { value_case(c, set_brush_angle_range, commit_brush_angle_range); }},
+    {313, [](call_t c) { value_case(c, set_brush_angle_squeeze, commit_brush_angle_squeeze); }},
+    {314, [](call_t c) { value_case(c, set_brush_angle_step, commit_brush_angle_step); }},
+    {315, [](call_t c) { value_case(c, set_brush_bleed, commit_brush_bleed); }},
+    {316, [](call_t c) { value_case(c, set_brush_bristle_fraction, commit_brush_bristle_fraction); }},
+    {317, [](call_t c) { value_case(c, set_brush_bristle_random_size, commit_brush_bristle_random_size); }},
+    {318,
+     [](call_t c) { value_case(c, set_brush_bristle_random_volume, commit_brush_bristle_random_volume); }},
+    {319, [](call_t c) { value_case(c, set_brush_capillary_factor, commit_brush_capillary_factor); }},
+    {320,
+     [](call_t c) {
+         value_case(c, set_brush_diffuse_direction_amount, commit_brush_diffuse_direction_amount);
+     }},
+    {321, [](call_t c) { value_case(c, set_brush_diffusion_amount, commit_brush_diffusion_amount); }},
+    {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
+    {323, [](call_t c) { value_case(c, set_brush_dryout, commit_brush_dryout); }},
+    {324, [](call_t c) { value_case(c, set_brush_dry_rate, commit_brush_dry_rate); }},
+    {325,
+     [](call_t c) { value_case(c, set_brush_evaporation_threshold, commit_brush_evaporation_threshold); }},
+    {326, [](call_t c) { value_case_with_modifier(c, set_brush_grain, apply_brush_grain); }},
+    {327, [](call_t c) { value_case(c, set_brush_grain_soak_in, commit_brush_grain_soak_in); }},
+    {328, [](call_t c) { index_case(c, set_brush_liquid_ink_type); }},
+    {329, [](call_t c) { index_case(c, set_brush_look_by_index); }},
+    {330,
+     [](call_t c) {
+         index_case(c, set_brush_method, [] {
+             update_brush_method_controls();
+             build_tool_property_bar();
+         });
+     }},
+    {331, [](call_t c) { value_case(c, set_brush_min_feature_size, commit_brush_min_feature_size); }},
+    {332, [](call_t c) { value_case(c, set_brush_min_volume, commit_brush_min_volume); }},
+    {333, [](call_t c) { value_case_with_modifier(c, set_brush_opacity, apply_brush_opacity); }},
+    {334, [](call_t c) { value_case(c, set_brush_pickup, commit_brush_pickup); }},
+    {335, [](call_t c) { value_case(c, set_brush_random_size, commit_brush_random_size); }},
+    {336, [](call_t c) { value_case(c, set_brush_random_volume, commit_brush_random_volume); }},
+    {337, [](call_t c) { value_case(c, set_brush_resaturation, commit_brush_resaturation); }},
+    {338, [](call_t c) { value_case_with_modifier(c, set_brush_size_log, commit_brush_size); }},
+    {339, [](call_t c) { value_case(c, set_brush_size_plus_minus, commit_brush_size_plus_minus); }},
+    {340, [](call_t c) { value_case(c, set_brush_size_step, commit_brush_size_step); }},
+    {341, [](call_t c) { value_case(c, set_brush_smoothness, commit_brush_smoothness); }},
+    {342, [](call_t c) { index_case(c, set_brush_source, build_tool_property_bar); }},
+};
+
+} // namespace
+
+std::span<const named_case_row> named_cases_59_342() {
+    return kCases;
+}
