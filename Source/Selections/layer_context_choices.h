@@ -1,0 +1,28 @@
+#pragma once
+// What the selection and layer adjuster menus do with the document's selection and layers: hit tests,
+// Select All, choosing a layer by name, deselecting, and lifting the selected pixels.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+
+struct canvas;
+struct picture;
+
+// True when the window point lies in the canvas's selection; in_rectangle tells a rectangle hit. The
+// selection cannot yet be mapped from the window, so no point is inside.
+bool hit_test_selection(canvas* c, Point window_point, bool* in_rectangle);
+// The whole canvas becomes the selection (drop_layers also drops every layer first).
+void do_select_all(bool drop_layers);
+// Lifts the selected layers or pixels and drags them from the event's point; nothing until the layer
+// adjuster drags.
+void drag_selected_layers(const event_record* event, bool copy, bool use_current_layer,
+                          bool skip_selection_test);
+// Deselects every layer (recorded) and makes the canvas current.
+void deselect_all_layers(canvas* c, bool refresh);
+// Makes the layer current (or toggles its selection).
+void select_layer(canvas* c, picture* layer, bool refresh_tool_bar, bool toggle, bool refresh_shape_fields);
+// Appends the names of the canvas's layers, top-most first, then item 123 of string list 400 (the canvas).
+void build_layer_context_menu(MenuHandle menu, const event_record* event, canvas* c);
+// The layer of the current canvas whose name is the text (length-prefixed), or null.
+picture* layer_from_context_menu_choice(ConstStringPtr text);
