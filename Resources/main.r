@@ -78,6 +78,7 @@ strings 1 "Messages" {
   603: "The temporary file of the picture store could not be created ^3."
   624: "Liquid Ink Layer %d"
   631: "Watercolor Layer %d"
+  632: "This menu is not available here."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
 }
 
@@ -1086,4 +1087,109 @@ cursor 133 "brush: diamond" {
   row "................"
   row "................"
   row "................"
+}
+
+# Context menus of the tools (a right click in a document window) and of the Layers list.
+menu 1500 "Magnifier" {
+  item "Zoom In"
+  item "Zoom Out"
+  item "Center Image"
+  item "Zoom to Fit"
+  item "Actual Size"
+}
+
+menu 1501 "Grabber" {
+  item "Center Image"
+  item "Zoom to Fit"
+  item "Actual Size"
+}
+
+menu 1502 "Rotate" {
+  item "Reset Rotation"
+  item "Rotate Back a Quarter Turn"
+  item "Rotate On a Quarter Turn"
+}
+
+menu 1503 "Crop" {
+  item "Crop"
+  item "Crop Here"
+}
+
+# The brush's variants follow the last item; the rubber stamp and the eraser drop the last three.
+menu 1504 "Brush" {
+  item "Size Up"
+  item "Size Down"
+  item "-"
+  item "Restore Default Variant"
+  item "-"
+}
+
+menu 1505 "Paint Bucket" {
+  item "Fill With Current Color"
+  item "Fill With Gradient"
+  item "Fill With Clone Source"
+}
+
+menu 1506 "Dropper" {
+  item "Center Image"
+  item "Zoom to Fit"
+  item "Actual Size"
+}
+
+menu 1509 "Selection" {
+  item "Select All"
+}
+
+menu 1510 "Selection" {
+  item "Deselect"
+  item "Invert Selection"
+  item "Drag a Copy of the Selection"
+  item "Drag the Selection"
+}
+
+# Filled with the names of the layers under the click, then the canvas.
+menu 1511 "Layers" {
+}
+
+menu 1513 "Layers List" {
+  item "Layer Attributes..."
+  item "-"
+  item "Drag a Copy of the Layers"
+  item "Clear Layer"
+}
+
+# Layer attributes: name, top and left position (canvas pixels) and note. The labels put the focus into
+# their fields.
+dialog 128 "Layer Attributes" {
+  bounds 120 200 360 640
+  title "Layer Attributes"
+  button "OK" 200 340 224 420
+  button "Cancel" 200 250 224 330
+  edit "" 16 80 32 420
+  edit "" 48 80 64 150
+  edit "" 48 250 64 320
+  edit "" 96 80 176 420
+  text "from the top left of the canvas" 70 80 86 340 disabled
+  text "pixels" 48 155 64 205 disabled
+  text "pixels" 48 325 64 375 disabled
+  text "at most 255 characters" 180 80 196 300 disabled
+  text "Name:" 16 16 32 76
+  text "Top:" 48 16 64 76
+  text "Left:" 48 200 64 246
+  text "Note:" 96 16 112 76
+}
+
+dialog 543 "Watercolor Layer Attributes" {
+  bounds 120 200 360 640
+  title "Watercolor Layer Attributes"
+  button "OK" 200 340 224 420
+  button "Cancel" 200 250 224 330
+  edit "" 16 80 32 420
+  edit "" 48 80 64 150
+  edit "" 48 250 64 320
+  edit "" 96 80 176 420
+  text "Name:" 16 16 32 76
+  text "Top:" 48 16 64 76
+  text "Left:" 48 200 64 246
+  text "Note:" 96 16 112 76
 }

@@ -1,0 +1,283 @@
+// Context menus of the tools and lists: a context click with the brush opens its menu in a real pop-up
+// driven by injected input, where "Size Up" grows the brush; each tool kind builds its own menu; brush
+// sizes keep to their limits; the last chosen item is offered again; a list without a menu reports it;
+// the rotate menu turns the view by quarter turns.
+#include "Controls/context_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/preferences.h"
+#include "BrushControls/brush_size_opacity.h"
+#include "Brushes/brush_variant.h"
+#include "Controls/alerts.h"
+#include "Controls/tool_context_menus.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/view_setting_commands.h"
+#include "Pictures/picture.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "dialog_fixture.h"
+#include "support/engine_test_setup.h"
+#include "support/recording_widget.h"
+
+namespace {
+
+constexpr float kStep = 10.0f;
+
+struct ContextMenusTest : DialogFixture {
+    WindowPtr window = nullptr;
+    int16_t main_file = -1;
+    BrushVariant saved_variant{};
+    general_prefs_record saved_prefs{};
+    int16_t saved_main = 0;
+
+    void SetUp() override {
+        DialogFixture::SetUp();
+        set_alerts_silenced(false);
+        main_file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                            fsRdPerm);
+        ASSERT_NE(main_file, -1);
+        files.push_back(main_file);
+        saved_main = g_app.main_resource_file;
+        g_app.main_resource_file = main_file;
+        saved_variant = current_variant;
+        saved_prefs = general_prefs;
+        general_prefs.set_f32(prefs_offset::brush_size_step, kStep);
+        current_variant.version_number = 1;
+        current_variant.radius = 20.0f;
+        const char name[] = "\x08Test Pen";
+        std::memcpy(current_variant.variant_name, name, sizeof name);
+        const Rect bounds{100, 100, 400, 500};
+        window = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\004Doc1"), true, 1, window_in_front(),
+                            false, nullptr);
+        ASSERT_NE(window, nullptr);
+        set_port(window);
+    }
+    void TearDown() override {
+        current_variant = saved_variant;
+        general_prefs = saved_prefs;
+        g_app.main_resource_file = saved_main;
+        DialogFixture::TearDown();
+    }
+
+    // A right-button press and release at a local point of the window, taken from the queue as the click
+    // handler gets it (its point local to the window); the release stays queued.
+    event_record context_press(Point local) {
+        const POINT p = dialog_input::screen_point(window, local);
+        display::inject_mouse_move(p.x, p.y, 0, 0);
+        display::inject_mouse_down(p.x, p.y, display::button_right, 0);
+        display::inject_mouse_up(p.x, p.y, display::button_right, 0);
+        event_record e{};
+        while (wait_next_event(every_event, &e, 0, nullptr) && e.kind != mouse_down_event) {
+        }
+        set_port(window);
+        global_to_local(&e.where);
+        return e;
+    }
+
+    // A click on row `item` of a pop-up list opened at the window's local point.
+    void click_row(Point opened_at, int16_t item) {
+        const POINT p = dialog_input::screen_point(window, opened_at);
+        const int y = p.y + 1 + (item - 1) * popup_list_row_height + popup_list_row_height / 2;
+        display::inject_mouse_move(p.x + 10, y, 0, 0);
+        display::inject_mouse_down(p.x + 10, y, display::button_left, 0);
+        display::inject_mouse_up(p.x + 10, y, display::button_left, 0);
+    }
+};
+
+TEST_F(ContextMenusTest, ControlClickWithTheBrushOpensItsMenuWhereSizeUpGrowsTheBrush) {
+    const Point at{60, 80};
+    event_record press = context_press(at);
+    ASSERT_EQ(press.kind, mouse_down_event);
+    ASSERT_TRUE(is_context_click(&press)) << std::hex << press.modifiers;
+
+    click_row(at, 1);
+    tool_context_click(&press, 1);
+
+    EXPECT_FLOAT_EQ(current_variant.radius, 30.0f);
+    EXPECT_FLOAT_EQ(displayed_brush_size, 30.0f);
+    EXPECT_EQ(get_menu_by_id(kBrushMenu), nullptr) << "the menu is taken out of the menu list after";
+    // The last frame shown holds the menu open at the click.
+    const POINT p = dialog_input::screen_point(window, at);
+    const Rect shot{int16_t(p.y - 4), int16_t(p.x - 4), int16_t(p.y + 6 * popup_list_row_height + 8),
+                    int16_t(p.x + 240)};
+    EXPECT_FALSE(dialog_input::write_screen_png(shot, "context_menu_brush.png").empty());
+}
+
+TEST_F(ContextMenusTest, EscapeChoosesNothingAndTheMenuIsStillTakenAway) {
+    event_record press = context_press(Point{40, 40});
+    dialog_input::press_escape();
+    tool_context_click(&press, 1);
+    EXPECT_FLOAT_EQ(current_variant.radius, 20.0f);
+    EXPECT_EQ(get_menu_by_id(kBrushMenu), nullptr);
+}
+
+TEST_F(ContextMenusTest, TheLastChosenItemIsOfferedUnderTheMouseNextTime) {
+    context_menu_handler handler;
+    const Point at{50, 50};
+    event_record press = context_press(at);
+    click_row(at, 2);
+    show_tool_context_menu(&handler, &press, 1);
+    EXPECT_EQ(handler.last_item, 2);
+    EXPECT_FLOAT_EQ(current_variant.radius, 10.0f);
+    // Return takes the item offered: Size Down again.
+    press = context_press(at);
+    dialog_input::press_return();
+    show_tool_context_menu(&handler, &press, 1);
+    EXPECT_FLOAT_EQ(current_variant.radius, 1.0f);
+    delete handler.menu;
+}
+
+TEST_F(ContextMenusTest, EachToolKindBuildsItsOwnMenu) {
+    const struct {
+        int16_t tool;
+        int16_t menu_id; // 0: no menu object
+        int16_t items;
+        int16_t checked; // 0: none
+    } cases[] = {
+        {1, kBrushMenu, 6, 6}, // the resource's five, then the current variant, checked
+        {9, kBrushMenu, 6, 6},
+        {10, kBrushMenu, 2, 0}, // the rubber stamp and eraser keep Size Up and Size Down
+        {11, kBrushMenu, 2, 0},
+        {24, kMagnifierMenu, 5, 0},
+        {25, kGrabberMenu, 3, 0},
+        {26, kRotateMenu, 3, 0},
+        {7, kCropMenu, 2, 0},
+        {23, kBucketMenu, 3, 0},
+        {22, kDropperMenu, 3, 0},
+        {3, kSelectAllMenu, 1, 0}, // no canvas, so no selection
+        {8, kSelectAllMenu, 1, 0},
+        {2, kLayerAdjusterMenu, 1, 0}, // no layers: only the canvas item
+        {6, 0, 0, 0},
+        {12, 0, 0, 0},
+        {0, 0, 0, 0},
+    };
+    canvas* saved = current_canvas;
+    current_canvas = nullptr;
+    for (const auto& c : cases) {
+        CContextMenu* object = make_tool_context_menu(c.tool);
+        if (c.menu_id == 0) {
+            EXPECT_EQ(object, nullptr) << c.tool;
+            continue;
+        }
+        ASSERT_NE(object, nullptr) << c.tool;
+        MenuHandle menu = object->BuildMenu(nullptr);
+        ASSERT_NE(menu, nullptr) << c.tool;
+        EXPECT_EQ(object->MenuId(), c.menu_id) << c.tool;
+        EXPECT_EQ(get_menu_id(menu), c.menu_id) << c.tool;
+        EXPECT_EQ(count_menu_items(menu), c.items) << c.tool;
+        for (int16_t i = 1; i <= count_menu_items(menu); ++i)
+            EXPECT_EQ(get_menu_item_mark(menu, i), i == c.checked ? kCheckMark : 0)
+                << c.tool << " item " << i;
+        if (c.tool == 26) {
+            EXPECT_FALSE(is_menu_item_enabled(menu, 1)) << "nothing to reset without a turned view";
+        }
+        // Building again frees the first menu (the sanitizers see a menu freed twice or lost).
+        if (c.tool == 1 || c.tool == 2) {
+            MenuHandle again = object->BuildMenu(nullptr);
+            ASSERT_NE(again, nullptr);
+            menu = again;
+        }
+        remove_menu(menu);
+        free_menu(menu);
+        delete object;
+    }
+    current_canvas = saved;
+}
+
+TEST_F(ContextMenusTest, BrushSizeStepsKeepWithinOneAndSevenHundredFifty) {
+    const struct {
+        float start;
+        int16_t item;
+        float want;
+    } cases[] = {
+        {745.0f, 1, 750.0f}, {5.0f, 2, 1.0f},     {100.0f, 1, 110.0f},
+        {100.0f, 2, 90.0f},  {750.0f, 1, 750.0f}, {1.0f, 2, 1.0f},
+        {100.0f, 3, 100.0f}, {100.0f, 5, 100.0f}, {100.0f, 0, 100.0f}, // items that do nothing
+    };
+    CBrushContextMenu menu;
+    for (const auto& c : cases) {
+        current_variant.radius = c.start;
+        menu.DoCommand(nullptr, c.item);
+        EXPECT_FLOAT_EQ(current_variant.radius, c.want) << c.start << " item " << c.item;
+    }
+}
+
+TEST_F(ContextMenusTest, AListWithoutAMenuReportsItAndTheLayerListKeepsItsHolder) {
+    list_context_menu_holder* holder = new_list_context_menu_holder_with_second_owner(this);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->second_owner, this);
+    const int shown = layer_alerts_shown(nullptr);
+    event_record press = context_press(Point{30, 30});
+    dialog_input::press_escape();
+    popup_list_context_menu(holder, &press, kMaskListKind, true);
+    layer_alert_record last;
+    EXPECT_EQ(layer_alerts_shown(&last), shown + 1);
+    EXPECT_NE(std::string(last.text).find("not available"), std::string::npos) << last.text;
+    ASSERT_NE(holder->menu, nullptr);
+    delete_list_context_menu(holder);
+    EXPECT_EQ(holder->menu, nullptr);
+    // A kind without a menu makes nothing and shows nothing.
+    popup_list_context_menu(holder, &press, 9, true);
+    EXPECT_EQ(holder->menu, nullptr);
+    EXPECT_EQ(layer_alerts_shown(nullptr), shown + 1);
+    dispose_list_context_menu_holder(holder);
+}
+
+TEST(ContextMenuRotation, QuarterTurnsGoToTheOneBeforeOrAfter) {
+    const double q = M_PI / 2;
+    const struct {
+        double angle;
+        double previous, next;
+    } cases[] = {
+        {q, 0, 2 * q}, // exactly 90 degrees
+        {0.3, 0, q},   {2 * q, q, 3 * q}, {3.5 * q, 3 * q, 4 * q}, {0.0, -q, q},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(previous_quarter_turn(c.angle), c.previous, 1e-9) << c.angle;
+        EXPECT_NEAR(next_quarter_turn(c.angle), c.next, 1e-9) << c.angle;
+    }
+}
+
+TEST(ContextMenuRotation, TheRotateMenuTurnsTheViewAndShowsTheAngle) {
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("context_menus"));
+    canvas* c = new_canvas(40, 60, nullptr, 0xFFFFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    canvas* saved = current_canvas;
+    current_canvas = c;
+    element_listener angle(kCanvasRotationElement);
+    CRotateContextMenu menu;
+    set_canvas_rotation(M_PI / 2);
+    EXPECT_EQ(c->view_angle, int32_t(std::lround(M_PI / 2 * 65536)));
+    EXPECT_EQ(c->view_rotation[0], 0);
+    EXPECT_EQ(c->view_rotation[1], 0x10000);
+    EXPECT_EQ(c->view_rotation[2], -0x10000);
+    EXPECT_EQ(c->view_rotation[3], 0);
+    menu.DoCommand(nullptr, 3); // on to 180 degrees
+    EXPECT_EQ(c->view_angle, int32_t(std::lround(M_PI * 65536)));
+    EXPECT_EQ(c->view_rotation[0], -0x10000);
+    menu.DoCommand(nullptr, 2); // back to 90
+    menu.DoCommand(nullptr, 2); // back to 0
+    EXPECT_EQ(c->view_angle, 0);
+    set_canvas_rotation(-M_PI / 2); // shown as 270 degrees
+    EXPECT_EQ(angle.heard().value32, int32_t(std::lround(3 * M_PI / 2 * 65536)));
+    menu.DoCommand(nullptr, 1); // reset
+    EXPECT_EQ(c->view_angle, 0);
+    EXPECT_EQ(c->view_rotation[0], 0x10000);
+    EXPECT_EQ(c->view_rotation[1], 0);
+    EXPECT_EQ(angle.heard().value32, 0);
+    current_canvas = saved;
+    dispose_layer(c);
+}
+
+} // namespace
