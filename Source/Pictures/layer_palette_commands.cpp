@@ -235,6 +235,18 @@ void put_text(script_session* session, const std::string& text) {
     }
 }
 
+// Streams hold tokens of even length only: a text of odd length is followed by a zero byte.
+int64_t padded_length(int64_t length) {
+    return (length + 1) & ~int64_t(1);
+}
+
+void put_pad(script_session* session, int32_t length) {
+    if (length & 1) {
+        const uint8_t zero = 0;
+        put_data(session, &zero, 1, script_data_raw);
+    }
+}
+
 // The payload of a length-prefixed text: odd lengths take one more byte, even ones a zero byte and one more.
 void put_pstring(script_session* session, const unsigned char* text) {
     unsigned char block[258] = {};
@@ -521,20 +533,23 @@ void record_name_and_options_token(const unsigned char* name, int16_t dy, int16_
 
 void write_floater_move_token(script_session* session, const std::string& from, const std::string& to) {
     const int32_t a = static_cast<int32_t>(from.size()), b = static_cast<int32_t>(to.size());
-    put_header(session, kFloaterMoveCommand, 0, kMoveHeader + a + b);
+    put_header(session, kFloaterMoveCommand, 0, static_cast<int32_t>(padded_length(kMoveHeader + a + b)));
     const int32_t sizes[2] = {a, b};
     put_data(session, sizes, 8, script_data_long);
     put_text(session, from);
     put_text(session, to);
+    put_pad(session, kMoveHeader + a + b);
 }
 
 void write_list_attributes_token(script_session* session, const std::string& path, bool open, bool visible) {
     const int32_t n = static_cast<int32_t>(path.size());
-    put_header(session, kListAttributesCommand, 0, kListAttributesHeader + n);
+    put_header(session, kListAttributesCommand, 0,
+               static_cast<int32_t>(padded_length(kListAttributesHeader + n)));
     const uint8_t flags[2] = {static_cast<uint8_t>(open ? 1 : 0), static_cast<uint8_t>(visible ? 1 : 0)};
     put_data(session, flags, 2, script_data_raw);
     put_data(session, &n, 4, script_data_long);
     put_text(session, path);
+    put_pad(session, kListAttributesHeader + n);
 }
 
 void record_floater_move(picture* layer, list_node* after) {
@@ -702,11 +717,13 @@ bool floater_move_command(int16_t mode, script_session* session, script_token* t
     int32_t sizes[2] = {};
     if (session == nullptr || session_get_bytes(session, sizes, 8, script_data_long) != session_read_ok)
         return false;
-    // Both lengths come from the stream: they must be whole and fill the token exactly.
-    if (sizes[0] < 0 || sizes[1] < 0 || int64_t(kMoveHeader) + sizes[0] + sizes[1] != token->length)
-        return false;
+    // Both lengths come from the stream: they must be whole and fill the token exactly (with its pad byte).
+    const int64_t used = int64_t(kMoveHeader) + sizes[0] + sizes[1];
+    if (sizes[0] < 0 || sizes[1] < 0 || padded_length(used) != token->length) return false;
     std::string from, to;
-    if (!read_text(session, sizes[0], &from) || !read_text(session, sizes[1], &to)) return false;
+    if (!read_text(session, sizes[0], &from) || !read_text(session, sizes[1], &to) ||
+        (used != token->length && session_get_bytes(session, nullptr, 1, script_data_raw) != session_read_ok))
+        return false;
     if (mode == script_mode_print) {
         char line[64];
         std::snprintf(line, sizeof line, "floater_move item_size %ld\n", static_cast<long>(sizes[0]));
@@ -756,9 +773,12 @@ bool list_attributes_command(int16_t mode, script_session* session, script_token
     if (session == nullptr || session_get_bytes(session, flags, 2, script_data_raw) != session_read_ok ||
         session_get_bytes(session, &n, 4, script_data_long) != session_read_ok)
         return false;
-    if (n < 0 || int64_t(kListAttributesHeader) + n != token->length) return false;
+    const int64_t used = int64_t(kListAttributesHeader) + n;
+    if (n < 0 || padded_length(used) != token->length) return false;
     std::string path;
-    if (!read_text(session, n, &path)) return false;
+    if (!read_text(session, n, &path) ||
+        (used != token->length && session_get_bytes(session, nullptr, 1, script_data_raw) != session_read_ok))
+        return false;
     if (mode == script_mode_print) {
         char line[96];
         std::snprintf(line, sizeof line, "floater_list_attributes open %d visible %d item_size %ld\n",
