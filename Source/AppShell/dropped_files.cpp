@@ -5,8 +5,11 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/welcome_screen.h"
+#include "ColorManagement/print_output.h"
 #include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
+#include "Platform/DAR32_14/dar_drop.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/DAR32_14/dar_volumes.h"
@@ -41,6 +44,7 @@ void open_dropped_files(HWND window, HDROP drop, int32_t from_child) {
     (void)window;
     (void)from_child;
     if (!drop) return;
+    layer_prepare_drop();
     UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
     if (count == 0) return;
     for (UINT i = 0; i < count; ++i) {
@@ -97,7 +101,8 @@ void queue_document_to_open(const unsigned char* name, int16_t volume, int32_t f
     g_app.no_document_opened_yet = 0;
 }
 
-void open_queued_file(const open_queue_entry& entry, bool print, bool libraries_blocked, uint8_t* first_print) {
+void open_queued_file(const open_queue_entry& entry, bool print, bool libraries_blocked,
+                      uint8_t* first_print) {
     close_welcome_dialog();
     FileInfo info{};
     get_file_info_pb(entry.volume, entry.folder_id, entry.name, &info);
@@ -110,10 +115,21 @@ void open_queued_file(const open_queue_entry& entry, bool print, bool libraries_
     spec.vRefNum = entry.volume;
     spec.parID = entry.folder_id;
     std::memcpy(spec.name, entry.name, size_t(entry.name[0]) + 1);
-    open_document_file(spec, saved_open_option(), 1, 1);
-    if (print && first_print) *first_print = 0;
+    if (!open_document_file(spec, saved_open_option(), 1, 1) || !print) return;
+    // The first document of a print request sets the page up; the others print with the same set-up.
+    const bool first = first_print && *first_print;
+    if (first && print_page_setup(true) != 0) return;
+    print_document(first);
+    close_current_document();
+    if (first_print) *first_print = 0;
 }
 
-uint32_t open_queue_tail() { return static_cast<uint32_t>(g_queue.size()); }
-uint32_t open_queue_head() { return g_head; }
-const open_queue_entry* open_queue_entry_at(uint32_t index) { return index < g_queue.size() ? &g_queue[index] : nullptr; }
+uint32_t open_queue_tail() {
+    return static_cast<uint32_t>(g_queue.size());
+}
+uint32_t open_queue_head() {
+    return g_head;
+}
+const open_queue_entry* open_queue_entry_at(uint32_t index) {
+    return index < g_queue.size() ? &g_queue[index] : nullptr;
+}

@@ -1,0 +1,117 @@
+// Documents handed to a started program outside the Open command: dropped on the frame, and named for
+// printing. Each scenario runs in a fresh process of its own, since start-up fills process-wide state.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/dropped_files.h"
+#include "AppShell/main_loop.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/Win32/win32.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+// A native document saved as name in folder and closed again.
+void make_document_file(const std::string& folder, const std::string& name) {
+    ASSERT_TRUE(create_new_document(64, 48, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    PreparedFileReply reply;
+    reply.folder = folder;
+    reply.name = name;
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(save_current_document_as());
+    ASSERT_TRUE(close_current_document());
+}
+
+// A CF_HDROP block naming the paths, as the system hands it to WM_DROPFILES.
+HDROP make_drop(const std::vector<std::string>& paths) {
+    size_t size = 20 + 1;
+    for (const auto& p : paths)
+        size += p.size() + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+    bytes[0] = 20;
+    size_t at = 20;
+    for (const auto& p : paths) {
+        std::memcpy(bytes + at, p.data(), p.size());
+        at += p.size() + 1;
+    }
+    GlobalUnlock(block);
+    return reinterpret_cast<HDROP>(block);
+}
+
+std::string name_of(const canvas* c) {
+    return std::string(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]);
+}
+
+// Two documents dropped on the frame open in windows of their own, the later one first; a dropped
+// document that is open already is brought forward, not read again.
+TEST(HandedFilesScenario, DISABLED_DroppedOnTheFrame) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    make_document_file(root, "One.RIF");
+    make_document_file(root, "Two.RIF");
+    ASSERT_TRUE(open_document_list().empty());
+
+    PostMessageA(g_shell.frame_window, WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(make_drop({root + "/One.RIF", root + "/Two.RIF"})), 0);
+    event_loop_state state{};
+    ASSERT_TRUE(run_until(
+        state, [] { return open_document_list().size() == 2; }, 80));
+    EXPECT_EQ(name_of(open_document_list()[0]), "Two.RIF");
+    EXPECT_EQ(name_of(open_document_list()[1]), "One.RIF");
+    EXPECT_EQ(g_app.no_document_opened_yet, 0);
+
+    PostMessageA(g_shell.frame_window, WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({root + "/Two.RIF"})),
+                 0);
+    run_until(
+        state, [] { return false; }, 20);
+    EXPECT_EQ(open_document_list().size(), 2u);
+}
+
+// Printing needs the page set-up first; without a printing layer it is refused with message 88 and the
+// document stays open, nothing lost.
+TEST(HandedFilesScenario, DISABLED_PrintRequestRefusedCleanly) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    make_document_file(root, "Print me.RIF");
+    // The refusal is answered as a user answers it.
+    dialog_input::press_key(VK_RETURN, 13);
+    const int alerts = layer_alerts_shown(nullptr);
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(root, &volume, &folder), noErr);
+    uint8_t first_print = 1;
+    const unsigned char name[] = "\x0cPrint me.RIF";
+    queue_document_to_open(name, volume, folder, true, &first_print);
+    layer_alert_record last;
+    EXPECT_EQ(layer_alerts_shown(&last), alerts + 1);
+    ASSERT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(name_of(open_document_list()[0]), "Print me.RIF");
+    EXPECT_EQ(first_print, 1) << "the set-up was never made";
+}
+
+class HandedFilesRun : public ::testing::TestWithParam<const char*> {};
+TEST_P(HandedFilesRun, InFreshProcess) {
+    program_scenario::run("HandedFilesScenario", GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Scenarios, HandedFilesRun,
+                         ::testing::Values("DroppedOnTheFrame", "PrintRequestRefusedCleanly"));
+
+} // namespace
