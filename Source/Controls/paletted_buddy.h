@@ -3,6 +3,7 @@
 // presses, help texts and size changes. Palette widgets know only this interface.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 class CPalettedBuddy {
