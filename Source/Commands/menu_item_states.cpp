@@ -6,6 +6,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_item_texts.h"
+#include "Brushes/brush_commands.h"
 #include "Brushes/clone_source_use.h"
 #include "BrushLab/brush_tracker.h"
 #include "Commands/command_conditions.h"
@@ -1202,4 +1203,28 @@ void last_effect_state(menu_item_record* record) {
 
 void second_last_effect_state(menu_item_record* record) {
     run_remembered_effect_state(record, second_last_effect_guid());
+}
+
+void delete_variant_state(menu_item_record* record) {
+    if (!common_frame(record, true)) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    if (variant_file_missing())
+        disable_menu_item(menu, record->item);
+    else
+        enable_menu_item(menu, record->item);
+}
+
+namespace {
+void mark_colours_layout(menu_item_record* record, int16_t layout) {
+    if (!common_frame(record, true)) return;
+    check_menu_item(get_menu_by_id(record->menu_id), record->item, colours_layout() == layout ? 1 : 0);
+}
+} // namespace
+
+void standard_colors_state(menu_item_record* record) {
+    mark_colours_layout(record, 0);
+}
+
+void compact_colors_state(menu_item_record* record) {
+    mark_colours_layout(record, 1);
 }

@@ -26,3 +26,8 @@ void palette_toggle_state(menu_item_record* record);
 // takes the effect's display text and shows its own shortcut again.
 void last_effect_state(menu_item_record* record);
 void second_last_effect_state(menu_item_record* record);
+// Delete Variant: enabled, also while modal, unless the current variant has no variant file of its own.
+void delete_variant_state(menu_item_record* record);
+// Standard Colors and Compact Colors: marked, also while modal, while the colour palettes use that layout.
+void standard_colors_state(menu_item_record* record);
+void compact_colors_state(menu_item_record* record);

@@ -1,12 +1,13 @@
 // The last two effects: their values at start, the sequence of effects run directly and through Last
 // Effect and 2nd Last Effect, the case of GUID texts, null, and a remembered effect whose enable check
-// refuses it.
+// refuses it; the menu items of the last two effects and the Last Effect items that follow them.
 #include <string>
 #include <vector>
 
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"
 #include "command_test_support.h"
+#include "support/pstring.h"
 
 namespace {
 
@@ -149,6 +150,60 @@ TEST_F(LastEffect, RememberingComparesWholeTextsByteForByte) {
         EXPECT_EQ(second_last_effect_guid(), r.second);
         EXPECT_NE(last_effect_guid(), second_last_effect_guid());
     }
+}
+
+// A menu of effects and a registered menu with the two Last Effect items, which follow the enabled
+// state of the effects' items as they were tracked.
+TEST_F(LastEffect, LastEffectItemsFollowTheTrackedEffectItems) {
+    MenuHandle effects = make_menu(4703, {"Sharpen", "Fill"});
+    build_menu_item_table(effects);
+    MenuHandle menu = make_menu(4702, {"Last Effect", "2nd Last Effect"});
+    build_menu_item_table(menu);
+
+    track_last_effect(4703, 1, P("Sharpen"));
+    track_last_effect(4703, 2, P("Fill"));
+    EXPECT_EQ(last_effect_menu_item().item, 2);
+    EXPECT_EQ(second_last_effect_menu_item().item, 1);
+    // The same item again changes nothing.
+    track_last_effect(4703, 2, P("Fill"));
+    EXPECT_EQ(second_last_effect_menu_item().item, 1);
+
+    struct row {
+        const char* what;
+        bool menu_on, sharpen_on, fill_on;
+        bool last_on, second_on;
+    };
+    const row rows[] = {
+        {"both effects enabled", true, true, true, true, true},
+        {"the earlier effect disabled", true, false, true, true, false},
+        {"the last effect disabled", true, true, false, false, true},
+        {"the effects' menu disabled as a whole", false, true, true, false, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.menu_on ? enable_menu_item(effects, 0) : disable_menu_item(effects, 0);
+        r.sharpen_on ? enable_menu_item(effects, 1) : disable_menu_item(effects, 1);
+        r.fill_on ? enable_menu_item(effects, 2) : disable_menu_item(effects, 2);
+        refresh_last_effect_items();
+        EXPECT_EQ(is_menu_item_enabled(menu, 1), r.last_on);
+        EXPECT_EQ(is_menu_item_enabled(menu, 2), r.second_on);
+    }
+
+    // An item found by its command name when the caller gives no menu item.
+    enable_menu_item(effects, 0);
+    track_last_effect(0, 0, P("Sharpen"));
+    EXPECT_EQ(last_effect_menu_item().menu_id, 4703);
+    EXPECT_EQ(last_effect_menu_item().item, 1);
+    EXPECT_EQ(second_last_effect_menu_item().item, 2);
+
+    // While the effects' menu is not in the menu list the items are left as they are.
+    track_last_effect(4799, 3, P("Sharpen"));
+    track_last_effect(4798, 3, P("Fill"));
+    disable_menu_item(menu, 1);
+    enable_menu_item(menu, 2);
+    refresh_last_effect_items();
+    EXPECT_FALSE(is_menu_item_enabled(menu, 1));
+    EXPECT_TRUE(is_menu_item_enabled(menu, 2));
 }
 
 } // namespace

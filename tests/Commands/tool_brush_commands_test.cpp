@@ -1,0 +1,517 @@
+// The tool and brush commands run through their GUIDs: tools and draw styles, the tool key mode, brush
+// size steps, opacity presets, the brush toggles, their guards, and the entries that do nothing; the
+// positions of the whole GUID catalogue; the Delete Variant and colour layout item states.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "AppShell/brush_engine_options.h"
+#include "AppShell/current_document.h"
+#include "AppShell/preferences.h"
+#include "BrushControls/brush_controls_state.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "BrushControls/brush_size_opacity.h"
+#include "Brushes/brush_build.h"
+#include "Brushes/brush_method_state.h"
+#include "Brushes/brush_variant.h"
+#include "Commands/catalogue_tools_brushes.h"
+#include "Commands/command_state.h"
+#include "Commands/guid_catalogue.h"
+#include "Commands/menu_item_states.h"
+#include "Pictures/layer_property_fields.h"
+#include "Pictures/layer_script_support.h"
+#include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_start.h"
+#include "command_test_support.h"
+#include "support/recording_widget.h"
+
+namespace {
+
+using namespace commandtest;
+
+constexpr uint32_t kOptionBit = 8;
+
+// What the commands of this catalogue may change; two snapshots differ when any of it changed.
+struct brush_state {
+    uint8_t key_mode, align, auto_build, stroke_data, draw_style;
+    int16_t tool;
+    canvas* document;
+    uint32_t flags0, flags1;
+    int32_t layer_opacity;
+    float size;
+    int32_t opacity;
+    std::vector<uint8_t> variant;
+
+    static brush_state now() {
+        brush_state s{tool_key_mode,
+                      align_to_path_toggle,
+                      auto_build_brush,
+                      use_stroke_data,
+                      brush_draw_style,
+                      current_tool_kind,
+                      current_canvas,
+                      get_platform_flags(0),
+                      get_platform_flags(1),
+                      layer_opacity_value,
+                      displayed_brush_size,
+                      displayed_brush_opacity(),
+                      {}};
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&current_variant);
+        s.variant.assign(bytes, bytes + sizeof(BrushVariant));
+        return s;
+    }
+    bool operator==(const brush_state&) const = default;
+};
+
+struct value_token {
+    uint16_t opcode;
+    uint16_t slot;
+    int32_t value;
+};
+
+class ToolBrushCommands : public CommandTest {
+  protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        program_table_.emplace(&guid_command_table());
+        saved_ = brush_state::now();
+        saved_variant_ = current_variant;
+        saved_prefs_ = general_prefs;
+        current_canvas = nullptr;
+        current_tool_kind = 0;
+        tool_key_mode = 0;
+        general_prefs.set_f32(prefs_offset::brush_size_step, 1.0f);
+        scripts_.start("tool_brush_commands");
+        recorder_ = scripts_.start_recorder(&script_id_);
+    }
+    void TearDown() override {
+        if (recorder_) {
+            EXPECT_EQ(dispose_session(recorder_), noErr);
+        }
+        scripts_.stop();
+        current_variant = saved_variant_;
+        general_prefs = saved_prefs_;
+        tool_key_mode = saved_.key_mode;
+        align_to_path_toggle = saved_.align;
+        auto_build_brush = saved_.auto_build;
+        use_stroke_data = saved_.stroke_data;
+        brush_draw_style = saved_.draw_style;
+        current_tool_kind = saved_.tool;
+        current_canvas = saved_.document;
+        set_platform_flags(~0u, saved_.flags0, ~0u, saved_.flags1);
+        layer_opacity_value = saved_.layer_opacity;
+        displayed_brush_size = saved_.size;
+        program_table_.reset();
+        CommandTest::TearDown();
+    }
+
+    // Chooses the command as a menu does: an active record pointing to a key-down event with the keys.
+    static void choose(const char* guid, uint8_t active = 1, uint16_t modifiers = 0) {
+        event_record event{};
+        event.kind = 3;
+        event.modifiers = modifiers;
+        menu_item_record record;
+        record.active = active;
+        record.menu_id = 1;
+        record.item = 1;
+        record.value = reinterpret_cast<uintptr_t>(&event);
+        run_command_by_guid(guid, &record);
+    }
+
+    // The long and short values recorded so far; the recorder is closed by the first call.
+    std::vector<value_token> recorded() {
+        if (recorder_) {
+            EXPECT_EQ(dispose_session(recorder_), noErr);
+            recorder_ = nullptr;
+        }
+        std::vector<value_token> tokens;
+        script_session* s = open_session(session_kind_resource_chain, script_id_, chain_kind_script, nullptr);
+        if (!s) return tokens;
+        script_token t{};
+        while (session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
+            value_token v{t.opcode, t.extra, 0};
+            if (t.opcode == opcode_long_value) {
+                session_get_bytes(s, &v.value, 4, script_data_fixed);
+            } else if (t.opcode == opcode_short_value) {
+                int16_t value = 0;
+                session_get_bytes(s, &value, 2, script_data_short);
+                v.value = value;
+            } else if (!skip_token_payload(s, &t)) {
+                break;
+            }
+            tokens.push_back(v);
+        }
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        return tokens;
+    }
+
+    std::optional<ScopedGuidCommandTable> program_table_;
+    brush_state saved_{};
+    BrushVariant saved_variant_;
+    general_prefs_record saved_prefs_{};
+    pictest::layer_scripts scripts_;
+    script_session* recorder_ = nullptr;
+    int16_t script_id_ = -1;
+};
+
+constexpr char kToolKeyMode[] = "42A2018A-03A8-4C86-8E9D-BA79F56C18C8";
+constexpr char kKeyModeTool8[] = "A9828CE3-F380-4A70-ACBC-570FC6A70D8C";
+constexpr char kKeyModeSet[] = "B75CA89E-F146-48AB-82E0-88589DA09908";
+constexpr char kSizeUp[] = "6EEFA212-DD7E-45CF-BC0F-9DCF509B63C3";
+constexpr char kSizeDown[] = "140366CF-F2A4-449B-AC61-F82EDB312D4E";
+
+TEST_F(ToolBrushCommands, ToolKeyModeFlipsAndDecidesWhatTheTwoKeyCommandsDo) {
+    struct row {
+        const char* what;
+        uint8_t mode;
+        const char* guid;
+        uint8_t active;
+        uint32_t option_before;
+        uint32_t option_after;
+        uint8_t mode_after;
+    };
+    const row rows[] = {
+        {"flip from 0", 0, kToolKeyMode, 1, 0, 0, 1},
+        {"flip from 1", 1, kToolKeyMode, 1, 0, 0, 0},
+        {"flip from another value", 7, kToolKeyMode, 1, 0, 0, 0},
+        {"flip needs no active record", 0, kToolKeyMode, 0, 0, 0, 1},
+        {"key mode clears the option", 1, kKeyModeTool8, 1, kOptionBit, 0, 1},
+        {"key mode sets the option", 1, kKeyModeSet, 1, 0, kOptionBit, 1},
+        {"inactive: option stays clear", 1, kKeyModeSet, 0, 0, 0, 1},
+        {"inactive: option stays set", 1, kKeyModeTool8, 0, kOptionBit, kOptionBit, 1},
+        {"no key mode: option untouched", 0, kKeyModeSet, 1, 0, 0, 0},
+        {"no key mode: a tool instead", 0, kKeyModeTool8, 1, kOptionBit, kOptionBit, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tool_key_mode = r.mode;
+        set_platform_flags(kOptionBit, r.option_before, 0, 0);
+        choose(r.guid, r.active);
+        EXPECT_EQ(get_platform_flags(0) & kOptionBit, r.option_after);
+        EXPECT_EQ(tool_key_mode, r.mode_after);
+    }
+    tool_key_mode = 0;
+    choose(kToolKeyMode);
+    choose(kToolKeyMode);
+    EXPECT_EQ(tool_key_mode, 0);
+}
+
+TEST_F(ToolBrushCommands, BrushToolsDrawFreehandAndTheLineBrushStraight) {
+    struct row {
+        const char* guid;
+        uint8_t style_before;
+        uint8_t style;
+    };
+    const row rows[] = {
+        {"25287EC2-94B6-4703-B13F-2E098428E118", 0, 1}, {"EA996750-417D-453D-8B2B-29F749940D01", 0, 1},
+        {"7336B669-2820-45E2-9453-D9188812C46C", 0, 1}, {"E47C2E0E-7461-4BC2-B046-3103B686C021", 0, 1},
+        {"39C4E071-8161-434E-AD02-328F53FCE3E9", 1, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.guid);
+        brush_draw_style = r.style_before;
+        element_listener style_element(42);
+        choose(r.guid, 0); // these commands test no guard
+        EXPECT_EQ(brush_draw_style, r.style);
+        EXPECT_EQ(style_element.heard().value16, r.style);
+        // The setter shows it redrawn, the command shows it again without a redraw.
+        EXPECT_EQ(style_element.heard().redraw_flags.back(), false);
+    }
+}
+
+TEST_F(ToolBrushCommands, BrushSizeStepsStayWithinOneAnd750AndRecordTheShownSize) {
+    struct row {
+        const char* what;
+        const char* guid;
+        float size;
+        float step;
+        float expected;
+    };
+    const row rows[] = {
+        {"up", kSizeUp, 10.0f, 1.0f, 11.0f},
+        {"up to the largest", kSizeUp, 749.5f, 1.0f, 750.0f},
+        {"up from the largest", kSizeUp, 750.0f, 5.0f, 750.0f},
+        {"down", kSizeDown, 10.0f, 2.5f, 7.5f},
+        {"down to the smallest", kSizeDown, 1.2f, 1.0f, 1.0f},
+        {"down from past the largest", kSizeDown, 2000.0f, 1.0f, 750.0f},
+    };
+    std::vector<int32_t> expected_tokens;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        current_variant.radius = r.size;
+        general_prefs.set_f32(prefs_offset::brush_size_step, r.step);
+        choose(r.guid);
+        EXPECT_FLOAT_EQ(current_variant.radius, r.expected);
+        EXPECT_FLOAT_EQ(displayed_brush_size, r.expected);
+        expected_tokens.push_back(static_cast<int32_t>(r.expected * 65536.0 + 0.5));
+    }
+    ASSERT_NE(preview_variant_swap, nullptr); // made by the first step and kept
+    std::vector<int32_t> sizes;
+    for (const value_token& t : recorded())
+        if (t.opcode == opcode_long_value && t.slot == 105) sizes.push_back(t.value);
+    EXPECT_EQ(sizes, expected_tokens);
+}
+
+TEST_F(ToolBrushCommands, ABrushSizeStepThatIsNoPositiveNumberChangesNothing) {
+    for (float step : {0.0f, -3.0f, std::nanf(""), INFINITY}) {
+        SCOPED_TRACE(step);
+        current_variant.radius = 20.0f;
+        general_prefs.set_f32(prefs_offset::brush_size_step, step);
+        const brush_state before = brush_state::now();
+        choose(kSizeUp);
+        choose(kSizeDown);
+        EXPECT_TRUE(brush_state::now() == before);
+    }
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(ToolBrushCommands, BrushSizeStepsGoToTheSwapTargetWhileItHasOne) {
+    choose(kSizeUp); // makes the swap
+    ASSERT_NE(preview_variant_swap, nullptr);
+    BrushVariant target;
+    target.radius = 30.0f;
+    ASSERT_TRUE(variant_swap_set_target(preview_variant_swap, &target) || !preview_variant_swap->active);
+    current_variant.radius = 5.0f;
+    choose(kSizeUp);
+    EXPECT_FLOAT_EQ(target.radius, 31.0f);
+    EXPECT_FLOAT_EQ(current_variant.radius, 5.0f);
+    variant_swap_set_target(preview_variant_swap, nullptr);
+}
+
+TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
+    const char* const presets[] = {
+        "26C0FD20-852D-46BA-8F38-B7334164F1E5", "A9F8213E-837C-4A42-AA89-D1FAB5858547",
+        "B82F8FAF-C17F-4894-8633-5E93BE71FBCC", "0F8EE198-91C2-41B0-ABCD-631027669366",
+        "EBD31EB7-47F4-42B9-8DF2-082523D52D26", "0EA965BF-E605-434E-8926-19F611548E18",
+        "81A2030C-BBB1-479E-8639-EBBD24AEA6FB", "27FE1E31-11F1-4151-B22D-B39EAAEC0E95",
+        "9EAE440B-FBAF-486A-9527-B51540E98866", "AF83BC5C-B9EF-4B33-B4BF-432CD2C32BF4",
+    };
+    std::vector<int32_t> brush_tokens;
+    for (int i = 0; i < 10; ++i) {
+        const int16_t percent = static_cast<int16_t>(10 * (i + 1));
+        SCOPED_TRACE(percent);
+        const auto fixed = static_cast<int32_t>(static_cast<float>(percent) * 0.01f * 65536.0 + 0.5);
+
+        // A brush tool: the brush's opacity, shown, applied and recorded.
+        current_tool_kind = 1;
+        current_variant.opacity = 0.0f;
+        layer_opacity_value = 0;
+        {
+            element_listener opacity_element(75);
+            choose(presets[i]);
+            EXPECT_EQ(opacity_element.heard().value32, fixed);
+        }
+        EXPECT_FLOAT_EQ(current_variant.opacity, static_cast<float>(fixed / 65536.0));
+        EXPECT_EQ(layer_opacity_value, 0);
+        brush_tokens.push_back(fixed);
+
+        // The layer tool: the layer opacity field, not the brush.
+        current_tool_kind = 2;
+        current_variant.opacity = 0.0f;
+        {
+            element_listener field(196);
+            choose(presets[i]);
+            EXPECT_EQ(field.heard().value32, fixed_ratio(percent, 100));
+        }
+        EXPECT_EQ(layer_opacity_value, fixed_ratio(percent, 100));
+        EXPECT_EQ(current_variant.opacity, 0.0f);
+
+        // Any other tool: nothing.
+        current_tool_kind = 5;
+        layer_opacity_value = 0;
+        const brush_state before = brush_state::now();
+        choose(presets[i]);
+        EXPECT_TRUE(brush_state::now() == before);
+    }
+    EXPECT_EQ(brush_tokens.back(), 65536); // 100 percent is exactly 1.0
+    std::vector<int32_t> opacities;
+    for (const value_token& t : recorded())
+        if (t.opcode == opcode_long_value && t.slot == 2) opacities.push_back(t.value);
+    EXPECT_EQ(opacities, brush_tokens);
+}
+
+TEST_F(ToolBrushCommands, TogglesFlipTheirSettingAndGuardedOnesNeedAnActiveRecord) {
+    struct row {
+        const char* what;
+        const char* guid;
+        uint8_t* flag;
+        uint8_t active;
+        bool flips;
+    };
+    const row rows[] = {
+        {"align to path", "2C6795D1-6EAA-4A39-B510-07A4C65D872A", &align_to_path_toggle, 0, true},
+        {"use clone colour", "7F7CC136-131C-4215-96E8-18062E7F8F9C", &current_variant.clone_sample, 1, true},
+        {"use clone colour, inactive", "7F7CC136-131C-4215-96E8-18062E7F8F9C", &current_variant.clone_sample,
+         0, false},
+        {"auto build", "C4D78CC4-D34B-4A28-B9D9-AB26C033BE00", &auto_build_brush, 0, true},
+        {"use stroke data", "12C6D14A-5EAF-494F-A913-B2646ED4BF81", &use_stroke_data, 0, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (uint8_t start : {0, 1}) {
+            *r.flag = start;
+            choose(r.guid, r.active);
+            EXPECT_EQ(*r.flag, r.flips ? 1 - start : start);
+        }
+    }
+    // The two brush switches leave their command groups as they now stand.
+    auto_build_brush = 0;
+    choose("C4D78CC4-D34B-4A28-B9D9-AB26C033BE00");
+    EXPECT_EQ(command_enabled_status(69), 1);
+    choose("C4D78CC4-D34B-4A28-B9D9-AB26C033BE00");
+    EXPECT_EQ(command_enabled_status(69), 0);
+    use_stroke_data = 1;
+    choose("12C6D14A-5EAF-494F-A913-B2646ED4BF81");
+    EXPECT_EQ(command_enabled_status(104), 0);
+}
+
+TEST_F(ToolBrushCommands, CommandsThatRefuseOrNeedADocumentChangeNothing) {
+    // Without a document the brush lab backgrounds have nothing to act on; the others' owners refuse.
+    const char* const guids[] = {
+        "24C57220-1CAA-4994-AFB2-A280586257D8", "A9761D75-7591-40B3-9B07-C4DB96FA89EE",
+        "F7ACECC2-C0D8-4A0D-9B03-09E87951851F", "42EDF77A-213A-478B-8363-D70F6652B2A4",
+        "CEFCE7D9-6067-4C1B-87EB-FB8D83AA61D9", "6B5ED643-605E-4F1A-9ED5-AEA318B7DBFC",
+        "1BD47FEE-A334-416D-8A1A-FC3DF18188EA", "A928E43E-C52E-40B4-AFBF-522A2327053B",
+        "A93F9016-99AC-4683-9DAE-52C30BA23E64", "037CE626-91E0-46B2-BF19-250C46EAE946",
+        "4EBAEEEF-641C-4CA6-BB31-E762CEA71C4C", "4F609004-37B6-40E4-8CD8-38A85D0C8121",
+        "C896B568-789B-4137-87EE-A1F93EF33EDB", "5249919B-4554-463C-943F-3AA653907E1D",
+        "B66A0EDD-205C-4AD8-BA92-C86E47193847", "24584793-79DC-4F65-89B3-2B6960BE41CC",
+    };
+    const brush_state before = brush_state::now();
+    for (const char* guid : guids) {
+        SCOPED_TRACE(guid);
+        choose(guid, 1, 0x100 | 0x800);
+        // A record that carries no event holds no keys.
+        menu_item_record bare;
+        bare.active = 1;
+        if (command_handler handler = command_handler_of_guid(guid)) handler(&bare);
+        EXPECT_TRUE(brush_state::now() == before);
+    }
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(ToolBrushCommands, EntriesThatDoNothingChangeNothingAndRecordNothing) {
+    const int16_t positions[] = {
+        11,  12,  13,  15,  16,  19,  20,  21,  25,  26,  27,  29,  40,  42,  48,  50,  51,  55,  56,  58,
+        59,  65,  66,  68,  69,  70,  82,  89,  90,  102, 104, 106, 107, 109, 111, 112, 116, 117, 118, 119,
+        120, 122, 123, 124, 125, 126, 127, 128, 134, 138, 139, 141, 146, 152, 153, 159, 161, 162, 163, 167,
+        168, 169, 170, 183, 184, 188, 192, 193, 194, 195, 196, 197, 199, 202, 203, 204, 205, 206, 212, 213,
+        214, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 232, 235, 236, 237, 238,
+        239, 241, 246, 247, 249, 251, 253, 254, 256, 257, 258, 259, 262, 263, 264, 266, 267, 268, 269, 270,
+        271, 272, 273, 274, 275, 277, 278, 279, 280, 283, 285, 287, 288, 289, 290, 291, 307, 314, 316, 317,
+        318, 319, 320, 321, 322, 323, 324, 325, 329, 332, 333, 334, 335, 336, 337, 338, 339, 340, 341, 342,
+        343, 344, 345, 346, 347, 348, 349, 350, 351, 352, 353, 354, 360, 361, 363, 364, 367, 369, 370, 373,
+        375, 376, 377, 378, 379, 380, 381, 386, 387, 388, 389, 422, 424, 425, 426, 427, 428, 429, 430, 431,
+    };
+    const std::set<int16_t> inert(std::begin(positions), std::end(positions));
+    const brush_state before = brush_state::now();
+    int seen = 0;
+    for (const catalogue_row& row : tool_brush_catalogue()) {
+        if (!inert.count(row.position)) continue;
+        SCOPED_TRACE(row.position);
+        ++seen;
+        ASSERT_NE(row.row.handler, nullptr);
+        choose(row.row.guid);
+        EXPECT_TRUE(brush_state::now() == before);
+    }
+    EXPECT_EQ(seen, static_cast<int>(std::size(positions)));
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(ToolBrushCommands, GuidsFindTheirEntryOnlyInTheirOwnLetterCase) {
+    EXPECT_NE(command_handler_of_guid("FF713CC4-FC58-4e00-9E36-4BAC1777E859"), nullptr);
+    EXPECT_EQ(command_handler_of_guid("FF713CC4-FC58-4E00-9E36-4BAC1777E859"), nullptr);
+    EXPECT_EQ(command_handler_of_guid("6eefa212-dd7e-45cf-bc0f-9dcf509b63c3"), nullptr);
+}
+
+// Every position the four catalogues fill appears once, within the table, with a GUID no other row has;
+// the table holds them in position order. Positions not yet filled are allowed.
+TEST(GuidCatalogues, PositionsAndGuidsAreUnique) {
+    std::set<int16_t> positions;
+    std::set<std::string> guids;
+    std::vector<const catalogue_row*> rows;
+    for (auto catalogue :
+         {tool_brush_catalogue(), document_catalogue(), editing_catalogue(), colour_library_catalogue()}) {
+        for (const catalogue_row& row : catalogue) {
+            SCOPED_TRACE(row.position);
+            EXPECT_GE(row.position, 0);
+            EXPECT_LT(row.position, kGuidCommandCount);
+            EXPECT_TRUE(positions.insert(row.position).second) << "position used twice";
+            EXPECT_EQ(std::strlen(row.row.guid), 36u);
+            EXPECT_TRUE(guids.insert(row.row.guid).second) << row.row.guid << " used twice";
+            rows.push_back(&row);
+        }
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const catalogue_row* a, const catalogue_row* b) { return a->position < b->position; });
+    const auto entries = guid_command_table().Entries();
+    ASSERT_EQ(entries.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(entries[i].guid, rows[i]->row.guid) << rows[i]->position;
+}
+
+class BrushItemStates : public CommandTest {
+  protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        saved_prefs_ = general_prefs;
+        menu_ = make_menu(4701, {"item"});
+    }
+    void TearDown() override {
+        general_prefs = saved_prefs_;
+        CommandTest::TearDown();
+    }
+    void run(state_procedure procedure, const char* guid, uint8_t active = 1) {
+        menu_item_record record;
+        record.active = active;
+        record.menu_id = 4701;
+        record.item = 1;
+        record.value = command_item_reference(known_command(guid));
+        procedure(&record);
+    }
+    bool marked() const { return get_menu_item_mark(menu_, 1) != 0; }
+    MenuHandle menu_ = nullptr;
+    general_prefs_record saved_prefs_{};
+};
+
+TEST_F(BrushItemStates, ColourLayoutItemsAreMarkedByTheLayoutAlsoWhileModal) {
+    struct row {
+        uint8_t bits;
+        bool standard, compact;
+    };
+    const row rows[] = {{0x00, true, false}, {0x20, false, true}, {0x40, false, false}, {0x60, false, false}};
+    for (const row& r : rows) {
+        for (uint8_t modal : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << int(r.bits) << " modal " << int(modal));
+            g_app.menus_modal = modal;
+            general_prefs.set_u8(
+                prefs_offset::options,
+                static_cast<uint8_t>((general_prefs.u8(prefs_offset::options) & ~0x60) | r.bits));
+            run(standard_colors_state, "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A");
+            EXPECT_EQ(marked(), r.standard);
+            run(compact_colors_state, "14863C76-4B29-4494-A58B-121A396174D0");
+            EXPECT_EQ(marked(), r.compact);
+        }
+    }
+    // An inactive record leaves the mark as it was.
+    g_app.menus_modal = 0;
+    general_prefs.set_u8(prefs_offset::options, 0);
+    check_menu_item(menu_, 1, 0);
+    run(standard_colors_state, "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A", 0);
+    EXPECT_FALSE(marked());
+}
+
+TEST_F(BrushItemStates, DeleteVariantIsDisabledWhileTheVariantHasNoFileAlsoWhileModal) {
+    for (uint8_t modal : {0, 1}) {
+        g_app.menus_modal = modal;
+        enable_menu_item(menu_, 1);
+        run(delete_variant_state, "C896B568-789B-4137-87EE-A1F93EF33EDB");
+        EXPECT_FALSE(is_menu_item_enabled(menu_, 1)) << int(modal);
+    }
+}
+
+} // namespace
