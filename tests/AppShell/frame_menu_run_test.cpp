@@ -5,14 +5,19 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "AppShell/quit.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
@@ -124,6 +129,44 @@ TEST(FrameMenuScenario, DISABLED_WithoutDocument) {
     choose("Save &As", [] { return false; });
     EXPECT_EQ(current_canvas, nullptr);
     EXPECT_EQ(g_app.quit, 0);
+}
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A termination request, as a desktop's logout sends it, ends the program at the loop's next pass
+// without questions: the changed document's file is left as it was saved, its changes kept in a copy
+// beside it, and an unchanged document leaves no copy.
+TEST(FrameMenuScenario, DISABLED_TerminationKeepsChangesBesideTheFile) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    install_terminate_handler();
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Kept.RIF";
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
+    const std::string saved = read_all(root + "/Kept.RIF");
+    ASSERT_FALSE(saved.empty());
+    reply.name = "Same.RIF";
+    ASSERT_TRUE(choose("&New", [] { return open_document_list().size() == 2; }));
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
+    open_document_list()[0]->changed = 1;
+    const int alerts = layer_alerts_shown(nullptr);
+
+    raise(SIGTERM);
+    event_loop_state state{};
+    EXPECT_TRUE(run_until(
+        state, [] { return g_app.quit != 0; }, 20));
+    EXPECT_EQ(layer_alerts_shown(nullptr), alerts) << "nobody is asked";
+    EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_EQ(read_all(root + "/Kept.RIF"), saved) << "the saved file is not written over";
+    EXPECT_TRUE(file_exists(root + "/Kept (unsaved).RIF"));
+    EXPECT_FALSE(file_exists(root + "/Same (unsaved).RIF"));
 }
 
 class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
