@@ -40,9 +40,7 @@ void save_brush_from_selection() {}
 bool choose_brush_library_to_import(FSSpec*, uint8_t) {
     return false;
 }
-bool open_brush_library(const FSSpec*, uint8_t) {
-    return false;
-}
+void open_brush_library(const FSSpec*, uint8_t) {}
 void sync_brush_selectors() {}
 void delete_variant_command() {}
 void copy_variant_dialog() {}

@@ -18,7 +18,7 @@ void toggle_use_stroke_data();
 void capture_brush_dab();
 void save_brush_from_selection();
 [[nodiscard]] bool choose_brush_library_to_import(FSSpec* spec, uint8_t flag);
-[[nodiscard]] bool open_brush_library(const FSSpec* spec, uint8_t flag);
+void open_brush_library(const FSSpec* spec, uint8_t flag);
 void sync_brush_selectors();
 void delete_variant_command();
 void copy_variant_dialog();

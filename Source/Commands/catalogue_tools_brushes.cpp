@@ -153,7 +153,8 @@ void save_brush_command(menu_item_record*) {
 void import_brush_library_command(menu_item_record*) {
     FSSpec library{};
     if (!choose_brush_library_to_import(&library, 0)) return;
-    if (open_brush_library(&library, 1)) sync_brush_selectors();
+    open_brush_library(&library, 1);
+    sync_brush_selectors();
 }
 
 void delete_variant_handler(menu_item_record*) {

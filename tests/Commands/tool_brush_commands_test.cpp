@@ -14,6 +14,7 @@
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
+#include "BrushLab/brush_lab_commands.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
@@ -511,6 +512,25 @@ TEST_F(BrushItemStates, DeleteVariantIsDisabledWhileTheVariantHasNoFileAlsoWhile
         enable_menu_item(menu_, 1);
         run(delete_variant_state, "C896B568-789B-4137-87EE-A1F93EF33EDB");
         EXPECT_FALSE(is_menu_item_enabled(menu_, 1)) << int(modal);
+    }
+}
+
+// No brush lab background is in use while the brush lab is not built: the items take the default state
+// and lose any mark, except while a modal dialog holds the menus or the record is inactive.
+TEST_F(BrushItemStates, BrushLabBackgroundItemsAreUnmarkedOutsideModalState) {
+    struct row {
+        uint8_t modal, active;
+        bool enabled, marked;
+    };
+    const row rows[] = {{0, 1, true, false}, {1, 1, false, true}, {0, 0, false, true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "modal " << int(r.modal) << " active " << int(r.active));
+        g_app.menus_modal = r.modal;
+        disable_menu_item(menu_, 1);
+        check_menu_item(menu_, 1, 1);
+        run(brush_lab_background_state, "24C57220-1CAA-4994-AFB2-A280586257D8", r.active);
+        EXPECT_EQ(is_menu_item_enabled(menu_, 1), r.enabled);
+        EXPECT_EQ(marked(), r.marked);
     }
 }
 
