@@ -2,6 +2,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
+#include "AppShell/window_procs.h"
 #include "Commands/menu_refresh.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -48,5 +49,6 @@ void set_modal_menu_state(bool on) {
 void update_last_effect_items() {
     if (playing || g_app.menus_modal || g_app.menu_capture_mode) return;
     refresh_all_commands();
+    update_frame_menu_states();
     g_app.menu_bar_dirty = 1;
 }

@@ -6,6 +6,7 @@
 #include "AppShell/activation.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
+#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/dropped_files.h"
@@ -19,6 +20,7 @@
 #include "Commands/document_window_order.h"
 #include "Commands/guid_command_handlers.h"
 #include "DocumentWindows/document_window_open.h"
+#include "Pictures/picture.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -541,6 +543,14 @@ bool run_frame_menu_command(uint32_t command) {
     default:
         return false;
     }
+}
+
+void update_frame_menu_states() {
+    HMENU bar = g_shell.frame_window ? GetMenu(g_shell.frame_window) : nullptr;
+    if (!bar) return;
+    const bool document = current_canvas && current_canvas->window;
+    for (UINT command : {kFrameCloseCommand, kFrameSaveCommand, kFrameSaveAsCommand})
+        EnableMenuItem(bar, command, MF_BYCOMMAND | (document ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
 }
 
 bool is_floating_palette_window(HWND window) {
