@@ -8,11 +8,15 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
+#include "AppShell/document_zoom.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "support/program_scenario.h"
@@ -76,11 +80,13 @@ TEST(DocumentMenusScenario, DISABLED_WindowMenuListsTheDocuments) {
     const unsigned char title[] = "\x06Window";
     MenuHandle window_menu = create_menu(3001, title);
     ASSERT_NE(window_menu, nullptr);
-    const unsigned char own[] = "\x07" "Arrange";
+    const unsigned char own[] = "\x07"
+                                "Arrange";
     append_menu(window_menu, own);
     set_menu_for_guid(kWindowMenu, window_menu);
     window_menu_first_document_item = int16_t(count_menu_items(window_menu) + 2);
-    const unsigned char clone_title[] = "\x0c" "Clone Source";
+    const unsigned char clone_title[] = "\x0c"
+                                        "Clone Source";
     MenuHandle clone_menu = create_menu(3002, clone_title);
     set_menu_for_guid(kCloneSourceMenu, clone_menu);
 
@@ -121,11 +127,82 @@ TEST(DocumentMenusScenario, DISABLED_WindowMenuListsTheDocuments) {
     EXPECT_EQ(count_menu_items(find_menu_by_guid(kCloneSourceMenu).menu), 4) << "the submenu stays";
 }
 
+// The zoom menu's items step the front document's zoom; an item whose GUID property is not 4 bytes long
+// is an item of the built-in menu all the same. Without a document the items do nothing, and the menu's
+// highlight goes either way.
+TEST(DocumentMenusScenario, DISABLED_ZoomMenuChoices) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    const unsigned char title[] = "\x04Zoom";
+    MenuHandle zoom_menu = create_menu(133, title);
+    ASSERT_NE(zoom_menu, nullptr);
+    for (const char* text : {"\x03Key", "\x02In", "\x03In2", "\x03Out"})
+        append_menu(zoom_menu, reinterpret_cast<const unsigned char*>(text));
+    insert_menu(zoom_menu, 0);
+    const uint16_t short_property = 7;
+    ASSERT_EQ(set_menu_item_property(zoom_menu, 2, four_cc("RUVI"), four_cc("GUID"), sizeof short_property,
+                                     &short_property),
+              noErr);
+    ASSERT_TRUE(create_new_document(200, 100, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    set_document_zoom(0x10000, nullptr);
+    do_menu_choice(133 << 16 | 2, 0, nullptr);
+    // The document keeps its zoom through the zoom slider's logarithm, which may round by a unit.
+    EXPECT_NEAR(current_canvas->zoom, 0x10000 * 10 / 9, 2);
+    do_menu_choice(133 << 16 | 4, 0, nullptr);
+    EXPECT_NEAR(current_canvas->zoom, 0x10000, 3);
+    EXPECT_EQ(get_highlighted_menu(), 0);
+
+    ASSERT_TRUE(close_current_document());
+    highlight_menu(133);
+    do_menu_choice(133 << 16 | 3, 0, nullptr);
+    EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_EQ(get_highlighted_menu(), 0);
+}
+
+// A modal dialog holds the menus: the window layer is told on the way in and on the way out.
+TEST(DocumentMenusScenario, DISABLED_ModalStateIsPassedToTheLayer) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    set_modal_menu_state(true);
+    EXPECT_EQ(g_app.menus_modal, 1);
+    EXPECT_EQ(get_modal_menu_state(), 0);
+    EXPECT_FALSE(is_menu_item_enabled(g_app.menu_1, 1)) << "no second welcome screen from a dialog";
+    set_modal_menu_state(false);
+    EXPECT_EQ(g_app.menus_modal, 0);
+    EXPECT_EQ(get_modal_menu_state(), 1);
+}
+
+// The Edit menu's undo item names what would be undone; with nothing to undo or redo it says so, and redo
+// is greyed.
+TEST(DocumentMenusScenario, DISABLED_EditMenuWithNothingToUndo) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    const unsigned char title[] = "\x04"
+                                  "Edit";
+    MenuHandle edit = create_menu(3003, title);
+    const unsigned char undo[] = "\x04Undo", redo[] = "\x04Redo";
+    append_menu(edit, undo);
+    append_menu(edit, redo);
+    set_menu_for_guid("3F5E197A-1049-471A-8E6E-85620BFB9D25", edit);
+    ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    update_edit_menu();
+    Str255 nothing_to_undo{}, nothing_to_redo{};
+    get_indexed_pstring(nothing_to_undo, 1, 70);
+    get_indexed_pstring(nothing_to_redo, 1, 392);
+    EXPECT_EQ(item_text(edit, 1),
+              std::string(reinterpret_cast<char*>(nothing_to_undo + 1), nothing_to_undo[0]));
+    EXPECT_EQ(item_text(edit, 2),
+              std::string(reinterpret_cast<char*>(nothing_to_redo + 1), nothing_to_redo[0]));
+    EXPECT_FALSE(is_menu_item_enabled(edit, 2));
+}
+
 class DocumentMenusRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(DocumentMenusRun, InFreshProcess) {
     program_scenario::run("DocumentMenusScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentMenusRun,
-                         ::testing::Values("FileItemsFollowTheDocuments", "WindowMenuListsTheDocuments"));
+                         ::testing::Values("FileItemsFollowTheDocuments", "WindowMenuListsTheDocuments",
+                                           "ZoomMenuChoices", "ModalStateIsPassedToTheLayer",
+                                           "EditMenuWithNothingToUndo"));
 
 } // namespace
