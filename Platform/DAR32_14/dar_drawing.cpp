@@ -17,12 +17,17 @@ struct pen_state {
     uint32_t color = 0x000000; // the fore colour; the pen draws in it
     int16_t h = 0, v = 0;      // pen position, local coordinates
     bool grey = false;         // the 8 by 8 grey pattern: every other pixel
+    int16_t mode = pen_mode_copy;
 };
 pen_state g_pen;
 uint32_t g_back_color = 0xFFFFFF;
 
 void plot(const dar_target& t, int x, int y) {
     if (g_pen.grey && ((x + y) & 1)) return;
+    if (g_pen.mode == pen_mode_xor) {
+        if (uint32_t* px = dar_pixel_address(t, x, y)) *px = (*px & 0xFF000000u) | (~*px & 0xFFFFFF);
+        return;
+    }
     dar_plot(t, x, y, g_pen.color);
 }
 
@@ -71,6 +76,14 @@ void pen_normal() {
 
 void pen_pattern_grey(bool grey) {
     g_pen.grey = grey;
+}
+
+void pen_mode(int16_t mode) {
+    g_pen.mode = mode == pen_mode_xor ? pen_mode_xor : pen_mode_copy;
+}
+
+int16_t get_pen_mode() {
+    return g_pen.mode;
 }
 
 void get_pen_size(int16_t* width, int16_t* height) {

@@ -9,6 +9,12 @@ void pen_size(int16_t width, int16_t height);
 void pen_normal(); // 1 x 1, black, solid
 // The pen and painted shapes draw every other pixel (the 8 by 8 grey pattern) while grey is set.
 void pen_pattern_grey(bool grey);
+// The transfer mode of the pen and painted shapes: 8 copies the fore colour (the default), 10 inverts the
+// pixels it covers, so that drawing the same figure twice gives back what was there.
+constexpr int16_t pen_mode_copy = 8;
+constexpr int16_t pen_mode_xor = 10;
+void pen_mode(int16_t mode);
+int16_t get_pen_mode();
 void get_pen_size(int16_t* width, int16_t* height);
 // The pen colour as 0x00RRGGBB.
 void set_pen_color(uint32_t rgb);

@@ -10,6 +10,8 @@
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/zoom_controls.h"
+#include "Controls/custom_slider.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/screen_mode.h"
@@ -189,6 +191,9 @@ void position_scroll_bars(layer_window* window) {
                   thickness);
         height = port.bottom - port.top - in.top - in.bottom - kBarBand;
         width = port.right - port.left - in.left - in.right - kBarBand;
+        if (!c->is_brush_lab)
+            move_zoom_slider(static_cast<custom_slider*>(c->zoom_slider),
+                             static_cast<int16_t>(port.left + 56), static_cast<int16_t>(port.bottom - 10));
     }
     c->content_rect =
         Rect{in.top, in.left, static_cast<int16_t>(in.top + height), static_cast<int16_t>(in.left + width)};
@@ -273,7 +278,11 @@ void draw_document_window_frame(layer_window* window) {
     }
     set_fore_color24(0x000000);
     if (active || ordinary) draw_size_box(port);
-    if (!active || !ordinary) return;
+    if (!active) return;
+    if (c && ordinary && c->zoom_slider) sync_slider(static_cast<custom_slider*>(c->zoom_slider));
+    if (c && c->zoom_edit) draw_zoom_field(const_cast<canvas*>(c));
+    set_port(window);
+    if (!ordinary) return;
     draw_frame_buttons(c, port, document_frame_insets[0]);
     set_fore_color24(kFrameGrey);
     move_to(port.left, static_cast<int16_t>(port.bottom - kBarBand));
@@ -308,6 +317,7 @@ void document_frame_click(event_record* event) {
     if (contains(zoom_area_rect(port, in, lab), local)) {
         // The zoom field and slider take the keys and the mouse from here on.
         clear_palette_text_focus();
+        (void)zoom_area_press(local, event->modifiers);
         return;
     }
     if (!lab && (contains(tracing_button_rect(port), local) || contains(lighting_button_rect(port), local)))

@@ -13,6 +13,11 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/cursor_hover.h"
+#include "DocumentWindows/document_keys.h"
+#include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/zoom_controls.h"
+#include "DocumentWindows/zoom_tool.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
@@ -38,7 +43,6 @@ constexpr int16_t kBrushMessages = 400;     // string list of the brush messages
 constexpr int16_t kNoVariantLoaded = 220;   // no variant is loaded to paint with
 constexpr int16_t kGroupNotPaintable = 219; // alert: a group layer takes no paint
 constexpr int16_t kLayerLocked = 606;       // painting is blocked on the current layer
-constexpr uint32_t kPasteboard = 0xC0C0C0;  // the window around the picture
 constexpr int16_t kMinimumSize = 32;        // the smallest document window, each way
 constexpr int16_t kLabMinimumHeight = 516;  // the brush lab's window holds its own controls
 constexpr int16_t kLabMinimumWidth = 737;
@@ -48,24 +52,6 @@ bool g_brush_ghost_shown = false;
 
 canvas* document_of(const window_record* self) {
     return self ? self->kind_data.document : nullptr;
-}
-
-// The window's background and the picture's area in its paper colour, then the frame.
-void draw_document_window(layer_window* window) {
-    canvas* c = document_of_window(window);
-    saved_port keep;
-    set_port(window);
-    Rect port;
-    get_window_port_rect(window, &port);
-    if (c) {
-        set_back_color24(kPasteboard);
-        erase_rect(&c->content_rect);
-        (void)draw_document_view(c, nullptr, nullptr);
-        set_port(window);
-        set_back_color24(0xFFFFFF);
-        set_fore_color24(0x000000);
-    }
-    draw_document_window_frame(window);
 }
 
 bool clone_sampling() {
@@ -128,7 +114,10 @@ int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, 
 void redraw_document_window_now(layer_window* window) {
     if (!window) return;
     begin_window_update(window);
-    draw_document_window(window);
+    if (canvas* c = document_of_window(window))
+        redraw_document_window(c);
+    else
+        draw_document_window_frame(window);
     end_window_update(window);
 }
 
@@ -209,13 +198,22 @@ void document_window_click(window_record* self, event_record* event) {
     const bool in_picture_area = p.v >= view.top && p.v < view.bottom && p.h >= view.left && p.h < view.right;
     if (!in_picture_area && !in_rulers && self->window == current_document_window)
         document_frame_click(event);
+    // A press in the picture ends the typing of a zoom.
+    if (in_picture_area && self->window == current_document_window) commit_zoom_field();
     // A second press while a drag runs in this window is ignored.
     if (!in_picture_area || self->wants_idle || self->window != current_document_window) return;
     // Space held takes the view in hand whatever the tool, unless the text tool is typing.
     if (is_key_code_down(kSpaceKeyCode) && !(current_tool_kind == 16 && can_edit_in_session())) {
         const uint16_t m = event->modifiers & 0x1B00;
-        // Zoom clicks, view rotation and the pattern shift belong to tools this window does not carry yet.
-        if (m & (kCtrlBit | kAltBit)) return;
+        if (m & kCtrlBit) {
+            zoom_tool_click(event, (m & kAltBit) == 0);
+            return;
+        }
+        if (m & kAltBit) {
+            rotate_view_drag(event);
+            return;
+        }
+        // The pattern shift belongs to the transform tools, which this window does not carry yet.
         if ((m & kShiftBit) && can_edit_in_session() && c->wrap_on) {
             self->wants_idle = 0;
             return;
@@ -245,9 +243,27 @@ void document_window_click(window_record* self, event_record* event) {
         self->wants_idle = 1;
         break;
     }
-    case 25:
+    case 24: {
+        // Ctrl under scheme 1 gives the layer adjuster, which this window does not carry yet.
+        const uint16_t m = event->modifiers & 0x1B00;
+        if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 && !c->is_brush_lab &&
+            (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)))
+            break;
+        zoom_tool_click(event, (m & kAltBit) == 0);
+        break;
+    }
+    case 25: {
+        const uint16_t m = event->modifiers & 0x1B00;
+        if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
+            if (m == kCtrlBit) zoom_tool_click(event, true);
+            if (m == (kCtrlBit | kAltBit)) zoom_tool_click(event, false);
+        }
         grabber_press(event);
         self->wants_idle = grabber_active() ? 1 : 0;
+        break;
+    }
+    case 26:
+        rotate_view_drag(event);
         break;
     default:
         break;
@@ -266,9 +282,7 @@ void document_window_mouse_up(window_record* self, event_record* event) {
 }
 
 void document_window_hover(window_record* self, event_record* event) {
-    (void)self;
-    (void)event;
-    set_cursor_by_id(cursor_arrow, false);
+    hover_over_document_window(self, event);
 }
 
 int16_t document_window_cursor_region(window_record* self, Point local, bool under_mouse, RgnHandle out) {
@@ -331,7 +345,10 @@ bool is_brush_ghost_shown() {
 void erase_brush_ghost() {
     g_brush_ghost_shown = false;
 }
+void mark_brush_ghost_hidden() {
+    g_brush_ghost_shown = false;
+}
 
 void handle_document_key(event_record* event) {
-    (void)event;
+    document_key(event);
 }

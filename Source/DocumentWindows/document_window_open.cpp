@@ -19,6 +19,7 @@
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/zoom_controls.h"
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/marquee_outline_flag.h"
@@ -135,8 +136,8 @@ void dispose_document_window(canvas* c) {
         free_ptr(reinterpret_cast<Ptr>(record));
     }
     set_window_user_data(w, nullptr);
-    // The bars and the zoom slider are the window's controls: they go with it.
-    c->zoom_slider = nullptr;
+    // The bars are the window's controls: they go with it; the zoom slider is the program's own.
+    dispose_zoom_slider(c);
     kill_controls(w);
     if (current_document_window == w) current_document_window = nullptr;
     set_port(nullptr);
@@ -359,6 +360,8 @@ bool open_document_window(canvas* c) {
     // A bar that cannot be made leaves the window without scrolling; the frame code copes with that.
     (void)new_control(w, &none, nullptr, true, 0, 0, 0, scroll_bar_definition, kVerticalBar);
     (void)new_control(w, &none, nullptr, true, 0, 0, 0, scroll_bar_definition, kHorizontalBar);
+    // A slider that cannot be made leaves the zoom to the field, the tools and the commands.
+    if (!lab) (void)make_zoom_slider(c, w);
     position_scroll_bars(w);
     recenter_view(c);
     update_scroll_bars(w);

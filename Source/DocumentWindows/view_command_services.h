@@ -1,6 +1,6 @@
 #pragma once
-// View and editing commands of the document windows that the command tables call; the document window
-// code does not run them yet, so each leaves the document, its view and the script untouched.
+// View and editing commands of the document windows that the command tables call. Those the document
+// window code does not run yet leave the document, its view and the script untouched.
 #include <cstdint>
 
 struct canvas;
@@ -8,7 +8,7 @@ struct event_record;
 
 // Shows or hides the grid overlay of the current document.
 void toggle_grid();
-// Switches the current document window between its normal and full-screen presentation.
+// Enters screen mode, or leaves it when it is on.
 void toggle_screen_mode();
 // Switches tracing paper on or off for the current document.
 void toggle_tracing_paper();
@@ -16,14 +16,15 @@ void toggle_tracing_paper();
 void toggle_impasto_display();
 // Flips the current document's output preview.
 void toggle_document_preview();
-// Moves the shape points, selected layers or selection of the current document by (dx, dy), 16.16;
-// times_ten multiplies the offsets by 10 first.
+// Moves the selected layers of the current document by (dx, dy), 16.16, rounded to whole pixels;
+// times_ten multiplies the offsets by 10 first. A key-down opens the undo step that its auto-keys join.
 void nudge_selection(event_record* event, int32_t dx, int32_t dy, uint8_t times_ten);
 // Records a short-value script token in slot 51.
 void record_token_51(int16_t value);
 // Clears the canvas to its paper colour.
 void clear_canvas(canvas* c);
-// The Delete command: clears the selected area or removes the selected layers, with undo.
-void delete_selection_contents(canvas* c, int16_t flag, int16_t mode);
+// The Delete and Clear operation: clears the selected area or removes the selected layers, with undo;
+// layers_only removes the selected layers alone, layers_first removes them when there is a current layer.
+void delete_selection_contents(canvas* c, int16_t layers_only, int16_t layers_first);
 // Records the delete command for scripts.
 void record_delete_command(int16_t value);

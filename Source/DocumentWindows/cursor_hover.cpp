@@ -1,0 +1,269 @@
+#include "DocumentWindows/cursor_hover.h"
+
+#include <cstdlib>
+
+#include "AppShell/current_document.h"
+#include "AppShell/preferences.h"
+#include "AppShell/window_record.h"
+#include "Brushes/brush_method_state.h"
+#include "Brushes/brush_variant.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
+#include "Network/network_session.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Strokes/stroke_driver.h"
+
+namespace {
+
+constexpr uint16_t kCtrl = 0x100, kShift = 0x200, kAlt = 0x800;
+constexpr uint8_t kSpaceKeyCode = 0x31;
+constexpr int16_t kPositionElement = 372;
+constexpr int16_t kBarBand = 15;
+
+uint16_t keys(const hover_situation& s) {
+    return s.modifiers & 0x1B00;
+}
+
+bool ctrl_combination(uint16_t m) {
+    return m == kCtrl || m == (kCtrl | kAlt) || m == (kCtrl | kShift);
+}
+
+bool is_brush_kind(int16_t tool) {
+    return tool == 1 || tool == 9 || tool == 10 || tool == 11;
+}
+
+FixedPoint g_last_position{INT32_MIN, INT32_MIN};
+
+} // namespace
+
+int16_t layer_adjuster_cursor(const hover_situation& s, bool temporary) {
+    static constexpr int16_t kPlain[8] = {120, 118, 117, 119, 116, 118, 121, 119};
+    static constexpr int16_t kTurn[8] = {217, 123, 217, 122, 217, 123, 217, 122};
+    const uint16_t m = keys(s);
+    if (s.transform_handle >= 0 && s.transform_handle < 8)
+        return (!temporary && (m & kCtrl)) ? kTurn[s.transform_handle] : kPlain[s.transform_handle];
+    if (temporary) return (s.scheme == 1 && m == (kCtrl | kAlt)) ? 402 : 224;
+    if (m == (kShift | kAlt)) return 204;
+    if (m == kAlt) return 402;
+    return 224;
+}
+
+int16_t selection_adjuster_cursor(const hover_situation& s) {
+    static constexpr int16_t kPlain[8] = {117, 118, 120, 119, 121, 118, 116, 119};
+    static constexpr int16_t kTurn[8] = {217, 123, 217, 122, 217, 123, 217, 122};
+    const uint16_t m = keys(s);
+    if (s.frisket_handle >= 0 && s.frisket_handle < 8)
+        return (m & kCtrl) ? kTurn[s.frisket_handle] : kPlain[s.frisket_handle];
+    if (m & kAlt) return s.tool == 5 ? 221 : 405;
+    if (m == kShift) return s.tool == 5 ? 220 : cursor_unchanged;
+    return 216;
+}
+
+int16_t hover_cursor_id(const hover_situation& s) {
+    const uint16_t m = keys(s);
+    const bool s1 = s.scheme == 1, s0 = s.scheme == 0;
+    switch (s.tool) {
+    case 1:
+    case 9:
+    case 10:
+    case 11: {
+        int16_t e = brush_press_mode(s.scheme, s.tool, s.modifiers, s.clone_sampling, s.brush_lab);
+        if (s.tool == 11) e = 0; // the eraser's modes only switch its variant
+        switch (e) {
+        case 1:
+            return layer_adjuster_cursor(s, true);
+        case 2:
+            return s.multi_colour ? (s.ghost_drawn ? 155 : cursor_unchanged) : 204;
+        case 3:
+            return 2;
+        case 4:
+        case 5:
+            return s.marker_near ? cursor_arrow : 2;
+        default:
+            if (s.painting_blocked) return 160;
+            return s.ghost_drawn ? 155 : cursor_brush;
+        }
+    }
+    case 2:
+        return layer_adjuster_cursor(s, false);
+    case 3:
+    case 4: {
+        if (s1 && m == (kShift | kAlt)) return 204;
+        if (s1 && ctrl_combination(m)) return s.brush_lab ? cursor_unchanged : layer_adjuster_cursor(s, true);
+        if (s0 && m == (kCtrl | kShift)) return selection_adjuster_cursor(s);
+        int16_t op = int16_t(2 - s.selection_option);
+        if (m & kShift) op = 1;
+        if ((s1 && (m & kAlt)) || (s0 && (m & kCtrl))) op = 2;
+        if (op == 1) return 156;
+        if (op == 2) return 157;
+        return s.inside_selection ? selection_adjuster_cursor(s) : 2;
+    }
+    case 5:
+        if (s1) {
+            if (ctrl_combination(m)) return s.brush_lab ? cursor_unchanged : layer_adjuster_cursor(s, true);
+            if (m == kAlt) return 221;
+            if (m == kShift) return 220;
+            if (m == (kShift | kAlt)) return 204;
+        } else if (s0) {
+            if (m & kCtrl) return 221;
+            if (m & kShift) return 220;
+        }
+        if (s.lasso_option == 2) return 221;
+        if (s.lasso_option == 1) return 220;
+        return s.inside_selection ? selection_adjuster_cursor(s) : 212;
+    case 7: {
+        if (s1 && ctrl_combination(m)) return layer_adjuster_cursor(s, true);
+        if ((s1 && m == kAlt) || (s0 && m == kCtrl)) return 204;
+        static constexpr int16_t kCrop[10] = {2, 117, 119, 116, 118, 121, 119, 120, 118, 145};
+        if (s.crop_hit == 9) return s.crop_phase ? 146 : 145;
+        return (s.crop_hit >= 0 && s.crop_hit < 9) ? kCrop[s.crop_hit] : 2;
+    }
+    case 8:
+        if (s1 && ctrl_combination(m) && s.frisket_handle < 0) return layer_adjuster_cursor(s, true);
+        return selection_adjuster_cursor(s);
+    case 16:
+    case 17:
+    case 28:
+        if (s1 && (m & kAlt)) return 204;
+        return cursor_unchanged;
+    case 22:
+        if (s1 && ctrl_combination(m)) return s.brush_lab ? 204 : layer_adjuster_cursor(s, true);
+        return 204;
+    case 23:
+        if (s1 && m == kAlt) return 204;
+        if (s1 && ctrl_combination(m)) return layer_adjuster_cursor(s, true);
+        if (s0 && m == kCtrl) return 204;
+        return s.painting_blocked ? 160 : 200;
+    case 24:
+        if (m & kAlt) return 209;
+        if (s1 && (m & kCtrl) && !s.brush_lab) return layer_adjuster_cursor(s, true);
+        return 208;
+    case 25:
+        if (s1 && m == kCtrl) return 208;
+        if (s1 && m == (kCtrl | kAlt)) return 209;
+        return 205;
+    case 26:
+        return 140;
+    default:
+        return cursor_unchanged;
+    }
+}
+
+int16_t hit_test_rect_handles(const canvas* c, Point window, const Rect& r, int16_t size) {
+    if (r.bottom <= r.top || r.right <= r.left) return 0;
+    const int64_t t = int64_t{size} * get_inverse_zoom(c);
+    const FixedPoint p = map_window_to_picture(c, window);
+    const int64_t x = p.h, y = p.v;
+    const int64_t left = int64_t{r.left} << 16, right = int64_t{r.right} << 16;
+    const int64_t top = int64_t{r.top} << 16, bottom = int64_t{r.bottom} << 16;
+    if (x < left - t || x > right + t || y < top - t || y > bottom + t) return 0;
+    if (x >= left + t && x <= right - t && y >= top + t && y <= bottom - t) return 9;
+    auto near = [t](int64_t a, int64_t edge) { return std::llabs(a - edge) <= t; };
+    if (near(x, left)) return near(y, top) ? 1 : near(y, bottom) ? 7 : 8;
+    if (near(x, right)) return near(y, top) ? 3 : near(y, bottom) ? 5 : 4;
+    return near(y, top) ? 2 : 6;
+}
+
+void make_dab_outline(const uint32_t* dab, int16_t width, int16_t height, uint32_t* out) {
+    if (!dab || !out || width <= 0 || height <= 0) return;
+    const int w = width, h = height;
+    for (int i = 0; i < w * h; ++i)
+        out[i] = 0x00ffffff;
+    // Columns left of the dab count as outside.
+    auto inside = [&](int x, int y) { return x >= 0 && (dab[y * w + x] >> 24) < 128; };
+    auto darken = [&](int x, int y) {
+        if (x >= 0 && !inside(x, y)) out[y * w + x] = 0;
+    };
+    for (int y : {0, h - 1})
+        for (int x = 0; x < w; ++x)
+            if (inside(x - 1, y) != inside(x, y)) {
+                darken(x - 1, y);
+                darken(x, y);
+            }
+    for (int y = 0; y + 1 < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int n = inside(x - 1, y) + inside(x, y) + inside(x - 1, y + 1) + inside(x, y + 1);
+            if (n == 0 || n == 4) continue;
+            darken(x - 1, y);
+            darken(x, y);
+            darken(x - 1, y + 1);
+            darken(x, y + 1);
+        }
+}
+
+void hover_over_document_window(window_record* self, event_record* event) {
+    if (!self || !event || !self->window) return;
+    layer_window* w = self->window;
+    canvas* c = document_of_window(w);
+    saved_port keep;
+    set_port(w);
+    Point local = event->where;
+    global_to_local(&local);
+    Rect port;
+    get_window_port_rect(w, &port);
+    const uint8_t scheme = general_prefs.u8(prefs_offset::modifier_tool_cursors);
+    const uint16_t m = event->modifiers & 0x1B00;
+    const int16_t tool = current_tool_kind;
+    if (w != current_document_window || !c) {
+        if (!can_edit_in_session()) return;
+        const bool in_port = local.v >= port.top && local.v < port.bottom - kBarBand &&
+                             local.h >= port.left && local.h < port.right - kBarBand;
+        const bool samples = (tool == 1 && m == kAlt) || tool == 22 || (tool == 23 && m == kAlt) ||
+                             ((tool == 3 || tool == 4) && m == (kShift | kAlt) && scheme == 0);
+        set_cursor_by_id(in_port && samples ? 204 : cursor_arrow, false);
+        return;
+    }
+    const frame_insets& in = document_frame_insets[c->is_brush_lab ? 1 : 0];
+    Rect content = port;
+    content.right = int16_t(content.right - in.right - kBarBand);
+    content.bottom = int16_t(content.bottom - in.bottom - kBarBand);
+    Rect view;
+    get_view_content_rect(c, &view);
+    if (view.top != c->content_rect.top) {
+        content.top = int16_t(content.top + 15);
+        content.left = int16_t(content.left + 15);
+    }
+    if (local.v < content.top || local.v >= content.bottom || local.h < content.left ||
+        local.h >= content.right) {
+        set_cursor_by_id(cursor_arrow, false);
+        if (is_brush_ghost_shown()) erase_brush_ghost();
+        return;
+    }
+    if (is_key_code_down(kSpaceKeyCode) && !(tool == 16 && can_edit_in_session())) {
+        set_cursor_by_id((m & kCtrl) ? ((m & kAlt) ? 209 : 208) : (m & kAlt) ? 140 : 205, false);
+        return;
+    }
+    if (!can_edit_in_session()) {
+        set_cursor_by_id(154, false);
+        return;
+    }
+    const FixedPoint p = map_window_to_picture(c, local);
+    if (p.h != g_last_position.h || p.v != g_last_position.v) {
+        g_last_position = p;
+        redraw_element(kPositionElement, false);
+    }
+    hover_situation s;
+    s.tool = tool;
+    s.modifiers = event->modifiers;
+    s.scheme = scheme;
+    s.brush_lab = c->is_brush_lab != 0;
+    s.clone_sampling = current_variant.clone_sample != 0 || get_brush_method() == 5;
+    s.painting_blocked = is_brush_kind(tool) || tool == 23 ? current_layer_locked() : false;
+    s.inside_selection = c->selection_active && c->selection_is_rect &&
+                         hit_test_rect_handles(c, local, c->selection_bounds, 0) == 9;
+    // The ghost needs the dab picture of the brush engine's preview, which is not drawn here yet.
+    s.ghost_drawn = false;
+    const int16_t id = hover_cursor_id(s);
+    if (id == cursor_brush)
+        set_brush_cursor();
+    else if (id != cursor_unchanged)
+        set_cursor_by_id(id, false);
+}

@@ -1,0 +1,260 @@
+#include "DocumentWindows/document_keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "AppShell/menu_choice.h"
+#include "Commands/menu_item_record.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "DocumentWindows/view_transform.h"
+#include "DocumentWindows/zoom_controls.h"
+#include "Network/network_session.h"
+#include "Palettes/shortcut_manager.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_command_services.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/row_writes.h"
+#include "Scripts/script_session.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/channel_entry.h"
+#include "Selections/selection_state.h"
+#include "Platform/DAR32_14/dar_events.h"
+
+namespace {
+
+constexpr uint16_t kCtrlBit = 0x100, kShiftBit = 0x200, kAltBit = 0x800, kContextBit = 0x1000;
+constexpr int16_t kEditRefused = 521;
+constexpr int16_t kNudgeCommand = 32;     // undo step of a layer nudge
+constexpr int16_t kDeleteCommand = 49;    // undo step of Delete and Clear
+constexpr int16_t kClearMaskCommand = 41; // undo step that clears a mask or transparency
+constexpr uint32_t kTransparent = 0xff000000u;
+
+std::vector<picture*> g_collected;
+
+void collect(picture* l) {
+    g_collected.push_back(l);
+}
+
+// The selected layers whose parent is not itself among them: moving a parent moves its children.
+std::vector<picture*> selected_top_layers(canvas* c) {
+    g_collected.clear();
+    for_each_selected_layer_in(c, collect, false);
+    std::vector<picture*> all = g_collected, top;
+    g_collected.clear();
+    for (picture* l : all) {
+        picture* parent = find_layer_parent(c, l);
+        if (!parent || parent == c || std::find(all.begin(), all.end(), parent) == all.end())
+            top.push_back(l);
+    }
+    return top;
+}
+
+// Whether the selected layers hold anything Delete may remove.
+bool has_removable_layers(canvas* c) {
+    return c->current_layer && !selected_top_layers(c).empty();
+}
+
+void remove_selected_layers(canvas* c) {
+    const std::vector<picture*> layers = selected_top_layers(c);
+    if (layers.empty()) return;
+    (void)begin_command_undo(kDeleteCommand);
+    picture* current = c->current_layer;
+    picture* successor = nullptr;
+    for (picture* l : layers) {
+        Rect b = l->bounds;
+        if (l == current) {
+            // The neighbour below takes the current place; the canvas when there is none.
+            list_node* below = as_node(l)->prev;
+            picture* parent = find_layer_parent(c, l);
+            list_node* head = layer_children(parent ? parent : c);
+            successor = below != head ? as_picture(as_layer(below)) : nullptr;
+            if (successor && std::find(layers.begin(), layers.end(), successor) != layers.end())
+                successor = nullptr;
+        }
+        undo_note_layer_removed(l, nullptr);
+        invalidate_canvas_rect(c, &b);
+    }
+    set_current_layer(c, successor);
+    if (successor) successor->selected = 1;
+    c->changed = 1;
+    commit_undo_record();
+    update_layer_controls(0);
+}
+
+// Fills the area of pic with fill: the whole rectangle when the selection is rectangular, else through
+// the selection mask; with keep_coverage the coverage byte stays.
+void fill_area(picture* pic, const Rect& area, uint32_t fill, bool rectangular, bool keep_coverage) {
+    if (rectangular) {
+        fill_picture_rect(pic, area, fill, !keep_coverage, false);
+        return;
+    }
+    IPictureDatabase* image = slot_database(pic->image_plane);
+    const int w = area.right - area.left;
+    if (!image || w <= 0) return;
+    std::vector<uint32_t> row(static_cast<size_t>(w)), old(static_cast<size_t>(w));
+    for (int16_t v = area.top; v < area.bottom; ++v) {
+        image->pb_get(v, area.left, int16_t(w), old.data());
+        for (int i = 0; i < w; ++i)
+            row[size_t(i)] = keep_coverage ? (old[size_t(i)] & 0xff000000u) | (fill & 0xFFFFFF) : fill;
+        if (!mask_row_by_selection(pic, v, area.left, int16_t(w), row.data(), old.data(), !keep_coverage))
+            return;
+        image->pb_put(v, area.left, int16_t(w), row.data());
+    }
+}
+
+} // namespace
+
+uint32_t shortcut_key_value(const event_record& event) {
+    const auto ch = static_cast<uint8_t>(event.message & 0xFF);
+    const auto code = static_cast<uint8_t>((event.message >> 8) & 0xFF);
+    uint32_t value = static_cast<uint8_t>(std::tolower(ch));
+    if (value < '!' || value > '~') value |= uint32_t(code) << 8;
+    if (event.modifiers & kShiftBit) value |= kShortcutShiftBit;
+    if (event.modifiers & kAltBit) value |= kShortcutOptionBit;
+    if (event.modifiers & kCtrlBit) value |= kShortcutCommandBit;
+    if (event.modifiers & kContextBit) value |= kShortcutControlBit;
+    return value;
+}
+
+void document_key(event_record* event) {
+    if (!event) return;
+    const auto ch = static_cast<uint8_t>(event->message & 0xFF);
+    const auto code = static_cast<uint8_t>((event->message >> 8) & 0xFF);
+    if (!can_edit_in_session()) {
+        // The chat line of the session is not part of this program yet: nothing takes the key.
+        if (ch != ' ') report_error(kEditRefused);
+        return;
+    }
+    if (!(event->modifiers & (kCtrlBit | kContextBit))) {
+        if (zoom_field_key(event)) return;
+    }
+    const uint32_t value = shortcut_key_value(*event);
+    const auto lower = static_cast<uint8_t>(std::tolower(ch));
+    if ((code == 18 || code == 19 || code == 20) && !(lower >= '0' && lower <= '3')) {
+        if (current_canvas) set_selection_drawing_mode(int16_t(code - 18));
+        return;
+    }
+    if (command_handler handler = lookup_shortcut(value)) {
+        event_record plain = *event;
+        plain.modifiers = 0;
+        menu_item_record record{};
+        record.active = (!current_canvas || !current_canvas->is_brush_lab) ? 1 : 0;
+        record.value = reinterpret_cast<uintptr_t>(&plain);
+        handler(&record);
+        return;
+    }
+    // Return and Enter open the attributes of the current layer, whose dialogs are the layer code's.
+}
+
+int32_t nudge_step(const canvas* c) {
+    if (!c) return 0x10000;
+    if (c->current_layer) return get_zoom_out_factor(c);
+    return get_inverse_zoom(c);
+}
+
+void nudge_selection(event_record* event, int32_t dx, int32_t dy, uint8_t times_ten) {
+    canvas* c = current_canvas;
+    if (!c) return;
+    if (times_ten) {
+        dx = static_cast<int32_t>(int64_t{dx} * 10);
+        dy = static_cast<int32_t>(int64_t{dy} * 10);
+    }
+    if (!c->current_layer) return; // the selection path nudge belongs to the selection code
+    const auto h = static_cast<int16_t>((dx + 0x8000) >> 16), v = static_cast<int16_t>((dy + 0x8000) >> 16);
+    // Holding the key repeats it as auto-keys, which join the step the first press opened.
+    if (event && event->kind == key_down_event) (void)begin_command_undo(kNudgeCommand);
+    if (h == 0 && v == 0) return;
+    for (picture* l : selected_top_layers(c)) {
+        const Rect before = l->bounds;
+        offset_layer_tree(l, h, v);
+        undo_note_layer_offset(l, h, v);
+        invalidate_canvas_rect(c, &before);
+        invalidate_canvas_rect(c, &l->bounds);
+    }
+    c->changed = 1;
+    update_layer_controls(0);
+}
+
+void delete_selection_contents(canvas* c, int16_t layers_only, int16_t layers_first) {
+    if (!c) return;
+    const bool was_suspended = recording_suspended();
+    set_recording_suspended(true);
+    struct restore_recording {
+        bool state;
+        ~restore_recording() { set_recording_suspended(state); }
+    } restore{was_suspended};
+
+    picture* layer = c->current_layer;
+    const bool rectangular = c->selection_active && c->selection_is_rect;
+    const bool selection = rectangular || c->mask_present;
+    Rect area = selection ? c->selection_bounds : Rect{0, 0, c->height, c->width};
+    area.top = std::max<int16_t>(area.top, 0);
+    area.left = std::max<int16_t>(area.left, 0);
+    area.bottom = std::min<int16_t>(area.bottom, c->height);
+    area.right = std::min<int16_t>(area.right, c->width);
+    c->op_rect = area;
+
+    if (layers_first && layer) {
+        remove_selected_layers(c);
+        update_last_effect_items();
+        return;
+    }
+    if (layers_only) {
+        if (!layer) return;
+        remove_selected_layers(c);
+        update_last_effect_items();
+        return;
+    }
+    const auto* channel = static_cast<const channel_entry*>(c->current_channel);
+    bool done = false;
+    if (selection && !(channel && is_mask_channel_kind(channel->kind))) {
+        if (!layer) {
+            begin_undo_rect(c, &area, kDeleteCommand);
+            fill_area(c, area, c->paper_color | 0xff000000u, rectangular, true);
+            done = true;
+        } else if (is_pixel_layer_kind(layer->kind)) {
+            const bool transparency = channel && channel->kind == channel_transparency;
+            // The layer's own pixels lie at the canvas position less its origin.
+            Rect local{int16_t(area.top - layer->origin_v), int16_t(area.left - layer->origin_h),
+                       int16_t(area.bottom - layer->origin_v), int16_t(area.right - layer->origin_h)};
+            local.top = std::max<int16_t>(local.top, 0);
+            local.left = std::max<int16_t>(local.left, 0);
+            local.bottom = std::min<int16_t>(local.bottom, layer->height);
+            local.right = std::min<int16_t>(local.right, layer->width);
+            begin_layer_undo_rect(c, &local, transparency ? kClearMaskCommand : kDeleteCommand);
+            if (!transparency && layer->preserve_transparency)
+                fill_area(layer, local, c->paper_color, rectangular, true);
+            else
+                fill_area(layer, local, kTransparent, rectangular, false);
+            if (!(!transparency && layer->preserve_transparency)) (void)update_layer_bounds(layer, 0);
+            done = true;
+        } else if (has_removable_layers(c)) {
+            remove_selected_layers(c);
+            update_last_effect_items();
+            return;
+        }
+        if (done) {
+            // The selection goes with what it held.
+            c->selection_active = 0;
+            c->selection_is_rect = 0;
+            c->mask_present = 0;
+            invalidate_canvas_rect(c, &area);
+            c->changed = 1;
+            commit_undo_record();
+            update_layer_controls(0);
+        }
+    } else if (!selection && has_removable_layers(c)) {
+        remove_selected_layers(c);
+        done = true;
+    }
+    (void)done;
+    update_last_effect_items();
+}

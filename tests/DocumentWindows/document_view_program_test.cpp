@@ -1,0 +1,361 @@
+// The document window's view tools and keys through the program's own road, under the headless
+// presenter with injected input: a native document opened as the command line opens it, then the
+// magnifier (a click, a marquee), the rotate-page tool (a drag, then a click that resets the view), the
+// zoom field (400, 0 and letters), an arrow key that nudges the current layer and Delete that clears the
+// selection. Each scenario runs in a process of its own and writes its window as
+// document-windows/document_view_<case>.png under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "AppShell/dropped_files.h"
+#include "AppShell/main_loop.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_keys.h"
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
+#include "DocumentWindows/zoom_controls.h"
+#include "DocumentWindows/zoom_tool.h"
+#include "FileFormats/native_writer.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Palettes/shortcut_manager.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "DocumentWindows/document_frame.h"
+#include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+constexpr uint32_t kPaper = 0x00F0F0E8u;
+
+bool write_window_png(layer_window* w, const std::string& name) {
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    if (!frame) return false;
+    Rect r{};
+    get_window_bounds(w, window_bounds_with_frame, &r);
+    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+    if (right <= left || bottom <= top) return false;
+    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/document-windows";
+    std::filesystem::create_directories(folder);
+    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
+    return display::write_png_file(folder + "/document_view_" + name + ".png", start, right - left,
+                                   bottom - top, width);
+}
+
+// Starts the program and opens a 300 x 400 native document of stripes and a disc, as the command line
+// queues one; the canvas, current and drawn.
+canvas* open_document(event_loop_state& state) {
+    const std::string root = private_environment();
+    if (!start_shell()) return nullptr;
+    const std::string path = root + "/Stripes.rif";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return nullptr;
+    std::fclose(f);
+    FSSpec spec{};
+    if (path_to_fsspec(path, &spec) != noErr) return nullptr;
+    file_reference file{};
+    file.volume = spec.vRefNum;
+    file.directory = spec.parID;
+    std::memcpy(file.name, spec.name, size_t(spec.name[0]) + 1);
+    canvas* made = new_canvas(300, 400, &file, kPaper, false);
+    if (!made) return nullptr;
+    std::vector<uint32_t> line(400);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            uint32_t p = ((x / 20) % 2) ? 0x00D04020u : 0x002050C0u;
+            if ((x - 200) * (x - 200) + (y - 150) * (y - 150) < 60 * 60) p = 0x00F0D020u;
+            line[size_t(x)] = p;
+        }
+        slot_database(made->image_plane)->pb_put(int16_t(y), 0, 400, line.data());
+    }
+    if (write_native_document(made, false) != 0) return nullptr;
+    dispose_layer(made);
+    uint8_t first_print = 1;
+    queue_document_to_open(spec.name, spec.vRefNum, spec.parID, false, &first_print);
+    if (open_document_list().size() != 1) return nullptr;
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    return open_document_list()[0];
+}
+
+POINT screen_of(Point local) {
+    const Point o = port_global_origin(current_document_window);
+    return POINT{o.h + local.h, o.v + local.v};
+}
+
+Point picture_centre(const canvas* c) {
+    const Rect& r = c->picture_window_rect;
+    return Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
+}
+
+// The modifier keys are held down around the click, as a user does.
+void click(Point local, uint32_t modifiers = 0) {
+    const POINT p = screen_of(local);
+    if (modifiers & display::modifier_alt) display::inject_key_down(VK_MENU, 0, modifiers);
+    display::inject_mouse_move(p.x, p.y, 0, modifiers);
+    display::inject_mouse_down(p.x, p.y, display::button_left, modifiers);
+    display::inject_mouse_up(p.x, p.y, display::button_left, modifiers);
+    if (modifiers & display::modifier_alt) display::inject_key_up(VK_MENU, 0);
+}
+
+void drag(Point from, Point to, uint32_t modifiers = 0) {
+    const POINT a = screen_of(from), b = screen_of(to);
+    display::inject_mouse_move(a.x, a.y, 0, modifiers);
+    display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
+    display::inject_mouse_move((a.x + b.x) / 2, (a.y + b.y) / 2, display::button_left, modifiers);
+    display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
+    display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
+}
+
+void press_key(int vk, uint32_t character) {
+    display::inject_key_down(vk, character, 0);
+    display::inject_key_up(vk, 0);
+}
+
+void type_text(const std::string& text) {
+    for (char ch : text) {
+        int vk = static_cast<unsigned char>(ch);
+        if (ch >= 'a' && ch <= 'z') vk = ch - 'a' + 'A';
+        if (ch == '-') vk = 0xBD;
+        if (ch == '.') vk = 0xBE;
+        press_key(vk, static_cast<unsigned char>(ch));
+    }
+}
+
+// The zoom that set_document_zoom holds for a wanted one: through its 16.16 logarithm.
+double held_zoom(double zoom) {
+    const double log_zoom = std::round(std::log10(zoom) * 65536.0);
+    return std::pow(10.0, log_zoom / 65536.0);
+}
+
+bool settle(event_loop_state& state) {
+    return run_until(state, [] { return first_window_needing_update() == nullptr; });
+}
+
+TEST(DocumentViewProgram, DISABLED_MagnifierClickAndMarquee) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    // The clock stands still: a click never lasts the 20 ticks after which holding zooms by itself.
+    dar_input::set_ticks_for_testing(5000);
+    current_tool_kind = 24;
+    const Fixed before = c->zoom;
+    const Point at = picture_centre(c);
+    const FixedPoint under = map_window_to_picture(c, at);
+    click(at);
+    ASSERT_TRUE(run_until(state, [&] { return c->zoom != before; }));
+    EXPECT_EQ(c->zoom, std::min<Fixed>(before + 0x4000, zoom_tool_upper_limit)) << "one step of 0.25";
+    const FixedPoint still = map_window_to_picture(c, at);
+    EXPECT_NEAR(still.h, under.h, 0x20000) << "the clicked point stays under the mouse";
+    EXPECT_NEAR(still.v, under.v, 0x20000);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "magnifier_click"));
+
+    // A marquee over part of the picture fills the window with it.
+    const Point from{int16_t(at.v - 20), int16_t(at.h - 30)}, to{int16_t(at.v + 20), int16_t(at.h + 30)};
+    const Rect marquee{from.v, from.h, int16_t(to.v + 1), int16_t(to.h + 1)};
+    const double expect = held_zoom(marquee_zoom(c, marquee));
+    const Fixed clicked = c->zoom;
+    drag(from, to);
+    ASSERT_TRUE(run_until(state, [&] { return c->zoom != clicked; }));
+    EXPECT_NEAR(c->zoom / 65536.0, expect, expect * 0.002);
+    EXPECT_GT(c->zoom, clicked);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "magnifier_marquee"));
+
+    // With Alt the magnifier zooms out one step.
+    const Fixed marqueed = c->zoom;
+    click(picture_centre(c), display::modifier_alt);
+    ASSERT_TRUE(run_until(state, [&] { return c->zoom != marqueed; }));
+    EXPECT_EQ(c->zoom, marqueed - 0x4000);
+    dar_input::reset_ticks_for_testing();
+}
+
+TEST(DocumentViewProgram, MagnifierClickAndMarquee) {
+    program_scenario::run("DocumentViewProgram", "MagnifierClickAndMarquee");
+}
+
+TEST(DocumentViewProgram, DISABLED_RotatePageDragThenAClickResets) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    dar_input::set_ticks_for_testing(5000);
+    current_tool_kind = 26;
+    const Point centre = map_picture_to_window(c, FixedPoint{c->width << 15, c->height << 15});
+    // From right of the picture centre to below it: a quarter turn clockwise on screen.
+    drag(Point{centre.v, int16_t(centre.h + 60)}, Point{int16_t(centre.v + 60), centre.h});
+    ASSERT_TRUE(run_until(state, [&] { return c->view_angle != 0; }));
+    settle(state);
+    EXPECT_NEAR(c->view_angle / 65536.0, 3 * std::numbers::pi / 2, 0.02);
+    EXPECT_EQ(c->view_rotation[0], std::lround(std::cos(c->view_angle / 65536.0) * 65536.0));
+    EXPECT_EQ(c->view_rotation[1], std::lround(std::sin(c->view_angle / 65536.0) * 65536.0));
+    EXPECT_EQ(rotation_element_value, c->view_angle);
+    EXPECT_TRUE(write_window_png(current_document_window, "rotate_page_drag"));
+    // A click on the turned view puts it straight.
+    click(Point{int16_t(centre.v + 30), int16_t(centre.h + 30)});
+    ASSERT_TRUE(run_until(state, [&] { return c->view_angle == 0; }));
+    EXPECT_EQ(c->view_rotation[0], 0x10000);
+    EXPECT_EQ(c->view_rotation[1], 0);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "rotate_page_reset"));
+    dar_input::reset_ticks_for_testing();
+}
+
+TEST(DocumentViewProgram, RotatePageDragThenAClickResets) {
+    program_scenario::run("DocumentViewProgram", "RotatePageDragThenAClickResets");
+}
+
+TEST(DocumentViewProgram, DISABLED_TheZoomFieldTakesATypedZoom) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->zoom_slider, nullptr) << "an ordinary window has its zoom slider";
+    set_alerts_silenced(true);
+    Rect field{};
+    set_port(current_document_window);
+    get_zoom_field_rect(&field, false);
+    const Point in_field{int16_t((field.top + field.bottom) / 2), int16_t((field.left + field.right) / 2)};
+    struct typed_case {
+        const char* text;
+        double zoom; // 0: unchanged, with message 87
+        const char* png;
+    };
+    const typed_case cases[] = {
+        {"400", 4.0, "zoom_field_400"}, {"0", 0.01, "zoom_field_0"},      {"5000", 16.0, nullptr},
+        {"-20", 0.01, nullptr},         {"abc", 0, "zoom_field_letters"}, {"12.5", 0.125, nullptr},
+    };
+    for (const typed_case& k : cases) {
+        const Fixed before = c->zoom;
+        const uint32_t beeps = beep_count();
+        click(in_field);
+        ASSERT_TRUE(run_until(state, [&] { return c->zoom_edit != nullptr; })) << k.text;
+        // The field opens with the percentage selected: typing replaces it.
+        type_text(k.text);
+        press_key(VK_RETURN, '\r');
+        ASSERT_TRUE(run_until(state, [&] { return c->zoom_edit == nullptr; })) << k.text;
+        settle(state);
+        if (k.zoom == 0) {
+            EXPECT_EQ(c->zoom, before) << k.text << ": letters change nothing";
+            EXPECT_EQ(beep_count(), beeps + 1) << k.text << ": message 87, a beep while alerts are silenced";
+        } else {
+            EXPECT_NEAR(c->zoom / 65536.0, k.zoom, k.zoom * 0.002) << k.text;
+        }
+        if (k.png) {
+            EXPECT_TRUE(write_window_png(current_document_window, k.png));
+        }
+    }
+}
+
+TEST(DocumentViewProgram, TheZoomFieldTakesATypedZoom) {
+    program_scenario::run("DocumentViewProgram", "TheZoomFieldTakesATypedZoom");
+}
+
+// A pixel layer of 100 x 120 in a colour of its own at (40, 50), selected and current.
+picture* add_layer(canvas* c) {
+    picture* layer = new_picture(100, 120, 0xFF000000u);
+    if (!layer) return nullptr;
+    layer->kind = picture_kind_pixel;
+    layer->bounds = Rect{0, 0, 100, 120};
+    layer->opacity = 0xFFFF;
+    layer->transparency_on = 1;
+    std::vector<uint32_t> row(120, 0x0030A050u);
+    for (int16_t y = 0; y < 100; ++y)
+        slot_database(layer->image_plane)->pb_put(y, 0, 120, row.data());
+    list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(layer)));
+    offset_layer_tree(layer, 50, 40);
+    layer->selected = 1;
+    set_current_layer(c, layer);
+    return layer;
+}
+
+TEST(DocumentViewProgram, DISABLED_AnArrowKeyNudgesTheCurrentLayer) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    picture* layer = add_layer(c);
+    ASSERT_NE(layer, nullptr);
+    invalidate_all_document_windows();
+    settle(state);
+    // The shortcut files bind the arrows to the nudge commands; here one table binds the right arrow.
+    get_shortcut_manager().CreateTable("document view test");
+    event_record right{};
+    right.kind = key_down_event;
+    right.message = 0x1D | (0x7C << 8);
+    add_shortcut(shortcut_key_value(right), "26929BA0-FC33-4EAD-B602-4EA40BCE7AC6");
+    ASSERT_NE(lookup_shortcut(shortcut_key_value(right)), nullptr) << "the nudge right command";
+    const Rect before = layer->bounds;
+    // At a zoom of 1 or more one picture pixel; zoomed out, one window pixel.
+    const int step = c->zoom >= 0x10000 ? 1 : int((get_zoom_out_factor(c) + 0x8000) >> 16);
+    press_key(VK_RIGHT, 0x1D);
+    ASSERT_TRUE(run_until(state, [&] { return layer->bounds.left != before.left; }));
+    EXPECT_EQ(layer->bounds.left, before.left + step);
+    EXPECT_EQ(layer->bounds.right, before.right + step);
+    EXPECT_EQ(layer->bounds.top, before.top);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "arrow_nudge"));
+}
+
+TEST(DocumentViewProgram, AnArrowKeyNudgesTheCurrentLayer) {
+    program_scenario::run("DocumentViewProgram", "AnArrowKeyNudgesTheCurrentLayer");
+}
+
+TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    picture* layer = add_layer(c);
+    ASSERT_NE(layer, nullptr);
+    // A rectangular selection over part of the layer.
+    c->selection_bounds = Rect{60, 70, 100, 130};
+    c->selection_is_rect = 1;
+    c->selection_active = 1;
+    get_shortcut_manager().CreateTable("document view test");
+    event_record del{};
+    del.kind = key_down_event;
+    del.message = 0x7F | (0x75 << 8);
+    add_shortcut(shortcut_key_value(del), "3844A935-44C7-47AA-9F99-961A55E42D25");
+    ASSERT_NE(lookup_shortcut(shortcut_key_value(del)), nullptr) << "the Delete command";
+    press_key(VK_DELETE, 0x7F);
+    ASSERT_TRUE(run_until(state, [&] { return !c->selection_active; }));
+    settle(state);
+    // Inside the selection the layer is transparent; outside it keeps its colour.
+    IPictureDatabase* db = slot_database(layer->image_plane);
+    ASSERT_NE(db, nullptr);
+    auto layer_pixel = [&](int x, int y) {
+        uint32_t p = 0;
+        db->pb_get(int16_t(y - layer->origin_v), int16_t(x - layer->origin_h), 1, &p);
+        return p;
+    };
+    EXPECT_EQ(layer_pixel(100, 80) >> 24, 0xFFu) << "cleared inside the selection";
+    EXPECT_EQ(layer_pixel(60, 50), 0x0030A050u) << "kept outside it";
+    EXPECT_TRUE(write_window_png(current_document_window, "delete_selection"));
+}
+
+TEST(DocumentViewProgram, DeleteClearsTheSelection) {
+    program_scenario::run("DocumentViewProgram", "DeleteClearsTheSelection");
+}
+
+} // namespace

@@ -1,0 +1,522 @@
+// The document window's own drawing and tools, case by case: the grey bands around the picture, the
+// handle squares and corner brackets drawn twice with the inverting pen, the zoom percentage texts, the
+// zoom steps of the magnifier and the zoom pop-up, the marquee zoom, the rotate-page angle, the cursor
+// by tool and modifiers, the handle hit test, the dab outline, shortcut key values and the nudge step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "DocumentWindows/cursor_hover.h"
+#include "DocumentWindows/document_keys.h"
+#include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/view_transform.h"
+#include "DocumentWindows/zoom_controls.h"
+#include "DocumentWindows/zoom_tool.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
+#include "view_test_support.h"
+
+namespace {
+
+constexpr uint16_t kCtrl = 0x100, kShift = 0x200, kAlt = 0x800, kContext = 0x1000;
+constexpr double kPi = std::numbers::pi;
+
+// A pixel layer with the given bounds at the top of the canvas's layers.
+picture* new_layer_picture_for_test(canvas* c, const Rect& bounds) {
+    picture* layer =
+        new_picture(int16_t(bounds.bottom - bounds.top), int16_t(bounds.right - bounds.left), 0xFF000000u);
+    if (!layer) return nullptr;
+    layer->kind = picture_kind_pixel;
+    layer->bounds = bounds;
+    layer->opacity = 0xFFFF;
+    list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(layer)));
+    return layer;
+}
+
+bool same(const Rect& a, const Rect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+struct band_case {
+    const char* name;
+    Rect outer, inner;
+    std::vector<Rect> bands;
+};
+
+TEST(WindowBackground, TheGreyBandsLeaveOnlyThePicture) {
+    const band_case cases[] = {
+        {"smaller both ways: four bands",
+         {0, 0, 300, 400},
+         {50, 100, 250, 300},
+         {{0, 0, 300, 100}, {0, 300, 300, 400}, {0, 100, 50, 300}, {250, 100, 300, 300}}},
+        {"as wide, shorter: above and below",
+         {0, 0, 300, 400},
+         {40, 0, 260, 400},
+         {{0, 0, 40, 400}, {260, 0, 300, 400}}},
+        {"as wide, at the top: below only", {0, 0, 300, 400}, {0, 0, 200, 400}, {{200, 0, 300, 400}}},
+        {"as high, narrower: left and right",
+         {0, 0, 300, 400},
+         {0, 30, 300, 370},
+         {{0, 0, 300, 30}, {0, 370, 300, 400}}},
+        {"no picture rectangle: all grey", {0, 0, 300, 400}, {0, 0, 0, 0}, {{0, 0, 300, 400}}},
+        {"the picture fills it: nothing", {0, 0, 300, 400}, {0, 0, 300, 400}, {}},
+    };
+    for (const band_case& k : cases) {
+        Rect got[4];
+        const int n = window_background_bands(k.outer, k.inner, got);
+        ASSERT_EQ(n, int(k.bands.size())) << k.name;
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(same(got[i], k.bands[size_t(i)]))
+                << k.name << " band " << i << ": " << got[i].top << "," << got[i].left << "," << got[i].bottom
+                << "," << got[i].right;
+    }
+}
+
+// A document window over a small canvas whose pixels can be read back.
+class DrawnWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
+        c = new_canvas(100, 120, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NO_FATAL_FAILURE(win.open(c, 200, 240));
+        c->zoom = 0x10000;
+        c->view_rotation[0] = c->view_rotation[3] = 0x10000;
+        c->content_rect = Rect{0, 0, 185, 225};
+        c->view_anchor[0] = 112 << 16;
+        c->view_anchor[1] = 92 << 16;
+        c->view_centre[0] = 60 << 16;
+        c->view_centre[1] = 50 << 16;
+        rebuild_canvas_view(c);
+        set_port(win.window);
+        Rect port;
+        get_window_port_rect(win.window, &port);
+        set_fore_color24(0x336699);
+        paint_rect(&port);
+    }
+    void TearDown() override {
+        pen_normal();
+        win.close();
+        current_canvas = nullptr;
+        if (c) dispose_layer(c);
+    }
+    uint32_t at(int v, int h) const {
+        win32_surface s{};
+        if (!win32_get_surface(win.window->native, &s)) return 0xDEAD;
+        return s.pixels[size_t(s.client_y + v) * size_t(s.stride) + size_t(s.client_x + h)] & 0xFFFFFF;
+    }
+    // The window pixels that differ from the background colour, as (v, h) pairs.
+    std::vector<std::pair<int, int>> changed(const Rect& r) const {
+        std::vector<std::pair<int, int>> out;
+        for (int v = r.top; v < r.bottom; ++v)
+            for (int h = r.left; h < r.right; ++h)
+                if (at(v, h) != 0x336699) out.emplace_back(v, h);
+        return out;
+    }
+    canvas* c = nullptr;
+    viewtest::document_window win;
+};
+
+TEST_F(DrawnWindow, AHandleSquareIsSevenPixelsRoundItsCentreAndADoubleDrawingTakesItOff) {
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    frame_handle_square(50, 40);
+    const auto drawn = changed(Rect{30, 40, 50, 60});
+    EXPECT_EQ(drawn.size(), 24u) << "the outline of a 7 x 7 square";
+    EXPECT_NE(at(37, 47), 0x336699u) << "top-left corner at (h - 3, v - 3)";
+    EXPECT_NE(at(43, 53), 0x336699u) << "bottom-right corner at (h + 3, v + 3)";
+    EXPECT_EQ(at(40, 50), 0x336699u) << "the centre stays";
+    EXPECT_EQ(at(44, 54), 0x336699u);
+    frame_handle_square(50, 40);
+    EXPECT_TRUE(changed(Rect{30, 40, 50, 60}).empty());
+}
+
+TEST_F(DrawnWindow, CornerBracketsLieTwoPixelsOutsideTheirCorners) {
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    draw_corner_brackets(Point{20, 30}, Point{20, 90}, Point{80, 30}, Point{80, 90});
+    // Top-left: a row from (h + 5) back to (h - 2) two pixels above, a column down to v + 5 two to the left.
+    for (int h = 28; h <= 35; ++h)
+        EXPECT_NE(at(18, h), 0x336699u) << "top-left arm at h " << h;
+    for (int v = 19; v <= 25; ++v)
+        EXPECT_NE(at(v, 28), 0x336699u) << "top-left arm at v " << v;
+    EXPECT_EQ(at(18, 36), 0x336699u) << "the arm is 5 pixels along the edge";
+    // The mirrored corners.
+    EXPECT_NE(at(18, 92), 0x336699u);
+    EXPECT_NE(at(82, 28), 0x336699u);
+    EXPECT_NE(at(82, 92), 0x336699u);
+    EXPECT_NE(at(75, 92), 0x336699u);
+    EXPECT_EQ(at(50, 60), 0x336699u);
+    draw_corner_brackets(Point{20, 30}, Point{20, 90}, Point{80, 30}, Point{80, 90});
+    EXPECT_TRUE(changed(Rect{0, 0, 120, 140}).empty()) << "drawn twice the brackets are gone";
+}
+
+TEST_F(DrawnWindow, OneTransformedLayerGetsItsHandlesAndTwoGetNone) {
+    picture* a = new_layer_picture_for_test(c, Rect{10, 10, 40, 50});
+    picture* b = new_layer_picture_for_test(c, Rect{50, 60, 90, 110});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // The pictures the pending transforms map: kept apart from the layer tree.
+    picture* sa = new_picture(30, 40, 0xFF000000u);
+    picture* sb = new_picture(40, 50, 0xFF000000u);
+    ASSERT_NE(sa, nullptr);
+    ASSERT_NE(sb, nullptr);
+    sa->bounds = a->bounds;
+    sb->bounds = b->bounds;
+    a->transform_source = sa;
+    b->transform_source = sb;
+    for (picture* l : {a, b}) {
+        l->tile_aligned = 1;
+        l->transform_state = 1;
+        l->transform[0] = l->transform[1] = 0;
+        l->transform[2] = l->transform[5] = 0x10000;
+        l->transform[3] = l->transform[4] = 0;
+    }
+    a->selected = 1;
+    b->selected = 0;
+    draw_layer_adjuster_marks(c);
+    const Rect w = map_picture_rect_to_window(c, a->bounds);
+    EXPECT_NE(at(w.top - 3, w.left - 3), 0x336699u) << "a handle round the top-left corner";
+    EXPECT_NE(at(w.bottom - 1 + 3, w.right - 1 + 3), 0x336699u) << "one round the bottom-right corner";
+    EXPECT_FALSE(changed(Rect{0, 0, 185, 225}).empty());
+    draw_layer_adjuster_marks(c);
+    EXPECT_TRUE(changed(Rect{0, 0, 185, 225}).empty()) << "drawn twice the marks are gone";
+    b->selected = 1;
+    draw_layer_adjuster_marks(c);
+    EXPECT_TRUE(changed(Rect{0, 0, 185, 225}).empty()) << "two transformed layers selected: no handles";
+    for (picture* l : {a, b}) {
+        l->transform_source = nullptr;
+        l->transform_state = 0;
+    }
+    dispose_layer(sa);
+    dispose_layer(sb);
+}
+
+TEST_F(DrawnWindow, TheBackgroundIsPaintedGreyOutsideThePicture) {
+    c->picture_window_rect = Rect{42, 52, 142, 172};
+    paint_window_background(c);
+    EXPECT_EQ(at(10, 10), window_background_color);
+    EXPECT_EQ(at(150, 100), window_background_color);
+    EXPECT_EQ(at(90, 200), window_background_color);
+    EXPECT_EQ(at(90, 100), 0x336699u) << "the picture's area is left to the view";
+    EXPECT_EQ(at(190, 100), 0x336699u) << "the scroll-bar band is not content";
+}
+
+struct percent_case {
+    double zoom;
+    const char* text;
+};
+
+TEST(ZoomPercent, TheSlidersTextDropsTrailingZeros) {
+    const percent_case cases[] = {
+        {1.0, "100"}, {0.125, "12.5"}, {0.01, "1"},         {16.0, "1600"},   {4.0, "400"},
+        {0.5, "50"},  {2.5, "250"},    {0.333333, "33.33"}, {1.255, "125.5"},
+    };
+    for (const percent_case& k : cases) {
+        unsigned char out[256];
+        format_zoom_percent(static_cast<int32_t>(std::lround(std::log10(k.zoom) * 65536.0)), out, false);
+        EXPECT_EQ(pstring_text(out), k.text) << k.zoom;
+        format_zoom_percent(static_cast<int32_t>(std::lround(std::log10(k.zoom) * 65536.0)), out, true);
+        EXPECT_EQ(pstring_text(out), std::string(k.text) + "%") << k.zoom;
+    }
+    unsigned char out[256];
+    format_zoom_percent(log_zoom_minimum, out, false);
+    EXPECT_EQ(pstring_text(out), "1") << "the slider's left end";
+    format_zoom_percent(log_zoom_maximum, out, false);
+    EXPECT_EQ(pstring_text(out), "1600") << "the slider's right end";
+}
+
+TEST(ZoomSteps, ThePopUpsTableOfZooms) {
+    const std::pair<int16_t, Fixed> cases[] = {
+        {-11, 65536 / 24}, {-10, 65536 / 20}, {-9, 65536 / 15}, {-8, 65536 / 12}, {-7, 65536 / 10},
+        {-6, 65536 / 8},   {-5, 65536 / 6},   {-4, 65536 / 5},  {-3, 65536 / 4},  {-2, 65536 / 3},
+        {-1, 65536 / 2},   {0, 0x10000},      {1, 0x20000},     {2, 0x30000},     {3, 0x40000},
+        {4, 0x50000},      {5, 0x60000},      {6, 0x80000},     {7, 0xA0000},     {8, 0xC0000},
+        {9, 0x100000},     {10, 0x10000},     {-12, 0x10000},   {200, 0x10000},
+    };
+    for (const auto& [index, zoom] : cases)
+        EXPECT_EQ(zoom_step_value(index), zoom) << "index " << index;
+}
+
+struct tool_zoom_case {
+    const char* name;
+    Fixed zoom;
+    bool zoom_in;
+    Fixed upper, lower;
+    bool changes;
+    Fixed result;
+};
+
+TEST(MagnifierStep, TheZoomChangesLinearlyWithinItsLimits) {
+    const Fixed step = 0x14000; // 1.25
+    const tool_zoom_case cases[] = {
+        {"100 % in gives 125 %", 0x10000, true, zoom_tool_upper_limit, zoom_tool_lower_limit, true, 0x14000},
+        {"100 % out gives 75 %", 0x10000, false, zoom_tool_upper_limit, zoom_tool_lower_limit, true, 0xC000},
+        {"at 16 nothing", 0x100000, true, zoom_tool_upper_limit, zoom_tool_lower_limit, false, 0},
+        {"15.9 stops at 16", 0xFE666, true, zoom_tool_upper_limit, zoom_tool_lower_limit, true, 0x100000},
+        {"0.2 out stops at 1/100", 0x3333, false, zoom_tool_upper_limit, zoom_tool_lower_limit, true, 655},
+        {"at 1/100 nothing", 655, false, zoom_tool_upper_limit, zoom_tool_lower_limit, false, 0},
+        {"brush lab stops at 8", 0x7C000, true, lab_zoom_upper_limit, lab_zoom_lower_limit, true, 0x80000},
+        {"brush lab stops at 1/4", 0x6000, false, lab_zoom_upper_limit, lab_zoom_lower_limit, true, 0x4000},
+        {"brush lab at 8 nothing", 0x80000, true, lab_zoom_upper_limit, lab_zoom_lower_limit, false, 0},
+    };
+    for (const tool_zoom_case& k : cases) {
+        Fixed out = -1;
+        EXPECT_EQ(next_tool_zoom(k.zoom, step, k.zoom_in, k.upper, k.lower, &out), k.changes) << k.name;
+        if (k.changes) {
+            EXPECT_EQ(out, k.result) << k.name;
+        }
+    }
+}
+
+struct angle_case {
+    const char* name;
+    double view_angle, a, a0;
+    bool snap;
+    double result;
+};
+
+TEST(RotatePage, TheDragAngleTurnsWithTheMouseAndSnapsToQuarterTurns) {
+    const angle_case cases[] = {
+        // The mouse sweeps a quarter turn clockwise on screen (picture angle up by pi/2): 3 pi / 2.
+        {"quarter turn clockwise", 0.0, kPi / 2, 0.0, false, 3 * kPi / 2},
+        {"quarter turn back", 0.0, -kPi / 2, 0.0, false, kPi / 2},
+        {"at rest the same angle", 1.0, 0.3, 0.3, false, 1.0},
+        {"past a full turn", 6.0, -0.5, 0.0, false, 6.5 - 2 * kPi},
+        {"snap below pi/4", 0.0, -0.7, 0.0, true, 0.0},
+        {"snap to pi/2", 0.0, -1.0, 0.0, true, kPi / 2},
+        {"snap to pi", 0.0, -3.0, 0.0, true, kPi},
+        {"snap to 3 pi/2", 0.0, 1.3, 0.0, true, 3 * kPi / 2},
+        {"snap above 7 pi/4", 0.0, 0.2, 0.0, true, 0.0},
+    };
+    for (const angle_case& k : cases)
+        EXPECT_NEAR(rotation_drag_angle(k.view_angle, k.a, k.a0, k.snap), k.result, 1e-9) << k.name;
+    for (double a = 0; a < 2 * kPi; a += 0.01) {
+        const double s = snap_to_quarter_turn(a);
+        EXPECT_TRUE(s == 0.0 || s == kPi / 2 || s == kPi || s == 3 * kPi / 2) << a;
+    }
+}
+
+TEST_F(DrawnWindow, AMarqueeIsZoomedByTheSmallerRatioAtMostSixteen) {
+    c->content_rect = Rect{0, 0, 300, 400};
+    rebuild_canvas_view(c);
+    EXPECT_DOUBLE_EQ(marquee_zoom(c, Rect{50, 50, 60, 70}), 16.0) << "20 x 10 on 400 x 300";
+    EXPECT_DOUBLE_EQ(marquee_zoom(c, Rect{0, 0, 150, 100}), 2.0) << "100 x 150 on 400 x 300";
+    c->zoom = 0x20000;
+    rebuild_canvas_view(c);
+    EXPECT_DOUBLE_EQ(marquee_zoom(c, Rect{0, 0, 150, 100}), 4.0)
+        << "the marquee's size in the picture counts";
+}
+
+TEST_F(DrawnWindow, AMagnifierStepKeepsThePointUnderTheMouse) {
+    const Point p{30, 40};
+    const FixedPoint before = map_window_to_picture(c, p);
+    zoom_keeping_point(c, 0x14000, p);
+    EXPECT_EQ(c->zoom, 0x14000);
+    const FixedPoint after = map_window_to_picture(c, p);
+    EXPECT_NEAR(after.h, before.h, 2);
+    EXPECT_NEAR(after.v, before.v, 2);
+}
+
+struct cursor_case {
+    const char* name;
+    hover_situation s;
+    int16_t cursor;
+};
+
+hover_situation situation(int16_t tool, uint16_t modifiers, uint8_t scheme = 1) {
+    hover_situation s;
+    s.tool = tool;
+    s.modifiers = modifiers;
+    s.scheme = scheme;
+    return s;
+}
+
+TEST(HoverCursor, TheCursorTellsWhatAPressWouldDo) {
+    std::vector<cursor_case> cases = {
+        {"brush without ghost: the brush cursor", situation(1, 0), cursor_brush},
+        {"brush Alt samples", situation(1, kAlt), 204},
+        {"brush Ctrl+Alt resizes", situation(1, kCtrl | kAlt), 2},
+        {"brush Ctrl: layer adjuster", situation(1, kCtrl), 224},
+        {"brush scheme 0 Ctrl samples", situation(1, kCtrl, 0), 204},
+        {"brush scheme 0 Shift: clone points", situation(1, kShift, 0), 2},
+        {"eraser Alt still the brush", situation(11, kAlt), cursor_brush},
+        {"rubber stamp Alt: source points", situation(10, kAlt), 2},
+        {"layer adjuster", situation(2, 0), 224},
+        {"layer adjuster Alt moves a copy", situation(2, kAlt), 402},
+        {"layer adjuster Shift+Alt samples", situation(2, kShift | kAlt), 204},
+        {"rectangle selection adds with Shift", situation(3, kShift), 156},
+        {"oval selection subtracts with Alt", situation(4, kAlt), 157},
+        {"rectangle selection Shift+Alt samples", situation(3, kShift | kAlt), 204},
+        {"lasso", situation(5, 0), 212},
+        {"lasso Alt", situation(5, kAlt), 221},
+        {"lasso Shift", situation(5, kShift), 220},
+        {"lasso scheme 0 Ctrl", situation(5, kCtrl, 0), 221},
+        {"crop outside", situation(7, 0), 2},
+        {"crop Alt samples", situation(7, kAlt), 204},
+        {"selection adjuster", situation(8, 0), 216},
+        {"selection adjuster Alt", situation(8, kAlt), 405},
+        {"text Alt samples", situation(16, kAlt), 204},
+        {"text keeps its own", situation(16, 0), cursor_unchanged},
+        {"dropper", situation(22, 0), 204},
+        {"paint bucket", situation(23, 0), 200},
+        {"paint bucket Alt samples", situation(23, kAlt), 204},
+        {"magnifier in", situation(24, 0), 208},
+        {"magnifier out with Alt", situation(24, kAlt), 209},
+        {"magnifier Ctrl: layer adjuster", situation(24, kCtrl), 224},
+        {"grabber", situation(25, 0), 205},
+        {"grabber Ctrl zooms in", situation(25, kCtrl), 208},
+        {"grabber Ctrl+Alt zooms out", situation(25, kCtrl | kAlt), 209},
+        {"rotate page", situation(26, 0), 140},
+        {"another tool", situation(12, 0), cursor_unchanged},
+        {"the context bit is no modifier", situation(24, kContext), 208},
+    };
+    hover_situation blocked = situation(1, 0);
+    blocked.painting_blocked = true;
+    cases.push_back({"brush on a locked layer", blocked, 160});
+    hover_situation ghost = situation(9, 0);
+    ghost.ghost_drawn = true;
+    cases.push_back({"brush with its ghost", ghost, 155});
+    hover_situation bucket = situation(23, 0);
+    bucket.painting_blocked = true;
+    cases.push_back({"bucket on a locked layer", bucket, 160});
+    hover_situation marker = situation(10, kAlt);
+    marker.marker_near = true;
+    cases.push_back({"on a clone marker: the arrow", marker, -1});
+    hover_situation inside = situation(3, 0);
+    inside.inside_selection = true;
+    cases.push_back({"selection tool inside the selection", inside, 216});
+    hover_situation add = situation(3, 0);
+    add.selection_option = 1;
+    cases.push_back({"the option row adds", add, 156});
+    for (int16_t phase : {0, 1}) {
+        hover_situation crop = situation(7, 0);
+        crop.crop_hit = 9;
+        crop.crop_phase = uint8_t(phase);
+        cases.push_back({"inside the crop rectangle", crop, int16_t(145 + phase)});
+    }
+    for (const cursor_case& k : cases)
+        EXPECT_EQ(hover_cursor_id(k.s), k.cursor) << k.name;
+}
+
+TEST(HoverCursor, HandlesGiveTheResizeCursorsByTheirNumbers) {
+    const int16_t layer_plain[8] = {120, 118, 117, 119, 116, 118, 121, 119};
+    const int16_t turn[8] = {217, 123, 217, 122, 217, 123, 217, 122};
+    const int16_t frisket_plain[8] = {117, 118, 120, 119, 121, 118, 116, 119};
+    for (int16_t h = 0; h < 8; ++h) {
+        hover_situation s = situation(2, 0);
+        s.transform_handle = h;
+        EXPECT_EQ(hover_cursor_id(s), layer_plain[h]) << "layer handle " << h;
+        s.modifiers = kCtrl;
+        EXPECT_EQ(hover_cursor_id(s), turn[h]) << "layer handle with Ctrl " << h;
+        hover_situation f = situation(8, 0);
+        f.frisket_handle = h;
+        EXPECT_EQ(hover_cursor_id(f), frisket_plain[h]) << "frisket handle " << h;
+        f.modifiers = kCtrl;
+        EXPECT_EQ(hover_cursor_id(f), turn[h]) << "frisket handle with Ctrl " << h;
+    }
+    const int16_t crop[9] = {2, 117, 119, 116, 118, 121, 119, 120, 118};
+    for (int16_t hit = 0; hit < 9; ++hit) {
+        hover_situation s = situation(7, 0);
+        s.crop_hit = hit;
+        EXPECT_EQ(hover_cursor_id(s), crop[hit]) << "crop hit " << hit;
+    }
+}
+
+TEST_F(DrawnWindow, TheHandleHitTestNumbersTheEdgesClockwise) {
+    // Zoom 1: window = picture + (52, 42) here.
+    const Point o = map_picture_to_window_short(c, Point{0, 0});
+    const Rect r{20, 30, 60, 90};
+    auto at_picture = [&](int x, int y) { return Point{int16_t(o.v + y), int16_t(o.h + x)}; };
+    const std::pair<Point, int16_t> cases[] = {
+        {at_picture(30, 20), 1}, {at_picture(60, 20), 2}, {at_picture(90, 20), 3}, {at_picture(90, 40), 4},
+        {at_picture(90, 60), 5}, {at_picture(60, 60), 6}, {at_picture(30, 60), 7}, {at_picture(30, 40), 8},
+        {at_picture(60, 40), 9}, {at_picture(10, 10), 0}, {at_picture(27, 20), 1}, {at_picture(25, 40), 0},
+    };
+    for (const auto& [p, expect] : cases)
+        EXPECT_EQ(hit_test_rect_handles(c, p, r, 4), expect) << "window (" << p.h << ", " << p.v << ")";
+    EXPECT_EQ(hit_test_rect_handles(c, at_picture(60, 40), Rect{20, 30, 20, 90}, 4), 0)
+        << "an empty rectangle";
+}
+
+TEST(DabOutline, ADabGetsAThinBlackOutlineJustOutsideIt) {
+    // A 3 x 3 dab in the middle of 7 x 7: inside pixels have a top byte below 128.
+    std::vector<uint32_t> dab(49, 0xFF000000u), out(49, 0x12345678u);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 2; x < 5; ++x)
+            dab[size_t(y * 7 + x)] = 0x00000000u;
+    make_dab_outline(dab.data(), 7, 7, out.data());
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 2 && y < 5;
+            const bool ring = !inside && x >= 1 && x <= 5 && y >= 1 && y <= 5;
+            EXPECT_EQ(out[size_t(y * 7 + x)], ring ? 0u : 0x00ffffffu) << "(" << x << ", " << y << ")";
+        }
+    // A dab touching the left edge: the column before the picture counts as outside and is not written.
+    std::vector<uint32_t> edge(9, 0xFF000000u), edge_out(9, 1u);
+    edge[3] = 0; // (0, 1)
+    make_dab_outline(edge.data(), 3, 3, edge_out.data());
+    EXPECT_EQ(edge_out[3], 0x00ffffffu) << "the dab itself stays white";
+    EXPECT_EQ(edge_out[4], 0u);
+    EXPECT_EQ(edge_out[0], 0u);
+    EXPECT_EQ(edge_out[6], 0u);
+}
+
+TEST(ShortcutKeys, TheKeyValueCarriesCharacterCodeAndModifiers) {
+    struct key_case {
+        uint8_t ch, code;
+        uint16_t modifiers;
+        uint32_t value;
+    };
+    const key_case cases[] = {
+        {'a', 0x00, 0, 'a'},
+        {'A', 0x00, kShift, 'a' | 0x2000000u},
+        {'z', 0x06, kCtrl, 'z' | 0x1000000u},
+        {'q', 0x0C, kAlt | kContext, 'q' | 0x8000000u | 0x10000000u},
+        {0x1C, 0x7B, 0, 0x1C | (0x7Bu << 8)}, // left arrow: outside '!'..'~', so its code too
+        {0x1F, 0x7D, kShift, 0x1F | (0x7Du << 8) | 0x2000000u},
+        {' ', 0x31, 0, ' ' | (0x31u << 8)},
+        {0x7F, 0x75, 0, 0x7F | (0x75u << 8)},
+    };
+    for (const key_case& k : cases) {
+        event_record e{};
+        e.kind = key_down_event;
+        e.message = uintptr_t(k.ch) | (uintptr_t(k.code) << 8);
+        e.modifiers = k.modifiers;
+        EXPECT_EQ(shortcut_key_value(e), k.value) << int(k.ch);
+    }
+}
+
+TEST_F(DrawnWindow, TheNudgeStepIsAPicturePixelForLayersAndAWindowPixelOtherwise) {
+    picture* layer = new_layer_picture_for_test(c, Rect{10, 10, 40, 50});
+    ASSERT_NE(layer, nullptr);
+    struct step_case {
+        Fixed zoom;
+        bool with_layer;
+        int32_t step;
+    };
+    const step_case cases[] = {
+        {0x4000, true, 0x40000},  {0x40000, true, 0x10000}, {0x10000, true, 0x10000},
+        {0x40000, false, 0x4000}, {0x4000, false, 0x40000},
+    };
+    for (const step_case& k : cases) {
+        c->zoom = k.zoom;
+        rebuild_canvas_view(c);
+        c->current_layer = k.with_layer ? layer : nullptr;
+        EXPECT_EQ(nudge_step(c), k.step) << "zoom " << k.zoom << (k.with_layer ? " with" : " without");
+    }
+    c->current_layer = nullptr;
+}
+
+} // namespace
