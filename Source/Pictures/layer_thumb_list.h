@@ -28,6 +28,25 @@ class CFloThumbList : public CThumbListGessary {
     // The rectangle of a row in a list whose top-left is given.
     Rect RowRect(int16_t row, Point top_left, Point bottom_right);
 
+    // A click at point (local to port) in the list rectangle: the eye column shows or hides (dragged
+    // across rows), the lock square locks, a group's thumbnail opens or closes it, Shift extends the
+    // selection, a double click opens the layer's attributes dialog, and a press dragged to another row
+    // moves the layer there as one undo step. 1 when the point lay in the list (and a document exists).
+    int16_t Click(GrafPtr port, const Rect& list, Point point, uint32_t message, uint16_t modifiers);
+    // The name of the row under point (the canvas row's label for the canvas); false for none.
+    bool GetItemText(const Rect& list, Point point, unsigned char* out);
+
+    // The thumbnail square of a layer at depth in a row, and the mask thumbnail's right of it.
+    Rect thumbnail_rect(int16_t depth, const Rect& row);
+    Rect mask_thumbnail_rect(int16_t depth, const Rect& row);
+    // Each true when the point hit its zone and the change was made.
+    bool toggle_group_open_at(picture* layer, int16_t depth, const Rect& row, Point point);
+    bool toggle_lock_at(picture* layer, const Rect& row, Point point);
+    // Waits for the release and shows or hides every row from the pressed one to the release row whose
+    // state was the pressed item's.
+    bool track_visibility_clicks(picture* item, int16_t row, const Rect& row_rect, Point point,
+                                 const Rect& list);
+
     // Icon 130 in the 14 x 14 square whose bottom-right corner is 2 pixels inside the row's; the width
     // used: 14 when drawn, 0 when flag is clear.
     static int16_t draw_lock_mark(const Rect& row, bool flag, GrafPtr port);
@@ -59,6 +78,15 @@ int16_t layer_list_height();
 // With the scroll position above 0 and fewer items than fill the list from there, scrolls back so the
 // last row ends the list, and redraws it.
 void clamp_layer_list_scroll();
+// Scrolls the list so that the current layer's row is visible; true when the scroll position changed.
+bool center_layer_list_on_current();
+// The list's scroll bar: minimum 0, maximum the item count, value the scroll position, page the visible
+// rows (all 0 without a document); and a new value applied (clamped) as the document's scroll position.
+void layer_list_scroll_info(int16_t* minimum, int16_t* maximum, int16_t* value, int16_t* page);
+void set_layer_list_scroll(int16_t value);
+// While set (around the deselection of a list click) the layer controls are not refreshed.
+extern bool layer_list_busy;
+
 // Brings the Layers list up to date: scroll clamped, list redrawn, the layer position fields refreshed,
 // element 411 disabled.
 void refresh_layers_palette();
