@@ -12,6 +12,7 @@ void palette_obj::SetValue16(int16_t, bool) {}
 void palette_obj::SetValue32(int32_t, bool) {}
 void palette_obj::SetData(const void*, bool) {}
 void palette_obj::SetText(ConstStringPtr, bool) {}
+void palette_obj::FitContent() {}
 bool palette_obj::HasValue32() const {
     return false;
 }

@@ -25,6 +25,9 @@ enum PaletteObjKind : int16_t {
     palette_kind_score_card = 28,
     palette_kind_rect_picture_menu = 29,
     palette_kind_rect_rb_icon_X = 30,
+    // Made only by the program (the tool property bar), never read from a definition.
+    palette_kind_text = 31,
+    palette_kind_vertical_divider = 32,
 };
 
 class palette_obj {
@@ -61,6 +64,8 @@ class palette_obj {
     virtual int16_t GetState() const;
     // The text, length-prefixed, into a 256-byte buffer; empty from the base class.
     virtual void GetText(StringPtr out) const;
+    // Sizes the widget's frame to what it shows; the base class keeps its frame.
+    virtual void FitContent();
 
     palette_obj* next = nullptr; // the next widget of the ring it belongs to
     const PaletteObjKind kind;
@@ -68,6 +73,9 @@ class palette_obj {
     Str63 element_name = {};   // length-prefixed, from the widget's definition
     Str63 long_title = {};     // length-prefixed, at most 63 characters
     Str31 short_title = {};    // length-prefixed, at most 31 characters
+    Rect frame{};              // in its palette window's coordinates
+    uint32_t flags = 0;        // palette object flags (0x80000: added by the tool property bar)
+    int16_t number = 0;        // the widget's item number within its page
 };
 
 // The command name the control holds, length-prefixed into a 64-byte buffer: a command button's own
