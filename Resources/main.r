@@ -1193,3 +1193,30 @@ dialog 543 "Watercolor Layer Attributes" {
   text "Left:" 48 200 64 246
   text "Note:" 96 16 112 76
 }
+
+# Labels of the settings the tool property bar shows, by item code (an empty item: no label).
+strings 9877 "Property Bar Labels" {
+  1: "Resat:"
+  2: "Bleed:"
+  3: "Jitter:"
+  4: "Grain:"
+  5: "Grain:"
+  6: "Opacity:"
+  7: "Opacity:"
+  8: "Size:"
+  9: "Feature:"
+  10: "Flow:"
+  11: "Spread:"
+  12: "Smoothness:"
+  13: "Volume:"
+  14: "Diffusion:"
+  15: "Fringe:"
+  16: "Load:"
+  17: "Viscosity:"
+  18: "Blend:"
+  19: "Bristling:"
+  20: "Clumpiness:"
+  21: "Trail-off:"
+  22: "Wetness:"
+  23: "Dirty Mode"
+}
