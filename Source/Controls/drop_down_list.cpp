@@ -275,7 +275,7 @@ bool CDropDownListControl::SetCurrentItem(int16_t n) {
 
 void CDropDownListControl::ItemChosen() {}
 void CDropDownListControl::LoadItems() {}
-void* CDropDownListControl::NewCommand(int16_t) {
+CCustomPalCommand* CDropDownListControl::NewCommand(int16_t) {
     return nullptr;
 }
 

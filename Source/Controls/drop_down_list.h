@@ -13,6 +13,8 @@
 #include "Platform/DAR32_14/dar_lists.h"
 #include "Platform/DAR32_14/dar_types.h"
 
+class CCustomPalCommand;
+
 // Anything the shared drop-down window can show. The shell forwards the window's events to it: update,
 // a press (Hover, then Click), idle time over it (Hover), activation, and keys while it is visible.
 class CSelectorWindow : public window_object {
@@ -88,8 +90,8 @@ class CDropDownListControl : public CSelectorWindow {
     virtual void ItemChosen();
     virtual void DrawCell(bool selected, const Rect* cell_rect, Point cell);
     virtual void LoadItems();
-    // A command object that applies item n (for custom palettes); null in the base.
-    virtual void* NewCommand(int16_t n);
+    // A command that applies item n, for a button of a custom palette; null in the base.
+    virtual CCustomPalCommand* NewCommand(int16_t n);
     virtual void InitDefaults();
     virtual void Reset();
     // 0 keeps the current style. The style now in force (see the source for the cases).

@@ -1,26 +1,31 @@
 #pragma once
-// The Script palette's script selector: the names of the scripts of the current storage, by name, from
-// which the user picks the script that the play button starts.
+// The Script palette's drop-down selector of recorded scripts: the scripts of the current storage (a
+// script library's entries, or the 'RECS' resources of the script library's resource file) with 30 by 30
+// previews, in storage order. Choosing one makes it the script the palette plays.
 #include <cstdint>
-#include <vector>
 
-class CScriptSelector {
+#include "Controls/drop_down_list.h"
+
+constexpr int16_t kScriptSelectorLayout = 10;
+constexpr int32_t kScriptMenu = 165;
+
+class CScriptSelector : public CDropDownListControl {
   public:
-    // Lists the scripts of the current storage again.
-    void RebuildList();
-    int32_t Count() const { return static_cast<int32_t>(names.size()); }
-    // The length-prefixed name of row (from 0); an empty name past the end.
-    void GetName(int32_t row, unsigned char* out) const;
-    // How often the list was built, for tests and diagnostics.
+    CScriptSelector();
+    ~CScriptSelector() override = default;
+    void ItemChosen() override;
+    // Lists the scripts of the current storage again. Memory running short ends the filling with no item.
+    void LoadItems() override;
+    // A command that plays script n, for a custom palette button.
+    CCustomPalCommand* NewCommand(int16_t n) override;
+
+    // How often the list was filled, for tests and diagnostics.
     uint32_t Rebuilds() const { return rebuilds; }
 
   private:
-    struct row_name {
-        unsigned char text[64];
-    };
-    std::vector<row_name> names;
     uint32_t rebuilds = 0;
+    bool refilling = false; // ItemChosen reached from LoadItems
 };
 
-// The selector, made and filled on first use.
+// The selector, made and filled on first use; it lives until the program ends.
 CScriptSelector* get_script_selector();

@@ -31,7 +31,7 @@ void reset_playback_buttons() {
 }
 
 void refresh_script_selector() {
-    get_script_selector()->RebuildList();
+    get_script_selector()->LoadItems();
 }
 
 bool choose_script_library() {

@@ -115,11 +115,8 @@ class ChooserLibrary : public ScriptLibraryTest {
     static std::vector<std::string> selector_names() {
         std::vector<std::string> out;
         CScriptSelector* selector = get_script_selector();
-        for (int32_t i = 0; i < selector->Count(); ++i) {
-            unsigned char name[256];
-            selector->GetName(i, name);
-            out.push_back(pstring_text(name));
-        }
+        for (int16_t i = 0; i < selector->Count(); ++i)
+            out.push_back(pstring_text(selector->GetItemName(i)));
         return out;
     }
     // A second library file beside the first, holding one script; closed again.
@@ -149,7 +146,7 @@ TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
     add_script("old", "label \"a\"\n");
     script_library* before = get_current_script_library();
     // The selector lives as long as the program: built again here, not left as an earlier test had it.
-    get_script_selector()->RebuildList();
+    get_script_selector()->LoadItems();
     ASSERT_EQ(selector_names(), (std::vector<std::string>{"old"}));
     listed_script = 0;
 
@@ -295,13 +292,14 @@ TEST_F(ChooserLibrary, DeleteSparesTheListedScript) {
     EXPECT_EQ(listed_names(), (std::vector<std::string>{"shown"}));
 }
 
-// The selector is built again when the chooser changed the scripts, and only then.
+// The selector is built again when the chooser changed the scripts, and only then. It lists them in the
+// library's directory order, where an imported script takes the entry a deleted one left.
 TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
     add_script("a", "label \"a\"\n");
     add_script("b", "label \"b\"\n");
     std::ofstream(path("in.txt")) << "label \"c\"\n";
     CScriptSelector* selector = get_script_selector();
-    selector->RebuildList();
+    selector->LoadItems();
     ASSERT_EQ(selector_names(), (std::vector<std::string>{"a", "b"}));
     struct row {
         const char* what;
@@ -312,14 +310,14 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
     } rows[] = {
         {"a choice changes nothing", {hit(kChooserDoubleClick, "a")}, {"a", "b"}, false},
         {"a delete", {hit(kChooserList, "a"), hit(kChooserDelete), hit(kChooserCancel)}, {"b"}, true},
-        {"an import", {hit(kChooserImport), hit(3, "c"), hit(1), hit(kChooserCancel)}, {"b", "c"}, true},
+        {"an import", {hit(kChooserImport), hit(3, "c"), hit(1), hit(kChooserCancel)}, {"c", "b"}, true},
         {"an import cancelled at the name",
          {hit(kChooserImport), hit(kModalDialogCancel)},
-         {"b", "c"},
+         {"c", "b"},
          false},
         {"an import replacing a script",
          {hit(kChooserImport), hit(3, "b"), hit(1), hit(kChooserCancel)},
-         {"b", "c"},
+         {"c", "b"},
          true,
          true},
     };
