@@ -1,0 +1,35 @@
+#include "Shapes/shape_colors.h"
+
+namespace {
+// New shapes are stroked in black and filled in white until the user chooses otherwise; the selected
+// shapes' colours are kept here until shape layers take them.
+uint32_t g_selected_stroke = 0x000000;
+uint32_t g_selected_fill = 0xFFFFFF;
+uint32_t g_default_stroke = 0x000000;
+uint32_t g_default_fill = 0xFFFFFF;
+} // namespace
+
+uint32_t selected_shapes_stroke_color() {
+    return g_selected_stroke;
+}
+uint32_t selected_shapes_fill_color() {
+    return g_selected_fill;
+}
+void set_selected_shapes_stroke_color(uint32_t color) {
+    g_selected_stroke = color & 0xFFFFFF;
+}
+void set_selected_shapes_fill_color(uint32_t color) {
+    g_selected_fill = color & 0xFFFFFF;
+}
+uint32_t default_shape_stroke_color() {
+    return g_default_stroke;
+}
+uint32_t default_shape_fill_color() {
+    return g_default_fill;
+}
+void set_default_shape_stroke_color(uint32_t color) {
+    g_default_stroke = color & 0xFFFFFF;
+}
+void set_default_shape_fill_color(uint32_t color) {
+    g_default_fill = color & 0xFFFFFF;
+}
