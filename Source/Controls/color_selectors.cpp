@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "Color/apply_current_color.h"
+#include "Color/current_colors.h"
+#include "Controls/element_names.h"
+#include "Controls/ui_elements.h"
+#include "Effects/grid_line_colors.h"
+#include "Shapes/shape_colors.h"
+#include "Text/text_colors.h"
 #include "Controls/text_in_rect.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -166,4 +174,100 @@ CMainColorSelector* get_main_color_selector() {
     // Lives to the end of the program, like the other selectors.
     static CMainColorSelector* selector = new CMainColorSelector;
     return selector;
+}
+
+namespace {
+
+// What every widget selector does with a choice: the base's, then close, apply and redraw its element.
+template <typename Apply>
+void apply_choice(CColorSelector* s, uint32_t* color, const char* element, Apply apply) {
+    s->CColorSelector::ItemChosen();
+    s->SetOpen(false);
+    apply(*color);
+    redraw_element(find_element_id(element), true);
+}
+
+} // namespace
+
+void CTextColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    uint32_t c = 0;
+    if (text_editing_active())
+        color = edited_text_color();
+    else
+        color = selected_text_layer_color(&c) ? c : primary_color();
+    CColorSelector::DrawAt(port, rect);
+}
+
+void CTextColorSelector::ItemChosen() {
+    apply_choice(this, &color, "PB Text Color Selector", [](uint32_t c) {
+        if (text_editing_active())
+            set_edited_text_color(c);
+        else
+            apply_current_color(c, false);
+    });
+}
+
+void CShapeStrokeColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    color = selected_shapes_stroke_color();
+    CColorSelector::DrawAt(port, rect);
+}
+void CShapeStrokeColorSelector::ItemChosen() {
+    apply_choice(this, &color, "PB Shape Stroke Color",
+                 [](uint32_t c) { set_selected_shapes_stroke_color(c); });
+}
+
+void CShapeFillColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    color = selected_shapes_fill_color();
+    CColorSelector::DrawAt(port, rect);
+}
+void CShapeFillColorSelector::ItemChosen() {
+    apply_choice(this, &color, "PB Shape Fill Color", [](uint32_t c) { set_selected_shapes_fill_color(c); });
+}
+
+void CShapeDefaultStrokeColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    color = default_shape_stroke_color();
+    CColorSelector::DrawAt(port, rect);
+}
+void CShapeDefaultStrokeColorSelector::ItemChosen() {
+    apply_choice(this, &color, "PB Default Shape Stroke Color",
+                 [](uint32_t c) { set_default_shape_stroke_color(c); });
+}
+
+void CShapeDefaultFillColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    color = default_shape_fill_color();
+    CColorSelector::DrawAt(port, rect);
+}
+void CShapeDefaultFillColorSelector::ItemChosen() {
+    apply_choice(this, &color, "PB Default Shape Fill Color",
+                 [](uint32_t c) { set_default_shape_fill_color(c); });
+}
+
+void CGridVerticalColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    color = grid_vertical_color();
+    CColorSelector::DrawAt(port, rect);
+}
+void CGridVerticalColorSelector::ItemChosen() {
+    apply_choice(this, &color, "Grid Vertical Color", [](uint32_t c) { set_grid_vertical_color(c); });
+}
+
+void CGridHorizontalColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
+    color = grid_horizontal_color();
+    CColorSelector::DrawAt(port, rect);
+}
+void CGridHorizontalColorSelector::ItemChosen() {
+    apply_choice(this, &color, "Grid Horizontal Color", [](uint32_t c) { set_grid_horizontal_color(c); });
+}
+
+CColorSelector* new_color_selector_for_element(const char* element_name) {
+    if (!element_name) return nullptr;
+    const std::string name = element_name;
+    if (name == "PB Text Color Selector") return new (std::nothrow) CTextColorSelector;
+    if (name == "PB Shape Stroke Color") return new (std::nothrow) CShapeStrokeColorSelector;
+    if (name == "PB Shape Fill Color") return new (std::nothrow) CShapeFillColorSelector;
+    if (name == "PB Default Shape Stroke Color") return new (std::nothrow) CShapeDefaultStrokeColorSelector;
+    if (name == "PB Default Shape Fill Color") return new (std::nothrow) CShapeDefaultFillColorSelector;
+    if (name == "Grid Vertical Color") return new (std::nothrow) CGridVerticalColorSelector;
+    if (name == "Grid Horizontal Color") return new (std::nothrow) CGridHorizontalColorSelector;
+    if (name == "Color Bucket Tool") return new (std::nothrow) CColorSelector;
+    return nullptr;
 }

@@ -46,5 +46,49 @@ class CMainColorSelector : public CColorSelector {
   public:
     void ItemChosen() override;
 };
+
+// The selectors of palette widgets: each shows the colour of what it stands for, and a choice is applied
+// to it and its element redrawn.
+class CTextColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+class CShapeStrokeColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+class CShapeFillColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+class CShapeDefaultStrokeColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+class CShapeDefaultFillColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+class CGridVerticalColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+class CGridHorizontalColorSelector : public CColorSelector {
+  public:
+    void DrawAt(GrafPtr* port, const Rect* rect) override;
+    void ItemChosen() override;
+};
+
+// The colour selector that a palette widget of that element name shows ("PB Text Color Selector",
+// "PB Shape Stroke Color", "PB Shape Fill Color", "PB Default Shape Stroke Color", "PB Default Shape Fill
+// Color", "Grid Vertical Color", "Grid Horizontal Color", "Color Bucket Tool"); null for other names or
+// when memory is short. The widget owns it.
+CColorSelector* new_color_selector_for_element(const char* element_name);
 // The one main colour selector, made on first use.
 CMainColorSelector* get_main_color_selector();

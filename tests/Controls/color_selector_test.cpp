@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "Color/current_colors.h"
+#include "Controls/element_names.h"
+#include "Effects/grid_line_colors.h"
+#include "Shapes/shape_colors.h"
+#include "support/recording_widget.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
@@ -126,6 +130,52 @@ TEST_F(ColorSelectorTest, AnEmptySetOpensErasedCellsAndChoosesNothing) {
     dialog_input::click_at(popup, Point{4 + 8, 4 + 8});
     run_events();
     EXPECT_EQ(s.Color(), 0x123456u);
+}
+
+// Each widget's selector shows the colour it stands for, applies a chosen swatch to it and redraws its
+// element; the bucket's own only keeps the choice.
+TEST_F(ColorSelectorTest, WidgetSelectorsShowAndApplyTheColourTheyStandFor) {
+    struct row {
+        const char* element;
+        uint32_t (*shown)();
+        void (*set)(uint32_t);
+    };
+    const row rows[] = {
+        {"PB Shape Stroke Color", selected_shapes_stroke_color, set_selected_shapes_stroke_color},
+        {"PB Shape Fill Color", selected_shapes_fill_color, set_selected_shapes_fill_color},
+        {"PB Default Shape Stroke Color", default_shape_stroke_color, set_default_shape_stroke_color},
+        {"PB Default Shape Fill Color", default_shape_fill_color, set_default_shape_fill_color},
+        {"Grid Vertical Color", grid_vertical_color, set_grid_vertical_color},
+        {"Grid Horizontal Color", grid_horizontal_color, set_grid_horizontal_color},
+        {"PB Text Color Selector", primary_color, nullptr}, // no text layer: the current colour
+        {"Color Bucket Tool", nullptr, nullptr},
+    };
+    const Rect widget{30, 20, 50, 70};
+    GrafPtr port = host;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.element);
+        if (r.set) r.set(0x445566);
+        CColorSelector* s = new_color_selector_for_element(r.element);
+        ASSERT_NE(s, nullptr);
+        static_cast<CPalettedBuddy&>(*s).Draw(&port, &widget);
+        if (r.shown) {
+            EXPECT_EQ(screen_pixel(global_of(host, Point{40, 30})), r.shown());
+        }
+        element_listener listener(find_element_id(r.element));
+        press_widget(*s, widget);
+        dialog_input::click_at(popup, Point{4 + 8, 4 + 17 * 3 + 8}); // the fourth swatch
+        run_events();
+        EXPECT_EQ(s->Color(), kSet[3].color);
+        EXPECT_FALSE(s->IsOpen());
+        if (r.shown) {
+            EXPECT_EQ(r.shown(), kSet[3].color);
+        }
+        const bool applied = std::string(r.element) != "Color Bucket Tool";
+        EXPECT_EQ(listener.heard().redraw_requests, applied ? 1 : 0);
+        delete s;
+    }
+    EXPECT_EQ(new_color_selector_for_element("Current Color"), nullptr);
+    EXPECT_EQ(new_color_selector_for_element(nullptr), nullptr);
 }
 
 // Entries are read only when the block holds the entry and the whole of its name.
