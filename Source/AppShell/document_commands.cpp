@@ -6,6 +6,7 @@
 #include "AppShell/activation.h"
 #include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
+#include "AppShell/document_scripts.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/pstring_utils.h"
@@ -81,6 +82,7 @@ bool new_document(bool quick) {
     }
     if (!make_document(s, quick)) return false;
     update_document_menus();
+    if (!quick) record_new_3();
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "Scripts/script_command_list.h"
 
+#include "AppShell/document_scripts.h"
 #include "FileFormats/file_commands.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_mask_view.h"
 #include "Pictures/layer_palette_commands.h"
+#include "Pictures/layer_palette_options.h"
 #include "Pictures/layer_shape_fill.h"
 #include "Pictures/layer_stacking.h"
 #include "Scripts/undo_commands.h"
@@ -31,6 +33,10 @@ constexpr script_command_handler kCommandHandlers[] = {
     save_as_file_command,
     revert_file_command,
     close_file_command,
+    new_document_script,
+    new_3_document_script,
+    save_as_eps_script,
+    set_clone_source_script,
     layer_front_back_command,
     layer_one_step_command,
     create_layer_command,
@@ -48,6 +54,11 @@ constexpr script_command_handler kCommandHandlers[] = {
     open_group_command,
     floater_move_command,
     list_attributes_command,
+    floating_feather_command,
+    shape_line_width_command,
+    auto_select_layer_command,
+    preserve_transparency_command,
+    pick_up_color_command,
 };
 } // namespace
 
