@@ -11,6 +11,7 @@
 #include "AppShell/named_command_services.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
+#include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_set_commands.h"
@@ -25,8 +26,12 @@
 #include "Libraries/material_choices.h"
 #include "Palettes/palette_control_commands.h"
 #include "Palettes/palette_obj.h"
+#include "Pictures/floater_display_options.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_property_fields.h"
+#include "Scripts/playback_state.h"
+#include "Scripts/script_palette_controls.h"
+#include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
@@ -125,6 +130,21 @@ class NamedCases : public CommandTest {
         set_selection_mode(selection_mode_);
         set_wand_selection_mode(wand_mode_);
         grid_recentre_pending = 0;
+        floater_show_marquee = marquee_;
+        drop_with_mask = drop_with_mask_;
+        align_to_path_toggle = align_;
+        auto_select_layer_option = auto_select_;
+        playback_paused = paused_;
+        single_step = single_step_;
+        shape_line_width_value = line_width_;
+        selection_drawing_mode = drawing_mode_;
+        set_rubber_stamp_mode(stamp_);
+        set_eraser_mode(eraser_);
+        set_brush_submethod(submethod_);
+        set_brush_size_log(size_log_, 0);
+        set_brush_opacity(brush_opacity_, 0);
+        set_brush_grain(grain_, 0);
+        current_variant = variant_;
         set_alerts_silenced(false);
         CommandTest::TearDown();
     }
@@ -154,6 +174,12 @@ class NamedCases : public CommandTest {
     int16_t zoom_choice_ = zoom_popup_index();
     int16_t selection_mode_ = selection_mode();
     int16_t wand_mode_ = wand_selection_mode();
+    uint8_t marquee_ = floater_show_marquee, drop_with_mask_ = drop_with_mask, align_ = align_to_path_toggle,
+            auto_select_ = auto_select_layer_option, paused_ = playback_paused, single_step_ = single_step,
+            stamp_ = rubber_stamp_mode(), eraser_ = eraser_mode();
+    int32_t line_width_ = shape_line_width_value, size_log_ = displayed_brush_size_log(),
+            brush_opacity_ = displayed_brush_opacity(), grain_ = displayed_brush_grain();
+    int16_t drawing_mode_ = selection_drawing_mode, submethod_ = get_brush_submethod();
 };
 
 // Every id with a case of its own, block by block.

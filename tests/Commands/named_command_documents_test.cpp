@@ -71,6 +71,7 @@ class NamedCommandDocuments : public CommandTest {
         clone_source_document = nullptr;
         clone_source = nullptr;
         layer_opacity_value = saved_opacity_;
+        set_zoom_popup_index(saved_zoom_choice_);
         reset_undo_pool_for_testing();
         set_alerts_silenced(false);
         CommandTest::TearDown();
@@ -89,6 +90,7 @@ class NamedCommandDocuments : public CommandTest {
     layer_frame frame_;
     canvas* doc_ = nullptr;
     int32_t saved_opacity_ = layer_opacity_value;
+    int16_t saved_zoom_choice_ = zoom_popup_index();
 };
 
 TEST_F(NamedCommandDocuments, FloaterOpacitySliderGivesTheSelectedLayerItsOpacity) {

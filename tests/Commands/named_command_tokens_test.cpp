@@ -10,10 +10,12 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_variant.h"
 #include "Commands/named_command_dispatcher.h"
+#include "Libraries/material_choices.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_session.h"
+#include "WetMedia/mixer_tool_commands.h"
 #include "WetMedia/script_library_refnum.h"
 #include "command_test_support.h"
 #include "support/pstring.h"
@@ -64,6 +66,10 @@ class NamedCommandTokens : public CommandTest {
         if (ref_ >= 0) close_resource_file(ref_);
         std::filesystem::remove_all(dir_);
         current_variant = variant_;
+        g_mixer_tool = mixer_;
+        g_material_scales = scales_;
+        set_brush_size_log(size_log_, 0);
+        current_variant = variant_;
         CommandTest::TearDown();
     }
 
@@ -91,6 +97,9 @@ class NamedCommandTokens : public CommandTest {
     int16_t ref_ = -1;
     script_session* session_ = nullptr;
     BrushVariant variant_ = current_variant;
+    mixer_tool_settings mixer_ = g_mixer_tool;
+    material_scales scales_ = g_material_scales;
+    int32_t size_log_ = displayed_brush_size_log();
 };
 
 TEST_F(NamedCommandTokens, EachCommandRecordsItsSlot) {
