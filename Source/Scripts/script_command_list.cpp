@@ -7,6 +7,7 @@
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_mask_view.h"
 #include "Pictures/layer_palette_commands.h"
+#include "Pictures/layer_palette_options.h"
 #include "Pictures/layer_shape_fill.h"
 #include "Pictures/layer_stacking.h"
 #include "Scripts/undo_commands.h"
@@ -53,6 +54,11 @@ constexpr script_command_handler kCommandHandlers[] = {
     open_group_command,
     floater_move_command,
     list_attributes_command,
+    floating_feather_command,
+    shape_line_width_command,
+    auto_select_layer_command,
+    preserve_transparency_command,
+    pick_up_color_command,
 };
 } // namespace
 

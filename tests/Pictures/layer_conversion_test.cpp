@@ -17,6 +17,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
 
 using namespace pictest;
@@ -275,6 +276,81 @@ TEST_F(Conversion, AConvertedWatercolourLayerKeepsItsPixelsAndPlace) {
                       hash(x - 30, y - 30, 3) & 0x00FFFFFF);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(top_level()[3], w);
+}
+
+// A filled square shape from (x, y) to (x + side, y + side) in the given colour.
+shape_layer* square_shape(double x, double y, double side, uint32_t colour) {
+    shape_layer* s = new_shape_layer();
+    s->path = new_frisket();
+    s->path->point_count = 4;
+    s->path->points = NewHandle(static_cast<int32_t>(5 * sizeof(frisket_point)));
+    auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
+    const std::pair<double, double> corners[] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    for (int i = 0; i < 4; ++i)
+        p[i] = frisket_point{static_cast<Fixed>(corners[i].first * 65536),
+                             static_cast<Fixed>(corners[i].second * 65536)};
+    p[4] = p[0];
+    s->point_count = 4;
+    s->fill_color = colour;
+    s->flags = (s->flags & ~shape_flag_stroked) | shape_flag_filled;
+    compute_shape_bounds(s);
+    return s;
+}
+
+TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
+    struct row {
+        const char* what;
+        int16_t kind;
+        bool converts;
+    } rows[] = {
+        {"a shape", picture_kind_shape, true},
+        {"a watercolour layer", picture_kind_water_color, true},
+        {"a liquid ink layer", picture_kind_liquid_ink, true},
+        {"a text layer (its converter is not here: message 568)", picture_kind_text, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        picture* l = nullptr;
+        if (r.kind == picture_kind_shape) {
+            l = as_picture(square_shape(40, 40, 8, 0x00336699));
+        } else if (r.kind == picture_kind_text) {
+            l = make_layer(8, 8, 40, 40);
+            l->kind = picture_kind_text;
+        } else {
+            l = make_layer(8, 8, 40, 40, r.kind);
+            l->composite_method = 0;
+            paint(slot_database(l->image_plane), 8, 8, [](int, int) { return 0x00336699u; });
+        }
+        append(c, l);
+        for (picture* p : top_level())
+            p->selected = 0;
+        l->selected = 1;
+        set_current_layer(c, l);
+        const uint32_t beeps = beep_count();
+        convert_selected_layers(0);
+        picture* now = top_level().back();
+        if (!r.converts) {
+            EXPECT_EQ(now, l);
+            EXPECT_GT(beep_count(), beeps);
+            l->kind = picture_kind_pixel; // a stand-in made of a picture record
+        } else {
+            ASSERT_NE(now, l);
+            EXPECT_EQ(now->kind, picture_kind_pixel);
+            EXPECT_EQ(now->selected, 1);
+            EXPECT_EQ(c->current_layer, now);
+            for (int y = 41; y < 47; y += 2)
+                for (int x = 41; x < 47; x += 2)
+                    EXPECT_LE(colour_distance(pixel_at(slot_database(now->image_plane), x - now->origin_h,
+                                                       y - now->origin_v),
+                                              0x00336699u),
+                              1)
+                        << x << "," << y;
+            ASSERT_TRUE(perform_undo(false));
+            EXPECT_EQ(top_level().back(), l);
+            ASSERT_TRUE(perform_redo());
+            EXPECT_EQ(top_level().back(), now);
+        }
+    }
 }
 
 class ConversionScripts : public Conversion, public layer_scripts {
