@@ -8,6 +8,7 @@
 // ';' are ignored; a value line outside a key is ignored.
 #include <string>
 
+#include "Platform/Win32/win32_constants.h"
 #include "Platform/Win32/win32_types.h"
 
 struct HKEY__;
@@ -19,7 +20,6 @@ inline HKEY const HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(uintptr_t(0x8000000
 inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(uintptr_t(0x80000001));
 inline HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(uintptr_t(0x80000002));
 
-constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr DWORD REG_SZ = 1;

@@ -1,8 +1,58 @@
 // GUID command handlers of documents, windows and palettes.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/dialog_decor.h"
+#include "AppShell/document_zoom.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/floating_windows.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/quit.h"
+#include "AppShell/shell_command_services.h"
+#include "AppShell/window_record.h"
+#include "ColorManagement/gradient_print_commands.h"
+#include "Commands/command_conditions.h"
+#include "Commands/command_state.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/guid_command_handlers.h"
+#include "Commands/guid_commands.h"
+#include "Commands/menu_item_states.h"
+#include "Controls/alert_runs.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_band_compositing.h"
+#include "DocumentWindows/view_command_services.h"
+#include "DocumentWindows/view_transform.h"
+#include "Effects/center_image.h"
+#include "Effects/effect_dialogs.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/frame_stack_commands.h"
+#include "FileFormats/frame_stack_operations.h"
+#include "FileFormats/frame_stack_playback.h"
+#include "Palettes/palette_commands.h"
+#include "Palettes/palette_windows.h"
+#include "Pictures/layer_command_services.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_services.h"
+#include "Pictures/thumbnails.h"
+#include "AppShell/mouse_down.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32_shell_services.h"
+#include "Shapes/shape_point_commands.h"
 
 void quit_command(menu_item_record*) {
     // Quitting is refused outside the event loop; a menu choice is inside it by definition.
@@ -12,7 +62,658 @@ void quit_command(menu_item_record*) {
 
 namespace {
 
+// Groups that show whether the tools and brushes palette windows are shown, and the tracing paper and
+// impasto display of the current document.
+constexpr int16_t kToolsPaletteGroup = 59;
+constexpr int16_t kBrushesPaletteGroup = 60;
+constexpr int16_t kTracingPaperGroup = 11;
+constexpr int16_t kImpastoGroup = 10;
+constexpr int16_t kInfoElement = 370;
+constexpr int16_t kFirstCustomPalette = 9; // palette records before it are the program's own
+constexpr int32_t kZoomOne = 0x10000;
+
+bool active(const menu_item_record* record) {
+    return record && record->active != 0;
+}
+
+// The document next to the current one in the ring of open documents (forward: the one after it, from
+// the last back to the first), or null without a current document.
+canvas* neighbour_document(bool forward) {
+    const std::vector<canvas*>& documents = open_document_list();
+    const int n = static_cast<int>(documents.size());
+    for (int i = 0; i < n; ++i) {
+        if (documents[i] != current_canvas) continue;
+        return documents[(i + (forward ? 1 : n - 1)) % n];
+    }
+    return nullptr;
+}
+
+void activate_neighbour(bool forward) {
+    if (!current_canvas) return;
+    canvas* next = neighbour_document(forward);
+    if (next && next != current_canvas) activate_document(next);
+}
+
+void next_document_command(menu_item_record*) {
+    activate_neighbour(true);
+}
+
+void previous_document_command(menu_item_record* record) {
+    if (!active(record)) return;
+    activate_neighbour(false);
+}
+
+void toggle_palettes_command(menu_item_record*) {
+    toggle_floating_windows();
+}
+
+void play_frame_stack_command(menu_item_record* record) {
+    if (!active(record) || !current_canvas) return;
+    if (!current_canvas->frame_stack) return;
+    // Quitting is refused while the stack plays.
+    frame_stack_playing = 1;
+    play_frame_stack();
+    frame_stack_playing = 0;
+}
+
+void close_all_command(menu_item_record* record) {
+    if (!active(record)) return;
+    do {
+        if (!close_current_document()) return;
+        record_close_command();
+    } while (front_document_window());
+}
+
+void step_zoom(bool zoom_out) {
+    if (!front_document_window() || !current_canvas) return;
+    set_document_zoom(next_zoom_level(current_canvas, zoom_out), nullptr);
+}
+
+void zoom_in_command(menu_item_record*) {
+    step_zoom(false);
+}
+
+void zoom_out_command(menu_item_record*) {
+    step_zoom(true);
+}
+
+void zoom_to_fit_command(menu_item_record*) {
+    if (!front_document_window()) return;
+    zoom_to_fit();
+    center_image();
+}
+
+void actual_size_command(menu_item_record*) {
+    if (!front_document_window() || !current_canvas) return;
+    set_document_zoom(kZoomOne, nullptr);
+}
+
+void memory_info_command(menu_item_record* record) {
+    if (!active(record)) return;
+    show_memory_info();
+}
+
+void new_file_menu_command(menu_item_record*) {
+    new_document(false);
+}
+
+void canvas_tracing_paper_command(menu_item_record*) {
+    toggle_tracing_paper();
+    set_command_enabled(kTracingPaperGroup, tracing_paper_on);
+}
+
+void close_command(menu_item_record*) {
+    if (close_current_document()) record_close_command();
+}
+
+void general_prefs_command(menu_item_record*) {
+    preferences_dialog(1);
+}
+
+void brush_tracking_prefs_command(menu_item_record*) {
+    preferences_dialog(2);
+}
+
+void memory_prefs_command(menu_item_record*) {
+    preferences_dialog(3);
+}
+
+void open_file_menu_command(menu_item_record*) {
+    open_file_document(nullptr, true);
+}
+
+void page_setup_command(menu_item_record*) {
+    page_setup(1);
+}
+
+void print_menu_command(menu_item_record*) {
+    if (!current_canvas) return;
+    print_command();
+    redraw_element(kInfoElement, false);
+}
+
+void save_file_command(menu_item_record*) {
+    save_current_document(true);
+}
+
+void save_as_file_command(menu_item_record*) {
+    save_current_document_as();
+}
+
+void toggle_grid_command(menu_item_record*) {
+    toggle_grid();
+}
+
+void toggle_screen_mode_command(menu_item_record*) {
+    toggle_screen_mode();
+}
+
+template <int16_t Palette> void toggle_palette_command(menu_item_record*) {
+    toggle_palette_by_index(Palette);
+}
+
+template <int16_t Size> void layer_thumbnails_command(menu_item_record*) {
+    get_thumb_list_settings().SetLayerSize(Size);
+}
+
+template <int16_t Size> void mask_thumbnails_command(menu_item_record*) {
+    get_thumb_list_settings().SetMaskSize(Size);
+}
+
+void place_file_menu_command(menu_item_record*) {
+    place_file_command();
+}
+
+void revert_menu_command(menu_item_record*) {
+    revert_document(false);
+}
+
+void more_help_command(menu_item_record*) {
+    quick_guide_more_help(get_quick_guide());
+}
+
+void tracing_paper_command(menu_item_record*) {
+    toggle_tracing_paper();
+}
+
+// Palette window k of the palette window list, shown or hidden; the tools and brushes palettes then
+// show their state in their command group. A window not in the list changes nothing.
+void toggle_palette_window_at(int16_t k, int16_t group) {
+    WindowPtr window = palette_list_window(k);
+    if (!window) return;
+    toggle_palette_window(window);
+    if (group) set_command_enabled(group, window->visible ? 1 : 0);
+}
+
+void toggle_tools_palette_command(menu_item_record*) {
+    toggle_palette_window_at(1, kToolsPaletteGroup);
+}
+
+void toggle_controls_palette_command(menu_item_record*) {
+    toggle_palette_window_at(3, 0);
+}
+
+void toggle_brushes_palette_command(menu_item_record*) {
+    toggle_palette_window_at(2, kBrushesPaletteGroup);
+}
+
+void twain_acquire_command(menu_item_record*) {
+    twain_acquire();
+}
+
+void twain_select_source_command(menu_item_record*) {
+    twain_select_source();
+}
+
+void tear_off_menu_menu_command(menu_item_record*) {
+    tear_off_menu_command(0);
+}
+
+void palette_layout_command(menu_item_record* record) {
+    if (!record) return;
+    // The Clean Up item lies before the first layout item and so gives the default arrangement.
+    const auto layout = static_cast<int16_t>(record->item - first_palette_layout_item + 1);
+    arrange_palettes(layout, nullptr);
+}
+
+template <int16_t Mode> void info_units_command(menu_item_record*) {
+    set_info_units(Mode);
+}
+
+template <int16_t Mode> void info_preview_command(menu_item_record*) {
+    set_info_preview(Mode);
+}
+
+void canvas_impasto_command(menu_item_record*) {
+    if (!current_canvas) return;
+    toggle_impasto_display();
+    set_command_enabled(kImpastoGroup, current_canvas->impasto_shown == 0 ? 1 : 0);
+}
+
+void document_preview_command(menu_item_record*) {
+    toggle_document_preview();
+}
+
+void open_recent_command(menu_item_record* record) {
+    if (!record) return;
+    open_recent_file(record->item);
+}
+
+void window_menu_document_command(menu_item_record* record) {
+    if (!record || record->menu_id == 0) return;
+    const int position = record->item - first_document_item;
+    if (position < 0 || position >= kMaxWindowDocuments) return;
+    canvas* document = window_menu_documents[position];
+    if (document && document != current_canvas) activate_document(document);
+}
+
+// The Window menu lists the present custom palettes (records 9 and up) from its first custom palette
+// item on; an absent record takes no item.
+void custom_palette_command(menu_item_record* record) {
+    if (!record) return;
+    const int16_t count = palette_record_count();
+    if (count <= kFirstCustomPalette) return;
+    int item = first_custom_palette_item;
+    for (int16_t i = kFirstCustomPalette; i < count; ++i) {
+        if (!palette_record_present(i)) continue;
+        if (item == record->item) {
+            toggle_palette_by_index(i);
+            return;
+        }
+        ++item;
+    }
+}
+
+void iterative_save_menu_command(menu_item_record*) {
+    save_numbered_version();
+}
+
+void shared_option_command(menu_item_record*) {
+    toggle_shared_option_flag();
+    update_last_effect_items();
+}
+
+void token_51_command(menu_item_record*) {
+    record_token_51(5);
+}
+
+// First, last, previous and next: a shape tool in hand moves among the shape's points, a frame stack
+// among its frames.
+enum class step { first, last, previous, next };
+
+void navigate(step s) {
+    if (!current_canvas) return;
+    if (is_shape_tool_current(0x100)) {
+        switch (s) {
+        case step::first:
+            select_first_shape_point();
+            break;
+        case step::last:
+            select_last_shape_point();
+            break;
+        case step::previous:
+            select_previous_shape_point();
+            break;
+        case step::next:
+            select_next_shape_point();
+            break;
+        }
+        return;
+    }
+    if (!current_canvas->frame_stack) return;
+    switch (s) {
+    case step::first:
+        go_to_first_frame();
+        break;
+    case step::last:
+        go_to_last_frame();
+        break;
+    case step::previous:
+        go_to_next_frame(1);
+        break;
+    case step::next:
+        go_to_previous_frame();
+        break;
+    }
+}
+
+void navigate_first_command(menu_item_record*) {
+    navigate(step::first);
+}
+void navigate_last_command(menu_item_record*) {
+    navigate(step::last);
+}
+void navigate_previous_command(menu_item_record*) {
+    navigate(step::previous);
+}
+void navigate_next_command(menu_item_record*) {
+    navigate(step::next);
+}
+
+// One step is a screen pixel without a current layer; with one, a picture pixel (a screen pixel while
+// the view is zoomed out).
+void nudge(menu_item_record* record, int dx, int dy, uint8_t times_ten) {
+    if (!current_canvas) return;
+    const int32_t s = current_canvas->current_layer ? get_zoom_out_factor(current_canvas)
+                                                    : get_inverse_zoom(current_canvas);
+    auto* event = record ? reinterpret_cast<event_record*>(record->value) : nullptr;
+    nudge_selection(event, dx * s, dy * s, times_ten);
+}
+
+template <int Dx, int Dy, uint8_t TimesTen> void nudge_command(menu_item_record* record) {
+    nudge(record, Dx, Dy, TimesTen);
+}
+
+// ---- a JPEG copy of the current picture in the companion photo program ----
+
+constexpr char kCompanionKey[] = "SOFTWARE\\Ombrant\\Installed\\Products\\Photo Companion";
+constexpr DWORD kRegistryValueBytes = 260;
+constexpr int16_t kCopyNameDialog = 233;
+constexpr int16_t kReplaceAlert = 146;
+constexpr int16_t kReplaceQuestionList = 400;
+constexpr int16_t kReplaceQuestion = 228;
+constexpr int16_t kAnotherName = 2; // the alert's button that asks for another name
+constexpr int16_t kJpegFormat = 7;
+constexpr int kLongestCopyName = 31; // the file name field of a copy
+
+// A string value of the companion's key, whole and terminated within its 260 bytes; empty otherwise.
+std::string companion_value(HKEY key, const char* name) {
+    char buffer[kRegistryValueBytes] = {};
+    DWORD type = 0, size = sizeof buffer;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) != ERROR_SUCCESS)
+        return {};
+    if (type != REG_SZ || size == 0 || size > sizeof buffer || buffer[size - 1] != 0) return {};
+    return std::string(buffer, size - 1);
+}
+
+// The companion program's path as the registry gives it: its folder and its executable joined by one
+// separator; empty when it is not configured.
+std::string companion_program_path() {
+    HKEY key = nullptr;
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, kCompanionKey, &key) != ERROR_SUCCESS) return {};
+    std::string folder = companion_value(key, "Directory");
+    const std::string executable = companion_value(key, "Executable");
+    RegCloseKey(key);
+    if (folder.empty() || executable.empty()) return {};
+    if (folder.back() != '/') folder += '/';
+    return folder + executable;
+}
+
+std::string text_of(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+void set_pstring(StringPtr out, const std::string& text) {
+    const size_t n = std::min<size_t>(text.size(), 255);
+    out[0] = static_cast<unsigned char>(n);
+    std::memcpy(out + 1, text.data(), n);
+}
+
+// Dialog 233 asks for the copy's name, offered without its suffix; false when cancelled or when the
+// dialog cannot run. The name is cut to what the file name field holds, as offered and as typed.
+bool ask_copy_name(std::string& name, const std::string& suffix) {
+    const int longest = kLongestCopyName - static_cast<int>(suffix.size());
+    if (longest <= 0 || name.size() < suffix.size()) return false;
+    WindowPtr dialog = open_centered_dialog(kCopyNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) return false;
+    std::string offered = name.substr(0, name.size() - suffix.size());
+    if (offered.size() > static_cast<size_t>(longest)) offered.resize(static_cast<size_t>(longest));
+    Str255 text{};
+    set_pstring(text, offered);
+    set_dialog_item_text(dialog, 3, text);
+    select_item_text(dialog, 3, 0, 32767);
+    set_cursor_by_id(-1, false);
+    show_window(dialog);
+    outline_default_button(dialog);
+    set_modal_menu_state(true);
+    int16_t kind = 0;
+    Handle ok = nullptr;
+    Rect box{};
+    query_dialog_item(dialog, 1, &kind, &ok, &box);
+    bool chosen = false;
+    for (bool done = false; !done;) {
+        get_dialog_item_text(dialog, 3, text);
+        if (ok) set_control_highlight(reinterpret_cast<ControlHandle>(ok), text[0] == 0 ? 255 : 0);
+        event_record event{};
+        poll_event(0xffff, &event);
+        if (event.kind == 0 || event.kind == 6 || event.kind == 15 || event_window(event) != dialog) {
+            if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
+            continue;
+        }
+        int16_t item = 0;
+        if (!filter_dialog_key_event(dialog, &event, &item)) {
+            WindowPtr hit = nullptr;
+            if (!handle_dialog_event(&event, &hit, &item) || hit != dialog) continue;
+        }
+        get_dialog_item_text(dialog, 3, text);
+        switch (item) {
+        case 1:
+            // OK takes only a name the field may hold.
+            if (text[0] > 0 && text[0] <= longest) {
+                name = text_of(text) + suffix;
+                chosen = done = true;
+            }
+            break;
+        case 2:
+            done = true;
+            break;
+        case 3:
+            if (text[0] > longest) {
+                text[0] = static_cast<unsigned char>(longest);
+                set_dialog_item_text(dialog, 3, text);
+                select_item_text(dialog, 3, static_cast<int16_t>(longest), static_cast<int16_t>(longest));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    close_dialog(dialog);
+    set_modal_menu_state(false);
+    return chosen;
+}
+
+// The copy's file: its name asked for, and a file of that name replaced only after the user agrees.
+bool choose_copy_file(FSSpec& copy) {
+    std::string name = text_of(copy.name);
+    for (;;) {
+        if (!ask_copy_name(name, ".jpg")) return false;
+        Str255 pname{};
+        set_pstring(pname, name);
+        FSSpec chosen{};
+        const OSErr found = FSMakeFSSpec(copy.vRefNum, copy.parID, pname, &chosen);
+        if (found == fnfErr) {
+            copy = chosen;
+            return true;
+        }
+        if (found != noErr) return false;
+        Str255 question{};
+        get_indexed_pstring(question, kReplaceQuestionList, kReplaceQuestion);
+        set_param_texts(question, pname, nullptr, nullptr);
+        if (run_alert_variant3(kReplaceAlert) != kAnotherName) {
+            copy = chosen;
+            return true;
+        }
+    }
+}
+
+// Saves the canvas as a JPEG file into copy; its own file and format are put back whatever happened.
+bool save_copy(canvas* c, const FSSpec& copy) {
+    const int16_t volume = c->file_volume;
+    const int32_t directory = c->file_directory;
+    unsigned char name[sizeof c->file_name];
+    std::memcpy(name, c->file_name, sizeof name);
+    const int16_t format = c->type_index;
+    c->file_volume = copy.vRefNum;
+    c->file_directory = copy.parID;
+    const size_t n = std::min<size_t>(copy.name[0], sizeof c->file_name - 1);
+    c->file_name[0] = static_cast<unsigned char>(n);
+    std::memcpy(c->file_name + 1, copy.name + 1, n);
+    c->type_index = kJpegFormat;
+    const bool saved = save_document_in_format(c, true, false) == 0;
+    c->file_volume = volume;
+    c->file_directory = directory;
+    std::memcpy(c->file_name, name, sizeof name);
+    c->type_index = format;
+    return saved;
+}
+
+void companion_program_command(menu_item_record*) {
+    canvas* c = current_canvas;
+    if (!c) return;
+    char pictures[MAX_PATH] = {};
+    if (SHGetFolderPathA(nullptr, CSIDL_MYPICTURES, nullptr, 0, pictures) != S_OK) return;
+    Str255 picture_name{};
+    std::memcpy(picture_name, c->file_name, size_t(c->file_name[0]) + 1);
+    strip_extension(picture_name);
+    std::string full = std::string(pictures) + "/" + text_of(picture_name) + ".jpg";
+    Str255 path{};
+    if (full.size() > 255) return;
+    set_pstring(path, full);
+    FSSpec copy{};
+    const OSErr made = FSMakeFSSpec(0, 0, path, &copy);
+    if (made != noErr && made != fnfErr) return;
+    if (!choose_copy_file(copy)) return;
+    if (!save_copy(c, copy)) return;
+    std::string copy_path;
+    if (!fsspec_to_path(copy, copy_path)) return;
+    // Without a configured program there is nothing to start.
+    const std::string program = companion_program_path();
+    if (program.empty()) return;
+    ShellExecuteA(nullptr, "open", program.c_str(), copy_path.c_str(), nullptr, 5);
+}
+
+// Enabled while a document is open and the companion program is configured.
+void companion_program_state(menu_item_record* record) {
+    apply_menu_item_state(record);
+    if (!record || !record->active || g_app.menus_modal) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    if (command_condition(2) != 0 && !companion_program_path().empty())
+        enable_menu_item(menu, record->item);
+    else
+        disable_menu_item(menu, record->item);
+}
+
 constexpr catalogue_row kRows[] = {
+    {6, {"229C4105-FA53-421F-BE6F-3913104FB484", kNoNamedCommand, next_document_command}},
+    {8, {"6FC03B15-1D7E-490A-BC0C-7634AD987E5A", 574, toggle_palettes_command, condition_rule_state}},
+    {9, {"8B7B0FED-E608-44AF-B775-36F34FA0F2DD", kNoNamedCommand, previous_document_command}},
+    {23, {"36729565-93CC-4713-BF58-7460D5AFAB8D", kNoNamedCommand, play_frame_stack_command}},
+    {30, {"DF861A7F-6025-445E-8CF5-C145BA62E952", kNoNamedCommand, close_all_command}},
+    {37, {"2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D", 622, zoom_in_command, condition_rule_state}},
+    {38, {"49DC64B7-22B3-4738-B2F2-B823DC3C4A3F", 623, zoom_out_command, condition_rule_state}},
+    {39, {"F34B2F72-1ACA-4E6D-8FAA-2EA59B0624CC", 624, zoom_to_fit_command, condition_rule_state}},
+    {49, {"7C946B70-391B-4EDE-8B57-7613D22DA59D", kNoNamedCommand, memory_info_command}},
+    {72, {"FD48BB13-FD8E-4823-A444-4248F087A668", 218, new_file_menu_command}},
+    {75, {"A5BD2B8D-D262-4F07-B814-B19E932188DB", 594, canvas_tracing_paper_command, condition_rule_state}},
+    {77, {"D45DC054-A7C6-4C8A-A907-E0E6214CFE81", 63, close_command, condition_rule_state}},
+    {86, {"B1E3F980-2DD0-4D34-BC38-970701D0D658", 143, general_prefs_command}},
+    {92, {"F9989EFA-F7F6-4412-A4EF-F17D2CD3D0E4", 228, open_file_menu_command}},
+    {93, {"C16534AA-F443-4D12-9A06-E661F9B9B6B3", 238, page_setup_command}},
+    {94, {"5DF3F232-F1EB-49E4-86D7-B7F7AAB19483", 239, print_menu_command, condition_rule_state}},
+    {98, {"E0312941-4118-4313-B2A0-9869B6F152A3", 280, save_file_command, condition_rule_state}},
+    {99, {"9F3CDACF-6F75-40C8-A877-8ABD7C1F7C66", 281, save_as_file_command, condition_rule_state}},
+    {100,
+     {"E4A92141-B70A-44BE-893D-22740C811D15", kNoNamedCommand, companion_program_command,
+      companion_program_state}},
+    // The item that opens the documents submenu: choosing it runs nothing.
+    {101, {"386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8", kNoNamedCommand, nullptr, document_submenu_state}},
+    {105, {"FC376F3E-F23D-41E1-B70E-445321D2985C", 557, toggle_grid_command, condition_rule_state}},
+    {108, {"F1937822-3CDB-4CBE-90FA-A50246371642", 581, toggle_screen_mode_command, condition_rule_state}},
+    {110, {"DC3323DA-AD0C-446F-AE34-979159E9CB15", 653, toggle_palette_command<1>, palette_toggle_state}},
+    {113, {"B9A4FB14-2823-4639-922F-D1D35CE791CD", 659, toggle_palette_command<4>, palette_toggle_state}},
+    {114, {"79B8DF78-6241-4851-A378-C1C8D6AA425A", 736, toggle_palette_command<5>, palette_toggle_state}},
+    {115, {"2C07B7D0-DF3E-11D9-8CD5-0800200C9A66", 741, toggle_palette_command<8>, palette_toggle_state}},
+    {121, {"56EFD3BB-30DD-43B1-867C-8890BCF497A9", 564, toggle_palette_command<7>, palette_toggle_state}},
+    {154,
+     {"E9D37CA7-D8E2-44A0-85E9-FB005A160B61", 690, layer_thumbnails_command<0>, layer_thumbnails_none_state}},
+    {155,
+     {"33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", 691, layer_thumbnails_command<1>,
+      layer_thumbnails_small_state}},
+    {156,
+     {"2C8EF97E-973E-4645-B41D-AB19A232F006", 692, layer_thumbnails_command<2>,
+      layer_thumbnails_medium_state}},
+    {157,
+     {"65157E81-7341-4ADD-B3C3-0616061EE313", 693, layer_thumbnails_command<3>,
+      layer_thumbnails_large_state}},
+    {200, {"7A045396-2AA8-4247-BA0E-5C02DDE99DF5", 248, place_file_menu_command, condition_rule_state}},
+    {201, {"DD3C7857-7DCF-495A-9C2B-42074D7109B0", 274, revert_menu_command, condition_rule_state}},
+    {211, {"5A4A752C-7945-46CA-B285-4286D5C78B8A", 36, brush_tracking_prefs_command}},
+    {215, {"A161EE5F-DDB9-470C-9C07-34B5F4A6A208", 646, memory_prefs_command}},
+    {250, {"eb30ea20-df41-11d9-8cd5-0800200c9a66", 261, more_help_command}},
+    {281, {"C29731A2-0484-4673-A519-D84666E82FA1", 602, tracing_paper_command, tracing_paper_state}},
+    {299,
+     {"C90CADD2-3C88-4485-998C-42A7211AC116", 694, mask_thumbnails_command<0>, mask_thumbnails_none_state}},
+    {300,
+     {"080BBF07-24FA-4A68-8638-0B1C39F84D94", 695, mask_thumbnails_command<1>, mask_thumbnails_small_state}},
+    {301,
+     {"D5ABCB7B-C0CF-494F-93D0-D44752DF5907", 696, mask_thumbnails_command<2>, mask_thumbnails_medium_state}},
+    {302,
+     {"2AFBBA4E-F223-4EA4-9C66-30F896B242BA", 697, mask_thumbnails_command<3>, mask_thumbnails_large_state}},
+    {326, {"DD4E135A-7B51-4CE5-9424-D116BE9F5392", 593, toggle_tools_palette_command, condition_rule_state}},
+    {327,
+     {"9016D700-9DA9-45A9-9CFA-B56FD6B70461", 533, toggle_controls_palette_command, condition_rule_state}},
+    {328,
+     {"31F04F27-0C12-4677-996C-F79DA1316658", 526, toggle_brushes_palette_command, condition_rule_state}},
+    {330,
+     {"A47E5526-900E-4926-9DA9-CDA08A405C62", kNoNamedCommand, toggle_palette_command<3>,
+      palette_toggle_state}},
+    {331,
+     {"2EA2233B-6247-4582-9905-9439903C052C", kNoNamedCommand, toggle_palette_command<2>,
+      palette_toggle_state}},
+    {355, {"A1994E39-A522-42D2-AF35-0DA9D407FE31", 728, toggle_palette_command<6>, palette_toggle_state}},
+    {358, {"F5D0EC17-DD3A-43FB-9530-9F0B0425D45D", 607, twain_acquire_command}},
+    {359, {"A44AD54E-A129-4895-9F78-8573CE38CB5A", 299, twain_select_source_command}},
+    {362, {"147835A5-ABE3-4FA9-884E-89ACB6022F7F", 518, tear_off_menu_menu_command}},
+    {365, {"B746DB21-90EA-4BF9-B475-B1715F727ECE", 54, palette_layout_command}},
+    {392, {"E864D2DE-DA32-4EA7-A07E-C608CED472D6", 670, info_units_command<0>, condition_rule_state}},
+    {393, {"4D047668-3ED6-434D-913E-3B1E7B677434", 671, info_units_command<1>, condition_rule_state}},
+    {394, {"E5B6D5D6-0F46-4127-A56D-077B444B62C7", 672, info_units_command<2>, condition_rule_state}},
+    {395, {"EACC478F-0349-497F-915A-EC5DEF44DF8C", 699, info_preview_command<0>, condition_rule_state}},
+    {396, {"4D4AF741-9AD0-41C8-B139-CF3FC59E0CCB", 700, info_preview_command<1>, condition_rule_state}},
+    {399, {"C4A6D537-6A71-44FA-B017-26EFBEB052B9", 560, canvas_impasto_command, condition_rule_state}},
+    {400,
+     {"38FE2AE9-F495-4F82-A7A5-50A32CC9E7A5", kNoNamedCommand, document_preview_command,
+      condition_rule_state}},
+    {432, {"7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", 233, open_recent_command}},
+    {433, {"547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3", 366, window_menu_document_command}},
+    {434, {"806345DC-17BE-4158-9B96-7B0A8726CA93", 536, custom_palette_command}},
+    {435,
+     {"D8AD3B17-497A-4076-9BDF-15D34F58F78F", kNoNamedCommand, iterative_save_menu_command,
+      iterative_save_state}},
+    {436, {"11CAB24E-E0FC-421B-956B-595D98330061", kNoNamedCommand, actual_size_command}},
+    {437, {"3C5D0FFB-044D-4A5B-94CB-F3E2B4924213", kNoNamedCommand, shared_option_command}},
+    {438, {"86F90B06-CB11-44A5-9C74-8C434E38A452", kNoNamedCommand, token_51_command}},
+    {457, {"FFC67D0E-0F46-4A20-BD81-21652EE3C5A5", 63, close_command, condition_rule_state}},
+    {466,
+     {"BCAA2CE7-2E6A-49C4-B3F8-C92922AE551F", kNoNamedCommand, navigate_first_command, condition_rule_state}},
+    {467,
+     {"9790C5CD-6FAB-4A40-A506-B31F0ACC1E68", kNoNamedCommand, navigate_last_command, condition_rule_state}},
+    {468,
+     {"AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", kNoNamedCommand, navigate_previous_command,
+      condition_rule_state}},
+    {469,
+     {"0F039FEF-344D-46BA-A7D7-13FB518A98B5", kNoNamedCommand, navigate_next_command, condition_rule_state}},
+    {472,
+     {"C3EF93AE-0361-43E2-8EAD-694437FA8C56", kNoNamedCommand, nudge_command<-1, 0, 1>,
+      condition_rule_state}},
+    {473,
+     {"3F403424-9F9A-4134-BEB8-F99EFE2814A0", kNoNamedCommand, nudge_command<1, 0, 1>, condition_rule_state}},
+    {474,
+     {"F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", kNoNamedCommand, nudge_command<0, -1, 1>,
+      condition_rule_state}},
+    {475,
+     {"0BF5273B-D48A-498A-A509-F576868A0FF6", kNoNamedCommand, nudge_command<0, 1, 1>, condition_rule_state}},
+    {476,
+     {"D64F7085-046F-4AFF-BD04-390D4A49C6DC", kNoNamedCommand, nudge_command<-1, 0, 0>,
+      condition_rule_state}},
+    {477,
+     {"26929BA0-FC33-4EAD-B602-4EA40BCE7AC6", kNoNamedCommand, nudge_command<1, 0, 0>, condition_rule_state}},
+    {478,
+     {"7E1F623E-961D-4F38-9ADE-6D73C44D9076", kNoNamedCommand, nudge_command<0, -1, 0>,
+      condition_rule_state}},
+    {479,
+     {"2D39A979-05CE-4533-A13C-6BC671CF7A6F", kNoNamedCommand, nudge_command<0, 1, 0>, condition_rule_state}},
     {482, {"C5895746-B677-4428-8659-8B7A22E2AB58", 263, quit_command}},
 };
 

@@ -5,7 +5,6 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 
 void clear_current_layer_content(int16_t) {}
-void collapse_layer_group() {}
 void convert_to_default_layer() {}
 void liquid_ink_layer_options(picture*) {}
 void update_layer_controls(uint8_t) {}

@@ -10,8 +10,6 @@ struct picture;
 
 // Clears the current layer, or its mask when that is the current channel.
 void clear_current_layer_content(int16_t flag);
-// Collapses the current layer group of the current document.
-void collapse_layer_group();
 // Converts the current layer into a plain image layer.
 void convert_to_default_layer();
 // Runs the options dialog of a liquid ink layer.
