@@ -59,6 +59,7 @@ strings 1 "Messages" {
   359: "The operation could not be completed."
   368: "Movie"
   369: "%s @ %d%%"
+  373: "%d\xB0"
   392: "Can't Redo"
   479: "Rendering the group..."
   496: "Show Grid"

@@ -14,6 +14,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/quit.h"
+#include "AppShell/recent_documents.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"
 #include "Brushes/pen_variants.h"
@@ -541,6 +542,10 @@ bool run_frame_menu_command(uint32_t command) {
         quit_command(nullptr);
         return true;
     default:
+        if (command >= kRecentDocumentCommand && command < kRecentDocumentCommand + kRecentDocumentCount) {
+            open_recent_document(int16_t(command - kRecentDocumentCommand));
+            return true;
+        }
         return false;
     }
 }

@@ -1,0 +1,48 @@
+#include "BrushControls/brush_control_element_procs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+void pstring_from_text(unsigned char* out, const char* text) {
+    const size_t n = std::min<size_t>(std::strlen(text), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, text, n);
+}
+} // namespace
+
+void format_doubled_exponential(int32_t value, unsigned char* out, int16_t flag) {
+    (void)flag;
+    char text[32];
+    std::snprintf(text, sizeof text, "%3.1f", 2.0 * std::exp(value / 65536.0));
+    pstring_from_text(out, text);
+}
+
+void format_exponential_one_decimal(int32_t value, unsigned char* out, int16_t flag) {
+    (void)flag;
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.1f", std::exp(value / 65536.0));
+    pstring_from_text(out, text);
+}
+
+void format_exponential_two_decimals(int32_t value, unsigned char* out, int16_t flag) {
+    (void)flag;
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.2f", std::exp(value / 65536.0));
+    pstring_from_text(out, text);
+}
+
+void format_relative_percent(int32_t value, unsigned char* out, int16_t flag) {
+    (void)flag;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", int(std::lround((value / 65536.0 - 1.0) * 100.0)));
+    pstring_from_text(out, text);
+}
+
+bool click_wind_direction(palette_obj*, event_record*) {
+    return false;
+}
+
+void paint_wind_direction(palette_obj*) {}

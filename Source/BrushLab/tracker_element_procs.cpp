@@ -1,0 +1,5 @@
+#include "BrushLab/tracker_element_procs.h"
+
+bool click_tracker_scroll(palette_obj*, event_record*) {
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The brush widgets of the palettes: the current brush, look and variant, the variant label, the brushes
+// palette menu, the method pop-ups, and the value texts of angles and whole numbers.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+void draw_current_brush(palette_obj* widget, RgnHandle update);
+bool click_current_brush(palette_obj* widget, event_record* event);
+void draw_current_brush_look(palette_obj* widget, RgnHandle update);
+bool click_current_brush_look(palette_obj* widget, event_record* event);
+void draw_current_variant(palette_obj* widget, RgnHandle update);
+bool click_current_variant(palette_obj* widget, event_record* event);
+// The split label: category above, variant below, not erased first.
+void draw_current_variant_label(palette_obj* widget, RgnHandle update);
+void draw_brushes_palette_menu(palette_obj* widget, RgnHandle update);
+bool click_brushes_palette_menu(palette_obj* widget, event_record* event);
+void setup_brush_method_menu(ControlHandle popup);
+void setup_brush_submethod_menu(ControlHandle popup);
+
+// An angle (16.16 radians) in degrees: with units in the format of message 373, else a plain number.
+void format_angle_value(int32_t value, unsigned char* out, int16_t flag);
+// A whole number: the value rounded.
+void format_whole_value(int32_t value, unsigned char* out, int16_t flag);

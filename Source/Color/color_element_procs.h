@@ -1,0 +1,48 @@
+#pragma once
+// What the colour widgets of the palettes draw and do when clicked: the colour swatches, the hue ring, the
+// colour triangle, the colour set list, and the pop-ups of the underpainting.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+// The swatches and Swap Colors work on the current colours; the hue ring, the triangle, the colour set list
+// and the colour choice change nothing until the colour palette is built.
+// The background colour filling the area.
+void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
+// The current colour filling the area.
+void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
+// The current colour flat, without its variability.
+void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
+// The current colour; its variability is not shown yet.
+void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
+void draw_color_set_list(palette_obj* widget, RgnHandle update);
+bool click_color_set_list(palette_obj* widget, event_record* event);
+void resize_color_set_list(int16_t dh, int16_t dv);
+bool click_color_set_scroll(palette_obj* widget, event_record* event);
+void color_set_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
+                            int16_t* visible);
+bool click_hue_ring(palette_obj* widget, event_record* event);
+void hue_ring_marker(palette_obj* widget);
+bool click_color_triangle(palette_obj* widget, event_record* event);
+void color_triangle_marker(palette_obj* widget);
+void paint_color_triangle(palette_obj* widget);
+bool click_horizontal_hue_picker(palette_obj* widget, event_record* event);
+void horizontal_hue_picker_marker(palette_obj* widget);
+// Exchanges the current and background colours and shows both swatches again.
+bool click_swap_colors(palette_obj* widget, event_record* event);
+bool click_set_background_color(palette_obj* widget, event_record* event);
+bool click_set_current_color(palette_obj* widget, event_record* event);
+bool click_show_color_palette(palette_obj* widget, event_record* event);
+bool click_toggle_hsv_rgb_square(palette_obj* widget, event_record* event);
+void double_click_set_background_color();
+void double_click_set_current_color();
+// Keeps the pop-up to show the underpainting style later.
+void setup_underpainting_style_menu(ControlHandle popup);
+// Keeps the pop-up to show the edge effect type later.
+void setup_edge_effect_type_menu(ControlHandle popup);
+
+// The pop-ups kept by their menu set-up (null until set up).
+extern ControlHandle underpainting_style_popup;
+extern ControlHandle edge_effect_type_popup;

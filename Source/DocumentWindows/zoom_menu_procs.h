@@ -1,0 +1,9 @@
+#pragma once
+// The zoom factor pop-up of the document windows.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+void setup_zoom_factor_menu(ControlHandle popup);

@@ -1,0 +1,18 @@
+#pragma once
+// The art material widgets of the palettes: the current paper, pattern, weave, nozzle and image, the image
+// list, and the origin adjusters.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+// The material libraries are not built yet: the swatches show white and the clicks are not taken.
+// The paper, pattern or weave swatch.
+void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t phase);
+void draw_current_material(palette_obj* widget, RgnHandle update);
+bool click_current_material(palette_obj* widget, event_record* event);
+void draw_current_image(palette_obj* widget, RgnHandle update);
+bool click_image_list_scroll(palette_obj* widget, event_record* event);
+bool click_adjust_grain_origin(palette_obj* widget, event_record* event);
+bool click_adjust_pattern_origin(palette_obj* widget, event_record* event);

@@ -1,0 +1,16 @@
+#pragma once
+// The Layers palette's widgets: the layer list's scroll bar and the pop-ups of the layer composite depth and
+// method.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+bool click_floater_list_scroll(palette_obj* widget, event_record* event);
+void floater_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
+                               int16_t* visible);
+void draw_floater_list(palette_obj* widget, RgnHandle update);
+bool click_floater_list(palette_obj* widget, event_record* event);
+void setup_floater_composite_depth_menu(ControlHandle popup);
+void setup_floater_composite_method_menu(ControlHandle popup);

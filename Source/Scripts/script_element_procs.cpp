@@ -1,0 +1,27 @@
+#include "Scripts/script_element_procs.h"
+
+void draw_current_script(palette_obj*, RgnHandle) {}
+
+bool click_current_script(palette_obj*, event_record*) {
+    return false;
+}
+
+void draw_script_list(palette_obj*, RgnHandle) {}
+
+bool click_script_list(palette_obj*, event_record*) {
+    return false;
+}
+
+bool click_script_list_scroll(palette_obj*, event_record*) {
+    return false;
+}
+
+void script_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
+                              int16_t* visible) {
+    (void)widget;
+    // Nothing to scroll: the bar stays inactive.
+    *minimum = 0;
+    *total = 0;
+    *current = 0;
+    *visible = 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The selection and mask widgets of the palettes: the mask colour, the current selection, the mask list and
+// the selection list.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+// The mask list and the selection path library are not built yet: the lists draw nothing and take no clicks.
+// The colour masks are shown in.
+void draw_mask_color(GrafPtr target, const Rect* area, int16_t phase);
+void draw_current_selection(palette_obj* widget, RgnHandle update);
+bool click_set_mask_color(palette_obj* widget, event_record* event);
+void draw_mask_list(palette_obj* widget, RgnHandle update);
+bool click_mask_list(palette_obj* widget, event_record* event);
+bool click_mask_list_scroll(palette_obj* widget, event_record* event);
+void mask_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
+                            int16_t* visible);
+bool click_selection_list_scroll(palette_obj* widget, event_record* event);

@@ -1,0 +1,10 @@
+#pragma once
+// The shape colour buttons.
+#include <cstdint>
+
+#include "Controls/element_roles.h"
+
+class palette_obj;
+
+bool click_set_shape_fill_color(palette_obj* widget, event_record* event);
+bool click_set_shape_stroke_color(palette_obj* widget, event_record* event);
