@@ -9,6 +9,8 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/grabber.h"
 #include "Pictures/layer_tree.h"
@@ -221,5 +223,8 @@ void redraw_document_window(canvas* c) {
         c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
         if (c->current_layer && current_tool_kind == 2) draw_layer_adjuster_marks(c);
     }
+    const auto* rulers = static_cast<const ruler_record*>(c->rulers);
+    if (rulers && rulers->shown) draw_rulers(c);
+    draw_guides(c);
     draw_document_window_frame(window);
 }

@@ -16,6 +16,7 @@
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "DocumentWindows/document_view_space.h"
@@ -196,6 +197,14 @@ void document_window_click(window_record* self, event_record* event) {
                            p.v < c->content_rect.bottom && p.h >= c->content_rect.left &&
                            p.h < c->content_rect.right;
     const bool in_picture_area = p.v >= view.top && p.v < view.bottom && p.h >= view.left && p.h < view.right;
+    if (in_rulers && !in_picture_area && self->window == current_document_window) {
+        if (can_edit_in_session())
+            ruler_click(event);
+        else
+            report_error(kEditRefused);
+        update_last_effect_items();
+        return;
+    }
     if (!in_picture_area && !in_rulers && self->window == current_document_window)
         document_frame_click(event);
     // A press in the picture ends the typing of a zoom.

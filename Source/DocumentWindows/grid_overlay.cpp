@@ -2,8 +2,18 @@
 
 #include <cmath>
 
+#include "AppShell/current_document.h"
+#include "Commands/command_state.h"
+#include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_command_services.h"
+#include "Palettes/tool_selection.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_windows.h"
+
 grid_settings g_grid{0.0f, 0.0f, 12.0f, 12.0f, 1.0f, 0x008080ff, 0x00ffffff, 1, 1, 1, 1, 0, 0};
 uint8_t grid_shown = 0;
+uint8_t snap_to_grid_on = 0;
 
 namespace {
 
@@ -83,4 +93,70 @@ void walk_grid_lines(void* context, const Rect& area, grid_line_proc line) {
     default:
         break;
     }
+}
+
+namespace {
+
+// The nearest line of offset + n spacing to x (picture pixels), halves toward zero; 16.16.
+int32_t snap_axis(int32_t x, float offset, float spacing) {
+    if (!(spacing > 0)) return x;
+    const double t = (x / 65536.0 - offset) / spacing;
+    double n = std::trunc(t);
+    if (n < t - 0.5) n += 1;
+    if (t + 0.5 < n) n -= 1;
+    return static_cast<int32_t>((offset + n * spacing) * 65536.0 + 0.5);
+}
+
+constexpr int16_t kGridCommandGroups[] = {91, 92};
+constexpr int16_t kTracingCommandGroup = 84;
+
+// What follows a change of the grid's switches.
+void grid_switched() {
+    for (int16_t group : kGridCommandGroups)
+        set_command_enabled(group, grid_shown ? 1 : 0);
+    invalidate_all_document_windows();
+    if (grid_shown && tracing_paper_on) {
+        tracing_paper_on = 0;
+        set_command_enabled(kTracingCommandGroup, 0);
+    }
+    canvas* c = current_canvas;
+    if (auto* w = c ? static_cast<layer_window*>(c->window) : nullptr)
+        invalidate_window_rect(w, &c->picture_window_rect);
+}
+
+} // namespace
+
+void snap_point_to_grid(FixedPoint* point) {
+    if (!point || !grid_shown || !snap_to_grid_on) return;
+    const int16_t kind = g_grid.kind;
+    if (kind == 1 || kind == 2 || kind == 4)
+        point->h = snap_axis(point->h, g_grid.offset_h, g_grid.spacing_h);
+    if (kind == 1 || kind == 3 || kind == 4)
+        point->v = snap_axis(point->v, g_grid.offset_v, g_grid.spacing_v);
+}
+
+void toggle_grid() {
+    if (!current_canvas) return;
+    if (g_grid.perspective_shown) {
+        // The rectangular grid takes the perspective grid's place.
+        g_grid.perspective_shown = 0;
+        grid_shown = 1;
+    } else {
+        grid_shown = grid_shown ? 0 : 1;
+    }
+    grid_switched();
+}
+
+void toggle_perspective_grid() {
+    if (current_canvas) {
+        if (!g_grid.perspective_shown) {
+            g_grid.perspective_shown = 1;
+            grid_shown = 1;
+        } else {
+            g_grid.perspective_shown = 0;
+            grid_shown = 0;
+        }
+        grid_switched();
+    }
+    if (grid_shown) select_tool(27);
 }

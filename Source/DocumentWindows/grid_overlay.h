@@ -27,3 +27,11 @@ using grid_line_proc = void (*)(void* context, FixedPoint first, FixedPoint seco
 // Calls line for every grid line crossing area (picture pixels). A spacing that is not above zero gives no
 // lines in that direction. The perspective grid draws nothing here yet.
 void walk_grid_lines(void* context, const Rect& area, grid_line_proc line);
+
+// Snap to grid (the command inverts it); points snap only while the grid is shown too.
+extern uint8_t snap_to_grid_on;
+// Moves a 16.16 picture point onto the nearest grid line (halves toward zero) along the axes the grid's
+// kind has lines for; nothing unless the grid is shown and snapping is on.
+void snap_point_to_grid(FixedPoint* point);
+// Shows the perspective grid with the grid, or hides both.
+void toggle_perspective_grid();

@@ -3,7 +3,6 @@
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/zoom_controls.h"
 
-void toggle_grid() {}
 void toggle_screen_mode() {
     if (screen_mode_on)
         leave_screen_mode();

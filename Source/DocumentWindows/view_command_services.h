@@ -6,7 +6,8 @@
 struct canvas;
 struct event_record;
 
-// Shows or hides the grid overlay of the current document.
+// Shows or hides the grid over every document view (the rectangular grid replaces a perspective one);
+// showing it switches tracing paper off.
 void toggle_grid();
 // Enters screen mode, or leaves it when it is on.
 void toggle_screen_mode();

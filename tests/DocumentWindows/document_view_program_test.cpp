@@ -22,6 +22,9 @@
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "DocumentWindows/zoom_tool.h"
@@ -356,6 +359,86 @@ TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {
 
 TEST(DocumentViewProgram, DeleteClearsTheSelection) {
     program_scenario::run("DocumentViewProgram", "DeleteClearsTheSelection");
+}
+
+TEST(DocumentViewProgram, DISABLED_AGuideIsDraggedOutOfARulerAndOffThePicture) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    auto* rulers = static_cast<ruler_record*>(c->rulers);
+    auto* guides = static_cast<guide_set*>(c->guides);
+    ASSERT_NE(rulers, nullptr);
+    ASSERT_NE(guides, nullptr);
+    rulers->units = 1;
+    // The View menu's toggle: the rulers show and the picture's area moves in by their width.
+    toggle_rulers();
+    EXPECT_EQ(rulers->shown, 1);
+    Rect view{};
+    get_view_content_rect(c, &view);
+    EXPECT_EQ(view.top, c->content_rect.top + 15);
+    settle(state);
+    // A press in the top ruler, dragged down into the picture: a vertical guide where the mouse let go.
+    const Point centre = picture_centre(c);
+    const Point in_ruler{7, centre.h};
+    drag(in_ruler, Point{int16_t(centre.v + 40), centre.h});
+    ASSERT_TRUE(run_until(state, [&] { return !list_is_empty(&guides->vertical); }));
+    EXPECT_EQ(guides->shown, 1) << "the first guide shows the guides";
+    const auto* g = reinterpret_cast<const guide*>(guides->vertical.next);
+    EXPECT_NEAR(g->position / 65536.0, map_window_to_picture(c, Point{0, centre.h}).h / 65536.0, 1.0);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "rulers_guide"));
+    // Its marker dragged left of the picture takes it away.
+    drag(Point{7, centre.h}, Point{7, int16_t(c->picture_window_rect.left - 40)});
+    ASSERT_TRUE(run_until(state, [&] { return list_is_empty(&guides->vertical); }));
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "rulers_guide_removed"));
+}
+
+TEST(DocumentViewProgram, AGuideIsDraggedOutOfARulerAndOffThePicture) {
+    program_scenario::run("DocumentViewProgram", "AGuideIsDraggedOutOfARulerAndOffThePicture");
+}
+
+// The window's pixels over the picture, as the presenter shows them.
+std::vector<uint32_t> picture_pixels_shown(const canvas* c) {
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    std::vector<uint32_t> out;
+    if (!frame) return out;
+    const Point o = port_global_origin(current_document_window);
+    const Rect& r = c->picture_window_rect;
+    for (int v = r.top; v < r.bottom; ++v)
+        for (int h = r.left; h < r.right; ++h)
+            out.push_back(frame[size_t(o.v + v) * size_t(width) + size_t(o.h + h)] & 0xFFFFFF);
+    return out;
+}
+
+TEST(DocumentViewProgram, DISABLED_TheGridAndThePerspectiveGridAreToggled) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    const std::vector<uint32_t> plain = picture_pixels_shown(c);
+    toggle_grid();
+    EXPECT_EQ(grid_shown, 1);
+    settle(state);
+    const std::vector<uint32_t> gridded = picture_pixels_shown(c);
+    ASSERT_EQ(gridded.size(), plain.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        changed += plain[i] != gridded[i];
+    EXPECT_GT(changed, plain.size() / 50) << "the grid's lines cross the picture";
+    EXPECT_TRUE(write_window_png(current_document_window, "grid_shown"));
+    toggle_perspective_grid();
+    EXPECT_EQ(g_grid.perspective_shown, 1);
+    EXPECT_EQ(grid_shown, 1);
+    toggle_perspective_grid();
+    EXPECT_EQ(grid_shown, 0);
+    settle(state);
+    EXPECT_EQ(picture_pixels_shown(c), plain) << "hidden again, the picture shows as before";
+}
+
+TEST(DocumentViewProgram, TheGridAndThePerspectiveGridAreToggled) {
+    program_scenario::run("DocumentViewProgram", "TheGridAndThePerspectiveGridAreToggled");
 }
 
 } // namespace

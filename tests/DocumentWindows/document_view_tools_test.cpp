@@ -13,6 +13,9 @@
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_command_services.h"
 #include "DocumentWindows/view_transform.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "DocumentWindows/zoom_tool.h"
@@ -517,6 +520,62 @@ TEST_F(DrawnWindow, TheNudgeStepIsAPicturePixelForLayersAndAWindowPixelOtherwise
         EXPECT_EQ(nudge_step(c), k.step) << "zoom " << k.zoom << (k.with_layer ? " with" : " without");
     }
     c->current_layer = nullptr;
+}
+
+TEST(GridSnap, APointGoesToTheNearestLineHalvesTowardZero) {
+    const grid_settings saved = g_grid;
+    grid_shown = 1;
+    snap_to_grid_on = 1;
+    g_grid.offset_h = g_grid.offset_v = 0;
+    g_grid.spacing_h = g_grid.spacing_v = 12;
+    struct snap_case {
+        int16_t kind;
+        double h, v, sh, sv;
+    };
+    const snap_case cases[] = {
+        {1, 17.9, 5.0, 12.0, 0.0},      {1, 18.0, 6.0, 12.0, 0.0},   {1, 18.1, 6.1, 24.0, 12.0},
+        {1, -18.0, -6.1, -12.0, -12.0}, {2, 17.9, 17.9, 12.0, 17.9}, {3, 17.9, 17.9, 17.9, 12.0},
+        {4, 30.0, 31.0, 24.0, 36.0},    {5, 17.9, 17.9, 17.9, 17.9},
+    };
+    for (const snap_case& k : cases) {
+        g_grid.kind = k.kind;
+        FixedPoint p{Fixed(std::lround(k.h * 65536)), Fixed(std::lround(k.v * 65536))};
+        snap_point_to_grid(&p);
+        EXPECT_NEAR(p.h / 65536.0, k.sh, 1e-4) << "kind " << k.kind << " h " << k.h;
+        EXPECT_NEAR(p.v / 65536.0, k.sv, 1e-4) << "kind " << k.kind << " v " << k.v;
+    }
+    g_grid.kind = 1;
+    snap_to_grid_on = 0;
+    FixedPoint p{Fixed(17.9 * 65536), 0};
+    snap_point_to_grid(&p);
+    EXPECT_EQ(p.h, Fixed(17.9 * 65536)) << "snapping off";
+    grid_shown = 0;
+    g_grid = saved;
+}
+
+TEST_F(DrawnWindow, TheGridTogglesAndShowingItEndsTracingPaper) {
+    const grid_settings saved = g_grid;
+    grid_shown = 0;
+    g_grid.perspective_shown = 0;
+    tracing_paper_on = 1;
+    toggle_grid();
+    EXPECT_EQ(grid_shown, 1);
+    EXPECT_EQ(tracing_paper_on, 0) << "showing the grid switches tracing paper off";
+    toggle_grid();
+    EXPECT_EQ(grid_shown, 0);
+    toggle_perspective_grid();
+    EXPECT_EQ(grid_shown, 1);
+    EXPECT_EQ(g_grid.perspective_shown, 1);
+    toggle_grid();
+    EXPECT_EQ(grid_shown, 1) << "the rectangular grid replaces the perspective grid";
+    EXPECT_EQ(g_grid.perspective_shown, 0);
+    toggle_perspective_grid();
+    toggle_perspective_grid();
+    EXPECT_EQ(grid_shown, 0) << "hiding the perspective grid hides both";
+    current_canvas = nullptr;
+    toggle_grid();
+    EXPECT_EQ(grid_shown, 0) << "nothing without a document";
+    g_grid = saved;
 }
 
 } // namespace
