@@ -611,10 +611,12 @@ TEST_F(CompanionProgram, TheItemIsEnabledWithADocumentAndAConfiguredProgram) {
         {"configured with a document", true, "/opt/photo", "photo", false, true},
         {"folder with its separator", true, "/opt/photo/", "photo", false, true},
         {"a modal dialog is up", true, "/opt/photo", "photo", true, false},
+        {"a folder longer than its 260 bytes", true, nullptr, "photo", false, false},
     };
+    const std::string long_folder = "/" + std::string(300, 'd');
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        configure(r.directory, r.executable);
+        configure(r.directory ? r.directory : long_folder, r.executable);
         if (r.document && !current_canvas) open_document();
         if (!r.document) {
             while (!open_document_list().empty()) {
