@@ -1,10 +1,18 @@
 #include "Color/color_set_commands.h"
 
+#include <algorithm>
+
 #include "Color/color_set_options.h"
+#include "Color/colour_command_services.h"
+#include "Color/current_color_set.h"
+#include "Controls/alerts.h"
 #include "Color/current_colors.h"
 #include "Controls/ui_elements.h"
 
 rgb_components color_slider_components;
+color_set_layout g_color_set_layout;
+uint8_t color_set_changed;
+int16_t color_set_sort_type;
 
 namespace {
 constexpr int16_t kColorSetLockElement = 119;
@@ -18,27 +26,160 @@ int32_t byte_of(int32_t value) {
 }
 } // namespace
 
-void increment_color_set_rows() {}
-void decrement_color_set_rows() {}
-void double_color_set_rows() {}
-void halve_color_set_rows() {}
-void increment_color_set_columns() {}
-void decrement_color_set_columns() {}
-void double_color_set_columns() {}
-void halve_color_set_columns() {}
-void increment_color_square_width() {}
-void decrement_color_square_width() {}
-void double_color_square_width() {}
-void halve_color_square_width() {}
-void increment_color_square_height() {}
-void decrement_color_square_height() {}
-void double_color_square_height() {}
-void halve_color_square_height() {}
+namespace {
+
+constexpr int16_t kLocked = 287;
+constexpr int16_t kMostRowsOrColumns = 1024;
+constexpr int16_t kLargestSquare = 256;
+constexpr int16_t kRowsElement = 121;
+constexpr int16_t kColumnsElement = 116;
+constexpr int16_t kListElement = 113;
+constexpr int16_t kSortTypeElement = 122;
+constexpr int16_t kGridElement = 117;
+constexpr int16_t kTextElement = 118;
+
+// A colour set is open and may be changed; a locked one says so.
+bool color_set_editable() {
+    if (!current_color_set(0).block) return false;
+    if (color_set_locked) {
+        report_error(kLocked);
+        return false;
+    }
+    return true;
+}
+
+enum class step { increment, decrement, twice, half };
+
+int16_t stepped(int16_t value, step how, int16_t most) {
+    int32_t v = value;
+    switch (how) {
+    case step::increment:
+        v += 1;
+        break;
+    case step::decrement:
+        v -= 1;
+        break;
+    case step::twice:
+        v *= 2;
+        break;
+    case step::half:
+        v /= 2;
+        break;
+    }
+    return static_cast<int16_t>(std::clamp<int32_t>(v, 1, most));
+}
+
+void laid_out_again() {
+    redraw_element(kListElement, false);
+    color_set_changed = 1;
+}
+
+void step_rows(step how) {
+    if (!color_set_editable()) return;
+    g_color_set_layout.rows = stepped(g_color_set_layout.rows, how, kMostRowsOrColumns);
+    set_element_short_value(kRowsElement, g_color_set_layout.rows, false);
+    laid_out_again();
+}
+
+void step_columns(step how) {
+    if (!color_set_editable()) return;
+    g_color_set_layout.columns = stepped(g_color_set_layout.columns, how, kMostRowsOrColumns);
+    set_element_short_value(kColumnsElement, g_color_set_layout.columns, false);
+    laid_out_again();
+}
+
+void step_square(step how, bool width) {
+    if (!color_set_editable()) return;
+    if (width)
+        set_swatch_size(stepped(swatch_width, how, kLargestSquare), swatch_height);
+    else
+        set_swatch_size(swatch_width, stepped(swatch_height, how, kLargestSquare));
+    color_set_changed = 1;
+}
+
+void display_option(uint8_t* option, int16_t element, uint8_t on) {
+    if (!current_color_set(0).block) return;
+    if (color_set_locked) {
+        set_element_state(element, !on, true);
+        report_error(kLocked);
+        return;
+    }
+    *option = on ? 1 : 0;
+    laid_out_again();
+}
+
+} // namespace
+
+void increment_color_set_rows() {
+    step_rows(step::increment);
+}
+void decrement_color_set_rows() {
+    step_rows(step::decrement);
+}
+void double_color_set_rows() {
+    step_rows(step::twice);
+}
+void halve_color_set_rows() {
+    step_rows(step::half);
+}
+void increment_color_set_columns() {
+    step_columns(step::increment);
+}
+void decrement_color_set_columns() {
+    step_columns(step::decrement);
+}
+void double_color_set_columns() {
+    step_columns(step::twice);
+}
+void halve_color_set_columns() {
+    step_columns(step::half);
+}
+void increment_color_square_width() {
+    step_square(step::increment, true);
+}
+void decrement_color_square_width() {
+    step_square(step::decrement, true);
+}
+void double_color_square_width() {
+    step_square(step::twice, true);
+}
+void halve_color_square_width() {
+    step_square(step::half, true);
+}
+void increment_color_square_height() {
+    step_square(step::increment, false);
+}
+void decrement_color_square_height() {
+    step_square(step::decrement, false);
+}
+void double_color_square_height() {
+    step_square(step::twice, false);
+}
+void halve_color_square_height() {
+    step_square(step::half, false);
+}
 
 void delete_color_from_color_set() {}
-void set_color_set_sort_type(int16_t) {}
-void set_color_set_display_grid(uint8_t) {}
-void set_color_set_display_text(uint8_t) {}
+
+void set_color_set_sort_type(int16_t index) {
+    if (!current_color_set(0).block) return;
+    if (color_set_locked) {
+        set_element_short_value(kSortTypeElement, color_set_sort_type, true);
+        report_error(kLocked);
+        return;
+    }
+    color_set_sort_type = index;
+    set_element_short_value(kSortTypeElement, index, false);
+    laid_out_again();
+}
+
+void set_color_set_display_grid(uint8_t on) {
+    display_option(&color_set_show_grid, kGridElement, on);
+}
+
+void set_color_set_display_text(uint8_t on) {
+    display_option(&color_set_display_names, kTextElement, on);
+}
 
 void toggle_color_set_lock() {
     color_set_locked = color_set_locked ? 0 : 1;

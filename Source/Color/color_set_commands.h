@@ -1,10 +1,22 @@
 #pragma once
 // Colour commands of the colour set palette and the colour sliders that palette controls run by name.
-// The colour set window's layout (rows, columns, square sizes, grid and names) and its sorting are not
-// built yet: those commands change nothing.
+// The colour set commands do nothing while no colour set is loaded, and report message 287 while it is
+// locked against editing.
 #include <cstdint>
 
-// Layout steps of the colour set window.
+// The colour set palette's rows and columns (1 to 1024); its square size is the swatch size (1 to 256).
+struct color_set_layout {
+    int16_t rows = 1;
+    int16_t columns = 1;
+};
+extern color_set_layout g_color_set_layout;
+// Set when the colour set's layout or order changed since it was last saved.
+extern uint8_t color_set_changed;
+extern int16_t color_set_sort_type;
+
+// Layout steps of the colour set palette: each changes one dimension within its limits, shows it on its
+// element (121 rows, 116 columns, 124 square width, 123 square height), redraws element 113 "Color Set
+// List" and marks the colour set changed.
 void increment_color_set_rows();
 void decrement_color_set_rows();
 void double_color_set_rows();
@@ -24,8 +36,11 @@ void halve_color_square_height();
 
 // An empty operation.
 void delete_color_from_color_set();
-// Sorts the open colour set by the chosen sort type.
+// Keeps the sort type and shows it on element 122; while locked the previous type is shown again with
+// message 287. The colour set's entries are not sorted yet: their order stays.
 void set_color_set_sort_type(int16_t index);
+// Show or hide the colour set's grid or names (elements 117, 118); while locked the element is put back
+// to the opposite of on, with message 287.
 void set_color_set_display_grid(uint8_t on);
 void set_color_set_display_text(uint8_t on);
 // Flips the lock of the colour set against editing, shows it on element 119 and enables the editing

@@ -16,6 +16,8 @@
 #include "Brushes/clone_state.h"
 #include "Color/color_set_commands.h"
 #include "Color/color_set_options.h"
+#include "Color/colour_command_services.h"
+#include "Color/current_color_set.h"
 #include "Color/current_colors.h"
 #include "Color/underpainting_settings.h"
 #include "Commands/named_command_dispatcher.h"
@@ -40,6 +42,7 @@
 #include "command_test_support.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
+#include "Platform/DAR32_14/dar_memory.h"
 
 namespace {
 
@@ -616,6 +619,82 @@ TEST_F(NamedCases, ColourSetLockFlipsAndGatesTheEditingElements) {
     run("Toggle Color Set Lock", nullptr);
     EXPECT_EQ(color_set_locked, 0);
     EXPECT_TRUE(sort.heard().enabled);
+}
+
+// The colour set palette's layout steps: nothing without a colour set, nothing while locked, and each
+// dimension kept within its limits.
+TEST_F(NamedCases, ColourSetLayoutStepsKeepTheirLimits) {
+    const color_set_block before = current_color_set(0);
+    const color_set_layout layout = g_color_set_layout;
+    const int16_t width = swatch_width, height = swatch_height;
+    set_current_color_set(nullptr, 0);
+    g_color_set_layout = {600, 600};
+    run("Double Color Set Cols", nullptr);
+    EXPECT_EQ(g_color_set_layout.columns, 600); // no colour set open
+
+    Handle block = NewHandleClear(kColorSetEntrySize);
+    ASSERT_NE(block, nullptr);
+    set_current_color_set(block, 1);
+    color_set_locked = 0;
+    struct row {
+        const char* name;
+        int16_t rows, columns, width, height; // the dimensions before
+        int16_t expected;                     // the dimension the command changes, after
+    } rows[] = {
+        {"Double Color Set Cols", 1, 600, 16, 16, 1024},
+        {"Increment Color Set Cols By One", 1, 1024, 16, 16, 1024},
+        {"Decrement Color Set Rows By One", 1, 5, 16, 16, 1},
+        {"Halve Color Set Rows", 1, 5, 16, 16, 1},
+        {"Halve Color Set Rows", 7, 5, 16, 16, 3},
+        {"Double Color Set Rows", 700, 5, 16, 16, 1024},
+        {"Increment Color Square Width By One", 1, 1, 256, 16, 256},
+        {"Increment Color Square Width By One", 1, 1, 255, 16, 256},
+        {"Double Color Square Height", 1, 1, 16, 200, 256},
+        {"Halve Color Square Height", 1, 1, 16, 1, 1},
+        {"Decrement Color Square Width By One", 1, 1, 9, 16, 8},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        g_color_set_layout = {r.rows, r.columns};
+        set_swatch_size(r.width, r.height);
+        run(r.name, nullptr);
+        const std::string name = r.name;
+        const int16_t after = name.find("Cols") != std::string::npos    ? g_color_set_layout.columns
+                              : name.find("Rows") != std::string::npos  ? g_color_set_layout.rows
+                              : name.find("Width") != std::string::npos ? swatch_width
+                                                                        : swatch_height;
+        EXPECT_EQ(after, r.expected);
+    }
+
+    // Locked: the dimensions and the sort type stay, and the sort type pop-up shows the kept type again.
+    color_set_locked = 1;
+    g_color_set_layout = {3, 4};
+    color_set_sort_type = 1;
+    element_listener sort(122), grid(117);
+    run("Increment Color Set Rows By One", nullptr);
+    EXPECT_EQ(g_color_set_layout.rows, 3);
+    test_control by_name = popup(2);
+    run("Set Color Set Sort Type", &by_name);
+    EXPECT_EQ(color_set_sort_type, 1);
+    EXPECT_EQ(sort.heard().value16, 1);
+    const uint8_t shown = color_set_show_grid;
+    test_control on = check_box(true);
+    run("Toggle Display Color Set Grid", &on);
+    EXPECT_EQ(color_set_show_grid, shown);
+    EXPECT_FALSE(grid.heard().on);
+    color_set_locked = 0;
+    run("Set Color Set Sort Type", &by_name);
+    EXPECT_EQ(color_set_sort_type, 2);
+    run("Toggle Display Color Set Grid", &on);
+    EXPECT_EQ(color_set_show_grid, 1);
+    color_set_show_grid = shown;
+
+    set_current_color_set(before.block, before.count);
+    free_handle(block);
+    g_color_set_layout = layout;
+    set_swatch_size(width, height);
+    color_set_sort_type = 0;
+    color_set_changed = 0;
 }
 
 // Set Palette Layout moves the mark to the chosen item of the layouts menu and keeps item - 1; from a
