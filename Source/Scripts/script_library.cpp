@@ -81,7 +81,8 @@ OSErr write_at(int16_t ref, int32_t offset, int32_t count, const void* buffer) {
     OSErr err = set_file_position(ref, fsFromStart, offset);
     if (err != noErr) return err;
     int32_t n = count;
-    return write_file(ref, &n, buffer);
+    err = write_file(ref, &n, buffer);
+    return err == noErr && n != count ? dskFulErr : err;
 }
 
 // Checks the header fields (host order) against the header area: the offsets and counts are read from
@@ -233,17 +234,19 @@ OSErr create_script_library(int16_t vRefNum, int32_t dirID, ConstStringPtr name)
     return err;
 }
 
-void flush_library_header(script_library* library) {
-    if (!library || !library->dirty || !library->header_area) return;
+OSErr flush_library_header(script_library* library) {
+    if (!library || !library->dirty || !library->header_area) return noErr;
     auto* area = reinterpret_cast<uint8_t*>(*library->header_area);
     script_library_header h;
     get_script_library_header(library, &h);
     swap_tables(area);
     swap_header(area);
-    library->dirty = false;
-    write_at(library->ref, 0, h.header_blocks * kScriptLibraryBlockSize, area);
+    const OSErr err = write_at(library->ref, 0, h.header_blocks * kScriptLibraryBlockSize, area);
     swap_header(area);
     swap_tables(area);
+    // A header the file refused stays marked changed, so that the next flush tries again.
+    library->dirty = err != noErr;
+    return err;
 }
 
 void close_script_library(script_library* library) {

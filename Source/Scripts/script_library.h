@@ -47,8 +47,8 @@ bool get_script_library_header(const script_library* library, script_library_hea
 [[nodiscard]] OSErr create_script_library(int16_t vRefNum, int32_t dirID, ConstStringPtr name);
 // Writes the header area back when changed, closes the file and frees the record.
 void close_script_library(script_library* library);
-// Writes the header area back when changed.
-void flush_library_header(script_library* library);
+// Writes the header area back when changed; the file's error when it cannot (the area stays changed).
+OSErr flush_library_header(script_library* library);
 
 // A directory entry, in host order.
 struct script_library_entry {

@@ -8,6 +8,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_library_fields.h"
+#include "Scripts/library_script_previews.h"
 
 namespace {
 
@@ -98,7 +99,10 @@ OSErr transfer_block(const script_library* library, uint16_t block, Handle buffe
     }
     if (err != noErr) return err;
     int32_t n = kScriptLibraryBlockSize;
-    if (write) return write_file(library->ref, &n, *buffer);
+    if (write) {
+        err = write_file(library->ref, &n, *buffer);
+        return err == noErr && n != kScriptLibraryBlockSize ? dskFulErr : err;
+    }
     err = read_file(library->ref, &n, *buffer);
     if (err == eofErr) {
         std::memset(*buffer + (n > 0 ? n : 0), 0, size_t(kScriptLibraryBlockSize - (n > 0 ? n : 0)));
@@ -219,15 +223,20 @@ void empty_library_script(script_library* library, int16_t index) {
         free_library_link(library, link);
         link = next;
     }
-    if (e.preview != 0) {
+    // A slot offset read from the file is put on the free list only when it names a real slot, and only
+    // once its link to the old head is stored.
+    if (e.preview != 0 && library_preview_slot_valid(library, e.preview)) {
         uint8_t head[4];
-        const uint32_t first_free = header_of(library).first_free_preview;
+        uint32_t first_free = header_of(library).first_free_preview;
+        if (!library_preview_slot_valid(library, first_free)) first_free = 0;
         for (int i = 0; i < 4; ++i)
             head[i] = uint8_t(first_free >> (24 - 8 * i));
         if (set_file_position(library->ref, fsFromStart, int32_t(e.preview)) == noErr) {
             int32_t n = 4;
-            write_file(library->ref, &n, head);
-            put32(area_of(library) + 26, e.preview);
+            if (write_file(library->ref, &n, head) == noErr && n == 4) {
+                put32(area_of(library) + 26, e.preview);
+                library->dirty = true;
+            }
         }
     }
     e.first_link = e.last_link = 0;

@@ -203,8 +203,12 @@ static script_session* create_library_session(int16_t id, int16_t chain_kind, bo
         session->flags = session_writing | session_first_chunk_pending | session_chunk_loaded;
         ready = start_library_script(library, session.get());
     } else if (id == -1 && chain_kind == -1) {
+        // The reader of the live library recording; without one it finds nothing to read.
         session->flags = session_last_chunk | session_chunk_loaded;
-        ++library->reference_count;
+        if (live_library_recording)
+            attach_library_reader(session.get(), live_library_recording);
+        else
+            ++library->reference_count;
         ready = true;
     } else {
         ready = open_library_script(library, session.get(), id, name);

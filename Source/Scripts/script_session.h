@@ -4,6 +4,7 @@
 // recorded token goes to the active recorders of that list.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // Storage kinds.
@@ -26,6 +27,17 @@ constexpr int16_t chain_kind_look = 2;
 constexpr int16_t chain_kind_movie_script = 3;
 
 constexpr int32_t kSessionChunkSize = 65536;
+
+struct script_session;
+
+// One block of a library script handed to the file layer: its parameter block (result 1 while the write is
+// pending, negative when it failed), the buffer it writes and which block of the chain that buffer holds.
+struct library_transfer {
+    file_param_block pb;
+    Handle buffer;
+    script_session* owner;
+    uint16_t block_index;
+};
 
 struct script_session {
     script_session* next;
@@ -53,6 +65,11 @@ struct script_session {
     int16_t entry;
     uint16_t current_link;
     uint16_t next_link;
+    // A writer's reader that follows it (the live library recording), or null.
+    script_session* attached_reader;
+    // The two block writes of a library script, one per buffer; next_transfer is the one used next.
+    library_transfer transfers[2];
+    uint8_t next_transfer;
     // The first error met storing a chunk or a library block (noErr while none). From it on no chunk of a
     // resource chain is stored, so the chain never goes on after a gap.
     OSErr write_error;
