@@ -7,6 +7,7 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_attribute_dialogs.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_pictures.h"
@@ -290,7 +291,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
         for (int16_t e : kDisabledWithoutLayer)
             enable_element(false, e, true);
     }
-    update_layers_palette();
+    update_layer_controls(false);
     update_last_effect_items();
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_method_setting.h"
 #include "Pictures/layer_pictures.h"
@@ -501,7 +502,7 @@ void set_layer_open_and_visible(picture* layer, bool open, bool visible) {
     if (layer == nullptr) return;
     if (layer->kind == picture_kind_group && (layer->group_open != 0) != open) {
         layer->group_open = open ? 1 : 0;
-        update_layers_palette();
+        update_layer_controls(true);
     }
     const bool shown = (layer->flags & layer_flag_hidden) == 0;
     if (shown != visible) {
@@ -682,7 +683,7 @@ bool open_group_command(int16_t mode, script_session* session, script_token* tok
         if (c != nullptr && c->current_layer != nullptr) {
             c->current_layer->group_open = static_cast<uint8_t>(token->extra & 1);
             record_command_with_extra(kOpenGroupCommand, token->extra & 1);
-            update_layers_palette();
+            update_layer_controls(true);
         }
     }
     return true;

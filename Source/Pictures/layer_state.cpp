@@ -2,7 +2,9 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
+#include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/selection_state.h"
@@ -49,7 +51,10 @@ void reselect_current_layer() {
     Rect area;
     int16_t count = 0;
     picture* first = nullptr;
-    refresh_layer_state(get_selected_layers_bounds(&area, &count, &first) ? first : nullptr);
+    set_current_layer(c, get_selected_layers_bounds(&area, &count, &first) ? first : nullptr);
+    if (c->current_layer != nullptr) center_layer_list_on_current();
+    update_layer_controls(true);
+    update_last_effect_items();
 }
 
 void clear_layer_selection_marks() {

@@ -10,7 +10,10 @@
 
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_method_setting.h"
+#include "Pictures/layer_mask_view.h"
+#include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
@@ -19,6 +22,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Shapes/layer_paths.h"
+#include "Shapes/shape_layer.h"
 
 using namespace pictest;
 
@@ -304,6 +308,41 @@ TEST_F(PaletteCommands, DamagedMoveAndListTokensStopPlayback) {
         ASSERT_EQ(dispose_session(s), noErr);
         EXPECT_FALSE(play(id));
         EXPECT_EQ(order(c), "ABG");
+    }
+}
+
+TEST_F(PaletteCommands, LayerControlsFollowTheCurrentLayer) {
+    B->composite_method = 5;
+    B->depth_composite_method = 2;
+    B->opacity = 0x8000;
+    B->transparency_inverted = 1;
+    shape_layer* S = new_shape_layer();
+    S->flags = (S->flags & 0x000FFFFFu) | (12u << kShapeFillMethodShift);
+    S->fill_opacity = 0x4000;
+    S->stroke_width = 3 << 16;
+    append(c, as_picture(S));
+    struct row {
+        const char* what;
+        picture* current;
+        int16_t method, depth;
+        int32_t opacity, line_width;
+        uint8_t mask_on;
+    } rows[] = {
+        {"a pixel layer", B, 5, 2, 0x8000, -1, 1},
+        {"a group", G, 0, 0, 0x10000, 0, 0},
+        {"a shape", as_picture(S), 12, 0, 0x4000, 3 << 16, 0},
+        {"no layer", nullptr, 0, 0, 0x10000, 0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        set_line_width_field(-1);
+        set_current_layer(c, r.current);
+        update_layer_controls(false);
+        EXPECT_EQ(layer_method_setting, r.method);
+        EXPECT_EQ(layer_depth_setting, r.depth);
+        EXPECT_EQ(layer_opacity_value, r.opacity);
+        EXPECT_EQ(shape_line_width_value, r.line_width);
+        EXPECT_EQ(layer_mask_view_state.on, r.mask_on);
     }
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// Bringing the layer controls of the palettes in line with the current layer after a change to layers.
+#include <cstdint>
+
+// The feather value the feather field goes back to when a feather is refused.
+extern int32_t layer_feather_restore_value;
+
+// Enables the layer option controls while a layer other than a text layer is current and loads the
+// palette's settings (methods, opacity, feather, line width, mask view) from the current layer, or resets
+// them without one; with refresh_list the Layers list is refreshed too. Nothing while the list is busy
+// with a click.
+void update_layer_controls(bool refresh_list);
