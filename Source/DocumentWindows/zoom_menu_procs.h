@@ -6,4 +6,5 @@
 
 class palette_obj;
 
+// Shows the current zoom choice: item 1 + its index.
 void setup_zoom_factor_menu(ControlHandle popup);
