@@ -76,18 +76,21 @@ struct ScriptSelectorTest : SelectorFixture {
         ASSERT_TRUE(get_library_entry(library, entry, &e));
         e.date = 1000;
         if (kind != preview::none) {
+            // The preview takes the first slot of a block of its own.
+            const uint16_t block = allocate_library_block(library);
+            ASSERT_NE(block, 0);
             flush_library_header(library);
-            const std::string file = dir + "/Scripts.lib";
-            const uint32_t at = uint32_t(std::filesystem::file_size(file));
-            std::vector<unsigned char> block;
+            const uint32_t at = uint32_t(block) * uint32_t(kScriptLibraryBlockSize);
+            std::vector<unsigned char> bytes;
             const int16_t side = kind == preview::bad_rect ? 200 : 64;
             for (int16_t v : {int16_t(0), int16_t(0), side, side})
-                put_big16(block, v);
+                put_big16(bytes, v);
             for (int i = 0; i < 64 * 64; ++i)
-                put_big32(block, rgb);
-            if (kind == preview::short_file) block.resize(block.size() / 2);
-            std::ofstream(file, std::ios::binary | std::ios::app)
-                .write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size()));
+                put_big32(bytes, rgb);
+            if (kind == preview::short_file) bytes.resize(bytes.size() / 2);
+            std::fstream file(dir + "/Scripts.lib", std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(std::streamoff(at));
+            file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             e.preview = at;
         }
         ASSERT_TRUE(put_library_entry(library, entry, &e));
