@@ -15,6 +15,9 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
+#include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -335,6 +338,60 @@ TEST_F(EffectPreviewTest, ThePreviewCursorFollowsThePointAndCommand) {
         EXPECT_EQ(shown_cursor_pixels(), *k.want) << k.local.v << "," << k.local.h << " " << k.modifiers;
     }
     set_preview_pan_with_command(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectPreviewTest, InCompositeModeTheSourceIsTheDocumentsCompositeAndIsShownAsProcessed) {
+    // The layer's area in document coordinates, read through all layers.
+    const Rect source{kLayerTop, kLayerLeft + 80, kLayerTop + 30, kLayerLeft + kLayerWidth};
+    ASSERT_TRUE(open_effect_preview(dialog, layer, &source, &kPreviewItem, 0, 1));
+    uint32_t* pixels = update_effect_preview();
+    ASSERT_NE(pixels, nullptr);
+    // The layer's window is moved by its position: window (30, 130) of the layer is document (60, 180).
+    // Its opaque part shows the layer, its empty band the canvas.
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, canvas_pixel(kLayerLeft + 130, kLayerTop + 30)) << "empty band";
+    invert_rows(pixels, 30, 60);
+    EXPECT_EQ(display_at(0, 0), (canvas_pixel(kLayerLeft + 130, kLayerTop + 30) ^ 0xFFFFFF) & 0xFFFFFF)
+        << "shown as processed, not composited again";
+    EXPECT_EQ(display_at(0, 60), kPreviewWhite);
+}
+
+TEST_F(EffectPreviewTest, AShownMaskChannelIsReadIntoTheChosenByteAndPansGrey) {
+    mask_channel* mask = new_mask_channel(c, c, nullptr);
+    ASSERT_NE(mask, nullptr);
+    std::vector<uint32_t> row(kCanvasWidth);
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        for (int x = 0; x < kCanvasWidth; ++x)
+            row[size_t(x)] = uint32_t((x + y) & 0xFF);
+        slot_database(mask->plane)->pb_put_mask(short(y), 0, kCanvasWidth, row.data(), 0, false);
+    }
+    channel_entry* entry = new_channel_entry(c, nullptr, channel_canvas_mask, nullptr, mask);
+    ASSERT_NE(entry, nullptr);
+    set_current_channel(c, entry);
+    c->channel_view = 2;
+    const Rect source{0, 0, kLayerHeight, kLayerWidth};
+    ASSERT_TRUE(open_effect_preview(dialog, layer, &source, &kPreviewItem, 0, 0));
+    // Window (20, 30) of the layer lies at document (50, 80).
+    const uint32_t value = (kLayerLeft + 30 + kLayerTop + 20) & 0xFF;
+    uint32_t* pixels = update_effect_preview();
+    EXPECT_EQ(pixels[0] >> 24, value) << "the top byte by default";
+    composite_effect_preview(pixels + 60 * 80, 60);
+    EXPECT_EQ(display_at(0, 0), pixels[0] & 0xFFFFFF) << "a shown mask is not composited";
+    // Byte 0: the document's image with the mask in its lowest byte.
+    set_preview_mask_byte(0);
+    pixels = update_effect_preview();
+    EXPECT_EQ(pixels[0] & 0xFFFF00, canvas_pixel(kLayerLeft + 30, kLayerTop + 20) & 0xFFFF00);
+    EXPECT_EQ(pixels[0] & 0xFF, value);
+    // Panning reads the mask as grey.
+    set_preview_mask_byte(3);
+    drag_in_preview({{0, 1}});
+    const uint32_t moved = (kLayerLeft + 30 + kLayerTop + 19) & 0xFF;
+    EXPECT_EQ(display_at(0, 0), moved * 0x010101u);
+    c->channel_view = 0;
+    set_current_channel(c, nullptr);
 }
 
 } // namespace
