@@ -29,6 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr int32_t kTooltipTicks = 10;
 constexpr int32_t kListOptions = 0x1000;
+constexpr int16_t kMaxLayoutExtent = 8192;
 constexpr unsigned char kLayoutName[] = "\x04"
                                         "DDSS";
 
@@ -294,6 +295,12 @@ void CDropDownListControl::LoadLayout() {
 
 void CDropDownListControl::ApplyLayout(const dropdown_layout& layout) {
     if (layout.style < kDropDownListStyle || layout.style > kDropDownPictureStyle) return;
+    // A view that is empty, reversed or larger than any screen is damaged: the window's size is computed
+    // from it in 16 bits.
+    const Rect& v = layout.view;
+    if (v.top < 0 || v.left < 0 || v.bottom <= v.top || v.right <= v.left || v.bottom > kMaxLayoutExtent ||
+        v.right > kMaxLayoutExtent)
+        return;
     style = layout.style;
     view = layout.view;
     const style_geometry& g = g_styles[layout.style];

@@ -293,7 +293,8 @@ TEST_F(DropDownListTest, ShortOrDamagedThumbnailsDrawNothing) {
     }
 }
 
-// The layout stored in the preferences file: only a whole 12-byte 'DDSS' with a style of 1 to 3 counts.
+// The layout stored in the preferences file: only a whole 12-byte 'DDSS' with a style of 1 to 3 and a view
+// that could lie on a screen counts.
 TEST_F(DropDownListTest, TheStoredLayoutIsUsedOnlyWhenWholeAndOfAKnownStyle) {
     struct row {
         const char* what;
@@ -301,14 +302,24 @@ TEST_F(DropDownListTest, TheStoredLayoutIsUsedOnlyWhenWholeAndOfAKnownStyle) {
         int32_t style;
         int32_t expected_style;
         bool stored_view;
+        Rect view = {4, 4, 214, 314};
     };
     const row rows[] = {
-        {"missing", 0, 2, 1, false},   {"grid", 12, 2, 2, true},         {"pictures", 12, 3, 3, true},
-        {"style 4", 12, 4, 1, false},  {"style 0", 12, 0, 1, false},     {"style -1", 12, -1, 1, false},
-        {"11 bytes", 11, 2, 1, false}, {"only a style", 4, 2, 1, false}, {"empty", 1, 2, 1, false},
+        {"missing", 0, 2, 1, false},
+        {"grid", 12, 2, 2, true},
+        {"pictures", 12, 3, 3, true},
+        {"style 4", 12, 4, 1, false},
+        {"style 0", 12, 0, 1, false},
+        {"style -1", 12, -1, 1, false},
+        {"11 bytes", 11, 2, 1, false},
+        {"only a style", 4, 2, 1, false},
+        {"empty", 1, 2, 1, false},
         {"longer", 16, 2, 2, true},
+        {"reversed view", 12, 2, 1, false, {214, 314, 4, 4}},
+        {"empty view", 12, 2, 1, false, {4, 4, 4, 314}},
+        {"negative view", 12, 2, 1, false, {-20, 4, 214, 314}},
+        {"view wider than any screen", 12, 2, 1, false, {4, 4, 214, 30000}},
     };
-    const Rect stored{4, 4, 214, 314};
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         Handle old = nullptr;
@@ -318,7 +329,7 @@ TEST_F(DropDownListTest, TheStoredLayoutIsUsedOnlyWhenWholeAndOfAKnownStyle) {
         if (r.bytes > 0) {
             unsigned char bytes[16] = {};
             std::memcpy(bytes, &r.style, 4);
-            std::memcpy(bytes + 4, &stored, 8);
+            std::memcpy(bytes + 4, &r.view, 8);
             Handle h = NewHandle(r.bytes);
             std::memcpy(*h, bytes, size_t(r.bytes));
             AddResource(h, kDropDownLayoutType, 5, P("DDSS"));
@@ -332,7 +343,7 @@ TEST_F(DropDownListTest, TheStoredLayoutIsUsedOnlyWhenWholeAndOfAKnownStyle) {
         s.LoadLayout();
         EXPECT_EQ(s.Style(), r.expected_style);
         const Rect v = s.View();
-        const Rect& want = r.stored_view ? stored : defaults;
+        const Rect& want = r.stored_view ? r.view : defaults;
         EXPECT_EQ(v.top, want.top);
         EXPECT_EQ(v.left, want.left);
         EXPECT_EQ(v.bottom, want.bottom);
