@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
@@ -19,7 +20,11 @@
 #include "Controls/tool_context_menus.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_setting_commands.h"
+#include "AppShell/ring_list.h"
+#include "Commands/menu_conditions.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Selections/clipboard_sync.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -278,6 +283,114 @@ TEST(ContextMenuRotation, TheRotateMenuTurnsTheViewAndShowsTheAngle) {
     EXPECT_EQ(angle.heard().value32, 0);
     current_canvas = saved;
     dispose_layer(c);
+}
+
+} // namespace
+
+namespace {
+
+// A canvas with two named layers, made current for the test.
+struct layered_canvas {
+    canvas* c = nullptr;
+    picture* bottom = nullptr;
+    picture* top = nullptr;
+    canvas* saved = current_canvas;
+    layered_canvas() {
+        c = new_canvas(40, 60, nullptr, 0xFFFFFFFF, false);
+        if (!c) return;
+        for (auto [slot, name] : {std::pair{&bottom, "\006Bottom"}, std::pair{&top, "\003Top"}}) {
+            picture* l = new_picture(20, 20, 0xFF000000u);
+            if (!l) return;
+            l->bounds = Rect{0, 0, 20, 20};
+            std::memcpy(l->name, name, size_t(name[0]) + 1);
+            list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(l)));
+            *slot = l;
+        }
+        current_canvas = c;
+    }
+    ~layered_canvas() {
+        current_canvas = saved;
+        if (c) dispose_layer(c);
+    }
+};
+
+void ensure_tile_library() {
+    static bool started = false;
+    if (started) return;
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("context_menus_layers"));
+    started = true;
+}
+
+TEST_F(ContextMenusTest, TheLayerAdjusterListsTheLayersThenTheCanvasAndChoosesByName) {
+    ASSERT_NO_FATAL_FAILURE(ensure_tile_library());
+    layered_canvas doc;
+    ASSERT_NE(doc.top, nullptr);
+    CLayerAdjusterContextMenu menu;
+    MenuHandle m = menu.BuildMenu(nullptr);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(count_menu_items(m), 3);
+    Str255 text = {};
+    const char* want[] = {"Top", "Bottom", "Canvas"};
+    for (int16_t i = 1; i <= 3; ++i) {
+        get_menu_item_text(m, i, text);
+        EXPECT_EQ(pstring_text(text), want[i - 1]) << i;
+    }
+    menu.DoCommand(nullptr, 2);
+    EXPECT_EQ(doc.c->current_layer, doc.bottom);
+    menu.DoCommand(nullptr, 0);
+    EXPECT_EQ(doc.c->current_layer, doc.bottom) << "item 0 does nothing";
+    menu.DoCommand(nullptr, 3);
+    EXPECT_EQ(doc.c->current_layer, nullptr) << "the canvas item deselects every layer";
+    remove_menu(m);
+    free_menu(m);
+}
+
+TEST_F(ContextMenusTest, TheSelectionMenuIsChosenOnceByWhetherThereIsASelection) {
+    ASSERT_NO_FATAL_FAILURE(ensure_tile_library());
+    layered_canvas doc;
+    ASSERT_NE(doc.c, nullptr);
+    CSelectionContextMenu first;
+    EXPECT_EQ(first.MenuId(), kSelectAllMenu);
+    first.DoCommand(nullptr, 1); // Select All
+    EXPECT_TRUE(canvas_has_selection(doc.c));
+    EXPECT_EQ(first.MenuId(), kSelectAllMenu) << "decided once for the object";
+    CSelectionContextMenu second;
+    MenuHandle m = second.BuildMenu(nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(get_menu_id(m), kSelectionMenu);
+    EXPECT_EQ(count_menu_items(m), 4);
+    remove_menu(m);
+    free_menu(m);
+}
+
+TEST_F(ContextMenusTest, TheLayerListMenuDisablesWhatTheLayersDoNotAllow) {
+    ASSERT_NO_FATAL_FAILURE(ensure_tile_library());
+    {
+        canvas* saved = current_canvas;
+        current_canvas = nullptr;
+        CLayerListPContextMenu menu;
+        MenuHandle m = menu.BuildMenu(nullptr);
+        ASSERT_NE(m, nullptr);
+        for (int16_t i : {1, 3, 4})
+            EXPECT_FALSE(is_menu_item_enabled(m, i)) << "without a document, item " << i;
+        remove_menu(m);
+        free_menu(m);
+        current_canvas = saved;
+    }
+    layered_canvas doc;
+    ASSERT_NE(doc.c, nullptr);
+    CLayerListPContextMenu menu;
+    MenuHandle m = menu.BuildMenu(nullptr);
+    ASSERT_NE(m, nullptr);
+    const bool c4 = menu_condition_met(4), c32 = menu_condition_met(32), c118 = menu_condition_met(118);
+    EXPECT_EQ(is_menu_item_enabled(m, 1), c4 && c32);
+    EXPECT_EQ(is_menu_item_enabled(m, 3), c32 && c118);
+    EXPECT_EQ(is_menu_item_enabled(m, 4), c4 && c32 && c118);
+    // Building again replaces the menu built before.
+    MenuHandle again = menu.BuildMenu(nullptr);
+    ASSERT_NE(again, nullptr);
+    remove_menu(again);
+    free_menu(again);
 }
 
 } // namespace
