@@ -1221,3 +1221,13 @@ strings 9877 "Property Bar Labels" {
   22: "Wetness:"
   23: "Dirty Mode"
 }
+
+# The name a layer is stored under in the image portfolio.
+dialog 126 "Portfolio Name" {
+  bounds 160 200 270 560
+  title "Save to Image Portfolio"
+  button "OK" 74 270 98 350
+  button "Cancel" 74 180 98 260
+  edit "" 40 16 56 350
+  text "Name of the portfolio item:" 12 16 30 350 disabled
+}
