@@ -29,6 +29,7 @@ eps_option_state eps_options;
 
 namespace {
 
+constexpr uint16_t kChangeFileOpcode = 59;
 constexpr uint16_t kNewOpcode = 19, kNew3Opcode = 139, kSaveAsEpsOpcode = 171, kSetCloneSourceOpcode = 76;
 constexpr uint16_t kNewExtraFlags = opcode_changes_documents | opcode_makes_new_document;
 constexpr int32_t kNewLength = 34;       // header, six 16-bit values, one real, the colour
@@ -424,6 +425,44 @@ bool set_clone_source_script(int16_t mode, script_session* session, script_token
                 break;
             }
         }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("change_file", change_file_script, false);
+        register_script_opcode(int16_t(kChangeFileOpcode), change_file_script, opcode_needs_document);
+        set_script_opcode_flags(int16_t(kChangeFileOpcode), opcode_changes_documents);
+        return true;
+    case script_mode_compile: {
+        auto** cursor = static_cast<char**>(context);
+        unsigned char name[256] = {};
+        if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
+        session_put_pstring_command(session, kChangeFileOpcode, name);
+        return true;
+    }
+    case script_mode_print:
+    case script_mode_execute: {
+        payload_reader p;
+        unsigned char name[256] = {};
+        if (!read_payload(session, token, 256, &p) || !p.get_pstring(name)) return false;
+        if (mode == script_mode_print) {
+            print_script_line(("change_file \"" + pstring_text(name) + "\"\n").c_str());
+            return true;
+        }
+        for (canvas* c : open_document_list()) {
+            if (equal_pstrings(c->file_name, name)) {
+                activate_document(c);
+                break;
+            }
+        }
+        // Recorded again whether or not a document of that name is open.
+        record_pstring_command(kChangeFileOpcode, name);
         return true;
     }
     default:

@@ -1,6 +1,7 @@
 #pragma once
 // The script commands of the document commands: "new" and "new_3" (a new document or movie with its
-// settings), "save_as_eps" (a save with the EPS options) and "set_clone_source" (a document by name).
+// settings), "save_as_eps" (a save with the EPS options) and "set_clone_source" (a document by name) and
+// "change_file" (the active document by name).
 #include <cstdint>
 
 struct script_session;
@@ -14,6 +15,9 @@ bool save_as_eps_script(int16_t mode, script_session* session, script_token* tok
                         int32_t alias);
 bool set_clone_source_script(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t alias);
+// Makes the open document of the given name the active one.
+bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias);
 
 // Records the current new-document settings and the current document's name as a "new_3" token.
 void record_new_3();

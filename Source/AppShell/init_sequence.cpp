@@ -350,7 +350,7 @@ bool init_application() {
     set_current_resource_file(prefs_ref);
     Handle locations = get_current_file_resource(kPaletteLocationsType, kPaletteLocationsId);
     if (locations && !palette_locations_valid(locations)) {
-        remove_resource(locations);
+        delete_resource(locations);
         locations = nullptr;
     }
     const bool default_locations = locations == nullptr;

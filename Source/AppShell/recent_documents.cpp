@@ -2,13 +2,33 @@
 
 #include <cstring>
 
+#include "AppShell/app_globals.h"
+#include "AppShell/contents_manager.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/file_dialogs.h"
+#include "FileFormats/document_open.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
+
 namespace {
 
+constexpr OSType kRecordType = four_cc("P6RD");
+constexpr int16_t kRecordId = 3;
+constexpr UINT kFrameNewCommand = 101;
+const unsigned char kRecordName[] = "\x10Recent Documents";
+constexpr int kFolderSize = 256, kNameSize = 64;
+constexpr int kFoldersAt = 2, kNamesAt = kFoldersAt + kRecentDocumentCount * kFolderSize;
+static_assert(kNamesAt + kRecentDocumentCount * kNameSize == kRecentRecordSize);
+
 struct recent_state {
-    recent_document entries[kRecentDocumentCount];
-    int16_t count = 0;
+    uint8_t record[kRecentRecordSize] = {};
+    recent_document entries[kRecentDocumentCount] = {}; // the record's entries as folder locations
     int16_t opening = -1;
     bool disabled = false;
+    int shown = 0; // recent items in the File menu, the separator not counted
 };
 
 recent_state& state() {
@@ -16,41 +36,217 @@ recent_state& state() {
     return s;
 }
 
-bool same(const recent_document& e, int16_t volume, int32_t folder, ConstStringPtr name) {
-    return e.volume == volume && e.folder == folder && std::memcmp(e.name, name, size_t(name[0]) + 1) == 0;
+int16_t count() {
+    int16_t n = 0;
+    std::memcpy(&n, state().record, sizeof n);
+    return n;
+}
+void set_count(int16_t n) {
+    std::memcpy(state().record, &n, sizeof n);
+}
+uint8_t* folder_of(int i) {
+    return state().record + kFoldersAt + i * kFolderSize;
+}
+uint8_t* name_of(int i) {
+    return state().record + kNamesAt + i * kNameSize;
 }
 
-void remove_at(int16_t index) {
+// The entry's folder as a location, for the callers that open it.
+void resolve_entry(int i) {
+    recent_document& e = state().entries[i];
+    folder_location location{};
+    e.volume = 0;
+    e.folder = 0;
+    if (folder_path_to_location(&location, folder_of(i)) == noErr && location.negated_volume != 0) {
+        e.volume = int16_t(-location.negated_volume);
+        e.folder = location.folder_id;
+    }
+    std::memset(e.name, 0, sizeof e.name);
+    std::memcpy(e.name, name_of(i), size_t(name_of(i)[0]) + 1);
+}
+
+// The frame's File menu, the one holding New, which the recent items follow; null without a frame.
+HMENU file_menu() {
+    HMENU bar = g_shell.frame_window ? GetMenu(g_shell.frame_window) : nullptr;
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
+        HMENU menu = GetSubMenu(bar, m);
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+            if (GetMenuItemID(menu, i) == kFrameNewCommand) return menu;
+    }
+    return nullptr;
+}
+
+// Where the separator before the recent items goes: after the File menu's own items but its last two
+// (the separator before Exit, and Exit).
+int anchor_position(HMENU menu, int shown_items) {
+    const int own = GetMenuItemCount(menu) - (shown_items > 0 ? shown_items + 1 : 0);
+    return own - 2;
+}
+
+// The File menu shows the list: a separator, then one item per entry, newest first.
+void show_in_menu() {
     recent_state& s = state();
-    for (int16_t i = index; i + 1 < s.count; ++i)
-        s.entries[i] = s.entries[i + 1];
-    --s.count;
+    HMENU menu = file_menu();
+    if (!menu) return;
+    const int anchor = anchor_position(menu, s.shown);
+    if (s.shown > 0)
+        for (int i = 0; i <= s.shown; ++i)
+            RemoveMenu(menu, UINT(anchor), MF_BYPOSITION);
+    s.shown = 0;
+    const int n = count();
+    if (n == 0) return;
+    InsertMenuA(menu, UINT(anchor), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    for (int i = 0; i < n; ++i) {
+        const std::string text = pstring_text(name_of(i));
+        InsertMenuA(menu, UINT(anchor + 1 + i), MF_BYPOSITION, kRecentDocumentCommand + UINT(i),
+                    text.c_str());
+    }
+    s.shown = n;
+}
+
+void clear_record() {
+    recent_state& s = state();
+    std::memset(s.record, 0, sizeof s.record);
+    std::memset(s.entries, 0, sizeof s.entries);
 }
 
 } // namespace
 
+void recent_documents_record(uint8_t out[kRecentRecordSize]) {
+    std::memcpy(out, state().record, kRecentRecordSize);
+}
+
+bool set_recent_documents_record(const uint8_t* record, int32_t size) {
+    clear_record();
+    if (!record || size < kRecentRecordSize) return false;
+    int16_t n = 0;
+    std::memcpy(&n, record, sizeof n);
+    if (n < 1 || n > kRecentDocumentCount) return false;
+    for (int i = 0; i < n; ++i) {
+        // A name longer than its field would be read from the next entry's bytes, or past the record.
+        const uint8_t* name = record + kNamesAt + i * kNameSize;
+        if (name[0] == 0 || name[0] >= kNameSize) return false;
+    }
+    std::memcpy(state().record, record, kRecentRecordSize);
+    // Entries from the count on are zero.
+    for (int i = n; i < kRecentDocumentCount; ++i) {
+        std::memset(folder_of(i), 0, kFolderSize);
+        std::memset(name_of(i), 0, kNameSize);
+    }
+    for (int i = 0; i < n; ++i)
+        resolve_entry(i);
+    return true;
+}
+
+void load_recent_documents() {
+    const int16_t saved = get_current_resource_file();
+    const int16_t prefs = ContentsManager::Instance()->prefsFile.GetRefNum();
+    clear_record();
+    if (prefs != -1) {
+        set_current_resource_file(prefs);
+        if (Handle h = get_current_file_resource(kRecordType, kRecordId)) {
+            // A missing or damaged record gives an empty list.
+            (void)set_recent_documents_record(reinterpret_cast<const uint8_t*>(*h), get_resource_size(h));
+            release_resource(h);
+        }
+    }
+    set_current_resource_file(saved);
+    show_in_menu();
+}
+
+int16_t find_recent_document(const unsigned char* folder_path, ConstStringPtr name) {
+    for (int16_t i = 0; i < count(); ++i)
+        if (std::memcmp(folder_of(i), folder_path, kFolderSize) == 0 && name_of(i)[0] == name[0] &&
+            std::memcmp(name_of(i) + 1, name + 1, name[0]) == 0)
+            return i;
+    return -1;
+}
+
 void add_recent_document(int16_t volume, int32_t folder, ConstStringPtr name) {
     recent_state& s = state();
-    if (s.disabled || s.opening >= 0 || !name || name[0] == 0) return;
-    for (int16_t i = 0; i < s.count; ++i)
-        if (same(s.entries[i], volume, folder, name)) {
-            remove_at(i);
-            break;
-        }
-    if (s.count == kRecentDocumentCount) --s.count;
-    for (int16_t i = s.count; i > 0; --i)
-        s.entries[i] = s.entries[i - 1];
-    recent_document& e = s.entries[0];
-    e.volume = volume;
-    e.folder = folder;
-    std::memcpy(e.name, name, size_t(name[0]) + 1);
-    ++s.count;
+    if (s.disabled || s.opening >= 0 || !name || name[0] == 0 || name[0] >= kNameSize) return;
+    unsigned char path[kFolderSize] = {};
+    const folder_location location{folder, int16_t(-volume)};
+    location_to_folder_path(&location, path);
+    if (find_recent_document(path, name) >= 0) return;
+    const int16_t n = count();
+    std::memmove(folder_of(1), folder_of(0), size_t(kRecentDocumentCount - 1) * kFolderSize);
+    std::memmove(name_of(1), name_of(0), size_t(kRecentDocumentCount - 1) * kNameSize);
+    std::memmove(&s.entries[1], &s.entries[0], sizeof(recent_document) * (kRecentDocumentCount - 1));
+    std::memcpy(folder_of(0), path, kFolderSize);
+    std::memset(name_of(0), 0, kNameSize);
+    std::memcpy(name_of(0), name, size_t(name[0]) + 1);
+    s.entries[0].volume = volume;
+    s.entries[0].folder = folder;
+    std::memset(s.entries[0].name, 0, sizeof s.entries[0].name);
+    std::memcpy(s.entries[0].name, name, size_t(name[0]) + 1);
+    set_count(int16_t(n < kRecentDocumentCount ? n + 1 : kRecentDocumentCount));
+    show_in_menu();
+    save_recent_documents();
+}
+
+void remove_recent_document(int16_t index) {
+    recent_state& s = state();
+    const int16_t n = count();
+    if (index < 0 || index >= n) return;
+    for (int i = index; i + 1 < kRecentDocumentCount; ++i) {
+        std::memcpy(folder_of(i), folder_of(i + 1), kFolderSize);
+        std::memcpy(name_of(i), name_of(i + 1), kNameSize);
+        s.entries[i] = s.entries[i + 1];
+    }
+    std::memset(folder_of(kRecentDocumentCount - 1), 0, kFolderSize);
+    std::memset(name_of(kRecentDocumentCount - 1), 0, kNameSize);
+    s.entries[kRecentDocumentCount - 1] = recent_document{};
+    set_count(int16_t(n - 1));
+    show_in_menu();
+    save_recent_documents();
+}
+
+void save_recent_documents() {
+    const int16_t prefs = ContentsManager::Instance()->prefsFile.GetRefNum();
+    if (prefs == -1) return;
+    Handle block = NewHandleClear(kRecentRecordSize);
+    if (!block) return;
+    std::memcpy(*block, state().record, kRecentRecordSize);
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(prefs);
+    set_resource_load(false);
+    Handle old = get_current_file_resource(kRecordType, kRecordId);
+    set_resource_load(true);
+    if (old) delete_resource(old);
+    AddResource(block, kRecordType, kRecordId, kRecordName);
+    write_resource(block);
+    detach_resource(block);
+    free_handle(block);
+    update_resource_file(prefs);
+    set_current_resource_file(saved);
+}
+
+bool open_recent_document(int16_t index) {
+    recent_state& s = state();
+    if (index < 0 || index >= count()) return false;
+    s.opening = index;
+    file_had_selection = 0;
+    folder_location location{};
+    FSSpec spec{};
+    bool opened = false;
+    if (folder_path_to_location(&location, folder_of(index)) == noErr && location.negated_volume != 0) {
+        spec.vRefNum = int16_t(-location.negated_volume);
+        spec.parID = location.folder_id;
+        std::memcpy(spec.name, name_of(index), size_t(name_of(index)[0]) + 1);
+        opened = open_file_document(&spec, true);
+    } else {
+        remove_recent_document(index);
+    }
+    s.opening = -1;
+    return opened;
 }
 
 void remove_opening_recent_document() {
     recent_state& s = state();
-    if (s.opening >= 0 && s.opening < s.count) remove_at(s.opening);
+    const int16_t index = s.opening;
     s.opening = -1;
+    if (index >= 0) remove_recent_document(index);
 }
 
 void set_opening_recent_document(int16_t index) {
@@ -62,18 +258,15 @@ void set_recent_documents_disabled(bool disabled) {
 }
 
 int16_t recent_document_count() {
-    return state().count;
+    return count();
 }
 
 const recent_document* recent_document_at(int16_t index) {
-    recent_state& s = state();
-    return index >= 0 && index < s.count ? &s.entries[index] : nullptr;
+    return index >= 0 && index < count() ? &state().entries[index] : nullptr;
 }
 
 void clear_recent_documents() {
-    state().count = 0;
+    clear_record();
     state().opening = -1;
+    show_in_menu();
 }
-
-// The list lives in memory for the run; nothing is kept between runs yet.
-void load_recent_documents() {}

@@ -37,6 +37,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     new_3_document_script,
     save_as_eps_script,
     set_clone_source_script,
+    change_file_script,
     layer_front_back_command,
     layer_one_step_command,
     create_layer_command,

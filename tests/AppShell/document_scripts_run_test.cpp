@@ -84,6 +84,7 @@ TEST(DocumentScriptsScenario, DISABLED_LinesCompileAndPrintBack) {
         {"save_as_eps \"/p/a.eps\" type 5 flags 1 flags2 127 spot_type 2\n",
          "save_as_eps \"/p/a.eps\" type 5 flags 1 flags2 127 spot_type 2\n", 16 + 10},
         {"set_clone_source \"Untitled-1\"\n", "set_clone_source \"Untitled-1\"\n", 8 + 12},
+        {"change_file \"Study 2.RIF\"\n", "change_file \"Study 2.RIF\"\n", 8 + 12},
     };
     for (const auto& c : cases) {
         const int16_t id = stored_scripts::compile(c.text);

@@ -572,7 +572,7 @@ TEST(OpenPreview, SizesAndPlacement) {
     EXPECT_EQ(r.top, 1 + (120 - 30) / 2);
 }
 
-TEST(RecentDocuments, FiveNewestFirstWithoutDuplicates) {
+TEST(RecentDocuments, FiveNewestFirstWithoutDuplicatesOrMoves) {
     clear_recent_documents();
     for (const char* n : {"\x01"
                           "a",
@@ -593,7 +593,8 @@ TEST(RecentDocuments, FiveNewestFirstWithoutDuplicates) {
     std::string order;
     for (int16_t i = 0; i < 5; ++i)
         order += pstring_text(recent_document_at(i)->name);
-    EXPECT_EQ(order, "cfedb");
+    // A document already in the list keeps its place.
+    EXPECT_EQ(order, "fedcb");
     clear_recent_documents();
 }
 
