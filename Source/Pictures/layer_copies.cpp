@@ -12,6 +12,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/layer_mask_copy.h"
 #include "Selections/selection_state.h"
 
 namespace {
@@ -197,6 +198,10 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
     std::memcpy(copy->name + 1, layer->name + 1, static_cast<size_t>(n));
     copy->selected = 0;
     copy->flags &= ~layer_flag_hidden;
+    if (!copy_layer_mask(layer, copy)) {
+        dispose_layer(copy);
+        return nullptr;
+    }
     return copy;
 }
 

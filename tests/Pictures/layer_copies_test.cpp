@@ -14,6 +14,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/mask_channel.h"
 
 using namespace pictest;
 
@@ -265,6 +266,34 @@ TEST_F(Copies, SelectedLayersCopyIntoAnotherDocumentInOrderEachAsOneUndoStep) {
     g_current_layer = nullptr;
     dispose_layer(target);
     reset_undo_pool_for_testing();
+}
+
+TEST_F(Copies, TheLayerMaskIsCopiedWithItsValuesAndSettings) {
+    for (int16_t kind : {picture_kind_pixel, picture_kind_water_color, picture_kind_liquid_ink}) {
+        SCOPED_TRACE(kind);
+        picture* l = pattern_layer(kind, nullptr, 5);
+        ASSERT_TRUE(new_layer_mask(l, Rect{12, 20, 30, 50}, 40));
+        IPictureDatabase* m = slot_database(l->layer_mask->plane);
+        paint(m, 8, 18, [](int x, int y) { return hash(x, y, 77); });
+        l->layer_mask->active = 0;
+        picture* copy = duplicate_layer(l, nullptr);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->layer_mask, nullptr);
+        EXPECT_NE(copy->layer_mask, l->layer_mask);
+        Rect a, b;
+        get_mask_bounds(l->layer_mask, &a);
+        get_mask_bounds(copy->layer_mask, &b);
+        EXPECT_TRUE(same_rect(a, b));
+        EXPECT_EQ(copy->layer_mask->active, 0);
+        EXPECT_EQ(copy->layer_mask->fill, 40);
+        IPictureDatabase* n = slot_database(copy->layer_mask->plane);
+        ASSERT_NE(n, m);
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(pixel_at(n, x, y), hash(x, y, 77)) << x << "," << y;
+        dispose_layer(copy);
+        dispose_layer(l);
+    }
 }
 
 } // namespace
