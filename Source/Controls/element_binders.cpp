@@ -13,6 +13,7 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/color_selectors.h"
 #include "Controls/command_names.h"
+#include "Controls/selection_list.h"
 #include "Controls/element_names.h"
 #include "DocumentWindows/zoom_menu_procs.h"
 #include "EditOps/fill_with_procs.h"
@@ -470,8 +471,15 @@ CPalettedBuddy* create_element_buddy(palette_obj* widget) {
         if (buddy) buddy->list.SetVisibleHeight(int16_t(widget->frame.bottom - widget->frame.top));
         return buddy;
     }
-    // The colour selectors of the shape, text, bucket and grid widgets choose from the current colour
-    // set; what a choice is applied to is the selector's own business.
+    case 390: {
+        auto* list = new (std::nothrow) CSelectionBuddy();
+        if (list) {
+            list->LoadViewMode();
+            list->Reload();
+        }
+        return list;
+    }
+    // The colour selectors of the text, shape, bucket and grid widgets.
     case 384:
     case 385:
     case 388:
@@ -479,8 +487,13 @@ CPalettedBuddy* create_element_buddy(palette_obj* widget) {
     case 395:
     case 396:
     case 399:
-    case 400:
-        return static_cast<CPalettedBuddy*>(new (std::nothrow) CColorSelector());
+    case 400: {
+        unsigned char name[64] = {};
+        const uint8_t length = widget->element_name[0] < 63 ? widget->element_name[0] : 63;
+        name[0] = length;
+        std::memcpy(name + 1, widget->element_name + 1, length);
+        return static_cast<CPalettedBuddy*>(new_color_selector_for_element(pstring_to_cstring(name)));
+    }
     default:
         return nullptr;
     }

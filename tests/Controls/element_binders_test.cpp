@@ -13,6 +13,7 @@
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "Controls/color_selectors.h"
+#include "Controls/selection_list.h"
 #include "Pictures/floater_list_buddy.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -176,11 +177,29 @@ TEST(ElementBinders, HostedControlsAreMadeByName) {
     CPalettedBuddy* list = create_element_buddy(&layers);
     ASSERT_NE(dynamic_cast<floater_list_buddy*>(list), nullptr);
     delete list;
-    for (const char* name :
-         {"PB Text Color Selector", "Color Bucket Tool", "Grid Horizontal Color", "PB Shape Stroke Color"}) {
+    const struct {
+        const char* name;
+        bool (*is)(CPalettedBuddy*);
+    } selectors[] = {
+        {"PB Text Color Selector",
+         [](CPalettedBuddy* b) { return dynamic_cast<CTextColorSelector*>(b) != nullptr; }},
+        {"PB Shape Stroke Color",
+         [](CPalettedBuddy* b) { return dynamic_cast<CShapeStrokeColorSelector*>(b) != nullptr; }},
+        {"Grid Horizontal Color",
+         [](CPalettedBuddy* b) { return dynamic_cast<CGridHorizontalColorSelector*>(b) != nullptr; }},
+        {"Color Bucket Tool", [](CPalettedBuddy* b) { return dynamic_cast<CColorSelector*>(b) != nullptr; }},
+    };
+    for (const auto& c : selectors) {
+        named_widget w(palette_kind_quickdraw_rect, c.name);
+        CPalettedBuddy* b = create_element_buddy(&w);
+        EXPECT_TRUE(c.is(b)) << c.name;
+        delete b;
+    }
+    // "Current Paper List" is another name of the selection list.
+    for (const char* name : {"Selection List", "Current Paper List"}) {
         named_widget w(palette_kind_quickdraw_rect, name);
         CPalettedBuddy* b = create_element_buddy(&w);
-        EXPECT_NE(dynamic_cast<CColorSelector*>(b), nullptr) << name;
+        EXPECT_NE(dynamic_cast<CSelectionBuddy*>(b), nullptr) << name;
         delete b;
     }
     for (const char* name : {"Brush Size", "Mask List", "Tracker", "Nothing"}) {
