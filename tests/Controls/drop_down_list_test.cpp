@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Controls/preference_resources.h"
+#include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "support/pstring.h"
@@ -228,6 +229,26 @@ TEST_F(DropDownListTest, AMouseRestingOnACellForMoreThanTenTicksShowsItsName) {
     idle.where.h = int16_t(idle.where.h + 1);
     s.Hover(&idle);
     EXPECT_EQ(get_tooltip_window(), nullptr);
+
+    // A press where the mouse rests starts no timer and shows nothing.
+    event_record press = idle;
+    press.kind = mouse_down_event;
+    s.Hover(&press);
+    s.Hover(&press);
+    dar_input::set_ticks_for_testing(1100);
+    s.Hover(&press);
+    EXPECT_EQ(get_tooltip_window(), nullptr);
+
+    // With tooltips switched off nothing is shown however long the mouse rests.
+    toggle_tooltips();
+    ASSERT_FALSE(tooltips_enabled());
+    idle.where.v = int16_t(idle.where.v + 21);
+    for (uint32_t t : {1200u, 1201u, 1300u}) {
+        dar_input::set_ticks_for_testing(t);
+        s.Hover(&idle);
+    }
+    EXPECT_EQ(get_tooltip_window(), nullptr);
+    toggle_tooltips();
     dar_input::reset_ticks_for_testing();
 }
 
