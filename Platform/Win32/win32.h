@@ -54,6 +54,11 @@ BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 HWND SetParent(HWND window, HWND new_parent);
 HWND GetDesktopWindow();
+// Display monitors: the presenter shows one, its whole screen free for windows.
+using MONITORENUMPROC = BOOL (*)(HMONITOR monitor, HDC dc, LPRECT area, LPARAM data);
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC callback, LPARAM data);
+// False for an unknown monitor or a record whose cbSize is not its size.
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 BOOL IsChild(HWND parent, HWND window);
 LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);

@@ -62,6 +62,7 @@ GESSARY_DECLARE_HANDLE(HBRUSH);
 GESSARY_DECLARE_HANDLE(HDC);
 GESSARY_DECLARE_HANDLE(HDROP);
 GESSARY_DECLARE_HANDLE(HBITMAP);
+GESSARY_DECLARE_HANDLE(HMONITOR);
 #undef GESSARY_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
 using HCURSOR = HICON;
@@ -83,6 +84,14 @@ struct RECT {
     LONG left, top, right, bottom;
 };
 using LPRECT = RECT*;
+
+// A display monitor's whole area and its work area (the part task bars leave free); 40 bytes.
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
 using LPPOINT = POINT*;
 
 struct MSG {
