@@ -13,14 +13,18 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/quit.h"
+#include "AppShell/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
+#include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
+#include "support/dialog_input.h"
 #include "support/program_scenario.h"
 
 namespace {
@@ -167,6 +171,46 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsChangesBesideTheFile) {
     EXPECT_EQ(read_all(root + "/Kept.RIF"), saved) << "the saved file is not written over";
     EXPECT_TRUE(file_exists(root + "/Kept (unsaved).RIF"));
     EXPECT_FALSE(file_exists(root + "/Same (unsaved).RIF"));
+}
+
+// Revert reads the saved file back into the document: asked first (alert 34), a cancel leaves the change;
+// confirmed, every pixel is as saved and there is nothing to undo.
+TEST(FrameMenuScenario, DISABLED_RevertRestoresTheSavedPixels) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    canvas* c = current_canvas;
+    for (int16_t y = 0; y < 300; y += 7)
+        for (int16_t x = 0; x < 400; x += 5)
+            put_plane_pixel(c, plane_image, x, y, 0xFF000000u | uint32_t(x * 613 + y * 97));
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Revert.RIF";
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("Save &As", [&] { return c->has_file != 0; }));
+    auto saved_pixel = [](int16_t x, int16_t y) {
+        return x % 5 == 0 && y % 7 == 0 ? 0xFF000000u | uint32_t(x * 613 + y * 97) : 0xFFFFFFFFu;
+    };
+    for (int16_t y = 0; y < 300; y += 3)
+        for (int16_t x = 0; x < 400; x += 3)
+            put_plane_pixel(c, plane_image, x, y, 0xFF102030u);
+    c->changed = 1;
+
+    const int alerts = layer_alerts_shown(nullptr);
+    dialog_input::press_key(VK_ESCAPE, 27);
+    EXPECT_FALSE(revert_document(false));
+    EXPECT_EQ(layer_alerts_shown(nullptr), alerts + 1);
+    EXPECT_EQ(get_plane_pixel_wrapped(current_canvas, plane_image, 3, 3), 0xFF102030u) << "cancelled: kept";
+
+    ASSERT_TRUE(revert_document(true));
+    ASSERT_NE(current_canvas, nullptr);
+    int wrong = 0;
+    for (int16_t y = 0; y < 300; ++y)
+        for (int16_t x = 0; x < 400; ++x)
+            if (get_plane_pixel_wrapped(current_canvas, plane_image, x, y) != saved_pixel(x, y)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(current_canvas->undo_list.next == nullptr || list_is_empty(&current_canvas->undo_list));
+    EXPECT_EQ(current_canvas->changed, 0);
 }
 
 class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
