@@ -10,6 +10,7 @@
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/navigator.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "Controls/custom_slider.h"
 #include "DocumentWindows/document_window_handlers.h"
@@ -312,7 +313,10 @@ void document_frame_click(event_record* event) {
             if (!can_edit_in_session()) report_error(kEditRefused);
             return;
         }
-        if (contains(next_slot(mode), local)) return;
+        if (contains(next_slot(mode), local)) {
+            run_navigator();
+            return;
+        }
     }
     if (contains(zoom_area_rect(port, in, lab), local)) {
         // The zoom field and slider take the keys and the mouse from here on.
@@ -320,8 +324,11 @@ void document_frame_click(event_record* event) {
         (void)zoom_area_press(local, event->modifiers);
         return;
     }
-    if (!lab && (contains(tracing_button_rect(port), local) || contains(lighting_button_rect(port), local)))
+    if (!lab && contains(tracing_button_rect(port), local)) {
+        tracing_button_press(event, tracing_button_rect(port));
         return;
+    }
+    if (!lab && contains(lighting_button_rect(port), local)) return;
 
     ControlHandle bar = nullptr;
     const int16_t part = find_control(local, window, &bar);

@@ -9,7 +9,6 @@ void toggle_screen_mode() {
     else
         enter_screen_mode();
 }
-void toggle_tracing_paper() {}
 void toggle_impasto_display() {}
 void toggle_document_preview() {}
 void record_token_51(int16_t) {}

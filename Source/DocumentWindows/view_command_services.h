@@ -11,7 +11,8 @@ struct event_record;
 void toggle_grid();
 // Enters screen mode, or leaves it when it is on.
 void toggle_screen_mode();
-// Switches tracing paper on or off for the current document.
+// Switches tracing paper on or off (only while the current document can be cloned into from the clone
+// source); showing it hides the grid.
 void toggle_tracing_paper();
 // Flips the current canvas's impasto display.
 void toggle_impasto_display();

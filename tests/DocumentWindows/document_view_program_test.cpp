@@ -23,6 +23,8 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/navigator.h"
+#include "AppShell/document_zoom.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
@@ -439,6 +441,44 @@ TEST(DocumentViewProgram, DISABLED_TheGridAndThePerspectiveGridAreToggled) {
 
 TEST(DocumentViewProgram, TheGridAndThePerspectiveGridAreToggled) {
     program_scenario::run("DocumentViewProgram", "TheGridAndThePerspectiveGridAreToggled");
+}
+
+TEST(DocumentViewProgram, DISABLED_ANavigatorPressMovesTheView) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    // Zoomed in, the navigator's mark of the visible part is smaller than the picture.
+    set_document_zoom(0x20000, nullptr);
+    settle(state);
+    int16_t rows = 0, columns = 0;
+    double step = 0;
+    reduced_canvas_size(c->height, c->width, 300000, &rows, &columns, &step);
+    Rect port{};
+    get_window_port_rect(current_document_window, &port);
+    const Point o = port_global_origin(current_document_window);
+    // The pop-up stands on the window's bottom-left corner; the press lands near its top-left corner.
+    const int popup_left = o.h + port.left, popup_top = o.v + port.bottom - rows;
+    const Point button{int16_t(port.bottom - 14 + 5), int16_t(port.left + 18 + 5)};
+    click(button);
+    const POINT inside{popup_left + 12, popup_top + 10};
+    display::inject_mouse_move(inside.x, inside.y, 0, 0);
+    display::inject_mouse_down(inside.x, inside.y, display::button_left, 0);
+    display::inject_mouse_up(inside.x, inside.y, display::button_left, 0);
+    // A press outside the pop-up closes it.
+    const POINT outside{o.h + port.right - 30, o.v + port.top + 20};
+    display::inject_mouse_move(outside.x, outside.y, 0, 0);
+    display::inject_mouse_down(outside.x, outside.y, display::button_left, 0);
+    display::inject_mouse_up(outside.x, outside.y, display::button_left, 0);
+    const int32_t before_x = c->view_centre[0];
+    ASSERT_TRUE(run_until(state, [&] { return c->view_centre[0] != before_x; }));
+    EXPECT_NEAR(c->view_centre[0] / 65536.0, 12 * step, 1.0);
+    EXPECT_NEAR(c->view_centre[1] / 65536.0, 10 * step, 1.0);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "navigator_press"));
+}
+
+TEST(DocumentViewProgram, ANavigatorPressMovesTheView) {
+    program_scenario::run("DocumentViewProgram", "ANavigatorPressMovesTheView");
 }
 
 } // namespace

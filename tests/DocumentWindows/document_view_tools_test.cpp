@@ -14,6 +14,9 @@
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
 #include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/navigator.h"
+#include "Controls/pixmap32.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_command_services.h"
 #include "DocumentWindows/view_transform.h"
@@ -576,6 +579,61 @@ TEST_F(DrawnWindow, TheGridTogglesAndShowingItEndsTracingPaper) {
     toggle_grid();
     EXPECT_EQ(grid_shown, 0) << "nothing without a document";
     g_grid = saved;
+}
+
+TEST(Navigator, TheReducedPictureKeepsToItsBudget) {
+    struct size_case {
+        int16_t height, width;
+        int32_t budget;
+        int16_t rows, columns;
+    };
+    const size_case cases[] = {
+        {100, 100, 300000, 274, 274}, // enlarged: s is the square root of 7.5
+        {2000, 3000, 300000, 224, 335},
+        {300, 400, 300000, 237, 316},
+        {50, 80, 0, 50, 80}, // no budget: the picture's own size
+    };
+    for (const size_case& k : cases) {
+        int16_t rows = 0, columns = 0;
+        double step = 0;
+        reduced_canvas_size(k.height, k.width, k.budget, &rows, &columns, &step);
+        EXPECT_EQ(rows, k.rows) << k.height << " x " << k.width;
+        EXPECT_EQ(columns, k.columns) << k.height << " x " << k.width;
+        EXPECT_GT(step, 0.0);
+    }
+}
+
+TEST_F(DrawnWindow, TheNavigatorSamplesTheCompositeAndMarksTheView) {
+    // The canvas's pixel at (x, y) tells its position.
+    IPictureDatabase* db = slot_database(c->image_plane);
+    ASSERT_NE(db, nullptr);
+    std::vector<uint32_t> row(120);
+    for (int16_t y = 0; y < 100; ++y) {
+        for (int x = 0; x < 120; ++x)
+            row[size_t(x)] = uint32_t(y) << 8 | uint32_t(x);
+        db->pb_put(y, 0, 120, row.data());
+    }
+    int16_t rows = 0, columns = 0;
+    double step = 0;
+    pixmap32* map = build_reduced_canvas_image(c, &rows, &columns, &step, 3000);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(rows, 25);
+    EXPECT_EQ(columns, 30);
+    EXPECT_NEAR(step, 4.0, 1e-9);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+            ASSERT_EQ(map->pixels[size_t(i) * size_t(columns) + size_t(j)] & 0xFFFFFF,
+                      uint32_t(i * 4) << 8 | uint32_t(j * 4))
+                << i << ", " << j;
+    free_offscreen_pixmap(map);
+    // At zoom 2 a 200 x 240 port shows 100 x 120 picture pixels around the centre (60, 50): 25 x 30 at
+    // step 4, around (15, 12.5 rounded to 13).
+    c->zoom = 0x20000;
+    const Rect view = navigator_view_rect(c, 200, 240, 4.0);
+    EXPECT_EQ(view.top, 1);
+    EXPECT_EQ(view.left, 0);
+    EXPECT_EQ(view.bottom, 26);
+    EXPECT_EQ(view.right, 30);
 }
 
 } // namespace
