@@ -334,6 +334,25 @@ alert 146 "Replace File" {
   text "^0"
 }
 
+# Brightness/Contrast while tracing paper shows the clone source: button 1 turns tracing paper off first.
+alert 81 "Tracing Paper On" {
+  kind caution
+  default 1
+  button "Turn Off"
+  button "Cancel"
+  text "Tracing paper is on. Turn it off so that the picture shows as it is?"
+}
+
+# The name of the JPEG copy that the companion photo program opens: item 3 the name without ".jpg".
+dialog 233 "Copy Name" {
+  bounds 160 200 270 560
+  title "Open a Copy"
+  button "OK" 74 270 98 350
+  button "Cancel" 74 180 98 260
+  edit "" 40 16 56 350
+  text "Name of the JPEG copy:" 12 16 30 350 disabled
+}
+
 alert 210 "Save Changes" {
   kind caution
   button "Save"

@@ -51,6 +51,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Display/display.h"
 #include "Platform/Win32/win32_shell_services.h"
 #include "Shapes/shape_point_commands.h"
 
@@ -475,7 +476,9 @@ bool ask_copy_name(std::string& name, const std::string& suffix) {
         get_dialog_item_text(dialog, 3, text);
         if (ok) set_control_highlight(reinterpret_cast<ControlHandle>(ok), text[0] == 0 ? 255 : 0);
         event_record event{};
-        poll_event(0xffff, &event);
+        const bool got = wait_next_event(every_event, &event, 6, nullptr);
+        // Without a display nothing more can come once the injected input has run out.
+        if (!got && display::is_headless() && !display::current().has_pending()) break;
         if (event.kind == 0 || event.kind == 6 || event.kind == 15 || event_window(event) != dialog) {
             if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
             continue;

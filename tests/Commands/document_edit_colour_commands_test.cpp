@@ -32,9 +32,11 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "command_test_support.h"
+#include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_frame.h"
 #include "support/recording_widget.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32_shell_services.h"
 
 namespace {
@@ -644,6 +646,67 @@ TEST_F(CompanionProgram, TheDocumentKeepsItsFileAndFormat) {
     EXPECT_EQ(c->file_directory, directory);
     EXPECT_EQ(c->type_index, format);
     unsetenv("XDG_PICTURES_DIR");
+}
+
+} // namespace
+
+namespace {
+
+// The copy's name asked for with dialog 233, answered by keys as a user does: the dialog takes the keys
+// and gives the menus back. Writing JPEG files is not built yet, so no copy is written and no program
+// starts, and the document keeps its own file and format.
+class CopyNameDialog : public CompanionProgram {
+  protected:
+    void SetUp() override {
+        CompanionProgram::SetUp();
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        configure(folder_, "photo");
+        setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+        dar_input_clear();
+    }
+    void TearDown() override {
+        dar_input_clear();
+        unsetenv("XDG_PICTURES_DIR");
+        if (resources_ >= 0) close_resource_file(resources_);
+        CompanionProgram::TearDown();
+    }
+    static void dar_input_clear() {
+        event_record e;
+        while (get_next_event(0xffff, &e)) {
+        }
+    }
+    int16_t resources_ = -1;
+};
+
+TEST_F(CopyNameDialog, CancelledOrRefusedTheDocumentKeepsItsFile) {
+    struct row {
+        const char* name;
+        const char* typed; // then Return; null: Escape
+    } rows[] = {
+        {"cancelled", nullptr},
+        {"a name typed", "Study"},
+        {"a name longer than the field holds", "abcdefghijklmnopqrstuvwxyz0123456789"},
+    };
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    const std::string name(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.typed) {
+            dialog_input::type_text(r.typed);
+            dialog_input::press_return();
+        } else {
+            dialog_input::press_escape();
+        }
+        run(kCompanion);
+        EXPECT_FALSE(display::current().has_pending()) << "the dialog took the keys";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]), name);
+        EXPECT_EQ(g_app.menus_modal, 0) << "the menus come back";
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
+    }
 }
 
 } // namespace
