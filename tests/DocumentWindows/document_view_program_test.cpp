@@ -25,6 +25,7 @@
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/navigator.h"
 #include "AppShell/document_zoom.h"
+#include "Scripts/undo_apply.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
@@ -321,6 +322,14 @@ TEST(DocumentViewProgram, DISABLED_AnArrowKeyNudgesTheCurrentLayer) {
     EXPECT_EQ(layer->bounds.top, before.top);
     settle(state);
     EXPECT_TRUE(write_window_png(current_document_window, "arrow_nudge"));
+    // A second press moves it again in a step of its own; one undo takes back the second move only.
+    press_key(VK_RIGHT, 0x1D);
+    ASSERT_TRUE(run_until(state, [&] { return layer->bounds.left == before.left + 2 * step; }));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer->bounds.left, before.left + step);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer->bounds.left, before.left);
+    EXPECT_EQ(layer->bounds.right, before.right);
 }
 
 TEST(DocumentViewProgram, AnArrowKeyNudgesTheCurrentLayer) {
@@ -357,6 +366,9 @@ TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {
     EXPECT_EQ(layer_pixel(100, 80) >> 24, 0xFFu) << "cleared inside the selection";
     EXPECT_EQ(layer_pixel(60, 50), 0x0030A050u) << "kept outside it";
     EXPECT_TRUE(write_window_png(current_document_window, "delete_selection"));
+    // One undo brings the cleared pixels back.
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer_pixel(100, 80), 0x0030A050u);
 }
 
 TEST(DocumentViewProgram, DeleteClearsTheSelection) {
