@@ -29,6 +29,7 @@
 #include "Platform/Tollix/tollix_string.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
+#include "Selections/clipboard_layer.h"
 
 int16_t window_menu_first_document_item = 0;
 
@@ -46,6 +47,7 @@ constexpr int16_t kCurrentPatternText = 156;
 constexpr int16_t kUndoText = 68, kNothingToUndoText = 70, kRedoText = 69, kNothingToRedoText = 392;
 constexpr int16_t kOperationNames = 17;
 constexpr int16_t kFadeGroup = 100;
+constexpr int16_t kTextTool = 16;
 constexpr uint16_t kSetCloneSourceOpcode = 76;
 constexpr int16_t kCloneSourceElement = 139;
 constexpr int16_t kHelpUrlList = 601, kHelpUrlItem = 5;
@@ -169,7 +171,29 @@ void set_clone_source_picture(canvas* c) {
     if (tracing_paper_on) invalidate_all_document_windows();
 }
 
+static void update_paste_items() {
+    static const unsigned char in_new_image[] = "\x12Paste In New Image";
+    static const unsigned char normal[] = "\x0cPaste Normal";
+    canvas* c = current_canvas;
+    const picture* layer = c ? c->current_layer : nullptr;
+    if (c && layer && layer->kind == picture_kind_text && layer->selected && current_tool_kind == kTextTool) {
+        enable_items_of_command(in_new_image, false);
+        enable_items_of_command(normal, system_clipboard_text_size() > 0);
+    } else if (!clipboard_layer) {
+        enable_items_of_command(in_new_image, false);
+        enable_items_of_command(normal, false);
+    } else {
+        const int16_t kind = clipboard_layer->kind;
+        enable_items_of_command(in_new_image, kind == picture_kind_pixel ||
+                                                  kind == picture_kind_water_color ||
+                                                  kind == picture_kind_liquid_ink);
+        // Without a document Paste Normal keeps the state it has.
+        if (c) enable_items_of_command(normal, true);
+    }
+}
+
 void update_edit_menu() {
+    update_paste_items();
     guid_menu_entry edit = find_menu_by_guid(kEditMenu);
     canvas* c = current_canvas;
     if (!edit.menu) return;
