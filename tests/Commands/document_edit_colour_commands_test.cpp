@@ -36,6 +36,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_frame.h"
 #include "support/recording_widget.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32_shell_services.h"
 
@@ -707,6 +708,72 @@ TEST_F(CopyNameDialog, CancelledOrRefusedTheDocumentKeepsItsFile) {
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
             EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
     }
+}
+
+} // namespace
+
+namespace {
+
+// While a modal dialog holds the menus, a command chosen through its GUID is refused by its state
+// procedure: nothing it would change changes.
+TEST_F(DocumentEditColourCommands, AModalDialogHoldsTheCommandsBack) {
+    canvas* a = open_document();
+    canvas* b = open_document();
+    set_primary_and_secondary_colors(0x00010203, 0x00040506);
+    info_unit_mode = 0;
+    color_set_show_grid = 0;
+    const uint8_t marquee = floater_show_marquee;
+    const int32_t zoom = b->zoom;
+    struct row {
+        const char* name;
+        const char* guid;
+    } rows[] = {
+        {"next document", "229C4105-FA53-421F-BE6F-3913104FB484"},
+        {"Zoom In", "2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D"},
+        {"New Floater", "3D91AFD3-7FEE-49FE-9579-8B73A64B15E7"},
+        {"Toggle Display Floater Marquee", "4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE"},
+        {"Swap Colors", "5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8"},
+        {"Info Hex", "E5B6D5D6-0F46-4127-A56D-077B444B62C7"},
+        {"Show Grid", "218E20B7-64CE-4F9A-997E-CA4B0EE42AD2"},
+        {"Close", "D45DC054-A7C6-4C8A-A907-E0E6214CFE81"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        known_command(r.guid);
+        g_app.menus_modal = 1;
+        run(r.guid);
+        g_app.menus_modal = 0;
+        EXPECT_EQ(current_canvas, b);
+        EXPECT_EQ(open_document_list().size(), 2u);
+        EXPECT_EQ(b->zoom, zoom);
+        EXPECT_EQ(layer_count(b), 0);
+        EXPECT_EQ(floater_show_marquee, marquee);
+        EXPECT_EQ(primary_color(), 0x00010203u);
+        EXPECT_EQ(info_unit_mode, 0);
+        EXPECT_EQ(color_set_show_grid, 0);
+    }
+    (void)a;
+}
+
+// Brightness/Contrast with tracing paper on asks first (alert 81): Escape leaves tracing paper on and
+// the effect neither runs nor is remembered.
+TEST_F(CopyNameDialog, BrightnessContrastDeclinedKeepsTracingPaper) {
+    canvas* c = open_document();
+    clone_source_document = c;
+    tracing_paper_on = 1;
+    set_command_enabled(84, 1);
+    remember_last_effect("DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
+    set_alerts_silenced(false);
+    const int alerts = layer_alerts_shown(nullptr);
+    dialog_input::press_escape();
+    run("1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA");
+    set_alerts_silenced(true);
+    layer_alert_record shown;
+    EXPECT_EQ(layer_alerts_shown(&shown), alerts + 1);
+    EXPECT_EQ(shown.id, 81);
+    EXPECT_EQ(tracing_paper_on, 1);
+    EXPECT_EQ(command_enabled_status(84), 1);
+    EXPECT_EQ(last_effect_guid(), "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
 }
 
 } // namespace
