@@ -116,13 +116,20 @@ void read_window(pixmap32* map, bool composite) {
         return;
     }
     if (!doc) return;
-    std::vector<uint32_t> block(size_t(rows) * size_t(columns));
     const Rect in_document{int16_t(window.top + origin.v), int16_t(window.left + origin.h),
                            int16_t(window.top + origin.v + rows), int16_t(window.left + origin.h + columns)};
-    reset_composite_cache();
-    composite_canvas_rect(doc, block.data(), int16_t(rows), int16_t(columns), &in_document);
+    // Beyond the document lies its paper; only the part inside it is composited.
     for (int32_t r = 0; r < rows; ++r)
-        std::copy_n(block.data() + size_t(r) * size_t(columns), columns, row_of(map, r));
+        std::fill(row_of(map, r), row_of(map, r) + columns, doc->paper_color & 0x00FFFFFF);
+    Rect inside{};
+    if (!rect_intersect(in_document, Rect{0, 0, doc->height, doc->width}, &inside)) return;
+    const int32_t inside_rows = inside.bottom - inside.top, inside_columns = inside.right - inside.left;
+    std::vector<uint32_t> block(size_t(inside_rows) * size_t(inside_columns));
+    reset_composite_cache();
+    composite_canvas_rect(doc, block.data(), int16_t(inside_rows), int16_t(inside_columns), &inside);
+    for (int32_t r = 0; r < inside_rows; ++r)
+        std::copy_n(block.data() + size_t(r) * size_t(inside_columns), inside_columns,
+                    row_of(map, inside.top - in_document.top + r) + (inside.left - in_document.left));
 }
 
 void free_maps() {

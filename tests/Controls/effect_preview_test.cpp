@@ -395,3 +395,21 @@ TEST_F(EffectPreviewTest, AShownMaskChannelIsReadIntoTheChosenByteAndPansGrey) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EffectPreviewTest, BeyondTheDocumentTheCompositeShowsThePaper) {
+    c->paper_color = 0x00F0E0D0;
+    // A source reaching 20 rows and 20 columns past the canvas's bottom-right corner.
+    const Rect source{kCanvasHeight - 40, kCanvasWidth - 50, kCanvasHeight + 20, kCanvasWidth + 20};
+    ASSERT_TRUE(open_effect_preview(dialog, c, &source, &kPreviewItem, 0, 1));
+    uint32_t* pixels = update_effect_preview();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, canvas_pixel(kCanvasWidth - 50, kCanvasHeight - 40));
+    EXPECT_EQ(pixels[49] & 0xFFFFFF, canvas_pixel(kCanvasWidth - 1, kCanvasHeight - 40));
+    EXPECT_EQ(pixels[50] & 0xFFFFFF, 0xF0E0D0u) << "right of the document";
+    EXPECT_EQ(pixels[45 * 80] & 0xFFFFFF, 0xF0E0D0u) << "below the document";
+    EXPECT_EQ(pixels[79] & 0xFFFFFF, kPreviewWhite) << "beyond the source";
+}
+
+} // namespace
