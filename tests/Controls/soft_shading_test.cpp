@@ -161,6 +161,20 @@ TEST(SoftShadingTest, AShortOrMissingBlockIsLeftAlone) {
     EXPECT_EQ(at(h, 0, 0), kGrey);
     EXPECT_EQ(at(h, 3, 3), kGrey);
     free_handle(h);
+    // A ring or band without width, and an empty rectangle, draw nothing (and divide by nothing).
+    h = make_block(8, 8, kGrey);
+    ASSERT_NE(h, nullptr);
+    for (int16_t w : {0, -4}) {
+        draw_soft_frame(Rect{2, 2, 6, 6}, 0, 0, w, 0x10000, h, clip, false);
+        draw_soft_bevel(Rect{2, 2, 6, 6}, 1, 1, w, 0x10000, h, clip);
+        draw_soft_inner_edges(Rect{0, 0, 8, 8}, w, 0x10000, h, clip, true);
+    }
+    darken_vertical_falloff(Rect{3, 0, 3, 8}, 0x10000, h, clip);
+    darken_horizontal_falloff(Rect{0, 5, 8, 5}, 0x10000, h, clip);
+    for (int16_t v = 0; v < 8; ++v)
+        for (int16_t x = 0; x < 8; ++x)
+            ASSERT_EQ(at(h, v, x), kGrey) << v << "," << x;
+    free_handle(h);
     draw_soft_frame(Rect{2, 2, 6, 6}, 0, 0, 2, 0x10000, nullptr, clip, false);
     draw_soft_frame(Rect{2, 2, 6, 6}, 0, 0, 0, 0x10000, nullptr, clip, false);
 }
