@@ -6,6 +6,8 @@
 #include "EditOps/group_queries.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_area.h"
+#include "Shapes/shape_hit_test.h"
+#include "Shapes/shape_layer.h"
 
 namespace {
 
@@ -289,22 +291,40 @@ picture* lowest_selected_layer(picture* owner, picture* fallback) {
 }
 
 picture* find_layer_of_kind(picture* owner, int16_t kind, const Point* point) {
-    (void)point; // hit tests of sub-shapes belong to the shapes code
     if (kind != picture_kind_pixel && kind != picture_kind_water_color && kind != picture_kind_liquid_ink &&
         kind != picture_kind_shape)
         return nullptr;
     struct query {
         int16_t kind;
+        const Point* point;
         picture* found;
-    } q{kind, nullptr};
+    } q{kind, kind == picture_kind_shape ? point : nullptr, nullptr};
     reset_layer_walk();
     walk_layer_list(
         owner,
         [](picture*, picture* l, int16_t, int16_t, void* arg) -> int16_t {
             auto* qq = static_cast<query*>(arg);
             if (l->kind != qq->kind) return 1;
-            qq->found = l;
-            return 0;
+            if (qq->point == nullptr) {
+                qq->found = l;
+                return 0;
+            }
+            // With a point: the shape whose path passes near it, or the first of its sub-shapes that does.
+            const int32_t x = (qq->point->h << 16) + 0x8000, y = (qq->point->v << 16) + 0x8000;
+            if (shape_hit_test(l, x, y, kShapeHitDistance, false)) {
+                qq->found = l;
+                return 0;
+            }
+            list_node* subs = &as_shape(l)->sub_shapes;
+            if (subs->next == nullptr) return 1;
+            for (list_node* n = subs->next; n != subs; n = n->next) {
+                picture* sub = as_picture(as_layer(n));
+                if (shape_hit_test(sub, x, y, kShapeHitDistance, false)) {
+                    qq->found = sub;
+                    return 0;
+                }
+            }
+            return 1;
         },
         1, &q);
     return q.found;
