@@ -7,6 +7,10 @@
 #include <string>
 
 #include "AppShell/file_dialogs.h"
+#include "Brushes/brush_library_quit.h"
+#include "Color/colour_set_quit.h"
+#include "Network/network_quit.h"
+#include "WetMedia/color_mixer_quit.h"
 #include "FileFormats/document_types.h"
 #include "Pictures/layer_tree.h"
 
@@ -143,6 +147,10 @@ bool keep_unsaved_copy(canvas* c) {
 
 // What every quit does once the documents are closed.
 void shut_down() {
+    restore_pending_brush_category();
+    save_changed_variant_files();
+    save_brush_library_file();
+    leave_network_session();
     if (has_clipboard_picture()) export_clipboard_picture();
     TQXResourceFile::ShutDown();
     // The shell regions stay until the main loop has ended: its wait may still be using one.
@@ -167,6 +175,10 @@ bool request_quit() {
         return true;
     }
     if (g_app.movie_operation || display_mode_flag) return false;
+    if (!may_leave_color_set()) return false;
+    save_color_mixer_if_changed();
+    // A modal dialog holds the menus: it has to end first.
+    if (g_app.menus_modal) return false;
 
     // Documents close one by one, each asking to save; a cancel keeps those not yet closed.
     while (front_document_window() && current_canvas) {

@@ -11,6 +11,7 @@
 #include "AppShell/document_zoom.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
+#include "AppShell/quit.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
@@ -159,7 +160,8 @@ TEST(DocumentMenusScenario, DISABLED_ZoomMenuChoices) {
     EXPECT_EQ(get_highlighted_menu(), 0);
 }
 
-// A modal dialog holds the menus: the window layer is told on the way in and on the way out.
+// A modal dialog holds the menus: the window layer is told on the way in and on the way out, and the
+// program does not quit under it.
 TEST(DocumentMenusScenario, DISABLED_ModalStateIsPassedToTheLayer) {
     private_environment();
     ASSERT_TRUE(start_shell());
@@ -167,9 +169,14 @@ TEST(DocumentMenusScenario, DISABLED_ModalStateIsPassedToTheLayer) {
     EXPECT_EQ(g_app.menus_modal, 1);
     EXPECT_EQ(get_modal_menu_state(), 0);
     EXPECT_FALSE(is_menu_item_enabled(g_app.menu_1, 1)) << "no second welcome screen from a dialog";
+    g_app.waiting = 1;
+    EXPECT_FALSE(request_quit()) << "the dialog has to end first";
+    EXPECT_EQ(g_app.quit, 0);
     set_modal_menu_state(false);
     EXPECT_EQ(g_app.menus_modal, 0);
     EXPECT_EQ(get_modal_menu_state(), 1);
+    EXPECT_TRUE(request_quit());
+    EXPECT_EQ(g_app.quit, 1);
 }
 
 // The Edit menu's undo item names what would be undone; with nothing to undo or redo it says so, and redo
