@@ -207,6 +207,9 @@ TEST_F(EffectPreviewTest, TheEmptyPartOfTheLayerShowsTheCanvasThroughAndASmallSo
     EXPECT_EQ(display_at(0, 60), kPreviewWhite) << "beyond the source's width";
     EXPECT_EQ(display_at(30, 0), kPreviewWhite) << "below the source";
     EXPECT_EQ(display_at(59, 79), kPreviewWhite);
+    // No row end counts as the end of the work pixels.
+    composite_effect_preview(nullptr, 60);
+    EXPECT_EQ(display_at(0, 0), (layer_pixel(80, 0) ^ 0xFFFFFF) & 0xFFFFFF);
 }
 
 TEST_F(EffectPreviewTest, WithOutputPreviewOnEveryProcessedRowPassesThroughThePlugIn) {
