@@ -1250,3 +1250,7 @@ dialog 126 "Portfolio Name" {
   edit "" 40 16 56 350
   text "Name of the portfolio item:" 12 16 30 350 disabled
 }
+
+# The list definition through which drop-down selectors draw their cells; a selector, when made, registers
+# its drawing procedure and writes the procedure's reference into the resource's data.
+resource 'LDEF' 1011 { zeros 6 }
