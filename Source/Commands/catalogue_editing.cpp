@@ -18,6 +18,7 @@
 #include "Palettes/palette_commands.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_command_services.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_selection.h"
@@ -118,7 +119,7 @@ void select_parent_command(menu_item_record* record) {
     layer->selected = 0;
     picture* parent = find_layer_parent(current_canvas, layer);
     set_current_layer(current_canvas, parent == current_canvas ? nullptr : parent);
-    update_layer_controls(1);
+    update_layer_controls(true);
 }
 
 void resize_command(menu_item_record* record) {

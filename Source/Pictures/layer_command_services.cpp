@@ -7,7 +7,6 @@
 void clear_current_layer_content(int16_t) {}
 void convert_to_default_layer() {}
 void liquid_ink_layer_options(picture*) {}
-void update_layer_controls(uint8_t) {}
 
 namespace {
 

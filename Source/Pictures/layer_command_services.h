@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "Commands/menu_item_record.h"
+// The layer controls refresh that callers of these commands use is the layer controls' own.
+#include "Pictures/layer_controls.h"
 
 struct picture;
 
@@ -14,8 +16,6 @@ void clear_current_layer_content(int16_t flag);
 void convert_to_default_layer();
 // Runs the options dialog of a liquid ink layer.
 void liquid_ink_layer_options(picture* layer);
-// Refreshes the layer property fields from the current layer.
-void update_layer_controls(uint8_t flag);
 
 // State procedures of the thumbnail size commands: the default state, then a check mark while the
 // Layers list (layer_*) or the Channels list (mask_*) shows thumbnails of that size.
