@@ -1,13 +1,61 @@
 #pragma once
-// Blocks of 32-bit pixels with their Rect (pixel_handle): made after the tile manager was asked for the
-// memory, and resampled to another size.
+// Blocks of 32-bit pixels with their Rect (pixel_handle) and of bytes (byte handles, for masks and
+// patterns): made after the tile manager was asked for the memory, the one shared scratch block,
+// rectangle copies, blends, composites, fills, tints and tilings between blocks, resampling, and the text
+// form in which a block is kept as a command icon.
 #include <cstdint>
+#include <iosfwd>
 
 #include "Controls/alpha_blit.h"
 
 // A block of height x width pixels whose Rect is (0, 0, height, width); the pixels are not set. Null when
 // memory is short or the size is empty.
 pixel_handle new_pixel_handle(int16_t height, int16_t width);
+// A block of the Rect (0, 0, height, width) and height x width bytes, cleared; null as above.
+Handle new_byte_handle(int16_t height, int16_t width);
 // A new block with the pixels resampled (nearest) to height x width; the same handle when the size is
 // unchanged. Null when memory is short or the block does not hold every pixel of its Rect.
 pixel_handle scale_pixel_handle(pixel_handle handle, int16_t height, int16_t width);
+// A copy of any block; null when memory is short.
+Handle duplicate_handle(Handle handle);
+
+// The one scratch block, lent out until released: null while it is lent, or when height x width pixels
+// do not fit its capacity (314984 bytes at first, halved while the memory cannot be had).
+pixel_handle get_scratch_pixel_handle(int16_t height, int16_t width);
+void release_scratch_pixel_handle();
+// Test support: forgets the scratch block (freed) and starts again from the first capacity.
+void reset_scratch_pixel_handle_for_testing();
+int32_t scratch_pixel_handle_capacity();
+
+// The block's Rect ((0, 0, 0, 0) for a damaged block).
+void get_pixel_handle_rect(pixel_handle handle, Rect* out);
+
+// Rectangle operations: nothing unless both blocks are whole, each rectangle lies inside its block, both
+// are the same size and not empty.
+void copy_pixel_handle_rect(pixel_handle source, const Rect& from, pixel_handle destination, const Rect& to);
+void copy_byte_handle_rect(Handle source, const Rect& from, Handle destination, const Rect& to);
+// Each colour channel moves toward the source by weight / 65536; the top byte becomes 0.
+void blend_pixel_handle_rect(pixel_handle source, const Rect& from, pixel_handle destination, const Rect& to,
+                             uint16_t weight);
+// The source laid over by its coverage (255 less its top byte); the top byte becomes 0 where it shows.
+void composite_pixel_handle_rect(pixel_handle source, const Rect& from, pixel_handle destination,
+                                 const Rect& to);
+void composite_pixel_handle_rect_opacity(pixel_handle source, const Rect& from, pixel_handle destination,
+                                         const Rect& to, uint16_t opacity);
+// A shadow: the lower the mask byte and the stronger the strength, the darker.
+void darken_by_mask_handle(Handle mask, const Rect& from, pixel_handle destination, const Rect& to,
+                           uint16_t strength);
+void fill_pixel_handle_rect(pixel_handle handle, const Rect& r, uint32_t value);
+// Each colour channel moves toward the colour (0x00RRGGBB) by weight / 65536; the top byte stays.
+void tint_pixel_handle_rect(pixel_handle handle, const Rect& r, uint32_t color, uint16_t weight);
+// Every pixel takes the grey (or colour) of the pattern at its place moved by the offsets; the top byte
+// stays.
+void tile_grey_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v, Handle pattern);
+void tile_pixel_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v, pixel_handle pattern);
+
+// The icon text form: "Has Icon" (or "No Icon"), the block size, the bounds top, bottom, left and right,
+// then the pixels in hexadecimal, ten to a line.
+void write_icon_text(pixel_handle handle, std::ostream& out);
+// Null for "No Icon", and for a block that is not whole and sound: bounds at (0, 0) with a positive size
+// of at most 1024 x 1024 and a size line of exactly 4 x height x width + 8, all its pixels readable.
+pixel_handle read_icon_text(std::istream& in);
