@@ -18,7 +18,9 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
+#include "support/dialog_input.h"
 #include "support/program_scenario.h"
 
 namespace {
@@ -117,8 +119,29 @@ TEST(RecentDocumentsScenario, DISABLED_SavedDocumentsJoinTheFileMenu) {
 TEST(RecentDocumentsScenario, DISABLED_ListIsKeptAndItsItemsOpen) {
     ASSERT_TRUE(start_shell());
     ASSERT_EQ(recent_document_count(), 2);
-    post_menu_command(kRecentDocumentCommand + 1);
+    // File opened on the bar and shown with its recent items.
+    HMENU bar = GetMenu(g_shell.frame_window);
+    int file_title = -1;
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
+        char title[32] = {};
+        GetMenuStringA(bar, m, title, sizeof title, MF_BYPOSITION);
+        if (std::string(title) == "&File") file_title = m;
+    }
+    ASSERT_NE(file_title, -1);
+    RECT tr{};
+    ASSERT_TRUE(win32_menu_bar_title_rect(g_shell.frame_window, file_title, &tr));
+    // The bar's tracking opens the drop-down and, headless with nothing more to come, ends at once.
     event_loop_state state{};
+    EXPECT_EQ(win32_track_menu_bar(g_shell.frame_window,
+                                   POINT{(tr.left + tr.right) / 2, (tr.top + tr.bottom) / 2}, nullptr,
+                                   nullptr),
+              0u);
+    // The last frame shown still holds the open menu: five items, two separators and the recent items.
+    const Rect shot{int16_t(tr.top), int16_t(tr.left), int16_t(tr.bottom + 230), int16_t(tr.left + 240)};
+    EXPECT_FALSE(dialog_input::write_screen_png(shot, "frame_file_menu.png").empty());
+
+    // Its second recent item chosen.
+    post_menu_command(kRecentDocumentCommand + 1);
     ASSERT_TRUE(run_until(
         state, [] { return current_canvas != nullptr; }, 60));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(current_canvas->file_name + 1),
