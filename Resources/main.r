@@ -71,10 +71,12 @@ strings 1 "Messages" {
   552: "A layer, shape or point named in the script does not exist."
   553: "Convert to Shapes"
   554: "Convert to Layer"
+  557: "A script may play at most twelve scripts nested inside one another."
   564: "A plug-in layer of the document cannot be made."
   568: "The layer could not be converted."
   569: "A document can hold at most 32 mask channels."
   570: "The layer is empty and cannot be stored."
+  583: "That name belongs to the script shown in the script list. Please choose another name."
   590: "The new layer could not be made."
   603: "The temporary file of the picture store could not be created ^3."
   624: "Liquid Ink Layer %d"
@@ -286,6 +288,32 @@ strings 32 "Script Library Messages" {
   14: "The script library is damaged: a script's blocks are not linked properly."
   15: "A script in the library ends before the place asked for."
   16: "The script library cannot be written."
+  17: "The script holds a long value for a setting that has no long value."
+  18: "The script holds a short value for a setting that has no short value."
+  19: "The script holds a command this program does not know."
+  20: "A command of the script could not be read."
+  21: "The script library could not store the whole recording: the file is full or refused a block. The script keeps what was stored before."
+}
+
+# Parameter names of the script list's outline; a choice's texts follow its name.
+strings 24 "Parameter Names" {
+  82: "Top"
+  83: "Left"
+  84: "Bottom"
+  85: "Right"
+  237: "Year"
+  238: "Month"
+  239: "Day"
+  240: "Hour"
+  241: "Minute"
+  242: "Second"
+  243: "Day of the Week"
+  244: "Artist"
+  245: "Script Name"
+  246: "Random Seed"
+  247: "Instructions"
+  248: "View Rotation"
+  446: "Script Version"
 }
 
 # The progress window of long operations: the message (parameter text 3), a hint, and item 3 the track
@@ -310,6 +338,22 @@ alert 34 "Revert" {
   button "Revert"
   button "Cancel"
   text "Revert to the last saved version of \"^0\"? Changes made since will be lost."
+}
+
+alert 83 "Replace Script" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Cancel"
+  text "A script named \"^0\" already exists. Replace it?"
+}
+
+alert 95 "Replace Look" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Cancel"
+  text "A look named \"^0\" already exists. Replace it?"
 }
 
 alert 131 "Replace Item" {

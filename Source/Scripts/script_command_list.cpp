@@ -10,6 +10,7 @@
 #include "Pictures/layer_palette_options.h"
 #include "Pictures/layer_shape_fill.h"
 #include "Pictures/layer_stacking.h"
+#include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
@@ -18,6 +19,16 @@ namespace {
 // The command vocabulary joins this list as each subsystem's commands are built; the order is the order of
 // registration.
 constexpr script_command_handler kCommandHandlers[] = {
+    start_time_command,
+    end_time_command,
+    artist_name_command,
+    playback_session_command,
+    playback_reference_rectangle_command,
+    view_rot_angle_command,
+    instruction_string_command,
+    start_random_command,
+    is_gessary_3_command,
+    script_version_number_command,
     undo_command_handler,
     redo_command_handler,
     stroke_start_command,
