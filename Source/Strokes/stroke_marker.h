@@ -1,5 +1,5 @@
 #pragma once
-// The stroke position marker that a document window may show.
+// The marker a document window shows at the first anchor of a straight-line polyline.
 
-// Removes the marker when it is shown. The stroke driver shows none yet, so nothing is drawn over.
+// Removes the marker when it is shown (its area is redrawn) and forgets the anchor.
 void erase_stroke_marker();

@@ -1,3 +1,0 @@
-#include "Strokes/stroke_marker.h"
-
-void erase_stroke_marker() {}
