@@ -132,8 +132,9 @@ void paste_normal_command(menu_item_record*) {
     paste_command(0, 0, 0);
 }
 
+// Only a current group that can be collapsed: anything else leaves no undo step and no token.
 void collapse_group_command(menu_item_record* record) {
-    if (!active(record)) return;
+    if (!active(record) || !current_group_is_collapsible()) return;
     collapse_current_group();
 }
 
