@@ -220,6 +220,16 @@ TEST_F(DocumentEditColourCommands, ZoomCommandsNeedAFrontWindowAndActualSizeIsEx
     EXPECT_LT(c->zoom, start);
     run(kActualSize);
     EXPECT_EQ(c->zoom, 0x10000);
+    // At either end of the zoom levels another step keeps the zoom, never below 1/100.
+    for (const char* guid : {kZoomIn, kZoomOut}) {
+        SCOPED_TRACE(guid);
+        for (int i = 0; i < 40; ++i)
+            run(guid);
+        const int32_t end = c->zoom;
+        run(guid);
+        EXPECT_EQ(c->zoom, end);
+        EXPECT_GE(c->zoom, 0x10000 / 100);
+    }
 }
 
 TEST_F(DocumentEditColourCommands, CloseAllClosesEveryDocumentAndNeedsTheActiveFlag) {
