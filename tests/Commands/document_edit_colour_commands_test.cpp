@@ -824,7 +824,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
         {"7C946B70-391B-4EDE-8B57-7613D22DA59D", keeps},   // 49
         {"5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8", keeps},   // 67 Swap Colors
         {"A5BD2B8D-D262-4F07-B814-B19E932188DB", keeps},   // 75 Canvas Toggle Tracing Paper
-        {"865F6B64-063C-48C0-B265-5A72005AC20B", changes},   // 76 Clear Current Canvas
+        {"865F6B64-063C-48C0-B265-5A72005AC20B", changes}, // 76 Clear Current Canvas
         {"226CE589-CCAD-40A3-8319-C80C9CDA654C", keeps},   // 78 Copy
         {"7E191F47-54A0-474A-BA49-E95840286F3C", keeps},   // 79 Cut
         {"F0F5FE79-97F3-4F06-B15C-B66E48353C71", keeps},   // 80 Deselect
