@@ -23,7 +23,8 @@ void toggle_document_preview();
 void nudge_selection(event_record* event, int32_t dx, int32_t dy, uint8_t times_ten);
 // Records a short-value script token in slot 51.
 void record_token_51(int16_t value);
-// Clears the canvas to its paper colour.
+// Clears the canvas to its paper colour: the whole canvas, wet paint dried, the selection dropped; no undo
+// step. The brush lab's canvas is left to the brush lab.
 void clear_canvas(canvas* c);
 // The Delete and Clear operation: clears the selected area or removes the selected layers, with undo;
 // layers_only removes the selected layers alone, layers_first removes them when there is a current layer.

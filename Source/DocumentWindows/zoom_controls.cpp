@@ -17,6 +17,8 @@
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/document_window_handlers.h"
+#include "AppShell/window_record.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/screen_mode.h"
@@ -303,6 +305,8 @@ void enter_screen_mode() {
     screen_mode_window = w;
     screen_mode_resizing = 0;
     screen_mode_changing = 0;
+    // The window's new size lays its frame and view out again.
+    if (window_record* record = get_window_record(w)) document_window_resized(record);
     Rect port;
     get_window_port_rect(w, &port);
     saved_port keep;
@@ -332,6 +336,7 @@ void leave_screen_mode() {
     screen_mode_changing = 0;
     screen_mode_window = nullptr;
     if (!w) return;
+    if (window_record* record = get_window_record(w)) document_window_resized(record);
     Rect port;
     get_window_port_rect(w, &port);
     saved_port keep;

@@ -24,6 +24,8 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/navigator.h"
+#include "DocumentWindows/screen_mode.h"
+#include "DocumentWindows/view_command_services.h"
 #include "AppShell/document_zoom.h"
 #include "Scripts/undo_apply.h"
 #include "DocumentWindows/rulers_guides.h"
@@ -491,6 +493,41 @@ TEST(DocumentViewProgram, DISABLED_ANavigatorPressMovesTheView) {
 
 TEST(DocumentViewProgram, ANavigatorPressMovesTheView) {
     program_scenario::run("DocumentViewProgram", "ANavigatorPressMovesTheView");
+}
+
+TEST(DocumentViewProgram, DISABLED_ScreenModeFillsTheFrameAndGivesItBack) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    Rect before{};
+    get_window_bounds(current_document_window, window_bounds_with_frame, &before);
+    ControlHandle horizontal = nullptr, vertical = nullptr;
+    find_document_scroll_bars(current_document_window, &horizontal, &vertical);
+    ASSERT_NE(horizontal, nullptr);
+    toggle_screen_mode();
+    EXPECT_EQ(screen_mode_on, 1);
+    EXPECT_EQ(screen_mode_window, current_document_window);
+    EXPECT_FALSE(horizontal->visible) << "the scroll bars hide";
+    EXPECT_FALSE(vertical->visible);
+    Rect port{};
+    get_window_port_rect(current_document_window, &port);
+    EXPECT_EQ(c->content_rect.bottom, port.bottom) << "the whole port shows the picture";
+    EXPECT_EQ(c->content_rect.right, port.right);
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "screen_mode"));
+    toggle_screen_mode();
+    EXPECT_EQ(screen_mode_on, 0);
+    EXPECT_TRUE(horizontal->visible);
+    Rect after{};
+    get_window_bounds(current_document_window, window_bounds_with_frame, &after);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_EQ(after.right, before.right);
+}
+
+TEST(DocumentViewProgram, ScreenModeFillsTheFrameAndGivesItBack) {
+    program_scenario::run("DocumentViewProgram", "ScreenModeFillsTheFrameAndGivesItBack");
 }
 
 } // namespace

@@ -636,4 +636,27 @@ TEST_F(DrawnWindow, TheNavigatorSamplesTheCompositeAndMarksTheView) {
     EXPECT_EQ(view.right, 30);
 }
 
+TEST_F(DrawnWindow, ClearingTheCanvasPaintsThePaperColourAndKeepsTheMask) {
+    IPictureDatabase* db = slot_database(c->image_plane);
+    ASSERT_NE(db, nullptr);
+    std::vector<uint32_t> row(120, 0x00123456u);
+    row[7] = 0x80654321u; // a half-selected pixel keeps its selection byte
+    for (int16_t y = 0; y < 100; ++y)
+        db->pb_put(y, 0, 120, row.data());
+    c->paper_color = 0x00E0D0C0u;
+    c->selection_active = 1;
+    c->selection_is_rect = 1;
+    c->selection_bounds = Rect{10, 10, 20, 20};
+    clear_canvas(c);
+    std::vector<uint32_t> got(120);
+    for (int16_t y : {int16_t(0), int16_t(50), int16_t(99)}) {
+        db->pb_get(y, 0, 120, got.data());
+        EXPECT_EQ(got[0], 0x00E0D0C0u) << y;
+        EXPECT_EQ(got[119], 0x00E0D0C0u) << y;
+        EXPECT_EQ(got[7], 0x80E0D0C0u) << y;
+    }
+    EXPECT_EQ(c->selection_active, 0);
+    clear_canvas(nullptr); // nothing to clear
+}
+
 } // namespace
