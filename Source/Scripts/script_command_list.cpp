@@ -14,6 +14,7 @@
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
+#include "Strokes/stroke_playback_commands.h"
 
 namespace {
 // The command vocabulary joins this list as each subsystem's commands are built; the order is the order of
@@ -71,6 +72,10 @@ constexpr script_command_handler kCommandHandlers[] = {
     auto_select_layer_command,
     preserve_transparency_command,
     pick_up_color_command,
+    positioned_playback_command,
+    stroke_record_command,
+    stroke_stop_playback_command,
+    stroke_playback_command,
 };
 } // namespace
 
