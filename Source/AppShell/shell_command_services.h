@@ -1,7 +1,7 @@
 #pragma once
 // Shell commands that menus and command tables reach but that the shell does not run yet: opening a
 // recent document by its menu item, placing a file as a layer, the Preferences dialog, and the Window
-// menu's item numbers that turn a chosen item into a layout, a custom palette or a document.
+// menu's item numbers that turn a chosen item into a layout or a custom palette.
 #include <cstdint>
 
 // Opens the recent-files entry that a menu item number names; nothing while the recent-files menu is
@@ -14,7 +14,7 @@ void place_file_command();
 // ends as Cancel, changing nothing.
 void preferences_dialog(int16_t page);
 
-// Item numbers of the Window menu that start-up sets when it builds the menu; 0 until then.
+// Item numbers of the Window menu that start-up sets when it builds the menu (0 until then): the first
+// palette layout item and the first custom palette item. Its first document item is the document menus'.
 extern int16_t first_palette_layout_item;
 extern int16_t first_custom_palette_item;
-extern int16_t first_document_item;

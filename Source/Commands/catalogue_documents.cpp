@@ -9,6 +9,7 @@
 #include "AppShell/dialog_decor.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/document_commands.h"
+#include "AppShell/document_menus.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/quit.h"
@@ -302,7 +303,7 @@ void open_recent_command(menu_item_record* record) {
 
 void window_menu_document_command(menu_item_record* record) {
     if (!record || record->menu_id == 0) return;
-    const int position = record->item - first_document_item;
+    const int position = record->item - window_menu_first_document_item;
     if (position < 0 || position >= kMaxWindowDocuments) return;
     canvas* document = window_menu_documents[position];
     if (document && document != current_canvas) activate_document(document);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppShell/current_document.h"
+#include "AppShell/document_menus.h"
 #include "AppShell/shell_command_services.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_set_options.h"
@@ -70,6 +71,7 @@ class DocumentEditColourCommands : public CommandTest {
         saved_primary_ = primary_color();
         saved_secondary_ = secondary_color();
         saved_thumbs_ = get_thumb_list_settings();
+        saved_first_document_item_ = window_menu_first_document_item;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
         current_tool_kind = 0;
@@ -97,7 +99,7 @@ class DocumentEditColourCommands : public CommandTest {
         set_primary_and_secondary_colors(saved_primary_, saved_secondary_);
         get_thumb_list_settings().layer_size = saved_thumbs_.layer_size;
         get_thumb_list_settings().mask_size = saved_thumbs_.mask_size;
-        first_document_item = 0;
+        window_menu_first_document_item = saved_first_document_item_;
         // The effects remembered here go; later tests find the two the program starts with.
         remember_last_effect(saved_second_.c_str());
         remember_last_effect(saved_last_.c_str());
@@ -144,6 +146,7 @@ class DocumentEditColourCommands : public CommandTest {
     uint32_t saved_primary_ = 0, saved_secondary_ = 0;
     CThumbListSettings saved_thumbs_;
     std::string saved_last_, saved_second_;
+    int16_t saved_first_document_item_ = 0;
 };
 
 // ---- documents and windows ----
@@ -185,7 +188,7 @@ TEST_F(DocumentEditColourCommands, NextDocumentWithOneOrNoDocumentChangesNothing
 TEST_F(DocumentEditColourCommands, WindowMenuDocumentItemsMakeTheirDocumentCurrent) {
     canvas* a = open_document();
     canvas* b = open_document();
-    first_document_item = 5;
+    window_menu_first_document_item = 5;
     const char* kSetCurrentImage = "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3";
     struct row {
         const char* name;
