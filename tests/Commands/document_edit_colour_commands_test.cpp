@@ -1047,3 +1047,43 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
 }
 
 } // namespace
+
+namespace {
+
+// The Delete key by the tool in hand: a shape tool deletes shape points and the path selection tool
+// clears the selection path (both leave the pixels and layers alone), any other tool deletes the
+// selected area or layers with an undo step.
+TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
+    struct row {
+        const char* name;
+        int16_t tool;
+        bool deletes;
+    } rows[] = {
+        {"shape tool", 17, false},
+        {"the other shape tool", 28, false},
+        {"path selection tool", 8, false},
+        {"another tool", 0, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        canvas* c = open_document();
+        ASSERT_NE(c, nullptr);
+        run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7");
+        ASSERT_NE(c->current_layer, nullptr);
+        c->current_layer->selected = 1;
+        c->selection_active = 1;
+        c->selection_is_rect = 1;
+        c->op_rect = Rect{10, 10, 40, 60};
+        const undo_record* undo = newest_undo_record();
+        current_tool_kind = r.tool;
+        run("3844A935-44C7-47AA-9F99-961A55E42D25");
+        current_tool_kind = 0;
+        EXPECT_EQ(newest_undo_record() != undo, r.deletes);
+        close_document_window(c);
+        dispose_layer(c);
+        current_canvas = nullptr;
+        reset_undo_pool_for_testing();
+    }
+}
+
+} // namespace
