@@ -13,6 +13,7 @@
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
+#include "Strokes/auto_clone_command.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_playback_commands.h"
 
@@ -76,6 +77,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     stroke_record_command,
     stroke_stop_playback_command,
     stroke_playback_command,
+    auto_clone_command,
 };
 } // namespace
 
