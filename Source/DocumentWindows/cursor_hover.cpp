@@ -1,5 +1,7 @@
 #include "DocumentWindows/cursor_hover.h"
 
+#include "DocumentWindows/clone_markers.h"
+
 #include <cstdlib>
 
 #include "AppShell/current_document.h"
@@ -212,6 +214,15 @@ void hover_over_document_window(window_record* self, event_record* event) {
     const uint8_t scheme = general_prefs.u8(prefs_offset::modifier_tool_cursors);
     const uint16_t m = event->modifiers & 0x1B00;
     const int16_t tool = current_tool_kind;
+    // The markers that stay drawn go as soon as their keys are let go.
+    if (source_markers_shown && !(m == kAlt && is_brush_kind(tool))) {
+        source_markers_shown = 0;
+        invalidate_all_document_windows();
+    }
+    if (destination_markers_shown && !(m == (kShift | kAlt) && is_brush_kind(tool))) {
+        destination_markers_shown = 0;
+        invalidate_all_document_windows();
+    }
     if (w != current_document_window || !c) {
         if (!can_edit_in_session()) return;
         const bool in_port = local.v >= port.top && local.v < port.bottom - kBarBand &&
@@ -261,6 +272,19 @@ void hover_over_document_window(window_record* self, event_record* event) {
                          hit_test_rect_handles(c, local, c->selection_bounds, 0) == 9;
     // The ghost needs the dab picture of the brush engine's preview, which is not drawn here yet.
     s.ghost_drawn = false;
+    if (is_brush_kind(tool)) {
+        const int16_t e = brush_press_mode(scheme, tool, event->modifiers, s.clone_sampling, s.brush_lab);
+        if (tool != 11 && (e == 4 || e == 5)) {
+            const bool source = e == 4;
+            s.marker_near =
+                (source ? find_clone_source_marker(c, local) : find_clone_destination_marker(c, local)) >= 0;
+            int16_t& shown = source ? source_markers_shown : destination_markers_shown;
+            if (!shown) {
+                shown = 1;
+                invalidate_all_document_windows();
+            }
+        }
+    }
     const int16_t id = hover_cursor_id(s);
     if (id == cursor_brush)
         set_brush_cursor();

@@ -5,6 +5,7 @@
 
 #include "AppShell/current_document.h"
 #include "DocumentWindows/canvas_view_rendering.h"
+#include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
@@ -226,5 +227,6 @@ void redraw_document_window(canvas* c) {
     const auto* rulers = static_cast<const ruler_record*>(c->rulers);
     if (rulers && rulers->shown) draw_rulers(c);
     draw_guides(c);
+    draw_clone_markers(c);
     draw_document_window_frame(window);
 }

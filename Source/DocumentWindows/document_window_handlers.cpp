@@ -13,6 +13,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
@@ -70,6 +71,14 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
         if (d == 2) {
             colour_sample_press(event, c, true);
             self->wants_idle = 1;
+        }
+        if (d == 4) {
+            // A press on a source marker drags it; placing new points belongs to the clone tools.
+            const int16_t marker = find_clone_source_marker(c, event->where);
+            if (marker >= 0) {
+                start_clone_source_drag(marker);
+                self->wants_idle = 1;
+            }
         }
         if (d == 5) self->wants_idle = 1;
         if (d != 0) return;
@@ -154,6 +163,10 @@ int16_t document_window_idle(window_record* self, event_record* event) {
         colour_sample_continue(event, true);
     } else if (stroke_input.stroke_active) {
         continue_brush_stroke(event);
+    } else if (source_drag_active) {
+        drag_clone_source_point(event);
+    } else if (destination_drag_active) {
+        drag_clone_destination_point(event);
     }
     return 0;
 }
@@ -286,6 +299,10 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         colour_sample_end(event, true);
     else if (stroke_input.stroke_active)
         end_brush_stroke(event);
+    else if (source_drag_active)
+        end_clone_source_drag(event);
+    else if (destination_drag_active)
+        end_clone_destination_drag(event);
     self->wants_idle = 0;
     g_tool_tracking = false;
 }
@@ -346,7 +363,8 @@ void document_window_zoom(window_record* self, event_record* event) {
 }
 
 bool is_tool_tracking() {
-    return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active();
+    return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active() || source_drag_active ||
+           destination_drag_active;
 }
 bool is_brush_ghost_shown() {
     return g_brush_ghost_shown;

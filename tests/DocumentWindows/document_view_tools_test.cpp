@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "AppShell/current_document.h"
+#include "Brushes/clone_state.h"
+#include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
@@ -657,6 +659,80 @@ TEST_F(DrawnWindow, ClearingTheCanvasPaintsThePaperColourAndKeepsTheMask) {
     }
     EXPECT_EQ(c->selection_active, 0);
     clear_canvas(nullptr); // nothing to clear
+}
+
+TEST_F(DrawnWindow, TheNearestCloneMarkerWithinTenPixelsIsFoundTheLaterOfEquals) {
+    const Point o = map_picture_to_window_short(c, Point{0, 0});
+    const int16_t saved_next = next_source_point, saved_count = clone_point_count,
+                  saved_pending = destination_points_pending;
+    clone_source_points[0][0] = 20;
+    clone_source_points[0][1] = 20;
+    clone_source_points[1][0] = 28;
+    clone_source_points[1][1] = 20;
+    clone_source_points[2][0] = 60;
+    clone_source_points[2][1] = 60;
+    next_source_point = 2; // the third point is not placed
+    struct find_case {
+        const char* name;
+        int x, y;
+        int16_t found;
+    };
+    const find_case cases[] = {
+        {"on the first", 20, 20, 0},        {"nearer the second", 26, 21, 1},
+        {"half way: the later", 24, 20, 1}, {"10 pixels off", 10, 20, 0},
+        {"11 pixels off", 9, 20, -1},       {"an unplaced point is not found", 60, 60, -1},
+    };
+    for (const find_case& k : cases)
+        EXPECT_EQ(find_clone_source_marker(c, Point{int16_t(o.v + k.y), int16_t(o.h + k.x)}), k.found)
+            << k.name;
+    EXPECT_DOUBLE_EQ(window_distance_to_point(c, Point{int16_t(o.v + 24), int16_t(o.h + 23)}, 20, 20), 5.0);
+    // Destination points: those of the clone type less the pending ones.
+    clone_destination_points[0][0] = 40;
+    clone_destination_points[0][1] = 40;
+    clone_point_count = 2;
+    destination_points_pending = 1;
+    EXPECT_EQ(find_clone_destination_marker(c, Point{int16_t(o.v + 41), int16_t(o.h + 40)}), 0);
+    destination_points_pending = 2;
+    EXPECT_EQ(find_clone_destination_marker(c, Point{int16_t(o.v + 41), int16_t(o.h + 40)}), -1);
+    next_source_point = saved_next;
+    clone_point_count = saved_count;
+    destination_points_pending = saved_pending;
+}
+
+TEST_F(DrawnWindow, MarkersAreDrawnOncePerPixelSoATwiceDrawnMarkerIsGone) {
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    draw_cross_marker(50, 40, 2);
+    EXPECT_EQ(changed(Rect{30, 40, 50, 60}).size(), 9u) << "a 5-pixel line and two 2-pixel arms";
+    EXPECT_NE(at(40, 50), 0x336699u) << "the centre is drawn once";
+    draw_cross_marker(50, 40, 2);
+    EXPECT_TRUE(changed(Rect{30, 40, 50, 60}).empty());
+    draw_square_marker(50, 40, 2);
+    EXPECT_EQ(changed(Rect{30, 40, 50, 60}).size(), 16u) << "the outline of a 5 x 5 square";
+    draw_square_marker(50, 40, 2);
+    EXPECT_TRUE(changed(Rect{30, 40, 50, 60}).empty());
+    pen_normal();
+    draw_marker_dot(80, 80, 0x00FF00);
+    EXPECT_EQ(at(80, 80), 0x00FF00u) << "a coloured disc";
+    EXPECT_EQ(at(77, 80), 0x000000u) << "in a black ring";
+}
+
+TEST_F(DrawnWindow, TheEndOfASourceDragShowsTheMarkersAgain) {
+    const int16_t saved_next = next_source_point;
+    clone_source_points[1][0] = 30;
+    clone_source_points[1][1] = 35;
+    next_source_point = 2;
+    source_markers_shown = 1;
+    start_clone_source_drag(1);
+    EXPECT_EQ(source_drag_active, 1);
+    EXPECT_EQ(dragged_source_point, 1);
+    EXPECT_EQ(source_markers_shown, 0) << "no markers stay drawn during the drag";
+    event_record up{};
+    end_clone_source_drag(&up);
+    EXPECT_EQ(source_drag_active, 0);
+    EXPECT_EQ(source_markers_shown, 1);
+    source_markers_shown = 0;
+    next_source_point = saved_next;
 }
 
 } // namespace
