@@ -5,7 +5,9 @@
 #include "Palettes/palette_obj.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_palette_controls.h"
+#include "Scripts/recording_control.h"
 #include "Scripts/script_playback.h"
+#include "Scripts/script_recording.h"
 
 namespace {
 void resume_playback() {
@@ -66,4 +68,19 @@ void single_step_script(palette_obj*, uint8_t on) {
     set_element_state(kScriptStepButton, false, true);
 }
 
-void toggle_script_recording() {}
+void toggle_script_recording() {
+    if (script_recording) {
+        script_session* session = current_recording;
+        current_recording = nullptr;
+        script_recording = 0;
+        stop_script_recording(session);
+        refresh_script_selector();
+        set_element_state(kScriptRecordButton, false, true);
+        return;
+    }
+    // Without a session (message 11 was shown) nothing records: the flag and the button stay off.
+    current_recording = start_script_recording(record_option != 0);
+    if (!current_recording) return;
+    script_recording = 1;
+    set_element_state(kScriptRecordButton, true, true);
+}

@@ -17,5 +17,7 @@ void stop_script(palette_obj* control, uint8_t on);
 // on: steps a playing or paused script; otherwise the single-step start is not built yet and the Step
 // button is released.
 void single_step_script(palette_obj* control, uint8_t on);
-// Starting and ending a recording into the script options' destination is not built yet: nothing changes.
+// Starts a recording into the current script storage (with the settings when the recording option is on)
+// and presses the record button, or stops the running one (it is named and stored), refreshes the selector
+// and releases the button. A recording that cannot be made leaves the flag and the button off.
 void toggle_script_recording();
