@@ -3,7 +3,9 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Commands/command_state.h"
 #include "Controls/ui_elements.h"
+#include "DocumentWindows/tracing_paper.h"
 #include "Scripts/script_token.h"
 
 namespace {
@@ -12,6 +14,7 @@ uint8_t stamp_mode;
 uint8_t erase_mode;
 constexpr int16_t kPluginMethod = 8;
 constexpr int16_t kSubmethodElement = 86;
+constexpr int16_t kTracingPaperGroup = 11;
 
 void clone_flag(uint8_t bit, uint8_t on, uint16_t slot, int16_t element) {
     current_variant.clone_flags =
@@ -52,6 +55,11 @@ void set_clone_type(int16_t type, int16_t record, int16_t force) {
     if (force || changed) {
         clone_offset_h = clone_offset_v = 0;
         clone_offset_pending_h = clone_offset_pending_v = 0;
+    }
+    // Mapped clone types draw the source through the clone points, which tracing paper would hide.
+    if (type > 1 && tracing_paper_on) {
+        tracing_paper_on = 0;
+        set_command_enabled(kTracingPaperGroup, 0);
     }
     redraw_element(286, false);
     if (changed || record == 0) record_short_value(78, type);

@@ -16,7 +16,8 @@ void apply_brush_submethod();
 void update_brush_method_controls();
 
 // type: 0..8 (any other becomes 0). Re-maps when forced or changed, records short-value token 78 when
-// changed or record is 0, and shows the type on element 103 "Clone Type".
+// changed or record is 0, and shows the type on element 103 "Clone Type". Types above 1 switch
+// tracing paper off.
 void set_clone_type(int16_t type, int16_t record, int16_t force);
 // Clone option bits of the current variant, each recorded and shown on its element (redrawn).
 void set_4_point_tiling(uint8_t on);        // slot 81, element 0

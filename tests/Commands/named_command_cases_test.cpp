@@ -23,6 +23,7 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
+#include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "EditOps/fill_tool_settings.h"
 #include "Libraries/material_choices.h"
@@ -133,6 +134,7 @@ class NamedCases : public CommandTest {
         set_selection_mode(selection_mode_);
         set_wand_selection_mode(wand_mode_);
         grid_recentre_pending = 0;
+        tracing_paper_on = tracing_;
         floater_show_marquee = marquee_;
         drop_with_mask = drop_with_mask_;
         align_to_path_toggle = align_;
@@ -177,9 +179,9 @@ class NamedCases : public CommandTest {
     int16_t zoom_choice_ = zoom_popup_index();
     int16_t selection_mode_ = selection_mode();
     int16_t wand_mode_ = wand_selection_mode();
-    uint8_t marquee_ = floater_show_marquee, drop_with_mask_ = drop_with_mask, align_ = align_to_path_toggle,
-            auto_select_ = auto_select_layer_option, paused_ = playback_paused, single_step_ = single_step,
-            stamp_ = rubber_stamp_mode(), eraser_ = eraser_mode();
+    uint8_t tracing_ = tracing_paper_on, marquee_ = floater_show_marquee, drop_with_mask_ = drop_with_mask,
+            align_ = align_to_path_toggle, auto_select_ = auto_select_layer_option, paused_ = playback_paused,
+            single_step_ = single_step, stamp_ = rubber_stamp_mode(), eraser_ = eraser_mode();
     int32_t line_width_ = shape_line_width_value, size_log_ = displayed_brush_size_log(),
             brush_opacity_ = displayed_brush_opacity(), grain_ = displayed_brush_grain();
     int16_t drawing_mode_ = selection_drawing_mode, submethod_ = get_brush_submethod();
@@ -423,6 +425,15 @@ TEST_F(NamedCases, ChoiceConversions) {
     run("Set Clone Type", &clone);
     EXPECT_EQ(current_variant.clone_type, 0);
     EXPECT_EQ(count_calls(clone_element.heard(), "SetValue16"), 1);
+
+    tracing_paper_on = 1;
+    test_control normal = popup(1);
+    run("Set Clone Type", &normal);
+    EXPECT_EQ(tracing_paper_on, 1);
+    test_control rotate = popup(4);
+    run("Set Clone Type", &rotate);
+    EXPECT_EQ(current_variant.clone_type, 4);
+    EXPECT_EQ(tracing_paper_on, 0);
 
     test_control style = popup(3);
     g_shape_tool.selection_style = 1;
