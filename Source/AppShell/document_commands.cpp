@@ -57,6 +57,10 @@ std::string pstring(const unsigned char* p) {
 
 } // namespace
 
+bool document_has_changes(const canvas* c) {
+    return c && (c->changed || c->thumbnails_dirty);
+}
+
 void document_saved(canvas* c) {
     if (!c) return;
     if (c->window) update_window_title(static_cast<layer_window*>(c->window), c);
@@ -190,7 +194,7 @@ bool next_numbered_name(const unsigned char* name, unsigned char* out, size_t fi
 
 bool save_numbered_version() {
     canvas* c = current_canvas;
-    if (!c || !c->changed) return false;
+    if (!document_has_changes(c)) return false;
     if (!c->has_file) return save_current_document_as();
     unsigned char next[sizeof c->file_name] = {};
     if (!next_numbered_name(c->file_name, next, sizeof c->file_name)) return save_current_document_as();

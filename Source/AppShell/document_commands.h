@@ -45,5 +45,8 @@ bool next_numbered_name(const unsigned char* name, unsigned char* out, size_t fi
 bool save_numbered_version();
 // With confirmed false alert 34 asks first; reads the current document's file again into it.
 bool revert_document(bool confirmed);
+// True when the document has changes its file does not hold: its changed byte, or the mark every
+// change of its layers and pictures leaves.
+bool document_has_changes(const canvas* c);
 // The document's window title and the menus that list documents follow a change of its name or state.
 void document_saved(canvas* c);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "AppShell/document_commands.h"
 #include "AppShell/file_dialogs.h"
 #include "Brushes/brush_library_quit.h"
 #include "Color/colour_set_quit.h"
@@ -211,9 +212,10 @@ void quit_on_terminate() {
     // written over the file the user last saved.
     while (current_canvas) {
         canvas* c = current_canvas;
-        if (c->changed && !c->is_brush_lab && !c->frame_stack && !keep_unsaved_copy(c))
+        if (document_has_changes(c) && !c->is_brush_lab && !c->frame_stack && !keep_unsaved_copy(c))
             std::fprintf(stderr, "The changes to a document could not be kept.\n");
         c->changed = 0;
+        c->thumbnails_dirty = 0;
         if (!c->window) break;
         close_document_window(c);
         dispose_layer(c);
@@ -223,7 +225,7 @@ void quit_on_terminate() {
 
 bool ask_save_changes(canvas* c) {
     // An unchanged document closes without a question.
-    if (!c || !c->changed) return true;
+    if (!document_has_changes(c)) return true;
     set_cursor_by_id(cursor_arrow, false);
     set_current_resource_file(g_app.main_resource_file);
     set_param_texts(c->file_name, nullptr, nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "AppShell/quit.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Display/display.h"
@@ -187,6 +188,21 @@ TEST(QuitScenario, DISABLED_CancelInSecondQuestionRefusesAfterFirstClosed) {
     EXPECT_EQ(g_app.quit, 1);
 }
 
+// A document whose layers changed (the mark a layer command leaves) is asked about as well.
+TEST(QuitScenario, DISABLED_ChangedLayersAreAskedAbout) {
+    ASSERT_NE(start_with_document(false), nullptr);
+    mark_thumbnails_dirty(current_canvas, false);
+    const int alerts = layer_alerts_shown(nullptr);
+    quit_by(way::menu);
+    dialog_input::press_key('N', 'n');
+    event_loop_state state{};
+    EXPECT_TRUE(run_until(
+        state, [] { return g_app.quit != 0; }, 60));
+    layer_alert_record last;
+    ASSERT_EQ(layer_alerts_shown(&last), alerts + 1);
+    EXPECT_EQ(last.id, 210);
+}
+
 class QuitRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(QuitRun, InFreshProcess) {
     program_scenario::run("QuitScenario", GetParam());
@@ -196,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitRun,
                                            "CloseBoxAnsweredCancelStays", "EscapeCancels",
                                            "UnchangedByMenuItem", "UnchangedByKey", "UnchangedByCloseBox",
                                            "UnchangedByWindowManager",
-                                           "CancelInSecondQuestionRefusesAfterFirstClosed"));
+                                           "CancelInSecondQuestionRefusesAfterFirstClosed",
+                                           "ChangedLayersAreAskedAbout"));
 
 } // namespace
