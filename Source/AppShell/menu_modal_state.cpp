@@ -3,6 +3,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_procs.h"
+#include "Commands/last_effect.h"
 #include "Commands/menu_refresh.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -49,6 +50,8 @@ void set_modal_menu_state(bool on) {
 void update_last_effect_items() {
     if (playing || g_app.menus_modal || g_app.menu_capture_mode) return;
     refresh_all_commands();
+    // Last Effect and 2nd Last Effect follow the menu items of the effects they repeat.
+    refresh_last_effect_items();
     update_frame_menu_states();
     g_app.menu_bar_dirty = 1;
 }
