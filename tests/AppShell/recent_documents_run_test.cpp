@@ -167,6 +167,13 @@ TEST(RecentDocumentsScenario, DISABLED_ListIsKeptAndItsItemsOpen) {
     for (const auto& text : items)
         if (text.find(".RIF") != std::string::npos) ++recent_items;
     EXPECT_EQ(recent_items, 5);
+
+    // Removing the entries one by one takes their items, and with the last one the separator.
+    const size_t with_list = items.size();
+    for (int i = 0; i < 5; ++i)
+        remove_recent_document(0);
+    EXPECT_EQ(recent_document_count(), 0);
+    EXPECT_EQ(file_menu_items().size(), with_list - 6);
 }
 
 TEST(RecentDocumentsRun, KeptAcrossARestart) {
