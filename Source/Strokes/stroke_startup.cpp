@@ -1,5 +1,5 @@
-// Least forms: the stroke driver starts with its defaults.
+// Least form: the stroke driver starts with its defaults (the tracking settings are loaded by
+// brush_tracking).
 #include "Strokes/stroke_startup.h"
 
-void load_tracking_settings() {}
 void init_stroke_driver() {}
