@@ -5,9 +5,11 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
+#include "AppShell/menu_guids.h"
 #include "AppShell/window_record.h"
 #include "AppShell/window_procs.h"
 #include "AppShell/welcome_screen.h"
+#include "Brushes/stroke_menu.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
 #include "Palettes/shortcut_manager.h"
@@ -16,6 +18,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
+#include "Scripts/script_keys.h"
 
 namespace {
 uint32_t g_choices = 0;
@@ -28,9 +31,11 @@ constexpr int16_t kWelcomeItem = 1;
 constexpr int16_t kHelpItem = 2;
 constexpr int16_t kMainHelpPage = 218; // item of string list 400
 constexpr int16_t kZoomKeyMenu = 133;
+constexpr int16_t kScriptKeyItem = 1;
 constexpr int16_t kZoomInItem = 2, kZoomOutItem = 4; // 2 and 3 zoom in
-constexpr Fixed kMostZoom = 0x100000;                // 16.0
-constexpr Fixed kLeastZoom = 655;                    // 0.01
+const char* const kStrokesMenu = "A16C1B07-503A-44E4-AE09-5E4883791DF5";
+constexpr Fixed kMostZoom = 0x100000; // 16.0
+constexpr Fixed kLeastZoom = 655;     // 0.01
 
 // Runs the command whose GUID the item's 'GUID' property names; false when the item carries none.
 bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
@@ -62,7 +67,16 @@ void run_own_item(int16_t menu_id, int16_t item) {
         if (item == kHelpItem) open_help_page(kMainHelpPage);
         return;
     }
-    if (menu_id != kZoomKeyMenu || item < kZoomInItem || item > kZoomOutItem) return;
+    if (menu_id != kZoomKeyMenu) {
+        const guid_menu_entry strokes = find_menu_by_guid(kStrokesMenu);
+        if (strokes.menu && strokes.menu_id == menu_id) select_stroke_menu_item(item, true);
+        return;
+    }
+    if (item == kScriptKeyItem) {
+        run_script_by_key();
+        return;
+    }
+    if (item < kZoomInItem || item > kZoomOutItem) return;
     canvas* c = current_canvas;
     if (!c || !c->window || !is_document_window(static_cast<WindowPtr>(c->window))) return;
     const Fixed zoom = menu_zoom_step(c->zoom, item != kZoomOutItem);
