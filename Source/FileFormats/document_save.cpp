@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_path_conversions.h"
 #include "Scripts/script_token.h"
 
 namespace {
@@ -335,11 +336,6 @@ void store_save_options(const save_options& options) {
 }
 
 // ---- Script tokens ----
-
-void backslashes_to_colons(unsigned char* path) {
-    for (int i = 1; i <= path[0]; ++i)
-        if (path[i] == '\\') path[i] = ':';
-}
 
 std::vector<uint8_t> save_as_token(const unsigned char* path, int16_t type_index, int16_t flags) {
     std::vector<uint8_t> out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_types.h"
+#include "Scripts/script_path_conversions.h" // backslashes_to_colons, for the writers of path tokens
 
 struct canvas;
 
@@ -66,9 +67,8 @@ struct save_options {
 save_options load_save_options();
 void store_save_options(const save_options& options);
 
-// Script tokens. The name travels with backslashes turned into colons, as a length byte and text padded
-// to an even count.
-void backslashes_to_colons(unsigned char* path);
+// Script tokens. The name travels with backslashes turned into colons (backslashes_to_colons), as a length
+// byte and text padded to an even count.
 std::vector<uint8_t> save_as_token(const unsigned char* path, int16_t type_index, int16_t flags);
 std::vector<uint8_t> open_token(const unsigned char* path, int16_t convert_paths);
 void record_open_command(const unsigned char* path);

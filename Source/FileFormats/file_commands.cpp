@@ -18,6 +18,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Scripts/script_path_conversions.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
