@@ -5,6 +5,7 @@
 #include "AppShell/current_document.h"
 #include "Commands/command_state.h"
 #include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/perspective_grid.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_command_services.h"
 #include "Palettes/tool_selection.h"
@@ -63,7 +64,13 @@ bool drawable(float spacing, float offset, int16_t near_edge, int16_t far_edge) 
 } // namespace
 
 void walk_grid_lines(void* context, const Rect& area, grid_line_proc line) {
-    if (g_grid.perspective_shown) return;
+    if (g_grid.perspective_shown) {
+        if (const canvas* c = current_canvas) {
+            const Rect& b = c->bounds;
+            draw_perspective_grid(context, int16_t(b.bottom - b.top), int16_t(b.right - b.left), line);
+        }
+        return;
+    }
     const bool rows = drawable(g_grid.spacing_v, g_grid.offset_v, area.top, area.bottom);
     const bool columns = drawable(g_grid.spacing_h, g_grid.offset_h, area.left, area.right);
     const float fv = rows ? first_line(area.top, g_grid.offset_v, g_grid.spacing_v) : 0.0f;

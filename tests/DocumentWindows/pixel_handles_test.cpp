@@ -79,9 +79,9 @@ TEST_F(PixelHandles, RectangleOperationsMixAsTheirWeightsSay) {
         int op; // 0 composite, 1 blend half, 2 composite at half opacity, 3 tint red at half, 4 copy
     };
     const op_case cases[] = {
-        {"composite, half coverage", 0x80FF0000u, 0x000000FFu, 0x007F0080u},
-        {"composite, opaque source", 0x0012345u, 0xFF000000u, 0x0012345u},
-        {"composite, clear source", 0xFF123456u, 0x40ABCDEFu, 0x40ABCDEFu},
+        {"composite, half coverage", 0x80FF0000u, 0x000000FFu, 0x007F0080u, 0},
+        {"composite, opaque source", 0x0012345u, 0xFF000000u, 0x0012345u, 0},
+        {"composite, clear source", 0xFF123456u, 0x40ABCDEFu, 0x40ABCDEFu, 0},
         {"blend half", 0x00FF0000u, 0x550000FFu, 0x00800080u, 1},
         {"composite at half opacity", 0x00FF0000u, 0x000000FFu, 0x007F0080u, 2},
         {"tint toward red by half (shifts round down)", 0, 0x330000FFu, 0x337F007Fu, 3},
