@@ -52,6 +52,7 @@ constexpr int16_t kSaveButton = 1, kCancelButton = 2;
 constexpr uint16_t kCloseScriptOpcode = 57;
 constexpr int kMaxUnsavedCopies = 99;
 constexpr int16_t kNativeType = 1;
+constexpr int kUserFolder = 2;
 
 // Keeps the template's size and centres it on the monitor in use, vertically within the part of it below
 // a strip as high as the menu bar.
@@ -121,8 +122,20 @@ bool keep_unsaved_copy(canvas* c) {
     int16_t volume = c->file_volume;
     int32_t folder = c->file_directory;
     if (!c->has_file) {
-        volume = int16_t(-dialog_default_volume);
-        folder = dialog_default_folder_id;
+        // The folder the save dialog would open in, else the open dialog's, else the user's folder.
+        SavedSFState& dialogs = SavedSFState::Instance();
+        const folder_location* slot = dialogs.Slot(sf_slot_save);
+        if (!slot || slot->negated_volume == 0) slot = dialogs.Slot(sf_slot_open);
+        if (slot && slot->negated_volume != 0) {
+            volume = int16_t(-slot->negated_volume);
+            folder = slot->folder_id;
+        } else if (dialog_default_volume != 0) {
+            volume = int16_t(-dialog_default_volume);
+            folder = dialog_default_folder_id;
+        } else {
+            volume = ContentsManager::Instance()->GetFolderVolume(kUserFolder);
+            folder = ContentsManager::Instance()->GetFolderDirID(kUserFolder);
+        }
     }
     bool written = false;
     for (int i = 1; i <= kMaxUnsavedCopies && !written; ++i) {

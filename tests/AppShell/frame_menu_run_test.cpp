@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -49,13 +50,19 @@ UINT frame_item_command(const std::string& prefix) {
 
 // Chooses the File menu item as the bar's tracking hands a chosen item to the program, then runs the
 // loop until done().
-bool choose(const std::string& prefix, const std::function<bool()>& done) {
+bool choose(const std::string& prefix, const std::function<bool()>& done, int passes = 80) {
     const UINT command = frame_item_command(prefix);
     EXPECT_NE(command, 0u) << prefix;
     if (!command) return false;
     post_menu_command(command);
     event_loop_state state{};
-    return run_until(state, done, 80);
+    return run_until(state, done, passes);
+}
+
+// A choice that is expected to change nothing: a few passes let it run.
+void choose_expecting_nothing(const std::string& prefix) {
+    choose(
+        prefix, [] { return false; }, 6);
 }
 
 bool file_exists(const std::string& path) {
@@ -116,11 +123,11 @@ TEST(FrameMenuScenario, DISABLED_OpenCancelledAndOpenAgain) {
     ASSERT_TRUE(file_exists(root + "/Again.RIF"));
 
     clear_file_dialog_replies();
-    choose("&Open", [] { return false; });
+    choose_expecting_nothing("&Open");
     EXPECT_EQ(open_document_list().size(), 1u) << "a cancelled open dialog opens nothing";
 
     queue_file_dialog_reply(reply);
-    choose("&Open", [] { return false; });
+    choose_expecting_nothing("&Open");
     EXPECT_EQ(open_document_list().size(), 1u) << "a file open already is not read again";
 }
 
@@ -128,9 +135,9 @@ TEST(FrameMenuScenario, DISABLED_OpenCancelledAndOpenAgain) {
 TEST(FrameMenuScenario, DISABLED_WithoutDocument) {
     private_environment();
     ASSERT_TRUE(start_shell());
-    choose("&Save", [] { return false; });
-    choose("&Close", [] { return false; });
-    choose("Save &As", [] { return false; });
+    choose_expecting_nothing("&Save");
+    choose_expecting_nothing("&Close");
+    choose_expecting_nothing("Save &As");
     EXPECT_EQ(current_canvas, nullptr);
     EXPECT_EQ(g_app.quit, 0);
 }
@@ -171,6 +178,25 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsChangesBesideTheFile) {
     EXPECT_EQ(read_all(root + "/Kept.RIF"), saved) << "the saved file is not written over";
     EXPECT_TRUE(file_exists(root + "/Kept (unsaved).RIF"));
     EXPECT_FALSE(file_exists(root + "/Same (unsaved).RIF"));
+}
+
+// An untitled changed document has no folder of its own: its copy goes to the user's folder.
+TEST(FrameMenuScenario, DISABLED_TerminationKeepsAnUntitledDocument) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    install_terminate_handler();
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    current_canvas->changed = 1;
+    const std::string name(reinterpret_cast<const char*>(current_canvas->file_name + 1),
+                           current_canvas->file_name[0]);
+    raise(SIGTERM);
+    event_loop_state state{};
+    EXPECT_TRUE(run_until(
+        state, [] { return g_app.quit != 0; }, 20));
+    int copies = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().filename() == name + " (unsaved).RIF" && entry.file_size() > 0) ++copies;
+    EXPECT_EQ(copies, 1);
 }
 
 // Revert reads the saved file back into the document: asked first (alert 34), a cancel leaves the change;
@@ -218,7 +244,9 @@ TEST_P(FrameMenuRun, InFreshProcess) {
     program_scenario::run("FrameMenuScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
-                         ::testing::Values("NewSaveCloseOpen", "OpenCancelledAndOpenAgain",
-                                           "WithoutDocument"));
+                         ::testing::Values("NewSaveCloseOpen", "OpenCancelledAndOpenAgain", "WithoutDocument",
+                                           "TerminationKeepsChangesBesideTheFile",
+                                           "TerminationKeepsAnUntitledDocument",
+                                           "RevertRestoresTheSavedPixels"));
 
 } // namespace
