@@ -267,12 +267,14 @@ void strip_pstring_length(unsigned char* text) {
 void show_help_document(int16_t list, int16_t item) {
     Str255 entry{};
     get_indexed_pstring(entry, list, item);
-    if (list == kHelpUrlList && item == kHelpUrlItem) {
+    const std::string text(reinterpret_cast<const char*>(entry + 1), entry[0]);
+    // The support entry is a whole URL; one written as a path is opened as the other help documents are.
+    if (list == kHelpUrlList && item == kHelpUrlItem && text.find("://") != std::string::npos) {
         strip_pstring_length(entry);
         open_url_in_browser(reinterpret_cast<const char*>(entry));
         return;
     }
-    std::string relative(reinterpret_cast<const char*>(entry + 1), entry[0]);
+    std::string relative = text;
     for (char& ch : relative)
         if (ch == '\\') ch = '/';
     TQXString1023 path;

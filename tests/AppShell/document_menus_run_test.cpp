@@ -3,7 +3,13 @@
 // submenu. Each scenario runs in a fresh process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
@@ -19,6 +25,7 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Tollix/tollix_platform.h"
 #include "Platform/Win32/win32.h"
 #include "support/program_scenario.h"
 
@@ -203,6 +210,40 @@ TEST(DocumentMenusScenario, DISABLED_EditMenuWithNothingToUndo) {
     EXPECT_FALSE(is_menu_item_enabled(edit, 2));
 }
 
+// Help documents open in the system browser as file URLs of their place under the program's folder,
+// with forward slashes and each blank as "%20".
+TEST(DocumentMenusScenario, DISABLED_HelpDocumentsOpenAsFileUrls) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    const std::string log = root + "/opened.txt", opener = root + "/opener.sh";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+    }
+    chmod(opener.c_str(), 0700);
+    TQXPlatformUtilities::SetURLOpener(opener.c_str());
+    open_help_page(218);
+    show_help_document(601, 2);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200 && lines.size() < 2; ++i) {
+        usleep(10000);
+        lines.clear();
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    TQXPlatformUtilities::SetURLOpener(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& url : lines) {
+        EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+        EXPECT_EQ(url.find(' '), std::string::npos) << url;
+        EXPECT_EQ(url.find('\\'), std::string::npos) << url;
+    }
+    EXPECT_NE(lines[0].find("/Help/getting_started.html"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("/Help/index.html"), std::string::npos) << lines[1];
+}
+
 class DocumentMenusRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(DocumentMenusRun, InFreshProcess) {
     program_scenario::run("DocumentMenusScenario", GetParam());
@@ -210,6 +251,6 @@ TEST_P(DocumentMenusRun, InFreshProcess) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentMenusRun,
                          ::testing::Values("FileItemsFollowTheDocuments", "WindowMenuListsTheDocuments",
                                            "ZoomMenuChoices", "ModalStateIsPassedToTheLayer",
-                                           "EditMenuWithNothingToUndo"));
+                                           "EditMenuWithNothingToUndo", "HelpDocumentsOpenAsFileUrls"));
 
 } // namespace
