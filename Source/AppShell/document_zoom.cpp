@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AppShell/current_document.h"
+#include "AppShell/document_menus.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/ui_elements.h"
 #include "AppShell/window_record.h"
@@ -11,6 +12,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/view_transform.h"
+#include "DocumentWindows/zoom_tool.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr int32_t kLogZoomMinimum = -0x20000;
 constexpr int32_t kLogZoomMaximum = 0x13441;
 constexpr int16_t kZoomElement = 23;
+constexpr int16_t kZoomLevelElement = 363;
+constexpr int16_t kFirstZoomStep = -11, kLastZoomStep = 10;
 
 int32_t log_zoom_of(Fixed zoom) {
     // A zoom of 0 or less has no logarithm; it stands for the smallest zoom.
@@ -65,7 +69,22 @@ void set_document_zoom(Fixed zoom, const event_record* event) {
     }
     redraw_element(kZoomElement, false);
     zoom_changed_hook();
+    update_zoom_level_element();
+    // The zoom is part of the window title, which the Window menu lists.
+    update_document_menus();
     update_last_effect_items();
+}
+
+int16_t zoom_level_index(Fixed zoom) {
+    for (int16_t step = kFirstZoomStep; step <= kLastZoomStep; ++step)
+        if (zoom_step_value(step) == zoom) return int16_t(step - kFirstZoomStep);
+    return -kFirstZoomStep;
+}
+
+void update_zoom_level_element() {
+    const canvas* c = current_canvas;
+    set_element_short_value(kZoomLevelElement, c ? zoom_level_index(c->zoom) : int16_t(-kFirstZoomStep),
+                            true);
 }
 
 void zoom_to_fit() {

@@ -18,3 +18,8 @@ void set_document_zoom(Fixed zoom, const event_record* event);
 // that fits stays at 100 %), then sizes the window to the picture at that zoom, at least 100 x 100.
 // Nothing without a current document window.
 void zoom_to_fit();
+// The zoom pop-up's index (0 to 21) of the step whose zoom equals this one; 11 (100 %) for a zoom between
+// steps.
+int16_t zoom_level_index(Fixed zoom);
+// Shows the current document's zoom step on the zoom level element (11 without a document).
+void update_zoom_level_element();

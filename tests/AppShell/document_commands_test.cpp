@@ -7,6 +7,7 @@
 
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
+#include "AppShell/document_zoom.h"
 #include "AppShell/menu_choice.h"
 
 namespace {
@@ -86,6 +87,17 @@ TEST(MenuZoom, Steps) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(menu_zoom_step(c.from, c.in), c.to) << c.from << (c.in ? " in" : " out");
+}
+
+TEST(MenuZoom, ZoomLevelIndexOfThePopUpSteps) {
+    const struct {
+        Fixed zoom;
+        int16_t index;
+    } cases[] = {
+        {0x10000, 11}, {0x20000, 12}, {0x100000, 20}, {0x10000 / 24, 0}, {0x8000, 10}, {0x18000, 11}, {0, 11},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zoom_level_index(c.zoom), c.index) << c.zoom;
 }
 
 TEST(HelpDocuments, BrowserUrls) {
