@@ -19,7 +19,6 @@ void toggle_screen_mode() {
 }
 void toggle_impasto_display() {}
 void toggle_document_preview() {}
-void record_token_51(int16_t) {}
 void clear_canvas(canvas* c) {
     // The brush lab clears its own canvas, which this window does not carry yet.
     if (!c || (c->is_brush_lab && c->brush_lab_handler)) return;
@@ -31,4 +30,3 @@ void clear_canvas(canvas* c) {
     clear_selection(c);
     invalidate_canvas_rect(c, &c->op_rect);
 }
-void record_delete_command(int16_t) {}
