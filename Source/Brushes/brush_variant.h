@@ -4,6 +4,7 @@
 // in place; a VariantSwap lets another variant act as the current one for a while.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 class TQXFile;
 struct XML_ParserStruct;
@@ -474,6 +475,23 @@ struct BrushVariant {
     // A plain copy of every field.
     BrushVariant& operator=(const BrushVariant& other) = default;
     ~BrushVariant() = default;
+
+    // The brush definition text of the variant (brush_definition.cpp). Writes nothing when hash_matched
+    // is false; clears the plug-in fields the variant does not use. With embedded set the XML declaration
+    // line is left out. False when nothing was written or the stream failed.
+    bool write_definition(FILE* stream, bool embedded);
+    // Reads a whole definition file into the variant: true only when the document parsed, every required
+    // setting was present and the brush hash matched. Bad files are reported in alert 540.
+    bool read_definition(TQXFile* file, const char* file_name);
+    // Starts a read: with no parser, makes one for the definition files (false when that fails); with a
+    // parser (the brush lab's tracker list forwards elements itself), adopts it.
+    bool begin_definition_read(struct DefinitionReadState* state, const char* file_name,
+                               XML_ParserStruct* parser);
+    // The presence check and the defaults of optional settings; true when the record is complete.
+    bool finish_definition_read(struct DefinitionReadState* state);
+    // Reads the older fixed variant record (older_variant.cpp) and names the variant; false, with nothing
+    // changed, for a record shorter than the bytes read.
+    bool from_older_record(char** record, const uint8_t* name);
 };
 
 // The stored offsets of the fields before the definition read state hold in memory too.
