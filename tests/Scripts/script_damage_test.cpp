@@ -4,13 +4,17 @@
 // refusal ends in a clear result.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 
 #include "AppShell/current_script_library.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "script_test_support.h"
+#include "Scripts/library_script_previews.h"
 #include "Scripts/script_library.h"
+#include "Scripts/script_library_stream.h"
+#include "support/pstring.h"
 #include "Scripts/text_script_compile.h"
 
 namespace {
@@ -241,6 +245,126 @@ TEST_F(DamagedScripts, LibraryFilesNeverLeadReadsAstray) {
         }
         set_current_script_library(nullptr);
         close_script_library(lib);
+    }
+}
+
+// A library with named scripts, previews and a carved slot block, mutated at random in its header,
+// directory names, preview offsets, links, bitmap and preview slots, and 'SESP' blocks cut or given odd
+// rectangles: opened read-only, listed, its previews and scripts read and played, every damage ends in a
+// clear refusal or a bounded read, never a crash, and the file is left exactly as it was.
+TEST_F(DamagedScripts, MutatedLibrariesAndPreviewsAreReadSafelyAndLeftAlone) {
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(dir_, &volume, &folder), noErr);
+    const unsigned char name[] = {6, 'M', '.', 'l', 'i', 'b', 's'};
+    ASSERT_EQ(create_script_library(volume, folder, name), noErr);
+    script_library* library = open_script_library(name, volume, folder, fsRdWrPerm);
+    ASSERT_NE(library, nullptr);
+    set_current_script_library(library);
+    script_storage_kind = session_kind_library_script;
+    bool ok = false;
+    for (int k = 0; k < 3; ++k) {
+        script_session* s = create_session(session_kind_library_script, chain_kind_script);
+        ASSERT_NE(s, nullptr);
+        const int16_t entry = s->entry;
+        ASSERT_TRUE(compile_text_script_text(s, kValidText, sizeof kValidText - 1));
+        if (k == 1) {
+            const Bytes filler(70000, 0x3C);
+            for (size_t at = 0; at < filler.size(); at += 7000)
+                session_put_bytes(s, filler.data() + at, 7000, script_data_raw);
+        }
+        EXPECT_EQ(dispose_session(s), noErr);
+        const std::string script_name = "script " + std::to_string(k);
+        set_library_script_name(library, entry, P(script_name));
+        Handle preview = NewHandleClear(kLibraryPreviewBytes);
+        const Rect frame{0, 0, 64, 64};
+        std::memcpy(*preview, &frame, 8);
+        ASSERT_TRUE(write_library_script_preview(library, entry, preview));
+        free_handle(preview);
+    }
+    (void)ok;
+    set_current_script_library(nullptr);
+    close_script_library(library);
+    const std::string path = dir_ + "/M.libs";
+    std::ifstream in(path, std::ios::binary);
+    const Bytes valid((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(valid.size(), 4u * 65536);
+
+    // Header, directory names and links of the entries, the link table, the bitmap, and the preview
+    // slots of block 1 (entry preview offsets sit at 30 + 52k + 40).
+    const size_t places[][2] = {{0, 30},
+                                {30, 30 + 3 * 52},
+                                {30 + 40, 30 + 44},
+                                {41422, 41422 + 32},
+                                {57344, 57346},
+                                {65536, 65540},
+                                {65536 + 16392, 65536 + 16400},
+                                {65536 + 32784, 65536 + 32792}};
+    constexpr size_t kPlaces = sizeof places / sizeof places[0];
+    std::unique_ptr<canvas> document(new canvas{});
+    list_init(&document->undo_list);
+    list_init(&document->redo_list);
+    current_canvas = document.get();
+    FILE* sink = tmpfile();
+    ASSERT_NE(sink, nullptr);
+    std::mt19937 rng(kSeed + 3);
+    for (int i = 0; i < 25; ++i) {
+        SCOPED_TRACE(i);
+        Bytes damaged = valid;
+        for (int k = 0, n = 1 + int(rng() % 4); k < n; ++k) {
+            const auto& place = places[rng() % kPlaces];
+            damaged[place[0] + rng() % (place[1] - place[0])] = uint8_t(rng());
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+        script_library* lib = open_script_library(name, volume, folder, fsRdPerm);
+        if (lib) {
+            set_current_script_library(lib);
+            const int16_t count = library_script_count(lib);
+            for (int16_t n = 0; n < count && n < 8; ++n) {
+                const int16_t entry = nth_library_script(lib, n);
+                unsigned char script_name[256];
+                bool has_preview = false;
+                if (!get_library_script_name(lib, entry, script_name, &has_preview)) continue;
+                EXPECT_LE(script_name[0], 31);
+                Handle preview = NewHandleClear(kLibraryPreviewBytes);
+                read_library_script_preview(lib, entry, preview);
+                free_handle(preview);
+                script_session* s =
+                    open_session(session_kind_library_script, entry, chain_kind_script, script_name);
+                if (s) {
+                    EXPECT_LE(script_name[0], 31);
+                    print_session_as_text(s, sink);
+                    release_session_data(s);
+                    EXPECT_EQ(dispose_session(s), noErr);
+                }
+                if (n == 0) play_script_now(entry, chain_kind_script);
+            }
+            set_current_script_library(nullptr);
+            close_script_library(lib);
+        }
+        std::ifstream after(path, std::ios::binary);
+        EXPECT_TRUE(Bytes((std::istreambuf_iterator<char>(after)), {}) == damaged);
+    }
+    std::fclose(sink);
+    current_canvas = nullptr;
+    script_storage_kind = session_kind_resource_chain;
+
+    // Stored 'SESP' blocks of every size and rectangle widen only when whole.
+    std::mt19937 sizes(kSeed + 4);
+    for (int i = 0; i < 200; ++i) {
+        const int32_t size = int32_t(sizes() % (8 + 4 * 4096 + 16));
+        Handle h = NewHandleClear(size);
+        ASSERT_NE(h, nullptr);
+        for (int32_t b = 0; b < std::min(size, 8); ++b)
+            (*h)[b] = char(sizes());
+        if (Handle out = convert_preview_to_32_bits(h)) {
+            Rect r;
+            std::memcpy(&r, *out, 8);
+            const int64_t pixels = (int64_t(r.bottom) - r.top) * (int64_t(r.right) - r.left);
+            EXPECT_GE(get_handle_size(out), 8 + 4 * pixels);
+            free_handle(out);
+        }
     }
 }
 
