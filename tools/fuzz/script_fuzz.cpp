@@ -1,6 +1,6 @@
 // libFuzzer target for the script engine: the token reader and the text printer, the text compiler, the
-// player, and script library files read as streams, each fed the fuzzer's bytes. The first byte chooses
-// the road; the rest is the input.
+// player, script library files (directory names, previews and scripts read as streams) and stored
+// previews, each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
 //
 // It builds only with clang, behind the CMake option GESSARY_FUZZ (off by default). By hand:
 //
@@ -27,6 +27,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Scripts/library_script_previews.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_registry.h"
@@ -145,6 +146,16 @@ void read_library(const uint8_t* data, size_t size) {
     set_current_script_library(library);
     script_library_header h{};
     get_script_library_header(library, &h);
+    Handle preview = NewHandle(kLibraryPreviewBytes);
+    for (int16_t n = 0; n < library_script_count(library) && n < 8; ++n) {
+        unsigned char script_name[256];
+        bool has_preview = false;
+        const int16_t entry = nth_library_script(library, n);
+        if (!get_library_script_name(library, entry, script_name, &has_preview) || script_name[0] > 31)
+            std::abort();
+        if (preview != nullptr) read_library_script_preview(library, entry, preview);
+    }
+    free_handle(preview);
     for (int16_t entry = 0; entry < int16_t(h.entry_count) && entry < 8; ++entry) {
         script_session* s = open_session(session_kind_library_script, entry, chain_kind_script, nullptr);
         if (s == nullptr) continue;
@@ -158,12 +169,26 @@ void read_library(const uint8_t* data, size_t size) {
     close_script_library(library);
 }
 
+// The bytes as a stored 'SESP' preview: widened to 32-bit pixels only when it holds them whole.
+void convert_preview(const uint8_t* data, size_t size) {
+    Handle h = NewHandle(static_cast<int32_t>(size));
+    if (h == nullptr) return;
+    if (size > 0) std::memcpy(*h, data, size);
+    Handle wide = convert_preview_to_32_bits(h);
+    if (wide == nullptr) return;
+    Rect r{};
+    std::memcpy(&r, *wide, sizeof r);
+    const int64_t pixels = (int64_t(r.bottom) - r.top) * (int64_t(r.right) - r.left);
+    if (get_handle_size(wide) < 8 + 4 * pixels) std::abort();
+    free_handle(wide);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state();
     if (size == 0) return 0;
-    const uint8_t road = data[0] % 4;
+    const uint8_t road = data[0] % 5;
     ++data;
     --size;
     switch (road) {
@@ -176,8 +201,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
         play(data, size);
         break;
-    default:
+    case 3:
         read_library(data, size);
+        break;
+    default:
+        convert_preview(data, size);
         break;
     }
     return 0;
