@@ -923,7 +923,11 @@ void write_xml_attribute_text(FILE* f, const uint8_t* text, size_t length) {
             std::fputs("&#13;", f);
             break;
         default:
-            std::fputc(c < 0x20 || c == 0x7F ? ' ' : c, f);
+            // Characters above ASCII as references: they read back whatever encoding the parser assumes.
+            if (c >= 0x80)
+                std::fprintf(f, "&#%d;", c);
+            else
+                std::fputc(c < 0x20 || c == 0x7F ? ' ' : c, f);
             break;
         }
     }
