@@ -364,6 +364,24 @@ alert 131 "Replace Item" {
   text "An item named \"^0\" already exists. Replace it?"
 }
 
+# The numeric rectangle: top and left, then height and width (size) or bottom and right (corners).
+dialog 150 "Rectangle" {
+  bounds 120 160 300 480
+  title "Rectangle"
+  button "OK" 140 228 164 308
+  button "Cancel" 140 136 164 216
+  edit "" 16 80 32 150
+  edit "" 48 80 64 150
+  edit "" 16 240 32 308
+  edit "" 48 240 64 308
+  radio "Size" 86 16 102 150
+  radio "Corners" 108 16 124 150
+  text "Height:" 16 166 32 236
+  text "Width:" 48 166 64 236
+  text "Top:" 16 16 32 76
+  text "Left:" 48 16 64 76
+}
+
 alert 140 "Rectangle Outside" {
   kind note
   button "OK"
