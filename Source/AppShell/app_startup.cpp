@@ -38,12 +38,13 @@ constexpr int16_t kWide = 16000;
 } // namespace
 
 bool run_application() {
+    // A termination asked for during start-up is taken up by the loop's first pass.
+    install_terminate_handler();
     g_app.starting_up = 1;
     init_application_globals();
     const bool started = init_application();
     if (started) {
         g_app.starting_up = 0;
-        install_terminate_handler();
         run_event_loop();
     }
     // Only now: the loop's last wait may have been given one of them.
