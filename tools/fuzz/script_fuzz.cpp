@@ -1,6 +1,7 @@
 // libFuzzer target for the script engine: the token reader and the text printer, the text compiler, the
-// player, script library files (directory names, previews and scripts read as streams) and stored
-// previews, each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
+// player, script library files (directory names, previews and scripts read as streams), stored
+// previews, and the brush library's files (brush definitions, category data, the pre-built brush file),
+// each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
 //
 // It builds only with clang, behind the CMake option GESSARY_FUZZ (off by default). By hand:
 //
@@ -20,7 +21,12 @@
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "Brushes/brush_definition.h"
+#include "Brushes/brush_file.h"
+#include "Brushes/category_data.h"
 #include "Brushes/look_library.h"
+#include "Controls/alerts.h"
+#include "Platform/Tollix/tollix_file.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -76,6 +82,7 @@ fuzz_state& state() {
         st.document = new_canvas(64, 64, nullptr, 0x00FFFFFF, false);
         if (st.document == nullptr) std::abort();
         st.sink = std::fopen("/dev/null", "w");
+        set_alerts_silenced(true);
         return st;
     }();
     return s;
@@ -183,12 +190,73 @@ void convert_preview(const uint8_t* data, size_t size) {
     free_handle(wide);
 }
 
+// Writes the bytes as a file of the scratch folder; its path.
+std::string scratch_file(const char* name, const uint8_t* data, size_t size) {
+    const std::string path = state().folder + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return path;
+}
+
+// The bytes as a brush definition file: a variant that reads is complete and can be written again.
+void read_brush_definition(const uint8_t* data, size_t size) {
+    const std::string path = scratch_file("variant.xml", data, size);
+    TQXFile* file = TQXFile::Create();
+    if (file == nullptr || file->SetPath(path.c_str()) != 0) std::abort();
+    BrushVariant variant;
+    const bool read = variant.read_definition(file, "variant.xml");
+    file->Release();
+    if (read && (!variant.hash_matched || variant.variant_name[0] > 63)) std::abort();
+    if (read) variant.write_definition(state().sink, false);
+}
+
+// The bytes as a category data file.
+void read_category(const uint8_t* data, size_t size) {
+    const std::string path = scratch_file("CategoryData.xml", data, size);
+    TQXFile* file = TQXFile::Create();
+    if (file == nullptr || file->SetPath(path.c_str()) != 0) std::abort();
+    uint8_t name[kCategoryVariantNameSize] = {};
+    if (read_category_data(file, name, "CategoryData.xml") && name[0] > 31) std::abort();
+    file->Release();
+}
+
+// The bytes after a valid table header as a pre-built brush file: every entry of an opened file loads
+// or fails cleanly, and a store still finds room.
+void read_brush_file(const uint8_t* data, size_t size) {
+    const std::string path = state().folder + "/Pre-Built Brush File";
+    if (!create_brush_file(path.c_str())) std::abort();
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    if (f == nullptr) std::abort();
+    std::fseek(f, 4, SEEK_SET);
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    CBrushFile* file = new_brush_file(path.c_str());
+    if (file == nullptr) return;
+    for (int i = 0; i < file->entry_count(); ++i) {
+        const brush_file_entry& e = file->entries()[i];
+        if (!e.in_use) continue;
+        if (e.offset < kBrushFileDataStart) std::abort();
+        std::string variant_path =
+            std::string("/b/") + e.library + "/" + e.category + "/" + e.variant + ".xml";
+        if (Handle h = file->Load(e.key, variant_path.c_str())) free_handle(h);
+    }
+    Handle block = NewHandle(64);
+    if (block != nullptr) {
+        std::memset(*block, 7, 64);
+        if (file->Store(block, 1, "/b/L/C/V.xml") < 0) std::abort();
+        free_handle(block);
+    }
+    close_brush_file(file);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state();
     if (size == 0) return 0;
-    const uint8_t road = data[0] % 5;
+    const uint8_t road = data[0] % 8;
     ++data;
     --size;
     switch (road) {
@@ -203,6 +271,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 3:
         read_library(data, size);
+        break;
+    case 5:
+        read_brush_definition(data, size);
+        break;
+    case 6:
+        read_category(data, size);
+        break;
+    case 7:
+        read_brush_file(data, size);
         break;
     default:
         convert_preview(data, size);
