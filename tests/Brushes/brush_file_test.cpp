@@ -2,7 +2,10 @@
 // trimming at close, and damaged files that are refused on open.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -182,6 +185,37 @@ TEST_F(BrushFileTest, OversizedBlocksAreRefusedAtOnce) {
         free_handle(big);
     }
     EXPECT_TRUE(file->Contains(1, variant_path(1).c_str())); // nothing was evicted for it
+    close_brush_file(file);
+}
+
+TEST_F(BrushFileTest, FailedWriteKeepsNoEntry) {
+    CBrushFile* file = new_brush_file(path_.c_str());
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(store(file, 1, 100, 1), 0);
+    // Let the file grow by no more than a few bytes: the next block's write fails.
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 118788 + 100 + 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int32_t index = store(file, 2, 1000, 2);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(index, -1);
+    EXPECT_FALSE(file->Contains(2, variant_path(2).c_str()));
+    ASSERT_EQ(file->gaps().size(), 1u);
+    EXPECT_EQ(file->gaps()[0].start, 118788u + 100u); // the space is given back
+    // The file is still usable and the earlier block intact.
+    EXPECT_GE(store(file, 3, 50, 3), 0);
+    Handle h = file->Load(1, variant_path(1).c_str());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(static_cast<uint8_t>((*h)[99]), 1);
+    free_handle(h);
+    close_brush_file(file);
+    file = new_brush_file(path_.c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->Contains(2, variant_path(2).c_str()));
     close_brush_file(file);
 }
 
