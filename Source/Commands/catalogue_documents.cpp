@@ -480,7 +480,11 @@ bool ask_copy_name(std::string& name, const std::string& suffix) {
         const bool got = wait_next_event(every_event, &event, 6, nullptr);
         // Without a display nothing more can come once the injected input has run out.
         if (!got && display::is_headless() && !display::current().has_pending()) break;
-        if (event.kind == 0 || event.kind == 6 || event.kind == 15 || event_window(event) != dialog) {
+        // Keys go to the front window, the dialog; the dialog draws itself; null, system and other
+        // windows' events go to the program's filter, which keeps the windows behind usable.
+        const bool own_update = event.kind == update_event && event_window(event) == dialog;
+        if (!own_update && (event.kind == null_event || event.kind == update_event || event.kind == 15 ||
+                            !is_dialog_event(&event))) {
             if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
             continue;
         }

@@ -23,6 +23,7 @@
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "Effects/effect_dialogs.h"
@@ -36,7 +37,7 @@
 #include "command_test_support.h"
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_frame.h"
+#include "Platform/DAR32_14/evt_fixture.h"
 #include "support/recording_widget.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -60,7 +61,7 @@ class DocumentEditColourCommands : public CommandTest {
         program_table_.emplace(&guid_command_table());
         reset_undo_pool_for_testing();
         set_alerts_silenced(true);
-        frame_.start();
+        ASSERT_NO_FATAL_FAILURE(start_frame());
         saved_tool_ = current_tool_kind;
         saved_prefs_ = general_prefs;
         saved_marquee_ = floater_show_marquee;
@@ -86,7 +87,9 @@ class DocumentEditColourCommands : public CommandTest {
             c = nullptr;
         current_canvas = nullptr;
         untitled_counter = 1;
-        frame_.stop();
+        stop_window_layer();
+        win32_reset();
+        display::reset();
         tracing_paper_on = 0;
         clone_source_document = nullptr;
         current_tool_kind = saved_tool_;
@@ -138,7 +141,40 @@ class DocumentEditColourCommands : public CommandTest {
     }
 
     std::optional<ScopedGuidCommandTable> program_table_;
-    layer_frame frame_;
+    // A frame and client whose procedures hand native input to the window layer, as the program's do,
+    // so that keys typed into the presenter reach the dialogs.
+    void start_frame() {
+        win32_reset();
+        display::reset(display::make_headless(1280, 800));
+        dar_input::clear_queue();
+        WNDCLASSA frame_class{};
+        frame_class.lpfnWndProc = evt_test::frame_proc;
+        frame_class.lpszClassName = "CommandsFrame";
+        ASSERT_TRUE(RegisterClassA(&frame_class));
+        WNDCLASSA child_class{};
+        child_class.lpfnWndProc = evt_test::child_proc;
+        child_class.lpszClassName = "CommandsChild";
+        child_class.cbWndExtra = 36;
+        ASSERT_TRUE(RegisterClassA(&child_class));
+        HWND frame = CreateWindowExA(0, "CommandsFrame", "Commands", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+                                     0, 1280, 800, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+        RECT area;
+        GetClientRect(frame, &area);
+        HWND client =
+            CreateWindowExA(0, "CommandsFrame", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE,
+                            0, 0, area.right, area.bottom, frame, nullptr, nullptr, nullptr);
+        ASSERT_NE(client, nullptr);
+        ShowWindow(frame, SW_SHOW);
+        layer_start_record record;
+        record.frame = frame;
+        record.client = client;
+        record.options = 0x908;
+        record.child_class = "CommandsChild";
+        record.mdi_child_class = "CommandsChild";
+        ASSERT_EQ(start_window_layer(&record), layer_start_ok);
+        evt_test::LayerFixture::drain();
+    }
     int16_t saved_tool_ = 0;
     general_prefs_record saved_prefs_{};
     uint8_t saved_marquee_ = 0, saved_grid_ = 0, saved_names_ = 0;
@@ -679,6 +715,8 @@ class CopyNameDialog : public CompanionProgram {
         ASSERT_GE(resources_, 0);
         configure(folder_, "photo");
         setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+        // Start-up fetches the filter that turns Return and Escape into OK and Cancel.
+        load_standard_dialog_filter();
         dar_input_clear();
     }
     void TearDown() override {
@@ -688,9 +726,8 @@ class CopyNameDialog : public CompanionProgram {
         CompanionProgram::TearDown();
     }
     static void dar_input_clear() {
-        event_record e;
-        while (get_next_event(0xffff, &e)) {
-        }
+        dar_input::clear_queue();
+        evt_test::LayerFixture::drain();
     }
     int16_t resources_ = -1;
 };
@@ -1084,6 +1121,33 @@ TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
         current_canvas = nullptr;
         reset_undo_pool_for_testing();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A name already in the pictures folder asks before replacing (alert 146); its default button asks for
+// another name, and the dialog comes again. The file that was there stays as it was.
+TEST_F(CopyNameDialog, AnExistingNameAsksAgainForAnother) {
+    open_document();
+    std::ofstream(folder_ + "/Study.jpg") << "kept";
+    set_alerts_silenced(false);
+    const int alerts = layer_alerts_shown(nullptr);
+    dialog_input::type_text("Study");
+    dialog_input::press_return(); // the name
+    dialog_input::press_return(); // the alert's default: another name
+    dialog_input::press_escape(); // the dialog again, cancelled
+    run(kCompanion);
+    set_alerts_silenced(true);
+    layer_alert_record shown;
+    EXPECT_EQ(layer_alerts_shown(&shown), alerts + 1);
+    EXPECT_EQ(shown.id, 146);
+    EXPECT_FALSE(display::current().has_pending()) << "the second dialog took the Escape";
+    std::ifstream in(folder_ + "/Study.jpg");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "kept");
 }
 
 } // namespace
