@@ -1151,3 +1151,26 @@ TEST_F(CopyNameDialog, AnExistingNameAsksAgainForAnother) {
 }
 
 } // namespace
+
+namespace {
+
+// The view toggles pass the state they leave to their command groups: tracing paper to group 11, the
+// impasto display (inverted) to group 10; Toggle Palettes hides and shows the floating windows.
+TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        run("A5BD2B8D-D262-4F07-B814-B19E932188DB"); // Canvas Toggle Tracing Paper
+        EXPECT_EQ(command_enabled_status(11), tracing_paper_on);
+        run("C4A6D537-6A71-44FA-B017-26EFBEB052B9"); // Canvas Toggle Impasto
+        EXPECT_EQ(command_enabled_status(10), c->impasto_shown == 0 ? 1 : 0);
+    }
+    const uint8_t hidden = g_app.floating_windows_hidden;
+    run("6FC03B15-1D7E-490A-BC0C-7634AD987E5A"); // Toggle Palettes
+    EXPECT_NE(g_app.floating_windows_hidden, hidden);
+    run("6FC03B15-1D7E-490A-BC0C-7634AD987E5A");
+    EXPECT_EQ(g_app.floating_windows_hidden, hidden);
+}
+
+} // namespace
