@@ -1430,3 +1430,17 @@ alert 540 "Brush File Error" {
   button "OK"
   text "^0 ^1"
 }
+
+# The brush categories and variants the program starts with and switches to for its tools, all in the
+# default brush library: 1 and 2 the first category and variant, 3 to 5 the rubber stamp's category and its
+# two variants, 6 to 8 the eraser's category and its two variants.
+strings 1004 "Tool Brushes" {
+  1: "Pens"
+  2: "Round Pen"
+  3: "Cloners"
+  4: "Soft Cloner"
+  5: "Rubber Stamp"
+  6: "Erasers"
+  7: "Eraser"
+  8: "Soft Eraser"
+}

@@ -1055,7 +1055,14 @@ void report_definition_error(DefinitionReadState* s, int16_t n) {
     if (log.count < 16) log.codes[log.count] = n;
     ++log.count;
     log.last = n;
-    if (!s) return;
+    // Outside a file read (settings set by name) there is nothing to show.
+    if (!s || !s->parser) {
+        if (s) {
+            s->valid = false;
+            s->error_seen = true;
+        }
+        return;
+    }
     s->valid = false;
     s->error_seen = true;
 
@@ -1144,6 +1151,19 @@ void definition_end_element(void* data, const char*) {
         return;
     }
     if (s->element_depth > 0) --s->element_depth;
+}
+
+int16_t set_variant_setting(BrushVariant* variant, const char* attribute, const char* value) {
+    for (const Attribute& a : kAttributes) {
+        if (std::strcmp(a.name, attribute) != 0 || a.form == Form::hash || a.form == Form::accentuation)
+            continue;
+        DefinitionReadState state;
+        state.filled_variant = variant;
+        const int before = definition_errors.count;
+        read_attribute(&state, a, value ? value : "");
+        return definition_errors.count == before ? 0 : definition_errors.last;
+    }
+    return -1;
 }
 
 bool BrushVariant::write_definition(FILE* f, bool embedded) {

@@ -60,6 +60,10 @@ void report_definition_error(DefinitionReadState* state, int16_t n);
 void write_xml_attribute_text(FILE* stream, const uint8_t* text, size_t length);
 void store_xml_attribute_text(const char* text, uint8_t* field, size_t field_size);
 
+// Sets one setting of the variant by its attribute name, the value in the definition file's own form
+// (the default library's source uses them): 0, -1 for a name no group has, or the value's error number.
+int16_t set_variant_setting(BrushVariant* variant, const char* attribute, const char* value);
+
 // Value forms, shared with the tests: a real printed with a format, trailing zeros dropped; a real read
 // (0, or the error number 50 or 51).
 void format_definition_real(char* out, size_t size, const char* format, float value);
