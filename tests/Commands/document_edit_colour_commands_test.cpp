@@ -1174,3 +1174,259 @@ TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
 }
 
 } // namespace
+
+namespace {
+
+// Every command of these catalogues chosen through its GUID while a modal dialog holds the menus, with a
+// document holding a selected pixel layer and a selection: the state procedure refuses it, so the
+// document, its layers, selection and undo list stay as they were.
+TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
+    const char* guids[] = {
+        "229C4105-FA53-421F-BE6F-3913104FB484", // 6
+        "04950001-3DFD-4E0C-8855-1AECEEF74FC6", // 7 Delete Floater
+        "6FC03B15-1D7E-490A-BC0C-7634AD987E5A", // 8 Toggle Palettes
+        "8B7B0FED-E608-44AF-B775-36F34FA0F2DD", // 9
+        "1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA", // 14 Brightness/Contrast
+        "4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE", // 17 Toggle Display Floater Marquee
+        "7855FC9E-4F0D-4EC6-A7CA-D9DC72369423", // 18 Invert Select
+        "8477569E-BDE3-406F-83CB-BFC8DF05651E", // 22
+        "36729565-93CC-4713-BF58-7460D5AFAB8D", // 23
+        "B6A8164A-1C1B-4712-B064-9AD39E1C72C8", // 24 Resize
+        "1DA69568-085F-495C-AD48-02B37980C95F", // 28 Paste Normal
+        "DF861A7F-6025-445E-8CF5-C145BA62E952", // 30
+        "E423484C-845A-4F48-BA5A-C7E30148B1C1", // 31 Collapse Floater Group
+        "C5BF6324-3134-419c-887F-4138AB2FBDB7", // 33 Toggle Use Pick-up Color
+        "A35FE5E2-487E-4B3E-8600-F05F2DA47010", // 34
+        "7AE7D5E2-0E09-4552-9BCD-20EBBEC5A0E7", // 35 Select All Floaters
+        "EF44CCE9-E0FE-419B-80E4-F7C5D82F177B", // 36
+        "2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D", // 37 Zoom In
+        "49DC64B7-22B3-4738-B2F2-B823DC3C4A3F", // 38 Zoom Out
+        "F34B2F72-1ACA-4E6D-8FAA-2EA59B0624CC", // 39 Zoom To Fit Screen
+        "D18C74F2-0020-466A-843B-302A6DB44B54", // 41 Last Effect
+        "7C946B70-391B-4EDE-8B57-7613D22DA59D", // 49
+        "5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8", // 67 Swap Colors
+        "FD48BB13-FD8E-4823-A444-4248F087A668", // 72 New File
+        "A5BD2B8D-D262-4F07-B814-B19E932188DB", // 75 Canvas Toggle Tracing Paper
+        "865F6B64-063C-48C0-B265-5A72005AC20B", // 76 Clear Current Canvas
+        "D45DC054-A7C6-4C8A-A907-E0E6214CFE81", // 77 Close
+        "226CE589-CCAD-40A3-8319-C80C9CDA654C", // 78 Copy
+        "7E191F47-54A0-474A-BA49-E95840286F3C", // 79 Cut
+        "F0F5FE79-97F3-4F06-B15C-B66E48353C71", // 80 Deselect
+        "E690FC85-436F-46BD-BDD0-B6E5DF98F2D5", // 81 Dry Canvas
+        "E6A996C8-34D2-4A7A-A41F-CCAC0610FE9B", // 83 Equalize
+        "7A197650-A332-4F46-A1FC-8AE11BE0114E", // 84 Fade
+        "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68", // 85 Fill
+        "B1E3F980-2DD0-4D34-BC38-970701D0D658", // 86 General Prefs
+        "5B6F9D69-FEAB-44B1-A5E2-323606AABC24", // 87 Group Floaters
+        "4141284A-7E72-4295-A348-47CA105E1936", // 88 Ungroup Floaters
+        "3D91AFD3-7FEE-49FE-9579-8B73A64B15E7", // 91 New Floater
+        "F9989EFA-F7F6-4412-A4EF-F17D2CD3D0E4", // 92 Open File
+        "C16534AA-F443-4D12-9A06-E661F9B9B6B3", // 93 Page Setup
+        "5DF3F232-F1EB-49E4-86D7-B7F7AAB19483", // 94 Print
+        "6A344866-C061-4C2B-A232-F67B8BDE8027", // 95 Redo
+        "B69BA3BA-23B8-441A-AC58-853918C17AFA", // 96 Undo
+        "E9D7426D-0479-4774-84C9-F042522FB079", // 97 Reselect
+        "E0312941-4118-4313-B2A0-9869B6F152A3", // 98 Save File
+        "9F3CDACF-6F75-40C8-A877-8ABD7C1F7C66", // 99 Save As File
+        "E4A92141-B70A-44BE-893D-22740C811D15", // 100
+        "E5A38035-FDDD-479E-B64F-61362962B45B", // 103 Select All
+        "FC376F3E-F23D-41E1-B70E-445321D2985C", // 105 Toggle Grid
+        "F1937822-3CDB-4CBE-90FA-A50246371642", // 108 Toggle Screen Mode
+        "DC3323DA-AD0C-446F-AE34-979159E9CB15", // 110 Toggle Color Wheel
+        "B9A4FB14-2823-4639-922F-D1D35CE791CD", // 113 Toggle Layers
+        "79B8DF78-6241-4851-A378-C1C8D6AA425A", // 114 Toggle Underpainting
+        "2C07B7D0-DF3E-11D9-8CD5-0800200C9A66", // 115 Toggle Auto-Painting
+        "56EFD3BB-30DD-43B1-867C-8890BCF497A9", // 121 Toggle Quick Guide
+        "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A", // 129 Standard Colors
+        "14863C76-4B29-4494-A58B-121A396174D0", // 130 Compact Colors
+        "2DF3DDFF-3A88-4134-8FBF-6A101DAE1888", // 131 Capture Texture
+        "DA3E80C8-53F2-4B12-B30A-D0C3FF619DEE", // 132 Make Paper Texture
+        "264BFBC3-5CB4-4091-B181-C00D9FDB1CD3", // 133
+        "89C92039-EE45-4156-9F8A-B1DFB2791D56", // 135 Open Paper Library
+        "8FB034D6-A689-4EC0-8F86-BCB868EE197A", // 136 Capture Grad
+        "32EE6F3B-58AC-47D6-AB6D-8FF8E71F74FC", // 137 Express In Image
+        "0E3FD053-E67B-44EC-B4A2-B3DD99DD4FF5", // 140 Open Grad Library
+        "1547EF70-EB45-4FAB-9D8F-94E29E7DF5F5", // 142 Get Weave Color Set
+        "7ECFABBD-1E3B-4F90-94B9-4ED0F3A56406", // 143 Put Color Set In Weave
+        "CDC4E3CB-D77F-4010-993A-BE730E02FAED", // 144 Edit Weave
+        "DADBCA59-0421-4BE7-AFED-854592F143B9", // 145 Save Weave
+        "A17236AE-4E7C-4E59-82B3-7515E218A88A", // 147 Open Weaving Library
+        "E9D37CA7-D8E2-44A0-85E9-FB005A160B61", // 154 Thumbnail Mode Floaters No
+        "33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", // 155 Thumbnail Mode Floaters Small
+        "2C8EF97E-973E-4645-B41D-AB19A232F006", // 156 Thumbnail Mode Floaters Medium
+        "65157E81-7341-4ADD-B3C3-0616061EE313", // 157 Thumbnail Mode Floaters Large
+        "DA106E79-F49D-4502-9188-8EA4A832D302", // 158 Drop
+        "4DE53F58-7B3B-4E8B-B137-2655CB75E970", // 160 Deselect All Floaters
+        "4706E80A-AFDD-49E4-85D3-1A40C0424D1C", // 164 Plugin Floater Option
+        "67150DFF-0245-4F79-B193-978F644F2837", // 165 Convert To Default Layer
+        "0E315B97-D2CA-4332-9FF7-5E4AB5C00FC1", // 166 Revert To Original
+        "8E63043E-018B-4265-99F2-2621078CDFC0", // 171 Convert Text To Shapes
+        "B1AA771A-E211-4A8A-8002-E255A2CEBA89", // 172 Playback Script
+        "BD77517B-AE45-46BF-BF6A-0A6E540E151C", // 173 Script Options
+        "B0452389-5B0E-451B-927B-E7F04285FBA9", // 174 New Script
+        "7A3C5AF2-0D1D-499C-BB0C-1CF3E4DB70A4", // 175 Open Script
+        "C6D51ECE-C012-40A5-B08E-963F36959AD9", // 176 Close Script
+        "2BF4FAB3-873C-4F00-82E2-1E1C6957F45D", // 177 Cut Script List Item
+        "D58DF0DB-EB02-4EC5-ADA0-093EB32DC356", // 178 Copy Script List Item
+        "5B41A8D3-0E9F-4BAE-A8BB-745AFACA600B", // 179 Paste Script List Item
+        "50A46897-9C59-44B6-A084-9EBDBDE3AEEF", // 180 Clear Script List Item
+        "81E957E0-9A58-4A02-8C7D-E927C099DEA0", // 181 Select All Script List Items
+        "5E5B4B4A-F3A2-4A54-8E16-CEC6B49579C1", // 182 Deselect Script List Item
+        "7A045396-2AA8-4247-BA0E-5C02DDE99DF5", // 200 Place File
+        "DD3C7857-7DCF-495A-9C2B-42074D7109B0", // 201 Revert
+        "D9838B23-3ABD-43F7-A7E8-D0CB69A6BD20", // 207 Paste In New Image
+        "35E506E1-1BB6-4F93-B852-5DD8EE053FE4", // 208 Clear
+        "0A774F6D-9CC3-4EDB-B24F-9CAA9FF84CD5", // 209 Invoke Current Plugin Floater
+        "320F4676-96BB-4EE7-9B13-DF96709CBB09", // 210 Commit Plugin Floater
+        "5A4A752C-7945-46CA-B285-4286D5C78B8A", // 211 Brush Tracking Prefs
+        "A161EE5F-DDB9-470C-9C07-34B5F4A6A208", // 215 Memory Prefs
+        "0E079F1D-EB3B-4DB5-89CE-C9ECFF67F816", // 230 Rotate
+        "98EE46D3-79A3-48DC-AEB3-9C25810D1DB7", // 231 Scale
+        "B538EC5D-0196-40A2-842C-61A2C440C7E2", // 233 Flip Horizontal
+        "AC126DB3-448F-4362-9EA0-93D67D265524", // 234 Flip Vertical
+        "009A56C0-4625-44FE-83AD-246B34AB91AA", // 240 Apply Lighting
+        "B86FF1C4-9DCB-4353-BAE5-D74908566F64", // 242 Apply Surface Texture
+        "7DABCBD0-6B57-401E-8310-40EE4E48BC3A", // 248 Express Texture
+        "eb30ea20-df41-11d9-8cd5-0800200c9a66", // 250 More Help
+        "386099BE-0D55-4165-B96E-635414299CAE", // 252 Woodcut
+        "13A8D3C2-3BC2-40DE-943A-AFB8974CA430", // 255 Sketch
+        "C7999BF9-D249-4F25-B370-8903A82BA18F", // 260 Sharpen
+        "1AEE7DAA-56F2-4B52-94AD-DDB096A74845", // 261 Soften
+        "7D4F9D9F-AD60-4738-A8FB-CEED1226D61A", // 265 Auto Brushwork
+        "9C2DCD6C-02D0-4560-8644-7AB1F3BD265D", // 276 Canvas Size
+        "C29731A2-0484-4673-A519-D84666E82FA1", // 281 Tracing Paper
+        "660122CB-15E0-49C5-ADF0-5056253592DE", // 282 Set Paper Color
+        "DA7C44A1-123B-4EF2-A5A4-558BB271CE15", // 284 Float
+        "8ED5E05C-E451-4B76-A2DD-C9ECBA44F255", // 286 Feather Select
+        "2ABC5639-1FC7-43FB-8C34-81AF57764CE4", // 292 New Mask
+        "D7F57C90-0F39-4B37-9419-CF51A04BEA51", // 293 Color Mask
+        "7E2A8A8D-7291-4156-9ADB-8DD5C5C033BA", // 294 Duplicate Mask
+        "DFF1A363-5EAB-4324-96EE-F6E26B6CEB7A", // 295 Delete Mask
+        "B6415A48-F033-4F5D-B85E-70BB24D8AC2A", // 296 Invert Mask
+        "27855769-8A5B-45C7-90B3-BBC8776AE72A", // 297 Feather Mask
+        "F7906CCF-0089-43E1-A15A-C0C184670CC5", // 298 Layer Mask Attributes
+        "C90CADD2-3C88-4485-998C-42A7211AC116", // 299 Thumbnail Mode Masks No
+        "080BBF07-24FA-4A68-8638-0B1C39F84D94", // 300 Thumbnail Mode Masks Small
+        "D5ABCB7B-C0CF-494F-93D0-D44752DF5907", // 301 Thumbnail Mode Masks Medium
+        "2AFBBA4E-F223-4EA4-9C66-30F896B242BA", // 302 Thumbnail Mode Masks Large
+        "2E48A0C3-3EC4-44C9-834E-2C0A60CC8ECE", // 303 Make Nozzle From Group
+        "9FB5C471-7EC9-4B42-97EE-7862D5082C4B", // 304 Make Nozzle From Movie
+        "ECF308F4-FC97-4C96-A26F-FA169A424691", // 305 Add Nozzle To Library
+        "0D88751A-75EE-4F7D-80F9-2472823B9F16", // 306 Check Out Nozzle
+        "4F273396-071C-409c-B023-8BD18633F284", // 308 Set Nozzle Scale
+        "B966EDE2-A47C-471B-BAE2-BB8E63971CB4", // 309 Capture Pattern
+        "4AC018C6-2DFE-4614-BC8F-6330F62224A0", // 310 Define Pattern
+        "97FB469D-723B-4654-BF5A-03B9C44D23E4", // 311 Make Fractal Pattern
+        "214031EF-64A8-44E4-857E-B5E0D29E9A40", // 312 Add Image To Library
+        "58206BF6-D225-404C-90AB-08068277136E", // 313 Check Out Pattern
+        "952DE7B6-E0F7-4396-93A8-9AD4B6856296", // 315 Open Pattern Library
+        "DD4E135A-7B51-4CE5-9424-D116BE9F5392", // 326 Toggle Tools Palette
+        "9016D700-9DA9-45A9-9CFA-B56FD6B70461", // 327 Toggle Controls Palette
+        "31F04F27-0C12-4677-996C-F79DA1316658", // 328 Toggle Brushes Palette
+        "A47E5526-900E-4926-9DA9-CDA08A405C62", // 330
+        "2EA2233B-6247-4582-9905-9439903C052C", // 331
+        "A1994E39-A522-42D2-AF35-0DA9D407FE31", // 355
+        "F5D0EC17-DD3A-43FB-9530-9F0B0425D45D", // 358 TWAIN Acquire
+        "A44AD54E-A129-4895-9F78-8573CE38CB5A", // 359 Select TWAIN Source
+        "147835A5-ABE3-4FA9-884E-89ACB6022F7F", // 362 Tear Off Menu
+        "B746DB21-90EA-4BF9-B475-B1715F727ECE", // 365 Clean Up Palettes
+        "22BE0C69-288F-40E4-A805-D07DE761C8E6", // 366 Open Script Library
+        "A4729A0D-11FD-400c-BA9C-67399DB3294E", // 368 Open Selection Library
+        "D6B9E31F-093A-4182-8D25-34717B4FC7D9", // 372 2nd Last Effect
+        "D63121DD-C0BE-4964-BCFB-5016267077B2", // 374 Open Image Library
+        "C707F59A-4705-4137-93DB-184DB8AC05BC", // 382 New Swatch Set from Mixer
+        "E9A1527D-89B9-4E93-9D2B-DA74AAC0B7CE", // 383 Open Color Set
+        "6D87D8FC-26C4-417D-BDA5-5C4353256742", // 384 Append Swatch Set...
+        "2A327B9D-93CF-413B-965E-C4F6E99AECD2", // 385 Save Swatch Set...
+        "5AA3D23D-3307-42CE-B86F-ED7C52B64145", // 391 Open Nozzle Library
+        "E864D2DE-DA32-4EA7-A07E-C608CED472D6", // 392 Info Actual
+        "4D047668-3ED6-434D-913E-3B1E7B677434", // 393 Info Percentage
+        "E5B6D5D6-0F46-4127-A56D-077B444B62C7", // 394 Info Hex
+        "EACC478F-0349-497F-915A-EC5DEF44DF8C", // 395 Info Canvas Preview
+        "4D4AF741-9AD0-41C8-B139-CF3FC59E0CCB", // 396 Info Layout Preview
+        "C4A6D537-6A71-44FA-B017-26EFBEB052B9", // 399 Canvas Toggle Impasto
+        "38FE2AE9-F495-4F82-A7A5-50A32CC9E7A5", // 400
+        "76A46A4C-A3A4-4E62-90E5-109E2519DD23", // 401 Add Swatch to Color Set...
+        "3F2503F9-2929-4042-9136-4FAE4327CB80", // 402 Load Mixer Colors...
+        "94625E7E-3295-4DDE-BD17-1E9E66C2D018", // 403 Save Mixer Colors...
+        "1C27A304-81AD-4EC3-9B20-CF237FA1F0C7", // 404
+        "B0C407B2-AFB5-4B09-8DAE-281834DEB686", // 405 Reset Mixer Colors
+        "AE967B74-6714-4233-86AF-24DFF44418CE", // 406 Open Scratch Pad...
+        "BB0F6D00-AA59-4944-9777-0BA9BDB15418", // 407 Save Scratch Pad...
+        "B3FC3C60-F73E-4ED1-AB4F-E5BE2725FB7A", // 408 Mixer Palette Clear
+        "C5F3114E-2465-477A-8EBD-5AB59E7B943E", // 409 Change Mixer Background...
+        "218E20B7-64CE-4F9A-997E-CA4B0EE42AD2", // 410 Show Grid
+        "41409789-693F-4DEF-B798-9501DAA8827A", // 411 Display Name
+        "1A580641-BEEB-4243-91AB-3AB35F1C2A4E", // 412 Find Color
+        "40ABF635-0EAE-4237-AC65-1F530CBB470E", // 413 Saved
+        "415BAF37-65E0-4C69-BE96-ADC1D4D810FC", // 414 HLS
+        "AD8248DD-76EE-42F2-B2D2-FA23F9A81579", // 415 LHS
+        "C25FD21C-81E8-4B27-ACB3-B8D6E46FF9E6", // 416 SHL
+        "A4406BE3-D8C3-4B62-A867-5469768401EF", // 417 8 x 8 Pixels
+        "9D2DC6C8-9DAD-46F7-902F-1534F4DCF87B", // 418 8 x 16 Pixels
+        "A4B72F15-D581-473D-B181-296559F5CDB6", // 419 16 x 16 Pixels
+        "2E55E196-801D-4415-B558-1FB61A653E6C", // 420 24 x 24 Pixels
+        "8D294B37-060D-4499-8FF7-0A5E5AD3D656", // 421 Customize...
+        "0B890E17-416C-4CFD-B0A3-BDEE4C33A08B", // 423 Mask Attributes
+        "7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", // 432 Open Recent
+        "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3", // 433 Set Current Image
+        "806345DC-17BE-4158-9B96-7B0A8726CA93", // 434 Toggle Custom Palette
+        "D8AD3B17-497A-4076-9BDF-15D34F58F78F", // 435
+        "11CAB24E-E0FC-421B-956B-595D98330061", // 436
+        "3C5D0FFB-044D-4A5B-94CB-F3E2B4924213", // 437
+        "86F90B06-CB11-44A5-9C74-8C434E38A452", // 438
+        "FFC67D0E-0F46-4A20-BD81-21652EE3C5A5", // 457 Close
+        "EF441548-2888-4583-B852-7B039B6AAF22", // 458
+        "8DA8ECCB-AF70-4E2E-AED5-4D1EDF2204DA", // 459
+        "652A22B5-4AD5-4B26-BAE3-7393B0AF313C", // 460
+        "4F7A59E5-42DB-417E-8026-CB3F1DF6426F", // 461
+        "173680B5-B61F-4F4C-BE4D-B7A1AC3A7C2D", // 462
+        "5AE45FFC-0EDB-4175-BE1E-FDE87B68A629", // 463
+        "01DEBDC6-6EE4-46B3-A243-40679BCE22CC", // 465
+        "BCAA2CE7-2E6A-49C4-B3F8-C92922AE551F", // 466
+        "9790C5CD-6FAB-4A40-A506-B31F0ACC1E68", // 467
+        "AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", // 468
+        "0F039FEF-344D-46BA-A7D7-13FB518A98B5", // 469
+        "3844A935-44C7-47AA-9F99-961A55E42D25", // 470
+        "196AF044-CFD6-4588-B8F5-4A276DB9029C", // 471
+        "C3EF93AE-0361-43E2-8EAD-694437FA8C56", // 472
+        "3F403424-9F9A-4134-BEB8-F99EFE2814A0", // 473
+        "F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", // 474
+        "0BF5273B-D48A-498A-A509-F576868A0FF6", // 475
+        "D64F7085-046F-4AFF-BD04-390D4A49C6DC", // 476
+        "26929BA0-FC33-4EAD-B602-4EA40BCE7AC6", // 477
+        "7E1F623E-961D-4F38-9ADE-6D73C44D9076", // 478
+        "2D39A979-05CE-4533-A13C-6BC671CF7A6F", // 479
+    };
+    for (const char* guid : guids) {
+        SCOPED_TRACE(guid);
+        canvas* c = open_document();
+        ASSERT_NE(c, nullptr);
+        run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7");
+        picture* layer = c->current_layer;
+        ASSERT_NE(layer, nullptr);
+        layer->selected = 1;
+        c->selection_active = 1;
+        c->selection_is_rect = 1;
+        c->op_rect = Rect{10, 10, 40, 60};
+        const undo_record* undo = newest_undo_record();
+        const int32_t zoom = c->zoom;
+        known_command(guid);
+        g_app.menus_modal = 1;
+        run(guid);
+        g_app.menus_modal = 0;
+        EXPECT_EQ(current_canvas, c);
+        EXPECT_EQ(open_document_list().size(), 1u);
+        EXPECT_EQ(layer_count(c), 1);
+        EXPECT_EQ(c->current_layer, layer);
+        EXPECT_EQ(newest_undo_record(), undo);
+        EXPECT_EQ(c->selection_active, 1);
+        EXPECT_EQ(c->zoom, zoom);
+        close_document_window(c);
+        dispose_layer(c);
+        current_canvas = nullptr;
+        reset_undo_pool_for_testing();
+    }
+}
+
+} // namespace
