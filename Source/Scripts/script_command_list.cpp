@@ -1,6 +1,8 @@
 #include "Scripts/script_command_list.h"
 
 #include "AppShell/document_scripts.h"
+#include "DocumentWindows/document_script_commands.h"
+#include "DocumentWindows/grid_paper_command.h"
 #include "FileFormats/file_commands.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_conversion.h"
@@ -14,6 +16,7 @@
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/auto_clone_command.h"
+#include "Strokes/auto_playback.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_playback_commands.h"
 
@@ -77,7 +80,12 @@ constexpr script_command_handler kCommandHandlers[] = {
     stroke_record_command,
     stroke_stop_playback_command,
     stroke_playback_command,
+    auto_playback_command,
     auto_clone_command,
+    delete_command_handler,
+    delay_command_handler,
+    view_mask_command_handler,
+    grid_paper_command,
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Strokes/autopaint_playback.h"
 
 #include "Controls/ui_elements.h"
+#include "Strokes/auto_playback.h"
 
 namespace {
 constexpr int16_t kPlayingElement = 417;
@@ -46,10 +47,7 @@ void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index) 
 }
 
 void play_autopaint_script(autopaint_playback_settings* settings) {
-    set_element_state(kPlayingElement, false, true);
-    set_element_state(kStoppingElement, true, true);
-    if (!settings->stroke_points)
-        set_autopaint_stroke(settings, static_cast<int16_t>(settings->stroke_number - 1));
+    auto_paint_play(settings);
 }
 
 void stop_autopaint_script(autopaint_playback_settings*) {

@@ -3,17 +3,17 @@
 #include <cstdint>
 
 struct autopaint_playback_settings {
-    int32_t randomness = 0; // 16.16
-    int32_t pressure = 0;
-    int32_t length = 0;
-    int32_t direction = 0;
-    int32_t size = 0;
-    uint8_t pressure_random = 0;
-    uint8_t length_random = 0;
-    uint8_t direction_random = 0;
-    int32_t stroke_number = 0; // choice + 1
-    void* stroke_points = nullptr;
-    uint8_t playing = 0;
+    int32_t randomness = 0xCCCD; // 16.16: varied values lie in v (1 - r) .. v (1 + r)
+    int32_t pressure = 0xD99A;   // factor on every point's pressure
+    int32_t length = 0xC000;     // scale of the stroke about its centre
+    int32_t direction = 0x32440; // rotation about the centre, radians
+    int32_t size = 0xC000;       // factor on the brush radius while auto-painting
+    uint8_t pressure_random = 1;
+    uint8_t length_random = 1;
+    uint8_t direction_random = 1;
+    int32_t stroke_number = 1;     // choice + 1
+    void* stroke_points = nullptr; // the kept points, parked while a run paints a working copy of them
+    uint8_t playing = 0;           // an auto-painting run is in progress: copies are varied
 };
 
 // The settings, made on first use.
@@ -30,7 +30,8 @@ void set_autopaint_length_random(uint8_t on);
 void set_autopaint_direction_random(uint8_t on);
 // Chooses stroke index + 1; the stored strokes are not built yet, so no points are loaded.
 void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index);
-// Shows Playing off and Stopping on; without a loaded stroke (none can be loaded yet) it ends there.
+// Shows Playing off and Stopping on, paints varied copies of the kept stroke until a click (nothing
+// without a kept stroke: the stored strokes are not built yet), then shows Playing on again.
 void play_autopaint_script(autopaint_playback_settings* settings);
 // Shows Playing on and Stopping off.
 void stop_autopaint_script(autopaint_playback_settings* settings);
