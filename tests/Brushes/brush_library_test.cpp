@@ -325,4 +325,62 @@ TEST_F(BrushLibraryTest, OpeningLibraries) {
     EXPECT_FALSE(open_brush_library(PName("Oils.BRS"), false));
 }
 
+TEST_F(BrushLibraryTest, DefaultLibraryOpensAndEveryVariantLoads) {
+    const std::string program = std::string(GESSARY_BUILD_DIR) + "/";
+    const std::string library = program + "Brushes/Gessary Brushes/";
+    ASSERT_TRUE(fs::is_directory(library)) << "the default brush library is built by gessary_brush_library";
+    set_brush_roots_for_testing(program, user_);
+    ASSERT_TRUE(open_brush_library(PName("Gessary Brushes"), false));
+    int categories = 0;
+    int variants = 0;
+    for (const auto& entry : fs::directory_iterator(library)) {
+        if (!entry.is_directory()) continue;
+        ++categories;
+        const std::string category = entry.path().filename().string();
+        EXPECT_TRUE(fs::is_directory(user_ + "Brushes/Gessary Brushes/" + category)) << category;
+        PName cat(category);
+        std::memcpy(brush_library_state.category_name, cat.bytes, cat.bytes[0] + 1);
+        std::set<std::string> names;
+        list_variant_names(&names, cat, kProgramRoot);
+        EXPECT_FALSE(names.empty()) << category;
+        for (const std::string& name : names) {
+            BrushVariant v;
+            EXPECT_TRUE(load_variant_file(PName(name), &v)) << category << "/" << name;
+            EXPECT_EQ(text_of(v.variant_name), name);
+            EXPECT_GT(v.radius, 0.0f);
+            ++variants;
+        }
+    }
+    EXPECT_GE(categories, 8);
+    EXPECT_GE(variants, 13);
+    // The tool categories and variants the program switches to are in it.
+    for (int item : {1, 3, 6}) {
+        Str255 name = {};
+        get_indexed_pstring(name, 1004, static_cast<int16_t>(item));
+        EXPECT_TRUE(fs::is_directory(library + text_of(name))) << text_of(name);
+    }
+}
+
+TEST(VariantSettingsByName, SetOrRefused) {
+    struct Case {
+        const char* attribute;
+        const char* value;
+        int16_t result;
+    } cases[] = {
+        {"radius", "12.5", 0},          {"base-angle", "90.0", 0}, {"pen-type", "Eraser", 0},
+        {"behavior-flags", "Grain", 0}, {"radius", "x", 51},       {"pen-type", "Nope", 26},
+        {"no-such", "1", -1},           {"brush-hash", "0", -1},   {"wet", "maybe", 5},
+        {"behavior-flags", "Bad", 28},
+    };
+    for (const Case& c : cases) {
+        BrushVariant v;
+        EXPECT_EQ(set_variant_setting(&v, c.attribute, c.value), c.result) << c.attribute << "=" << c.value;
+    }
+    BrushVariant v;
+    ASSERT_EQ(set_variant_setting(&v, "base-angle", "90.0"), 0);
+    EXPECT_NEAR(v.base_angle, 1.5707963f, 1e-6);
+    ASSERT_EQ(set_variant_setting(&v, "variant-name", std::string(100, 'v').c_str()), 0);
+    EXPECT_EQ(v.variant_name[0], 63);
+}
+
 } // namespace
