@@ -18,6 +18,8 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Scripts/recording_control.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -119,6 +121,34 @@ TEST(DocumentScriptsScenario, DISABLED_NewAndCloneSourcePlay) {
     EXPECT_EQ(clone_source, made);
 }
 
+// A "new" played while a script is being recorded records a "new_3" line that names the new document.
+TEST(DocumentScriptsScenario, DISABLED_PlayedNewIsRecordedAsNew3) {
+    start_with_script_library();
+    const int16_t played =
+        stored_scripts::compile("new width 64 height 32 resolution 100 width_unit 1 height_unit 1 "
+                                "resolution_unit 1 paper_color red 0 green 0 blue 255\n");
+    ASSERT_NE(played, -1);
+    script_session* recording = start_script_recording(false);
+    ASSERT_NE(recording, nullptr);
+    const int16_t id = recording->next_id;
+    ASSERT_TRUE(play(played));
+    ASSERT_NE(current_canvas, nullptr);
+    const std::string name(reinterpret_cast<const char*>(current_canvas->file_name + 1),
+                           current_canvas->file_name[0]);
+    PreparedDialogHit typed;
+    typed.item = 3;
+    typed.with_text = true;
+    typed.text = "Recorded";
+    queue_dialog_hit(typed);
+    PreparedDialogHit ok;
+    ok.item = 1;
+    queue_dialog_hit(ok);
+    stop_script_recording(recording);
+    const std::string text = stored_scripts::printed(id);
+    EXPECT_NE(text.find("new_3 \"" + name + "\" width 64 height 32 resolution  100.00000"), std::string::npos)
+        << text;
+}
+
 // A played "save_as_eps" naming a file that is there asks first; answered without Replace, the file is
 // left as it was. Naming a new file writes it.
 TEST(DocumentScriptsScenario, DISABLED_SaveAsEpsNeverReplacesSilently) {
@@ -148,6 +178,6 @@ TEST_P(DocumentScriptsRun, InFreshProcess) {
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentScriptsRun,
                          ::testing::Values("LinesCompileAndPrintBack", "NewAndCloneSourcePlay",
-                                           "SaveAsEpsNeverReplacesSilently"));
+                                           "SaveAsEpsNeverReplacesSilently", "PlayedNewIsRecordedAsNew3"));
 
 } // namespace
