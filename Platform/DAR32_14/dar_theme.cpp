@@ -26,3 +26,7 @@ void draw_theme_element(int16_t kind, int16_t state, int16_t part, const Rect* r
     }
     set_fore_color24(fore);
 }
+
+bool is_theme_active() {
+    return true;
+}

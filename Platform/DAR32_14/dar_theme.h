@@ -11,3 +11,6 @@ constexpr int16_t theme_state_pressed = 3;
 // Draws an element of that kind and state in r; part 3 asks for the whole button. Unknown kinds draw
 // nothing.
 void draw_theme_element(int16_t kind, int16_t state, int16_t part, const Rect* r);
+
+// Whether the system's themed look is on: the layer draws its own look, which counts as themed.
+bool is_theme_active();

@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_types.h"
+
+struct palette_record;
+struct palette_state;
+class CCustomPalCommand;
 
 // The type codes of the palette definitions' widget classes.
 enum PaletteObjKind : int16_t {
@@ -30,14 +35,85 @@ enum PaletteObjKind : int16_t {
     palette_kind_vertical_divider = 32,
 };
 
+// Flags the base class and the palette window code give a meaning to; the classes use further bits.
+constexpr uint32_t kObjBottomFollows = 0x100;   // the bottom edge follows the palette's height change
+constexpr uint32_t kObjTopStays = 0x200;        // the top edge stays
+constexpr uint32_t kObjRightFollows = 0x400;    // the right edge follows the palette's width change
+constexpr uint32_t kObjLeftStays = 0x800;       // the left edge stays
+constexpr uint32_t kObjNumericEdit = 0x1000;    // type 8: a numeric edit field instead of a slider
+constexpr uint32_t kObjNoGapAfter = 0x4000;     // property bar: the next object follows without a gap
+constexpr uint32_t kObjRollover = 0x10000;      // redrawn when the mouse enters or leaves it
+constexpr uint32_t kObjGroupLit = 0x200000;     // the highlight of its group is on
+constexpr uint32_t kObjTakesClicks = 0x8000000; // click dispatch considers it
+
+// Bytes of the common header of an object record in a palette definition.
+constexpr int32_t kObjectHeaderSize = 76;
+
+// A record cursor over definition bytes: where reading or writing stands and where the bytes end, so that
+// no field is read or written past them.
+struct record_cursor {
+    uint8_t* at = nullptr;
+    uint8_t* end = nullptr;
+    int32_t left() const { return at && end > at ? int32_t(end - at) : 0; }
+};
+
+// The object header as stored, converted field by field.
+struct palette_obj_header {
+    int16_t id = 0, type = 0;
+    uint32_t flags = 0;
+    int16_t state_id = 0, group = 0;
+    Rect bounds{}, extent{}, alt_rect{}, aux_rect{};
+    Str31 name{};
+};
+// Reads the 76 header bytes at the cursor without moving it; false when fewer bytes are left. Big-endian
+// when big_endian is set, else host order. The name is cut to its field.
+bool read_obj_header(const uint8_t* at, int32_t left, bool big_endian, palette_obj_header* out);
+
 class palette_obj {
   public:
     explicit palette_obj(PaletteObjKind kind) : kind(kind) {}
+    // From an object record: takes the header at the cursor (which must hold kObjectHeaderSize bytes;
+    // the factory checks) and advances the cursor past it. A name that is one carriage return becomes
+    // empty; an object that names no horizontal or vertical resize behaviour keeps its place.
+    explicit palette_obj(record_cursor* cursor);
+    // Made by code: the rectangle (when given) becomes bounds and extent; the name is cut to 31 bytes.
+    palette_obj(int16_t id, PaletteObjKind kind, uint32_t flags, palette_record* palette,
+                palette_state* state, const Rect* r, ConstStringPtr name);
+    // Takes every field of the source except its ring and its command (copies are made only of objects
+    // without one).
+    palette_obj(const palette_obj& source);
     // Destroying a widget does not take it out of the element registry: whoever deletes a registered
-    // widget calls RegisterElement(false) first.
-    virtual ~palette_obj() = default;
-    palette_obj(const palette_obj&) = delete;
+    // widget calls RegisterElement(false) first. The command the widget owns is deleted with it.
+    virtual ~palette_obj();
     palette_obj& operator=(const palette_obj&) = delete;
+
+    // Adds the offsets to all four rectangles, then lets the class move what else it owns.
+    void move_by(int16_t dh, int16_t dv);
+    // In bounds, or in alt_rect when the class has one.
+    bool contains_point(Point pt) const;
+    // Writes the 76 header bytes (big-endian for kinds 1 and 2, host order otherwise), then the class
+    // part; false, nothing written, when the bytes left cannot take them.
+    bool write_header(record_cursor* cursor, int16_t write_kind) const;
+
+    // Drawing in phase 2 (into the offscreen block `target`, whose top-left is the area's) or phase 3 (on
+    // the window); true when it drew.
+    virtual bool draw(void* target, const Rect& area, int16_t phase);
+    virtual bool click(const event_record& event);
+    virtual void write_definition(record_cursor* cursor, int16_t write_kind) const;
+    virtual bool key_down(const event_record& event);
+    // Bytes of the class part that follows the header in a definition.
+    virtual int32_t definition_size() const;
+    virtual void offset_by(int16_t dh, int16_t dv);
+    virtual bool has_alt_rect() const;
+    virtual palette_obj* hit_test(Point pt);
+    virtual void show(bool current);
+    virtual void resize_by(int16_t dh, int16_t dv);
+    virtual void set_picture(int16_t picture_id, bool redraw);
+    // A cursor id, -1 for none.
+    virtual int16_t cursor_for(const event_record& event);
+    virtual void set_palette(palette_record* owner);
+    virtual bool alt_click(const event_record& event);
+    virtual void palette_shown(bool shown);
 
     // Registers (true) or unregisters (false) the widget under the element name it was built with.
     virtual void RegisterElement(bool add);
@@ -67,15 +143,27 @@ class palette_obj {
     // Sizes the widget's frame to what it shows; the base class keeps its frame.
     virtual void FitContent();
 
-    palette_obj* next = nullptr; // the next widget of the ring it belongs to
-    const PaletteObjKind kind;
-    int16_t display_state = 0; // 0 while shown
-    Str63 element_name = {};   // length-prefixed, from the widget's definition
-    Str63 long_title = {};     // length-prefixed, at most 63 characters
-    Str31 short_title = {};    // length-prefixed, at most 31 characters
-    Rect frame{};              // in its palette window's coordinates
-    uint32_t flags = 0;        // palette object flags (0x80000: added by the tool property bar)
-    int16_t number = 0;        // the widget's item number within its page
+    palette_obj* next = nullptr; // the next widget of a card's or property bar page's ring
+    const PaletteObjKind kind;   // the type code of the widget's class
+    int16_t display_state = 0;   // 0 while shown
+    Str63 element_name = {};     // length-prefixed, from the widget's definition
+    Str63 long_title = {};       // length-prefixed, at most 63 characters
+    Str31 short_title = {};      // length-prefixed, at most 31 characters
+    int16_t id = 0;              // object number within its palette
+    uint32_t flags = 0;          // kObj* and the classes' own bits (0x80000: added by the tool property bar)
+    palette_record* palette = nullptr;    // back reference, set by set_palette
+    palette_state* state = nullptr;       // the page whose ring holds it; null for common objects
+    palette_obj* container = nullptr;     // the score card holding it, else null
+    int16_t state_id = 0;                 // the page it shows in
+    int16_t group = 0;                    // highlight group, 0 none
+    Rect bounds{};                        // hit and layout rectangle, palette window coordinates
+    Rect& frame = bounds;                 // the older name of bounds
+    Rect extent{};                        // what it paints
+    Rect alt_rect{};                      // a second hit area when has_alt_rect answers true
+    Rect aux_rect{};                      // for the class's own use
+    Str31 name{};                         // from the definition
+    CCustomPalCommand* command = nullptr; // owned
+    int16_t number = 0;                   // the widget's item number within its page
 };
 
 // The command name the control holds, length-prefixed into a 64-byte buffer: a command button's own

@@ -2,13 +2,15 @@
 
 #include <vector>
 
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_window_events.h"
+
 namespace {
 struct palette_state {
-    std::vector<WindowPtr> palettes;
     bool quick_guide_shown = false;
     bool tooltips_on = true;
     bool tooltip_shown = false;
-    bool text_focus = false;
     void* hovered = nullptr;
 };
 
@@ -18,11 +20,13 @@ palette_state& state() {
 }
 } // namespace
 
-int16_t palette_list_count() { return static_cast<int16_t>(state().palettes.size()); }
+int16_t palette_list_count() {
+    return static_cast<int16_t>(palette_list().size());
+}
 
 WindowPtr palette_list_window(int16_t index) {
     if (index < 1 || index > palette_list_count()) return nullptr;
-    return state().palettes[static_cast<size_t>(index - 1)];
+    return palette_list()[static_cast<size_t>(index - 1)]->window;
 }
 
 void prepare_palette_list() {}
@@ -38,7 +42,9 @@ void place_palette(int16_t index, int16_t h, int16_t v) {
     show_window(w);
 }
 
-void hide_second_list_palette(int16_t entry) { (void)entry; }
+void hide_second_list_palette(int16_t entry) {
+    (void)entry;
+}
 bool load_palette_layout(int16_t layout) {
     (void)layout;
     return false;
@@ -46,22 +52,44 @@ bool load_palette_layout(int16_t layout) {
 void refresh_palette_layout_state() {}
 void update_palette_menus() {}
 void refit_palettes_to_frame() {}
-void refit_palettes_after_display_change() { refit_palettes_to_frame(); }
+void refit_palettes_after_display_change() {
+    refit_palettes_to_frame();
+}
 
-void quick_guide_hide() { state().quick_guide_shown = false; }
-void quick_guide_show() { state().quick_guide_shown = true; }
-void quick_guide_note_frame_minimizing(bool minimizing) { (void)minimizing; }
+void quick_guide_hide() {
+    state().quick_guide_shown = false;
+}
+void quick_guide_show() {
+    state().quick_guide_shown = true;
+}
+void quick_guide_note_frame_minimizing(bool minimizing) {
+    (void)minimizing;
+}
 
-bool palette_tooltips_on() { return state().tooltips_on; }
-bool palette_tooltip_shown() { return state().tooltip_shown; }
-void hide_palette_tooltip() { state().tooltip_shown = false; }
-void toggle_tooltips() { state().tooltips_on = !state().tooltips_on; }
+bool palette_tooltips_on() {
+    return state().tooltips_on;
+}
+bool palette_tooltip_shown() {
+    return state().tooltip_shown;
+}
+void hide_palette_tooltip() {
+    state().tooltip_shown = false;
+}
+void toggle_tooltips() {
+    state().tooltips_on = !state().tooltips_on;
+}
 
-bool palette_text_field_has_focus() { return state().text_focus; }
-void clear_palette_text_focus() { state().text_focus = false; }
+bool palette_text_field_has_focus() {
+    return get_palette_focus() != nullptr;
+}
+void clear_palette_text_focus() {
+    clear_palette_focus();
+}
 void blink_palette_caret() {}
 
-void* hovered_palette_control() { return state().hovered; }
+void* hovered_palette_control() {
+    return state().hovered;
+}
 void update_hovered_palette_control(Point global) {
     (void)global;
     state().hovered = nullptr;

@@ -18,6 +18,10 @@ struct radio_group {
     int16_t count = 0;               // number of members
     uint16_t flags = 0;              // kRadioGroup*
     radio_member* current = nullptr; // the member that is on
+    // Of groups read from a palette definition:
+    int16_t value = 0;       // -1 lets the group's icon buttons choose
+    Str63 command_name = {}; // length-prefixed
+    Str63 double_click_name = {};
 };
 
 // A widget that belongs to a radio group: a radio button, or an icon button that may also belong to a

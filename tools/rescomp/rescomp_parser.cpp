@@ -259,8 +259,17 @@ class Parser {
         } else if (is_word("resource")) {
             advance();
             resource(line);
+        } else if (is_word("palette")) {
+            advance();
+            palette(line);
+        } else if (is_word("picture")) {
+            advance();
+            picture(line, false);
+        } else if (is_word("mask")) {
+            advance();
+            picture(line, true);
         } else {
-            fail("expected file, strings, alert, menu, icon, cursor or resource");
+            fail("expected file, strings, alert, menu, icon, cursor, palette, picture, mask or resource");
         }
     }
 
@@ -526,6 +535,261 @@ class Parser {
             for (char c : r)
                 b.be(c == '.' ? 0u : colors[c], 4);
         add(code_value("PXIC"), id, name, std::move(b.v), line);
+    }
+
+    // Writes a length-prefixed string into a field of that many bytes at the offset.
+    static void put_pstring(std::vector<uint8_t>& v, size_t at, size_t field, const std::string& text) {
+        v[at] = uint8_t(text.size());
+        std::copy(text.begin(), text.end(), v.begin() + long(at) + 1);
+        (void)field;
+    }
+    static void put_be16(std::vector<uint8_t>& v, size_t at, int64_t x) {
+        v[at] = uint8_t(uint16_t(x) >> 8);
+        v[at + 1] = uint8_t(x);
+    }
+    static void put_host16(std::vector<uint8_t>& v, size_t at, int64_t x) {
+        v[at] = uint8_t(x);
+        v[at + 1] = uint8_t(uint16_t(x) >> 8);
+    }
+    static void put_be32(std::vector<uint8_t>& v, size_t at, uint64_t x) {
+        for (int i = 0; i < 4; ++i)
+            v[at + size_t(i)] = uint8_t(x >> (24 - 8 * i));
+    }
+
+    // A radio group record (154 bytes): group <first> <count> [buttons] [flags n] [value n] [command "c"]
+    // [doubleclick "d"].
+    std::vector<uint8_t> palette_group() {
+        std::vector<uint8_t> g(154, 0);
+        put_be16(g, 8, -1);
+        put_be16(g, 10, number(-32768, 32767, "first object id"));
+        put_be16(g, 12, number(0, 32767, "object count"));
+        int64_t flags = 0;
+        while (tok_.kind == Tok::Word) {
+            if (is_word("buttons")) {
+                advance();
+                flags |= 0x8000;
+            } else if (is_word("flags")) {
+                advance();
+                flags |= number(0, 0xFFFF, "group flags");
+            } else if (is_word("value")) {
+                advance();
+                put_be16(g, 24, number(-32768, 32767, "group value"));
+            } else if (is_word("command")) {
+                advance();
+                put_pstring(g, 26, 64, string("command name", 63));
+            } else if (is_word("doubleclick")) {
+                advance();
+                put_pstring(g, 90, 64, string("double-click name", 63));
+            } else {
+                break;
+            }
+        }
+        put_be16(g, 14, flags);
+        return g;
+    }
+
+    // An object header (76 bytes): object <id> <type> bounds t l b r [extent ...] [alt ...] [aux ...]
+    // [flags n] [group n] [name "n"]; the extent is the bounds unless given.
+    std::vector<uint8_t> palette_object(int64_t state_id) {
+        std::vector<uint8_t> o(76, 0);
+        put_be16(o, 0, number(-32768, 32767, "object id"));
+        const int64_t type = number(1, 31, "object type code");
+        if (type == 10 || type == 14 || type == 15 || type == 16 || type == 28)
+            fail("no object class has this type code");
+        put_be16(o, 2, type);
+        put_be16(o, 8, state_id);
+        bool has_bounds = false, has_extent = false;
+        auto rect_at = [&](size_t at, const char* what) {
+            for (int i = 0; i < 4; ++i)
+                put_be16(o, at + size_t(2 * i), number(-32768, 32767, what));
+        };
+        while (tok_.kind == Tok::Word) {
+            if (is_word("bounds")) {
+                advance();
+                rect_at(12, "bounds");
+                has_bounds = true;
+            } else if (is_word("extent")) {
+                advance();
+                rect_at(20, "extent");
+                has_extent = true;
+            } else if (is_word("alt")) {
+                advance();
+                rect_at(28, "alternative rectangle");
+            } else if (is_word("aux")) {
+                advance();
+                rect_at(36, "auxiliary rectangle");
+            } else if (is_word("flags")) {
+                advance();
+                put_be32(o, 4, uint64_t(number(0, 0xFFFFFFFF, "object flags")));
+            } else if (is_word("group")) {
+                advance();
+                put_be16(o, 10, number(-32768, 32767, "highlight group"));
+            } else if (is_word("name")) {
+                advance();
+                put_pstring(o, 44, 32, string("object name", 31));
+            } else {
+                break;
+            }
+        }
+        if (!has_bounds) fail("an object needs its bounds");
+        if (!has_extent) std::copy(o.begin() + 12, o.begin() + 20, o.begin() + 20);
+        return o;
+    }
+
+    // A palette definition ('P3PA'), written field by field: the palette record (146 bytes), its radio
+    // groups, its common objects, then each state (120 bytes) with its groups and objects. Big-endian,
+    // except the scroll offset, the compact widths and the upward shift, which are stored in host order.
+    void palette(int line) {
+        const int64_t id = number(-32768, 32767, "palette resource id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        std::vector<uint8_t> rec(146, 0);
+        put_be16(rec, 16, -1);
+        put_be16(rec, 144, -1);
+        std::vector<std::vector<uint8_t>> groups, objects;
+        Bytes states;
+        int64_t state_count = 0;
+        std::set<int64_t> state_ids;
+        bool has_id = false;
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("id")) {
+                advance();
+                put_be16(rec, 8, number(0, 32767, "palette id"));
+                has_id = true;
+            } else if (is_word("title")) {
+                advance();
+                put_pstring(rec, 66, 56, string("palette title", 55));
+            } else if (is_word("size")) {
+                advance();
+                put_be16(rec, 132, number(0, 32767, "width"));
+                put_be16(rec, 136, number(0, 32767, "height"));
+            } else if (is_word("compact")) {
+                advance();
+                put_host16(rec, 130, number(0, 32767, "compact width"));
+                put_be16(rec, 134, number(0, 32767, "compact height"));
+            } else if (is_word("current")) {
+                advance();
+                put_be16(rec, 56, number(0, 32767, "current state"));
+            } else if (is_word("group")) {
+                advance();
+                groups.push_back(palette_group());
+            } else if (is_word("object")) {
+                advance();
+                objects.push_back(palette_object(0));
+            } else if (is_word("state")) {
+                advance();
+                const int64_t sid = number(1, 32767, "state id");
+                if (!state_ids.insert(sid).second) fail("two states have the same id");
+                std::vector<uint8_t> st(120, 0);
+                put_be16(st, 8, sid);
+                if (tok_.kind == Tok::String) put_pstring(st, 38, 56, string("state name", 55));
+                expect(Tok::LBrace, "'{'");
+                std::vector<std::vector<uint8_t>> sgroups, sobjects;
+                while (tok_.kind != Tok::RBrace) {
+                    if (is_word("size")) {
+                        advance();
+                        put_be16(st, 104, number(0, 32767, "width"));
+                        put_be16(st, 108, number(0, 32767, "height"));
+                    } else if (is_word("compact")) {
+                        advance();
+                        put_host16(st, 102, number(0, 32767, "compact width"));
+                        put_be16(st, 106, number(0, 32767, "compact height"));
+                    } else if (is_word("group")) {
+                        advance();
+                        sgroups.push_back(palette_group());
+                    } else if (is_word("object")) {
+                        advance();
+                        sobjects.push_back(palette_object(sid));
+                    } else {
+                        fail("expected size, compact, group or object");
+                    }
+                }
+                advance();
+                if (sgroups.size() > 32767 || sobjects.size() > 32767) fail("too many records in a state");
+                put_be16(st, 18, int64_t(sgroups.size()));
+                put_be16(st, 32, int64_t(sobjects.size()));
+                states.v.insert(states.v.end(), st.begin(), st.end());
+                for (auto& g : sgroups)
+                    states.v.insert(states.v.end(), g.begin(), g.end());
+                for (auto& o : sobjects)
+                    states.v.insert(states.v.end(), o.begin(), o.end());
+                ++state_count;
+            } else {
+                fail("expected id, title, size, compact, current, group, object or state");
+            }
+        }
+        advance();
+        if (!has_id) throw ParseError{line, "a palette needs its id"};
+        if (groups.size() > 32767 || objects.size() > 32767 || state_count > 32767)
+            throw ParseError{line, "too many records in a palette"};
+        put_be16(rec, 34, int64_t(objects.size()));
+        put_be16(rec, 44, state_count);
+        put_be16(rec, 54, int64_t(groups.size()));
+        Bytes b;
+        b.v = rec;
+        for (auto& g : groups)
+            b.v.insert(b.v.end(), g.begin(), g.end());
+        for (auto& o : objects)
+            b.v.insert(b.v.end(), o.begin(), o.end());
+        b.v.insert(b.v.end(), states.v.begin(), states.v.end());
+        add(code_value("P3PA"), id, name, std::move(b.v), line);
+    }
+
+    // A palette picture ('P3PC'): the Rect (0, 0, height, width) as four big-endian i16, then big-endian
+    // 32-bit pixels whose top byte is the inverted coverage ('.' transparent: 0xFF; colours opaque: 0).
+    // A mask ('P3P8'): the same Rect, then one coverage byte a pixel: '.' 0, '1' to '9' in ninths, any
+    // other character 255.
+    void picture(int line, bool mask) {
+        const int64_t id = number(-32768, 32767, mask ? "mask id" : "picture id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        int64_t width = 0, height = 0;
+        std::map<char, uint32_t> colors;
+        std::vector<std::string> rows;
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("size")) {
+                advance();
+                if (!rows.empty()) fail("size comes before the rows");
+                width = number(1, 1024, "picture width");
+                height = number(1, 1024, "picture height");
+            } else if (!mask && is_word("color")) {
+                advance();
+                std::string c = string("colour character");
+                if (c.size() != 1 || c[0] == '.') fail("a colour is named by one character other than '.'");
+                if (colors.count(c[0])) fail("colour character defined twice");
+                colors[c[0]] = uint32_t(number(0, 0xFFFFFF, "colour"));
+            } else if (is_word("row")) {
+                advance();
+                if (width == 0) fail("size comes before the rows");
+                std::string r = string("picture row", 1024);
+                if (int64_t(r.size()) != width) fail("row is not as wide as the picture");
+                if (!mask)
+                    for (char c : r)
+                        if (c != '.' && !colors.count(c)) fail(std::string("no colour for '") + c + "'");
+                rows.push_back(r);
+            } else {
+                fail(mask ? "expected size or row" : "expected size, color or row");
+            }
+        }
+        if (width == 0) fail("picture without a size");
+        if (int64_t(rows.size()) != height)
+            fail("picture has " + std::to_string(rows.size()) + " rows, not " + std::to_string(height));
+        advance();
+        Bytes b;
+        b.be(0, 2);
+        b.be(0, 2);
+        b.be(uint64_t(height), 2);
+        b.be(uint64_t(width), 2);
+        for (const std::string& r : rows)
+            for (char c : r) {
+                if (mask)
+                    b.v.push_back(c == '.'               ? 0
+                                  : c >= '1' && c <= '9' ? uint8_t(((c - '0') * 255 + 4) / 9)
+                                                         : 255);
+                else
+                    b.be(c == '.' ? 0xFF000000u : colors[c], 4);
+            }
+        add(code_value(mask ? "P3P8" : "P3PC"), id, name, std::move(b.v), line);
     }
 
     // 'CURS': 16 rows of image bits, 16 rows of mask bits (two bytes a row, leftmost pixel in the top bit),

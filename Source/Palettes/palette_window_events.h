@@ -1,0 +1,57 @@
+#pragma once
+// Palette windows: floating windows owned by the frame whose window record (kind 0x80000000) leads to
+// their palette. Their draw, click, hover, close and zoom handlers, switching a palette's page,
+// collapsing it, group highlights, the palette text field holding the keyboard focus, and the groups of
+// palettes that touch.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+struct palette_record;
+struct palette_state;
+struct window_record;
+class palette_obj;
+
+constexpr int16_t kSessionLockedError = 521;
+constexpr int16_t kSessionLockedCursor = 154;
+
+// Makes the palette's window (hidden, content at its saved place, its record's width by full height)
+// and its window record; false when either cannot be had.
+[[nodiscard]] bool make_palette_window(palette_record* palette);
+void dispose_palette_window(palette_record* palette);
+// The palette a palette window's record leads to, or null.
+palette_record* palette_of_record(const window_record* record);
+window_record* palette_window_record(const palette_record* palette);
+void invalidate_palette(palette_record* palette);
+// Sizes the window's content to the current page (or the record): its width, and its compact height when
+// it is compact and has one, else its full height.
+void resize_palette_content(palette_record* palette, bool redraw);
+// Shows or hides the window and sets both shown flags of its record.
+void set_palette_window_shown(palette_record* palette, bool shown);
+// The top-left of the window's content in global coordinates.
+Point get_palette_window_origin(const palette_record* palette);
+
+// The handlers of the palette window kind.
+void palette_window_draw(window_record* record, event_record* event);
+void palette_window_click(window_record* record, event_record* event);
+void palette_window_hover(window_record* record, event_record* event);
+void palette_window_close(window_record* record);
+void palette_window_zoom(window_record* record, event_record* event);
+
+// A mouse-down in the content: the common objects, then the current page's, from the topmost down.
+void palette_content_click(palette_record* palette, const event_record& event);
+bool offer_alt_click(palette_record* palette, const event_record& event);
+// Shows another page (0: none). An id the palette lacks leaves the current page as it is.
+void set_palette_state(palette_record* palette, int16_t state_id, bool bring_to_front);
+void toggle_palette_compact(palette_record* palette);
+void set_group_highlight(palette_state* state, int16_t group, int16_t value, bool on, bool redraw);
+
+void set_palette_focus(palette_obj* object);
+void clear_palette_focus();
+palette_obj* get_palette_focus();
+
+constexpr int kMaxDockedGroup = 25;
+// The palette and every palette touching it, directly or through others; at most 25.
+void collect_docked_palettes(palette_record* palette, palette_record** out, int* count);
+bool palettes_adjacent(const palette_record* a, const palette_record* b);

@@ -1,0 +1,610 @@
+// Palette objects, definitions, palette windows and their drawing: objects read from their header keep
+// their place unless asked to follow a resize; a definition written field by field reads back equal; a
+// damaged definition (cut short anywhere, bytes flipped, wrong counts, refused type codes) is refused
+// whole, freed and reported while the others load; a palette drawn over a hand-made definition shows its
+// objects' pixels, plain button face when none draws, and survives having no scratch block at all.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppShell/byte_fields.h"
+#include "AppShell/window_record.h"
+#include "Controls/alerts.h"
+#include "Palettes/palette_windows.h"
+#include "Controls/dialog_fixture.h"
+#include "DocumentWindows/pixel_handles.h"
+#include "Palettes/custom_palette_commands.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
+
+namespace {
+
+void set_name(unsigned char* field, const char* text) {
+    field[0] = uint8_t(std::strlen(text));
+    std::memcpy(field + 1, text, field[0]);
+}
+
+// A 76-byte header as a definition stores it (big-endian).
+std::vector<uint8_t> header(int16_t id, int16_t type, uint32_t flags, const Rect& r, const char* name) {
+    std::vector<uint8_t> b(kObjectHeaderSize, 0);
+    be_put16(b.data(), uint16_t(id));
+    be_put16(b.data() + 2, uint16_t(type));
+    be_put32(b.data() + 4, flags);
+    for (int at : {12, 20}) {
+        be_put16(b.data() + at, uint16_t(r.top));
+        be_put16(b.data() + at + 2, uint16_t(r.left));
+        be_put16(b.data() + at + 4, uint16_t(r.bottom));
+        be_put16(b.data() + at + 6, uint16_t(r.right));
+    }
+    b[44] = uint8_t(std::strlen(name));
+    std::memcpy(b.data() + 45, name, b[44]);
+    return b;
+}
+
+palette_obj* read_one(std::vector<uint8_t> bytes) {
+    record_cursor c{bytes.data(), bytes.data() + bytes.size()};
+    auto* o = new palette_obj(&c);
+    EXPECT_EQ(c.at, bytes.data() + kObjectHeaderSize);
+    return o;
+}
+
+// An object that paints its extent in one colour into the offscreen block.
+class swatch : public palette_obj {
+  public:
+    swatch(int16_t id, const Rect& r, uint32_t rgb, palette_record* p, palette_state* s)
+        : palette_obj(id, palette_kind_quickdraw_rect, kObjTakesClicks, p, s, &r, nullptr), rgb(rgb) {}
+    bool draw(void* target, const Rect& area, int16_t phase) override {
+        if (phase != kPhaseOffscreen) return false;
+        return fill_rect_in_offscreen(static_cast<pixel_handle>(target), area, extent, rgb);
+    }
+    bool click(const event_record&) override {
+        ++clicks;
+        return true;
+    }
+    uint32_t rgb;
+    int clicks = 0;
+};
+
+class alt_area : public palette_obj {
+  public:
+    using palette_obj::palette_obj;
+    bool has_alt_rect() const override { return true; }
+};
+
+class counted_command : public CCustomPalCommand {
+  public:
+    explicit counted_command(int* deletes) : deletes(deletes) {}
+    ~counted_command() override { ++*deletes; }
+    int* deletes;
+};
+
+} // namespace
+
+TEST(PaletteObjects, HeaderFlagsDecideWhichEdgesFollowAResize) {
+    const Rect r{10, 20, 30, 60};
+    const struct {
+        uint32_t stored;
+        int16_t dh, dv;
+        Rect want;
+    } cases[] = {
+        {0, 10, 10, r},                               // reads as 0xA00: stays put
+        {0x400 | 0x800, 10, 0, Rect{10, 20, 30, 70}}, // stretches, left stays
+        {0x400, 10, 0, Rect{10, 30, 30, 70}},         // moves with the right edge
+        {0x100 | 0x200, 0, 5, Rect{10, 20, 35, 60}},  // stretches downward
+        {0x100, 0, 5, Rect{15, 20, 35, 60}},          // moves with the bottom
+    };
+    for (const auto& c : cases) {
+        palette_obj* o = read_one(header(3, 20, c.stored, r, "x"));
+        if (c.stored == 0) {
+            EXPECT_EQ(o->flags & 0xF00, 0xA00u);
+        }
+        o->resize_by(c.dh, c.dv);
+        EXPECT_EQ(std::memcmp(&o->bounds, &c.want, sizeof(Rect)), 0) << "flags " << c.stored;
+        EXPECT_EQ(std::memcmp(&o->extent, &c.want, sizeof(Rect)), 0) << "flags " << c.stored;
+        delete o;
+    }
+}
+
+TEST(PaletteObjects, NamesAndDefaults) {
+    palette_obj* cr = read_one(header(1, 20, 0, Rect{}, "\r"));
+    EXPECT_EQ(cr->name[0], 0) << "one carriage return is no name";
+    palette_obj* two = read_one(header(1, 20, 0, Rect{}, "\r\r"));
+    EXPECT_EQ(two->name[0], 2);
+    EXPECT_EQ(two->kind, palette_kind_quickdraw_rect);
+    unsigned char long_name[40];
+    set_name(long_name, "abcdefghijklmnopqrstuvwxyz0123456789");
+    palette_obj made(7, palette_kind_push_btn, 0, nullptr, nullptr, nullptr, long_name);
+    EXPECT_EQ(made.name[0], 31);
+    EXPECT_EQ(made.GetValue32(), int32_t(0xFFFF0000));
+    EXPECT_EQ(made.GetIndex(), -1);
+    EXPECT_EQ(made.GetState(), 0);
+    EXPECT_FALSE(made.HasValue32() || made.HasIndex() || made.HasState() || made.HasText());
+    Str255 text{9};
+    made.GetText(text);
+    EXPECT_EQ(text[0], 0);
+    delete cr;
+    delete two;
+}
+
+TEST(PaletteObjects, AltRectHitsOnlyWhenTheClassHasOneAndCommandsAreDeletedOnce) {
+    const Rect r{0, 0, 10, 10};
+    palette_obj plain(1, palette_kind_quickdraw_rect, 0, nullptr, nullptr, &r, nullptr);
+    alt_area with(2, palette_kind_quickdraw_rect, 0, nullptr, nullptr, &r, nullptr);
+    plain.alt_rect = with.alt_rect = Rect{20, 20, 30, 30};
+    const Point inside_alt{25, 25};
+    EXPECT_EQ(plain.hit_test(inside_alt), nullptr);
+    EXPECT_EQ(with.hit_test(inside_alt), &with);
+    with.move_by(5, -3);
+    EXPECT_EQ(with.alt_rect.top, 17);
+    EXPECT_EQ(with.bounds.left, 5);
+
+    int deletes = 0;
+    auto* o = new palette_obj(3, palette_kind_push_btn, 0, nullptr, nullptr, nullptr, nullptr);
+    o->command = new counted_command(&deletes);
+    palette_obj copy(*o);
+    EXPECT_EQ(copy.command, nullptr) << "a copy owns no command";
+    delete o;
+    EXPECT_EQ(deletes, 1);
+}
+
+namespace {
+
+// A small definition: id 5, one palette group, two common objects, two states (the second with one object).
+palette_record* sample_palette() {
+    auto* p = new palette_record;
+    p->palette_id = 5;
+    p->current_state_id = 2;
+    set_name(p->name, "Sample");
+    p->width = 120;
+    p->full_height = 80;
+    p->compact_height = 20;
+    p->compact_width = 33;    // host order
+    p->scroll_offset = -7;    // host order
+    p->upward_shift = 0x1234; // host order
+    auto* g = new radio_group{};
+    g->first = 1;
+    g->count = 2;
+    g->flags = kRadioGroupButtons;
+    g->value = -1;
+    set_name(g->command_name, "Pick");
+    p->radio_groups.push_back(g);
+    const Rect a{0, 0, 20, 40}, b{0, 40, 20, 80};
+    p->objects.push_back(new palette_obj(1, palette_kind_radio_btn, 0x8000A00, p, nullptr, &a, nullptr));
+    p->objects.push_back(new palette_obj(2, palette_kind_radio_btn, 0x8000A00, p, nullptr, &b, nullptr));
+    for (int16_t id : {1, 2}) {
+        auto* s = new palette_state;
+        s->state_id = id;
+        s->palette = p;
+        s->width = int16_t(100 + id);
+        s->full_height = 60;
+        s->compact_width = int16_t(id);
+        set_name(s->name, id == 1 ? "One" : "Two");
+        p->states.push_back(s);
+    }
+    const Rect c{30, 10, 50, 110};
+    p->states[1]->objects.push_back(new palette_obj(3, palette_kind_check_box, 0xA00, p, p->states[1], &c,
+                                                    reinterpret_cast<ConstStringPtr>("\004Tick")));
+    p->states[1]->objects.back()->state_id = 2;
+    return p;
+}
+
+std::vector<uint8_t> sample_bytes() {
+    palette_record* p = sample_palette();
+    std::vector<uint8_t> out;
+    write_palette_definition(*p, &out);
+    free_palette_record(p);
+    return out;
+}
+
+// Offsets of fields in the sample's bytes.
+constexpr size_t kFirstObject = kPaletteRecordSize + kRadioGroupRecordSize;
+constexpr size_t kFirstState = kFirstObject + 2 * kObjectHeaderSize;
+constexpr size_t kSecondState = kFirstState + kStateRecordSize;
+constexpr size_t kStateObject = kSecondState + kStateRecordSize;
+
+} // namespace
+
+TEST(PaletteDefinitions, AWrittenDefinitionReadsBackEqual) {
+    const std::vector<uint8_t> bytes = sample_bytes();
+    ASSERT_EQ(bytes.size(), kStateObject + kObjectHeaderSize);
+    EXPECT_EQ(le_get16(bytes.data() + 130), 33) << "compact width in host order";
+    EXPECT_EQ(be_get16(bytes.data() + 132), 120) << "width big-endian";
+    std::string error;
+    palette_record* p = parse_palette_definition(bytes.data(), int32_t(bytes.size()), &error);
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_EQ(p->palette_id, 5);
+    EXPECT_EQ(p->flags, 0u);
+    EXPECT_EQ(p->compact_width, 33);
+    EXPECT_EQ(p->scroll_offset, -7);
+    EXPECT_EQ(p->upward_shift, 0x1234);
+    EXPECT_EQ(p->name[0], 6);
+    ASSERT_EQ(p->radio_groups.size(), 1u);
+    EXPECT_EQ(p->radio_groups[0]->value, -1);
+    EXPECT_EQ(p->radio_groups[0]->command_name[0], 4);
+    ASSERT_EQ(p->objects.size(), 2u);
+    EXPECT_EQ(p->objects[1]->bounds.left, 40);
+    EXPECT_EQ(p->objects[1]->palette, p);
+    EXPECT_EQ(p->objects[1]->state, nullptr);
+    ASSERT_EQ(p->states.size(), 2u);
+    EXPECT_EQ(p->current_state, p->states[1]);
+    EXPECT_EQ(p->states[1]->width, 102);
+    EXPECT_EQ(p->states[1]->compact_width, 2);
+    ASSERT_EQ(p->states[1]->objects.size(), 1u);
+    EXPECT_EQ(p->states[1]->objects[0]->state, p->states[1]);
+    EXPECT_EQ(p->states[1]->objects[0]->kind, palette_kind_check_box);
+
+    std::vector<uint8_t> again;
+    write_palette_definition(*p, &again);
+    EXPECT_EQ(again, bytes);
+    free_palette_record(p);
+}
+
+TEST(PaletteDefinitions, EveryTruncationIsRefusedWithAMessage) {
+    const std::vector<uint8_t> bytes = sample_bytes();
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(n));
+        std::string error;
+        palette_record* p = parse_palette_definition(cut.data(), int32_t(n), &error);
+        EXPECT_EQ(p, nullptr) << n;
+        EXPECT_FALSE(error.empty()) << n;
+        free_palette_record(p);
+    }
+}
+
+TEST(PaletteDefinitions, WrongCountsAndRefusedTypeCodesAreDamage) {
+    const std::vector<uint8_t> bytes = sample_bytes();
+    const struct {
+        size_t at;
+        int16_t value;
+        const char* what;
+    } cases[] = {
+        {34, 3, "one common object too many"},
+        {34, -1, "negative object count"},
+        {44, 3, "one state too many"},
+        {44, -2, "negative state count"},
+        {54, 2, "one radio group too many"},
+        {54, 0x7FFF, "a huge group count"},
+        {kFirstState + 32, 1, "an object the first state lacks"},
+        {kSecondState + 18, -1, "negative state group count"},
+        {kSecondState + 8, 1, "two states with one id"},
+        {kFirstObject + 2, 28, "the score card"},
+        {kFirstObject + 2, 10, "code 10"},
+        {kFirstObject + 2, 0, "code 0"},
+        {kStateObject + 2, 32, "code 32 in a state"},
+        {kStateObject + 2, -5, "negative code"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> b = bytes;
+        be_put16(b.data() + c.at, uint16_t(c.value));
+        std::string error;
+        palette_record* p = parse_palette_definition(b.data(), int32_t(b.size()), &error);
+        EXPECT_EQ(p, nullptr) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        free_palette_record(p);
+    }
+}
+
+TEST(PaletteDefinitions, FlippedBytesNeverCrashOrLeak) {
+    const std::vector<uint8_t> bytes = sample_bytes();
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> b = bytes;
+        const int flips = 1 + int(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            b[random() % b.size()] ^= uint8_t(1u << (random() % 8));
+        std::string error;
+        palette_record* p = parse_palette_definition(b.data(), int32_t(b.size()), &error);
+        if (!p) {
+            EXPECT_FALSE(error.empty()) << round;
+            continue;
+        }
+        for (palette_state* s : p->states)
+            for (palette_obj* o : s->objects)
+                EXPECT_EQ(o->state, s);
+        EXPECT_LE(p->name[0], 55);
+        free_palette_record(p);
+    }
+}
+
+namespace {
+
+struct PaletteWindows : DialogFixture {
+    std::string file_path;
+    int16_t file = -1;
+    void TearDown() override {
+        dispose_all_palettes();
+        reset_scratch_pixel_handle_for_testing();
+        if (file >= 0) close_resource_file(file);
+        if (!file_path.empty()) std::remove(file_path.c_str());
+        startup_resource_file = -1;
+        DialogFixture::TearDown();
+    }
+    // A resource file holding the given definitions as 'P3PA' 128, 129, ...
+    void make_file(const std::vector<std::vector<uint8_t>>& definitions) {
+        file_path = "/tmp/palette_defs_" + std::to_string(getpid()) + ".rsr";
+        std::remove(file_path.c_str());
+        ASSERT_EQ(create_resource_file_path(file_path, four_cc("rsrc"), four_cc("GSPL")), noErr);
+        file = open_resource_file_path(file_path, fsRdWrPerm);
+        ASSERT_GE(file, 0);
+        set_current_resource_file(file);
+        int16_t id = 128;
+        for (const auto& d : definitions) {
+            Handle h = NewHandle(int32_t(d.size()));
+            ASSERT_NE(h, nullptr);
+            if (!d.empty()) std::memcpy(*h, d.data(), d.size());
+            AddResource(h, kPaletteDefinitionType, id++, nullptr);
+        }
+        update_resource_file(file);
+        startup_resource_file = file;
+    }
+    uint32_t pixel(const palette_record* p, int16_t h, int16_t v) {
+        win32_present();
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        const Point o = port_global_origin(p->window);
+        return frame[size_t(o.v + v) * size_t(width) + size_t(o.h + h)] & 0xFFFFFF;
+    }
+    static uint32_t button_face() {
+        const uint32_t bgr = GetSysColor(COLOR_BTNFACE);
+        return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+    }
+};
+
+// A hand-made palette with swatches shown in a window.
+palette_record* hand_made(bool with_swatches) {
+    auto* p = new palette_record;
+    p->palette_id = 9;
+    p->width = 160;
+    p->full_height = 90;
+    if (with_swatches) {
+        p->objects.push_back(new swatch(1, Rect{0, 0, 90, 160}, 0x30A050, p, nullptr));
+        p->objects.push_back(new swatch(2, Rect{10, 10, 40, 70}, 0xD04020, p, nullptr));
+        p->objects.push_back(new swatch(3, Rect{30, 50, 80, 150}, 0x2040D0, p, nullptr)); // above the red
+    }
+    if (!make_palette_window(p)) {
+        free_palette_record(p);
+        return nullptr;
+    }
+    add_palette_to_list(p);
+    resize_palette_content(p, false);
+    set_palette_window_shown(p, true);
+    return p;
+}
+
+} // namespace
+
+TEST_F(PaletteWindows, ObjectsComposeOffscreenInRingOrderAndAPictureIsWritten) {
+    palette_record* p = hand_made(true);
+    ASSERT_NE(p, nullptr);
+    draw_palette_rect(p, nullptr, 0);
+    const struct {
+        int16_t h, v;
+        uint32_t want;
+    } cases[] = {
+        {5, 5, 0x30A050}, {20, 20, 0xD04020}, {60, 35, 0x2040D0}, {140, 70, 0x2040D0}, {155, 85, 0x30A050}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pixel(p, c.h, c.v), c.want) << c.h << "," << c.v;
+    EXPECT_FALSE(dialog_input::write_window_png(p->window, "palette_hand_made.png").empty());
+
+    // The later object is hit first.
+    event_record down{};
+    const Point o = port_global_origin(p->window);
+    down.where = Point{int16_t(o.v + 35), int16_t(o.h + 60)};
+    palette_content_click(p, down);
+    EXPECT_EQ(static_cast<swatch*>(p->objects[2])->clicks, 1);
+    EXPECT_EQ(static_cast<swatch*>(p->objects[1])->clicks, 0);
+}
+
+TEST_F(PaletteWindows, NoDrawingObjectGivesButtonFaceAndNoScratchBlockEndsQuietly) {
+    palette_record* p = hand_made(false);
+    ASSERT_NE(p, nullptr);
+    draw_palette_rect(p, nullptr, 0);
+    EXPECT_EQ(pixel(p, 80, 45), button_face());
+
+    palette_record* q = hand_made(true);
+    ASSERT_NE(q, nullptr);
+    // The scratch block lent out: every split fails down to single rows, which are then left alone.
+    ASSERT_NE(get_scratch_pixel_handle(1, 1), nullptr);
+    draw_palette_rect(q, nullptr, 0);
+    release_scratch_pixel_handle();
+    draw_palette_rect(q, nullptr, 0);
+    EXPECT_EQ(pixel(q, 20, 20), 0xD04020u);
+}
+
+TEST(PaletteMenuNumbers, MapByTheirTable) {
+    current_dynamic_menu = 77;
+    const int16_t cases[][2] = {{149, 77}, {533, 51}, {5, 5}, {132, 179}, {7, 7}, {225, 50}, {300, 172}};
+    for (const auto& c : cases)
+        EXPECT_EQ(map_menu_id(c[0]), c[1]) << c[0];
+    current_dynamic_menu = 0;
+}
+
+TEST_F(PaletteWindows, DamagedDefinitionsAreReportedAndTheOthersLoad) {
+    std::vector<uint8_t> good = sample_bytes();
+    std::vector<uint8_t> cut(good.begin(), good.begin() + 200);
+    std::vector<uint8_t> bad_type = good;
+    be_put16(bad_type.data() + kFirstObject + 2, 14);
+    std::vector<uint8_t> other = good;
+    be_put16(other.data() + 8, 6);
+    ASSERT_NO_FATAL_FAILURE(make_file({cut, good, bad_type, other}));
+    set_alerts_silenced(true);
+    ASSERT_TRUE(load_all_palettes(file));
+    set_alerts_silenced(false);
+    ASSERT_EQ(palette_list().size(), 2u);
+    EXPECT_NE(palette_by_id(5), nullptr);
+    EXPECT_NE(palette_by_id(6), nullptr);
+    EXPECT_NE(last_palette_load_message().find("damaged"), std::string::npos);
+    EXPECT_NE(last_palette_load_message().find("130"), std::string::npos) << last_palette_load_message();
+    EXPECT_NE(palette_by_id(5)->window, nullptr);
+    EXPECT_EQ(palette_list_count(), 2);
+}
+
+TEST_F(PaletteWindows, SwitchingStatesShowingAndMoving) {
+    ASSERT_NO_FATAL_FAILURE(make_file({sample_bytes()}));
+    ASSERT_TRUE(load_all_palettes(file));
+    palette_record* p = palette_by_id(5);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->current_state_id, 2);
+    Rect port{};
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.right - port.left, 102) << "the page's width";
+
+    // An id the palette lacks changes nothing.
+    set_palette_state(p, 9, false);
+    EXPECT_EQ(p->current_state_id, 2);
+    EXPECT_EQ(p->current_state, p->states[1]);
+    set_palette_state(p, 1, false);
+    EXPECT_EQ(p->current_state, p->states[0]);
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.right - port.left, 101);
+    set_palette_state(p, 0, false);
+    EXPECT_EQ(p->current_state, nullptr);
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.right - port.left, 120);
+    EXPECT_EQ(port.bottom - port.top, 80);
+
+    // Compact and back.
+    toggle_palette_compact(p);
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.bottom - port.top, 20);
+    toggle_palette_compact(p);
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.bottom - port.top, 80);
+
+    set_palette_window_shown(p, false);
+    EXPECT_FALSE(p->window->visible);
+    set_palette_window_shown(p, true);
+    EXPECT_TRUE(p->window->visible);
+    const Point before = get_palette_window_origin(p);
+    move_window(p->window, int16_t(before.h + 25), int16_t(before.v + 10), false);
+    const Point after = get_palette_window_origin(p);
+    EXPECT_EQ(after.h - before.h, 25);
+    EXPECT_EQ(after.v - before.v, 10);
+    window_record* r = palette_window_record(p);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(palette_of_record(r), p);
+    r->close(r);
+    EXPECT_FALSE(p->window->visible);
+    EXPECT_EQ(r->shown, 0);
+}
+
+TEST_F(PaletteWindows, FunctionKeysUseOnlyWholeBlocksAndClampTheirTexts) {
+    ASSERT_NO_FATAL_FAILURE(make_file({}));
+    std::vector<uint8_t> whole(kFunctionKeyBytes, 0);
+    whole[0] = 200; // claims more than its field
+    std::memset(whole.data() + 1, 'a', 63);
+    whole[64] = 3;
+    std::memcpy(whole.data() + 65, "Cut", 3);
+    const struct {
+        int16_t key;
+        std::vector<uint8_t> bytes;
+    } blocks[] = {{1, whole}, {2, std::vector<uint8_t>(100, 5)}, {3, std::vector<uint8_t>(300, 5)}};
+    for (const auto& b : blocks) {
+        Handle h = NewHandle(int32_t(b.bytes.size()));
+        std::memcpy(*h, b.bytes.data(), b.bytes.size());
+        AddResource(h, four_cc("PFKY"), b.key, nullptr);
+    }
+    clear_function_keys();
+    load_function_keys_from(file);
+    EXPECT_EQ(function_key_commands[0][0][0], 63);
+    EXPECT_EQ(function_key_commands[0][1][0], 3);
+    EXPECT_EQ(function_key_commands[1][0][0], 0) << "a short block is not used";
+    EXPECT_EQ(function_key_commands[2][0][0], 0) << "a long block is not used";
+
+    save_function_keys_to(file);
+    set_current_resource_file(file);
+    Handle h = get_current_file_resource(four_cc("PFKY"), 2);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(get_resource_size(h), kFunctionKeyBytes);
+    clear_function_keys();
+    load_function_keys_from(file);
+    EXPECT_EQ(function_key_commands[0][1][0], 3);
+    EXPECT_EQ(std::memcmp(function_key_commands[0][1] + 1, "Cut", 3), 0);
+}
+
+TEST_F(PaletteWindows, CompiledDefinitionsLoadBackAsWritten) {
+    ASSERT_NO_FATAL_FAILURE(open_resources("palette_definitions.r"));
+    const int16_t compiled = files.back();
+    set_current_resource_file(compiled);
+    Handle h = get_current_file_resource(kPaletteDefinitionType, 128);
+    ASSERT_NE(h, nullptr);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+    const int32_t size = get_resource_size(h);
+    // The same palette built by hand and written gives the same bytes but for the places the compiler
+    // fills differently (the resource file number and the unread word).
+    std::string error;
+    palette_record* p = parse_palette_definition(bytes, size, &error);
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_EQ(p->palette_id, 5);
+    EXPECT_EQ(p->compact_width, 33);
+    EXPECT_EQ(p->compact_height, 20);
+    EXPECT_EQ(p->width, 120);
+    EXPECT_EQ(p->full_height, 80);
+    ASSERT_EQ(p->radio_groups.size(), 1u);
+    EXPECT_EQ(p->radio_groups[0]->flags, kRadioGroupButtons);
+    EXPECT_EQ(p->radio_groups[0]->value, -1);
+    EXPECT_EQ(p->radio_groups[0]->double_click_name[0], 5);
+    ASSERT_EQ(p->objects.size(), 2u);
+    EXPECT_EQ(p->objects[1]->group, 3);
+    EXPECT_EQ(p->objects[1]->flags, 0x8000A00u);
+    ASSERT_EQ(p->states.size(), 2u);
+    EXPECT_EQ(p->states[0]->compact_width, 1);
+    EXPECT_EQ(p->current_state, p->states[1]);
+    const palette_obj* tick = p->states[1]->objects.at(0);
+    EXPECT_EQ(tick->state_id, 2);
+    EXPECT_EQ(tick->extent.left, 9);
+    EXPECT_EQ(tick->alt_rect.bottom, 3);
+    EXPECT_EQ(tick->aux_rect.right, 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tick->name) + 1, tick->name[0]), "Tick");
+    std::vector<uint8_t> again;
+    write_palette_definition(*p, &again);
+    ASSERT_EQ(again.size(), size_t(size));
+    for (size_t i = 0; i < again.size(); ++i) {
+        if (i == 144 || i == 145) continue;
+        EXPECT_EQ(again[i], bytes[i]) << "byte " << i;
+    }
+    free_palette_record(p);
+
+    Handle picture = get_current_file_resource(four_cc("P3PC"), 300);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(get_resource_size(picture), 8 + 6 * 4);
+    const auto* px = reinterpret_cast<const uint8_t*>(*picture);
+    EXPECT_EQ(be_get16(px + 4), 2) << "bottom: the height";
+    EXPECT_EQ(be_get16(px + 6), 3) << "right: the width";
+    EXPECT_EQ(be_get32(px + 8), 0x00FF0000u);
+    EXPECT_EQ(be_get32(px + 12), 0xFF000000u) << "transparent";
+    Handle mask = get_current_file_resource(four_cc("P3P8"), 300);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(get_resource_size(mask), 10);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(*mask)[8], 0);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(*mask)[9], 255);
+
+    // Loaded from the start-up file: both palettes with their windows.
+    startup_resource_file = compiled;
+    ASSERT_TRUE(load_all_palettes(compiled));
+    EXPECT_NE(palette_by_id(5), nullptr);
+    ASSERT_NE(palette_by_id(6), nullptr);
+    EXPECT_NE(palette_by_id(6)->window, nullptr);
+    EXPECT_TRUE(palette_by_id(6)->window->visible);
+}
+
+TEST_F(PaletteWindows, DefinitionsOfAnotherFileAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(open_resources("palette_definitions.r"));
+    startup_resource_file = -1;
+    set_alerts_silenced(true);
+    EXPECT_TRUE(load_all_palettes(files.back()));
+    set_alerts_silenced(false);
+    EXPECT_TRUE(palette_list().empty());
+}
