@@ -17,6 +17,8 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
 #include "Network/network_session.h"
+#include "Palettes/tooltip_windows.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -43,8 +45,48 @@ bool is_brush_kind(int16_t tool) {
 }
 
 FixedPoint g_last_position{INT32_MIN, INT32_MIN};
+constexpr int16_t kTooltipList = 401;
+constexpr uint32_t kTooltipDelay = 10; // ticks the pointer rests before a tooltip shows
+Point g_last_pointer{INT16_MIN, INT16_MIN};
+uint32_t g_last_move_ticks = 0;
+
+bool within(const Rect& r, Point p) {
+    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
+// Outside the content: a tooltip for the frame part under a resting pointer; a moving one hides it.
+void frame_tooltips(canvas* c, layer_window* w, event_record* event, Point local, const Rect& port) {
+    if (!tooltips_enabled()) return;
+    const uint32_t now = get_ticks();
+    if (local.h != g_last_pointer.h || local.v != g_last_pointer.v) {
+        hide_tooltip();
+        g_last_pointer = local;
+        g_last_move_ticks = now;
+        return;
+    }
+    if (get_tooltip_window() || ticks_between(g_last_move_ticks, now) <= int32_t(kTooltipDelay)) return;
+    const int16_t item = frame_tooltip_item(port, local, c->drawing_limited, c->limited_mode2);
+    if (item == 0) return;
+    Str255 text{};
+    get_indexed_pstring(text, kTooltipList, item);
+    if (text[0] == 0) return;
+    event_record at = *event;
+    at.where = local;
+    if (WindowPtr tip = make_tooltip_window(text, &at, w)) set_tooltip_window(tip);
+}
 
 } // namespace
+
+int16_t frame_tooltip_item(const Rect& port, Point local, bool drawing_limited, bool limited_outside) {
+    const int16_t t = port.top, l = port.left, b = port.bottom, r = port.right;
+    if (within(Rect{int16_t(b - 14), int16_t(l + 1), b, int16_t(l + 17)}, local))
+        return !drawing_limited ? 5 : limited_outside ? 7 : 6;
+    if (within(Rect{int16_t(b - 14), int16_t(l + 18), b, int16_t(l + 34)}, local)) return 8;
+    if (within(Rect{int16_t(b - 14), int16_t(l + 35), b, int16_t(l + 240)}, local)) return 9;
+    if (within(Rect{t, int16_t(r - 14), int16_t(t + 14), r}, local)) return 1;
+    if (within(Rect{int16_t(t + 15), int16_t(r - 14), int16_t(t + 29), r}, local)) return 4;
+    return 0;
+}
 
 int16_t layer_adjuster_cursor(const hover_situation& s, bool temporary) {
     static constexpr int16_t kPlain[8] = {120, 118, 117, 119, 116, 118, 121, 119};
@@ -246,6 +288,7 @@ void hover_over_document_window(window_record* self, event_record* event) {
         local.h >= content.right) {
         set_cursor_by_id(cursor_arrow, false);
         if (is_brush_ghost_shown()) erase_brush_ghost();
+        frame_tooltips(c, w, event, local, port);
         return;
     }
     if (is_key_code_down(kSpaceKeyCode) && !(tool == 16 && can_edit_in_session())) {
@@ -290,4 +333,5 @@ void hover_over_document_window(window_record* self, event_record* event) {
         set_brush_cursor();
     else if (id != cursor_unchanged)
         set_cursor_by_id(id, false);
+    if (get_tooltip_window()) hide_tooltip();
 }

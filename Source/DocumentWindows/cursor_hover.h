@@ -39,6 +39,11 @@ int16_t hover_cursor_id(const hover_situation& s);
 int16_t layer_adjuster_cursor(const hover_situation& s, bool temporary);
 int16_t selection_adjuster_cursor(const hover_situation& s);
 
+// The tooltip (item of string list 401) of the frame part at a local point of a window's port: the
+// drawing-mode button (5 unlimited, 6 inside the selection, 7 outside it), the navigator button (8), the
+// zoom controls (9), the top corner (1) and the button below it (4); 0 elsewhere.
+int16_t frame_tooltip_item(const Rect& port, Point local, bool drawing_limited, bool limited_outside);
+
 // The hover handler of the document windows.
 void hover_over_document_window(window_record* self, event_record* event);
 

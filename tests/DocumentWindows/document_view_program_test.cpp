@@ -28,6 +28,11 @@
 #include "DocumentWindows/view_command_services.h"
 #include "AppShell/document_zoom.h"
 #include "Scripts/undo_apply.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
+#include "WetMedia/script_library_refnum.h"
+#include "support/stored_scripts.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
@@ -528,6 +533,94 @@ TEST(DocumentViewProgram, DISABLED_ScreenModeFillsTheFrameAndGivesItBack) {
 
 TEST(DocumentViewProgram, ScreenModeFillsTheFrameAndGivesItBack) {
     program_scenario::run("DocumentViewProgram", "ScreenModeFillsTheFrameAndGivesItBack");
+}
+
+TEST(DocumentViewProgram, DISABLED_DeleteDelayAndViewMaskScriptLines) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    const std::string library = std::string(std::getenv("XDG_DATA_HOME")) + "/../Scripts.rsr";
+    ASSERT_EQ(create_resource_file_path(library, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    const int16_t ref = open_resource_file_path(library, fsRdWrPerm);
+    ASSERT_GE(ref, 0);
+    set_script_library_refnum(ref);
+    struct line_case {
+        const char* text;
+        std::vector<uint8_t> bytes; // empty: the line does not compile
+        const char* printed;
+    };
+    const line_case cases[] = {
+        {"delete\n", {0, 49, 0, 0, 0, 0, 0, 8}, "delete\n"},
+        {"delete_btn\n", {0, 49, 0, 1, 0, 0, 0, 8}, "delete_btn\n"},
+        {"delete now\n", {}, nullptr},
+        {"delete_btn 1\n", {}, nullptr},
+        {"view_mask is_on 3\n", {0, 219, 0, 0, 0, 0, 0, 10, 0, 1}, "view_mask is_on 1\n"},
+        {"view_mask is_on 0\n", {0, 219, 0, 0, 0, 0, 0, 10, 0, 0}, "view_mask is_on 0\n"},
+        {"view_mask is_on 1 more\n", {}, nullptr},
+        {"view_mask\n", {}, nullptr},
+        {"delay 2\n", {0, 6, 0, 51, 0, 0, 0, 10, 0, 2}, "delay 2\n"},
+        {"delay soon\n", {}, nullptr},
+    };
+    for (const line_case& k : cases) {
+        const int16_t id = stored_scripts::compile(k.text);
+        if (k.bytes.empty()) {
+            EXPECT_EQ(id, -1) << k.text;
+            continue;
+        }
+        ASSERT_NE(id, -1) << k.text;
+        EXPECT_EQ(stored_scripts::bytes_of(id), k.bytes) << k.text;
+        EXPECT_NE(stored_scripts::printed(id).find(k.printed), std::string::npos) << k.text;
+    }
+    // The grid's settings over two lines, with and without the transparent word.
+    const std::string first =
+        "grid_paper kind 4 offset x 1.5 y -2 spacing x 20 y 30 thickness 2 units x 1 y 2 thickness 3";
+    const std::string second =
+        "grid_paper2 color red 1 green 2 blue 3 background_color red 250 green 251 blue 252\n";
+    for (const char* tail : {"", " transparent"}) {
+        const int16_t id = stored_scripts::compile(first + tail + "\n" + second);
+        ASSERT_NE(id, -1) << tail;
+        const std::vector<uint8_t> bytes = stored_scripts::bytes_of(id);
+        ASSERT_EQ(bytes.size(), 46u);
+        EXPECT_EQ(bytes[1], 74);
+        EXPECT_EQ(bytes[45], *tail ? 1 : 0) << "transparent, last";
+        const std::string text = stored_scripts::printed(id);
+        EXPECT_NE(
+            text.find(
+                "grid_paper kind 4 offset x    1.500 y   -2.000 spacing x   20.000 y   30.000 thickness    "
+                "2.000 units x 1 y 2 thickness 3" +
+                std::string(tail) + "\n"),
+            std::string::npos)
+            << text;
+        EXPECT_NE(
+            text.find("grid_paper2 color red 1 green 2 blue 3 background_color red 250 green 251 blue 252\n"),
+            std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(stored_scripts::compile(first + " more\n" + second), -1) << "extra words";
+    EXPECT_EQ(stored_scripts::compile(first + "\n"), -1) << "the second line missing";
+    EXPECT_EQ(stored_scripts::compile(first + "\ngrid_paper3 color red 1 green 2 blue 3\n"), -1)
+        << "a wrong second line";
+    // Played from a script that gives no version (older than 6), "delete_btn" removes the selected layers
+    // first, as any delete of such a script.
+    picture* layer = add_layer(c);
+    ASSERT_NE(layer, nullptr);
+    const int16_t id = stored_scripts::compile("delete_btn\n");
+    ASSERT_NE(id, -1);
+    script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+    ASSERT_NE(s, nullptr);
+    script_token t{};
+    ASSERT_EQ(session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token), session_read_ok);
+    const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->handler(script_mode_execute, s, &t, nullptr, 0));
+    release_session_data(s);
+    EXPECT_EQ(dispose_session(s), noErr);
+    EXPECT_EQ(c->current_layer, nullptr) << "the selected layer is removed";
+    EXPECT_TRUE(list_is_empty(&c->children));
+}
+
+TEST(DocumentViewProgram, DeleteDelayAndViewMaskScriptLines) {
+    program_scenario::run("DocumentViewProgram", "DeleteDelayAndViewMaskScriptLines");
 }
 
 } // namespace

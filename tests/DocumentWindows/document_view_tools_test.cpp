@@ -418,6 +418,31 @@ TEST(HoverCursor, TheCursorTellsWhatAPressWouldDo) {
         EXPECT_EQ(hover_cursor_id(k.s), k.cursor) << k.name;
 }
 
+TEST(HoverCursor, FramePartsNameTheirTooltips) {
+    const Rect port{0, 0, 300, 400};
+    struct tip_case {
+        const char* name;
+        int16_t v, h;
+        bool limited, outside;
+        int16_t item;
+    };
+    const tip_case cases[] = {
+        {"drawing-mode button", 290, 5, false, false, 5},
+        {"drawing-mode button, inside the selection", 290, 5, true, false, 6},
+        {"drawing-mode button, outside the selection", 290, 16, true, true, 7},
+        {"navigator button", 295, 20, false, false, 8},
+        {"zoom controls", 287, 239, false, false, 9},
+        {"past the zoom controls", 290, 240, false, false, 0},
+        {"top corner", 0, 390, false, false, 1},
+        {"below the top corner", 20, 399, false, false, 4},
+        {"between the two", 14, 390, false, false, 0},
+        {"the left edge of the button strip", 290, 0, false, false, 0},
+        {"above the strip", 285, 5, false, false, 0},
+    };
+    for (const tip_case& k : cases)
+        EXPECT_EQ(frame_tooltip_item(port, Point{k.v, k.h}, k.limited, k.outside), k.item) << k.name;
+}
+
 TEST(HoverCursor, HandlesGiveTheResizeCursorsByTheirNumbers) {
     const int16_t layer_plain[8] = {120, 118, 117, 119, 116, 118, 121, 119};
     const int16_t turn[8] = {217, 123, 217, 122, 217, 123, 217, 122};
