@@ -25,6 +25,8 @@
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/screen_mode.h"
+#include "DocumentWindows/view_command_services.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "Effects/effect_dialogs.h"
 #include "Palettes/info_palette_modes.h"
@@ -78,11 +80,7 @@ class DocumentEditColourCommands : public CommandTest {
         current_tool_kind = 0;
     }
     void TearDown() override {
-        while (!open_document_list().empty()) {
-            canvas* c = open_document_list().back();
-            close_document_window(c);
-            dispose_layer(c);
-        }
+        close_all_documents();
         for (canvas*& c : window_menu_documents)
             c = nullptr;
         current_canvas = nullptr;
@@ -131,6 +129,17 @@ class DocumentEditColourCommands : public CommandTest {
     canvas* open_document() {
         EXPECT_TRUE(create_new_document(120, 80, 72.0, 1, 1, 1, 0x00FFFFFF, 0));
         return current_canvas;
+    }
+
+    // Screen mode is left before its window goes, as a user would leave it.
+    static void close_all_documents() {
+        if (screen_mode_on) toggle_screen_mode();
+        while (!open_document_list().empty()) {
+            canvas* d = open_document_list().back();
+            close_document_window(d);
+            dispose_layer(d);
+        }
+        current_canvas = nullptr;
     }
 
     static int layer_count(canvas* c) {
@@ -1071,12 +1080,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
             EXPECT_EQ(newest_undo_record(), undo);
             EXPECT_EQ(c->selection_active, 1);
         }
-        while (!open_document_list().empty()) {
-            canvas* d = open_document_list().back();
-            close_document_window(d);
-            dispose_layer(d);
-        }
-        current_canvas = nullptr;
+        close_all_documents();
         reset_undo_pool_for_testing();
     }
     std::cout << "Document, editing and colour commands with a document: " << counts[keeps]
@@ -1178,8 +1182,9 @@ TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
 namespace {
 
 // Every command of these catalogues chosen through its GUID while a modal dialog holds the menus, with a
-// document holding a selected pixel layer and a selection: the state procedure refuses it, so the
-// document, its layers, selection and undo list stay as they were.
+// document holding a selected pixel layer and a selection: the state procedure refuses it, except the
+// view toggles whose items stay enabled while modal (screen mode and grid); the document, its layers,
+// selection and undo list stay as they were either way.
 TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
     const char* guids[] = {
         "229C4105-FA53-421F-BE6F-3913104FB484", // 6
@@ -1413,6 +1418,10 @@ TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
         const int32_t zoom = c->zoom;
         known_command(guid);
         g_app.menus_modal = 1;
+        const std::string g = guid;
+        const bool view_toggle =
+            g == "F1937822-3CDB-4CBE-90FA-A50246371642" || g == "FC376F3E-F23D-41E1-B70E-445321D2985C";
+        EXPECT_EQ(is_command_enabled_by_guid(guid), view_toggle ? 1 : 0);
         run(guid);
         g_app.menus_modal = 0;
         EXPECT_EQ(current_canvas, c);
@@ -1422,9 +1431,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
         EXPECT_EQ(newest_undo_record(), undo);
         EXPECT_EQ(c->selection_active, 1);
         EXPECT_EQ(c->zoom, zoom);
-        close_document_window(c);
-        dispose_layer(c);
-        current_canvas = nullptr;
+        close_all_documents();
         reset_undo_pool_for_testing();
     }
 }
