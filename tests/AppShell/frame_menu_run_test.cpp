@@ -239,6 +239,34 @@ TEST(FrameMenuScenario, DISABLED_RevertRestoresTheSavedPixels) {
     EXPECT_EQ(current_canvas->changed, 0);
 }
 
+// The numbered save writes the next version beside the file; when that name is taken it asks first, and
+// a Save As cancelled from there leaves the document with its name.
+TEST(FrameMenuScenario, DISABLED_NumberedSave) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    canvas* c = current_canvas;
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Study_007.RIF";
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("Save &As", [&] { return c->has_file != 0; }));
+    EXPECT_FALSE(save_numbered_version()) << "nothing changed: nothing to save";
+    c->changed = 1;
+    ASSERT_TRUE(save_numbered_version());
+    EXPECT_TRUE(file_exists(root + "/Study_008.RIF"));
+    EXPECT_EQ(name_of(c), "Study_008.RIF");
+
+    std::ofstream(root + "/Study_009.RIF") << "taken";
+    c->changed = 1;
+    const int alerts = layer_alerts_shown(nullptr);
+    dialog_input::press_key(VK_ESCAPE, 27); // Save As..., then the save dialog is cancelled
+    EXPECT_FALSE(save_numbered_version());
+    EXPECT_EQ(layer_alerts_shown(nullptr), alerts + 1);
+    EXPECT_EQ(read_all(root + "/Study_009.RIF"), "taken");
+    EXPECT_EQ(name_of(c), "Study_008.RIF");
+}
+
 class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(FrameMenuRun, InFreshProcess) {
     program_scenario::run("FrameMenuScenario", GetParam());
@@ -247,6 +275,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
                          ::testing::Values("NewSaveCloseOpen", "OpenCancelledAndOpenAgain", "WithoutDocument",
                                            "TerminationKeepsChangesBesideTheFile",
                                            "TerminationKeepsAnUntitledDocument",
-                                           "RevertRestoresTheSavedPixels"));
+                                           "RevertRestoresTheSavedPixels", "NumberedSave"));
 
 } // namespace
