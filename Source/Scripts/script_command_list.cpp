@@ -7,6 +7,7 @@
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/layer_drop_commands.h"
 #include "Pictures/layer_mask_view.h"
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_palette_options.h"
@@ -80,6 +81,10 @@ constexpr script_command_handler kCommandHandlers[] = {
     stroke_record_command,
     stroke_stop_playback_command,
     stroke_playback_command,
+    drop_command,
+    drop_all_command,
+    floating_select_command,
+    restore_frisket_command,
     auto_playback_command,
     auto_clone_command,
     delete_command_handler,

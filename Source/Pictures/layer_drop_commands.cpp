@@ -1,0 +1,184 @@
+#include "Pictures/layer_drop_commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppShell/current_document.h"
+#include "AppShell/menu_choice.h"
+#include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
+#include "Pictures/layer_list_walk.h"
+#include "Pictures/layer_tree.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/frisket.h"
+#include "Selections/selection_command_services.h"
+#include "Selections/selection_state.h"
+#include "Shapes/layer_paths.h"
+
+namespace {
+
+constexpr uint16_t kLayerFlags = opcode_needs_document | opcode_needs_layer;
+constexpr int16_t kNoFrisketToRestore = 359;
+
+void select_every_layer(picture* owner) {
+    list_node* kids = layer_children(owner);
+    if (kids == nullptr || kids->next == nullptr) return;
+    for (list_node* n = kids->next; n != kids; n = n->next)
+        as_picture(as_layer(n))->selected = 1;
+}
+
+void mark_every_frisket(list_node* friskets) {
+    if (friskets == nullptr || friskets->next == nullptr) return;
+    for (list_node* n = friskets->next; n != friskets; n = n->next) {
+        auto* f = reinterpret_cast<frisket*>(n);
+        f->flags |= frisket_selected;
+        if (f->group) mark_every_frisket(&f->holes);
+    }
+}
+
+// A bare command: its name, its opcode, what playing it does.
+bool bare_command(int16_t mode, script_session* session, script_token* token, const char* name,
+                  int16_t opcode, script_command_handler self, void (*run)()) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name(name, self);
+        register_script_opcode(opcode, self, kLayerFlags);
+        return true;
+    case script_mode_compile:
+        session_put_command(session, static_cast<uint16_t>(opcode));
+        return true;
+    default:
+        break;
+    }
+    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
+    if (mode == script_mode_print) {
+        print_script_line(name);
+        print_script_line("\n");
+    } else if (mode == script_mode_execute) {
+        run();
+    }
+    return true;
+}
+
+} // namespace
+
+bool drop_current_layer() {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return false;
+    drop_layers(c, 1);
+    record_command(kDropCommand);
+    return true;
+}
+
+void drop_all_layers() {
+    canvas* c = current_canvas;
+    if (c == nullptr || !all_layers_droppable()) return;
+    select_every_layer(c);
+    drop_layers(c, 1);
+    record_command(kDropAllCommand);
+    update_layer_controls(true);
+    update_last_effect_items();
+}
+
+bool select_layers_by_path(const std::string& path) {
+    canvas* c = current_canvas;
+    picture* layer = find_layer_by_path(path);
+    if (c == nullptr || layer == nullptr || layer == c) return false;
+    deselect_layers(c, 0);
+    layer->selected = 1;
+    set_current_layer(c, layer);
+    update_layer_controls(true);
+    update_last_effect_items();
+    return true;
+}
+
+bool has_restorable_frisket(const list_node* friskets) {
+    if (friskets == nullptr || friskets->next == nullptr) return false;
+    for (const list_node* n = friskets->next; n != friskets; n = n->next) {
+        const auto* f = reinterpret_cast<const frisket*>(n);
+        if ((f->flags & frisket_marked) && !(f->flags & frisket_outline_pending)) return true;
+        if (f->group && has_restorable_frisket(&f->holes)) return true;
+    }
+    return false;
+}
+
+void restore_layer_frisket(picture* layer) {
+    canvas* c = current_canvas;
+    if (c == nullptr || layer == nullptr) return;
+    if (!has_restorable_frisket(&layer->friskets)) {
+        report_error(kNoFrisketToRestore);
+        return;
+    }
+    begin_layer_undo_for(c, layer, &layer->bounds, false, kRestoreFrisketCommand);
+    save_selection_for_undo(layer);
+    mark_every_frisket(&layer->friskets);
+    layer->mask_present = 0;
+    clear_selection_mask(layer, &layer->bounds, 0);
+    render_friskets_to_mask(layer, &layer->friskets, &layer->selection_bounds);
+    set_cursor_by_id(cursor_arrow, false);
+    layer->outline_valid = 1;
+    invalidate_canvas_rect(c, &layer->bounds);
+    commit_undo_record();
+}
+
+bool drop_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    return bare_command(mode, session, token, "drop_command", kDropCommand, drop_command,
+                        [] { drop_current_layer(); });
+}
+
+bool drop_all_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    return bare_command(mode, session, token, "drop_all", kDropAllCommand, drop_all_command, drop_all_layers);
+}
+
+bool restore_frisket_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    return bare_command(mode, session, token, "floating_restore_frisket", kRestoreFrisketCommand,
+                        restore_frisket_command, [] {
+                            canvas* c = current_canvas;
+                            if (c == nullptr || c->current_layer == nullptr) return;
+                            restore_layer_frisket(c->current_layer);
+                            record_command(kRestoreFrisketCommand);
+                        });
+}
+
+bool floating_select_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name("floating_select", floating_select_command);
+        register_script_opcode(kSelectByPathCommand, floating_select_command, opcode_needs_document);
+        return true;
+    case script_mode_compile: {
+        char** cursor = static_cast<char**>(context);
+        unsigned char text[256] = {};
+        if (cursor == nullptr || !parse_string_arg(cursor, text) || !expect_end_of_line(cursor)) return false;
+        session_put_pstring_command(session, kSelectByPathCommand, text);
+        return true;
+    }
+    default:
+        break;
+    }
+    if (token == nullptr || token->length < kScriptTokenHeaderSize + 2) return false;
+    if (mode == script_mode_describe) return true;
+    unsigned char text[257] = {};
+    if (session == nullptr || session_get_pstring(session, text) != session_read_ok) return false;
+    // The text must fill the token exactly as written.
+    if (token->length != kScriptTokenHeaderSize + pstring_payload_size(text[0])) return false;
+    if (mode == script_mode_print) {
+        char line[300];
+        std::snprintf(line, sizeof line, "floating_select \"%.*s\"\n", text[0],
+                      reinterpret_cast<const char*>(text + 1));
+        print_script_line(line);
+        return true;
+    }
+    if (mode != script_mode_execute) return true;
+    const std::string path(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (!select_layers_by_path(path)) return false;
+    record_pstring_command(kSelectByPathCommand, text);
+    return true;
+}
