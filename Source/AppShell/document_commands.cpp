@@ -1,7 +1,9 @@
 #include "AppShell/document_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "AppShell/activation.h"
 #include "AppShell/current_document.h"
@@ -67,6 +69,19 @@ void document_saved(canvas* c) {
     update_document_menus();
     c->changed = 0;
     c->thumbnails_dirty = 0;
+}
+
+int32_t ask_replace_file(const unsigned char* name) {
+    // The question names the file through its own parameter, filled in before it becomes the alert's text.
+    Str255 question{};
+    get_indexed_pstring(question, 400, kReplaceText);
+    set_param_texts(nullptr, name, nullptr, nullptr);
+    const std::string text = expand_param_texts(reinterpret_cast<const char*>(question + 1), question[0]);
+    Str255 shown{};
+    shown[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(shown + 1, text.data(), shown[0]);
+    set_param_texts(shown, nullptr, nullptr, nullptr);
+    return run_alert_variant3(kReplaceAlert);
 }
 
 bool new_document(bool quick) {
@@ -203,10 +218,7 @@ bool save_numbered_version() {
     std::memcpy(c->file_name, next, sizeof c->file_name);
     FSSpec existing{};
     if (FSMakeFSSpec(c->file_volume, c->file_directory, next, &existing) == noErr) {
-        Str255 text{};
-        get_indexed_pstring(text, 400, kReplaceText);
-        set_param_texts(text, next, nullptr, nullptr);
-        if (run_alert_variant3(kReplaceAlert) == kSaveAsButton) {
+        if (ask_replace_file(next) == kSaveAsButton) {
             const bool saved = save_current_document_as();
             if (!saved && current_canvas == c) std::memcpy(c->file_name, old_name, sizeof old_name);
             return saved;

@@ -41,6 +41,8 @@ bool save_current_document_as();
 // "Study" gives "Study_001". False (no name) when the number would pass 999 or the stem is longer than
 // 59 characters, or the new name does not fit a file name field of field_size bytes.
 bool next_numbered_name(const unsigned char* name, unsigned char* out, size_t field_size);
+// Alert 146 asking whether to replace the named file: 1 replaces, 2 goes to Save As, 3 cancels.
+int32_t ask_replace_file(const unsigned char* name);
 // Saves the current changed document under its next numbered name, or goes to Save As.
 bool save_numbered_version();
 // With confirmed false alert 34 asks first; reads the current document's file again into it.

@@ -36,8 +36,6 @@ constexpr int32_t kNewLength = 34;       // header, six 16-bit values, one real,
 constexpr int32_t kNew3FixedLength = 38; // the same, movie and frames; the name follows
 constexpr int32_t kSaveAsEpsFixedLength = 16;
 constexpr int16_t kUntitledText = 6; // item of string list 1
-constexpr int16_t kReplaceAlert = 146;
-constexpr int16_t kReplaceText = 228; // item of string list 400
 constexpr int16_t kReplaceButton = 1, kSaveAsButton = 2;
 
 // A token's payload read from its stream bytes (big-endian), refused past its end.
@@ -361,10 +359,7 @@ bool save_as_eps_script(int16_t mode, script_session* session, script_token* tok
         bool replace = (flags & 1) != 0;
         if (found == noErr) {
             // A played script never writes over a file without asking.
-            Str255 text{};
-            get_indexed_pstring(text, 400, kReplaceText);
-            set_param_texts(text, spec.name, nullptr, nullptr);
-            const int32_t answer = run_alert_variant3(kReplaceAlert);
+            const int32_t answer = ask_replace_file(spec.name);
             if (answer == kSaveAsButton) {
                 const bool saved = save_current_document_as();
                 update_last_effect_items();

@@ -262,7 +262,10 @@ TEST(FrameMenuScenario, DISABLED_NumberedSave) {
     const int alerts = layer_alerts_shown(nullptr);
     dialog_input::press_key(VK_ESCAPE, 27); // Save As..., then the save dialog is cancelled
     EXPECT_FALSE(save_numbered_version());
-    EXPECT_EQ(layer_alerts_shown(nullptr), alerts + 1);
+    layer_alert_record last;
+    EXPECT_EQ(layer_alerts_shown(&last), alerts + 1);
+    EXPECT_EQ(last.id, 146);
+    EXPECT_NE(std::string(last.text).find("\"Study_009.RIF\""), std::string::npos) << last.text;
     EXPECT_EQ(read_all(root + "/Study_009.RIF"), "taken");
     EXPECT_EQ(name_of(c), "Study_008.RIF");
 }
