@@ -1,7 +1,9 @@
 #include "AppShell/document_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
