@@ -1444,3 +1444,13 @@ strings 1004 "Tool Brushes" {
   7: "Eraser"
   8: "Soft Eraser"
 }
+
+# Asked before layers that are not plain pixels are turned into pixels: item 4 stops the question.
+dialog 205 "Convert to Pixels" {
+  bounds 160 200 300 620
+  title "Convert to Pixels"
+  button "Convert" 100 330 124 410
+  button "Cancel" 100 240 124 320
+  text "The layers will be turned into pixels and can no longer be edited as before." 14 16 62 410 disabled
+  checkbox "Do not ask again" 70 16 88 250
+}

@@ -5,7 +5,9 @@
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Color/layer_combine.h"
+#include "AppShell/dialog_decor.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
 #include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -18,9 +20,12 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_steps.h"
@@ -497,9 +502,35 @@ void convert_selected_layers(int32_t) {
     reselect_current_layer();
 }
 
+bool pixel_conversion_do_not_ask = false;
+
+bool confirm_pixel_conversion(picture* layer) {
+    constexpr int16_t kDialog = 205, kGo = 1, kCancel = 2, kDoNotAsk = 4;
+    if (layer == nullptr || pixel_conversion_do_not_ask) return true;
+    WindowPtr d = show_centered_dialog(kDialog, nullptr, window_in_front());
+    if (d == nullptr) return false;
+    set_control_value(dialog_item_control(d, kDoNotAsk), 0);
+    bool answer = false;
+    for (;;) {
+        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        if (item == 0 || item == kCancel) break;
+        if (item == kGo) {
+            answer = true;
+            break;
+        }
+        if (item == kDoNotAsk) {
+            pixel_conversion_do_not_ask = !pixel_conversion_do_not_ask;
+            set_control_value(dialog_item_control(d, kDoNotAsk), pixel_conversion_do_not_ask ? 1 : 0);
+        }
+    }
+    close_dialog(d);
+    return answer;
+}
+
 void collapse_current_group() {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return;
+    if (tree_needs_pixel_conversion(c->current_layer) && !confirm_pixel_conversion(c->current_layer)) return;
     begin_command_undo(kCollapseCommand);
     collapse_group(c->current_layer);
     record_command(static_cast<uint16_t>(kCollapseCommand));
@@ -543,6 +574,13 @@ bool convert_to_floater_command(int16_t mode, script_session* session, script_to
 }
 
 bool collapse_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    // A played collapse does not ask.
     return bare_command(mode, session, token, "collapse", kCollapseCommand, kCommandFlags, collapse_command,
-                        collapse_current_group);
+                        [] {
+                            canvas* c = current_canvas;
+                            if (c == nullptr || c->current_layer == nullptr) return;
+                            begin_command_undo(kCollapseCommand);
+                            collapse_group(c->current_layer);
+                            record_command(static_cast<uint16_t>(kCollapseCommand));
+                        });
 }

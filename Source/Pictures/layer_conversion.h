@@ -42,11 +42,18 @@ picture* render_group_to_layer(picture* group);
 // margins need converting before they are plain pixels.
 bool tree_needs_pixel_conversion(picture* layer);
 
+// Asks with dialog 205 before layers are turned into pixels; true at once for a null layer or once the
+// user has ticked "do not ask again". False when cancelled (or the dialog cannot be opened).
+bool confirm_pixel_conversion(picture* layer);
+// Whether the question is no longer asked (test support may set it back).
+extern bool pixel_conversion_do_not_ask;
+
 // Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
 void convert_layer_to_pixels(picture* layer);
 // Converts every selected layer of the current document (that has a current layer) and records it.
 void convert_selected_layers(int32_t arg);
-// The Collapse menu command: the current group collapsed as one undo step, and recorded.
+// The Collapse menu command: the current group collapsed as one undo step, and recorded; asked first when
+// something under the group is not plain pixels.
 void collapse_current_group();
 
 // Script handlers of "convert_to_floater" and "collapse".

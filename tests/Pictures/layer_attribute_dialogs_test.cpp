@@ -10,6 +10,7 @@
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_attribute_dialogs.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/undo_apply.h"
@@ -160,6 +161,29 @@ TEST_F(AttributeDialogs, CancelChangesNothing) {
     EXPECT_FALSE(layer_attributes_dialog(L));
     EXPECT_EQ(text_of(L->name), "Layer 1");
     EXPECT_EQ(newest_undo_record(), nullptr);
+}
+
+TEST_F(AttributeDialogs, TheConversionQuestionIsAnsweredOrNoLongerAsked) {
+    pixel_conversion_do_not_ask = false;
+    dialog_input::press_escape();
+    EXPECT_FALSE(confirm_pixel_conversion(L));
+    dialog_input::press_return();
+    EXPECT_TRUE(confirm_pixel_conversion(L));
+    EXPECT_TRUE(confirm_pixel_conversion(nullptr)); // nothing to convert: no question
+    // Once "do not ask again" is ticked the answer is yes with no dialog (no input is waiting).
+    pixel_conversion_do_not_ask = true;
+    EXPECT_TRUE(confirm_pixel_conversion(L));
+    pixel_conversion_do_not_ask = false;
+    // A group of plain pixel layers collapses without the question.
+    picture* G = make_group(true);
+    picture* K = make_layer(6, 6, 2, 2);
+    append(c, G);
+    append(G, K);
+    G->selected = 1;
+    set_current_layer(c, G);
+    collapse_current_group();
+    EXPECT_EQ(as_picture(as_layer(c->children.prev))->kind, picture_kind_pixel);
+    EXPECT_NE(as_picture(as_layer(c->children.prev)), G);
 }
 
 } // namespace
