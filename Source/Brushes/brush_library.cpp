@@ -1,6 +1,7 @@
 #include "Brushes/brush_library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -11,6 +12,9 @@
 #include "Brushes/category_data.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "FileFormats/jpeg_files.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -584,6 +588,69 @@ bool open_brush_library(const uint8_t* name, bool report) {
     std::memcpy(brush_library_state.library_name, folder_name, 64);
     general_prefs.set_library_name(prefs_offset::brush_library, pstring_text(folder_name));
     return true;
+}
+
+namespace {
+
+constexpr uint64_t kJpegMemory = 2 * 1024 * 1024;
+
+bool jpeg_memory_ready() {
+    if (RIP_instance().GetTileManager().memory_prep(kJpegMemory)) return true;
+    report_error(message_out_of_memory);
+    return false;
+}
+
+int32_t finish_jpeg_write(int32_t result) {
+    if (result != 0) report_error(message_file_not_created);
+    return result == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int32_t write_pixels_jpeg(int32_t rows, int32_t columns, const uint32_t* pixels, const TQXString& path) {
+    if (!jpeg_memory_ready()) return 1;
+    if (!inside_brushes_folder(path.StrGet(), kUserRoot)) return finish_jpeg_write(EINVAL);
+    return finish_jpeg_write(write_rgb_jpeg_file(path.StrGet(), columns, rows, pixels));
+}
+
+int32_t write_pixel_handle_jpeg(Handle block, const TQXString& path) {
+    if (!block || !*block || get_handle_size(block) < static_cast<int32_t>(sizeof(Rect))) return 1;
+    Rect r;
+    std::memcpy(&r, *block, sizeof r);
+    const int32_t rows = r.bottom - r.top;
+    const int32_t columns = r.right - r.left;
+    if (rows <= 0 || columns <= 0 ||
+        get_handle_size(block) < static_cast<int32_t>(sizeof r) + 4 * rows * columns)
+        return 1;
+    return write_pixels_jpeg(rows, columns, reinterpret_cast<const uint32_t*>(*block + sizeof r), path);
+}
+
+int32_t write_grey_pixels_jpeg(int32_t rows, int32_t columns, const uint8_t* samples, const TQXString& path) {
+    if (!jpeg_memory_ready()) return 1;
+    if (!inside_brushes_folder(path.StrGet(), kUserRoot)) return finish_jpeg_write(EINVAL);
+    return finish_jpeg_write(write_grey_jpeg_file(path.StrGet(), columns, rows, samples));
+}
+
+int32_t write_grey_picture_jpeg(Handle picture, const TQXString& path) {
+    constexpr int32_t kSamplesAt = 20;
+    if (!picture || !*picture || get_handle_size(picture) < kSamplesAt) return 1;
+    int16_t sizes[2];
+    std::memcpy(sizes, *picture, sizeof sizes);
+    if (sizes[0] <= 0 || sizes[1] <= 0 ||
+        get_handle_size(picture) < kSamplesAt + int32_t{sizes[0]} * sizes[1])
+        return 1;
+    return write_grey_pixels_jpeg(sizes[0], sizes[1], reinterpret_cast<const uint8_t*>(*picture + kSamplesAt),
+                                  path);
+}
+
+int32_t read_grey_jpeg(int32_t* rows, int32_t* columns, Handle* samples, const TQXString& path) {
+    if (!jpeg_memory_ready()) return 1;
+    return read_grey_jpeg_file(path.StrGet(), samples, rows, columns);
+}
+
+int32_t read_pixels_jpeg(const TQXString& path, Handle* pixels, int32_t* width, int32_t* height, bool flag) {
+    if (!jpeg_memory_ready()) return 1;
+    return read_jpeg_pixels(path.StrGet(), pixels, width, height, flag);
 }
 
 void decrement_parse_depth(DefinitionReadState* state) {

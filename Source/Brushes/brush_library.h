@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Brushes/brush_variant.h"
+#include "Platform/DAR32_14/dar_types.h"
 
 class TQXString;
 class CVariantTree;
@@ -95,6 +96,19 @@ bool open_brush_library(const uint8_t* library_name, bool report);
 bool find_first_subfolder(const TQXString& folder, TQXString& out);
 bool folder_has_variant_files(const TQXString& folder);
 bool mirror_category_folders(const TQXString& program_library, const TQXString& user_library);
+
+// JPEG files of the library (thumbnails, icons, captured dabs). Each first asks for 2 MB of memory (message
+// 11 and 1 when refused); writes go only under the user's brushes folder, beside the old file and renamed
+// over it (message 21 and 1 when the file cannot be made). 0 on success.
+int32_t write_pixels_jpeg(int32_t rows, int32_t columns, const uint32_t* pixels, const TQXString& path);
+// A pixel block: its Rect (8 bytes) then its pixels.
+int32_t write_pixel_handle_jpeg(Handle pixel_block, const TQXString& path);
+int32_t write_grey_pixels_jpeg(int32_t rows, int32_t columns, const uint8_t* samples, const TQXString& path);
+// A legacy picture block: rows and columns in its first two 16-bit values, samples from byte 20; a block
+// shorter than its sizes say is refused.
+int32_t write_grey_picture_jpeg(Handle picture, const TQXString& path);
+int32_t read_grey_jpeg(int32_t* rows, int32_t* columns, Handle* samples, const TQXString& path);
+int32_t read_pixels_jpeg(const TQXString& path, Handle* pixels, int32_t* width, int32_t* height, bool flag);
 
 // Lowers the element depth of a definition read state; null is ignored.
 void decrement_parse_depth(struct DefinitionReadState* state);
