@@ -15,6 +15,9 @@
 #include "Network/network_session.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_attribute_dialogs.h"
+#include "Shapes/shape_point_commands.h"
+#include "Strokes/straight_line.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -151,7 +154,35 @@ void document_key(event_record* event) {
         handler(&record);
         return;
     }
-    // Return and Enter open the attributes of the current layer, whose dialogs are the layer code's.
+    canvas* c = current_canvas;
+    if (!c || (ch != 13 && ch != 3)) return;
+    // Return and Enter close a straight-line polyline, else open the current layer's attributes.
+    const int16_t tool = current_tool_kind;
+    const bool brush = tool == 1 || tool == 9 || tool == 10 || tool == 11;
+    if (brush && straight_line_style_on() && straight_line.marker_shown) {
+        end_straight_line_polyline(event);
+        return;
+    }
+    picture* layer = c->current_layer;
+    if (!layer) return;
+    switch (layer->kind) {
+    case picture_kind_pixel:
+    case picture_kind_group:
+        (void)layer_attributes_dialog(layer);
+        break;
+    case picture_kind_water_color:
+        (void)water_color_layer_attributes_dialog(layer);
+        break;
+    case picture_kind_liquid_ink:
+        liquid_ink_layer_options(layer);
+        break;
+    case picture_kind_shape:
+        shape_attributes_dialog(0);
+        break;
+    default:
+        // Text layers take no attributes here; plug-in layers' options are the plug-in's.
+        break;
+    }
 }
 
 int32_t nudge_step(const canvas* c) {

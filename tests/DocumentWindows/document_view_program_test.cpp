@@ -623,4 +623,32 @@ TEST(DocumentViewProgram, DeleteDelayAndViewMaskScriptLines) {
     program_scenario::run("DocumentViewProgram", "DeleteDelayAndViewMaskScriptLines");
 }
 
+TEST(DocumentViewProgram, DISABLED_ReturnOpensTheCurrentLayersAttributes) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    picture* layer = add_layer(c);
+    ASSERT_NE(layer, nullptr);
+    current_tool_kind = 25;
+    // Return opens the layer's dialog; the name typed there and OK rename the layer.
+    press_key(VK_RETURN, '\r');
+    type_text("sky");
+    press_key(VK_RETURN, '\r');
+    ASSERT_TRUE(run_until(state, [&] {
+        const std::string name(reinterpret_cast<const char*>(layer->name + 1), layer->name[0]);
+        return name.size() >= 3 && name.compare(name.size() - 3, 3, "sky") == 0;
+    }));
+    // With the canvas itself current, Return opens nothing.
+    set_current_layer(c, nullptr);
+    const std::string before(reinterpret_cast<const char*>(layer->name + 1), layer->name[0]);
+    press_key(VK_RETURN, '\r');
+    type_text("x");
+    settle(state);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(layer->name + 1), layer->name[0]), before);
+}
+
+TEST(DocumentViewProgram, ReturnOpensTheCurrentLayersAttributes) {
+    program_scenario::run("DocumentViewProgram", "ReturnOpensTheCurrentLayersAttributes");
+}
+
 } // namespace
