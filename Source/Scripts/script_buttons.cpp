@@ -8,6 +8,7 @@
 #include "Scripts/recording_control.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_recording.h"
+#include "Strokes/stroke_commands.h"
 
 namespace {
 void resume_playback() {
@@ -23,7 +24,11 @@ void play_script_button(palette_obj*, int16_t state) {
         set_element_state(kScriptPauseButton, false, true);
         return;
     }
-    set_element_state(kScriptPlayButton, false, true);
+    // The selected script starts; when it cannot, the button is released.
+    if (play_selected_script()) {
+        single_step = 0;
+        playback_paused = 0;
+    }
 }
 
 void pause_script_button(palette_obj*, int16_t state) {
@@ -44,7 +49,16 @@ void pause_script_button(palette_obj*, int16_t state) {
 }
 
 void stop_script(palette_obj* control, uint8_t on) {
-    if (on && (playing || playback_paused)) {
+    if (on && script_recording) {
+        if (playback_stack && playback_stack->stroke_open) finish_played_stroke(playback_stack);
+        script_session* session = current_recording;
+        current_recording = nullptr;
+        script_recording = 0;
+        stop_script_recording(session);
+        refresh_script_selector();
+        set_element_state(kScriptRecordButton, false, true);
+    } else if (on && (playing || playback_paused)) {
+        if (playback_stack && playback_stack->stroke_open) finish_played_stroke(playback_stack);
         stop_script_playback();
         playback_paused = 0;
         single_step = 0;
@@ -65,7 +79,25 @@ void single_step_script(palette_obj*, uint8_t on) {
         set_element_state(kScriptPlayButton, false, true);
         return;
     }
-    set_element_state(kScriptStepButton, false, true);
+    // The selected script starts a step at a time; when it cannot, the button is released.
+    if (play_selected_script())
+        single_step = 1;
+    else
+        set_element_state(kScriptStepButton, false, true);
+}
+
+void record_script_button(palette_obj*, int16_t state) {
+    if (state != 1) {
+        // Only the stop button or the menu command ends a recording: the button stays pressed.
+        if (script_recording) set_element_state(kScriptRecordButton, true, true);
+        return;
+    }
+    if (script_recording) return;
+    current_recording = start_script_recording(record_option != 0);
+    if (current_recording)
+        script_recording = 1;
+    else
+        set_element_state(kScriptRecordButton, false, true);
 }
 
 void toggle_script_recording() {

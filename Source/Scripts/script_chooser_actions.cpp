@@ -13,10 +13,13 @@
 #include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
+#include "Scripts/library_script_previews.h"
+#include "Scripts/recording_control.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_player.h"
@@ -257,9 +260,14 @@ bool import_text_script(bool* changed) {
     // A script stored only in part is no script; a failed compile has shown its own message.
     const bool whole = compiled && stored == noErr;
     if (library_storage && library != nullptr) {
-        if (whole)
+        if (whole) {
             set_library_script_name(library, id, name);
-        else
+            // An imported script has no document to show: its preview is blank.
+            if (Handle blank = make_script_preview(true)) {
+                write_library_script_preview(library, id, blank);
+                free_handle(blank);
+            }
+        } else
             delete_library_script(library, id);
         flush_library_header(library);
         flush_volume(library->vRefNum);

@@ -23,6 +23,15 @@ void set_playing_buttons();
 // loop's playback calls (script_playback.h): the three flags cleared, the three buttons released and the
 // "Last Effect" items refreshed.
 
+// After a played token in single-step mode: paused, play and step released, pause pressed, menus normal.
+void pause_after_step();
+// Starts the script named in the selector (in the current storage) with the menus in modal state; false,
+// with the play button released, when there is no such script or it cannot start.
+bool play_selected_script();
+// Ends every playback (resetting the buttons), makes the name the selected script's and shows it in
+// element 147.
+void select_script_by_name(ConstStringPtr name);
+
 // The script selector lists the scripts of the current storage again.
 void refresh_script_selector();
 

@@ -13,6 +13,7 @@
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_chooser.h"
+#include "Scripts/library_script_previews.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_list_view.h"
 #include "Scripts/script_palette_controls.h"
@@ -332,6 +333,19 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
         EXPECT_EQ(selector->Rebuilds(), rebuilds + (r.rebuilt ? 1 : 0));
         EXPECT_EQ(selector_names(), r.shown);
     }
+    // An imported script has a blank 64 by 64 preview.
+    script_library* library = get_current_script_library();
+    ASSERT_NE(library, nullptr);
+    const unsigned char c_name[] = {1, 'c'};
+    const int16_t imported = find_library_script(library, c_name);
+    ASSERT_GE(imported, 0);
+    Handle preview = NewHandleClear(kLibraryPreviewBytes);
+    ASSERT_TRUE(read_library_script_preview(library, imported, preview));
+    const Rect frame = *reinterpret_cast<const Rect*>(*preview);
+    EXPECT_EQ(frame.bottom, 64);
+    EXPECT_EQ(frame.right, 64);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(*preview + 8)[4095], 0xFFFFFFFFu);
+    free_handle(preview);
 }
 
 // The palette's library choice ends every playback first, even when the dialog is then cancelled; a

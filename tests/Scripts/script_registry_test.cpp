@@ -39,14 +39,14 @@ TEST_F(ScriptRegistry, RefusalsAreReportedAndChangeNothing) {
         const char* what;
         void (*call)();
     };
-    register_script_opcode(100, noop_handler, 0x2);
+    register_script_opcode(0, noop_handler, 0x2); // opcode 0 is neither a command nor reserved
     register_script_value(20, noop_handler, true);
     register_script_name("plain", noop_handler);
     const row rows[] = {
         {"opcode 340", [] { register_script_opcode(340, other_handler, 0); }},
         {"opcode -1", [] { register_script_opcode(-1, other_handler, 0); }},
         {"reserved opcode 82", [] { register_script_opcode(82, other_handler, 0); }},
-        {"opcode twice", [] { register_script_opcode(100, other_handler, 0x4); }},
+        {"opcode twice", [] { register_script_opcode(0, other_handler, 0x4); }},
         {"flags on opcode 340", [] { set_script_opcode_flags(340, 1); }},
         {"slot 179", [] { register_script_value(179, other_handler, false); }},
         {"slot -1", [] { register_script_value(-1, other_handler, false); }},
@@ -59,8 +59,8 @@ TEST_F(ScriptRegistry, RefusalsAreReportedAndChangeNothing) {
         r.call();
         EXPECT_EQ(boxes(), before + 1) << r.what;
     }
-    EXPECT_EQ(script_opcode_entry_of(100)->handler, noop_handler);
-    EXPECT_EQ(script_opcode_entry_of(100)->flags, 0x2);
+    EXPECT_EQ(script_opcode_entry_of(0)->handler, noop_handler);
+    EXPECT_EQ(script_opcode_entry_of(0)->flags, 0x2);
     EXPECT_EQ(script_opcode_entry_of(82)->handler, nullptr);
     EXPECT_EQ(script_value_entry_of(20)->flags, value_slot_long);
     EXPECT_EQ(script_value_entry_of(40)->handler, nullptr);
