@@ -1,7 +1,8 @@
 // The GUID commands of documents, windows and palettes, of editing, layers and effects, and of colours,
-// libraries and the mixer, run as menu choices through run_command_by_guid with open documents: what
-// each changes, the guards that stop them, the effects that remember their GUID for Last Effect, and the
-// state procedures of these commands that mark their items.
+// libraries and the mixer, with open documents: what each handler changes when run as a keyboard shortcut
+// runs it, the guards that stop them, the effects that remember their GUID for Last Effect, the commands
+// chosen from menus while a modal dialog is up, and the state procedures of these commands that mark
+// their items.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -110,20 +111,26 @@ class DocumentEditColourCommands : public CommandTest {
         CommandTest::TearDown();
     }
 
-    // A menu choice of the command with an event that carries the modifier keys; returns the event as the
-    // handler left it.
+    // The command's handler run as a keyboard shortcut runs it, without the enable check, with an event
+    // that carries the modifier keys; returns the event as the handler left it.
     event_record run(const char* guid, uint8_t active = 1, uint16_t modifiers = 0, int16_t menu_id = 1,
                      int16_t item = 1) {
         event_record event{};
         event.kind = 3;
         event.modifiers = modifiers;
-        menu_item_record record;
-        record.active = active;
-        record.menu_id = menu_id;
-        record.item = item;
-        record.value = reinterpret_cast<uintptr_t>(&event);
-        run_command_by_guid(guid, &record);
+        menu_item_record record{active, menu_id, item, reinterpret_cast<uintptr_t>(&event)};
+        if (command_handler handler = command_handler_of_guid(guid)) handler(&record);
         return event;
+    }
+
+    // The command chosen from a menu: the shortcut manager knows it, as in the program, so its state
+    // procedure decides first whether it may run.
+    void choose(const char* guid) {
+        known_command(guid);
+        event_record event{};
+        event.kind = 3;
+        menu_item_record record{1, 1, 1, reinterpret_cast<uintptr_t>(&event)};
+        run_command_by_guid(guid, &record);
     }
 
     canvas* open_document() {
@@ -799,9 +806,8 @@ TEST_F(DocumentEditColourCommands, AModalDialogHoldsTheCommandsBack) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        known_command(r.guid);
         g_app.menus_modal = 1;
-        run(r.guid);
+        choose(r.guid);
         g_app.menus_modal = 0;
         EXPECT_EQ(current_canvas, b);
         EXPECT_EQ(open_document_list().size(), 2u);
@@ -1422,7 +1428,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
         const bool view_toggle =
             g == "F1937822-3CDB-4CBE-90FA-A50246371642" || g == "FC376F3E-F23D-41E1-B70E-445321D2985C";
         EXPECT_EQ(is_command_enabled_by_guid(guid), view_toggle ? 1 : 0);
-        run(guid);
+        choose(guid);
         g_app.menus_modal = 0;
         EXPECT_EQ(current_canvas, c);
         EXPECT_EQ(open_document_list().size(), 1u);
