@@ -4,6 +4,7 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Controls/context_menus.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_attribute_dialogs.h"
@@ -34,6 +35,11 @@ constexpr int16_t kCanvasLabel = 123;
 constexpr int16_t kLayerMoveCommand = 150;
 constexpr uint16_t kShiftModifier = 0x200;
 constexpr int16_t kDisabledWithoutLayer[] = {295, 290, 186, 187, 196};
+constexpr uint16_t kContextPress = 0x1000; // the context press, without Ctrl, Shift or Alt
+constexpr uint16_t kOtherModifiers = 0x0100 | 0x0200 | 0x0800;
+
+// One holder per menu: a holder keeps the menu it made first.
+list_context_menu_holder* g_menu_holders[2] = {nullptr, nullptr};
 
 bool point_in(const Rect& r, Point p) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
@@ -214,6 +220,21 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
     picture* item = r == items - 1 ? c : layer_row_with_depth(r, &depth);
     if (item == nullptr) return 1;
     const Rect row = RowRect(r, Point{list.top, list.left}, Point{list.bottom, list.right});
+    if ((modifiers & kContextPress) && !(modifiers & kOtherModifiers)) {
+        // The list's context menu for the row; nothing else of the click happens.
+        const bool on_mask = item != c && item->selected && item->layer_mask != nullptr &&
+                             point_in(mask_thumbnail_rect(depth, row), point);
+        list_context_menu_holder*& holder = g_menu_holders[on_mask ? 1 : 0];
+        if (holder == nullptr) holder = new_list_context_menu_holder_with_owner(this);
+        if (holder != nullptr) {
+            event_record e{};
+            e.kind = mouse_down_event;
+            e.where = point;
+            e.modifiers = modifiers;
+            popup_list_context_menu(holder, &e, on_mask ? kLayerMaskListKind : kLayerListKind, true);
+        }
+        return 1;
+    }
     const bool twice = IsDoubleClick(point, r);
 
     const bool eye = track_visibility_clicks(item, r, row, point, list);

@@ -119,6 +119,15 @@ TEST_F(ListClicks, ClicksSelectAndShiftExtends) {
     EXPECT_EQ(click(Point{static_cast<int16_t>(L.bottom + 5), 20}), 0);
 }
 
+TEST_F(ListClicks, AContextPressShowsTheMenuAndChangesNothingElse) {
+    click(row_point(2));
+    EXPECT_EQ(click(row_point(1), 0x1000), 1);
+    EXPECT_EQ(selected(), "B");
+    EXPECT_EQ(c->current_layer, B);
+    EXPECT_EQ(click(row_point(1, 5), 0x1000), 1); // on the eye column too: no hiding
+    EXPECT_EQ(C->flags & layer_flag_hidden, 0u);
+}
+
 TEST_F(ListClicks, BelowTheRowsDeselectsUnlessShiftIsHeld) {
     click(row_point(2));
     click(row_point(6), kShift);
