@@ -328,7 +328,10 @@ void document_frame_click(event_record* event) {
         tracing_button_press(event, tracing_button_rect(port));
         return;
     }
-    if (!lab && contains(lighting_button_rect(port), local)) return;
+    if (!lab && contains(lighting_button_rect(port), local)) {
+        toggle_impasto_lighting();
+        return;
+    }
 
     ControlHandle bar = nullptr;
     const int16_t part = find_control(local, window, &bar);

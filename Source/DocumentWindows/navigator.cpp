@@ -22,6 +22,8 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
+#include "Strokes/impasto_toggle_record.h"
+#include "Strokes/lighting_block.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -279,4 +281,15 @@ void toggle_tracing_paper() {
     invalidate_all_document_windows();
     reload_current_frame();
     invalidate_front_window();
+}
+
+void toggle_impasto_lighting() {
+    canvas* c = current_canvas;
+    if (!c) return;
+    if (!c->lighting && !ensure_lighting(c)) return;
+    c->impasto_shown = c->impasto_shown ? 0 : 1;
+    record_impasto_toggle(c->impasto_shown);
+    invalidate_front_window();
+    // The button's picture shows the new state.
+    if (current_document_window) draw_document_window_frame(current_document_window);
 }

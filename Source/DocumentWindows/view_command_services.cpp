@@ -1,5 +1,6 @@
 #include "DocumentWindows/view_command_services.h"
 
+#include "DocumentWindows/navigator.h"
 #include "DocumentWindows/screen_mode.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"
@@ -17,7 +18,9 @@ void toggle_screen_mode() {
     else
         enter_screen_mode();
 }
-void toggle_impasto_display() {}
+void toggle_impasto_display() {
+    toggle_impasto_lighting();
+}
 void toggle_document_preview() {}
 void clear_canvas(canvas* c) {
     // The brush lab clears its own canvas, which this window does not carry yet.

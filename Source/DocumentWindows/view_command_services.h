@@ -14,7 +14,7 @@ void toggle_screen_mode();
 // Switches tracing paper on or off (only while the current document can be cloned into from the clone
 // source); showing it hides the grid.
 void toggle_tracing_paper();
-// Flips the current canvas's impasto display.
+// Flips the current canvas's lit display of impasto depth (its lighting made first when missing).
 void toggle_impasto_display();
 // Flips the current document's output preview.
 void toggle_document_preview();

@@ -651,4 +651,25 @@ TEST(DocumentViewProgram, ReturnOpensTheCurrentLayersAttributes) {
     program_scenario::run("DocumentViewProgram", "ReturnOpensTheCurrentLayersAttributes");
 }
 
+TEST(DocumentViewProgram, DISABLED_TheLightingButtonSwitchesTheLitImpasto) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->impasto_shown, 0);
+    Rect port{};
+    get_window_port_rect(current_document_window, &port);
+    const Point button{int16_t(port.top + 20), int16_t(port.right - 7)};
+    click(button);
+    ASSERT_TRUE(run_until(state, [&] { return c->impasto_shown == 1; }));
+    EXPECT_NE(c->lighting, nullptr) << "the lighting is made on first use";
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "impasto_lighting_on"));
+    click(button);
+    ASSERT_TRUE(run_until(state, [&] { return c->impasto_shown == 0; }));
+}
+
+TEST(DocumentViewProgram, TheLightingButtonSwitchesTheLitImpasto) {
+    program_scenario::run("DocumentViewProgram", "TheLightingButtonSwitchesTheLitImpasto");
+}
+
 } // namespace
