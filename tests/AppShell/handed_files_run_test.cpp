@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,36 @@ TEST(HandedFilesScenario, DISABLED_PrintRequestRefusedCleanly) {
     ASSERT_EQ(open_document_list().size(), 1u);
     EXPECT_EQ(name_of(open_document_list()[0]), "Print me.RIF");
     EXPECT_EQ(first_print, 1) << "the set-up was never made";
+}
+
+std::string shared_root() {
+    const char* root = std::getenv("GESSARY_HANDED_ROOT");
+    return root ? root : "/tmp";
+}
+
+// First run: a document saved for the second to be started with.
+TEST(HandedFilesScenario, DISABLED_SaveADocumentToHandOver) {
+    ASSERT_TRUE(start_shell());
+    make_document_file(shared_root(), "Handed.RIF");
+}
+
+// Second run: the document named on the command line opens at the end of start-up, and the welcome
+// screen is not asked for.
+TEST(HandedFilesScenario, DISABLED_NamedOnTheCommandLine) {
+    const std::string path = shared_root() + "/Handed.RIF";
+    set_application_file_paths(0, &path, 1);
+    ASSERT_TRUE(start_shell());
+    ASSERT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(current_canvas->width, 64);
+    EXPECT_EQ(current_canvas->height, 48);
+    EXPECT_EQ(g_app.no_document_opened_yet, 0);
+}
+
+TEST(HandedFilesRestart, NamedOnTheCommandLineOfTheNextStart) {
+    const std::string root = private_environment();
+    setenv("GESSARY_HANDED_ROOT", root.c_str(), 1);
+    program_scenario::run("HandedFilesScenario", "SaveADocumentToHandOver");
+    program_scenario::run("HandedFilesScenario", "NamedOnTheCommandLine");
 }
 
 class HandedFilesRun : public ::testing::TestWithParam<const char*> {};
