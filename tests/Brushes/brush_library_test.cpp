@@ -11,11 +11,13 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_library.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 
@@ -381,6 +383,46 @@ TEST(VariantSettingsByName, SetOrRefused) {
     EXPECT_NEAR(v.base_angle, 1.5707963f, 1e-6);
     ASSERT_EQ(set_variant_setting(&v, "variant-name", std::string(100, 'v').c_str()), 0);
     EXPECT_EQ(v.variant_name[0], 63);
+}
+
+TEST_F(BrushLibraryTest, JpegFilesOnlyUnderTheUserBrushesFolder) {
+    fs::create_directories(user_ + "Brushes/Oils Brushes/Thick/");
+    TQXString1023 nib;
+    ASSERT_TRUE(variant_nib_path(PName("Oils Brushes"), PName("Thick"), PName("Pen"), nib, kUserRoot));
+    std::vector<uint8_t> samples(30 * 30, 128);
+    EXPECT_EQ(write_grey_pixels_jpeg(30, 30, samples.data(), nib), 0);
+    int32_t rows = 0, columns = 0;
+    Handle read = nullptr;
+    ASSERT_EQ(read_grey_jpeg(&rows, &columns, &read, nib), 0);
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(columns, 30);
+    free_handle(read);
+
+    TQXString1023 program_nib;
+    ASSERT_TRUE(
+        variant_nib_path(PName("Oils Brushes"), PName("Thick"), PName("Pen"), program_nib, kProgramRoot));
+    EXPECT_EQ(write_grey_pixels_jpeg(30, 30, samples.data(), program_nib), 1);
+    EXPECT_FALSE(fs::exists(program_nib.StrGet()));
+    TQXString1023 outside((base_ + "/outside.jpg").c_str());
+    std::vector<uint32_t> pixels(4, 0);
+    EXPECT_EQ(write_pixels_jpeg(2, 2, pixels.data(), outside), 1);
+    EXPECT_FALSE(fs::exists(base_ + "/outside.jpg"));
+
+    // A picture block whose sizes say more than it holds is refused.
+    struct Case {
+        int16_t rows, columns;
+        int32_t size;
+        int32_t result;
+    } pictures[] = {
+        {4, 4, 20 + 16, 0}, {4, 4, 20 + 15, 1}, {0, 4, 40, 1}, {-3, 4, 40, 1}, {300, 300, 100, 1}};
+    for (const Case& c : pictures) {
+        Handle h = NewHandleClear(c.size);
+        int16_t sizes[2] = {c.rows, c.columns};
+        std::memcpy(*h, sizes, sizeof sizes);
+        EXPECT_EQ(write_grey_picture_jpeg(h, nib), c.result)
+            << c.rows << "x" << c.columns << " in " << c.size;
+        free_handle(h);
+    }
 }
 
 } // namespace
