@@ -1443,3 +1443,25 @@ TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
 }
 
 } // namespace
+
+namespace {
+
+// Dialog 233 as a person sees it: written to ui-elements/copy_name_dialog.png in the build folder.
+TEST_F(CopyNameDialog, TheNameDialogAsShown) {
+    WindowPtr dialog = open_centered_dialog(233, nullptr, reinterpret_cast<WindowPtr>(-1));
+    ASSERT_NE(dialog, nullptr);
+    const unsigned char name[] = "\x05Study";
+    set_dialog_item_text(dialog, 3, name);
+    select_item_text(dialog, 3, 0, 32767);
+    // No monitor is known here, so the dialog is placed on the screen for its picture.
+    move_window(dialog, 100, 100, false);
+    show_window(dialog);
+    dialog_input::draw_pending_updates();
+    EXPECT_FALSE(dialog_input::write_window_png(dialog, "copy_name_dialog.png").empty());
+    Str255 shown{};
+    get_dialog_item_text(dialog, 3, shown);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown + 1), shown[0]), "Study");
+    close_dialog(dialog);
+}
+
+} // namespace
