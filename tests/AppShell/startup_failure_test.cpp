@@ -14,7 +14,11 @@
 #include <string>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/app_startup.h"
 #include "AppShell/contents_manager.h"
+#include "AppShell/win_main.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/Win32/win32.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/program_scenario.h"
 
@@ -90,6 +94,32 @@ INSTANTIATE_TEST_SUITE_P(Preferences, StartupFailureRun,
 
 // The program itself, started where its user folder cannot be made (the data folder is a plain file):
 // it says why on standard error and ends with a failure status.
+// A program folder without the main resource file: start-up ends at once, naming the file (error 251),
+// and no later step runs.
+TEST(StartupFailureScenario, DISABLED_MissingMainResourceFileEndsStartUp) {
+    const std::string root = program_scenario::private_environment();
+    const std::string empty_program_folder = root + "/program";
+    mkdir(empty_program_folder.c_str(), 0700);
+    win32_reset();
+    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
+    ASSERT_NE(g_shell.intl_module, nullptr);
+    ASSERT_TRUE(register_window_classes(GetModuleHandleA(nullptr), 0x1000));
+    ASSERT_TRUE(init_application_instance(GetModuleHandleA(nullptr), SW_SHOW));
+    init_application_globals();
+    ASSERT_EQ(path_to_folder(empty_program_folder, &g_app.application_volume, &g_app.application_folder_id),
+              noErr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(init_application());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Gessary Sparlite.rsr"), std::string::npos) << told;
+    EXPECT_EQ(ContentsManager::Instance()->prefsFile.GetRefNum(), -1) << "the preferences come later";
+}
+
+TEST(StartupFailureRestart, MissingMainResourceFile) {
+    program_scenario::run("StartupFailureScenario", "MissingMainResourceFileEndsStartUp");
+}
+
 TEST(StartupFailure, UnmakeableUserFolderEndsWithFailureAndSaysWhy) {
     const std::string program = std::string(GESSARY_BUILD_DIR) + "/GessarySparlite";
     if (access(program.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << program;
