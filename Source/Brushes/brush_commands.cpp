@@ -1,5 +1,6 @@
 #include "Brushes/brush_commands.h"
 
+#include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
@@ -8,6 +9,9 @@
 #include "Controls/ui_elements.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/script_token.h"
+#include "Strokes/auto_playback.h"
+#include "Strokes/stroke_playback_commands.h"
+#include "Strokes/stroke_target.h"
 
 namespace {
 constexpr int16_t kBuildElement = 19;
@@ -44,8 +48,17 @@ void open_brush_library(const FSSpec*, uint8_t) {}
 void sync_brush_selectors() {}
 void delete_variant_command() {}
 void copy_variant_dialog() {}
-void start_stroke_recording() {}
-void auto_playback_command() {}
+void start_stroke_recording() {
+    // The next live stroke becomes the kept stroke, as the "stroke_record" command does when it plays.
+    stroke_driver.record_next_stroke = 1;
+    stroke_driver.playback_running = 0;
+    update_last_effect_items();
+    record_command(opcode_stroke_record);
+}
+
+void auto_playback_command() {
+    run_auto_playback(false, 0);
+}
 void save_recorded_stroke() {}
 void new_brush_look() {}
 bool restore_default_variant(int16_t) {

@@ -22,7 +22,9 @@ void open_brush_library(const FSSpec* spec, uint8_t flag);
 void sync_brush_selectors();
 void delete_variant_command();
 void copy_variant_dialog();
+// Makes the next stroke the kept stroke and records "stroke_record".
 void start_stroke_recording();
+// Paints the kept stroke automatically over the document.
 void auto_playback_command();
 void save_recorded_stroke();
 void new_brush_look();
