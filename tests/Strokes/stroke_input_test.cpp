@@ -26,9 +26,15 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Scripts/undo_apply.h"
+#include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Selections/frisket.h"
+#include "Shapes/shape_layer.h"
+#include "Strokes/auto_playback.h"
 #include "Strokes/brush_tracking.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
+#include "Strokes/straight_line.h"
 #include "Strokes/stroke_input.h"
 #include "Strokes/stroke_playback_commands.h"
 #include "Strokes/stroke_thinner.h"
@@ -465,9 +471,11 @@ namespace {
 // A sheet for a person to look at, written to stroke_input_sheet.png in the build folder: from the top, a
 // stroke whose pressure rises along it, one whose tilt rises (size follows tilt), a wobbly Shift stroke
 // held to its 45-degree axis, and a zigzag of few samples smoothed by cubic intermediates, each painted
-// from recorded packets through the stroke input onto a white document.
+// from recorded packets through the stroke input onto a white document; below them a straight-line
+// triangle (three clicks closed by Return), a wobbly stroke pulled onto a square shape's path with Shift
+// and Option, and a counted automatic playback of a kept stroke.
 TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
-    document sheet(make_document(240, 320, 0x00FFFFFF));
+    document sheet(make_document(400, 320, 0x00FFFFFF));
     const FixedAffine identity{kOne, 0, 0, kOne, 0, 0, 0, 0};
     sheet.c->view.window_to_picture = identity;
     sheet.c->view.picture_to_window = identity;
@@ -529,12 +537,71 @@ TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
         zigzag.push_back(packet(180 + 16 * i, i % 2 ? 130 : 200, uint32_t(i * 8), 1023, 0.0));
     paint(zigzag, 0);
 
+    // A straight-line triangle: the first click sets the anchor, each further click and release paints a
+    // side, Return closes it.
+    current_variant.ncubicintermediates = 0;
+    brush_draw_style = 0;
+    for (auto [h, v] : {std::pair<int16_t, int16_t>{30, 260}, {130, 260}, {80, 340}}) {
+        event_record down = click(h, v);
+        if (start_brush_stroke(&down)) {
+            event_record up = click(h, v);
+            end_brush_stroke(&up);
+        }
+    }
+    event_record enter = click(0, 0);
+    end_straight_line_polyline(&enter);
+    brush_draw_style = 1;
+
+    // A wobbly stroke pulled onto the top and right edges of a square shape's path.
+    shape_layer* square = new_shape_layer();
+    square->path = new_frisket();
+    square->path->point_count = 4;
+    square->path->points = NewHandle(5 * sizeof(frisket_point));
+    auto* corners = reinterpret_cast<frisket_point*>(*square->path->points);
+    const int corner_xy[4][2] = {{180, 260}, {280, 260}, {280, 360}, {180, 360}};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = frisket_point{corner_xy[i][0] << 16, corner_xy[i][1] << 16};
+    corners[4] = corners[0];
+    square->point_count = 4;
+    compute_shape_bounds(square);
+    list_insert_after(sheet.c->children.prev, as_node(static_cast<layer_header*>(square)));
+    std::vector<TQXScaledTabletPacket> along;
+    for (int i = 0; i <= 30; ++i)
+        along.push_back(packet(190 + 3 * i, 262 + 4 * std::sin(i * 0.7), uint32_t(i), 1023, 0.0));
+    for (int i = 1; i <= 20; ++i)
+        along.push_back(packet(283 + 3 * std::sin(i * 0.8), 262 + 4 * i, uint32_t(30 + i), 1023, 0.0));
+    paint(along, kShift | kOption);
+    list_remove(as_node(static_cast<layer_header*>(square)));
+    dispose_layer(as_picture(square));
+
+    // A counted automatic playback of a short kept stroke over the lower left.
+    clear_kept_points();
+    for (int i = 0; i <= 10; ++i) {
+        BrushSavePnt k{};
+        k.x = (i * 2) << 16;
+        k.y = int32_t(6 * std::sin(i * 0.6) * 65536);
+        k.pressure = 0x10000;
+        keep_stroke_point(&k);
+    }
+    normalise_kept_stroke();
+    sheet.c->op_rect = Rect{365, 20, 390, 160};
+    run_auto_playback(true, 12);
+    clear_kept_points();
+
     const std::vector<uint32_t> pixels = read_plane(sheet.c);
     EXPECT_NE(pixels[size_t(30) * 320 + 290], 0x00FFFFFFu) << "the pressure stroke reached its end";
     EXPECT_NE(pixels[size_t(170) * 320 + 60], 0x00FFFFFFu) << "the Shift stroke lies on its axis";
+    EXPECT_NE(pixels[size_t(260) * 320 + 80], 0x00FFFFFFu) << "the triangle's first side";
+    EXPECT_NE(pixels[size_t(300) * 320 + 55], 0x00FFFFFFu) << "the closing side back to the first anchor";
+    EXPECT_NE(pixels[size_t(260) * 320 + 230], 0x00FFFFFFu) << "the stroke lies on the square's top edge";
+    int autoplayed = 0;
+    for (int y = 360; y < 400; ++y)
+        for (int x = 0; x < 180; ++x)
+            if (pixels[size_t(y) * 320 + size_t(x)] != 0x00FFFFFFu) ++autoplayed;
+    EXPECT_GT(autoplayed, 0) << "the automatic playback painted";
     const char* dir = std::getenv("GESSARY_BUILD_DIR");
     const std::string path = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/stroke_input_sheet.png";
-    EXPECT_TRUE(display::write_png_file(path, pixels.data(), 320, 240, 320)) << path;
+    EXPECT_TRUE(display::write_png_file(path, pixels.data(), 320, 400, 320)) << path;
 }
 
 } // namespace
