@@ -3,6 +3,9 @@
 #include "AppShell/current_script_library.h"
 #include "Pictures/picture.h"
 #include "Controls/alerts.h"
+#include "Controls/script_selector.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Scripts/text_script_compile.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -244,6 +247,58 @@ TEST_F(Recording, LooksAreSavedAndReplaced) {
     EXPECT_NE(again, id);
     EXPECT_TRUE(read_all(id, chain_kind_look).empty());
     EXPECT_FALSE(read_all(again, chain_kind_look).empty());
+}
+
+// Through the palette's own buttons into a script library file: record, a command, stop, the name
+// answered; the file holds the script with its header tokens and preview; reopened, the selector lists
+// the script and playing it runs the recorded command.
+TEST_F(Recording, ThePalettesButtonsRecordIntoALibraryFile) {
+    use_library();
+    record_script_button(nullptr, 1);
+    ASSERT_EQ(script_recording, 1);
+    script_session* recording = current_recording;
+    ASSERT_NE(recording, nullptr);
+    const int16_t entry = recording->entry;
+    const std::string command = "dab 1 2 3\n";
+    ASSERT_TRUE(compile_text_script_text(recording, command.data(), command.size()));
+    answer_name("Library take");
+    stop_script(nullptr, 1);
+    EXPECT_EQ(script_recording, 0);
+    // The header tokens, the command and the end time, read back from the file.
+    script_session* s = open_session(session_kind_library_script, entry, chain_kind_script, nullptr);
+    ASSERT_NE(s, nullptr);
+    std::vector<uint16_t> opcodes;
+    script_token t{};
+    while (session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok &&
+           skip_token_payload(s, &t))
+        opcodes.push_back(t.opcode);
+    release_session_data(s);
+    EXPECT_EQ(dispose_session(s), noErr);
+    EXPECT_EQ(opcodes, (std::vector<uint16_t>{132, 263, 13, 11, kDabOpcode, 12}));
+
+    int16_t volume = library_->vRefNum;
+    int32_t folder = library_->dirID;
+    set_current_script_library(nullptr);
+    close_script_library(library_);
+    library_ = open_script_library(P("Rec.lib"), volume, folder, fsRdWrPerm);
+    ASSERT_NE(library_, nullptr);
+    set_current_script_library(library_);
+    CScriptSelector* selector = get_script_selector();
+    selector->LoadItems();
+    ASSERT_EQ(selector->Count(), 1);
+    EXPECT_EQ(pstring_text(selector->GetItemName(0)), "Library take");
+    bool has_preview = false;
+    unsigned char name[32];
+    ASSERT_TRUE(get_library_script_name(library_, entry, name, &has_preview));
+    EXPECT_TRUE(has_preview);
+    canvas document{};
+    list_init(&document.undo_list);
+    list_init(&document.redo_list);
+    current_canvas = &document;
+    executed_commands().clear();
+    EXPECT_TRUE(play_script_now(entry, chain_kind_script));
+    EXPECT_EQ(executed_commands(), std::vector<std::string>{command});
+    current_canvas = nullptr;
 }
 
 } // namespace
