@@ -1,6 +1,14 @@
 #include "DocumentWindows/view_command_services.h"
 
+#include "AppShell/menu_choice.h"
+#include "AppShell/window_title.h"
+#include "Controls/alerts.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/navigator.h"
+#include "Network/network_session.h"
+#include "PlugIns/output_preview_plugin.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "DocumentWindows/screen_mode.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"
@@ -10,6 +18,11 @@
 #include "WetMedia/mixer_commands.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "AppShell/current_document.h"
+
+namespace {
+constexpr int16_t kEditRefusedMessage = 521;
+constexpr int16_t kPreviewElements[] = {208, 141};
+} // namespace
 
 void toggle_screen_mode() {
     if (!current_canvas) return;
@@ -21,7 +34,24 @@ void toggle_screen_mode() {
 void toggle_impasto_display() {
     toggle_impasto_lighting();
 }
-void toggle_document_preview() {}
+void toggle_document_preview() {
+    canvas* c = current_canvas;
+    if (!c || !nth_suite_plugin(1)) return;
+    if (!can_edit_in_session()) {
+        report_error(kEditRefusedMessage);
+        return;
+    }
+    c->output_preview_on = c->output_preview_on ? 0 : 1;
+    auto* w = static_cast<layer_window*>(c->window);
+    if (w) invalidate_window_rect(w, &c->picture_window_rect);
+    for (int16_t element : kPreviewElements)
+        redraw_element(element, false);
+    update_last_effect_items();
+    if (w) {
+        draw_document_window_frame(w);
+        update_window_title(w, c);
+    }
+}
 void clear_canvas(canvas* c) {
     // The brush lab clears its own canvas, which this window does not carry yet.
     if (!c || (c->is_brush_lab && c->brush_lab_handler)) return;

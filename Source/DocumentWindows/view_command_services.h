@@ -16,7 +16,8 @@ void toggle_screen_mode();
 void toggle_tracing_paper();
 // Flips the current canvas's lit display of impasto depth (its lighting made first when missing).
 void toggle_impasto_display();
-// Flips the current document's output preview.
+// Flips the current document's output preview; nothing without a suite plug-in or a document, and refused
+// (message 521) while the networked session does not let the user edit.
 void toggle_document_preview();
 // Moves the selected layers of the current document by (dx, dy), 16.16, rounded to whole pixels;
 // times_ten multiplies the offsets by 10 first. A key-down opens the undo step that its auto-keys join.

@@ -17,6 +17,7 @@
 #include "DocumentWindows/document_redraw.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/navigator.h"
+#include "PlugIns/suite_plugins.h"
 #include "Controls/pixmap32.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "DocumentWindows/tracing_paper.h"
@@ -758,6 +759,26 @@ TEST_F(DrawnWindow, TheEndOfASourceDragShowsTheMarkersAgain) {
     EXPECT_EQ(source_markers_shown, 1);
     source_markers_shown = 0;
     next_source_point = saved_next;
+}
+
+TEST_F(DrawnWindow, OutputPreviewSwitchesOnlyWithASuitePlugIn) {
+    // No suite plug-in registered: nothing changes.
+    const bool had_plugins = layer_plugin_list.next && layer_plugin_list.next != &layer_plugin_list;
+    if (!had_plugins) {
+        toggle_document_preview();
+        EXPECT_EQ(c->output_preview_on, 0);
+    }
+    suite_plugin* plugin = new_suite_plugin("OutputPreviewTest", "Output Preview", "Output Preview");
+    ASSERT_NE(plugin, nullptr);
+    add_layer_plugin(plugin);
+    toggle_document_preview();
+    EXPECT_EQ(c->output_preview_on, 1);
+    toggle_document_preview();
+    EXPECT_EQ(c->output_preview_on, 0);
+    current_canvas = nullptr;
+    toggle_document_preview();
+    EXPECT_EQ(c->output_preview_on, 0) << "nothing without a document";
+    dispose_suite_plugin(plugin);
 }
 
 } // namespace
