@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
+#include "AppShell/monitor_manager.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_window_events.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_theme.h"
+#include "Platform/Win32/win32.h"
 
 unsigned char function_key_commands[kFunctionKeys][4][64] = {};
 
@@ -41,7 +44,119 @@ void open_in_state(palette_record* p, int16_t state_id) {
     resize_palette_content(p, false);
 }
 
+constexpr int32_t kSnapReach = 16;
+constexpr int32_t kNoSnap = 65535;
+constexpr int16_t kPropertyBarGap = 6;
+
+// Matches edge e with x: within reach, a closer match replaces the one found so far.
+void match_edge(int32_t e, int32_t x, int32_t* distance, int32_t* offset, bool only_closer) {
+    const int32_t d = x > e ? x - e : e - x;
+    if (d > kSnapReach) return;
+    if (only_closer && d >= *distance) return;
+    *distance = d;
+    *offset = x - e;
+}
+
+// The frame window's client area in global coordinates; false when there is no frame window.
+bool frame_client_rect(Rect* out) {
+    if (!g_shell.frame_window) return false;
+    RECT client{};
+    if (!GetClientRect(g_shell.frame_window, &client)) return false;
+    POINT top_left{client.left, client.top}, bottom_right{client.right, client.bottom};
+    ClientToScreen(g_shell.frame_window, &top_left);
+    ClientToScreen(g_shell.frame_window, &bottom_right);
+    *out = Rect{int16_t(top_left.y), int16_t(top_left.x), int16_t(bottom_right.y), int16_t(bottom_right.x)};
+    return true;
+}
+
 } // namespace
+
+snap_result snap_to_rect_edges(const Rect& r, const Rect& c, bool inside) {
+    snap_result s;
+    const int32_t P = inside ? c.right : c.left, Q = inside ? c.left : c.right;
+    const int32_t S = inside ? c.bottom : c.top, T = inside ? c.top : c.bottom;
+    // Spans overlap as closed intervals.
+    if (r.top <= c.bottom && c.top <= r.bottom) {
+        match_edge(r.right, P, &s.h_distance, &s.h_offset, false);
+        match_edge(r.left, Q, &s.h_distance, &s.h_offset, false);
+        if (s.h_distance != kNoSnap) {
+            match_edge(r.top, S, &s.v_distance, &s.v_offset, false);
+            match_edge(r.bottom, T, &s.v_distance, &s.v_offset, false);
+        }
+    }
+    if (r.left <= c.right && c.left <= r.right) {
+        match_edge(r.top, T, &s.v_distance, &s.v_offset, true);
+        match_edge(r.bottom, S, &s.v_distance, &s.v_offset, true);
+        if (s.v_distance != kNoSnap) {
+            match_edge(r.left, P, &s.h_distance, &s.h_offset, false);
+            match_edge(r.right, Q, &s.h_distance, &s.h_offset, false);
+        }
+    }
+    return s;
+}
+
+bool snap_palette_rect(Rect* r) {
+    if (!r) return true;
+    struct candidate {
+        Rect rect;
+        bool inside;
+    };
+    std::vector<candidate> candidates;
+    Rect frame{};
+    if (frame_client_rect(&frame)) {
+        frame.top = int16_t(frame.top - 1);
+        frame.left = int16_t(frame.left - 1);
+        candidates.push_back({frame, true});
+    }
+    const MonitorManager& monitors = MonitorManager::Instance();
+    for (int i = 0; i < monitors.Count(); ++i)
+        if (const Rect* m = monitors.GetMonitorRect(i)) candidates.push_back({*m, true});
+    for (palette_record* p : palette_list()) {
+        if (!p->window || !p->window->visible) continue;
+        Rect whole{};
+        get_window_bounds(p->window, window_bounds_with_frame, &whole);
+        candidates.push_back({whole, false});
+    }
+    snap_result best;
+    for (const candidate& c : candidates) {
+        const snap_result s = snap_to_rect_edges(*r, c.rect, c.inside);
+        if (s.h_distance < best.h_distance) {
+            best.h_distance = s.h_distance;
+            best.h_offset = s.h_offset;
+        }
+        if (s.v_distance < best.v_distance) {
+            best.v_distance = s.v_distance;
+            best.v_offset = s.v_offset;
+        }
+    }
+    *r = Rect{int16_t(r->top + best.v_offset), int16_t(r->left + best.h_offset),
+              int16_t(r->bottom + best.v_offset), int16_t(r->right + best.h_offset)};
+    return true;
+}
+
+void layout_property_bar() {
+    palette_record* bar = palette_by_id(3);
+    if (!bar) return;
+    for (palette_state* s : bar->states) {
+        s->compact_height = s->full_height = kPropertyBarHeight;
+        s->compact_width = s->width = kPropertyBarWidth;
+        int32_t x = kPropertyBarGap;
+        for (palette_obj* o : s->objects) {
+            o->FitContent();
+            const int32_t width = o->extent.right - o->extent.left;
+            const int32_t height = o->extent.bottom - o->extent.top;
+            int32_t top = (kPropertyBarHeight - height) / 2;
+            if (top <= 0) top = 0;
+            o->move_by(int16_t(x - o->extent.left), int16_t(top - o->extent.top));
+            x += width + (o->flags & kObjNoGapAfter ? 0 : kPropertyBarGap);
+        }
+    }
+}
+
+void get_object_command_name(const palette_obj* object, StringPtr out) {
+    // The command buttons are the kinds built so far that keep a command name.
+    get_control_command_name(object, out);
+}
 
 std::vector<palette_record*>& palette_list() {
     static std::vector<palette_record*> list;
@@ -92,7 +207,8 @@ bool load_all_palettes(int16_t file) {
         palette_record* p = load_palette_definition(file, n);
         if (!p) continue;
         invalidate_palette(p);
-        bool visible = true;
+        // Which palettes show comes from the saved layout; without one they start hidden.
+        bool visible = false;
         int16_t first_state = p->current_state_id;
         if (file == startup_resource_file) {
             switch (p->palette_id) {

@@ -8,6 +8,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct palette_record;
+class palette_obj;
 
 // Every palette, in creation order.
 std::vector<palette_record*>& palette_list();
@@ -26,6 +27,25 @@ void dispose_all_palettes();
 // Builds every palette of the file; false when the file holds no definition. Damaged definitions are
 // reported and skipped; the others load.
 [[nodiscard]] bool load_all_palettes(int16_t file);
+
+// Snapping a dragged palette: r (global coordinates) is compared with the frame window's client area and
+// the monitors (inside) and every shown palette window (outside); an edge within 16 pixels of a
+// candidate's edge moves r onto it. Always true.
+bool snap_palette_rect(Rect* r);
+// One candidate: the horizontal and vertical distance (65535 none) and offset that would align r.
+struct snap_result {
+    int32_t h_distance = 65535, h_offset = 0;
+    int32_t v_distance = 65535, v_offset = 0;
+};
+snap_result snap_to_rect_edges(const Rect& r, const Rect& candidate, bool inside);
+
+// Lays out every page of the tool property bar (palette 3) left to right in a row 36 pixels high.
+void layout_property_bar();
+constexpr int16_t kPropertyBarHeight = 36;
+constexpr int16_t kPropertyBarWidth = 900;
+
+// The command name of the object, length-prefixed into a 64-byte buffer: empty for kinds without one.
+void get_object_command_name(const palette_obj* object, StringPtr out);
 
 // Function keys F1 to F12, four command texts of at most 63 characters each.
 constexpr int16_t kFunctionKeys = 12;

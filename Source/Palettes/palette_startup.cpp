@@ -1,5 +1,9 @@
-// Least forms until the palettes are built at start-up: nothing to load, nothing to place.
+// Least forms until the palettes are built at start-up: nothing to load, nothing to place; the palettes
+// themselves are built from their definitions.
 #include "Palettes/palette_startup.h"
+
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 
 bool load_palette_definitions() {
     return true;
@@ -22,8 +26,9 @@ void prepare_command_group(const char*) {}
 void init_palette_background_pref() {}
 void reserve_palette_memory() {}
 void free_palette_scratch() {}
-bool create_palettes(int16_t) {
-    return true;
+bool create_palettes(int16_t resource_file) {
+    startup_resource_file = resource_file;
+    return load_all_palettes(resource_file);
 }
 void open_custom_palettes() {}
 void fit_palettes_to_frame() {}

@@ -5,6 +5,7 @@
 #include "AppShell/window_record.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -277,6 +278,28 @@ void draw_arrow_triangle(const Rect& r, int16_t direction) {
     default:
         break;
     }
+}
+
+int32_t palette_moving_proc(int32_t* proposed, int32_t mouse_h, int32_t mouse_v, bool reset) {
+    static int32_t grab_h = -1, grab_v = -1;
+    if (reset) {
+        grab_h = grab_v = -1;
+        return -1;
+    }
+    if (!proposed) return 0;
+    if (grab_h == -1 && grab_v == -1) {
+        grab_h = mouse_h - proposed[0];
+        grab_v = mouse_v - proposed[1];
+    }
+    const int32_t width = proposed[2] - proposed[0], height = proposed[3] - proposed[1];
+    const int32_t left = mouse_h - grab_h, top = mouse_v - grab_v;
+    Rect r{int16_t(top), int16_t(left), int16_t(top + height), int16_t(left + width)};
+    if (!snap_palette_rect(&r)) return 0;
+    proposed[0] = r.left;
+    proposed[1] = r.top;
+    proposed[2] = r.right;
+    proposed[3] = r.bottom;
+    return r.left;
 }
 
 int16_t map_menu_id(int16_t number) {

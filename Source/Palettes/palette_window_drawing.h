@@ -37,6 +37,11 @@ void fill_palette_background(pixel_handle buffer, int16_t row, int16_t column);
 bool fill_rect_in_offscreen(pixel_handle buffer, const Rect& offscreen_area, const Rect& r, uint32_t value);
 // A filled triangle in r: direction 1 left, 2 right, 3 up, 4 down; others draw nothing.
 void draw_arrow_triangle(const Rect& r, int16_t direction);
+// The window layer's hook for moving palette windows: moves the proposed rectangle (left, top, right,
+// bottom) so that the grab point stays under the mouse, then snaps it. With reset it forgets the grab
+// point and answers -1; a null rectangle answers 0; otherwise the new left edge.
+int32_t palette_moving_proc(int32_t* proposed, int32_t mouse_h, int32_t mouse_v, bool reset);
+
 // The menu number a definition's number stands for; 149 gives the current dynamic menu.
 int16_t map_menu_id(int16_t number);
 extern int16_t current_dynamic_menu;

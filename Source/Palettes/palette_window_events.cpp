@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 
+#include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -13,6 +14,7 @@
 #include "Palettes/palette_window_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/DAR32_14/dar_theme.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
@@ -22,7 +24,10 @@ namespace {
 constexpr uint16_t kAltKey = 0x800;
 constexpr int16_t kFirstPaletteLeft = 40, kPaletteStep = 30, kPaletteTop = 80;
 
+constexpr uint16_t kShiftKey = 0x200;
+
 palette_obj* g_focus = nullptr;
+palette_obj* g_hovered = nullptr;
 
 std::map<const palette_record*, window_record*>& records() {
     static std::map<const palette_record*, window_record*> m;
@@ -92,6 +97,7 @@ bool make_palette_window(palette_record* p) {
     record->hover = palette_window_hover;
     record->close = palette_window_close;
     record->zoom = palette_window_zoom;
+    record->drag = palette_window_drag;
     record->shown = 0;
     record->kind_data.toggle.menu_shown = 0;
     p->window = w;
@@ -111,6 +117,7 @@ void dispose_palette_window(palette_record* p) {
     if (p->window) dispose_window(p->window);
     p->window = nullptr;
     if (g_focus && g_focus->palette == p) g_focus = nullptr;
+    if (g_hovered && g_hovered->palette == p) g_hovered = nullptr;
 }
 
 palette_record* palette_of_record(const window_record* record) {
@@ -198,7 +205,15 @@ void palette_window_hover(window_record* record, event_record* event) {
         palette_obj* o = (*it)->hit_test(pt);
         if (!o || o->state_id != p->current_state_id) continue;
         cursor = o->cursor_for(*event);
-        if (cursor != -1) break;
+        if (cursor == -1) continue;
+        if (is_theme_active() && o != g_hovered) {
+            palette_obj* old = g_hovered;
+            g_hovered = nullptr;
+            if (old) old->Redraw(true);
+            g_hovered = o;
+            if (o->flags & kObjRollover) o->Redraw(true);
+        }
+        break;
     }
     set_cursor_by_id(cursor == -1 ? int32_t(cursor_arrow) : int32_t(cursor), false);
 }
@@ -212,6 +227,31 @@ void palette_window_close(window_record* record) {
     if (p->window) set_window_visible(p->window, false);
     record->shown = 0;
     record->kind_data.toggle.menu_shown = 0;
+}
+
+palette_obj* hovered_object() {
+    return g_hovered;
+}
+
+void palette_window_drag(window_record* record, event_record* event) {
+    palette_record* p = palette_of_record(record);
+    if (!p || !p->window || !event) return;
+    palette_record* group[kMaxDockedGroup] = {};
+    int count = 0;
+    collect_docked_palettes(p, group, &count);
+    set_cursor_by_id(cursor_arrow, false);
+    const Point before = get_palette_window_origin(p);
+    drag_window(p->window, event->where, &desktop_bounds);
+    const Point after = get_palette_window_origin(p);
+    p->flags &= ~kPaletteShiftedUp;
+    if (record->activate) record->activate(record, event);
+    if ((event->modifiers & kShiftKey) && count > 1) {
+        const int dh = after.h - before.h, dv = after.v - before.v;
+        for (int i = 1; i < count; ++i) {
+            const Point o = get_palette_window_origin(group[i]);
+            move_window(group[i]->window, int16_t(o.h + dh), int16_t(o.v + dv), false);
+        }
+    }
 }
 
 void palette_window_zoom(window_record* record, event_record*) {

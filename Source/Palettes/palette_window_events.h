@@ -38,6 +38,10 @@ void palette_window_click(window_record* record, event_record* event);
 void palette_window_hover(window_record* record, event_record* event);
 void palette_window_close(window_record* record);
 void palette_window_zoom(window_record* record, event_record* event);
+// Drags the window; with Shift the palettes docked to it move by the same offset.
+void palette_window_drag(window_record* record, event_record* event);
+// The object shown with its rollover look, or null.
+palette_obj* hovered_object();
 
 // A mouse-down in the content: the common objects, then the current page's, from the topmost down.
 void palette_content_click(palette_record* palette, const event_record& event);

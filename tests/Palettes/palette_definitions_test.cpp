@@ -25,6 +25,7 @@
 #include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_theme.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
@@ -597,7 +598,7 @@ TEST_F(PaletteWindows, CompiledDefinitionsLoadBackAsWritten) {
     EXPECT_NE(palette_by_id(5), nullptr);
     ASSERT_NE(palette_by_id(6), nullptr);
     EXPECT_NE(palette_by_id(6)->window, nullptr);
-    EXPECT_TRUE(palette_by_id(6)->window->visible);
+    EXPECT_FALSE(palette_by_id(6)->window->visible) << "no saved layout shows it";
 }
 
 TEST_F(PaletteWindows, DefinitionsOfAnotherFileAreRefused) {
@@ -607,4 +608,163 @@ TEST_F(PaletteWindows, DefinitionsOfAnotherFileAreRefused) {
     EXPECT_TRUE(load_all_palettes(files.back()));
     set_alerts_silenced(false);
     EXPECT_TRUE(palette_list().empty());
+}
+
+TEST(PaletteSnapping, EdgesWithinSixteenPixelsSnap) {
+    const Rect other{100, 100, 200, 200};
+    const struct {
+        Rect r;
+        bool inside;
+        int32_t h_offset, v_offset;
+        bool h_match, v_match;
+        const char* what;
+    } cases[] = {
+        {Rect{150, 210, 250, 300}, false, -10, 0, true, false, "left 10 right of the other's right edge"},
+        {Rect{110, 210, 210, 300}, false, -10, -10, true, true, "and its top within 16: tops align"},
+        {Rect{150, 217, 250, 300}, false, 0, 0, false, false, "17 pixels away does not snap"},
+        {Rect{150, 216, 250, 300}, false, -16, 0, true, false, "16 pixels away snaps"},
+        {Rect{300, 300, 400, 400}, false, 0, 0, false, false, "far away"},
+        {Rect{105, 105, 150, 150}, true, -5, -5, true, true, "inside: top-left corner"},
+    };
+    for (const auto& c : cases) {
+        const snap_result s = snap_to_rect_edges(c.r, other, c.inside);
+        EXPECT_EQ(s.h_distance != 65535, c.h_match) << c.what;
+        EXPECT_EQ(s.v_distance != 65535, c.v_match) << c.what;
+        if (c.h_match) {
+            EXPECT_EQ(s.h_offset, c.h_offset) << c.what;
+        }
+        if (c.v_match) {
+            EXPECT_EQ(s.v_offset, c.v_offset) << c.what;
+        }
+    }
+}
+
+TEST_F(PaletteWindows, ADraggedPaletteSnapsToAShownOneAndTheMoveHookFollowsTheMouse) {
+    MonitorManager::Instance().SetMonitorRectsForTesting({});
+    palette_record* p = hand_made(true);
+    ASSERT_NE(p, nullptr);
+    Rect whole{};
+    get_window_bounds(p->window, window_bounds_with_frame, &whole);
+    Rect r{int16_t(whole.top + 5), int16_t(whole.right + 10), int16_t(whole.top + 60),
+           int16_t(whole.right + 90)};
+    ASSERT_TRUE(snap_palette_rect(&r));
+    EXPECT_EQ(r.left, whole.right);
+    EXPECT_EQ(r.top, whole.top);
+
+    // The hook keeps the grab point under the mouse, then snaps.
+    EXPECT_EQ(palette_moving_proc(nullptr, 0, 0, true), -1);
+    int32_t proposed[4] = {600, 500, 680, 560};
+    EXPECT_EQ(palette_moving_proc(proposed, 610, 505, false), 600);
+    EXPECT_EQ(palette_moving_proc(proposed, 650, 525, false), 640) << "moved with the mouse, nothing near";
+    EXPECT_EQ(proposed[1], 520);
+    EXPECT_EQ(proposed[3] - proposed[1], 60);
+    EXPECT_EQ(palette_moving_proc(nullptr, 0, 0, false), 0);
+    EXPECT_EQ(palette_moving_proc(nullptr, 0, 0, true), -1);
+}
+
+TEST_F(PaletteWindows, ThePropertyBarLaysItsObjectsOutInARow) {
+    auto* bar = new palette_record;
+    bar->palette_id = 3;
+    auto* page = new palette_state;
+    page->state_id = 1;
+    page->palette = bar;
+    bar->states.push_back(page);
+    const Rect a{0, 0, 40, 20}, b{0, 0, 10, 30}, c{5, 5, 15, 15};
+    page->objects.push_back(
+        new palette_obj(1, palette_kind_push_btn, kObjNoGapAfter, bar, page, &a, nullptr));
+    page->objects.push_back(new palette_obj(2, palette_kind_push_btn, 0, bar, page, &b, nullptr));
+    page->objects.push_back(new palette_obj(3, palette_kind_push_btn, 0, bar, page, &c, nullptr));
+    add_palette_to_list(bar);
+    layout_property_bar();
+    EXPECT_EQ(page->width, 900);
+    EXPECT_EQ(page->full_height, 36);
+    EXPECT_EQ(page->objects[0]->extent.left, 6);
+    EXPECT_EQ(page->objects[0]->extent.top, 0) << "40 high: top 0";
+    EXPECT_EQ(page->objects[1]->extent.left, 26) << "no gap after the first";
+    EXPECT_EQ(page->objects[1]->extent.top, 13) << "10 high: centred";
+    EXPECT_EQ(page->objects[2]->extent.left, 62);
+    EXPECT_EQ(page->objects[2]->bounds.left, 62) << "bounds move with the extent";
+}
+
+TEST_F(PaletteWindows, DockedGroupsAndTheSessionLock) {
+    palette_record* a = hand_made(false);
+    palette_record* b = hand_made(false);
+    ASSERT_TRUE(a && b);
+    Rect ca{};
+    get_window_bounds(a->window, window_bounds_content, &ca);
+    const int v = 16 + GetSystemMetrics(SM_CYEDGE) + 1;
+    // b's content just below a's: same left edge, a's bottom + V is b's top.
+    move_window(b->window, ca.left, int16_t(ca.bottom + v), false);
+    EXPECT_TRUE(palettes_adjacent(a, b));
+    palette_record* group[kMaxDockedGroup] = {};
+    int count = 0;
+    collect_docked_palettes(a, group, &count);
+    EXPECT_EQ(count, 2);
+    move_window(b->window, int16_t(ca.left + 1), int16_t(ca.bottom + v), false);
+    EXPECT_FALSE(palettes_adjacent(a, b));
+}
+
+TEST_F(PaletteWindows, ShiftDraggingMovesTheDockedGroupTogether) {
+    palette_record* a = hand_made(false);
+    palette_record* b = hand_made(false);
+    palette_record* c = hand_made(false);
+    ASSERT_TRUE(a && b && c);
+    Rect ca{};
+    get_window_bounds(a->window, window_bounds_content, &ca);
+    const int v = 16 + GetSystemMetrics(SM_CYEDGE) + 1;
+    move_window(b->window, ca.left, int16_t(ca.bottom + v), false);
+    move_window(c->window, 900, 600, false); // apart
+    const Point c_before = get_palette_window_origin(c);
+    for (uint16_t modifiers : {uint16_t(0x200), uint16_t(0)}) {
+        const Point a_before = get_palette_window_origin(a);
+        const Point b_at = get_palette_window_origin(b);
+        const Point start{int16_t(a_before.v - 5), int16_t(a_before.h + 20)};
+        display::inject_mouse_move(start.h + 15, start.v + 10, display::button_left);
+        display::inject_mouse_move(start.h + 30, start.v + 20, display::button_left);
+        display::inject_mouse_up(start.h + 30, start.v + 20);
+        event_record e{};
+        e.where = start;
+        e.modifiers = modifiers;
+        palette_window_drag(palette_window_record(a), &e);
+        const Point a_after = get_palette_window_origin(a);
+        EXPECT_EQ(a_after.h - a_before.h, 30) << modifiers;
+        EXPECT_EQ(a_after.v - a_before.v, 20) << modifiers;
+        const Point b_after = get_palette_window_origin(b);
+        if (modifiers) {
+            EXPECT_EQ(b_after.h - b_at.h, 30) << "the docked palette follows";
+            EXPECT_EQ(b_after.v - b_at.v, 20);
+        } else {
+            EXPECT_EQ(b_after.h, b_at.h) << "without Shift only the dragged one moves";
+        }
+    }
+    const Point c_after = get_palette_window_origin(c);
+    EXPECT_EQ(c_after.h, c_before.h) << "a palette apart stays";
+}
+
+TEST_F(PaletteWindows, TheShippedDefinitionsLoadAndTakeTheirRoles) {
+    file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GE(file, 0);
+    startup_resource_file = file;
+    ASSERT_TRUE(load_all_palettes(file));
+    for (int16_t id = 1; id <= 4; ++id) {
+        ASSERT_NE(palette_by_id(id), nullptr) << id;
+        EXPECT_NE(palette_by_id(id)->window, nullptr) << id;
+    }
+    EXPECT_EQ(palette_by_id(1)->current_state_id, is_theme_active() ? 2 : 1);
+    EXPECT_EQ(palette_by_id(2)->current_state_id, 0);
+    EXPECT_EQ(palette_by_id(3)->current_state_id, 0);
+    EXPECT_GE(palette_by_id(3)->states.size(), 14u);
+    EXPECT_EQ(palette_by_id(4)->compact, 1);
+    EXPECT_FALSE(palette_by_id(4)->window->visible);
+    Rect port{};
+    get_window_port_rect(palette_by_id(3)->window, &port);
+    EXPECT_EQ(port.right - port.left, 900);
+    EXPECT_EQ(port.bottom - port.top, 36);
+    // A file without definitions gives no palettes and says so.
+    dispose_all_palettes();
+    close_resource_file(file);
+    file = -1;
+    ASSERT_NO_FATAL_FAILURE(make_file({}));
+    EXPECT_FALSE(load_all_palettes(file));
 }

@@ -208,6 +208,18 @@ TEST_F(RescompTest, BadSourcesWriteNothing) {
         {"cursor hot spot off the image", "cursor 1 { hot 16 0 }"},
         {"cursor character without a colour", "cursor 1 { row \"x" + std::string(15, '.') + "\" }"},
         {"cursor colour named '#'", "cursor 1 { color \"#\" 0 }"},
+        {"palette without its id", "palette 1 { size 10 10 }"},
+        {"palette object of the score card's code", "palette 1 { id 1 object 1 28 bounds 0 0 1 1 }"},
+        {"palette object of code 32", "palette 1 { id 1 object 1 32 bounds 0 0 1 1 }"},
+        {"palette object without bounds", "palette 1 { id 1 object 1 20 }"},
+        {"palette object name over 31",
+         "palette 1 { id 1 object 1 20 bounds 0 0 1 1 name \"" + std::string(32, 'n') + "\" }"},
+        {"palette title over 55", "palette 1 { id 1 title \"" + std::string(56, 't') + "\" }"},
+        {"two states of one id", "palette 1 { id 1 state 2 { } state 2 { } }"},
+        {"group command over 63", "palette 1 { id 1 group 1 1 command \"" + std::string(64, 'c') + "\" }"},
+        {"picture row too wide", "picture 1 { size 1 1 color \"k\" 0 row \"kk\" }"},
+        {"picture character without a colour", "picture 1 { size 1 1 row \"x\" }"},
+        {"mask with a row missing", "mask 1 { size 1 2 row \".\" }"},
     };
     std::string out = dir_ + "/out.rsr";
     const std::string good = "strings 1 { \"kept\" }";
@@ -223,6 +235,42 @@ TEST_F(RescompTest, BadSourcesWriteNothing) {
     int16_t ref = open_resource_file_path(out, fsRdPerm);
     ASSERT_GT(ref, 0);
     EXPECT_EQ(item(1, 1), "kept");
+}
+
+// Several sources make one file, read in order; an error names its own source and line there.
+TEST_F(RescompTest, SeveralSourcesMakeOneFileAndErrorsNameTheirSource) {
+    const std::string first = dir_ + "/first.r", second = dir_ + "/second.r", out = dir_ + "/joined.rsr";
+    std::ofstream(first) << "strings 1 { \"one\" }";
+    std::ofstream(second) << "# second\nstrings 2 { \"two\" }\npalette 128 { id 5 size 20 10 }\n";
+    auto run = [&](const std::string& a, const std::string& b) {
+        const std::string err = dir_ + "/stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv = {const_cast<char*>(kCompiler.c_str()), const_cast<char*>(a.c_str()),
+                                   const_cast<char*>(b.c_str()), const_cast<char*>(out.c_str()), nullptr};
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, kCompiler.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(err);
+        return std::make_pair(
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    };
+    ASSERT_EQ(run(first, second).first, 0);
+    int16_t ref = open_resource_file_path(out, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(item(1, 1), "one");
+    EXPECT_EQ(item(2, 1), "two");
+    EXPECT_EQ(bytes_of(get_resource(0x50335041, 128)).size(), 146u) << "a palette record alone";
+    close_resource_file(ref);
+
+    std::ofstream(second, std::ios::trunc) << "# second\n\nstrings 1 { \"again\" }\n";
+    const auto [status, message] = run(first, second);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(message.find("second.r: line 3:"), std::string::npos) << message;
 }
 
 // A dialog gives its template and its item list under one id; text items pad to an even length.
