@@ -378,3 +378,37 @@ void set_layer_list_scroll(int16_t value) {
     c->layers_list_top = std::clamp<int16_t>(value, 0, list.ItemCount());
     redraw_element(kListElement, false);
 }
+
+void CFloThumbList::draw_row_with_wet_icon(GrafPtr port, const Rect& list, int16_t icon, int16_t row) {
+    set_icon_override(icon);
+    DrawItem(row, Point{list.top, list.left}, Point{list.bottom, list.right}, port);
+    set_icon_override(-1);
+}
+
+int16_t scroll_layer_list_by_part(int16_t part) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return 0;
+    int16_t minimum = 0, maximum = 0, value = 0, page = 0;
+    layer_list_scroll_info(&minimum, &maximum, &value, &page);
+    int32_t step = page - 1 < maximum / 2 ? page - 1 : maximum / 2;
+    step = std::max<int32_t>(step, 2);
+    int32_t delta = 0;
+    switch (part) {
+    case 20:
+        delta = -1;
+        break;
+    case 21:
+        delta = 1;
+        break;
+    case 22:
+        delta = -step;
+        break;
+    case 23:
+        delta = step;
+        break;
+    default:
+        return value;
+    }
+    set_layer_list_scroll(static_cast<int16_t>(std::clamp<int32_t>(value + delta, minimum, maximum)));
+    return c->layers_list_top;
+}

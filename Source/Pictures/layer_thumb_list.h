@@ -60,6 +60,8 @@ class CFloThumbList : public CThumbListGessary {
     int16_t layer_kind_icon(const picture* layer) const;
     // The icon a watercolour layer shows instead of its own (-1: its own).
     void set_icon_override(int16_t icon) { icon_override_ = icon; }
+    // Draws one row again with the watercolour icon replaced by icon (the drying pass's animation).
+    void draw_row_with_wet_icon(GrafPtr port, const Rect& list, int16_t icon, int16_t row);
 
   private:
     int16_t list_height_ = -1;
@@ -84,6 +86,10 @@ bool center_layer_list_on_current();
 // rows (all 0 without a document); and a new value applied (clamped) as the document's scroll position.
 void layer_list_scroll_info(int16_t* minimum, int16_t* maximum, int16_t* value, int16_t* page);
 void set_layer_list_scroll(int16_t value);
+// One press on a part of the list's scroll bar (20 up arrow, 21 down arrow, 22 page up, 23 page down):
+// the scroll position moves by one row or a page (the visible rows less one while that is below half the
+// item count, else half the item count, at least 2), held to 0 .. item count. The new position.
+int16_t scroll_layer_list_by_part(int16_t part);
 // While set (around the deselection of a list click) the layer controls are not refreshed.
 extern bool layer_list_busy;
 

@@ -242,4 +242,20 @@ TEST_F(ListClicks, CentringOnALayerInTheLastRowsEndsTheListAtTheCanvasRow) {
     EXPECT_FALSE(center_layer_list_on_current());
 }
 
+TEST_F(ListClicks, ScrollBarPartsMoveByARowOrAPage) {
+    // 17 rows (twelve more layers), 8 visible: a page is 7 rows (below half of 17).
+    for (int i = 0; i < 12; ++i)
+        append(c, make_layer(4, 4, 0, 0));
+    struct row {
+        int16_t part, from, to;
+    } rows[] = {{21, 0, 1},   {20, 1, 0},  {20, 0, 0}, {23, 0, 7},
+                {23, 14, 17}, {22, 10, 3}, {22, 3, 0}, {99, 5, 5}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.part) + " from " + std::to_string(r.from));
+        c->layers_list_top = r.from;
+        EXPECT_EQ(scroll_layer_list_by_part(r.part), r.to);
+        EXPECT_EQ(c->layers_list_top, r.to);
+    }
+}
+
 } // namespace
