@@ -10,6 +10,7 @@
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/dropped_files.h"
+#include "AppShell/floating_windows.h"
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/monitor_manager.h"
@@ -20,6 +21,7 @@
 #include "Brushes/pen_variants.h"
 #include "Commands/document_window_order.h"
 #include "Commands/guid_command_handlers.h"
+#include "Commands/guid_commands.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Network/network_session.h"
@@ -53,6 +55,35 @@ constexpr uint32_t kCloseFrameCommand = 0xFFFF;
 // The frame's own menu (and its keys, through the accelerator table) until the program's menus replace it.
 constexpr UINT kFrameNewCommand = 101, kFrameOpenCommand = 102, kFrameCloseCommand = 103,
                kFrameSaveCommand = 104, kFrameSaveAsCommand = 105, kFrameExitCommand = 106;
+constexpr UINT kFrameArrangeCommand = 302, kFrameHelpCommand = 401, kFrameWelcomeCommand = 402;
+constexpr int16_t kMainHelpPage = 218;
+
+// The frame's Edit items and the commands they stand for.
+struct frame_edit_item {
+    UINT command;
+    const char* guid;
+};
+constexpr frame_edit_item kFrameEditItems[] = {
+    {201, "B69BA3BA-23B8-441A-AC58-853918C17AFA"}, // Undo
+    {202, "6A344866-C061-4C2B-A232-F67B8BDE8027"}, // Redo
+    {203, "7E191F47-54A0-474A-BA49-E95840286F3C"}, // Cut
+    {204, "226CE589-CCAD-40A3-8319-C80C9CDA654C"}, // Copy
+    {205, "1DA69568-085F-495C-AD48-02B37980C95F"}, // Paste
+    {206, "E5A38035-FDDD-479E-B64F-61362962B45B"}, // Select All
+};
+
+void run_frame_edit_command(const char* guid, uint16_t item) {
+    event_record event{};
+    event.kind = key_down_event;
+    menu_item_record record;
+    record.active = 1;
+    record.menu_id = 0;
+    record.item = int16_t(item);
+    record.value = reinterpret_cast<uintptr_t>(&event);
+    run_command_by_guid(guid, &record);
+    update_edit_menu();
+    update_last_effect_items();
+}
 constexpr uint32_t kTabletFirst = 0x7FF0, kTabletLast = 0x7FFF;
 constexpr UINT kTabletGestureStatus = 716;
 constexpr LRESULT kNoTabletGestures = 0x198319;
@@ -541,7 +572,22 @@ bool run_frame_menu_command(uint32_t command) {
     case kFrameExitCommand:
         quit_command(nullptr);
         return true;
+    case kFrameHelpCommand:
+        open_help_page(kMainHelpPage);
+        return true;
+    case kFrameWelcomeCommand:
+        show_welcome_dialog(1, 1);
+        return true;
+    case kFrameArrangeCommand:
+        arrange_palettes(0, nullptr);
+        return true;
     default:
+        // The Edit items run the program's own commands, with their enable checks.
+        for (const frame_edit_item& e : kFrameEditItems) {
+            if (e.command != command) continue;
+            run_frame_edit_command(e.guid, uint16_t(command));
+            return true;
+        }
         if (command >= kRecentDocumentCommand && command < kRecentDocumentCommand + kRecentDocumentCount) {
             open_recent_document(int16_t(command - kRecentDocumentCommand));
             return true;

@@ -21,6 +21,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
+#include "Scripts/undo_steps.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -270,6 +271,23 @@ TEST(FrameMenuScenario, DISABLED_NumberedSave) {
     EXPECT_EQ(name_of(c), "Study_008.RIF");
 }
 
+// The Edit menu's Undo and Redo take the document's last step back and forth.
+TEST(FrameMenuScenario, DISABLED_EditUndoAndRedo) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    canvas* c = current_canvas;
+    Rect area{0, 0, 10, 10};
+    begin_undo_rect(c, &area, 1);
+    put_plane_pixel(c, plane_image, 3, 3, 0xFF102030u);
+    commit_undo_record();
+    ASSERT_EQ(get_plane_pixel_wrapped(c, plane_image, 3, 3), 0xFF102030u);
+    EXPECT_TRUE(
+        choose("&Undo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFFFFFFFFu; }));
+    EXPECT_TRUE(
+        choose("&Redo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFF102030u; }));
+}
+
 class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(FrameMenuRun, InFreshProcess) {
     program_scenario::run("FrameMenuScenario", GetParam());
@@ -278,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
                          ::testing::Values("NewSaveCloseOpen", "OpenCancelledAndOpenAgain", "WithoutDocument",
                                            "TerminationKeepsChangesBesideTheFile",
                                            "TerminationKeepsAnUntitledDocument",
-                                           "RevertRestoresTheSavedPixels", "NumberedSave"));
+                                           "RevertRestoresTheSavedPixels", "NumberedSave",
+                                           "EditUndoAndRedo"));
 
 } // namespace
