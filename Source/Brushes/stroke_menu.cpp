@@ -1,4 +1,108 @@
-// Least form: no recorded strokes are listed yet, so no item selects one.
 #include "Brushes/stroke_menu.h"
 
-void select_stroke_menu_item(int16_t, bool) {}
+#include <cstring>
+
+#include "AppShell/menu_choice.h"
+#include "AppShell/support_file_ref.h"
+#include "Brushes/saved_strokes.h"
+#include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+uint8_t current_stroke_name[64] = {};
+int16_t checked_stroke_item = 0;
+
+namespace {
+
+constexpr int16_t kUntitledMessage = 6;
+MenuHandle stroke_menu = nullptr;
+
+// Runs with the support file current (where saved strokes live) and puts the previous file back.
+template <typename F> void in_support_file(F body) {
+    if (support_resource_file == -1) return;
+    const int16_t previous = get_current_resource_file();
+    set_current_resource_file(support_resource_file);
+    body();
+    set_current_resource_file(previous);
+}
+
+} // namespace
+
+MenuHandle get_stroke_menu() {
+    if (!stroke_menu) {
+        static const uint8_t kTitle[] = {7, 'S', 't', 'r', 'o', 'k', 'e', 's'};
+        stroke_menu = create_menu(kStrokeMenuId, kTitle);
+    }
+    return stroke_menu;
+}
+
+void free_stroke_menu() {
+    free_menu(stroke_menu);
+    stroke_menu = nullptr;
+    checked_stroke_item = 0;
+}
+
+void rebuild_stroke_menu() {
+    MenuHandle menu = get_stroke_menu();
+    if (!menu) return;
+    for (int16_t n = count_menu_items(menu); n > 0; --n)
+        delete_menu_item(menu, n);
+    checked_stroke_item = 0;
+    in_support_file([&] {
+        const int16_t count = count_current_file_resources(kSavedStrokeType);
+        for (int16_t i = 1; i <= count; ++i) {
+            Handle h = get_current_file_indexed_resource(kSavedStrokeType, i);
+            if (!h) continue;
+            int16_t id = 0;
+            ResType type = 0;
+            Str255 name = {};
+            get_resource_info(h, &id, &type, name);
+            release_resource(h);
+            // An item with no text cannot be chosen: a nameless stroke is listed under a space.
+            if (name[0] == 0) {
+                name[0] = 1;
+                name[1] = ' ';
+            }
+            append_menu(menu, name);
+        }
+    });
+}
+
+int16_t check_stroke_menu_item(MenuHandle menu, uint32_t type, const uint8_t* name) {
+    if (!menu || !name) return 0;
+    int16_t count = 0;
+    in_support_file([&] { count = count_current_file_resources(type); });
+    if (count > count_menu_items(menu)) count = count_menu_items(menu);
+    int16_t checked = 0;
+    for (int16_t item = 1; item <= count; ++item) {
+        Str255 text = {};
+        get_menu_item_text(menu, item, text);
+        const bool same = !checked && text[0] == name[0] && std::memcmp(text + 1, name + 1, name[0]) == 0;
+        check_menu_item(menu, item, same ? 1 : 0);
+        if (same) checked = item;
+    }
+    return checked;
+}
+
+void select_stroke_menu_item(int16_t item, bool move_check) {
+    MenuHandle menu = get_stroke_menu();
+    if (!menu || item < 1 || item > count_menu_items(menu)) return;
+    Str255 name = {};
+    get_menu_item_text(menu, item, name);
+    load_stroke_resource(name);
+    if (!move_check) return;
+    update_last_effect_items();
+    if (checked_stroke_item > 0 && checked_stroke_item <= count_menu_items(menu))
+        check_menu_item(menu, checked_stroke_item, 0);
+    check_menu_item(menu, item, 1);
+    checked_stroke_item = item;
+}
+
+void reset_stroke_menu() {
+    rebuild_stroke_menu();
+    Str255 untitled = {};
+    get_indexed_pstring(untitled, kMessageList, kUntitledMessage);
+    const size_t n = untitled[0] < sizeof current_stroke_name ? untitled[0] : sizeof current_stroke_name - 1;
+    current_stroke_name[0] = static_cast<uint8_t>(n);
+    std::memcpy(current_stroke_name + 1, untitled + 1, n);
+}

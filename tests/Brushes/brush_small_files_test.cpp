@@ -17,9 +17,11 @@
 #include "Brushes/category_data.h"
 #include "Brushes/older_variant.h"
 #include "Brushes/saved_strokes.h"
+#include "Brushes/stroke_menu.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Strokes/kept_stroke.h"
@@ -337,6 +339,43 @@ TEST(OlderVariantRecord, ShortRecordsAreRefused) {
     EXPECT_FLOAT_EQ(v.radius, 7.0f);
     EXPECT_EQ(v.variant_name[0], 0);
     free_handle(h);
+}
+
+TEST_F(SavedStrokeFileTest, StrokeMenuListsSavedStrokesAndLoadsTheChosenOne) {
+    for (int i = 0; i < 3; ++i)
+        kept_stroke.points[i] = point(i + 1);
+    uint8_t name[32];
+    for (const char* stroke : {"Wave", "Loop"}) {
+        to_p(stroke, name);
+        kept_stroke.count = stroke[0] == 'W' ? 3 : 1;
+        ASSERT_TRUE(save_kept_stroke_as(name));
+    }
+    reset_stroke_menu();
+    MenuHandle menu = get_stroke_menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(count_menu_items(menu), 2);
+    Str255 text = {};
+    get_menu_item_text(menu, 1, text);
+    EXPECT_EQ(pstr(text), "Wave");
+
+    kept_stroke.count = 0;
+    select_stroke_menu_item(1, true);
+    EXPECT_EQ(kept_stroke.count, 3);
+    EXPECT_EQ(checked_stroke_item, 1);
+    select_stroke_menu_item(2, true);
+    EXPECT_EQ(kept_stroke.count, 1);
+    EXPECT_EQ(checked_stroke_item, 2);
+    EXPECT_EQ(get_menu_item_mark(menu, 1), 0);
+    select_stroke_menu_item(9, true); // no such item
+    EXPECT_EQ(checked_stroke_item, 2);
+
+    to_p("Wave", name);
+    EXPECT_EQ(check_stroke_menu_item(menu, kSavedStrokeType, name), 1);
+    EXPECT_NE(get_menu_item_mark(menu, 1), 0);
+    EXPECT_EQ(get_menu_item_mark(menu, 2), 0);
+    to_p("None", name);
+    EXPECT_EQ(check_stroke_menu_item(menu, kSavedStrokeType, name), 0);
+    free_stroke_menu();
 }
 
 } // namespace
