@@ -550,10 +550,22 @@ WindowPtr first_window_needing_update() {
     return nullptr;
 }
 
+namespace {
+window_moving_hook g_moving_hook = nullptr;
+} // namespace
+
+void set_window_moving_hook(window_moving_hook hook) {
+    g_moving_hook = hook;
+}
+
 void drag_window(WindowPtr w, Point start, const Rect* bounds) {
     if (!w) return;
     if (!(get_current_modifiers() & command_key)) activate_window(w);
     const Rect start_content = to_rect(screen_client_rect(w->native));
+    Rect start_whole{};
+    get_window_bounds(w, window_bounds_with_frame, &start_whole);
+    const window_moving_hook hook = is_floating_definition(w->definition) ? g_moving_hook : nullptr;
+    if (hook) hook(nullptr, 0, 0, true);
     Point last = start;
     follow_mouse([&](Point m) {
         if (bounds) {
@@ -562,9 +574,17 @@ void drag_window(WindowPtr w, Point start, const Rect* bounds) {
         }
         if (m.h == last.h && m.v == last.v) return;
         last = m;
-        move_window(w, int16_t(start_content.left + (m.h - start.h)),
-                    int16_t(start_content.top + (m.v - start.v)), false);
+        int32_t dh = m.h - start.h, dv = m.v - start.v;
+        if (hook) {
+            int32_t proposed[4] = {start_whole.left + dh, start_whole.top + dv, start_whole.right + dh,
+                                   start_whole.bottom + dv};
+            (void)hook(proposed, m.h, m.v, false);
+            dh = proposed[0] - start_whole.left;
+            dv = proposed[1] - start_whole.top;
+        }
+        move_window(w, int16_t(start_content.left + dh), int16_t(start_content.top + dv), false);
     });
+    if (hook) hook(nullptr, 0, 0, true);
 }
 
 namespace {

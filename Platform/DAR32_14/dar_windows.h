@@ -99,6 +99,11 @@ WindowPtr first_window_needing_update();
 // Modal mouse following after a press on a window part; each consumes the mouse-up event.
 // Moves the window with the mouse, the mouse kept within bounds (global).
 void drag_window(WindowPtr w, Point start, const Rect* bounds);
+// The program's say in where a dragged floating window goes: called with reset before and after each
+// drag, and at each step with the proposed frame rectangle (left, top, right, bottom, global) and the
+// mouse, which it may change in place. Null: none.
+using window_moving_hook = int32_t (*)(int32_t* proposed, int32_t mouse_h, int32_t mouse_v, bool reset);
+void set_window_moving_hook(window_moving_hook hook);
 bool track_go_away(WindowPtr w, Point start); // true when released inside the close box
 bool track_zoom_box(WindowPtr w, Point start, int16_t part);
 

@@ -7,6 +7,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/monitor_manager.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -232,6 +233,8 @@ bool load_all_palettes(int16_t file) {
         set_palette_window_shown(p, visible);
         invalidate_palette(p);
     }
+    layout_property_bar();
+    set_window_moving_hook(palette_moving_proc);
     return true;
 }
 

@@ -325,6 +325,7 @@ struct PaletteWindows : DialogFixture {
     std::string file_path;
     int16_t file = -1;
     void TearDown() override {
+        set_window_moving_hook(nullptr);
         dispose_all_palettes();
         reset_scratch_pixel_handle_for_testing();
         if (file >= 0) close_resource_file(file);
@@ -767,4 +768,26 @@ TEST_F(PaletteWindows, TheShippedDefinitionsLoadAndTakeTheirRoles) {
     file = -1;
     ASSERT_NO_FATAL_FAILURE(make_file({}));
     EXPECT_FALSE(load_all_palettes(file));
+}
+
+TEST_F(PaletteWindows, TheMoveHookSnapsADraggedPaletteToAnother) {
+    palette_record* a = hand_made(false);
+    palette_record* b = hand_made(false);
+    ASSERT_TRUE(a && b);
+    move_window(b->window, 700, 300, false);
+    set_window_moving_hook(palette_moving_proc);
+    Rect wa{}, wb{};
+    get_window_bounds(a->window, window_bounds_with_frame, &wa);
+    get_window_bounds(b->window, window_bounds_with_frame, &wb);
+    // Dragged so that b's frame would start 10 pixels right of a's right edge, its top 7 below a's top.
+    const Point start = get_palette_window_origin(b);
+    const int dh = wa.right + 10 - wb.left, dv = wa.top + 7 - wb.top;
+    display::inject_mouse_move(start.h + dh, start.v + dv, display::button_left);
+    display::inject_mouse_up(start.h + dh, start.v + dv);
+    event_record e{};
+    e.where = start;
+    palette_window_drag(palette_window_record(b), &e);
+    get_window_bounds(b->window, window_bounds_with_frame, &wb);
+    EXPECT_EQ(wb.left, wa.right) << "the left edge snapped onto the other's right edge";
+    EXPECT_EQ(wb.top, wa.top) << "and the tops aligned";
 }
