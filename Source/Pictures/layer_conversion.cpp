@@ -353,7 +353,7 @@ void take_group_place(picture* layer, picture* group) {
 void collapse_group(picture* group) {
     canvas* c = current_canvas;
     if (c == nullptr || group == nullptr || group->kind != picture_kind_group) return;
-    if (!current_group_is_collapsible() || c->current_layer != group) return;
+    if (!current_group_is_collapsible() || !group_has_no_watercolour(group)) return;
     picture* layer = render_into_new_layer(group, true);
     if (layer == nullptr) {
         // The group stays as it was; nothing of the new layer is kept.
