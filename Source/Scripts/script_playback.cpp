@@ -4,6 +4,7 @@
 #include "AppShell/window_record.h"
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Scripts/script_library_stream.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_player.h"
 #include "Scripts/undo_record.h"
@@ -34,17 +35,17 @@ bool playback_mouse_down(event_record* event) {
 }
 
 bool session_stream_peek(script_session* session, void* buffer, int32_t n) {
-    // Only a reader that follows the live library recording can find tokens waiting, and nothing in this
-    // system starts that recording.
-    (void)session;
-    (void)buffer;
-    (void)n;
-    return false;
+    // Only library scripts are streams that can be looked into; a reader without a script (the live
+    // library recording not started) finds nothing.
+    if (!session || session->kind != session_kind_library_script || !session->library || session->entry < 0)
+        return false;
+    return peek_library_script(session, buffer, n);
 }
 
 int32_t session_stream_length(script_session* session) {
-    (void)session;
-    return 0;
+    if (!session || session->kind != session_kind_library_script || !session->library || session->entry < 0)
+        return 0;
+    return library_script_remaining(session);
 }
 
 bool discard_oldest_undo_for_memory() {

@@ -14,6 +14,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_library_stream.h"
+#include "Scripts/script_playback.h"
 #include "Scripts/text_script_compile.h"
 #include "support/pstring.h"
 
@@ -404,6 +405,36 @@ TEST_F(LibraryScripts, AReaderFollowingTheLiveRecordingNeverPassesIt) {
         EXPECT_EQ(library_->reference_count, 0);
         EXPECT_EQ(read_back(entry, 200000), data);
     }
+}
+
+// The main loop looks into the incoming stream before it plays a token: the bytes the followed recording
+// holds, and none (without a message) while no live recording runs.
+TEST_F(LibraryScripts, TheMainLoopLooksIntoTheFollowedStream) {
+    script_session* idle = open_session(session_kind_library_script, -1, -1, nullptr);
+    ASSERT_NE(idle, nullptr);
+    const int boxes = message_boxes();
+    uint8_t header[8];
+    EXPECT_FALSE(session_stream_peek(idle, header, 8));
+    EXPECT_EQ(session_stream_length(idle), 0);
+    EXPECT_EQ(message_boxes(), boxes);
+    release_session_data(idle);
+    EXPECT_EQ(dispose_session(idle), noErr);
+
+    script_session* w = create_session(session_kind_library_script, chain_kind_script);
+    ASSERT_NE(w, nullptr);
+    live_library_recording = w;
+    script_session* r = open_session(session_kind_library_script, -1, -1, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(session_stream_peek(r, header, 8));
+    const uint8_t token[] = {0, 202, 0, 0, 0, 0, 0, 8};
+    write_library_script(w, token, 8);
+    EXPECT_EQ(session_stream_length(r), 8);
+    ASSERT_TRUE(session_stream_peek(r, header, 8));
+    EXPECT_EQ(header[1], 202);
+    EXPECT_EQ(session_stream_length(r), 8);
+    release_session_data(r);
+    EXPECT_EQ(dispose_session(r), noErr);
+    EXPECT_EQ(dispose_session(w), noErr);
 }
 
 // A full file stops the writer: the script keeps every byte up to the block that could not be had, and the
