@@ -21,6 +21,7 @@
 #include "Pictures/layer_method_setting.h"
 #include "Pictures/pick_up_color.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -391,6 +392,9 @@ void stroke_finish() {
         warn_if_outside_selection();
     }
     if (paints_selection()) rebuild_painted_selection();
+    // Paint laid on the document leaves it changed, so closing or quitting asks whether to save it.
+    if (!stroke_update.drawn_area_empty || stroke_driver.undo_open)
+        mark_thumbnails_dirty(stroke_driver.document, true);
     stroke_update.drawn_area_empty = 1;
     stroke_started = 0;
     update_last_effect_items();

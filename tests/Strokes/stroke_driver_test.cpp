@@ -162,8 +162,10 @@ TEST_F(StrokeDriverTest, UndoOpensAtTheFirstChangeAndCommitsAtTheEnd) {
     stroke_start_point(&away);
     EXPECT_EQ(stroke_driver.undo_open, 0);
     EXPECT_TRUE(list_is_empty(&doc.c->undo_list));
+    doc.c->thumbnails_dirty = 0;
     stroke_finish();
     EXPECT_TRUE(list_is_empty(&doc.c->undo_list));
+    EXPECT_EQ(doc.c->thumbnails_dirty, 0) << "a stroke that laid nothing leaves the document unchanged";
 
     // The engine's first dab opens a layer snapshot on the target.
     BrushSavePnt p = point_at(40, 30);
@@ -181,6 +183,7 @@ TEST_F(StrokeDriverTest, UndoOpensAtTheFirstChangeAndCommitsAtTheEnd) {
     stroke_finish();
     EXPECT_EQ(newest_undo_record(), r);
     EXPECT_FALSE(r->tiles_shared) << "the step is committed at the end";
+    EXPECT_EQ(doc.c->thumbnails_dirty, 1) << "a painted stroke leaves the document changed";
 }
 
 TEST_F(StrokeDriverTest, AStrokeOnARefusedTargetPaintsAndRecordsNothing) {
