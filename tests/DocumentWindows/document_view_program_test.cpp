@@ -12,6 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <numbers>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,7 @@
 #include "Scripts/script_token.h"
 #include "WetMedia/script_library_refnum.h"
 #include "support/stored_scripts.h"
+#include "x_screen_grab.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
@@ -81,8 +86,9 @@ bool write_window_png(layer_window* w, const std::string& name) {
 
 // Starts the program and opens a 300 x 400 native document of stripes and a disc, as the command line
 // queues one; the canvas, current and drawn.
-canvas* open_document(event_loop_state& state) {
+canvas* open_document(event_loop_state& state, const char* presenter = "headless") {
     const std::string root = private_environment();
+    setenv("GESSARY_DISPLAY", presenter, 1);
     if (!start_shell()) return nullptr;
     const std::string path = root + "/Stripes.rif";
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -670,6 +676,93 @@ TEST(DocumentViewProgram, DISABLED_TheLightingButtonSwitchesTheLitImpasto) {
 
 TEST(DocumentViewProgram, TheLightingButtonSwitchesTheLitImpasto) {
     program_scenario::run("DocumentViewProgram", "TheLightingButtonSwitchesTheLitImpasto");
+}
+
+// Under an X server of its own (Xvfb), the program with the sdl presenter shows an opened document: the
+// screen, read back from the server, holds the document's colours. Skipped without Xvfb.
+TEST(DocumentViewProgram, DISABLED_UnderXvfbTheSdlPresenterShowsTheDocument) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(120); // a server that never answers ends the child instead of holding it
+    event_loop_state state{};
+    canvas* c = open_document(state, "sdl");
+    ASSERT_NE(c, nullptr);
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    for (int i = 0; i < 20; ++i) {
+        settle(state);
+        win32_present();
+        usleep(20000);
+    }
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(grab_x_screen(&pixels, &width, &height));
+    size_t red = 0, blue = 0, yellow = 0;
+    for (uint32_t p : pixels) {
+        red += p == 0xD04020u;
+        blue += p == 0x2050C0u;
+        yellow += p == 0xF0D020u;
+    }
+    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/document-windows";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(display::write_png_file(folder + "/document_view_xvfb_screen.png", pixels.data(), width,
+                                        height, width));
+    EXPECT_GT(red, 1000u) << "the red stripes";
+    EXPECT_GT(blue, 1000u) << "the blue stripes";
+    EXPECT_GT(yellow, 1000u) << "the disc";
+}
+
+TEST(DocumentViewProgram, UnderXvfbTheSdlPresenterShowsTheDocument) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "Xvfb is not installed: no X server to show the program on";
+    std::string display;
+    pid_t server = -1;
+    for (int n = 121; n < 160 && server <= 0; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0) continue;
+        display = ":" + std::to_string(n);
+        server = fork();
+        if (server == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null_fd = open("/dev/null", O_RDWR);
+            if (null_fd >= 0) {
+                dup2(null_fd, 1);
+                dup2(null_fd, 2);
+            }
+            execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    if (server <= 0) GTEST_SKIP() << "Xvfb could not be started";
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i)
+        usleep(25000);
+    if (access(socket.c_str(), F_OK) != 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not come up";
+    }
+    const char* old_display = std::getenv("DISPLAY");
+    const std::string saved = old_display ? old_display : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The X and D-Bus libraries that SDL loads keep blocks to the end of the process, which the leak
+    // check of the sanitizer build would count against the child.
+    const char* old_asan = std::getenv("ASAN_OPTIONS");
+    const std::string saved_asan = old_asan ? old_asan : "";
+    setenv("ASAN_OPTIONS",
+           (saved_asan.empty() ? std::string() : saved_asan + ":").append("detect_leaks=0").c_str(), 1);
+    program_scenario::run("DocumentViewProgram", "UnderXvfbTheSdlPresenterShowsTheDocument");
+    if (old_asan)
+        setenv("ASAN_OPTIONS", saved_asan.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    unsetenv("SDL_VIDEODRIVER");
+    if (old_display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
 }
 
 } // namespace
