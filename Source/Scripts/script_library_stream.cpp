@@ -552,7 +552,9 @@ void truncate_library_script(script_session* session) {
     session->room = kBlock - session->cursor;
     session->bytes_left = 0;
     session->flags |= session_last_chunk;
-    flush_library_header(session->library);
+    // A header the file refuses leaves the cut unstored: the writer answers the loss at its close.
+    if (OSErr err = flush_library_header(session->library); err != noErr && session->write_error == noErr)
+        session->write_error = err;
 }
 
 int16_t library_put_bytes(script_session* session, void* data, uint16_t n, int16_t type) {
