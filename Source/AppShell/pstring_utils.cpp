@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-void copy_pstring(unsigned char* dst, const unsigned char* src) { std::memmove(dst, src, size_t(src[0]) + 1); }
+void copy_pstring(unsigned char* dst, const unsigned char* src) {
+    std::memmove(dst, src, size_t(src[0]) + 1);
+}
 
 static void copy_pstring_max(unsigned char* dst, const unsigned char* src, unsigned max) {
     unsigned n = src[0] < max ? src[0] : max;
@@ -10,12 +12,18 @@ static void copy_pstring_max(unsigned char* dst, const unsigned char* src, unsig
     dst[0] = static_cast<unsigned char>(n);
 }
 
-void copy_pstring_max32(unsigned char* dst, const unsigned char* src) { copy_pstring_max(dst, src, 32); }
-void copy_pstring_max63(unsigned char* dst, const unsigned char* src) { copy_pstring_max(dst, src, 63); }
+void copy_pstring_max32(unsigned char* dst, const unsigned char* src) {
+    copy_pstring_max(dst, src, 32);
+}
+void copy_pstring_max63(unsigned char* dst, const unsigned char* src) {
+    copy_pstring_max(dst, src, 63);
+}
 
 void append_pstring(unsigned char* dst, const unsigned char* src) {
-    std::memmove(dst + 1 + dst[0], src + 1, src[0]);
-    dst[0] = static_cast<unsigned char>(dst[0] + src[0]);
+    // A length byte holds no more than 255: what would pass it is dropped, never written past the string.
+    const unsigned n = src[0] < 255u - dst[0] ? src[0] : 255u - dst[0];
+    std::memmove(dst + 1 + dst[0], src + 1, n);
+    dst[0] = static_cast<unsigned char>(dst[0] + n);
 }
 
 void append_pstring_capped(unsigned char* dst, const unsigned char* src) {

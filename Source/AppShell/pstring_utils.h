@@ -5,7 +5,7 @@
 void copy_pstring(unsigned char* dst, const unsigned char* src);
 void copy_pstring_max32(unsigned char* dst, const unsigned char* src);
 void copy_pstring_max63(unsigned char* dst, const unsigned char* src);
-// The caller keeps the sum within 255.
+// Stops at 255 characters, dropping what does not fit.
 void append_pstring(unsigned char* dst, const unsigned char* src);
 // Keeps the result at most 254 characters, dropping what does not fit.
 void append_pstring_capped(unsigned char* dst, const unsigned char* src);
