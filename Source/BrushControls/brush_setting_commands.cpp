@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BrushControls/brush_controls_state.h"
+#include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/ui_elements.h"
@@ -251,7 +252,6 @@ BrushVariant* home_variant() {
     return preview_variant_swap ? variant_swap_home(preview_variant_swap) : &current_variant;
 }
 
-int32_t displayed_size_log;
 int32_t displayed_opacity;
 int32_t displayed_grain;
 
@@ -800,37 +800,13 @@ void commit_n_cubic_intermediates() {
 }
 
 int32_t displayed_brush_size_log() {
-    return displayed_size_log;
+    return shown_size;
 }
 int32_t displayed_brush_opacity() {
     return displayed_opacity;
 }
 int32_t displayed_brush_grain() {
     return displayed_grain;
-}
-
-void set_brush_size_log(int32_t value, uint8_t to_target) {
-    constexpr int16_t kBrushSizeElement = 80;
-    if (to_target) {
-        BrushVariant* target = swap_target();
-        if (target) {
-            target->radius_log = static_cast<float>(value / 65536.0);
-            target->radius = clamp_size(std::exp(value / 65536.0));
-        }
-    } else {
-        displayed_size_log = value;
-        BrushVariant* home = home_variant();
-        home->radius_log = static_cast<float>(value / 65536.0);
-        home->radius = clamp_size(std::exp(value / 65536.0));
-    }
-    set_element_value(kBrushSizeElement, displayed_size_log, false);
-    redraw_element(kDabPreviewElement, false);
-    set_element_value(kBrushSizeElement, displayed_size_log, true);
-}
-
-void commit_brush_size() {
-    record_long_value(105, static_cast<int32_t>(std::lround(home_variant()->radius * 65536.0)));
-    build_brush_if_needed();
 }
 
 void set_brush_opacity(int32_t value, uint8_t to_target) {

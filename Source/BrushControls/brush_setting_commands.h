@@ -7,6 +7,8 @@
 // option, record 1 or 0 and show the state.
 #include <cstdint>
 
+#include "BrushControls/brush_size_opacity.h"
+
 // Sliders: setter, then commit.
 void set_bristle_clumpiness(int32_t value); // commits as well
 void commit_bristle_clumpiness();
@@ -168,13 +170,12 @@ void commit_wet_brush_fringe();
 void commit_n_cubic_intermediates();
 
 // Sliders that may address the variant swap's target instead (to_target 1).
-void set_brush_size_log(int32_t value, uint8_t to_target); // logarithmic size of the Brush Size slider
-void commit_brush_size();
+// (The brush size's are set_size_shown and commit_brush_size, brush_size_opacity.h.)
 void set_brush_opacity(int32_t value, uint8_t to_target);
 void apply_brush_opacity();
 void set_brush_grain(int32_t value, uint8_t to_target);
 void apply_brush_grain();
-// The displayed logarithmic brush size, opacity and grain (16.16).
+// The displayed logarithmic brush size (shown_size), opacity and grain (16.16).
 int32_t displayed_brush_size_log();
 int32_t displayed_brush_opacity();
 int32_t displayed_brush_grain();

@@ -30,6 +30,7 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Selections/clipboard_sync.h"
+#include "Shapes/brush_tool_kind.h"
 #include "Selections/layer_position_fields.h"
 #include "Selections/selection_command_services.h"
 
@@ -126,10 +127,6 @@ int16_t view_sub_tool = 0;
 
 bool is_brush_kind(int16_t kind) {
     return kind == 1 || kind == 9 || kind == 10 || kind == 11;
-}
-
-bool is_brush_tool_current() {
-    return is_brush_kind(current_tool_kind);
 }
 
 int16_t current_sub_tool() {

@@ -146,7 +146,7 @@ class NamedCases : public CommandTest {
         set_rubber_stamp_mode(stamp_);
         set_eraser_mode(eraser_);
         set_brush_submethod(submethod_);
-        set_brush_size_log(size_log_, 0);
+        set_size_shown(size_log_, 0);
         set_brush_opacity(brush_opacity_, 0);
         set_brush_grain(grain_, 0);
         current_variant = variant_;

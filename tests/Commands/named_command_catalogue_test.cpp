@@ -209,7 +209,7 @@ class NamedCommandCatalogue : public CommandTest {
 
     // Puts back what the cases change, so that each row starts from the same settings.
     void restore_settings() {
-        set_brush_size_log(size_log_, 0);
+        set_size_shown(size_log_, 0);
         set_brush_opacity(opacity_, 0);
         set_brush_grain(grain_, 0);
         current_variant = variant_;

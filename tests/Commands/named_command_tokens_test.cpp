@@ -68,7 +68,7 @@ class NamedCommandTokens : public CommandTest {
         current_variant = variant_;
         g_mixer_tool = mixer_;
         g_material_scales = scales_;
-        set_brush_size_log(size_log_, 0);
+        set_size_shown(size_log_, 0);
         current_variant = variant_;
         CommandTest::TearDown();
     }

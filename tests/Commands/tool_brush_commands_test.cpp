@@ -10,6 +10,7 @@
 
 #include "AppShell/brush_engine_options.h"
 #include "AppShell/current_document.h"
+#include "AppShell/fixed_exp_log.h"
 #include "AppShell/preferences.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
@@ -30,6 +31,11 @@
 #include "support/recording_widget.h"
 
 namespace {
+
+// A radius as the size controls keep it: through the logarithm the Brush Size slider shows.
+float held_radius(float radius) {
+    return float(fixed_exp(fixed_log(int32_t(radius * 65536.0 + 0.5))) / 65536.0);
+}
 
 using namespace commandtest;
 
@@ -246,9 +252,9 @@ TEST_F(ToolBrushCommands, BrushSizeStepsStayWithinOneAnd750AndRecordTheShownSize
         current_variant.radius = r.size;
         general_prefs.set_f32(prefs_offset::brush_size_step, r.step);
         choose(r.guid);
-        EXPECT_FLOAT_EQ(current_variant.radius, r.expected);
-        EXPECT_FLOAT_EQ(displayed_brush_size, r.expected);
-        expected_tokens.push_back(static_cast<int32_t>(r.expected * 65536.0 + 0.5));
+        EXPECT_FLOAT_EQ(current_variant.radius, held_radius(r.expected));
+        EXPECT_FLOAT_EQ(displayed_brush_size, held_radius(r.expected));
+        expected_tokens.push_back(static_cast<int32_t>(held_radius(r.expected) * 65536.0 + 0.5));
     }
     ASSERT_NE(preview_variant_swap, nullptr); // made by the first step and kept
     std::vector<int32_t> sizes;
@@ -276,10 +282,13 @@ TEST_F(ToolBrushCommands, BrushSizeStepsGoToTheSwapTargetWhileItHasOne) {
     BrushVariant target;
     target.radius = 30.0f;
     ASSERT_TRUE(variant_swap_set_target(preview_variant_swap, &target) || !preview_variant_swap->active);
+    // The controls show the home size, as they do once a variant is applied.
     current_variant.radius = 5.0f;
+    shown_size = fixed_log(5 * 65536);
+    target_shown_size = fixed_log(30 * 65536);
     choose(kSizeUp);
-    EXPECT_FLOAT_EQ(target.radius, 31.0f);
-    EXPECT_FLOAT_EQ(current_variant.radius, 5.0f);
+    EXPECT_FLOAT_EQ(target.radius, held_radius(31.0f));
+    EXPECT_FLOAT_EQ(current_variant.radius, held_radius(5.0f));
     variant_swap_set_target(preview_variant_swap, nullptr);
 }
 

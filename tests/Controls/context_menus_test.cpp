@@ -13,6 +13,7 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
+#include "AppShell/fixed_exp_log.h"
 #include "AppShell/preferences.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
@@ -36,6 +37,11 @@
 #include "support/recording_widget.h"
 
 namespace {
+
+// A radius as the size controls keep it: through the logarithm the Brush Size slider shows.
+float held_radius(float radius) {
+    return float(fixed_exp(fixed_log(int32_t(radius * 65536.0 + 0.5))) / 65536.0);
+}
 
 constexpr float kStep = 10.0f;
 
@@ -109,8 +115,8 @@ TEST_F(ContextMenusTest, ControlClickWithTheBrushOpensItsMenuWhereSizeUpGrowsThe
     click_row(at, 1);
     tool_context_click(&press, 1);
 
-    EXPECT_FLOAT_EQ(current_variant.radius, 30.0f);
-    EXPECT_FLOAT_EQ(displayed_brush_size, 30.0f);
+    EXPECT_FLOAT_EQ(current_variant.radius, held_radius(30.0f));
+    EXPECT_FLOAT_EQ(displayed_brush_size, held_radius(30.0f));
     EXPECT_EQ(get_menu_by_id(kBrushMenu), nullptr) << "the menu is taken out of the menu list after";
     // The last frame shown holds the menu open at the click.
     const POINT p = dialog_input::screen_point(window, at);
@@ -134,7 +140,7 @@ TEST_F(ContextMenusTest, TheLastChosenItemIsOfferedUnderTheMouseNextTime) {
     click_row(at, 2);
     show_tool_context_menu(&handler, &press, 1);
     EXPECT_EQ(handler.last_item, 2);
-    EXPECT_FLOAT_EQ(current_variant.radius, 10.0f);
+    EXPECT_FLOAT_EQ(current_variant.radius, held_radius(10.0f));
     // Return takes the item offered: Size Down again.
     press = context_press(at);
     dialog_input::press_return();
@@ -214,7 +220,9 @@ TEST_F(ContextMenusTest, BrushSizeStepsKeepWithinOneAndSevenHundredFifty) {
     for (const auto& c : cases) {
         current_variant.radius = c.start;
         menu.DoCommand(nullptr, c.item);
-        EXPECT_FLOAT_EQ(current_variant.radius, c.want) << c.start << " item " << c.item;
+        const bool steps = c.item == 1 || c.item == 2;
+        EXPECT_FLOAT_EQ(current_variant.radius, steps ? held_radius(c.want) : c.want)
+            << c.start << " item " << c.item;
     }
 }
 
