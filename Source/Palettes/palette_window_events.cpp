@@ -233,6 +233,14 @@ palette_obj* hovered_object() {
     return g_hovered;
 }
 
+void update_hovered_object(Point global) {
+    palette_obj* o = g_hovered;
+    if (!o) return;
+    if (o->palette && o->palette->window && o->contains_point(local_point(o->palette, global))) return;
+    g_hovered = nullptr;
+    o->Redraw(true);
+}
+
 void palette_window_drag(window_record* record, event_record* event) {
     palette_record* p = palette_of_record(record);
     if (!p || !p->window || !event) return;

@@ -42,6 +42,9 @@ void palette_window_zoom(window_record* record, event_record* event);
 void palette_window_drag(window_record* record, event_record* event);
 // The object shown with its rollover look, or null.
 palette_obj* hovered_object();
+// The idle pass: once the mouse (global) has left the hovered object's bounds, it is forgotten and
+// redrawn plainly.
+void update_hovered_object(Point global);
 
 // A mouse-down in the content: the common objects, then the current page's, from the topmost down.
 void palette_content_click(palette_record* palette, const event_record& event);

@@ -11,7 +11,6 @@ struct palette_state {
     bool quick_guide_shown = false;
     bool tooltips_on = true;
     bool tooltip_shown = false;
-    void* hovered = nullptr;
 };
 
 palette_state& state() {
@@ -88,9 +87,8 @@ void clear_palette_text_focus() {
 void blink_palette_caret() {}
 
 void* hovered_palette_control() {
-    return state().hovered;
+    return hovered_object();
 }
 void update_hovered_palette_control(Point global) {
-    (void)global;
-    state().hovered = nullptr;
+    update_hovered_object(global);
 }

@@ -25,6 +25,7 @@
 #include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_theme.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
@@ -790,4 +791,139 @@ TEST_F(PaletteWindows, TheMoveHookSnapsADraggedPaletteToAnother) {
     get_window_bounds(b->window, window_bounds_with_frame, &wb);
     EXPECT_EQ(wb.left, wa.right) << "the left edge snapped onto the other's right edge";
     EXPECT_EQ(wb.top, wa.top) << "and the tops aligned";
+}
+
+namespace {
+
+// An object that counts what reaches it and may take alt-clicks or name a cursor.
+class probe : public palette_obj {
+  public:
+    probe(palette_record* p, palette_state* s, const Rect& r, uint32_t flags, bool takes_alt = false)
+        : palette_obj(0, palette_kind_quickdraw_rect, flags, p, s, &r, nullptr), takes_alt(takes_alt) {
+        state_id = s ? s->state_id : 0;
+    }
+    bool click(const event_record&) override {
+        ++clicks;
+        return true;
+    }
+    bool alt_click(const event_record&) override {
+        ++alt_clicks;
+        return takes_alt;
+    }
+    void show(bool current) override { shows.push_back(current); }
+    int16_t cursor_for(const event_record&) override { return 7; }
+    bool takes_alt;
+    int clicks = 0, alt_clicks = 0;
+    std::vector<bool> shows;
+};
+
+} // namespace
+
+TEST_F(PaletteWindows, ClicksPagesHighlightsAndRollover) {
+    auto* p = new palette_record;
+    p->palette_id = 12;
+    p->width = 100;
+    p->full_height = 60;
+    p->flags = kPaletteCards | kPaletteCollapsible;
+    auto* page = new palette_state;
+    page->state_id = 1;
+    page->palette = p;
+    page->width = 100;
+    page->full_height = 60;
+    page->compact_height = 20;
+    p->states.push_back(page);
+    auto* deaf = new probe(p, nullptr, Rect{0, 0, 20, 20}, 0);
+    auto* alt = new probe(p, nullptr, Rect{0, 30, 20, 50}, kObjTakesClicks, false);
+    auto* lower = new probe(p, page, Rect{30, 0, 50, 50}, kObjTakesClicks);
+    auto* upper = new probe(p, page, Rect{30, 20, 50, 70}, kObjTakesClicks | kObjRollover);
+    lower->group = upper->group = 4;
+    p->objects = {deaf, alt};
+    page->objects = {lower, upper};
+    ASSERT_TRUE(make_palette_window(p));
+    add_palette_to_list(p);
+    set_palette_window_shown(p, true);
+    set_palette_state(p, 1, false);
+    EXPECT_EQ(lower->shows, std::vector<bool>{true});
+
+    const Point o = get_palette_window_origin(p);
+    auto at = [&](int16_t h, int16_t v, uint16_t modifiers = 0) {
+        event_record e{};
+        e.where = Point{int16_t(o.v + v), int16_t(o.h + h)};
+        e.modifiers = modifiers;
+        return e;
+    };
+    palette_content_click(p, at(10, 10));
+    EXPECT_EQ(deaf->clicks, 0) << "no click without the flag that takes them";
+    palette_content_click(p, at(30, 40));
+    EXPECT_EQ(upper->clicks, 1) << "the later of two overlapping objects";
+    EXPECT_EQ(lower->clicks, 0);
+    palette_content_click(p, at(40, 10, 0x800));
+    EXPECT_EQ(alt->alt_clicks, 1);
+    EXPECT_EQ(alt->clicks, 0) << "an alt-click refused by every object scrolls the cards instead";
+    alt->takes_alt = true;
+    palette_content_click(p, at(40, 10, 0x800));
+    EXPECT_EQ(alt->clicks, 1) << "taken, the click goes on to normal dispatch";
+
+    // Highlight groups: -1 changes nothing; a number lights its members.
+    set_group_highlight(page, -1, 0, true, true);
+    EXPECT_FALSE(lower->flags & kObjGroupLit);
+    set_group_highlight(page, 4, 0, true, true);
+    EXPECT_TRUE(lower->flags & kObjGroupLit);
+    EXPECT_TRUE(upper->flags & kObjGroupLit);
+    set_group_highlight(page, 4, 0, false, false);
+    EXPECT_FALSE(upper->flags & kObjGroupLit);
+
+    // Rollover follows the mouse and is forgotten once it leaves.
+    event_record over = at(60, 40);
+    palette_window_hover(palette_window_record(p), &over);
+    EXPECT_EQ(hovered_object(), upper);
+    const event_record away = at(95, 5);
+    update_hovered_object(away.where);
+    EXPECT_EQ(hovered_object(), nullptr);
+
+    // Collapsing the page and back; a page without a compact size switches to no page.
+    Rect port{};
+    toggle_palette_compact(p);
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.bottom - port.top, 20);
+    toggle_palette_compact(p);
+    get_window_port_rect(p->window, &port);
+    EXPECT_EQ(port.bottom - port.top, 60);
+    page->compact_height = 0;
+    toggle_palette_compact(p);
+    EXPECT_EQ(p->current_state, nullptr);
+    EXPECT_EQ(lower->shows, (std::vector<bool>{true, false}));
+
+    // A redraw asked later of an object not on the current page invalidates nothing.
+    begin_window_update(p->window);
+    end_window_update(p->window);
+    lower->Redraw(false);
+    RgnHandle pending = new_region();
+    get_window_update_region(p->window, pending);
+    EXPECT_TRUE(is_empty_region(pending));
+    dispose_region(pending);
+}
+
+TEST_F(PaletteWindows, FramesOfCardPalettesAndFrameOnlyDrawing) {
+    palette_record* p = hand_made(true);
+    ASSERT_NE(p, nullptr);
+    p->flags = kPaletteCards;
+    draw_palette_rect(p, nullptr, 0);
+    ASSERT_EQ(pixel(p, 20, 20), 0xD04020u);
+    static_cast<swatch*>(p->objects[1])->rgb = 0x10F010;
+    draw_palette_rect(p, nullptr, kDrawFrameOnly);
+    const uint32_t bgr = GetSysColor(COLOR_3DDKSHADOW);
+    const uint32_t shadow = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+    EXPECT_EQ(pixel(p, 0, 40), shadow) << "the card palette's frame";
+    EXPECT_EQ(pixel(p, 20, 20), 0xD04020u) << "frame only: no object drawn";
+    // An area outside the content draws the frame alone too.
+    const Rect outside{0, 150, 10, 160};
+    draw_palette_rect(p, &outside, 0);
+    EXPECT_EQ(pixel(p, 20, 20), 0xD04020u);
+    draw_palette_rect(p, nullptr, 0);
+    EXPECT_EQ(pixel(p, 20, 20), 0x10F010u);
+    EXPECT_EQ(pixel(p, 0, 40), shadow);
+    const Rect content = palette_content_rect(p);
+    EXPECT_EQ(content.top, 1);
+    EXPECT_EQ(content.right, 160 - GetSystemMetrics(SM_CXVSCROLL) - 1);
 }
