@@ -10,6 +10,7 @@
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Scripts/script_list_commands.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ bool path_to_file_spec(ConstStringPtr path, FSSpec* out) {
 bool select_layers_by_path(const char* text) {
     canvas* c = current_canvas;
     if (!c) return false;
+    // The old current layer's marks go from its window.
+    if (c->current_layer) invalidate_layer_area(c, c->current_layer);
     set_current_layer(c, nullptr);
     for_each_layer_in(c, clear_selected, true);
     bool selected = true;
