@@ -62,6 +62,13 @@ strings 1 "Messages" {
   373: "%d\xB0"
   392: "Can't Redo"
   479: "Rendering the group..."
+  481: "Show Rulers"
+  482: "Hide Rulers"
+  483: "Show Guides"
+  484: "Hide Guides"
+  493: "Vertical guide at:"
+  494: "Horizontal guide at:"
+  495: "Choose the guide colour:"
   496: "Show Grid"
   497: "Hide Grid"
   522: "Size: "
@@ -905,6 +912,28 @@ dialog 233 "Copy Name" {
   button "Cancel" 74 180 98 260
   edit "" 40 16 56 350
   text "Name of the JPEG copy:" 12 16 30 350 disabled
+}
+
+dialog 142 "Guide Options" {
+  bounds 140 220 330 560
+  title "Guide"
+  button "OK" 150 250 174 330
+  button "Cancel" 150 160 174 240
+  text "Guide at:" 16 16 32 300
+  edit "" 40 16 56 120
+  text "pixels" 40 130 56 240
+  user 72 16 92 60
+  checkbox "Locked" 72 80 90 300
+  checkbox "Give every guide this colour" 96 80 114 330
+  button "Delete All" 150 16 174 110
+}
+
+alert 143 "Delete All Guides" {
+  kind caution
+  default 2
+  button "Delete"
+  button "Cancel"
+  text "Delete every guide of this document?"
 }
 
 alert 210 "Save Changes" {

@@ -9,7 +9,12 @@
 #include "AppShell/menu_choice.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_numbers.h"
+#include "AppShell/dialog_decor.h"
+#include "Controls/alert_runs.h"
+#include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
@@ -332,8 +337,11 @@ void band_press(canvas* c, Point local, const Rect& band, bool vertical, bool do
                                       : Rect{int16_t(at - 6), int16_t(band.right - 14), int16_t(at + 6),
                                              int16_t(band.right - 3)};
             if (!contains(hit, local)) continue;
-            // The guide dialog is not made yet: a double click on a marker is taken as a press.
-            (void)double_click;
+            if (double_click) {
+                (void)guide_options_dialog(c, g, vertical);
+                invalidate_window(c);
+                return;
+            }
             if (g->locked) return;
             set_cursor_by_id(cursor, false);
             follow_guide(c, g, vertical, cursor);
@@ -653,6 +661,106 @@ void snap_to_ruler_ticks(canvas* c, FixedPoint* point) {
         if (g > e + 0.5) g -= 1;
         point->v = static_cast<Fixed>((origin_y + s * g) * 65536.0 + 0.5);
     }
+}
+
+namespace {
+
+constexpr int16_t kGuideDialog = 142, kDeleteAllAlert = 143;
+constexpr int16_t kOK = 1, kCancel = 2, kLabelItem = 3, kPositionItem = 4, kUnitItem = 5, kSwatchItem = 6,
+                  kLockedItem = 7, kAllColourItem = 8, kDeleteAllItem = 9;
+constexpr int16_t kUnitNames = 6;
+uint32_t g_dialog_color = 0;
+bool g_color_to_all = false;
+
+void draw_guide_color_swatch(WindowPtr dialog, int16_t item) {
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    if (!get_dialog_item(dialog, item, &kind, &handle, &box)) return;
+    Rect inner = box;
+    inset_rect(&inner, 1, 1);
+    set_fore_color24(g_dialog_color);
+    paint_rect(&inner);
+    set_fore_color24(0x000000);
+    frame_rect(&box);
+}
+
+bool check_box(WindowPtr d, int16_t item) {
+    ControlHandle control = dialog_item_control(d, item);
+    return control && get_control_value(control) != 0;
+}
+
+void set_check_box(WindowPtr d, int16_t item, bool on) {
+    if (ControlHandle control = dialog_item_control(d, item)) set_control_value(control, on ? 1 : 0);
+}
+
+} // namespace
+
+bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
+    ruler_record* r = rulers_of(c);
+    if (!c || !g || !r) return false;
+    WindowPtr d = open_centered_dialog(kGuideDialog, nullptr, window_in_front());
+    if (!d) return false;
+    const double resolution =
+        c->canvas_resolution_display_unit == 1 ? resolution_of(c) : resolution_of(c) / 2.54;
+    const int16_t units = r->units;
+    int16_t kind = 0;
+    Handle position_item = nullptr;
+    Rect box{};
+    get_dialog_item(d, kPositionItem, &kind, &position_item, &box);
+    format_real_text(position_item, pixels_to_unit(g->position / 65536.0, units, resolution, 0), units);
+    Str255 text{};
+    if (units >= 1 && units <= 5) {
+        get_indexed_pstring(text, kUnitNames, units);
+        set_dialog_item_text(d, kUnitItem, text);
+    }
+    get_indexed_pstring(text, kMessageList, vertical ? 493 : 494);
+    if (text[0]) set_dialog_item_text(d, kLabelItem, text);
+    g_dialog_color = g->color;
+    get_dialog_item(d, kSwatchItem, &kind, &position_item, &box);
+    set_dialog_item(d, kSwatchItem, kind, draw_guide_color_swatch, &box);
+    get_dialog_item(d, kPositionItem, &kind, &position_item, &box);
+    set_check_box(d, kLockedItem, g->locked != 0);
+    set_check_box(d, kAllColourItem, g_color_to_all);
+    select_item_text(d, kPositionItem, 0, 0x7FFF);
+    show_window(d);
+    activate_window(d);
+    draw_dialog(d);
+    outline_default_button(d);
+    set_modal_menu_state(true);
+    const double limit = pixels_to_unit(vertical ? c->width : c->height, units, resolution, 0);
+    bool ok = false, deleted = false;
+    for (;;) {
+        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        if (item == 0 || item == kCancel) break;
+        if (item == kLabelItem || item == kUnitItem) {
+            select_item_text(d, kPositionItem, 0, 0x7FFF);
+        } else if (item == kLockedItem || item == kAllColourItem) {
+            set_check_box(d, item, !check_box(d, item));
+        } else if (item == kDeleteAllItem) {
+            if (run_alert_variant3(kDeleteAllAlert) == 1) {
+                deleted = true;
+                break;
+            }
+        } else if (item == kOK) {
+            // A value that is not a number or lies outside the picture leaves the position as it was.
+            double value = 0;
+            if (get_item_real_in_range(position_item, &value, 0.0, limit, false))
+                g->position =
+                    static_cast<int32_t>(unit_to_pixels(value, units, resolution, 0) * 65536.0 + 0.5);
+            g->color = g_dialog_color;
+            g->locked = check_box(d, kLockedItem) ? 1 : 0;
+            g_color_to_all = check_box(d, kAllColourItem);
+            if (g_color_to_all) set_all_guide_colors(c, g->color);
+            mark_dirty(c);
+            ok = true;
+            break;
+        }
+    }
+    close_dialog(d);
+    set_modal_menu_state(false);
+    if (deleted) delete_all_guides(c);
+    return ok;
 }
 
 void remove_guide(guide* g) {

@@ -47,6 +47,10 @@ void snap_rect_to_guides(canvas* c, Point* window_point, Rect bounds, int16_t dx
 // Snaps a picture point (16.16, in place) onto the minor ticks of the last drawn ruler.
 void snap_to_ruler_ticks(canvas* c, FixedPoint* point);
 
+// The guide's dialog: its position in ruler units, its colour, locked, the colour for every guide, and
+// deleting all guides; false when cancelled or the dialog cannot be opened.
+bool guide_options_dialog(canvas* c, guide* g, bool vertical);
+
 void remove_guide(guide* g);
 void set_all_guide_colors(canvas* c, uint32_t color);
 // Puts a guide whose position changed back in order.

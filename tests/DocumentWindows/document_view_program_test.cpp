@@ -425,6 +425,35 @@ TEST(DocumentViewProgram, AGuideIsDraggedOutOfARulerAndOffThePicture) {
     program_scenario::run("DocumentViewProgram", "AGuideIsDraggedOutOfARulerAndOffThePicture");
 }
 
+TEST(DocumentViewProgram, DISABLED_ADoubleClickOnAGuidesMarkerOpensItsDialog) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    auto* rulers = static_cast<ruler_record*>(c->rulers);
+    auto* guides = static_cast<guide_set*>(c->guides);
+    ASSERT_NE(rulers, nullptr);
+    ASSERT_NE(guides, nullptr);
+    rulers->units = 1;
+    toggle_rulers();
+    guides->shown = 1;
+    add_guide(c, 100 << 16, true);
+    settle(state);
+    auto* g = reinterpret_cast<guide*>(guides->vertical.next);
+    const Point marker{7, map_picture_to_window(c, FixedPoint{g->position, 0}).h};
+    // Two presses at once make a double click; the dialog takes the typed position and OK.
+    click(marker);
+    click(marker);
+    type_text("120");
+    press_key(VK_RETURN, '\r');
+    ASSERT_TRUE(run_until(state, [&] { return g->position == (120 << 16); }));
+    settle(state);
+    EXPECT_TRUE(write_window_png(current_document_window, "guide_dialog"));
+}
+
+TEST(DocumentViewProgram, ADoubleClickOnAGuidesMarkerOpensItsDialog) {
+    program_scenario::run("DocumentViewProgram", "ADoubleClickOnAGuidesMarkerOpensItsDialog");
+}
+
 // The window's pixels over the picture, as the presenter shows them.
 std::vector<uint32_t> picture_pixels_shown(const canvas* c) {
     win32_present();
