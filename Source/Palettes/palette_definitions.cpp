@@ -57,8 +57,11 @@ bool valid_type_code(int16_t code) {
 }
 
 void free_objects(std::vector<palette_obj*>& objects) {
-    for (palette_obj* o : objects)
+    for (palette_obj* o : objects) {
+        // A widget bound to an element leaves the registry before it goes.
+        if (o->element_name[0]) o->RegisterElement(false);
         delete o;
+    }
     objects.clear();
 }
 

@@ -238,6 +238,49 @@ bool load_all_palettes(int16_t file) {
     return true;
 }
 
+std::vector<plugin_layer_icon>& plugin_layer_icons() {
+    static std::vector<plugin_layer_icon> icons;
+    return icons;
+}
+
+void init_plugin_layer_icons() {
+    plugin_layer_icons().clear();
+}
+
+void register_plugin_layer_icon(Handle picture, uint8_t flag, ConstStringPtr name) {
+    register_plugin_layer_icon_in(preferences_file_ref(), picture, flag, name);
+}
+
+void register_plugin_layer_icon_in(int16_t file, Handle picture, uint8_t flag, ConstStringPtr name) {
+    constexpr ResType kDefaultIconType = 0x50494348; // 'PICH'
+    constexpr ResType kIconType = 0x46534249;        // 'FSBI'
+    plugin_layer_icon icon;
+    icon.flag = flag;
+    const uint8_t n = name ? uint8_t(name[0] > 63 ? 63 : name[0]) : 0;
+    icon.name[0] = n;
+    if (n) std::memcpy(icon.name + 1, name + 1, n);
+    restore_resource_file restore;
+    if (!picture) {
+        if (startup_resource_file < 0) return;
+        set_current_resource_file(startup_resource_file);
+        picture = get_current_file_resource(kDefaultIconType, 1);
+        if (!picture) return;
+        detach_resource(picture);
+    }
+    icon.picture = picture;
+    if (file >= 0) {
+        set_current_resource_file(file);
+        const int16_t id = int16_t(plugin_layer_icons().size() + 1);
+        if (Handle old = get_current_file_resource(kIconType, id)) delete_resource(old);
+        AddResource(picture, kIconType, id, icon.name);
+        if (get_resource_error() == 0) {
+            write_resource(picture);
+            update_resource_file(file);
+        }
+    }
+    plugin_layer_icons().push_back(icon);
+}
+
 void clear_function_keys() {
     std::memset(function_key_commands, 0, sizeof function_key_commands);
 }

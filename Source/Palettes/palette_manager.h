@@ -47,6 +47,21 @@ constexpr int16_t kPropertyBarWidth = 900;
 // The command name of the object, length-prefixed into a 64-byte buffer: empty for kinds without one.
 void get_object_command_name(const palette_obj* object, StringPtr out);
 
+// The icons of the plug-in layer kinds, one per kind added to the plug-in layer menu; icon n (from 1) is
+// kept as 'FSBI' n in the preferences file.
+struct plugin_layer_icon {
+    Handle picture = nullptr; // a pixel block
+    uint8_t flag = 0;
+    unsigned char name[64] = {}; // length-prefixed
+};
+std::vector<plugin_layer_icon>& plugin_layer_icons();
+void init_plugin_layer_icons();
+// Adds an icon (without a picture: 'PICH' 1 of the start-up resource file) and writes it to the
+// preferences file; stops quietly when memory is short or the picture cannot be had.
+void register_plugin_layer_icon(Handle picture, uint8_t flag, ConstStringPtr name);
+void register_plugin_layer_icon_in(int16_t preferences_file, Handle picture, uint8_t flag,
+                                   ConstStringPtr name);
+
 // Function keys F1 to F12, four command texts of at most 63 characters each.
 constexpr int16_t kFunctionKeys = 12;
 constexpr int32_t kFunctionKeyBytes = 256; // a 'PFKY' resource: the four texts at 0, 64, 128, 192

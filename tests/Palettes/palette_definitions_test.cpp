@@ -927,3 +927,42 @@ TEST_F(PaletteWindows, FramesOfCardPalettesAndFrameOnlyDrawing) {
     EXPECT_EQ(content.top, 1);
     EXPECT_EQ(content.right, 160 - GetSystemMetrics(SM_CXVSCROLL) - 1);
 }
+
+TEST_F(PaletteWindows, PluginLayerIconsAreKeptInThePreferencesFile) {
+    // The start-up file's default icon, then a preferences file that receives 'FSBI' 1 and 2.
+    std::vector<uint8_t> pich(8 + 4, 0);
+    be_put16(pich.data() + 4, 1);
+    be_put16(pich.data() + 6, 1);
+    ASSERT_NO_FATAL_FAILURE(make_file({}));
+    set_current_resource_file(file);
+    Handle h = NewHandle(int32_t(pich.size()));
+    std::memcpy(*h, pich.data(), pich.size());
+    AddResource(h, four_cc("PICH"), 1, nullptr);
+    const std::string prefs_path = file_path + ".prefs";
+    std::remove(prefs_path.c_str());
+    ASSERT_EQ(create_resource_file_path(prefs_path, four_cc("pref"), four_cc("GSPL")), noErr);
+    const int16_t prefs = open_resource_file_path(prefs_path, fsRdWrPerm);
+    ASSERT_GE(prefs, 0);
+    set_current_resource_file(file);
+
+    init_plugin_layer_icons();
+    register_plugin_layer_icon_in(prefs, nullptr, 1, reinterpret_cast<ConstStringPtr>("\005Waves"));
+    Handle own = NewHandleClear(12);
+    register_plugin_layer_icon_in(prefs, own, 0, reinterpret_cast<ConstStringPtr>("\004Glow"));
+    ASSERT_EQ(plugin_layer_icons().size(), 2u);
+    EXPECT_EQ(plugin_layer_icons()[0].flag, 1);
+    EXPECT_EQ(plugin_layer_icons()[1].picture, own);
+    EXPECT_EQ(get_current_resource_file(), file) << "the current file is given back";
+    set_current_resource_file(prefs);
+    Str255 name{};
+    int16_t id = 0;
+    ResType type = 0;
+    Handle first = get_current_file_resource(four_cc("FSBI"), 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(get_resource_info(first, &id, &type, name));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name) + 1, name[0]), "Waves");
+    EXPECT_NE(get_current_file_resource(four_cc("FSBI"), 2), nullptr);
+    init_plugin_layer_icons();
+    close_resource_file(prefs);
+    std::remove(prefs_path.c_str());
+}
