@@ -325,7 +325,11 @@ void tool_flyout(rect_rb_icon_object* button, radio_group* group) {
         int16_t result = 0;
         wait_mouse_change(popup, &at, &result);
         if (result != 5) {
-            if (result == 2) choice = cell_under(at, count, w, h);
+            // Where the button came up, which moves queued before the release may not have reported.
+            if (result == 2) {
+                get_mouse(&at);
+                choice = cell_under(at, count, w, h);
+            }
             break;
         }
         const int16_t under = cell_under(at, count, w, h);
