@@ -414,11 +414,13 @@ TEST(DocumentViewProgram, DISABLED_AGuideIsDraggedOutOfARulerAndOffThePicture) {
     EXPECT_NEAR(g->position / 65536.0, map_window_to_picture(c, Point{0, centre.h}).h / 65536.0, 1.0);
     settle(state);
     EXPECT_TRUE(write_window_png(current_document_window, "rulers_guide"));
-    // Its marker dragged left of the picture takes it away.
+    // Its marker dragged left of the picture takes it away; the press comes later than a double click's.
+    dar_input::set_ticks_for_testing(get_ticks() + 600);
     drag(Point{7, centre.h}, Point{7, int16_t(c->picture_window_rect.left - 40)});
     ASSERT_TRUE(run_until(state, [&] { return list_is_empty(&guides->vertical); }));
     settle(state);
     EXPECT_TRUE(write_window_png(current_document_window, "rulers_guide_removed"));
+    dar_input::reset_ticks_for_testing();
 }
 
 TEST(DocumentViewProgram, AGuideIsDraggedOutOfARulerAndOffThePicture) {
