@@ -11,6 +11,7 @@
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
+#include "Scripts/script_path_conversions.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
@@ -84,18 +85,6 @@ void drop_all_layers() {
     record_command(kDropAllCommand);
     update_layer_controls(true);
     update_last_effect_items();
-}
-
-bool select_layers_by_path(const std::string& path) {
-    canvas* c = current_canvas;
-    picture* layer = find_layer_by_path(path);
-    if (c == nullptr || layer == nullptr || layer == c) return false;
-    deselect_layers(c, 0);
-    layer->selected = 1;
-    set_current_layer(c, layer);
-    update_layer_controls(true);
-    update_last_effect_items();
-    return true;
 }
 
 bool has_restorable_frisket(const list_node* friskets) {
@@ -178,7 +167,7 @@ bool floating_select_command(int16_t mode, script_session* session, script_token
     }
     if (mode != script_mode_execute) return true;
     const std::string path(reinterpret_cast<const char*>(text + 1), text[0]);
-    if (!select_layers_by_path(path)) return false;
+    if (!select_layers_by_path(path.c_str())) return false;
     record_pstring_command(kSelectByPathCommand, text);
     return true;
 }

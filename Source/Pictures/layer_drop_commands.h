@@ -19,9 +19,6 @@ bool drop_current_layer();
 // Every layer of the current document dropped, unless one of them is locked (then nothing happens and
 // nothing is reported).
 void drop_all_layers();
-// The layer a path text names becomes the only selected layer and the current one; false when it names
-// none (message 551).
-bool select_layers_by_path(const std::string& path);
 // Some frisket of the list (or inside a frisket group) is marked and has no outline pending.
 bool has_restorable_frisket(const list_node* friskets);
 // Selects every frisket of the layer again and renders them into its selection mask, as one undo step;

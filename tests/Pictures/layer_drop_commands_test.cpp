@@ -79,19 +79,21 @@ TEST_F(DropCommands, DropAllDoesNothingWhileALayerIsLocked) {
 }
 
 TEST_F(DropCommands, FloatingSelectSelectsTheLayerAPathNames) {
-    const int16_t id = compile("floating_select \"(0)\"\n");
+    // The bottom-most layer of the document's list is position 0.
+    const int16_t id = compile("floating_select \"/0\"\n");
     ASSERT_GE(id, 0);
-    const Bytes token{0, 90, 0, 0, 0, 0, 0, 12, 3, '(', '0', ')'};
+    const Bytes token{0, 90, 0, 0, 0, 0, 0, 12, 2, '/', '0', 0};
     EXPECT_EQ(bytes_of(id), token);
-    EXPECT_EQ(printed(id), "floating_select \"(0)\"\n");
+    EXPECT_EQ(printed(id), "floating_select \"/0\"\n");
     EXPECT_EQ(play_recording(id), token);
     EXPECT_EQ(A->selected, 1);
     EXPECT_EQ(B->selected, 0);
     EXPECT_EQ(c->current_layer, A);
+    // A position that names no layer fails, after the selection was cleared as the command begins.
     bool played = true;
-    EXPECT_TRUE(play_recording(compile("floating_select \"(7)\"\n"), &played).empty());
+    EXPECT_TRUE(play_recording(compile("floating_select \"/7\"\n"), &played).empty());
     EXPECT_FALSE(played);
-    EXPECT_EQ(c->current_layer, A);
+    EXPECT_EQ(A->selected, 0);
 }
 
 TEST_F(DropCommands, ALayerWithoutFrisketsHasNothingToRestore) {
