@@ -1,6 +1,7 @@
 #include "Palettes/palette_window_events.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <new>
 
@@ -34,12 +35,22 @@ std::map<const palette_record*, window_record*>& records() {
     return m;
 }
 
-// Palettes 1 to 3 of the table: those a networked session's lock refuses.
+bool names_chat_panel(const palette_obj* o) {
+    static const char kChat[] = "Chat Square";
+    return o->element_name[0] == sizeof kChat - 1 &&
+           std::memcmp(o->element_name + 1, kChat, sizeof kChat - 1) == 0;
+}
+
+// While another user holds a networked session's token, every palette window refuses changes (cards and
+// custom palettes too), except the one holding the session's chat panel.
 bool locked_by_session(const palette_record* p) {
     if (can_edit_in_session()) return false;
-    for (int16_t id = 1; id <= 3; ++id)
-        if (palette_by_id(id) == p) return true;
-    return false;
+    for (const palette_obj* o : p->objects)
+        if (names_chat_panel(o)) return false;
+    if (p->current_state)
+        for (const palette_obj* o : p->current_state->objects)
+            if (names_chat_panel(o)) return false;
+    return true;
 }
 
 Point local_point(const palette_record* p, Point global) {
