@@ -28,6 +28,7 @@ constexpr int16_t kFirstPaletteLeft = 40, kPaletteStep = 30, kPaletteTop = 80;
 constexpr uint16_t kShiftKey = 0x200;
 
 palette_obj* g_focus = nullptr;
+int16_t g_saved_script = 0;
 palette_obj* g_hovered = nullptr;
 
 std::map<const palette_record*, window_record*>& records() {
@@ -373,13 +374,33 @@ void set_group_highlight(palette_state* s, int16_t group, int16_t value, bool on
 
 void set_palette_focus(palette_obj* object) {
     g_focus = object;
+    if (!object || (object->kind != palette_kind_edit_text && object->kind != palette_kind_slider)) return;
+    // Typing into a palette field is in Roman script; the keyboard's own script comes back at the end.
+    if (get_script_setting(keyboard_script_selector) == 1) {
+        g_saved_script = 1;
+        set_keyboard_script(0);
+    } else {
+        g_saved_script = 0;
+    }
 }
 
 void clear_palette_focus() {
     if (!g_focus) return;
     palette_obj* o = g_focus;
-    g_focus = nullptr;
-    if (o->palette && o->palette->window) invalidate_window_rect(o->palette->window, &o->extent);
+    if (o->kind == palette_kind_slider || o->kind == palette_kind_edit_text) {
+        if (o->palette && o->palette->window)
+            invalidate_window_rect(o->palette->window,
+                                   o->kind == palette_kind_slider ? &o->extent : &o->bounds);
+        if (g_saved_script) {
+            set_keyboard_script(g_saved_script);
+            g_saved_script = 0;
+        }
+    }
+    set_palette_focus(nullptr);
+}
+
+int16_t saved_keyboard_script() {
+    return g_saved_script;
 }
 
 palette_obj* get_palette_focus() {

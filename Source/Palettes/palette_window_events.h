@@ -57,6 +57,8 @@ void set_group_highlight(palette_state* state, int16_t group, int16_t value, boo
 void set_palette_focus(palette_obj* object);
 void clear_palette_focus();
 palette_obj* get_palette_focus();
+// The keyboard script to give back when the focus ends; 0 none.
+int16_t saved_keyboard_script();
 
 constexpr int kMaxDockedGroup = 25;
 // The palette and every palette touching it, directly or through others; at most 25.

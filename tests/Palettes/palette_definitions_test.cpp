@@ -966,3 +966,27 @@ TEST_F(PaletteWindows, PluginLayerIconsAreKeptInThePreferencesFile) {
     close_resource_file(prefs);
     std::remove(prefs_path.c_str());
 }
+
+TEST_F(PaletteWindows, TextFocusTypesInRomanAndGivesTheKeyboardScriptBack) {
+    palette_record* p = hand_made(false);
+    ASSERT_NE(p, nullptr);
+    const Rect r{0, 0, 10, 40};
+    palette_obj field(1, palette_kind_edit_text, 0, p, nullptr, &r, nullptr);
+    palette_obj label(2, palette_kind_push_btn, 0, p, nullptr, &r, nullptr);
+    const struct {
+        palette_obj* object;
+        int16_t keyboard;
+        int16_t while_focused, after;
+    } cases[] = {{&field, 1, 0, 1}, {&field, 0, 0, 0}, {&label, 1, 1, 1}};
+    for (const auto& c : cases) {
+        set_keyboard_script(c.keyboard);
+        set_palette_focus(c.object);
+        EXPECT_EQ(get_palette_focus(), c.object);
+        EXPECT_EQ(get_script_setting(keyboard_script_selector), c.while_focused) << c.object->id;
+        clear_palette_focus();
+        EXPECT_EQ(get_palette_focus(), nullptr);
+        EXPECT_EQ(get_script_setting(keyboard_script_selector), c.after) << c.object->id;
+        EXPECT_EQ(saved_keyboard_script(), 0);
+    }
+    set_keyboard_script(0);
+}
