@@ -74,8 +74,8 @@ Handle wrap_block(const canvas* c) {
 
 Handle lighting_block(const canvas* c) {
     if (!c->lighting) return nullptr;
-    Handle h = NewHandle(kLightingBlockSize);
-    if (h) lighting_to_block(c->lighting, reinterpret_cast<uint8_t*>(*h));
+    Handle h = NewHandle(kLightingRecordSize);
+    if (h) lighting_write_record(c->lighting, reinterpret_cast<uint8_t*>(*h));
     return h;
 }
 
@@ -197,12 +197,13 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
         apply_ruler_resource(c, h);
     }
 
-    if (Handle h = fixed_chunk(record, kEIMP, kLightingBlockSize)) {
+    if (Handle h = fixed_chunk(record, kEIMP, kLightingRecordSize)) {
         handle_holder block(h);
-        if (ensure_lighting(c)) {
-            lighting_from_block(c->lighting, block.bytes());
+        // A record with a light count out of range is damaged and ignored: the document keeps the
+        // default lighting.
+        if (lighting_record_usable(block.bytes()) && ensure_lighting(c) &&
+            lighting_read_record(c->lighting, block.bytes()))
             c->impasto_shown = 1;
-        }
     }
     return true;
 }

@@ -32,7 +32,7 @@ void fill_checker_row(int row, int count, uint32_t* out) {
 class reduced_lighting {
   public:
     reduced_lighting(canvas* c, int reduced_columns)
-        : c_(c), on_(database_is_valid(c->extra_plane) && c->impasto_shown && c->lighting != nullptr) {
+        : c_(c), on_(database_is_valid(c->extra_plane) && c->impasto_shown && lighting_ready(c->lighting)) {
         if (!on_) return;
         current_.resize(size_t(reduced_columns));
         above_.resize(size_t(reduced_columns));

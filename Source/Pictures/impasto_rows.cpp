@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kDepthStart = 0xFF080000u;
-constexpr int32_t kLayerDepthFactor = 0x78000; // 7.5
+constexpr uint32_t kDepthStart = kCompositeDepthStart;
 
 IPictureDatabase* depth_plane(picture* p) {
     return slot_database(p->extra_plane);
@@ -24,7 +23,7 @@ bool carries_impasto(const picture* l) {
 }
 
 bool shading_on(canvas* c) {
-    return c && database_is_valid(c->extra_plane) && c->impasto_shown && c->lighting != nullptr;
+    return c && database_is_valid(c->extra_plane) && c->impasto_shown && lighting_ready(c->lighting);
 }
 
 template <typename Build>
@@ -100,13 +99,12 @@ void build_depth_run(canvas* c, picture* stop_layer, bool down, int16_t row, int
         if (l->kind == picture_kind_group || (l->flags & layer_flag_hidden)) continue;
         const bool impasto = carries_impasto(l);
         if (impasto) {
-            if (depth_combine_proc proc = select_depth_combine_proc(l)) {
-                const auto lr = static_cast<short>(row - l->origin_v),
-                           lc = static_cast<short>(column - l->origin_h);
-                get_extended_run(depth_plane(l), down, lr, lc, count, a);
-                get_extended_run(slot_database(l->image_plane), down, lr, lc, count, b);
-                proc(out, a, b, kLayerDepthFactor, count);
-            }
+            const auto lr = static_cast<short>(row - l->origin_v),
+                       lc = static_cast<short>(column - l->origin_h);
+            get_extended_run(depth_plane(l), down, lr, lc, count, a);
+            get_extended_run(slot_database(l->image_plane), down, lr, lc, count, b);
+            select_depth_combine_proc(l);
+            current_depth_combine_proc(out, a, b, kLayerDepthOffset, count);
         }
         // Shapes and text are drawn by their own subsystems, not built yet.
         if (l->kind == picture_kind_shape || l->kind == picture_kind_text) continue;
@@ -163,7 +161,8 @@ void build_layer_depth_row(canvas* c, picture* layer, int16_t row, int16_t start
         return;
     }
     slot_database(layer->image_plane)->pb_get_extended(row, start, count, b);
-    if (depth_combine_proc proc = select_depth_combine_proc(layer)) proc(out, a, b, kLayerDepthFactor, count);
+    select_depth_combine_proc(layer);
+    current_depth_combine_proc(out, a, b, kLayerDepthOffset, count);
 }
 
 void shade_composite_row(canvas* c, picture* stop_layer, int16_t row, int16_t start, int16_t count,

@@ -2,65 +2,106 @@
 
 #include <cstring>
 
+#include "AppShell/byte_fields.h"
 #include "Pictures/picture.h"
 #include "Strokes/impasto_depth.h"
 
 namespace {
 
-// Offsets of the stored fields: seven floats, then the light count.
-constexpr int kLightX = 0;
-constexpr int kLightY = 4;
-constexpr int kLightZ = 8;
-constexpr int kBrightness = 12;
-constexpr int kAmbient = 16;
-constexpr int kShine = 20;
-constexpr int kDepthScale = 24;
-constexpr int kLightCount = 28;
+constexpr int kCount = 4;
+constexpr int kLights = 6;
+constexpr int kLightSize = 32;
+constexpr int kExposure = 646;
+constexpr int kAmbient = 650;
+constexpr int kDepthScale = 662;
+constexpr int kAmount = 666;
+constexpr int kPictureAmount = 668;
+constexpr int kShine = 670;
+constexpr int kRefl = 676;
 
-void put_float(uint8_t* p, float v) {
+void put_f32(uint8_t* p, float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(bits >> (8 * i));
+    be_put32(p, bits);
 }
 
-float get_float(const uint8_t* p) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= uint32_t(p[i]) << (8 * i);
+float get_f32(const uint8_t* p) {
+    const uint32_t bits = be_get32(p);
     float v;
     std::memcpy(&v, &bits, 4);
     return v;
 }
 
+void put_i16(uint8_t* p, int16_t v) {
+    be_put16(p, static_cast<uint16_t>(v));
+}
+
+int16_t get_i16(const uint8_t* p) {
+    return static_cast<int16_t>(be_get16(p));
+}
+
 } // namespace
 
 bool ensure_lighting(canvas* c) {
-    if (!c) return false;
-    if (!c->lighting) c->lighting = new_surface_lighting();
-    return c->lighting != nullptr;
+    if (c == nullptr) return false;
+    if (c->lighting != nullptr) return true;
+    c->lighting = new_surface_lighting();
+    if (c->lighting == nullptr) return false;
+    ensure_depth_database(c);
+    return true;
 }
 
-void lighting_to_block(const SurfaceLighting* l, uint8_t block[kLightingBlockSize]) {
-    std::memset(block, 0, kLightingBlockSize);
-    put_float(block + kLightX, l->light_x);
-    put_float(block + kLightY, l->light_y);
-    put_float(block + kLightZ, l->light_z);
-    put_float(block + kBrightness, l->brightness);
-    put_float(block + kAmbient, l->ambient);
-    put_float(block + kShine, l->shine);
-    put_float(block + kDepthScale, l->depth_scale);
-    block[kLightCount] = static_cast<uint8_t>(l->light_count);
-    block[kLightCount + 1] = static_cast<uint8_t>(uint16_t(l->light_count) >> 8);
+void lighting_write_record(const SurfaceLighting* l, uint8_t record[kLightingRecordSize]) {
+    std::memset(record, 0, kLightingRecordSize);
+    put_i16(record + kCount, l->light_count);
+    for (int i = 0; i < kMaxLights; ++i) {
+        const surface_light& light = l->lights[i];
+        uint8_t* p = record + kLights + i * kLightSize;
+        put_i16(p, light.reserved);
+        put_i16(p + 2, light.conc);
+        const float values[7] = {light.brightness, light.dir_x, light.dir_y, light.dir_z,
+                                 light.red,        light.green, light.blue};
+        for (int k = 0; k < 7; ++k)
+            put_f32(p + 4 + 4 * k, values[k]);
+    }
+    put_f32(record + kExposure, l->exposure);
+    put_f32(record + kAmbient, l->ambient_red);
+    put_f32(record + kAmbient + 4, l->ambient_green);
+    put_f32(record + kAmbient + 8, l->ambient_blue);
+    put_f32(record + kDepthScale, l->depth_scale);
+    put_i16(record + kAmount, l->amount);
+    put_i16(record + kPictureAmount, l->picture_amount);
+    put_i16(record + kShine, l->shine);
+    put_i16(record + kRefl, l->refl);
 }
 
-void lighting_from_block(SurfaceLighting* l, const uint8_t block[kLightingBlockSize]) {
-    l->light_x = get_float(block + kLightX);
-    l->light_y = get_float(block + kLightY);
-    l->light_z = get_float(block + kLightZ);
-    l->brightness = get_float(block + kBrightness);
-    l->ambient = get_float(block + kAmbient);
-    l->shine = get_float(block + kShine);
-    l->depth_scale = get_float(block + kDepthScale);
-    l->light_count = static_cast<int16_t>(block[kLightCount] | block[kLightCount + 1] << 8);
+bool lighting_record_usable(const uint8_t record[kLightingRecordSize]) {
+    const int16_t count = get_i16(record + kCount);
+    return count >= 0 && count <= kMaxLights;
+}
+
+bool lighting_read_record(SurfaceLighting* l, const uint8_t record[kLightingRecordSize]) {
+    if (!lighting_record_usable(record)) return false;
+    l->light_count = get_i16(record + kCount);
+    for (int i = 0; i < kMaxLights; ++i) {
+        surface_light& light = l->lights[i];
+        const uint8_t* p = record + kLights + i * kLightSize;
+        light.reserved = get_i16(p);
+        light.conc = get_i16(p + 2);
+        float* fields[7] = {&light.brightness, &light.dir_x, &light.dir_y, &light.dir_z,
+                            &light.red,        &light.green, &light.blue};
+        for (int k = 0; k < 7; ++k)
+            *fields[k] = get_f32(p + 4 + 4 * k);
+    }
+    l->exposure = get_f32(record + kExposure);
+    l->ambient_red = get_f32(record + kAmbient);
+    l->ambient_green = get_f32(record + kAmbient + 4);
+    l->ambient_blue = get_f32(record + kAmbient + 8);
+    l->depth_scale = get_f32(record + kDepthScale);
+    l->amount = get_i16(record + kAmount);
+    l->picture_amount = get_i16(record + kPictureAmount);
+    l->shine = get_i16(record + kShine);
+    l->refl = get_i16(record + kRefl);
+    lighting_build_table(l);
+    return true;
 }

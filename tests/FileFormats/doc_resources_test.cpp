@@ -94,8 +94,8 @@ TEST_F(DocumentResources, EveryResourceRoundTrips) {
     c->wrap_kind = 3;
     c->brick_shift = 0x1234;
     ASSERT_TRUE(ensure_lighting(c));
-    c->lighting->light_x = -0.25f;
-    c->lighting->brightness = 0.8125f;
+    c->lighting->lights[0].dir_x = -0.25f;
+    c->lighting->lights[1].brightness = 0.8125f;
     c->lighting->depth_scale = 3.5f;
     c->lighting->light_count = 2;
 
@@ -120,8 +120,8 @@ TEST_F(DocumentResources, EveryResourceRoundTrips) {
     EXPECT_EQ(t->wrap_kind, 3);
     EXPECT_EQ(t->brick_shift, 0x1234);
     ASSERT_NE(t->lighting, nullptr);
-    EXPECT_EQ(t->lighting->light_x, -0.25f);
-    EXPECT_EQ(t->lighting->brightness, 0.8125f);
+    EXPECT_EQ(t->lighting->lights[0].dir_x, -0.25f);
+    EXPECT_EQ(t->lighting->lights[1].brightness, 0.8125f);
     EXPECT_EQ(t->lighting->depth_scale, 3.5f);
     EXPECT_EQ(t->lighting->light_count, 2);
     EXPECT_EQ(t->impasto_shown, 1) << "the stored lighting is shown";
@@ -395,25 +395,24 @@ TEST_F(DocumentResources, TheCanvasPathsChunkBecomesItsFriskets) {
     }
 }
 
-TEST(LightingBlock, StoredFormIsLittleEndianAndZeroBeyondTheFields) {
-    SurfaceLighting l{1.0f, 0.0f, 0.5f, 0.75f, 0.125f, 0.0f, 2.0f, 0x0102};
-    uint8_t block[kLightingBlockSize];
+TEST(LightingBlock, StoredFormIsBigEndianAtItsOffsets) {
+    SurfaceLighting l(SurfaceLighting::canvas_form{});
+    l.light_count = 0x0102;
+    l.lights[19].conc = 0x0304;
+    l.exposure = 1.0f;
+    l.refl = 0x0506;
+    uint8_t block[kLightingRecordSize];
     std::memset(block, 0xEE, sizeof block);
-    lighting_to_block(&l, block);
-    EXPECT_EQ(block[3], 0x3F); // 1.0f, low byte first
-    EXPECT_EQ(block[0], 0x00);
-    EXPECT_EQ(block[28], 0x02);
-    EXPECT_EQ(block[29], 0x01);
-    for (int i = 30; i < kLightingBlockSize; ++i)
+    lighting_write_record(&l, block);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[4], 0x01);
+    EXPECT_EQ(block[5], 0x02);
+    EXPECT_EQ(block[6 + 19 * 32 + 2], 0x03); // the last slot's conc
+    EXPECT_EQ(block[646], 0x3F);             // 1.0f, high byte first
+    EXPECT_EQ(block[647], 0x80);
+    EXPECT_EQ(block[676], 0x05);
+    for (int i = 678; i < kLightingRecordSize; ++i)
         ASSERT_EQ(block[i], 0) << i;
-    SurfaceLighting back{};
-    lighting_from_block(&back, block);
-    EXPECT_EQ(back.light_x, l.light_x);
-    EXPECT_EQ(back.light_z, l.light_z);
-    EXPECT_EQ(back.brightness, l.brightness);
-    EXPECT_EQ(back.ambient, l.ambient);
-    EXPECT_EQ(back.depth_scale, l.depth_scale);
-    EXPECT_EQ(back.light_count, l.light_count);
 }
 
 } // namespace

@@ -41,13 +41,21 @@ class Impasto : public ::testing::Test {
         slot_database(c->image_plane)->pb_get(v, 0, kSide, out.data());
         return out;
     }
+    // The row as flat paint shows it: every pixel lit at the normal (0, 0), its top byte kept.
+    std::vector<uint32_t> flat(int16_t v) {
+        std::vector<uint32_t> own = plain(v), normals(kSide, 0), out(kSide);
+        shade_impasto_row(c->lighting, own.data(), normals.data(), out.data(), kSide);
+        for (int i = 0; i < kSide; ++i)
+            out[size_t(i)] |= own[size_t(i)] & 0xFF000000u;
+        return out;
+    }
     canvas* c;
 };
 
-TEST_F(Impasto, FlatPaintIsUnchangedAndEdgesAreLit) {
-    EXPECT_EQ(row(3, 0, kSide), plain(3));
+TEST_F(Impasto, FlatPaintTakesTheCentreShadeAndEdgesAreLit) {
+    EXPECT_EQ(row(3, 0, kSide), flat(3));
     step_at_column_5();
-    std::vector<uint32_t> lit = row(3, 0, kSide), own = plain(3);
+    std::vector<uint32_t> lit = row(3, 0, kSide), own = flat(3);
     EXPECT_EQ(lit[4], own[4]);
     EXPECT_NE(lit[5], own[5]); // the step faces the light
     EXPECT_EQ(lit[6], own[6]);
@@ -62,11 +70,11 @@ TEST_F(Impasto, SpansUseThePixelLeftOfThemAndRowZeroItself) {
     // A span starting at column 0 is its own left neighbour: a step at column 1 does not show there.
     paint(slot_database(c->extra_plane), kSide, kSide, [](int x, int) { return x >= 1 ? 0x9000u : 0x8000u; });
     std::vector<uint32_t> from0 = row(3, 0, 3);
-    EXPECT_EQ(from0[0], plain(3)[0]);
+    EXPECT_EQ(from0[0], flat(3)[0]);
     // Row 0 takes itself as the row above: a step between rows 0 and 1 shows on row 1 only.
     paint(slot_database(c->extra_plane), kSide, kSide, [](int, int y) { return y >= 1 ? 0x9000u : 0x8000u; });
-    EXPECT_EQ(row(0, 0, kSide), plain(0));
-    EXPECT_NE(row(1, 0, kSide)[7], plain(1)[7]);
+    EXPECT_EQ(row(0, 0, kSide), flat(0));
+    EXPECT_NE(row(1, 0, kSide)[7], flat(1)[7]);
 }
 
 TEST_F(Impasto, LayersAboveSetTheLightingAmount) {
@@ -82,8 +90,9 @@ TEST_F(Impasto, LayersAboveSetTheLightingAmount) {
     ASSERT_TRUE(ensure_depth_database(paint_layer));
     paint_layer->depth_composite_method = 1;
     append(c, paint_layer);
-    EXPECT_NE(row(3, 0, kSide)[5] & 0x00FFFFFFu, 0x00808080u);
-    EXPECT_EQ(row(3, 0, kSide)[12] & 0x00FFFFFFu, 0x00808080u); // flat there
+    // Grey 0x80 lit flat: (40 + 4012 x 2048 / 4096 + 155 x 1638 / 4096) x 255 / 4096 = 131.
+    EXPECT_NE(row(3, 0, kSide)[5] & 0x00FFFFFFu, 0x00838383u);
+    EXPECT_EQ(row(3, 0, kSide)[12] & 0x00FFFFFFu, 0x00838383u); // flat there
 }
 
 TEST_F(Impasto, ColumnsShadeLikeRows) {
@@ -129,13 +138,13 @@ TEST_F(Impasto, DepthPlaneIsMadeOnce) {
     EXPECT_EQ(slot_database(c->extra_plane), db);
 }
 
-TEST(DepthProcs, AddKeepsTheAmountAndClamps) {
+TEST(DepthProcs, AddKeepsTheAmountAndLimits) {
     uint32_t dest[3] = {0xFF080000u, 0x12000010u, 0xABFFFFF0u};
     const uint32_t src[3] = {0x9000u, 0x7000u, 0xFFFFu};
     add_depth_row(dest, src, nullptr, 0, 3);
     EXPECT_EQ(dest[0], 0xFF081000u);
-    EXPECT_EQ(dest[1], 0x12000000u); // clamped at 0
-    EXPECT_EQ(dest[2], 0xABFFFFFFu); // clamped at the top
+    EXPECT_EQ(dest[1], 0x12FFFFFFu); // below 0 wraps into the mask and is limited at the top
+    EXPECT_EQ(dest[2], 0xABFFFFFFu); // limited at the top
 }
 
 } // namespace
@@ -184,7 +193,7 @@ TEST_F(Impasto, PreviewRectangleIsShadedLikeTheComposite) {
     reset_composite_cache();
     composite_canvas_rect(c, composite.data(), 10, 14, &r);
     EXPECT_EQ(shown, composite);
-    EXPECT_NE(shown[3 * 14 + 4], plain(5)[5]); // the step is lit in the preview too
+    EXPECT_NE(shown[3 * 14 + 4], flat(5)[5]); // the step is lit in the preview too
 }
 
 } // namespace
