@@ -21,6 +21,8 @@
 #include "Pictures/layer_services.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Scripts/playback_state.h"
+#include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_player.h"
 #include "Selections/clipboard_sync.h"
@@ -218,6 +220,9 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
             if (!play_script_step(playback_stack, false)) {
                 end_playback(true);
                 if (!playback_stack) reset_playback_buttons();
+            } else if (single_step && !single_step_skip) {
+                // Stepping stops after each command that takes a step of its own.
+                pause_after_step();
             }
             return 0;
         }

@@ -81,6 +81,23 @@ TEST_F(ScriptPalette, PlayCommandShowsPlayingUntilTheScriptEnds) {
     EXPECT_EQ(shown(), (buttons{0, 0, 0}));
 }
 
+// Stepping: the main loop plays one command and then pauses, showing the pause button.
+TEST_F(ScriptPalette, SteppingPausesAfterEachCommand) {
+    queue_dialog_hit(PreparedDialogHit{kChooserDoubleClick, true, name_});
+    play_script_command();
+    ASSERT_EQ(playing, 1);
+    single_step = 1;
+    dispatch(null_event);
+    EXPECT_EQ(executed_commands().size(), 1u);
+    EXPECT_EQ(playing, 0);
+    EXPECT_EQ(playback_paused, 1);
+    EXPECT_EQ(single_step, 0);
+    EXPECT_EQ(shown(), (buttons{0, 1, 0}));
+    // Paused, idle passes play nothing more.
+    dispatch(null_event);
+    EXPECT_EQ(executed_commands().size(), 1u);
+}
+
 TEST_F(ScriptPalette, AbortKeyReleasesTheButtons) {
     queue_dialog_hit(PreparedDialogHit{kChooserDoubleClick, true, name_});
     play_script_command();
