@@ -221,7 +221,7 @@ void fill_palette_background(pixel_handle buffer, int16_t row, int16_t column) {
     if (size < kBlockHeader) return;
     std::memcpy(&tile, *palette_background_tile, sizeof tile);
     const int32_t th = tile.bottom - tile.top, tw = tile.right - tile.left;
-    if (th <= 0 || tw <= 0 || size < kBlockHeader + th * tw * (palette_tile_is_grey ? 1 : 4)) return;
+    if (th <= 0 || tw <= 0 || size < kBlockHeader + int64_t(th) * tw * (palette_tile_is_grey ? 1 : 4)) return;
     const uint8_t* tbytes = reinterpret_cast<const uint8_t*>(*palette_background_tile) + kBlockHeader;
     uint32_t* px = block_pixels(buffer);
     const int32_t h = out.bottom - out.top, w = out.right - out.left;

@@ -990,3 +990,48 @@ TEST_F(PaletteWindows, TextFocusTypesInRomanAndGivesTheKeyboardScriptBack) {
     }
     set_keyboard_script(0);
 }
+
+TEST(PaletteBackground, TheTileRepeatsFromItsPhaseAndKeepsTheTopBytes) {
+    auto block = [](int16_t h, int16_t w, int32_t extra_bytes_per_pixel) {
+        Handle b = NewHandleClear(int32_t(sizeof(Rect)) + h * w * extra_bytes_per_pixel);
+        const Rect r{0, 0, h, w};
+        std::memcpy(*b, &r, sizeof r);
+        return b;
+    };
+    Handle tile = block(2, 2, 4);
+    const uint32_t colours[4] = {0x111111, 0x222222, 0x333333, 0x444444};
+    std::memcpy(*tile + sizeof(Rect), colours, sizeof colours);
+    Handle out = block(2, 3, 4);
+    auto px = [&](int i) {
+        uint32_t v = 0;
+        std::memcpy(&v, *out + sizeof(Rect) + 4 * i, 4);
+        return v;
+    };
+    std::memset(*out + sizeof(Rect), 0xAB, 2 * 3 * 4);
+    palette_background_tile = tile;
+    palette_tile_is_grey = false;
+    fill_palette_background(out, 1, -1); // starts at tile row 1, column 1
+    EXPECT_EQ(px(0), 0xAB444444u);
+    EXPECT_EQ(px(1), 0xAB333333u);
+    EXPECT_EQ(px(2), 0xAB444444u);
+    EXPECT_EQ(px(3), 0xAB222222u);
+
+    Handle grey = block(1, 1, 1);
+    (*grey)[sizeof(Rect)] = char(0x7F);
+    palette_background_tile = grey;
+    palette_tile_is_grey = true;
+    fill_palette_background(out, 0, 0);
+    EXPECT_EQ(px(5), 0xAB7F7F7Fu);
+
+    // A tile whose bytes do not hold its Rect is not read.
+    Handle short_tile = NewHandleClear(int32_t(sizeof(Rect)) + 4);
+    const Rect big{0, 0, 30000, 30000};
+    std::memcpy(*short_tile, &big, sizeof big);
+    palette_background_tile = short_tile;
+    palette_tile_is_grey = false;
+    fill_palette_background(out, 0, 0);
+    EXPECT_EQ(px(5), 0xAB7F7F7Fu);
+    palette_background_tile = nullptr;
+    for (Handle h : {tile, out, grey, short_tile})
+        free_handle(h);
+}
