@@ -1,6 +1,11 @@
 // Least forms until the brush library is kept on disk: nothing to save.
 #include "Brushes/brush_library_quit.h"
 
+#include "Brushes/brush_keys.h"
+
 void restore_pending_brush_category() {}
 void save_changed_variant_files() {}
-void save_brush_library_file() {}
+// The pre-built brush file: its table written and the file trimmed.
+void save_brush_library_file() {
+    close_prebuilt_brush_file();
+}
