@@ -6,7 +6,9 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/monitor_manager.h"
+#include "Palettes/edit_text_object.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Pictures/layer_pictures.h"
@@ -155,8 +157,35 @@ void layout_property_bar() {
 }
 
 void get_object_command_name(const palette_obj* object, StringPtr out) {
-    // The command buttons are the kinds built so far that keep a command name.
-    get_control_command_name(object, out);
+    out[0] = 0;
+    if (!object) return;
+    switch (object->kind) {
+    case 6:
+    case 8:
+    case 9:
+    case 12:
+    case 17:
+    case 19:
+    case 22:
+    case 23:
+    case 27:
+    case 29:
+        break;
+    default:
+        return;
+    }
+    // The kind code alone does not say which class holds the name: only the classes built with one answer.
+    const unsigned char* name = nullptr;
+    if (auto* button = dynamic_cast<const push_btn_object*>(object))
+        name = button->command_name;
+    else if (auto* slider = dynamic_cast<const slider_object*>(object))
+        name = slider->command_name;
+    else if (auto* field = dynamic_cast<const edit_text_object*>(object))
+        name = field->command_name;
+    if (!name) return;
+    const uint8_t n = uint8_t(name[0] > 63 ? 63 : name[0]);
+    out[0] = n;
+    std::memcpy(out + 1, name + 1, n);
 }
 
 std::vector<palette_record*>& palette_list() {

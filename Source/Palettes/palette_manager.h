@@ -44,8 +44,6 @@ void layout_property_bar();
 constexpr int16_t kPropertyBarHeight = 36;
 constexpr int16_t kPropertyBarWidth = 900;
 
-// The command name of the object, length-prefixed into a 64-byte buffer: empty for kinds without one.
-void get_object_command_name(const palette_obj* object, StringPtr out);
 
 // The icons of the plug-in layer kinds, one per kind added to the plug-in layer menu; icon n (from 1) is
 // kept as 'FSBI' n in the preferences file.

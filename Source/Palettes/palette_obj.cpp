@@ -239,11 +239,5 @@ std::vector<score_card_object*>& palette_card_list() {
 }
 
 void get_control_command_name(const palette_obj* control, StringPtr out) {
-    out[0] = 0;
-    if (!control || control->kind != palette_kind_push_btn) return;
-    const unsigned char* name = static_cast<const push_btn_object*>(control)->command_name;
-    const unsigned char n = name[0] > 63 ? 63 : name[0];
-    for (unsigned char i = 0; i <= n; ++i)
-        out[i] = name[i];
-    out[0] = n;
+    get_object_command_name(control, out);
 }

@@ -166,8 +166,11 @@ class palette_obj {
     int16_t number = 0;                   // the widget's item number within its page
 };
 
-// The command name the control holds, length-prefixed into a 64-byte buffer: a command button's own
-// name; empty for a null control or a kind without one.
+// The command name the object holds, length-prefixed into a 64-byte buffer (at most 63 characters): of
+// the classes that run a command by name (command buttons, sliders, edit fields); empty for a null object
+// or any other kind.
+void get_object_command_name(const palette_obj* object, StringPtr out);
+// The same, under the name the menu refresh calls it by.
 void get_control_command_name(const palette_obj* control, StringPtr out);
 
 // A command button: runs the command it names.

@@ -19,6 +19,9 @@
 #include "Controls/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/custom_palette_commands.h"
+#include "Palettes/edit_text_object.h"
+#include "Palettes/palette_slider.h"
+#include "Palettes/program_widgets.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_drawing.h"
@@ -1034,4 +1037,26 @@ TEST(PaletteBackground, TheTileRepeatsFromItsPhaseAndKeepsTheTopBytes) {
     palette_background_tile = nullptr;
     for (Handle h : {tile, out, grey, short_tile})
         free_handle(h);
+}
+
+TEST(PaletteObjectCommands, OnlyTheClassesThatRunACommandNameOne) {
+    push_btn_object button;
+    slider_object slider;
+    edit_text_object field;
+    rect_program_object program;
+    palette_obj bare(1, palette_kind_push_btn, 0, nullptr, nullptr, nullptr, nullptr);
+    set_name(button.command_name, "Run Me");
+    set_name(slider.command_name, "Slide");
+    set_name(field.command_name, "Type");
+    set_name(program.command_name, "Program");
+    const struct {
+        const palette_obj* object;
+        const char* want;
+    } cases[] = {{&button, "Run Me"}, {&slider, "Slide"}, {&field, "Type"},
+                 {&program, ""},      {&bare, ""},        {nullptr, ""}};
+    for (const auto& c : cases) {
+        Str63 out{9, 'x'};
+        get_object_command_name(c.object, out);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out) + 1, out[0]), c.want);
+    }
 }
