@@ -204,6 +204,45 @@ TEST(SavedStrokeData, BothFormsReadAndDamagedOnesRefused) {
     free_handle(old_handle);
 }
 
+TEST(SavedStrokeData, SeededMutationsNeverWritePastTheList) {
+    BrushSavePnt points[6];
+    for (int i = 0; i < 6; ++i)
+        points[i] = point(i);
+    Handle good = make_stroke_resource_data(6, points);
+    ASSERT_NE(good, nullptr);
+    std::vector<uint8_t> bytes(*good, *good + get_handle_size(good));
+    free_handle(good);
+    std::mt19937 random(105);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> mutated = bytes;
+        switch (random() % 3) {
+        case 0:
+            mutated.resize(random() % (mutated.size() + 1));
+            break;
+        case 1:
+            mutated.insert(mutated.end(), random() % 64, 0xAB);
+            break;
+        default:
+            break;
+        }
+        for (int e = 0; e < 2 && !mutated.empty(); ++e)
+            mutated[random() % std::min<size_t>(mutated.size(), 4)] = random();
+        Handle h = handle_of(mutated);
+        // Exactly as many points as the list holds: the sanitizers catch any write past it.
+        std::vector<BrushSavePnt> target(4);
+        int16_t count = -5;
+        if (read_stroke_resource(h, &count, target.data(), 4)) {
+            EXPECT_GE(count, 0);
+            EXPECT_LE(count, 4);
+            const int32_t size = get_handle_size(h);
+            EXPECT_TRUE(size == 2 + 32 * count || size == 2 + 28 * count);
+        } else {
+            EXPECT_EQ(count, -5);
+        }
+        free_handle(h);
+    }
+}
+
 class SavedStrokeFileTest : public BrushFilesTest {
   protected:
     void SetUp() override {
