@@ -1693,6 +1693,20 @@ cursor 133 "brush: diamond" {
 }
 
 # Context menus of the tools (a right click in a document window) and of the Layers list.
+# The tracing paper button's opacities: item n leaves the tracing source at 1 - n / 10.
+menu 201 "Tracing Opacity" {
+  item "90%"
+  item "80%"
+  item "70%"
+  item "60%"
+  item "50%"
+  item "40%"
+  item "30%"
+  item "20%"
+  item "10%"
+  item "0%"
+}
+
 menu 1500 "Magnifier" {
   item "Zoom In"
   item "Zoom Out"

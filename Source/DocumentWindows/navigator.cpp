@@ -27,6 +27,9 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -38,6 +41,7 @@ constexpr int16_t kOutOfMemory = 11;
 constexpr uint32_t kViewMark = 0xFF0000;
 constexpr int16_t kTracingGroups[] = {84, 11};
 constexpr int16_t kGridGroups[] = {91, 92};
+constexpr int16_t kTracingOpacityMenu = 201;
 
 bool contains(const Rect& r, Point p) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
@@ -262,8 +266,11 @@ void tracing_button_press(const event_record* event, const Rect& button) {
         get_mouse(&m);
     }
     if (!contains(button, m)) return;
-    // Held past the double-click time the button offers the opacities, whose menu is not made yet.
-    if (down && ticks_reached(get_ticks(), deadline)) return;
+    // Held past the double-click time the button offers the opacities; a button found up is a click.
+    if (down && ticks_reached(get_ticks(), deadline)) {
+        choose_tracing_opacity(m);
+        return;
+    }
     toggle_tracing_paper();
 }
 
@@ -292,4 +299,33 @@ void toggle_impasto_lighting() {
     invalidate_front_window();
     // The button's picture shows the new state.
     if (current_document_window) draw_document_window_frame(current_document_window);
+}
+
+int16_t tracing_opacity_item(float opacity) {
+    return static_cast<int16_t>((1.0f - opacity) * 10.0f);
+}
+
+float tracing_opacity_of_item(int16_t item) {
+    return std::clamp(1.0f - float(item) / 10.0f, 0.0f, 1.0f);
+}
+
+void choose_tracing_opacity(Point local) {
+    layer_window* w = current_document_window;
+    MenuHandle menu = load_menu(kTracingOpacityMenu);
+    if (!w || !menu) return;
+    hide_tooltip();
+    Point at{int16_t(local.v + 1), int16_t(local.h - 1)};
+    {
+        saved_port keep;
+        set_port(w);
+        local_to_global(&at);
+    }
+    const int16_t k = tracing_opacity_item(tracing_opacity);
+    if (k > 0) check_menu_item(menu, k, 1);
+    const int16_t item = int16_t(track_popup_menu(menu, at.v, at.h, int16_t(k + 1)) & 0xFFFF);
+    if (item > 0) tracing_opacity = tracing_opacity_of_item(item);
+    free_menu(menu);
+    invalidate_all_document_windows();
+    reload_current_frame();
+    invalidate_front_window();
 }

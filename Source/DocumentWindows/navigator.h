@@ -28,5 +28,11 @@ void apply_navigator_view();
 
 // A press on the tracing paper button: a click switches tracing paper.
 void tracing_button_press(const event_record* event, const Rect& button);
+// The tracing opacity pop-up (menu 201) at a local point of the current document window.
+void choose_tracing_opacity(Point local);
+// The item that carries the check mark for an opacity (0: none), and the opacity an item gives (1 - n / 10,
+// held to 0 .. 1).
+int16_t tracing_opacity_item(float opacity);
+float tracing_opacity_of_item(int16_t item);
 // Switches the lit display of impasto depth of the current document.
 void toggle_impasto_lighting();

@@ -609,6 +609,16 @@ TEST_F(DrawnWindow, TheGridTogglesAndShowingItEndsTracingPaper) {
     g_grid = saved;
 }
 
+TEST(Navigator, TracingOpacityItems) {
+    EXPECT_EQ(tracing_opacity_item(1.0f), 0) << "full opacity: no item checked, item 1 under the mouse";
+    EXPECT_EQ(tracing_opacity_item(0.5f), 5);
+    EXPECT_EQ(tracing_opacity_item(0.0f), 10);
+    EXPECT_FLOAT_EQ(tracing_opacity_of_item(5), 0.5f);
+    EXPECT_FLOAT_EQ(tracing_opacity_of_item(10), 0.0f);
+    EXPECT_FLOAT_EQ(tracing_opacity_of_item(12), 0.0f) << "held to 0";
+    EXPECT_FLOAT_EQ(tracing_opacity_of_item(-3), 1.0f) << "held to 1";
+}
+
 TEST(Navigator, TheReducedPictureKeepsToItsBudget) {
     struct size_case {
         int16_t height, width;
