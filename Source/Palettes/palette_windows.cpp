@@ -5,16 +5,16 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/tooltip_windows.h"
 
 namespace {
-struct palette_state {
+struct shell_palette_state {
     bool quick_guide_shown = false;
     bool tooltips_on = true;
-    bool tooltip_shown = false;
 };
 
-palette_state& state() {
-    static palette_state s;
+shell_palette_state& state() {
+    static shell_palette_state s;
     return s;
 }
 } // namespace
@@ -69,10 +69,10 @@ bool palette_tooltips_on() {
     return state().tooltips_on;
 }
 bool palette_tooltip_shown() {
-    return state().tooltip_shown;
+    return get_tooltip_window() != nullptr;
 }
 void hide_palette_tooltip() {
-    state().tooltip_shown = false;
+    hide_tooltip();
 }
 void toggle_tooltips() {
     state().tooltips_on = !state().tooltips_on;
