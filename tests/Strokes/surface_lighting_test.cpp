@@ -10,7 +10,7 @@
 
 namespace {
 
-struct light_spec {
+struct light_setup {
     float brightness, dx, dy, dz, red, green, blue;
     int16_t conc;
 };
@@ -114,7 +114,7 @@ TEST(SurfaceLighting, LookupsStayInsideTheTable) {
 TEST(SurfaceLighting, ShadingFollowsAFloatEvaluationOfTheLights) {
     struct setup {
         const char* what;
-        std::vector<light_spec> lights;
+        std::vector<light_setup> lights;
     } setups[] = {
         {"default", {}},
         {"two coloured, broad",
@@ -131,7 +131,7 @@ TEST(SurfaceLighting, ShadingFollowsAFloatEvaluationOfTheLights) {
         SurfaceLighting l;
         if (!s.lights.empty()) {
             l.light_count = 0;
-            for (const light_spec& p : s.lights)
+            for (const light_setup& p : s.lights)
                 lighting_add_light(&l, p.brightness, p.dx, p.dy, p.dz, p.red, p.green, p.blue, p.conc);
         }
         ASSERT_TRUE(lighting_build_table(&l));
