@@ -28,7 +28,11 @@
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/channel_entry.h"
+#include "Selections/frisket.h"
+#include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
+#include "Effects/marquee_outline_flag.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_events.h"
 
 namespace {
@@ -111,6 +115,47 @@ void fill_area(picture* pic, const Rect& area, uint32_t fill, bool rectangular, 
             return;
         image->pb_put(v, area.left, int16_t(w), row.data());
     }
+}
+
+constexpr int16_t kPathNudgeCommand = 240; // undo step of a selection path nudge
+
+// Moves a frisket, its holes and members by (dx, dy) in 16.16.
+void offset_frisket(frisket* f, Fixed dx, Fixed dy, int depth) {
+    if (!f || depth > 16) return;
+    if (f->points && *f->points) {
+        const int32_t n = std::min<int32_t>(f->point_count + 1,
+                                            get_handle_size(f->points) / int32_t(sizeof(frisket_point)));
+        auto* p = reinterpret_cast<frisket_point*>(*f->points);
+        for (int32_t i = 0; i < n; ++i) {
+            p[i].x += dx;
+            p[i].y += dy;
+        }
+    }
+    f->bounds[0] += dx;
+    f->bounds[1] += dy;
+    f->bounds[2] += dx;
+    f->bounds[3] += dy;
+    for (list_node* n = f->holes.next; n && n != &f->holes; n = n->next)
+        offset_frisket(reinterpret_cast<frisket*>(n), dx, dy, depth + 1);
+}
+
+// Without a current layer a nudge moves the selected selection paths and renders them into the mask anew.
+void nudge_selection_path(canvas* c, Fixed dx, Fixed dy) {
+    if (!has_selected_friskets(c)) return;
+    begin_canvas_undo_with_selection(c, kPathNudgeCommand);
+    const Rect before = c->selection_bounds;
+    clear_selection_mask(c, &before, 0);
+    for (list_node* n = c->friskets.next; n && n != &c->friskets; n = n->next) {
+        auto* f = reinterpret_cast<frisket*>(n);
+        if (frisket_is_selected(f)) offset_frisket(f, dx, dy, 0);
+    }
+    render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
+    c->op_rect = c->selection_bounds;
+    c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
+    c->mask_present = 0;
+    invalidate_marquee();
+    invalidate_canvas_rect(c, &before);
+    invalidate_canvas_rect(c, &c->selection_bounds);
 }
 
 } // namespace
@@ -198,7 +243,10 @@ void nudge_selection(event_record* event, int32_t dx, int32_t dy, uint8_t times_
         dx = static_cast<int32_t>(int64_t{dx} * 10);
         dy = static_cast<int32_t>(int64_t{dy} * 10);
     }
-    if (!c->current_layer) return; // the selection path nudge belongs to the selection code
+    if (!c->current_layer) {
+        nudge_selection_path(c, dx, dy);
+        return;
+    }
     const auto h = static_cast<int16_t>((dx + 0x8000) >> 16), v = static_cast<int16_t>((dy + 0x8000) >> 16);
     // Holding the key repeats it as auto-keys, which join the step the first press opened.
     if (event && event->kind == key_down_event) (void)begin_command_undo(kNudgeCommand);

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "AppShell/current_document.h"
 #include "Brushes/clone_state.h"
+#include "Selections/frisket.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_keys.h"
@@ -789,6 +792,39 @@ TEST_F(DrawnWindow, OutputPreviewSwitchesOnlyWithASuitePlugIn) {
     toggle_document_preview();
     EXPECT_EQ(c->output_preview_on, 0) << "nothing without a document";
     dispose_suite_plugin(plugin);
+}
+
+TEST_F(DrawnWindow, WithoutACurrentLayerANudgeMovesTheSelectedPathByAWindowPixel) {
+    frisket* f = new_frisket();
+    ASSERT_NE(f, nullptr);
+    const frisket_point square[5] = {{10 << 16, 10 << 16},
+                                     {30 << 16, 10 << 16},
+                                     {30 << 16, 30 << 16},
+                                     {10 << 16, 30 << 16},
+                                     {10 << 16, 10 << 16}};
+    f->points = NewHandle(sizeof square);
+    ASSERT_NE(f->points, nullptr);
+    std::memcpy(*f->points, square, sizeof square);
+    f->point_count = 4;
+    f->flags = frisket_selected;
+    f->bounds[0] = f->bounds[1] = 10 << 16;
+    f->bounds[2] = f->bounds[3] = 30 << 16;
+    list_insert_after(c->friskets.prev, as_node(f));
+    c->current_layer = nullptr;
+    c->zoom = 0x40000; // at zoom 4 one window pixel is a quarter picture pixel
+    rebuild_canvas_view(c);
+    const int32_t s = nudge_step(c);
+    EXPECT_EQ(s, 0x4000);
+    nudge_selection(nullptr, s, -2 * s, 0);
+    const auto* p = reinterpret_cast<const frisket_point*>(*f->points);
+    EXPECT_EQ(p[0].x, (10 << 16) + 0x4000);
+    EXPECT_EQ(p[0].y, (10 << 16) - 0x8000);
+    EXPECT_EQ(p[4].x, (10 << 16) + 0x4000) << "the closing point too";
+    EXPECT_EQ(f->bounds[2], (30 << 16) + 0x4000);
+    // An unselected path stays.
+    f->flags = 0;
+    nudge_selection(nullptr, s, 0, 0);
+    EXPECT_EQ(p[0].x, (10 << 16) + 0x4000);
 }
 
 } // namespace
