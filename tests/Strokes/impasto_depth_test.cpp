@@ -257,3 +257,49 @@ TEST(LightingRecord, CountsOutOfRangeAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// Seeded mutations of a stored record: a record is either read whole or refused with the lighting
+// untouched, and whatever is read shades without reading past the table.
+TEST(LightingRecord, MutatedRecordsAreReadWholeOrRefused) {
+    SurfaceLighting source(SurfaceLighting::canvas_form{});
+    three_lights(&source);
+    uint8_t good[kLightingRecordSize];
+    lighting_write_record(&source, good);
+    uint32_t seed = 0x1234567u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        uint8_t record[kLightingRecordSize];
+        std::memcpy(record, good, sizeof record);
+        const int flips = 1 + int(next() % 8);
+        for (int k = 0; k < flips; ++k) {
+            // Half the changes hit the light count, the rest anywhere.
+            const size_t at = next() % 2 ? 4 + next() % 2 : next() % kLightingRecordSize;
+            record[at] = uint8_t(next());
+        }
+        SurfaceLighting l(SurfaceLighting::canvas_form{});
+        const int16_t count = static_cast<int16_t>(record[4] << 8 | record[5]);
+        const bool read = lighting_read_record(&l, record);
+        ASSERT_EQ(read, count >= 0 && count <= kMaxLights) << round;
+        if (!read) {
+            ++refused;
+            ASSERT_EQ(l.light_count, 1) << round;
+            ASSERT_EQ(l.amount, 100) << round;
+            continue;
+        }
+        ASSERT_EQ(l.light_count, count);
+        if (!lighting_ready(&l)) continue;
+        const uint32_t colours[3] = {0x808080u, 0xFFFFFFu, 0u};
+        uint32_t normals[3] = {0x7F7F0000u, 0x81810000u, 0};
+        EXPECT_EQ(shade_impasto_row(&l, colours, normals, normals, 3), 3);
+    }
+    EXPECT_GT(refused, 50);
+    EXPECT_LT(refused, 300);
+}
+
+} // namespace

@@ -216,4 +216,42 @@ TEST_F(ImpastoCommands, DamagedLightingTokensChangeNothing) {
     }
 }
 
+// Seeded mutations of lighting and toggle tokens: each is played and printed under the sanitizers; a
+// refused token leaves the document's lighting and display as they were.
+TEST_F(ImpastoCommands, MutatedTokensFailCleanly) {
+    document doc(make_document(8, 8));
+    ASSERT_TRUE(ensure_lighting(doc.c));
+    SurfaceLighting three(SurfaceLighting::canvas_form{});
+    three.lights[1] = three.lights[2] = three.lights[0];
+    const Bytes lighting = lighting_token(three, 3, 3);
+    const Bytes toggle = {0x01, 0x2A, 0, 0, 0, 0, 0, 10, 0, 1};
+    uint32_t seed = 0xC0FFEEu;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const bool is_lighting = round % 3 != 0;
+        Bytes token = is_lighting ? lighting : toggle;
+        const int flips = 1 + int(next() % 4);
+        for (int k = 0; k < flips; ++k)
+            token[8 + next() % (token.size() - 8)] = uint8_t(next());
+        if (next() % 4 == 0) token.resize(8 + next() % (token.size() - 8)); // cut short
+        const int16_t count = static_cast<int16_t>(token.size() > 21 ? token[20] << 8 | token[21] : -1);
+        const int16_t id = lib.store(token);
+        bool complete = false;
+        lib.print(id, &complete);
+        const int16_t lights_before = doc.c->lighting->light_count;
+        const uint8_t shown_before = doc.c->impasto_shown;
+        const bool played = play(id, is_lighting ? impasto_lighting_command : impasto_toggle_command);
+        if (!played) {
+            EXPECT_EQ(doc.c->lighting->light_count, lights_before) << round;
+            EXPECT_EQ(doc.c->impasto_shown, shown_before) << round;
+        } else if (is_lighting) {
+            EXPECT_TRUE(count >= 0 && count <= 20) << round;
+            EXPECT_EQ(doc.c->lighting->light_count, count) << round;
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "driver_test_support.h"
+
+#include "Brushes/clone_state.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Strokes/surface_lighting.h"
 
 namespace {
@@ -176,6 +181,53 @@ TEST(SurfaceLighting, PreviewScale) {
     dim.lights[0].brightness = 0.05f;
     ASSERT_TRUE(lighting_build_table(&dim));
     EXPECT_GT(lighting_preview_scale(&dim), 256);
+}
+
+// The reflection term pulls the colour towards the clone source picture, sampled where the normal
+// points; without a clone source or with no reflection the source is not used.
+TEST(SurfaceLighting, ReflectionSamplesTheCloneSource) {
+    canvas* source = stroketest::make_document(8, 8, 0x00C08040u);
+    ASSERT_NE(source, nullptr);
+    canvas* kept = clone_source_document;
+    SurfaceLighting l;
+    ASSERT_TRUE(lighting_build_table(&l));
+    surface_params surface{};
+    surface.diffuse_fixed = 4096;
+    const int16_t white[3] = {4080, 4080, 4080};
+    struct reflection_case {
+        const char* what;
+        canvas* clone_source;
+        int16_t reflection;
+        bool sampled;
+    } cases[] = {{"no clone source", nullptr, 4096, false},
+                 {"no reflection", source, 0, false},
+                 {"full reflection", source, 4096, true},
+                 {"half reflection", source, 2048, true}};
+    clone_source_document = nullptr;
+    const uint32_t plain = lighting_shade_pixel(&l, 0, 0, &surface, white);
+    for (const reflection_case& c : cases) {
+        clone_source_document = c.clone_source;
+        surface.reflection_fixed = c.reflection;
+        const uint32_t got = lighting_shade_pixel(&l, 0, 0, &surface, white);
+        if (!c.sampled) {
+            EXPECT_EQ(got, plain) << c.what;
+            continue;
+        }
+        const uint32_t want_full = uint32_t((0xC0 * 16 * 255 + 2048) >> 12) << 16 |
+                                   uint32_t((0x80 * 16 * 255 + 2048) >> 12) << 8 |
+                                   uint32_t((0x40 * 16 * 255 + 2048) >> 12);
+        if (c.reflection == 4096) {
+            EXPECT_EQ(got, want_full) << c.what;
+        } else {
+            for (int shift : {16, 8, 0}) {
+                const int half = int((got >> shift) & 0xFF), full = int((want_full >> shift) & 0xFF),
+                          unlit = int((plain >> shift) & 0xFF);
+                EXPECT_NEAR(half, (full + unlit) / 2, 1) << c.what << " channel " << shift;
+            }
+        }
+    }
+    clone_source_document = kept;
+    dispose_picture(source);
 }
 
 } // namespace
