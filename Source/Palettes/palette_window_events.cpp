@@ -13,6 +13,7 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_theme.h"
@@ -20,12 +21,21 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 
+palette_tooltip_proc show_palette_tooltip = nullptr;
+
 namespace {
 
 constexpr uint16_t kAltKey = 0x800;
 constexpr int16_t kFirstPaletteLeft = 40, kPaletteStep = 30, kPaletteTop = 80;
-
 constexpr uint16_t kShiftKey = 0x200;
+constexpr uint32_t kTooltipRestTicks = 10;
+
+// Where the mouse last was, and since when it has rested there.
+struct tooltip_timing {
+    Point last{-32768, -32768};
+    bool armed = false;
+    uint32_t rest_ticks = 0;
+} g_tip;
 
 palette_obj* g_focus = nullptr;
 int16_t g_saved_script = 0;
@@ -197,6 +207,7 @@ void palette_window_click(window_record* record, event_record* event) {
         report_error(kSessionLockedError);
         return;
     }
+    update_palette_tooltip(record, *event);
     saved_port keep;
     set_port(p->window);
     select_palette_window(p);
@@ -210,6 +221,7 @@ void palette_window_hover(window_record* record, event_record* event) {
         set_cursor_by_id(kSessionLockedCursor, false);
         return;
     }
+    update_palette_tooltip(record, *event);
     const Point pt = local_point(p, event->where);
     const std::vector<palette_obj*>& ring = p->current_state ? p->current_state->objects : p->objects;
     int16_t cursor = -1;
@@ -239,6 +251,31 @@ void palette_window_close(window_record* record) {
     if (p->window) set_window_visible(p->window, false);
     record->shown = 0;
     record->kind_data.toggle.menu_shown = 0;
+}
+
+void update_palette_tooltip(window_record* record, const event_record& event) {
+    if (!tooltips_enabled()) return;
+    const bool down = event.kind == mouse_down_event;
+    const bool same = event.where.h == g_tip.last.h && event.where.v == g_tip.last.v;
+    if (same && !down && !g_tip.armed) {
+        // The event's own time: the tick count when it was taken from the queue.
+        g_tip.armed = true;
+        g_tip.rest_ticks = event.when;
+        return;
+    }
+    if (same && !down) {
+        if (ticks_between(g_tip.rest_ticks, event.when) > int32_t(kTooltipRestTicks) &&
+            g_tip.rest_ticks != 0 && !get_tooltip_window()) {
+            palette_record* p = palette_of_record(record);
+            WindowPtr shown = p && show_palette_tooltip ? show_palette_tooltip(p, event) : nullptr;
+            if (shown) set_tooltip_window(shown);
+            g_tip.armed = false;
+        }
+        return;
+    }
+    hide_tooltip();
+    g_tip.last = event.where;
+    g_tip.armed = false;
 }
 
 palette_obj* hovered_object() {

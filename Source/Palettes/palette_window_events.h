@@ -7,6 +7,7 @@
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_types.h"
+#include "Platform/DAR32_14/dar_windows.h"
 
 struct palette_record;
 struct palette_state;
@@ -40,6 +41,14 @@ void palette_window_close(window_record* record);
 void palette_window_zoom(window_record* record, event_record* event);
 // Drags the window; with Shift the palettes docked to it move by the same offset.
 void palette_window_drag(window_record* record, event_record* event);
+// Tooltip timing: a second event at the same point more than 10 ticks after the mouse came to rest shows
+// the palette's tooltip there; a move or a mouse-down hides it. Nothing while tooltips are off.
+void update_palette_tooltip(window_record* record, const event_record& event);
+// Shows the tooltip of the palette at the event's point and answers its window (null: none shown); set by
+// the tooltip code.
+using palette_tooltip_proc = WindowPtr (*)(palette_record* palette, const event_record& event);
+extern palette_tooltip_proc show_palette_tooltip;
+
 // The object shown with its rollover look, or null.
 palette_obj* hovered_object();
 // The idle pass: once the mouse (global) has left the hovered object's bounds, it is forgotten and

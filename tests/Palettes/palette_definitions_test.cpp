@@ -1060,3 +1060,50 @@ TEST(PaletteObjectCommands, OnlyTheClassesThatRunACommandNameOne) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(out) + 1, out[0]), c.want);
     }
 }
+
+namespace {
+int g_tooltips_asked = 0;
+WindowPtr count_tooltip(palette_record*, const event_record&) {
+    ++g_tooltips_asked;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
+    palette_record* p = hand_made(false);
+    ASSERT_NE(p, nullptr);
+    window_record* r = palette_window_record(p);
+    show_palette_tooltip = count_tooltip;
+    auto event = [](int16_t h, uint32_t when, uint16_t kind = 0) {
+        event_record e{};
+        e.kind = kind;
+        e.when = when;
+        e.where = Point{200, h};
+        return e;
+    };
+    const struct {
+        std::vector<event_record> events;
+        int shown;
+        const char* what;
+    } cases[] = {
+        {{event(300, 100), event(300, 101), event(300, 112)}, 1, "rest, then more than 10 ticks later"},
+        {{event(301, 100), event(301, 101), event(301, 111)}, 0, "exactly 10 ticks is not enough"},
+        {{event(302, 100), event(302, 101), event(302, 112, mouse_down_event)}, 0, "a mouse-down hides it"},
+        {{event(303, 100), event(303, 101), event(304, 112), event(304, 113)},
+         0,
+         "moved: timing starts again"},
+    };
+    for (const auto& c : cases) {
+        g_tooltips_asked = 0;
+        for (const event_record& e : c.events)
+            update_palette_tooltip(r, e);
+        EXPECT_EQ(g_tooltips_asked, c.shown) << c.what;
+    }
+    if (palette_tooltips_on()) toggle_tooltips();
+    g_tooltips_asked = 0;
+    for (const event_record& e : {event(305, 100), event(305, 101), event(305, 200)})
+        update_palette_tooltip(r, e);
+    EXPECT_EQ(g_tooltips_asked, 0) << "none while tooltips are off";
+    toggle_tooltips();
+    show_palette_tooltip = nullptr;
+}
