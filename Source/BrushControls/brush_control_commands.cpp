@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kOne = 0x10000;
 
-enum class Describe : int16_t { long_range, choice, short_value };
+enum class Describe : int16_t { long_range, choice, short_range, short_value };
 
 struct control_entry {
     brush_control_command command;
@@ -77,11 +77,42 @@ void play_impasto_negative_depth(int32_t v) {
     set_impasto_negative_depth(0, v != 0);
 }
 
+// The general panel's menus; their setters record the value themselves.
+constexpr int16_t kDabTypes = 24;
+constexpr int16_t kBrushSources = 6;
+void play_dab_type(int32_t v) {
+    set_dab_type(static_cast<int16_t>(v));
+    set_element_short_value(156, static_cast<int16_t>(current_variant.dab_type), true);
+}
+void play_brush_source(int32_t v) {
+    set_brush_source(static_cast<int16_t>(v));
+    set_element_short_value(84, static_cast<int16_t>(v), true);
+}
+void play_stroke_type(int32_t v) {
+    set_stroke_type(static_cast<int16_t>(v));
+}
+// Played, the tip takes the value as it is (the palette's menu index is one less).
+void play_brush_tip(int32_t v) {
+    set_brush_tip(static_cast<int16_t>(v - 1));
+    record_short_value(32, static_cast<int16_t>(v));
+}
+
 // Labels of string list 24 that name the impasto menus' own choices, each followed by its items.
 constexpr int16_t kDrawToLabel = 251;
 constexpr int16_t kDepthMethodLabel = 255;
 
 const control_entry kControls[] = {
+    // The describe steps of the dab type and the paint source offer every value the command takes.
+    {{"dab_type", 57, false, kUnitPlain, 156}, Describe::choice, 45, 0, kDabTypes, 0, play_dab_type},
+    {{"brush_source", 107, false, kUnitPlain, 84},
+     Describe::choice,
+     45,
+     0,
+     kBrushSources,
+     0,
+     play_brush_source},
+    {{"stroke_type", 58, false, kUnitPlain, 321}, Describe::choice, 41, 0, 4, 0, play_stroke_type},
+    {{"brush_tip", 32, false, kUnitPlain, 87}, Describe::short_range, 50, 0, 5, 0, play_brush_tip},
     {{"concentration_slider", 2, true, kUnitPercent, 75}, Describe::long_range, 40, 0, kOne, 0, play_opacity},
     {{"penetration_slider", 1, true, kUnitPercent, 49}, Describe::long_range, 39, 0, kOne, 0, play_grain},
     {{"max_size_slider", 105, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_max_size},
@@ -213,6 +244,9 @@ bool control_handler(int16_t mode, script_session* session, script_token*, void*
             break;
         case Describe::choice:
             describe_choice_param(c.label, position, int16_t(c.max));
+            break;
+        case Describe::short_range:
+            describe_short_range_param(c.label, position, int16_t(c.min), int16_t(c.max));
             break;
         case Describe::short_value:
             describe_short_param(c.label, position);

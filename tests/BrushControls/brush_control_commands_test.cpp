@@ -44,6 +44,10 @@ TEST_F(BrushControlCommands, EveryControlCompilesPrintsAndCompilesBackInItsUnit)
         const char* printed; // the line as printed
     };
     const row rows[] = {
+        {"dab_type 2", 2, "dab_type 2"},
+        {"brush_source 3", 3, "brush_source 3"},
+        {"stroke_type 1", 1, "stroke_type 1"},
+        {"brush_tip 4", 4, "brush_tip 4"},
         {"concentration_slider 50 percent", 32768, "concentration_slider 50 percent"},
         {"penetration_slider 25 percent", 16384, "penetration_slider 25 percent"},
         {"max_size_slider 10.0", 655360, "max_size_slider   10.00000"},
@@ -104,11 +108,14 @@ TEST_F(BrushControlCommands, CompileErrorsWriteNoToken) {
 
 TEST_F(BrushControlCommands, PlayingSetsTheVariant) {
     const int16_t id =
-        scripts_.compile("concentration_slider 50 percent\nflow_slider 25.5\nimpasto_invert checked\n"
+        scripts_.compile("brush_source 3\nstroke_type 1\n"
+                         "concentration_slider 50 percent\nflow_slider 25.5\nimpasto_invert checked\n"
                          "impasto_draw_to 3\nimpasto_depth_method 2\nmax_size_slider 10.0\n");
     ASSERT_NE(id, -1);
     current_variant.z_drawing_mask = 0x8;
     ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(current_variant.brush_source, 3);
+    EXPECT_EQ(current_variant.stroke_type, 1);
     EXPECT_FLOAT_EQ(current_variant.opacity, 0.5f);
     EXPECT_FLOAT_EQ(current_variant.flow, 25.5f);
     EXPECT_EQ(current_variant.z_drawing_mask, 3) << "the draw-to word is taken whole, after the invert bit";
