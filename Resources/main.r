@@ -301,6 +301,7 @@ strings 32 "Script Library Messages" {
   19: "The script holds a command this program does not know."
   20: "A command of the script could not be read."
   21: "The script library could not store the whole recording: the file is full or refused a block. The script keeps what was stored before."
+  25: "The selected commands do not follow one another: only the first run of them was copied."
 }
 
 # Names of script commands in the script list, by opcode; a command written with its second name

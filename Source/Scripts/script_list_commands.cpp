@@ -1,11 +1,28 @@
 #include "Scripts/script_list_commands.h"
 
+#include "Scripts/script_list_clipboard.h"
+#include "Scripts/script_list_view.h"
+
 void new_script_command() {}
 void open_script_command() {}
-void cut_script_items() {}
-void copy_script_items() {}
-void paste_script_items() {}
-void clear_script_items() {}
-void select_all_script_items() {}
-void deselect_script_items() {}
+void cut_script_items() {
+    cut_script_list_rows();
+}
+void copy_script_items() {
+    copy_script_list_rows();
+}
+void paste_script_items() {
+    paste_script_list_rows();
+}
+void clear_script_items() {
+    clear_script_list_rows();
+}
+void select_all_script_items() {
+    if (listed_script >= 0) select_all_script_list_rows();
+}
+void deselect_script_items() {
+    if (listed_script < 0) return;
+    deselect_all_script_list_rows();
+    refresh_script_list(false);
+}
 void invalidate_layer_area(picture*, picture*) {}

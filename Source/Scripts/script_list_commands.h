@@ -1,6 +1,6 @@
 #pragma once
-// Commands of the script list and of script recording that the command tables call but that the script
-// code does not run yet: each leaves the script list, the script clipboard and the library as they were.
+// Commands of the script list and of script recording that the command tables call. The row commands work
+// on the listed script; New and Open do not run yet and leave the list and the library as they were.
 struct picture;
 
 // Starts recording a new script into the current script library.
