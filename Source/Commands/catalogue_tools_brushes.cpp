@@ -22,6 +22,7 @@
 #include "Commands/menu_item_states.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/ui_elements.h"
+#include "DocumentWindows/rulers_view.h"
 #include "Effects/clone_commands.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
@@ -72,6 +73,21 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// The ruler and guide toggles flip the setting their check mark shows and redraw the front document
+// window, so that a user can show rulers and guides at all.
+void toggle_rulers_command(menu_item_record*) {
+    toggle_rulers();
+}
+void toggle_guides_command(menu_item_record*) {
+    toggle_guides();
+}
+void toggle_snap_to_rulers_command(menu_item_record*) {
+    toggle_snap_to_rulers();
+}
+void toggle_snap_to_guides_command(menu_item_record*) {
+    toggle_snap_to_guides();
+}
 
 // A brush tool drawn freehand, the draw style shown on its element.
 template <int16_t Tool> void brush_tool_command(menu_item_record*) {
@@ -440,7 +456,7 @@ constexpr catalogue_row kRows[] = {
      {"86409475-6707-4307-B69D-F9263ADF06B8", 698, do_nothing_command,
       condition_rule_state}}, // Paste In Place
     {40,
-     {"E2754388-5FF2-4346-8889-81826425EBCB", 588, do_nothing_command,
+     {"E2754388-5FF2-4346-8889-81826425EBCB", 588, toggle_snap_to_guides_command,
       condition_rule_state}}, // Toggle Snap To Guides
     {42, {"FFD673D2-3CF9-4727-ACF7-EA012D9BDB75", kNoNamedCommand, do_nothing_command}},
     {48, {"533214C7-34FA-486B-B8A6-18E0ED0A3849", kNoNamedCommand, do_nothing_command}},
@@ -465,10 +481,10 @@ constexpr catalogue_row kRows[] = {
     {102, {"C06C1168-F6DD-4327-9B70-3FF3E91F5949", 291, do_nothing_command}}, // Save Variant
     {104, {"9BF1B876-DD67-48F2-9B90-669C62B423DE", 462, do_nothing_command}}, // Set Shape Attributes
     {106,
-     {"A97BC781-715E-4181-AAE7-6ADBA93767B8", 558, do_nothing_command,
+     {"A97BC781-715E-4181-AAE7-6ADBA93767B8", 558, toggle_guides_command,
       condition_rule_state}}, // Toggle Guides
     {107,
-     {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF", 580, do_nothing_command,
+     {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF", 580, toggle_rulers_command,
       condition_rule_state}}, // Toggle Rulers
     {109,
      {"B685F302-D6E5-46B7-8F8E-3BB3517FEEC9", 583, do_nothing_command,
@@ -556,7 +572,7 @@ constexpr catalogue_row kRows[] = {
     {193,
      {"9D116525-7089-4F63-B619-7B8B4D2C21E6", 149, do_nothing_command, condition_rule_state}}, // Grid Options
     {194,
-     {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", 589, do_nothing_command,
+     {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", 589, toggle_snap_to_rulers_command,
       condition_rule_state}}, // Toggle Snap To Rulers
     {195,
      {"5B033EC0-15C9-4D89-B168-083710776168", 278, do_nothing_command,

@@ -26,6 +26,7 @@
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/view_command_services.h"
 #include "DocumentWindows/tracing_paper.h"
@@ -284,6 +285,38 @@ TEST_F(DocumentEditColourCommands, ZoomCommandsNeedAFrontWindowAndActualSizeIsEx
         run(guid);
         EXPECT_EQ(c->zoom, end);
         EXPECT_GE(c->zoom, 0x10000 / 100);
+    }
+}
+
+// The View menu's ruler and guide items flip the setting their check mark shows on the current document.
+TEST_F(DocumentEditColourCommands, RulerAndGuideTogglesFlipTheirSetting) {
+    struct Case {
+        const char* guid;
+        const char* what;
+        uint8_t* (*flag)(canvas*);
+    };
+    const Case cases[] = {
+        {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF", "rulers",
+         [](canvas* c) { return &ensure_ruler_record(c)->shown; }},
+        {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", "snap to rulers",
+         [](canvas* c) { return &ensure_ruler_record(c)->snap_to_ticks; }},
+        {"A97BC781-715E-4181-AAE7-6ADBA93767B8", "guides",
+         [](canvas* c) { return &ensure_guide_set(c)->shown; }},
+        {"E2754388-5FF2-4346-8889-81826425EBCB", "snap to guides",
+         [](canvas* c) { return &ensure_guide_set(c)->snap; }},
+    };
+    // Without a document nothing is there to change, and nothing breaks.
+    for (const Case& k : cases)
+        run(k.guid);
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const uint8_t before = *k.flag(c);
+        run(k.guid);
+        EXPECT_EQ(*k.flag(c), before ? 0 : 1);
+        run(k.guid);
+        EXPECT_EQ(*k.flag(c), before);
     }
 }
 
