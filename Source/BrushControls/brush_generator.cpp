@@ -9,7 +9,7 @@ int32_t g_state = kFirstState;
 } // namespace
 
 void seed_brush_generator(int32_t seed) {
-    g_state = seed;
+    g_state = seed > 0 ? seed : kFirstState;
 }
 
 int32_t brush_generator_state() {

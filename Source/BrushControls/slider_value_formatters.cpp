@@ -91,9 +91,11 @@ void format_exp_value(int32_t value, unsigned char* out, int16_t) {
     set_decimal_text(out, text);
 }
 
-void format_percent_above_one(int32_t value, unsigned char* out, int16_t) {
+// The nearest whole number to 100 x (value - 1): 99.5 in 16.16 taken from 100 x value.
+void format_percent_above_one(int32_t value, unsigned char* out, int16_t flag) {
+    const int64_t above = (int64_t(100) * value - 0x638000) >> 16;
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", std::lround(100.0 * (real_of(value) - 1.0)));
+    std::snprintf(text, sizeof text, flag ? "%lld%%" : "%lld", static_cast<long long>(above));
     set_text(out, text);
 }
 
