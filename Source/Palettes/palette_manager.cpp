@@ -137,6 +137,52 @@ bool snap_palette_rect(Rect* r) {
     return true;
 }
 
+void arrange_docked_palettes() {
+    palette_record* bar = palette_by_id(3);
+    palette_record* side = palette_by_id(2);
+    if (!bar || !side || !bar->window || !side->window) return;
+    Rect f{};
+    if (!frame_client_rect(&f)) return;
+    Rect bar_frame{}, bar_content{}, side_frame{};
+    get_window_bounds(bar->window, window_bounds_with_frame, &bar_frame);
+    get_window_bounds(bar->window, window_bounds_content, &bar_content);
+    get_window_bounds(side->window, window_bounds_with_frame, &side_frame);
+    const bool bar_shown = bar->window->visible, side_shown = side->window->visible;
+    const auto near_top = [&](const Rect& r) { return r.top >= f.top - 2 && r.top <= f.top + 2; };
+    const bool bar_docked = (bar_shown || !side_shown) && near_top(bar_frame) &&
+                            bar_frame.left >= f.left - 5 && bar_frame.left <= f.right + 5;
+    const bool side_docked = (side_shown || !bar_shown) && near_top(side_frame) &&
+                             side_frame.left >= f.left - 5 && side_frame.left <= f.right - 15;
+    int32_t width = kPropertyBarWidth;
+    if (bar_docked) {
+        const int32_t thickness = (bar_frame.right - bar_frame.left) - (bar_content.right - bar_content.left);
+        width = (f.right - f.left) - thickness - (side_docked ? side_frame.right - side_frame.left : 0);
+        if (width < 1) width = 1;
+    }
+    if (width != bar->width) {
+        for (palette_state* s : bar->states) {
+            s->width = s->compact_width = int16_t(width);
+            s->full_height = s->compact_height = kPropertyBarHeight;
+        }
+        bar->width = int16_t(width);
+        bar->full_height = kPropertyBarHeight;
+        size_window(bar->window, int16_t(width), kPropertyBarHeight);
+    }
+    if (bar_docked) {
+        // The frame's top-left is where the bar's frame goes; move_window places the content.
+        get_window_bounds(bar->window, window_bounds_with_frame, &bar_frame);
+        get_window_bounds(bar->window, window_bounds_content, &bar_content);
+        move_window(bar->window, int16_t(f.left + (bar_content.left - bar_frame.left)),
+                    int16_t(f.top + (bar_content.top - bar_frame.top)), false);
+        if (side_docked) {
+            Rect side_content{};
+            get_window_bounds(side->window, window_bounds_content, &side_content);
+            move_window(side->window, int16_t(f.right - (side_frame.right - side_content.left)),
+                        int16_t(f.top + (side_content.top - side_frame.top)), false);
+        }
+    }
+}
+
 void layout_property_bar() {
     palette_record* bar = palette_by_id(3);
     if (!bar) return;
@@ -263,6 +309,7 @@ bool load_all_palettes(int16_t file) {
         invalidate_palette(p);
     }
     layout_property_bar();
+    arrange_docked_palettes();
     set_window_moving_hook(palette_moving_proc);
     return true;
 }

@@ -39,11 +39,15 @@ struct snap_result {
 };
 snap_result snap_to_rect_edges(const Rect& r, const Rect& candidate, bool inside);
 
+// Docks the property bar (palette 3) across the top of the frame window's client area and its neighbour
+// (palette 2) at the top right, when they lie there within 2 pixels, and sizes the bar to the width left;
+// an undocked bar is 900 pixels wide.
+void arrange_docked_palettes();
+
 // Lays out every page of the tool property bar (palette 3) left to right in a row 36 pixels high.
 void layout_property_bar();
 constexpr int16_t kPropertyBarHeight = 36;
 constexpr int16_t kPropertyBarWidth = 900;
-
 
 // The icons of the plug-in layer kinds, one per kind added to the plug-in layer menu; icon n (from 1) is
 // kept as 'FSBI' n in the preferences file.

@@ -308,7 +308,9 @@ void palette_window_drag(window_record* record, event_record* event) {
             const Point o = get_palette_window_origin(group[i]);
             move_window(group[i]->window, int16_t(o.h + dh), int16_t(o.v + dv), false);
         }
+        return;
     }
+    if (p == palette_by_id(2) || p == palette_by_id(3)) arrange_docked_palettes();
 }
 
 void palette_window_zoom(window_record* record, event_record*) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/byte_fields.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"
@@ -1106,4 +1107,60 @@ TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
     EXPECT_EQ(g_tooltips_asked, 0) << "none while tooltips are off";
     toggle_tooltips();
     show_palette_tooltip = nullptr;
+}
+
+TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
+    const HWND saved_frame = g_shell.frame_window;
+    g_shell.frame_window = frame;
+    RECT client{};
+    GetClientRect(frame, &client);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    const int f_left = origin.x, f_top = origin.y, f_width = client.right - client.left;
+    palette_record* side = hand_made(false);
+    palette_record* bar = hand_made(false);
+    ASSERT_TRUE(side && bar);
+    remove_palette_from_list(side);
+    remove_palette_from_list(bar);
+    side->palette_id = 2;
+    bar->palette_id = 3;
+    bar->width = 900;
+    add_palette_to_list(side);
+    add_palette_to_list(bar);
+    auto place_frame = [](palette_record* p, int h, int v) {
+        Rect whole{}, content{};
+        get_window_bounds(p->window, window_bounds_with_frame, &whole);
+        get_window_bounds(p->window, window_bounds_content, &content);
+        move_window(p->window, int16_t(h + content.left - whole.left), int16_t(v + content.top - whole.top),
+                    false);
+    };
+    auto frame_of = [](palette_record* p) {
+        Rect r{};
+        get_window_bounds(p->window, window_bounds_with_frame, &r);
+        return r;
+    };
+    const struct {
+        int bar_dv;
+        bool docked;
+        const char* what;
+    } cases[] = {{2, true, "within 2 pixels of the top"}, {3, false, "3 pixels below"}};
+    for (const auto& c : cases) {
+        place_frame(side, f_left + f_width - 220, f_top);
+        place_frame(bar, f_left + 40, f_top + c.bar_dv);
+        arrange_docked_palettes();
+        const Rect b = frame_of(bar), s = frame_of(side);
+        if (c.docked) {
+            EXPECT_EQ(b.left, f_left) << c.what;
+            EXPECT_EQ(b.top, f_top) << c.what;
+            EXPECT_EQ(s.right, f_left + f_width) << "the neighbour docks at the top right";
+            EXPECT_EQ(b.right - b.left, f_width - (s.right - s.left)) << "the bar takes the width left";
+        } else {
+            EXPECT_EQ(bar->width, 900) << c.what;
+            EXPECT_EQ(b.top, f_top + 3) << c.what;
+        }
+        Rect port{};
+        get_window_port_rect(bar->window, &port);
+        EXPECT_EQ(port.bottom - port.top, 36) << c.what;
+    }
+    g_shell.frame_window = saved_frame;
 }
