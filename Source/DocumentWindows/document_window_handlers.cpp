@@ -13,6 +13,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/tool_context_menus.h"
 #include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_keys.h"
@@ -246,6 +247,12 @@ void document_window_click(window_record* self, event_record* event) {
     }
     if (!can_edit_in_session()) {
         report_error(kEditRefused);
+        return;
+    }
+    // A right click (the context click) offers the current tool's menu instead of using the tool.
+    if (is_context_click(event)) {
+        tool_context_click(event, current_tool_kind);
+        update_last_effect_items();
         return;
     }
     switch (current_tool_kind) {

@@ -22,6 +22,9 @@
 #include "AppShell/current_document.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Brushes/brush_variant.h"
+#include "AppShell/preferences.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
@@ -347,6 +350,32 @@ TEST(DocumentViewProgram, DISABLED_AnArrowKeyNudgesTheCurrentLayer) {
 
 TEST(DocumentViewProgram, AnArrowKeyNudgesTheCurrentLayer) {
     program_scenario::run("DocumentViewProgram", "AnArrowKeyNudgesTheCurrentLayer");
+}
+
+TEST(DocumentViewProgram, DISABLED_ARightClickOffersTheBrushMenuWhereSizeUpGrowsTheBrush) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    current_tool_kind = 1;
+    general_prefs.set_f32(prefs_offset::brush_size_step, 10.0f);
+    current_variant.radius = 20.0f;
+    const Point at = picture_centre(c);
+    const POINT p = screen_of(at);
+    display::inject_mouse_move(p.x, p.y, 0, 0);
+    display::inject_mouse_down(p.x, p.y, display::button_right, 0);
+    display::inject_mouse_up(p.x, p.y, display::button_right, 0);
+    // The menu opens at the click; its first row is Size Up.
+    const int row_y = p.y + 1 + popup_list_row_height / 2;
+    display::inject_mouse_move(p.x + 10, row_y, 0, 0);
+    display::inject_mouse_down(p.x + 10, row_y, display::button_left, 0);
+    display::inject_mouse_up(p.x + 10, row_y, display::button_left, 0);
+    ASSERT_TRUE(run_until(state, [&] { return current_variant.radius > 25.0f; }));
+    EXPECT_NEAR(current_variant.radius, 30.0f, 0.5f);
+    EXPECT_EQ(current_tool_kind, 1) << "the tool stays";
+}
+
+TEST(DocumentViewProgram, ARightClickOffersTheBrushMenuWhereSizeUpGrowsTheBrush) {
+    program_scenario::run("DocumentViewProgram", "ARightClickOffersTheBrushMenuWhereSizeUpGrowsTheBrush");
 }
 
 TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {
