@@ -131,6 +131,8 @@ canvas* next_document() {
 void dispose_document_window(canvas* c) {
     WindowPtr w = window_of(c);
     if (!w) return;
+    // Screen mode belongs to this window: it ends with it, so nothing keeps pointing at a closed window.
+    if (screen_mode_on && screen_mode_window == w) leave_screen_mode();
     if (window_record* record = get_window_record(w)) {
         record->detach(record);
         free_ptr(reinterpret_cast<Ptr>(record));

@@ -595,6 +595,15 @@ TEST(DocumentViewProgram, DISABLED_ScreenModeFillsTheFrameAndGivesItBack) {
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.bottom, before.bottom);
     EXPECT_EQ(after.right, before.right);
+    // Closing the document while in screen mode ends screen mode with its window; toggling again then
+    // finds no window and changes nothing.
+    toggle_screen_mode();
+    ASSERT_EQ(screen_mode_on, 1);
+    ASSERT_TRUE(close_current_document());
+    EXPECT_EQ(screen_mode_on, 0);
+    EXPECT_EQ(screen_mode_window, nullptr);
+    toggle_screen_mode();
+    EXPECT_EQ(screen_mode_on, 0);
 }
 
 TEST(DocumentViewProgram, ScreenModeFillsTheFrameAndGivesItBack) {
