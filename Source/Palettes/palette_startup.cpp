@@ -31,7 +31,9 @@ bool create_palettes(int16_t resource_file) {
     return load_all_palettes(resource_file);
 }
 void open_custom_palettes() {}
-void fit_palettes_to_frame() {}
+void fit_palettes_to_frame() {
+    arrange_docked_palettes();
+}
 void refresh_all_palettes() {}
 void finish_palette_setup() {}
 void load_quick_guide_home_page() {}

@@ -50,7 +50,9 @@ bool load_palette_layout(int16_t layout) {
 }
 void refresh_palette_layout_state() {}
 void update_palette_menus() {}
-void refit_palettes_to_frame() {}
+void refit_palettes_to_frame() {
+    arrange_docked_palettes();
+}
 void refit_palettes_after_display_change() {
     refit_palettes_to_frame();
 }
