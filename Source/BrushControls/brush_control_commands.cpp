@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "AppShell/fixed_exp_log.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
@@ -50,6 +51,19 @@ void play_grain(int32_t v) {
 void play_max_size(int32_t v) {
     set_brush_size(v, 0);
     record_long_value(105, shown_of_field(current_variant.radius));
+}
+void play_size_step(int32_t v) {
+    set_size_step(v);
+    record_long_value(27, shown_size_step);
+}
+// The size range's centre; recorded again as the radius's logarithm less the half-range it now has.
+void play_size_center(int32_t v) {
+    set_size_center(v);
+    record_long_value(25, shown_size - fixed_log(shown_of_field(current_variant.min_radius_fraction)));
+}
+void play_size_half_range(int32_t v) {
+    set_size_half_range(v);
+    record_long_value(26, v);
 }
 void play_min_spread(int32_t v) {
     set_min_spread(v);
@@ -115,6 +129,14 @@ const control_entry kControls[] = {
     {{"brush_tip", 32, false, kUnitPlain, 87}, Describe::short_range, 50, 0, 5, 0, play_brush_tip},
     {{"concentration_slider", 2, true, kUnitPercent, 75}, Describe::long_range, 40, 0, kOne, 0, play_opacity},
     {{"penetration_slider", 1, true, kUnitPercent, 49}, Describe::long_range, 39, 0, kOne, 0, play_grain},
+    {{"size_slider", 25, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_size_center},
+    {{"plus_or_minus_size_slider", 26, true, kUnitReal, 80},
+     Describe::long_range,
+     52,
+     0,
+     kOne,
+     7,
+     play_size_half_range},
     {{"max_size_slider", 105, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_max_size},
     {{"min_radius_fraction_slider", 106, true, kUnitReal, 81},
      Describe::long_range,
@@ -122,14 +144,14 @@ const control_entry kControls[] = {
      0,
      kOne,
      0,
-     play_slider<set_brush_size_plus_minus, 106>},
+     play_slider<set_min_radius_fraction, 106>},
     {{"percent_of_size_slider", 27, true, kUnitReal, 82},
      Describe::long_range,
      53,
      66191,
      2 * kOne,
      8,
-     play_slider<set_brush_size_step, 27>},
+     play_size_step},
     {{"spread_slider", 95, true, kUnitDegrees, 85},
      Describe::long_range,
      27,

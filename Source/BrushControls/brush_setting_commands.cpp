@@ -60,8 +60,6 @@ enum slider : int {
     s_random_size,
     s_random_volume,
     s_resaturation,
-    s_size_plus_minus,
-    s_size_step,
     s_smoothness,
     s_volume,
     s_wetness,
@@ -147,8 +145,6 @@ const slider_setting kSliders[slider_count] = {
     {77, 138, &BV::random_size, kSends, 1},
     {78, 137, &BV::random_volume, kSends, 1},
     {79, 12, &BV::resat, kSends, 1},
-    {81, 106, nullptr, commit_builds | redraws_preview, 1},
-    {82, 27, nullptr, commit_builds | redraws_preview | whole_number, 1},
     {83, 130, &BV::smoothness, 0, 1},
     {89, 131, &BV::volume, 0, 1},
     {90, 142, &BV::wetness, kSends, 1},
@@ -469,18 +465,6 @@ void set_brush_resaturation(int32_t v) {
 }
 void commit_brush_resaturation() {
     commit(s_resaturation);
-}
-void set_brush_size_plus_minus(int32_t v) {
-    set(s_size_plus_minus, v);
-}
-void commit_brush_size_plus_minus() {
-    commit(s_size_plus_minus);
-}
-void set_brush_size_step(int32_t v) {
-    set(s_size_step, v);
-}
-void commit_brush_size_step() {
-    commit(s_size_step);
 }
 void set_brush_smoothness(int32_t v) {
     set(s_smoothness, v);

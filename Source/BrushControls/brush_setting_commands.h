@@ -64,10 +64,6 @@ void set_brush_random_volume(int32_t value);
 void commit_brush_random_volume();
 void set_brush_resaturation(int32_t value);
 void commit_brush_resaturation();
-void set_brush_size_plus_minus(int32_t value);
-void commit_brush_size_plus_minus();
-void set_brush_size_step(int32_t value); // element shows the whole number
-void commit_brush_size_step();
 void set_brush_smoothness(int32_t value);
 void commit_brush_smoothness();
 void set_brush_volume(int32_t value);

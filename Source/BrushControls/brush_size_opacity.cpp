@@ -12,6 +12,10 @@ constexpr int16_t kDabPreviewElement = 23;
 constexpr int16_t kUseCloneColorElement = 341;
 constexpr uint16_t kUseCloneColorSlot = 18;
 constexpr uint16_t kBrushRadiusSlot = 105;
+constexpr int16_t kPlusMinusElement = 81;
+constexpr int16_t kSizeStepElement = 82;
+constexpr uint16_t kMinRadiusFractionSlot = 106;
+constexpr uint16_t kSizeStepSlot = 27;
 
 // Made by whoever first gives the controls a target; until then the current variant is the home one.
 VariantSwap* controls_swap() {
@@ -75,6 +79,70 @@ void brush_size_changed() {
 
 void commit_brush_size() {
     record_long_value(kBrushRadiusSlot, shown_of_field(home_variant()->radius));
+    build_brush_if_needed();
+}
+
+int32_t size_center = 0;
+int32_t size_half_range = 0;
+int32_t shown_min_radius_fraction = 0;
+int32_t shown_size_step = 0;
+
+void set_size_center(int32_t center) {
+    size_center = center;
+    current_variant.radius = static_cast<float>(fixed_exp(center + size_half_range) / 65536.0);
+    current_variant.min_radius_fraction = static_cast<float>(fixed_exp(-2 * size_half_range) / 65536.0);
+    shown_size = size_center + size_half_range;
+    set_element_value(kBrushSizeElement, shown_size, false);
+    brush_size_changed();
+}
+
+void set_size_half_range(int32_t half_range) {
+    size_half_range = half_range;
+    current_variant.radius = static_cast<float>(fixed_exp(size_center + half_range) / 65536.0);
+    shown_min_radius_fraction = fixed_exp(-2 * half_range);
+    current_variant.min_radius_fraction = static_cast<float>(shown_min_radius_fraction / 65536.0);
+    shown_size = size_center + size_half_range;
+    set_element_value(kBrushSizeElement, shown_size, false);
+    set_element_value(kPlusMinusElement, shown_min_radius_fraction, false);
+    redraw_element(kDabPreviewElement, true);
+}
+
+void set_min_radius_fraction(int32_t fraction) {
+    size_half_range = fraction == 0 ? shown_size / 2 : -fixed_log(fraction) / 2;
+    shown_min_radius_fraction = fraction;
+    current_variant.min_radius_fraction = static_cast<float>(fraction / 65536.0);
+    set_element_value(kPlusMinusElement, fraction, false);
+    redraw_element(kDabPreviewElement, false);
+}
+
+void min_radius_fraction_changed() {
+    current_variant.min_radius_fraction = static_cast<float>(shown_min_radius_fraction / 65536.0);
+    redraw_element(kDabPreviewElement, true);
+    set_element_value(kPlusMinusElement, shown_min_radius_fraction, true);
+}
+
+void apply_min_radius_fraction() {
+    current_variant.min_radius_fraction = static_cast<float>(shown_min_radius_fraction / 65536.0);
+    record_long_value(kMinRadiusFractionSlot, shown_min_radius_fraction);
+    build_brush_if_needed();
+}
+
+void set_size_step(int32_t step) {
+    current_variant.radius_log = static_cast<float>(step / 65536.0);
+    shown_size_step = step;
+    set_element_value(kSizeStepElement, step, false);
+    redraw_element(kDabPreviewElement, false);
+}
+
+void size_step_changed() {
+    current_variant.radius_log = static_cast<float>(shown_size_step / 65536.0);
+    brush_size_changed();
+    set_element_value(kSizeStepElement, shown_size_step, true);
+}
+
+void apply_size_step() {
+    current_variant.radius_log = static_cast<float>(shown_size_step / 65536.0);
+    record_long_value(kSizeStepSlot, shown_size_step);
     build_brush_if_needed();
 }
 

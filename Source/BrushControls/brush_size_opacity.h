@@ -22,6 +22,23 @@ void brush_size_changed();
 // Records the home radius (long slot 105) and rebuilds the dab when it needs it.
 void commit_brush_size();
 
+// The size range in logarithmic form: the radius is e^(centre + half-range), the smallest radius
+// e^(centre - half-range). These write the current variant.
+extern int32_t size_center;
+extern int32_t size_half_range;
+extern int32_t shown_min_radius_fraction; // "Set Brush Size Plus Minus" (element 81)
+extern int32_t shown_size_step;           // "Set Brush Size Step" (element 82)
+void set_size_center(int32_t center);
+void set_size_half_range(int32_t half_range);
+// The smallest radius as a fraction of the radius; the half-range follows, the centre stays.
+void set_min_radius_fraction(int32_t fraction);
+void min_radius_fraction_changed();
+void apply_min_radius_fraction();
+// The size step (radius_log).
+void set_size_step(int32_t step);
+void size_step_changed();
+void apply_size_step();
+
 // Flips the current variant's use of the clone colour, records it (short value 18) and shows it on
 // element 341.
 void toggle_use_clone_color();

@@ -161,8 +161,8 @@ const named_case_row kCases[] = {
     {336, [](call_t c) { value_case(c, set_brush_random_volume, commit_brush_random_volume); }},
     {337, [](call_t c) { value_case(c, set_brush_resaturation, commit_brush_resaturation); }},
     {338, [](call_t c) { value_case_with_modifier(c, set_size_shown, commit_brush_size); }},
-    {339, [](call_t c) { value_case(c, set_brush_size_plus_minus, commit_brush_size_plus_minus); }},
-    {340, [](call_t c) { value_case(c, set_brush_size_step, commit_brush_size_step); }},
+    {339, [](call_t c) { value_case(c, set_min_radius_fraction, apply_min_radius_fraction); }},
+    {340, [](call_t c) { value_case(c, set_size_step, apply_size_step); }},
     {341, [](call_t c) { value_case(c, set_brush_smoothness, commit_brush_smoothness); }},
     {342, [](call_t c) { index_case(c, set_brush_source, build_tool_property_bar); }},
 };

@@ -50,6 +50,8 @@ TEST_F(BrushControlCommands, EveryControlCompilesPrintsAndCompilesBackInItsUnit)
         {"brush_tip 4", 4, "brush_tip 4"},
         {"concentration_slider 50 percent", 32768, "concentration_slider 50 percent"},
         {"penetration_slider 25 percent", 16384, "penetration_slider 25 percent"},
+        {"size_slider 2.3026", 150903, "size_slider    2.30260"},
+        {"plus_or_minus_size_slider 0.5", 32768, "plus_or_minus_size_slider    0.50000"},
         {"max_size_slider 10.0", 655360, "max_size_slider   10.00000"},
         {"min_radius_fraction_slider 0.25", 16384, "min_radius_fraction_slider    0.25000"},
         {"percent_of_size_slider 1.5", 98304, "percent_of_size_slider    1.50000"},

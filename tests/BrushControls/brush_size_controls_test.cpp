@@ -86,6 +86,31 @@ TEST_F(BrushSizeSwap, TheSizeGoesThroughItsShownLogarithm) {
     EXPECT_FLOAT_EQ(current_variant.radius, float(655358 / 65536.0));
 }
 
+// The size range in logarithmic form: a radius of 10 whose smallest radius is a quarter of it.
+TEST_F(BrushSizeSwap, TheSizeRangeGivesTheRadiusAndItsSmallestFraction) {
+    variant_swap_set_target(swap_, nullptr);
+    size_half_range = 45426;
+    set_size_center(105476);
+    EXPECT_NEAR(current_variant.radius, 10.0f, 0.001f);
+    EXPECT_EQ(int32_t(current_variant.min_radius_fraction * 65536.0f + 0.5f), 16384);
+    EXPECT_EQ(shown_size, 105476 + 45426);
+
+    set_min_radius_fraction(16384);
+    EXPECT_EQ(size_half_range, 45425) << "-(-90851) / 2, truncated";
+    EXPECT_EQ(size_center, 105476) << "the centre stays";
+    EXPECT_FLOAT_EQ(current_variant.min_radius_fraction, 0.25f);
+    set_min_radius_fraction(0);
+    EXPECT_EQ(size_half_range, shown_size / 2);
+
+    set_size_half_range(45426);
+    EXPECT_EQ(shown_min_radius_fraction, fixed_exp(-2 * 45426));
+    EXPECT_NEAR(current_variant.radius, 10.0f, 0.001f);
+
+    set_size_step(98304);
+    EXPECT_FLOAT_EQ(current_variant.radius_log, 1.5f) << "the size step, not the size";
+    EXPECT_NEAR(current_variant.radius, 10.0f, 0.001f);
+}
+
 TEST(FixedExpLog, SaturatesAndRounds) {
     struct row {
         int32_t value, exp, log;
