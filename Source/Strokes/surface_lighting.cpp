@@ -165,7 +165,10 @@ bool lighting_ready(const SurfaceLighting* l) {
     return l != nullptr && l->table != nullptr;
 }
 
-void lighting_lookup(const SurfaceLighting* l, int16_t nx, int16_t ny, lighting_entry* out) {
+namespace {
+
+// The bilinear lookup, kept where shading can inline it.
+inline void lookup(const SurfaceLighting* l, int16_t nx, int16_t ny, lighting_entry* out) {
     // The products reach 17 bits: they are held in 32.
     const int32_t half = l->table_half;
     int32_t fx = half * nx, fy = half * ny;
@@ -174,23 +177,30 @@ void lighting_lookup(const SurfaceLighting* l, int16_t nx, int16_t ny, lighting_
     const int32_t column = half + (fx >> 12), row = half + (fy >> 12);
     const int32_t wx = fx & 0xFFF, wy = fy & 0xFFF;
     const int32_t n = l->table_size;
-    const lighting_entry* e00 = &l->table[row * n + column];
-    const lighting_entry* e10 = e00 + n; // the row below in the table (y + 1)
-    auto one = [&](int16_t lighting_entry::*f) {
-        const int32_t a = lerp12(e00->*f, e10->*f, wy);
-        const int32_t b = lerp12(e00[1].*f, e10[1].*f, wy);
+    const lighting_entry& e00 = l->table[row * n + column];
+    const lighting_entry& e01 = (&e00)[1];
+    const lighting_entry& e10 = (&e00)[n]; // the next row of the table (y + 1)
+    const lighting_entry& e11 = (&e00)[n + 1];
+    auto one = [wx, wy](int32_t v00, int32_t v01, int32_t v10, int32_t v11) {
+        const int32_t a = lerp12(v00, v10, wy), b = lerp12(v01, v11, wy);
         return static_cast<int16_t>(lerp12(a, b, wx));
     };
-    out->spec = one(&lighting_entry::spec);
-    out->red = one(&lighting_entry::red);
-    out->green = one(&lighting_entry::green);
-    out->blue = one(&lighting_entry::blue);
+    out->spec = one(e00.spec, e01.spec, e10.spec, e11.spec);
+    out->red = one(e00.red, e01.red, e10.red, e11.red);
+    out->green = one(e00.green, e01.green, e10.green, e11.green);
+    out->blue = one(e00.blue, e01.blue, e10.blue, e11.blue);
+}
+
+} // namespace
+
+void lighting_lookup(const SurfaceLighting* l, int16_t nx, int16_t ny, lighting_entry* out) {
+    lookup(l, nx, ny, out);
 }
 
 uint32_t lighting_shade_pixel(const SurfaceLighting* l, int16_t nx, int16_t ny, const surface_params* surface,
                               const int16_t colour[3]) {
     lighting_entry e;
-    lighting_lookup(l, nx, ny, &e);
+    lookup(l, nx, ny, &e);
     const int32_t diffuse = surface->diffuse_fixed;
     int32_t c[3] = {l->ambient_fixed_red + ((((e.red * diffuse) >> 12) * colour[0]) >> 12),
                     l->ambient_fixed_green + ((((e.green * diffuse) >> 12) * colour[1]) >> 12),
