@@ -10,6 +10,8 @@
 #include "Brushes/brush_variant.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"
+#include "Platform/DAR32_14/dar_math.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -28,6 +30,9 @@ struct control_entry {
     int32_t min, max;         // long range, or the number of choices in max
     int16_t display;          // display code of a long range
     void (*execute)(int32_t); // plays the value; records and shows it
+    // Played into a selection, a size follows the playback's horizontal scale: the value itself (1) or
+    // the radius its logarithm stands for (2).
+    int8_t playback_scale = 0;
 };
 
 int32_t shown_of_field(float field) {
@@ -129,7 +134,7 @@ const control_entry kControls[] = {
     {{"brush_tip", 32, false, kUnitPlain, 87}, Describe::short_range, 50, 0, 5, 0, play_brush_tip},
     {{"concentration_slider", 2, true, kUnitPercent, 75}, Describe::long_range, 40, 0, kOne, 0, play_opacity},
     {{"penetration_slider", 1, true, kUnitPercent, 49}, Describe::long_range, 39, 0, kOne, 0, play_grain},
-    {{"size_slider", 25, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_size_center},
+    {{"size_slider", 25, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_size_center, 2},
     {{"plus_or_minus_size_slider", 26, true, kUnitReal, 80},
      Describe::long_range,
      52,
@@ -137,7 +142,7 @@ const control_entry kControls[] = {
      kOne,
      7,
      play_size_half_range},
-    {{"max_size_slider", 105, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_max_size},
+    {{"max_size_slider", 105, true, kUnitReal, 80}, Describe::long_range, 51, 0, 433853, 6, play_max_size, 1},
     {{"min_radius_fraction_slider", 106, true, kUnitReal, 81},
      Describe::long_range,
      52,
@@ -291,6 +296,11 @@ bool control_handler(int16_t mode, script_session* session, script_token*, void*
         else
             print_short_line(k.name, int16_t(value));
     } else if (mode == script_mode_execute) {
+        const auto* node = static_cast<const playback_node*>(context);
+        if (node && node->map_to_selection) {
+            if (c.playback_scale == 1) value = fixed_mul(value, node->scale_h);
+            if (c.playback_scale == 2) value = fixed_log(fixed_mul(fixed_exp(value), node->scale_h));
+        }
         c.execute(value);
     }
     return true;

@@ -8,6 +8,8 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Pictures/layer_script_support.h"
+#include "Scripts/playback_state.h"
+#include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 
 namespace {
@@ -123,6 +125,37 @@ TEST_F(BrushControlCommands, PlayingSetsTheVariant) {
     EXPECT_EQ(current_variant.z_drawing_mask, 3) << "the draw-to word is taken whole, after the invert bit";
     EXPECT_EQ(current_variant.z_drawing_type, 2);
     EXPECT_FLOAT_EQ(current_variant.radius, float(655358 / 65536.0));
+}
+
+// Played into a selection at half the size, the sizes follow the playback's horizontal scale.
+TEST_F(BrushControlCommands, SizesFollowThePlaybackScaleIntoASelection) {
+    struct row {
+        const char* line;
+        bool into_selection;
+        float radius;
+    };
+    const row rows[] = {
+        {"max_size_slider 20.0\n", true, float(655358 / 65536.0)},
+        {"max_size_slider 20.0\n", false, 20.0f},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.into_selection);
+        const int16_t id = scripts_.compile(r.line);
+        ASSERT_NE(id, -1);
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        ASSERT_NE(s, nullptr);
+        script_token t{};
+        ASSERT_EQ(session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token), session_read_ok);
+        playback_node node{};
+        node.scale_h = 0x8000;
+        node.map_to_selection = r.into_selection;
+        const script_value_entry* e = script_value_entry_of(t.extra & 0xFF);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->handler(script_mode_execute, s, &t, &node, 0));
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        EXPECT_NEAR(current_variant.radius, r.radius, 0.0005f);
+    }
 }
 
 } // namespace
