@@ -2,7 +2,10 @@
 // (edges, vertices, holes, groups, open paths) and the control and window bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "DocumentWindows/view_transform.h"
@@ -45,7 +48,7 @@ TEST_F(PathOutline, StraightSegmentsFlattenToTheirAnchorsAndClearTheOutOfDateFla
     EXPECT_EQ(f->flags & (frisket_outline_pending | frisket_control_points | frisket_segments_in_use), 0);
 }
 
-TEST_F(PathOutline, CurvedSegmentsFlattenWithinAQuarterPixelAndChildrenToo) {
+TEST_F(PathOutline, CurvedSegmentsFlattenCloseToTheCurveAndChildrenToo) {
     // A half disc: one cubic bulging upward from (0, 10) to (20, 10), and the straight way back.
     frisket* f = own(new_frisket());
     path_test::set_segments(f, {{path_segment_cubic, pt(0, 10), pt(0, -3), pt(20, -3)},
@@ -59,10 +62,20 @@ TEST_F(PathOutline, CurvedSegmentsFlattenWithinAQuarterPixelAndChildrenToo) {
     EXPECT_EQ(p.front().y, p.back().y);
     // The last polygon point before the closing one is the start of the straight way back.
     EXPECT_EQ(p[p.size() - 2].x, pt(20, 10).h);
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-        // Every point lies on or near the curve's hull, never below the chord.
-        EXPECT_LE(p[i].y, pt(0, 10).v);
-        EXPECT_GE(p[i].y, pt(0, 0).v - 0x4000);
+    // Flattened to a quarter pixel, every chord of the curved part stays within an eighth of a pixel of the
+    // curve, measured at its middle against a dense sampling of the cubic.
+    std::vector<std::pair<double, double>> curve;
+    for (int k = 0; k <= 4000; ++k) {
+        const double t = k / 4000.0, u = 1 - t;
+        const double y = 10 * u * u * u - 3 * 3 * u * u * t - 3 * 3 * u * t * t + 10 * t * t * t;
+        curve.push_back({20 * (3 * u * t * t + t * t * t), y});
+    }
+    for (size_t i = 0; i + 2 < p.size(); ++i) {
+        const double mx = (p[i].x + p[i + 1].x) / 131072.0, my = (p[i].y + p[i + 1].y) / 131072.0;
+        double nearest = 1e9;
+        for (const auto& [cx, cy] : curve)
+            nearest = std::min(nearest, std::hypot(mx - cx, my - cy));
+        EXPECT_LE(nearest, 0.125) << i;
     }
     EXPECT_EQ(hole->point_count, 4) << "the hole is flattened after the outline";
 }
