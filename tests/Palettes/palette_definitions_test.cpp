@@ -692,7 +692,7 @@ TEST_F(PaletteWindows, ThePropertyBarLaysItsObjectsOutInARow) {
     EXPECT_EQ(page->objects[2]->bounds.left, 62) << "bounds move with the extent";
 }
 
-TEST_F(PaletteWindows, DockedGroupsAndTheSessionLock) {
+TEST_F(PaletteWindows, PalettesThatTouchFormADockedGroup) {
     palette_record* a = hand_made(false);
     palette_record* b = hand_made(false);
     ASSERT_TRUE(a && b);
