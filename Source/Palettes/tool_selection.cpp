@@ -8,6 +8,7 @@
 #include "AppShell/monitor_manager.h"
 #include "AppShell/user_abort.h"
 #include "Commands/last_effect.h"
+#include "Commands/selection_drawing.h"
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
 #include "Effects/center_image.h"
@@ -187,6 +188,7 @@ void write_tool_token(script_session* session, int16_t kind) {
 void set_tool_kind(int16_t kind) {
     const int16_t old = current_tool_kind;
     canvas* doc = current_canvas;
+    bool reset_drawing_mode = false;
     if (kind != old) {
         // The adjuster's marks on the selected layers appear or disappear.
         if (doc) {
@@ -199,6 +201,13 @@ void set_tool_kind(int16_t kind) {
         enable_element(!(clone_colour && brush), 137, false);
         enable_element(!(clone_colour && brush), 4, false);
         set_element_state(406, clone_colour && brush, false);
+        // The selection adjuster works on the selection paths: entering it limits drawing to them.
+        if (doc && old == 8) {
+            reset_drawing_mode = true;
+        } else if (doc && kind == 8) {
+            set_selection_drawing_mode_recorded(2);
+            reset_drawing_mode = true;
+        }
         if (doc && is_text_or_shape_kind(old) != is_text_or_shape_kind(kind)) invalidate_shape_layers(doc);
         record_tool_change(kind);
     }
@@ -212,6 +221,7 @@ void set_tool_kind(int16_t kind) {
     }
     update_brush_caution();
     refresh_last_effect_items();
+    if (reset_drawing_mode) reset_selection_drawing_mode();
 }
 
 void select_tool(int16_t kind) {
@@ -358,6 +368,7 @@ void select_sub_tool(int16_t sub_index) {
             adjuster_sub_tool = sub_index == 0 ? 0 : 1;
         }
         refresh_last_effect_items();
+        reset_selection_drawing_mode();
     } else if (k >= 3 && k <= 5) {
         if (k != 3 + sub_index) {
             select_tool(int16_t(3 + sub_index));
