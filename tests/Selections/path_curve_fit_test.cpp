@@ -254,4 +254,12 @@ TEST_F(PathCurveFit, ARefusedWorkArrayLeavesThePathAndItsChildrenAsTheyWere) {
     EXPECT_EQ(path_segment_count(hole), 0);
 }
 
+TEST_F(PathCurveFit, APointCountBeyondThePolygonBlockIsHeldToTheBlock) {
+    frisket* f = own(path_test::polygon_path(points_of({{0, 0}, {40, 0}, {40, 20}, {0, 20}})));
+    f->point_count = 300;
+    fit_path_curves(f, nullptr, false);
+    EXPECT_EQ(f->point_count, 4);
+    EXPECT_EQ(path_segment_count(f), 4);
+}
+
 } // namespace

@@ -258,4 +258,17 @@ TEST_F(PathOutline, WindowBoundsMapTheControlBoundsAndGrowByFour) {
     EXPECT_EQ(br.h - tl.h, 16) << "the window is at zoom 2";
 }
 
+// A count in the record larger than its block (a damaged or half-built path) is held to the block.
+TEST_F(PathOutline, ASegmentCountBeyondItsBlockIsHeldToTheBlock) {
+    frisket* f = own(path_test::square_path(0, 0, 10, 10));
+    f->cpoint_count = 40;
+    EXPECT_EQ(path_segment_count(f), 4);
+    flatten_path(f);
+    EXPECT_EQ(f->point_count, 4);
+    EXPECT_TRUE(point_in_path(f, pt(5, 5)));
+    LongRect b;
+    path_control_bounds(f, &b);
+    EXPECT_EQ(b.right, pt(10, 0).h);
+}
+
 } // namespace
