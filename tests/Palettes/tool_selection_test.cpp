@@ -265,4 +265,33 @@ TEST_F(ToolSelection, DoubleClickingTheMagnifierShowsTheActualSize) {
     dispose_layer(c);
 }
 
+TEST_F(ToolSelection, EnteringTheSelectionAdjusterLimitsDrawingToThePaths) {
+    static bool started = false;
+    if (!started) {
+        const std::string folder = std::filesystem::temp_directory_path().string() + "/";
+        std::string prefixed(1, char(folder.size()));
+        prefixed += folder;
+        RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
+        ASSERT_TRUE(RIP_instance().init());
+        ASSERT_TRUE(alloc_composite_buffers());
+        started = true;
+    }
+    canvas* c = new_canvas(40, 40, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    canvas* saved = current_canvas;
+    current_canvas = c;
+    int16_t id = 0;
+    script_session* recorder = scripts_.start_recorder(&id);
+    select_tool(8);
+    select_tool(8); // already current: nothing recorded
+    recorder->flags &= ~session_active_recorder;
+    ASSERT_EQ(dispose_session(recorder), noErr);
+    // The drawing mode 2 (token 28), then the tool.
+    EXPECT_EQ(scripts_.bytes_of(id),
+              (std::vector<uint8_t>{0, 28, 0, 0, 0, 0, 0, 10, 0, 2, 0, 42, 0, 0, 0, 0, 0, 10, 0, 8}));
+    EXPECT_EQ(current_tool_kind, 8);
+    current_canvas = saved;
+    dispose_layer(c);
+}
+
 } // namespace
