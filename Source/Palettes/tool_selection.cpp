@@ -11,6 +11,7 @@
 #include "Commands/selection_drawing.h"
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
+#include "DocumentWindows/zoom_tool.h"
 #include "Effects/center_image.h"
 #include "Effects/stroke_services.h"
 #include "Palettes/palette_control_commands.h"
@@ -266,6 +267,10 @@ void toolbox_double_click(int16_t index) {
         if (!doc) break;
         zoom_to_fit();
         center_image();
+        break;
+    case 26:
+        // The page straightens; a straight page stays as it is.
+        if (doc && doc->view_angle != 0) set_view_rotation(0.0);
         break;
     default:
         break;

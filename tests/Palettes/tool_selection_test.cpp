@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "DocumentWindows/zoom_tool.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Palettes/palette_control_commands.h"
 #include "Palettes/palette_definitions.h"
@@ -261,6 +262,13 @@ TEST_F(ToolSelection, DoubleClickingTheMagnifierShowsTheActualSize) {
     EXPECT_EQ(current_tool_kind, 1) << "a double click does not change the tool";
     toolbox_double_click(13);
     EXPECT_EQ(c->zoom, 0x10000);
+    // The rotate page tool straightens the page.
+    set_view_rotation(0.5);
+    ASSERT_NE(c->view_angle, 0);
+    toolbox_double_click(15);
+    EXPECT_EQ(c->view_angle, 0);
+    EXPECT_EQ(c->view_rotation[0], 0x10000);
+    EXPECT_EQ(c->view_rotation[1], 0);
     current_canvas = saved;
     dispose_layer(c);
 }
