@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "Brushes/brush_variant.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Palettes/palette_control_commands.h"
@@ -300,6 +301,27 @@ TEST_F(ToolSelection, EnteringTheSelectionAdjusterLimitsDrawingToThePaths) {
     EXPECT_EQ(current_tool_kind, 8);
     current_canvas = saved;
     dispose_layer(c);
+}
+
+TEST_F(ToolSelection, PaintingWithTheCloneColourDisablesTheColourSwatches) {
+    struct row {
+        uint8_t clone_colour;
+        int16_t kind;
+        bool swatches_enabled, toggle_on;
+    };
+    const row rows[] = {{1, 9, false, true}, {1, 7, true, false}, {1, 11, false, true}, {0, 1, true, false}};
+    const uint8_t saved = current_variant.clone_sample;
+    select_tool(24);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        current_variant.clone_sample = r.clone_colour;
+        element_listener colour(137), background(4), toggle(406);
+        select_tool(r.kind);
+        EXPECT_EQ(colour.heard().enabled, r.swatches_enabled);
+        EXPECT_EQ(background.heard().enabled, r.swatches_enabled);
+        EXPECT_EQ(toggle.heard().on, r.toggle_on);
+    }
+    current_variant.clone_sample = saved;
 }
 
 } // namespace
