@@ -12,6 +12,7 @@
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/zoom_tool.h"
+#include "EditOps/fill_tool_settings.h"
 #include "Effects/center_image.h"
 #include "Effects/stroke_services.h"
 #include "Palettes/palette_control_commands.h"
@@ -235,6 +236,12 @@ void select_tool(int16_t kind) {
             if (m.kind == kind) set_page_mode_choice(bar, m.choice);
         if (kind >= 3 && kind <= 5) show_selection_shape_picture(bar);
         if (kind == 7 && current_canvas) clear_selection(current_canvas);
+        if (kind == 23) {
+            // The bucket's page shows the settings it keeps.
+            set_element_value(93, g_paint_bucket.tolerance, false);
+            set_element_value(92, g_paint_bucket.feather, false);
+            set_element_state(91, g_paint_bucket.antialias != 0, false);
+        }
     }
     set_tool_kind(kind);
     update_layer_position_fields(false);

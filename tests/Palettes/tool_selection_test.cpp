@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "EditOps/fill_tool_settings.h"
 #include "Brushes/brush_variant.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -322,6 +323,19 @@ TEST_F(ToolSelection, PaintingWithTheCloneColourDisablesTheColourSwatches) {
         EXPECT_EQ(toggle.heard().on, r.toggle_on);
     }
     current_variant.clone_sample = saved;
+}
+
+TEST_F(ToolSelection, ThePaintBucketsPageShowsItsSettings) {
+    const paint_bucket_settings saved = g_paint_bucket;
+    g_paint_bucket.tolerance = 0x50000;
+    g_paint_bucket.feather = 0x30000;
+    g_paint_bucket.antialias = 1;
+    element_listener tolerance(93), feather(92), antialias(91);
+    select_tool(23);
+    EXPECT_EQ(tolerance.heard().value32, 0x50000);
+    EXPECT_EQ(feather.heard().value32, 0x30000);
+    EXPECT_TRUE(antialias.heard().on);
+    g_paint_bucket = saved;
 }
 
 } // namespace
