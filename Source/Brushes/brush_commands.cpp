@@ -45,7 +45,6 @@ bool choose_brush_library_to_import(FSSpec*, uint8_t) {
     return false;
 }
 void open_brush_library(const FSSpec*, uint8_t) {}
-void sync_brush_selectors() {}
 void delete_variant_command() {}
 void copy_variant_dialog() {}
 void start_stroke_recording() {
@@ -61,9 +60,6 @@ void auto_playback_command() {
 }
 void save_recorded_stroke() {}
 void new_brush_look() {}
-bool restore_default_variant(int16_t) {
-    return false;
-}
 void open_look_library_command() {}
 void open_brush_library_command() {}
 

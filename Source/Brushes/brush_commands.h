@@ -19,6 +19,7 @@ void capture_brush_dab();
 void save_brush_from_selection();
 [[nodiscard]] bool choose_brush_library_to_import(FSSpec* spec, uint8_t flag);
 void open_brush_library(const FSSpec* spec, uint8_t flag);
+// The category selector refilled and its current category applied, then the current variant chosen again.
 void sync_brush_selectors();
 void delete_variant_command();
 void copy_variant_dialog();
@@ -28,7 +29,8 @@ void start_stroke_recording();
 void auto_playback_command();
 void save_recorded_stroke();
 void new_brush_look();
-// Puts the variant (with Option, every variant) back to its shipped settings; false when nothing changed.
+// Puts the variant back to its shipped settings by deleting its user copy; with Option (0x800), after
+// asking, every user copy of the library. False when nothing changed.
 bool restore_default_variant(int16_t modifiers);
 void open_look_library_command();
 void open_brush_library_command();

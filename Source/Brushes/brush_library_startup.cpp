@@ -1,12 +1,47 @@
-// Least forms: the brushes start with the built-in variant.
 #include "Brushes/brush_library_startup.h"
 
+#include <cstring>
+#include <string>
+
+#include "AppShell/contents_manager.h"
+#include "AppShell/preferences.h"
+#include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"
+#include "Brushes/brush_library.h"
+
+namespace {
+
+constexpr int kDefaultLibraryItem = 16;
+
+void set_name(uint8_t* out, const std::string& text) {
+    const size_t n = text.size() < 63 ? text.size() : 63;
+    out[0] = static_cast<uint8_t>(n);
+    std::memcpy(out + 1, text.data(), n);
+}
+
+// The library the preferences name, else the default library of the contents; false when neither opens.
+bool open_startup_library() {
+    uint8_t preferred[256] = {};
+    set_name(preferred, general_prefs.library_name(prefs_offset::brush_library));
+    // Messages wait for a library that cannot be opened at all: the first failure is not the last word.
+    if (preferred[0] && open_brush_library(preferred, false)) return true;
+    uint8_t fallback[256] = {};
+    if (ContentsManager* contents = ContentsManager::Instance())
+        contents->GetItemName(fallback, kDefaultLibraryItem, 0);
+    if (fallback[0] == 0 ||
+        (preferred[0] == fallback[0] && std::memcmp(preferred, fallback, preferred[0] + 1u) == 0))
+        return false;
+    return open_brush_library(fallback, false);
+}
+
+} // namespace
 
 // The pre-built brush file only spares building brushes again: without it (no user brushes folder, a
-// disk that refuses the file) the program still starts and builds every brush afresh.
+// disk that refuses the file) the program still starts and builds every brush afresh. A brush library
+// that cannot be opened leaves the program with its built-in variant and the selectors empty.
 bool open_current_brush_file() {
     open_prebuilt_brush_file();
+    if (open_startup_library()) sync_brush_selectors();
     return true;
 }
 void build_brush_category_menu() {}

@@ -1,10 +1,266 @@
 #include "Brushes/brush_selectors.h"
 
-// The selectors are not built yet; callers find none.
-CDropDownListControl* get_brush_selector() {
+#include <cstring>
+#include <new>
+#include <set>
+#include <string>
+
+#include "Brushes/brush_library.h"
+#include "Brushes/current_variant.h"
+#include "Controls/alerts.h"
+#include "Controls/pixmap32.h"
+#include "DocumentWindows/pixel_handles.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Tollix/tollix_file.h"
+
+namespace {
+
+constexpr int16_t kIconSide = 30;
+constexpr int16_t kListRows = 19;
+constexpr int16_t message_icon_size = 630;
+
+CBrushSelector* brush_selector = nullptr;
+CVariantSelector* variant_selector = nullptr;
+
+void set_name(uint8_t* out, const std::string& text) {
+    const size_t n = text.size() < 255 ? text.size() : 255;
+    out[0] = static_cast<uint8_t>(n);
+    std::memcpy(out + 1, text.data(), n);
+}
+
+// A JPEG of exactly rows x columns pixels as a pixel block; null for any other picture or a failed read.
+pixel_handle read_picture_block(const TQXString& path, int16_t rows, int16_t columns, bool* wrong_size) {
+    Handle pixels = nullptr;
+    int32_t width = 0, height = 0;
+    if (read_pixels_jpeg(path, &pixels, &width, &height, false) != 0 || !pixels) return nullptr;
+    pixel_handle block = nullptr;
+    const int32_t bytes = int32_t(rows) * columns * 4;
+    if (width == columns && height == rows && get_handle_size(pixels) >= bytes) {
+        block = new_pixel_handle(rows, columns);
+        if (block) std::memcpy(*block + sizeof(Rect), *pixels, size_t(bytes));
+    } else if (wrong_size) {
+        *wrong_size = true;
+    }
+    free_handle(pixels);
+    return block;
+}
+
+pixel_handle variant_picture(const uint8_t* category, const uint8_t* variant, bool stroke, int16_t rows,
+                             int16_t columns) {
+    const uint8_t* library = brush_library_state.library_name;
+    for (int16_t root : {kUserRoot, kProgramRoot}) {
+        TQXString1023 path;
+        const bool built = stroke ? variant_stroke_path(library, category, variant, path, root)
+                                  : variant_nib_path(library, category, variant, path, root);
+        if (!built) continue;
+        if (pixel_handle block = read_picture_block(path, rows, columns, nullptr)) return block;
+        // A variant of the user's own has no shipped picture to fall back on.
+        if (root == kUserRoot && variant_in_user_library(library, category, variant, false)) break;
+    }
     return nullptr;
 }
 
-CDropDownListControl* get_variant_selector() {
-    return nullptr;
+Handle copy_block(Handle block) {
+    if (!block) return nullptr;
+    const int32_t size = get_handle_size(block);
+    Handle copy = NewHandle(size);
+    if (copy) std::memcpy(*copy, *block, size_t(size));
+    return copy;
+}
+
+} // namespace
+
+CBrushSelector::CBrushSelector() : CDropDownListControl(kListRows) {
+    layout_id = kBrushSelectorLayout;
+    kind_menu = kBrushSelectorMenu;
+}
+
+void CBrushSelector::ItemChosen() {
+    const unsigned char* name = GetItemName(current);
+    if (name) select_category_by_name(name);
+}
+
+void CBrushSelector::LoadItems() {
+    DeleteItems();
+    count = 0;
+    for (int16_t root : {kUserRoot, kProgramRoot}) {
+        TQXString1023 folder;
+        if (!library_folder_path(brush_library_state.library_name, folder, root)) continue;
+        TQXFileIterator* it = TQXFileIterator::Create(folder, 0, false);
+        if (!it) continue;
+        std::set<std::string> files;
+        while (it->Next()) {
+            if (it->IsFolder()) continue;
+            TQXString1023 name;
+            it->GetName(name);
+            const std::string text = name.StrGet();
+            if (text.size() > 4 && text.size() <= 259 && text.compare(text.size() - 4, 4, ".jpg") == 0)
+                files.insert(text);
+        }
+        it->Release();
+        for (const std::string& file : files) {
+            TQXString1023 path;
+            path.Append(folder.StrGet());
+            path.Append(file.c_str());
+            bool wrong_size = false;
+            pixel_handle icon = read_picture_block(path, kIconSide, kIconSide, &wrong_size);
+            if (!icon) {
+                if (wrong_size) report_error(message_icon_size);
+                continue;
+            }
+            uint8_t name[256];
+            set_name(name, file.substr(0, file.size() - 4));
+            convert_pstring_text(name, true);
+            auto* item = new (std::nothrow) CellInfo(icon, name);
+            if (!item) {
+                free_handle(icon);
+                continue;
+            }
+            if (AppendItem(item)) ++count;
+        }
+    }
+    if (current < 0 || current >= count) current = 0;
+}
+
+CVariantSelector::CVariantCellInfo::~CVariantCellInfo() {
+    free_handle(preview);
+}
+
+CDropDownListControl::CellInfo* CVariantSelector::CVariantCellInfo::Clone() const {
+    auto* copy = new (std::nothrow) CVariantCellInfo;
+    if (!copy) return nullptr;
+    std::memcpy(copy->name, name, sizeof name);
+    copy->thumbnail = copy_block(thumbnail);
+    copy->preview = copy_block(preview);
+    if ((thumbnail && !copy->thumbnail) || (preview && !copy->preview)) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+CVariantSelector::CVariantSelector() : CDropDownListControl(kListRows) {
+    layout_id = kVariantSelectorLayout;
+    kind_menu = kVariantSelectorMenu;
+    // The display with stroke previews: rows wide enough for the nib and its preview.
+    list_cell_width = 175;
+    list_cell_height = 29;
+    list_rows = kListRows;
+}
+
+void CVariantSelector::ItemChosen() {
+    if (current >= 0 && current < count) select_variant_by_index(current);
+}
+
+void CVariantSelector::LoadItems() {
+    fill_variant_selector(this, brush_library_state.category_name);
+}
+
+const CVariantSelector::CVariantCellInfo* CVariantSelector::Item(int16_t n) const {
+    if (n < 0 || n >= count || size_t(n) >= items.size()) return nullptr;
+    return static_cast<const CVariantCellInfo*>(items[size_t(n)]);
+}
+
+void CVariantSelector::SetCategory(const uint8_t* name) {
+    std::memcpy(category, name, size_t(name[0]) + 1);
+}
+
+void CVariantSelector::SetItemCount(int16_t n) {
+    count = n;
+    if (current < 0 || current >= count) current = 0;
+}
+
+void CVariantSelector::DrawCell(bool selected, const Rect* cell_rect, Point cell) {
+    CDropDownListControl::DrawCell(selected, cell_rect, cell);
+    if (style != kDropDownPictureStyle) return;
+    const int32_t index = int32_t(cell.v) * columns + cell.h;
+    const CVariantCellInfo* item = index < count ? Item(int16_t(index)) : nullptr;
+    Rect source{};
+    if (!item || !item->preview || !pixel_block_bounds(item->preview, &source)) return;
+    const int16_t height = int16_t(cell_rect->bottom - cell_rect->top);
+    const int16_t left = int16_t(cell_rect->left + height - 2);
+    const int16_t width = int16_t(180 - height);
+    Rect dest{cell_rect->top, left, cell_rect->bottom, int16_t(left + width)};
+    Rect from{0, 0, int16_t(height < source.bottom ? height : source.bottom),
+              int16_t(width < source.right ? width : source.right)};
+    dest.bottom = int16_t(dest.top + from.bottom);
+    dest.right = int16_t(dest.left + from.right);
+    pixmap32* header = new_pixmap32_header();
+    if (!header) return;
+    draw_thumbnail(header, item->preview, from, dest);
+    free_offscreen_pixmap(header);
+}
+
+void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) {
+    if (!selector || !category) return;
+    selector->SetCategory(category);
+    selector->DeleteItems();
+    std::set<std::string> names;
+    list_variant_names(&names, category, kUserRoot);
+    list_variant_names(&names, category, kProgramRoot);
+    int16_t filled = 0;
+    for (const std::string& text : names) {
+        auto* item = new (std::nothrow) CVariantSelector::CVariantCellInfo;
+        if (!item) break;
+        uint8_t display[256];
+        set_name(display, text);
+        item->thumbnail = variant_picture(category, display, false, kIconSide, kIconSide);
+        item->preview = variant_picture(category, display, true, kStrokePreviewRows, kStrokePreviewColumns);
+        std::memcpy(item->name, display, sizeof display);
+        convert_pstring_text(item->name, true);
+        if (selector->AppendItem(item)) ++filled;
+    }
+    selector->SetItemCount(filled);
+    if (filled == 0) return;
+    uint8_t stored[32] = {};
+    if (!read_category_data_file(category, stored) || !selector->SelectItemByName(stored))
+        selector->SetCurrentItem(0);
+    if (selector == variant_selector) brush_library_state.variant_index = int16_t(selector->Current() + 1);
+    selector->CommitChoice();
+}
+
+CBrushSelector* get_brush_selector() {
+    if (!brush_selector) {
+        brush_selector = new (std::nothrow) CBrushSelector;
+        if (brush_selector) brush_selector->LoadItems();
+    }
+    return brush_selector;
+}
+
+CVariantSelector* get_variant_selector() {
+    if (!variant_selector) {
+        variant_selector = new (std::nothrow) CVariantSelector;
+        if (variant_selector) variant_selector->LoadItems();
+    }
+    return variant_selector;
+}
+
+void free_brush_selector() {
+    delete brush_selector;
+    brush_selector = nullptr;
+}
+
+void free_variant_selector() {
+    delete variant_selector;
+    variant_selector = nullptr;
+}
+
+bool variant_name_at(int16_t number, uint8_t* name) {
+    CVariantSelector* selector = variant_selector;
+    const unsigned char* item = selector ? selector->GetItemName(int16_t(number - 1)) : nullptr;
+    if (!item || number < 1 || number > selector->Count()) return false;
+    std::memcpy(name, item, size_t(item[0]) + 1);
+    return true;
+}
+
+bool current_variant_name(uint8_t* name) {
+    return variant_selector && variant_name_at(int16_t(variant_selector->Current() + 1), name);
+}
+
+int16_t current_variant_number() {
+    return variant_selector ? int16_t(variant_selector->Current() + 1) : 0;
+}
+
+int16_t variant_count() {
+    return variant_selector ? variant_selector->Count() : 0;
 }

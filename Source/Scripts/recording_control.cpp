@@ -288,7 +288,7 @@ script_session* start_script_recording(bool with_state) {
 
 void write_state_snapshot(script_session* session) {
     if (!session) return;
-    write_variant_token(session);
+    write_variant_changes_to_session(session);
     write_texture_token(session);
     write_paper_value_tokens(session);
     write_portfolio_token(session);

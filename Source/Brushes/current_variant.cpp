@@ -1,0 +1,296 @@
+#include "Brushes/current_variant.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppShell/preferences.h"
+#include "AppShell/pstring_utils.h"
+#include "Brushes/brush_choice_commands.h"
+#include "Brushes/brush_commands.h"
+#include "Brushes/brush_library.h"
+#include "Brushes/brush_selectors.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/preferred_brush_library.h"
+#include "Brushes/variant_apply.h"
+#include "Controls/alert_runs.h"
+#include "Controls/alerts.h"
+#include "Controls/ui_elements.h"
+#include "Platform/Tollix/tollix_file.h"
+#include "Scripts/script_token.h"
+
+namespace {
+
+constexpr int16_t kCurrentVariantElement = 368;
+constexpr int16_t kCurrentVariantLabelElement = 369;
+constexpr int16_t kCurrentBrushElement = 135;
+constexpr int16_t kRestoreAllAlert = 85;
+constexpr int16_t kAllVariantsFlag = 0x800;
+constexpr int16_t message_plugin_missing = 566;
+
+// Copies a length-prefixed name into a field of size bytes, cut to fit.
+void copy_name(uint8_t* field, size_t size, const uint8_t* name) {
+    const size_t n = name[0] < size - 1 ? name[0] : size - 1;
+    field[0] = static_cast<uint8_t>(n);
+    std::memcpy(field + 1, name + 1, n);
+}
+
+bool needs_plugin(const BrushVariant& v) {
+    return v.pen_type >= 100 || v.stroke_type >= 10;
+}
+
+// Brush plug-ins are not loaded by this program, so a variant that needs one cannot be used.
+bool plugin_installed(const BrushVariant&) {
+    return false;
+}
+
+void take_loaded_names() {
+    copy_name(brush_library_state.loaded_category_name, sizeof brush_library_state.loaded_category_name,
+              brush_library_state.category_name);
+    copy_name(brush_library_state.loaded_variant_name, sizeof brush_library_state.loaded_variant_name,
+              brush_library_state.variant_name);
+}
+
+// The definition text a variant writes; empty when it writes none.
+std::string definition_text(BrushVariant variant) {
+    std::string text;
+    FILE* f = std::tmpfile();
+    if (!f) return text;
+    if (variant.write_definition(f, false)) {
+        std::rewind(f);
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+    }
+    std::fclose(f);
+    return text;
+}
+
+void clear_to_empty_variant() {
+    current_variant = BrushVariant();
+    current_variant.radius = 1.0f;
+    current_variant.min_radius_fraction = 1.0f;
+    current_variant.radius_log = 1.0f;
+    current_variant.thinness = 1.0f;
+    current_variant.opacity = 1.0f;
+    current_variant.advance = 1.0f;
+    current_variant.min_advance = 1.0f;
+    current_variant.resat = 1.0f;
+    current_variant.damping = 0.3f;
+    current_variant.profile = 3;
+    current_variant.ncubicintermediates = 3;
+    current_variant.pen_type = 1;
+}
+
+// The token payload: the three names, each a length byte and its text padded to an even size.
+std::vector<uint8_t> variant_token_payload() {
+    uint8_t library[256];
+    copy_name(library, sizeof library, brush_library_state.library_name);
+    library_name_from_script(library);
+    std::vector<uint8_t> payload;
+    for (const uint8_t* name : {static_cast<const uint8_t*>(library),
+                                static_cast<const uint8_t*>(brush_library_state.category_name),
+                                static_cast<const uint8_t*>(brush_library_state.variant_name)}) {
+        payload.insert(payload.end(), name, name + name[0] + 1);
+        if ((name[0] & 1) == 0) payload.push_back(0);
+    }
+    return payload;
+}
+
+void put_current_name(int16_t number) {
+    uint8_t name[256] = {};
+    if (variant_name_at(number, name))
+        copy_name(brush_library_state.variant_name, sizeof brush_library_state.variant_name, name);
+}
+
+} // namespace
+
+bool save_variant_user_copy() {
+    BrushLibraryState& state = brush_library_state;
+    if (state.variant_index <= 0 || current_variant.version_number == 0 ||
+        state.loaded_variant_name[0] == 0 || state.loaded_category_name[0] == 0)
+        return true;
+    // The saved form is read from the loaded variant's own category.
+    uint8_t category[64];
+    std::memcpy(category, state.category_name, sizeof category);
+    copy_name(state.category_name, sizeof state.category_name, state.loaded_category_name);
+    BrushVariant saved;
+    const bool loaded = load_saved_variant_file(state.loaded_variant_name, &saved);
+    std::memcpy(state.category_name, category, sizeof category);
+    BrushVariant copy = current_variant;
+    if (loaded && definition_text(saved) == definition_text(copy)) return true;
+    TQXString1023 path;
+    if (!variant_user_copy_path(state.library_name, state.loaded_category_name, state.loaded_variant_name,
+                                path))
+        return false;
+    return write_variant_file(&copy, path);
+}
+
+void activate_variant_brush(const uint8_t* category, const uint8_t* variant, bool apply) {
+    (void)category;
+    (void)variant;
+    (void)apply;
+    // Pre-built brushes are not taken from the cache yet: the brush is always built from the files.
+    reload_current_variant();
+}
+
+void reload_current_variant() {
+    if (variant_count() == 0) return;
+    BrushLibraryState& state = brush_library_state;
+    if (state.variant_index <= 0) state.variant_index = 1;
+    put_current_name(state.variant_index);
+    BrushVariant loaded;
+    if (load_variant_file(state.variant_name, &loaded)) {
+        current_variant = loaded;
+        apply_current_variant(true);
+        take_loaded_names();
+    } else {
+        clear_to_empty_variant();
+    }
+}
+
+bool select_variant(int16_t number) {
+    if (number < 1 || number > variant_count()) return false;
+    BrushLibraryState& state = brush_library_state;
+    if (state.variant_index > 0) save_variant_user_copy();
+    state.variant_index = number;
+    uint8_t name[256] = {};
+    if (!variant_name_at(number, name)) return false;
+    BrushVariant local;
+    if (!load_variant_file(name, &local)) return false;
+    if (needs_plugin(local) && !plugin_installed(local)) {
+        report_error(message_plugin_missing);
+        return false;
+    }
+    TQXString1023 data_path;
+    if (category_data_path(state.library_name, state.category_name, data_path))
+        write_category_data_file(name, data_path);
+    copy_name(state.variant_name, sizeof state.variant_name, name);
+    activate_variant_brush(state.category_name, name, true);
+    set_clone_type(current_variant.clone_type, 1, 1);
+    record_variant_changes();
+    take_loaded_names();
+    return true;
+}
+
+bool select_variant_by_index(int16_t index) {
+    const bool selected = select_variant(int16_t(index + 1));
+    if (selected) {
+        if (CVariantSelector* selector = get_variant_selector()) selector->SetCurrentItem(index);
+        redraw_element(kCurrentVariantLabelElement, false);
+    }
+    redraw_element(kCurrentVariantElement, false);
+    return selected;
+}
+
+bool select_category_by_name(const uint8_t* name) {
+    if (!name || name[0] == 0) return false;
+    CBrushSelector* selector = get_brush_selector();
+    if (!selector || !selector->SelectItemByName(name)) return false;
+    copy_name(brush_library_state.category_name, sizeof brush_library_state.category_name, name);
+    reload_category_variants();
+    redraw_element(kCurrentVariantElement, false);
+    redraw_element(kCurrentVariantLabelElement, false);
+    redraw_element(kCurrentBrushElement, false);
+    return true;
+}
+
+void reload_category_variants() {
+    save_variant_user_copy();
+    CVariantSelector* selector = get_variant_selector();
+    // Filling makes the category's stored variant (or its first) current.
+    if (selector && !equal_pstrings(selector->Category(), brush_library_state.category_name))
+        fill_variant_selector(selector, brush_library_state.category_name);
+    set_clone_type(current_variant.clone_type, 1, 1);
+}
+
+void sync_brush_selectors() {
+    CBrushSelector* brushes = get_brush_selector();
+    if (!brushes) return;
+    brushes->LoadItems();
+    if (brushes->Count() == 0) return;
+    if (!brushes->SelectItemByName(brush_library_state.category_name)) brushes->SetCurrentItem(0);
+    CVariantSelector* variants = get_variant_selector();
+    // The category is filled again even when the selector holds it: the library may have changed.
+    if (variants) variants->SetCategory(reinterpret_cast<const uint8_t*>("\0"));
+    brushes->CommitChoice();
+    if (variants && variants->SelectItemByName(brush_library_state.variant_name)) variants->CommitChoice();
+}
+
+void record_variant_changes() {
+    const std::vector<uint8_t> payload = variant_token_payload();
+    script_token token{opcode_variant, 0, int32_t(kScriptTokenHeaderSize + payload.size())};
+    record_token(&token, kScriptTokenHeaderSize, script_data_token);
+    record_token(payload.data(), uint16_t(payload.size()), script_data_raw);
+    if (brush_library_state.variant_index <= 0) brush_library_state.variant_index = 1;
+}
+
+void write_variant_changes_to_session(script_session* session) {
+    if (!session || brush_library_state.library_name[0] == 0 || brush_library_state.variant_name[0] == 0)
+        return;
+    const std::vector<uint8_t> payload = variant_token_payload();
+    script_token token{opcode_variant, 0, int32_t(kScriptTokenHeaderSize + payload.size())};
+    session_put_bytes(session, &token, kScriptTokenHeaderSize, script_data_token);
+    session_put_bytes(session, payload.data(), uint16_t(payload.size()), script_data_raw);
+}
+
+void purge_user_variant_files(const TQXString& folder) {
+    // Deleting changes the folder under the walk: walk again until a pass deletes nothing.
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        TQXFileIterator* it = TQXFileIterator::Create(folder, 0, false);
+        if (!it) return;
+        while (it->Next()) {
+            if (it->IsFolder()) continue;
+            TQXString1023 name;
+            it->GetName(name);
+            const std::string text = name.StrGet();
+            if (text.size() <= 6 || text.compare(0, 2, "c_") != 0 ||
+                text.compare(text.size() - 4, 4, ".xml") != 0)
+                continue;
+            TQXString1023 path;
+            it->GetFullPath(path);
+            if (std::remove(path.StrGet()) == 0) deleted = true;
+        }
+        it->Release();
+    }
+}
+
+bool restore_default_variant(int16_t modifiers) {
+    BrushLibraryState& state = brush_library_state;
+    if (modifiers & kAllVariantsFlag) {
+        if (run_alert(kRestoreAllAlert) != 1) return false;
+        TQXString1023 library;
+        if (!library_folder_path(state.library_name, library, kUserRoot)) return false;
+        TQXFileIterator* it = TQXFileIterator::Create(library, 0, false);
+        if (!it) return false;
+        while (it->Next()) {
+            if (!it->IsFolder()) continue;
+            TQXString1023 folder;
+            it->GetFullPath(folder);
+            purge_user_variant_files(folder);
+        }
+        it->Release();
+    } else {
+        if (variant_count() == 0) return false;
+        if (state.variant_index <= 0) state.variant_index = 1;
+        put_current_name(state.variant_index);
+        TQXString1023 path;
+        if (variant_user_copy_path(state.library_name, state.category_name, state.variant_name, path))
+            std::remove(path.StrGet());
+    }
+    reload_current_variant();
+    record_command(opcode_restore_current_variant);
+    return true;
+}
+
+void reopen_preferred_library() {
+    const std::string preferred = general_prefs.library_name(prefs_offset::brush_library);
+    uint8_t name[256] = {};
+    name[0] = static_cast<uint8_t>(preferred.size() < 63 ? preferred.size() : 63);
+    std::memcpy(name + 1, preferred.data(), name[0]);
+    if (name[0] == 0 || equal_pstrings(name, brush_library_state.library_name)) return;
+    if (open_brush_library(name, true)) sync_brush_selectors();
+}

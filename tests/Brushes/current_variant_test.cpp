@@ -1,0 +1,304 @@
+// Choosing brushes from the shipped library through the selectors: start-up opens the library, a choice
+// in the variant selector makes the variant current and records it, a changed variant is kept as a user
+// copy in the user's folder only, and restoring brings the shipped settings back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppShell/preferences.h"
+#include "Brushes/brush_commands.h"
+#include "Brushes/brush_library.h"
+#include "Brushes/brush_library_startup.h"
+#include "Brushes/brush_selectors.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/current_variant.h"
+#include "Brushes/variant_menu_items.h"
+#include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/script_session.h"
+#include "WetMedia/script_library_refnum.h"
+#include "Platform/Tollix/tollix_file.h"
+#include "Scripts/script_token.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string text_of(const uint8_t* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+class BrushChoiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        set_alerts_silenced(true);
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_NE(resources_, -1);
+        std::string pattern = fs::temp_directory_path().string() + "/brushchoice-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base_ = pattern;
+        user_ = base_ + "/user/";
+        program_ = std::string(GESSARY_BUILD_DIR) + "/";
+        ASSERT_TRUE(fs::is_directory(program_ + "Brushes/Gessary Brushes")) << "the default library is built";
+        fs::create_directories(user_ + "Brushes/");
+        set_brush_roots_for_testing(program_, user_);
+        saved_state_ = brush_library_state;
+        saved_variant_ = current_variant;
+        saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
+        std::memset(&brush_library_state, 0, sizeof brush_library_state);
+        general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
+        // The step of start-up that opens the brush library.
+        ASSERT_TRUE(open_current_brush_file());
+    }
+    void TearDown() override {
+        free_variant_selector();
+        free_brush_selector();
+        brush_library_state = saved_state_;
+        current_variant = saved_variant_;
+        general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
+        set_brush_roots_for_testing("", "");
+        close_resource_file(resources_);
+        fs::remove_all(base_);
+        set_alerts_silenced(false);
+    }
+
+    std::string category_folder(const std::string& root) {
+        return root + "Brushes/Gessary Brushes/" + text_of(brush_library_state.category_name) + "/";
+    }
+
+    // Every user copy under a folder.
+    static std::vector<std::string> user_copies(const std::string& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().filename().string().rfind("c_", 0) == 0) found.push_back(entry.path().string());
+        return found;
+    }
+
+    // Makes the category with the most variants current through the category selector.
+    void use_roomy_category() {
+        CBrushSelector* categories = get_brush_selector();
+        ASSERT_NE(categories, nullptr);
+        int16_t best = 0;
+        size_t most = 0;
+        for (int16_t i = 0; i < categories->Count(); ++i) {
+            size_t n = 0;
+            const std::string folder =
+                program_ + "Brushes/Gessary Brushes/" + text_of(categories->GetItemName(i)) + "/";
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().extension() == ".xml") ++n;
+            if (n > most) {
+                most = n;
+                best = i;
+            }
+        }
+        ASSERT_TRUE(categories->SetCurrentItem(best));
+        categories->CommitChoice();
+        ASSERT_GE(variant_count(), 2);
+    }
+
+    void choose_variant(int16_t item) {
+        CVariantSelector* selector = get_variant_selector();
+        ASSERT_NE(selector, nullptr);
+        ASSERT_TRUE(selector->SetCurrentItem(item));
+        selector->CommitChoice();
+    }
+
+    int16_t resources_ = -1;
+    std::string base_, user_, program_;
+    BrushLibraryState saved_state_;
+    BrushVariant saved_variant_;
+    std::string saved_library_;
+};
+
+TEST_F(BrushChoiceTest, StartUpOpensTheShippedLibraryAndMakesAVariantCurrent) {
+    EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+    CBrushSelector* categories = get_brush_selector();
+    ASSERT_NE(categories, nullptr);
+    EXPECT_GE(categories->Count(), 8);
+    // Every category item has its 30 x 30 icon and names a folder of the library.
+    for (int16_t i = 0; i < categories->Count(); ++i) {
+        EXPECT_NE(categories->GetItemData(i), nullptr);
+        EXPECT_TRUE(
+            fs::is_directory(program_ + "Brushes/Gessary Brushes/" + text_of(categories->GetItemName(i))));
+    }
+    CVariantSelector* variants = get_variant_selector();
+    ASSERT_NE(variants, nullptr);
+    ASSERT_GT(variants->Count(), 0);
+    EXPECT_EQ(text_of(variants->Category()), text_of(brush_library_state.category_name));
+    EXPECT_NE(current_variant.version_number, 0);
+    EXPECT_EQ(text_of(current_variant.variant_name), text_of(variants->GetItemName(variants->Current())));
+    EXPECT_EQ(brush_library_state.variant_index, variants->Current() + 1);
+    // Nibs and stroke previews of the shipped variants were read, none written.
+    for (int16_t i = 0; i < variants->Count(); ++i) {
+        EXPECT_NE(variants->Item(i)->thumbnail, nullptr) << text_of(variants->GetItemName(i));
+        EXPECT_NE(variants->Item(i)->preview, nullptr) << text_of(variants->GetItemName(i));
+    }
+    EXPECT_FALSE(fs::exists(category_folder(user_) + text_of(current_variant.variant_name) + ".nib"));
+}
+
+TEST_F(BrushChoiceTest, AMissingPreferredLibraryFallsBackToTheDefault) {
+    free_variant_selector();
+    free_brush_selector();
+    std::memset(&brush_library_state, 0, sizeof brush_library_state);
+    general_prefs.set_library_name(prefs_offset::brush_library, "Nowhere Brushes");
+    EXPECT_TRUE(open_current_brush_file());
+    EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+    // Without any library start-up goes on with the built-in variant and empty selectors.
+    free_variant_selector();
+    free_brush_selector();
+    std::memset(&brush_library_state, 0, sizeof brush_library_state);
+    set_brush_roots_for_testing(base_ + "/", user_);
+    EXPECT_TRUE(open_current_brush_file());
+    EXPECT_EQ(brush_library_state.library_name[0], 0);
+    EXPECT_EQ(variant_count(), 0);
+}
+
+TEST_F(BrushChoiceTest, ChoosingInTheVariantSelectorMakesItCurrentAndRecordsIt) {
+    use_roomy_category();
+    CVariantSelector* variants = get_variant_selector();
+    const int16_t other = variants->Current() == 0 ? 1 : 0;
+    const std::string name = text_of(variants->GetItemName(other));
+
+    // A recording into a scripts file of the test's own.
+    const std::string scripts = base_ + "/Scripts.rsr";
+    ASSERT_EQ(create_resource_file_path(scripts, 0x72737263, 0x52555649), noErr);
+    const int16_t scripts_ref = open_resource_file_path(scripts, 3);
+    ASSERT_GE(scripts_ref, 0);
+    set_script_library_refnum(scripts_ref);
+    script_session* recorder = create_session(session_kind_resource_chain, chain_kind_script);
+    ASSERT_NE(recorder, nullptr);
+    recorder->flags |= session_active_recorder;
+    choose_variant(other);
+    const std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(*recorder->data),
+                                     reinterpret_cast<uint8_t*>(*recorder->data) + recorder->cursor);
+    recorder->flags &= uint16_t(~session_active_recorder);
+
+    EXPECT_EQ(text_of(current_variant.variant_name), name);
+    EXPECT_EQ(text_of(brush_library_state.variant_name), name);
+    EXPECT_EQ(text_of(brush_library_state.loaded_variant_name), name);
+    EXPECT_EQ(brush_library_state.variant_index, other + 1);
+    EXPECT_EQ(current_variant_index(), other);
+    // The category remembers its variant for the next time it is chosen.
+    uint8_t stored[32] = {};
+    ASSERT_TRUE(read_category_data_file(brush_library_state.category_name, stored));
+    EXPECT_EQ(text_of(stored), name);
+
+    // The "variant" token: opcode 4, its length, then the three names each padded to an even size.
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ((bytes[0] << 8) | bytes[1], opcode_variant);
+    const uint32_t length = (uint32_t(bytes[4]) << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7];
+    ASSERT_LE(length, bytes.size());
+    std::vector<std::string> names;
+    for (size_t at = 8; at < length;) {
+        const uint8_t n = bytes[at];
+        names.emplace_back(reinterpret_cast<const char*>(&bytes[at + 1]), n);
+        at += (n + 2u) & ~1u;
+    }
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1], text_of(brush_library_state.category_name));
+    EXPECT_EQ(names[2], name);
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    set_script_library_refnum(-1);
+    close_resource_file(scripts_ref);
+}
+
+TEST_F(BrushChoiceTest, PositionsOutsideTheListChangeNothing) {
+    const int16_t index = brush_library_state.variant_index;
+    const std::string name = text_of(current_variant.variant_name);
+    for (int16_t n : {int16_t(0), int16_t(-1), int16_t(variant_count() + 1)}) {
+        EXPECT_FALSE(select_variant(n)) << n;
+        EXPECT_EQ(brush_library_state.variant_index, index);
+        EXPECT_EQ(text_of(current_variant.variant_name), name);
+    }
+}
+
+TEST_F(BrushChoiceTest, AChangedSizeIsKeptAsAUserCopyAndRestoreBringsTheShippedSettingsBack) {
+    use_roomy_category();
+    choose_variant(0);
+    const std::string first = text_of(current_variant.variant_name);
+    const float shipped = current_variant.radius;
+    current_variant.radius = shipped * 2 + 1;
+    choose_variant(1);
+
+    const std::string copy = category_folder(user_) + "c_" + first + ".xml";
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(user_copies(user_).size(), 1u);
+    EXPECT_TRUE(user_copies(program_ + "Brushes/").empty());
+    // Choosing the second variant unchanged wrote nothing for it.
+    EXPECT_FALSE(fs::exists(category_folder(user_) + "c_" + text_of(current_variant.variant_name) + ".xml"));
+
+    // Choosing the first again brings the user's size.
+    choose_variant(0);
+    EXPECT_FLOAT_EQ(current_variant.radius, shipped * 2 + 1);
+
+    EXPECT_TRUE(restore_default_variant(0));
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FLOAT_EQ(current_variant.radius, shipped);
+    EXPECT_EQ(text_of(current_variant.variant_name), first);
+}
+
+TEST_F(BrushChoiceTest, RestoringOneVariantKeepsAVariantTheUserSavedUnderItsOwnName) {
+    use_roomy_category();
+    choose_variant(0);
+    const std::string first = text_of(current_variant.variant_name);
+    const std::string own = category_folder(user_) + first + ".xml";
+    // A variant of the user's own beside the shipped one, larger.
+    BrushVariant mine = current_variant;
+    mine.radius = current_variant.radius + 5;
+    const float own_radius = mine.radius;
+    TQXString1023 path;
+    ASSERT_TRUE(variant_file_path(brush_library_state.library_name, brush_library_state.category_name,
+                                  current_variant.variant_name, path, kUserRoot));
+    ASSERT_TRUE(write_variant_file(&mine, path));
+    current_variant.radius = own_radius + 3;
+    choose_variant(1);
+    choose_variant(0);
+    EXPECT_FLOAT_EQ(current_variant.radius, own_radius + 3);
+    EXPECT_TRUE(restore_default_variant(0));
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_FLOAT_EQ(current_variant.radius, own_radius);
+}
+
+TEST_F(BrushChoiceTest, RestoringEveryVariantRemovesTheUserCopiesOfEveryCategory) {
+    CBrushSelector* categories = get_brush_selector();
+    ASSERT_GE(categories->Count(), 2);
+    for (int16_t c = 0; c < 2; ++c) {
+        ASSERT_TRUE(categories->SetCurrentItem(c));
+        categories->CommitChoice();
+        EXPECT_EQ(text_of(brush_library_state.category_name), text_of(categories->GetItemName(c)));
+        EXPECT_EQ(text_of(get_variant_selector()->Category()), text_of(categories->GetItemName(c)));
+        current_variant.radius += 4;
+        choose_variant(0);
+    }
+    // The last change is kept when the category changes.
+    current_variant.radius += 4;
+    ASSERT_TRUE(categories->SetCurrentItem(0));
+    categories->CommitChoice();
+    EXPECT_GE(user_copies(user_).size(), 2u);
+
+    // The alert's first button (alerts are silenced) confirms.
+    EXPECT_TRUE(restore_default_variant(0x800));
+    EXPECT_TRUE(user_copies(user_).empty());
+    EXPECT_NE(current_variant.version_number, 0);
+}
+
+TEST_F(BrushChoiceTest, ACategoryTheSelectorDoesNotHoldIsRefused) {
+    const std::string category = text_of(brush_library_state.category_name);
+    for (const char* name : {"", "..", "No Such Category"}) {
+        uint8_t p[64] = {};
+        p[0] = uint8_t(std::strlen(name));
+        std::memcpy(p + 1, name, p[0]);
+        EXPECT_FALSE(select_category_by_name(p)) << name;
+        EXPECT_EQ(text_of(brush_library_state.category_name), category);
+    }
+}
+
+} // namespace
