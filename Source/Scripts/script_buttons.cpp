@@ -4,6 +4,7 @@
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/script_list_view.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/recording_control.h"
 #include "Scripts/script_playback.h"
@@ -37,6 +38,7 @@ void pause_script_button(palette_obj*, int16_t state) {
             playback_paused = 1;
             set_modal_menu_state(false);
             set_element_state(kScriptPlayButton, false, true);
+            follow_playback();
         } else {
             set_element_state(kScriptPauseButton, false, true);
         }

@@ -5,6 +5,7 @@
 #include "AppShell/menu_choice.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 
@@ -71,6 +72,21 @@ bool count_selected(const param_description* row, int16_t number) {
     if (g_count++ == 0) {
         g_first_row = number;
         g_first_position = row->position;
+    }
+    return true;
+}
+
+int32_t g_play_position = 0;
+int32_t g_play_row = -1;
+
+bool mark_next_played_row(const param_description* row, int16_t number) {
+    if (!carries_marks(row)) return true;
+    if (number == highlighted_row && row->position < g_play_position)
+        change_marks(row, 0, 0, token_row_selected);
+    if (row->position >= g_play_position) {
+        change_marks(row, token_row_selected, 0, 0);
+        g_play_row = number;
+        param_walk_stop = 1;
     }
     return true;
 }
@@ -183,6 +199,30 @@ bool find_selected_rows(int32_t* count, int32_t* first_row, int32_t* first_posit
     *first_row = g_first_row;
     *first_position = g_first_position;
     return g_count > 0;
+}
+
+void follow_playback() {
+    if (!playback_stack || !playback_stack->session) return;
+    script_session* played = playback_stack->session;
+    // The list shows scripts of the script library only.
+    if (played->kind != session_kind_library_script) return;
+    if (listed_script != played->entry) {
+        listed_script = played->entry;
+        recorded_length = 0;
+        first_visible_row = 0;
+        highlighted_row = -1;
+        if (walk_listed_script(nullptr, false) < 0) {
+            close_script_list();
+            return;
+        }
+        deselect_all_script_list_rows();
+    }
+    g_play_position = session_get_position(played);
+    g_play_row = -1;
+    walk_listed_script(mark_next_played_row, true);
+    if (g_play_row >= 0 && scroll_script_list_to_row(g_play_row)) refresh_script_list(true);
+    highlighted_row = int16_t(g_play_row);
+    redraw_element(kScriptListElement, false);
 }
 
 void close_script_list() {

@@ -50,5 +50,10 @@ void select_all_script_list_rows();
 // The number of selected rows, the number and script position of the first; false when none is selected.
 bool find_selected_rows(int32_t* count, int32_t* first_row, int32_t* first_position);
 
+// While a playback is paused: lists the playing library script when it is not listed yet (with every row
+// deselected) and marks the row of the next token to play as selected instead of the row marked before,
+// scrolling it into view. Other selected rows keep their marks.
+void follow_playback();
+
 // Empties the list and redraws it.
 void close_script_list();

@@ -12,6 +12,7 @@
 #include "Controls/script_selector.h"
 #include "Libraries/library_dialogs.h"
 #include "Scripts/script_chooser.h"
+#include "Scripts/script_list_view.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_player.h"
 
@@ -45,6 +46,7 @@ void pause_after_step() {
     set_element_state(kScriptStepButton, false, true);
     set_element_state(kScriptPauseButton, true, true);
     set_modal_menu_state(false);
+    follow_playback();
 }
 
 namespace {

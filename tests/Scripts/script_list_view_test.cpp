@@ -6,6 +6,7 @@
 #include "AppShell/current_script_library.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/param_descriptions.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_library_stream.h"
@@ -199,6 +200,46 @@ TEST_F(ScriptListView, TheRecordedLengthEndsTheList) {
     EXPECT_EQ(total_script_list_rows(), 2);
     recorded_length = 0;
     EXPECT_EQ(total_script_list_rows(), 4);
+}
+
+// A paused playback lists the playing script and marks the row of the next token to play; the next pause
+// moves the mark on, and rows the user selected keep theirs.
+TEST_F(ScriptListView, APausedPlaybackMarksTheNextRow) {
+    const Bytes script = four_commands();
+    const int16_t entry = list(script);
+    listed_script = -1;
+    script_session* played = open_session(session_kind_library_script, entry, chain_kind_script, nullptr);
+    ASSERT_NE(played, nullptr);
+    playback_node node{};
+    node.session = played;
+    node.chain_kind = chain_kind_script;
+    playback_stack = &node;
+
+    ASSERT_TRUE(session_set_position(played, 8));
+    follow_playback();
+    EXPECT_EQ(listed_script, entry);
+    EXPECT_EQ(highlighted_row, 1);
+    int32_t count = 0, first_row = 0, first_position = 0;
+    ASSERT_TRUE(find_selected_rows(&count, &first_row, &first_position));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(first_row, 1);
+
+    ASSERT_TRUE(select_script_list_row(3));
+    // The value token's row is next.
+    ASSERT_TRUE(session_set_position(played, 24));
+    follow_playback();
+    EXPECT_EQ(highlighted_row, 2);
+    ASSERT_TRUE(find_selected_rows(&count, &first_row, &first_position));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(first_row, 2);
+    EXPECT_EQ(first_position, 24);
+
+    playback_stack = nullptr;
+    release_session_data(played);
+    EXPECT_EQ(dispose_session(played), noErr);
+    // Without a playback nothing changes.
+    follow_playback();
+    EXPECT_EQ(highlighted_row, 2);
 }
 
 } // namespace
