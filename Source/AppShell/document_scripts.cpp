@@ -427,6 +427,10 @@ bool set_clone_source_script(int16_t mode, script_session* session, script_token
     }
 }
 
+void record_change_file(const unsigned char* name) {
+    if (name) record_pstring_command(kChangeFileOpcode, name);
+}
+
 bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
     switch (mode) {
     case script_mode_register:
@@ -450,14 +454,16 @@ bool change_file_script(int16_t mode, script_session* session, script_token* tok
             print_script_line(("change_file \"" + pstring_text(name) + "\"\n").c_str());
             return true;
         }
+        const canvas* before = current_canvas;
         for (canvas* c : open_document_list()) {
             if (equal_pstrings(c->file_name, name)) {
                 activate_document(c);
                 break;
             }
         }
-        // Recorded again whether or not a document of that name is open.
-        record_pstring_command(kChangeFileOpcode, name);
+        // Recorded again whether or not a document of that name is open; a change of the active document
+        // has recorded it already.
+        if (current_canvas == before) record_pstring_command(kChangeFileOpcode, name);
         return true;
     }
     default:

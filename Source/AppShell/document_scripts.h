@@ -19,6 +19,8 @@ bool set_clone_source_script(int16_t mode, script_session* session, script_token
 bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context,
                         int32_t alias);
 
+// Records a "change_file" token naming the document that has just become active.
+void record_change_file(const unsigned char* name);
 // Records the current new-document settings and the current document's name as a "new_3" token.
 void record_new_3();
 // Records a "save_as_eps" token with the current EPS options.

@@ -9,6 +9,9 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/current_document.h"
+#include "Strokes/stroke_marker.h"
+#include "Shapes/brush_tool_kind.h"
+#include "AppShell/document_scripts.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/quit.h"
 #include "AppShell/window_title.h"
@@ -450,10 +453,14 @@ const std::vector<canvas*>& open_document_list() {
 
 void activate_document(canvas* c) {
     if (!c || c == current_canvas) return;
+    if (screen_mode_on) leave_screen_mode();
+    if (is_brush_tool_current()) erase_stroke_marker();
     if (current_document_window) set_window_active(current_document_window, false);
     if (c->window) {
         bring_document_window_to_front(window_of(c));
         set_window_active(window_of(c), true);
     }
     make_document_current(c, window_of(c));
+    // A recorded session follows which document the user works in.
+    record_change_file(c->file_name);
 }

@@ -172,12 +172,55 @@ TEST(DocumentScriptsScenario, DISABLED_SaveAsEpsNeverReplacesSilently) {
     EXPECT_EQ(layer_alerts_shown(nullptr), alerts + 1);
 }
 
+// Making another document active while recording records one "change_file" line naming it, whether the
+// user switches or a played "change_file" does.
+TEST(DocumentScriptsScenario, DISABLED_SwitchingDocumentsIsRecorded) {
+    start_with_script_library();
+    ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* first = current_canvas;
+    ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* second = current_canvas;
+    ASSERT_NE(first, second);
+    const int16_t played = stored_scripts::compile(
+        "change_file \"" +
+        std::string(reinterpret_cast<const char*>(second->file_name + 1), second->file_name[0]) + "\"\n");
+    ASSERT_NE(played, -1);
+    script_session* recording = start_script_recording(false);
+    ASSERT_NE(recording, nullptr);
+    const int16_t id = recording->next_id;
+    activate_document(first);
+    EXPECT_EQ(current_canvas, first);
+    activate_document(first); // already active: nothing more
+    ASSERT_TRUE(play(played));
+    EXPECT_EQ(current_canvas, second);
+    PreparedDialogHit typed;
+    typed.item = 3;
+    typed.with_text = true;
+    typed.text = "Switched";
+    queue_dialog_hit(typed);
+    PreparedDialogHit ok;
+    ok.item = 1;
+    queue_dialog_hit(ok);
+    stop_script_recording(recording);
+    const std::string name_of_first(reinterpret_cast<const char*>(first->file_name + 1), first->file_name[0]);
+    const std::string name_of_second(reinterpret_cast<const char*>(second->file_name + 1),
+                                     second->file_name[0]);
+    // The recording's header and end lines aside, only the two switches are there.
+    const std::string text = stored_scripts::printed(id);
+    std::string switches;
+    for (size_t at = text.find("change_file"); at != std::string::npos; at = text.find("change_file", at + 1))
+        switches += text.substr(at, text.find('\n', at) - at + 1);
+    EXPECT_EQ(switches, "change_file \"" + name_of_first + "\"\nchange_file \"" + name_of_second + "\"\n")
+        << text;
+}
+
 class DocumentScriptsRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(DocumentScriptsRun, InFreshProcess) {
     program_scenario::run("DocumentScriptsScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentScriptsRun,
                          ::testing::Values("LinesCompileAndPrintBack", "NewAndCloneSourcePlay",
-                                           "SaveAsEpsNeverReplacesSilently", "PlayedNewIsRecordedAsNew3"));
+                                           "SaveAsEpsNeverReplacesSilently", "PlayedNewIsRecordedAsNew3",
+                                           "SwitchingDocumentsIsRecorded"));
 
 } // namespace
