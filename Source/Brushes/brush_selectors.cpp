@@ -142,10 +142,12 @@ CDropDownListControl::CellInfo* CVariantSelector::CVariantCellInfo::Clone() cons
 CVariantSelector::CVariantSelector() : CDropDownListControl(kListRows) {
     layout_id = kVariantSelectorLayout;
     kind_menu = kVariantSelectorMenu;
-    // The display with stroke previews: rows wide enough for the nib and its preview.
-    list_cell_width = 175;
-    list_cell_height = 29;
-    list_rows = kListRows;
+    // Rows high enough for a nib and wide enough for its stroke preview beside it.
+    list_cell_width = cell_width = 175;
+    list_cell_height = cell_height = 29;
+    list_rows = rows = 5;
+    list_columns = columns = 1;
+    view = Rect{4, 4, int16_t(cell_height * rows + 4), int16_t(cell_width + 4)};
 }
 
 void CVariantSelector::ItemChosen() {
