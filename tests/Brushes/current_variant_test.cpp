@@ -17,6 +17,7 @@
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/current_variant.h"
+#include "Brushes/preferred_brush_library.h"
 #include "Brushes/variant_menu_items.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -299,6 +300,34 @@ TEST_F(BrushChoiceTest, ACategoryTheSelectorDoesNotHoldIsRefused) {
         EXPECT_FALSE(select_category_by_name(p)) << name;
         EXPECT_EQ(text_of(brush_library_state.category_name), category);
     }
+}
+
+TEST_F(BrushChoiceTest, ReopeningThePreferredLibraryLeavesAnotherLibraryForIt) {
+    // A library of the user's own with one category of one variant, opened in place of the preferred one.
+    const std::string shipped = program_ + "Brushes/Gessary Brushes/Blenders";
+    const std::string mine = user_ + "Brushes/Mine Brushes/Smudges/";
+    fs::create_directories(mine);
+    fs::copy_file(shipped + "/Soft Blender.xml", mine + "Soft Blender.xml");
+    fs::copy_file(shipped + ".jpg", user_ + "Brushes/Mine Brushes/Smudges.jpg");
+    uint8_t name[64] = {};
+    name[0] = 12;
+    std::memcpy(name + 1, "Mine Brushes", 12);
+    ASSERT_TRUE(open_brush_library(name, false));
+    general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
+    sync_brush_selectors();
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Smudges");
+    EXPECT_EQ(text_of(current_variant.variant_name), "Soft Blender");
+    EXPECT_EQ(get_brush_selector()->Count(), 1);
+
+    reopen_preferred_library();
+    EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+    EXPECT_GE(get_brush_selector()->Count(), 8);
+    EXPECT_NE(text_of(brush_library_state.category_name), "Smudges");
+    EXPECT_EQ(text_of(get_variant_selector()->Category()), text_of(brush_library_state.category_name));
+    // Already the preferred one: nothing changes.
+    const std::string variant = text_of(current_variant.variant_name);
+    reopen_preferred_library();
+    EXPECT_EQ(text_of(current_variant.variant_name), variant);
 }
 
 } // namespace
