@@ -18,6 +18,8 @@
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "Platform/Tollix/tollix_file.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 
 namespace {
@@ -293,4 +295,29 @@ void reopen_preferred_library() {
     std::memcpy(name + 1, preferred.data(), name[0]);
     if (name[0] == 0 || equal_pstrings(name, brush_library_state.library_name)) return;
     if (open_brush_library(name, true)) sync_brush_selectors();
+}
+
+bool restore_current_variant_command(int16_t mode, script_session* session, script_token* token,
+                                     void* context, int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name("restore_current_variant", restore_current_variant_command);
+        register_script_opcode(int16_t(opcode_restore_current_variant), restore_current_variant_command, 1);
+        return true;
+    case script_mode_compile: {
+        char** cursor = static_cast<char**>(context);
+        if (!cursor || !expect_end_of_line(cursor)) return false;
+        session_put_command(session, opcode_restore_current_variant);
+        return true;
+    }
+    case script_mode_print:
+        print_script_line("restore_current_variant\n");
+        return true;
+    case script_mode_execute:
+        if (token && token->length != kScriptTokenHeaderSize) return false;
+        reload_current_variant();
+        return true;
+    default:
+        return true;
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct script_session;
+struct script_token;
 class TQXString;
 
 constexpr uint16_t opcode_variant = 4;
@@ -30,5 +31,9 @@ bool save_variant_user_copy();
 // The "variant" token of the current names, to every recording session or to one.
 void record_variant_changes();
 void write_variant_changes_to_session(script_session* session);
+// Script command "restore_current_variant" (opcode 319, no arguments): rereads the current variant from its
+// files when played. False when compiling meets more text on the line or a token carries a payload.
+bool restore_current_variant_command(int16_t mode, script_session* session, script_token* token,
+                                     void* context, int32_t alias);
 // Deletes every user copy ("c_" .xml) in the folder.
 void purge_user_variant_files(const TQXString& folder);

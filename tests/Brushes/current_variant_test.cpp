@@ -302,6 +302,19 @@ TEST_F(BrushChoiceTest, ACategoryTheSelectorDoesNotHoldIsRefused) {
     }
 }
 
+TEST_F(BrushChoiceTest, PlayingRestoreCurrentVariantRereadsTheVariantFromItsFiles) {
+    const float shipped = current_variant.radius;
+    current_variant.radius = shipped + 7;
+    script_token token{opcode_restore_current_variant, 0, kScriptTokenHeaderSize};
+    EXPECT_TRUE(restore_current_variant_command(3, nullptr, &token, nullptr, 0));
+    EXPECT_FLOAT_EQ(current_variant.radius, shipped);
+    // A token with a payload is no restore command.
+    current_variant.radius = shipped + 7;
+    token.length = kScriptTokenHeaderSize + 2;
+    EXPECT_FALSE(restore_current_variant_command(3, nullptr, &token, nullptr, 0));
+    EXPECT_FLOAT_EQ(current_variant.radius, shipped + 7);
+}
+
 TEST_F(BrushChoiceTest, ReopeningThePreferredLibraryLeavesAnotherLibraryForIt) {
     // A library of the user's own with one category of one variant, opened in place of the preferred one.
     const std::string shipped = program_ + "Brushes/Gessary Brushes/Blenders";
