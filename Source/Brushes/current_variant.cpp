@@ -17,6 +17,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
@@ -30,6 +31,11 @@ constexpr int16_t kCurrentBrushElement = 135;
 constexpr int16_t kRestoreAllAlert = 85;
 constexpr int16_t kAllVariantsFlag = 0x800;
 constexpr int16_t message_plugin_missing = 566;
+constexpr int16_t message_library_not_opened = 198;
+constexpr int16_t message_category_missing = 199;
+constexpr int16_t message_variant_missing = 344;
+constexpr int16_t kRenamedVariantsList = 16;
+constexpr int16_t kRenamedVariantEntries = 2;
 
 // Copies a length-prefixed name into a field of size bytes, cut to fit.
 void copy_name(uint8_t* field, size_t size, const uint8_t* name) {
@@ -320,4 +326,56 @@ bool restore_current_variant_command(int16_t mode, script_session* session, scri
     default:
         return true;
     }
+}
+
+bool load_variant_by_names(const uint8_t* library, uint8_t* category, uint8_t* variant, bool report) {
+    BrushLibraryState& state = brush_library_state;
+    uint8_t folder[64] = {};
+    if (!library || !category || !variant || !library_folder_name(library, folder)) {
+        if (report) report_error(message_library_not_opened);
+        return false;
+    }
+    if (!equal_pstrings(folder, state.library_name)) {
+        uint8_t previous[64];
+        std::memcpy(previous, state.library_name, sizeof previous);
+        if (!open_brush_library(folder, report)) {
+            if (previous[0]) open_brush_library(previous, true);
+            if (report) report_error(message_library_not_opened);
+            return false;
+        }
+        sync_brush_selectors();
+    }
+    CBrushSelector* categories = get_brush_selector();
+    CVariantSelector* variants = get_variant_selector();
+    if (!categories || !variants) return false;
+    bool result = true;
+    for (int pass = 0;; ++pass) {
+        if (!categories->SelectItemByName(category)) {
+            if (report) report_error(message_category_missing);
+            result = false;
+            categories->SetCurrentItem(1);
+        }
+        categories->CommitChoice();
+        if (variant[0] == 0 || variants->SelectItemByName(variant)) break;
+        bool renamed = false;
+        for (int16_t e = 0; e < kRenamedVariantEntries && pass == 0 && !renamed; ++e) {
+            Str255 old_category = {}, old_variant = {}, new_category = {}, new_variant = {};
+            get_indexed_pstring(old_category, kRenamedVariantsList, int16_t(e * 4 + 1));
+            get_indexed_pstring(old_variant, kRenamedVariantsList, int16_t(e * 4 + 2));
+            get_indexed_pstring(new_category, kRenamedVariantsList, int16_t(e * 4 + 3));
+            get_indexed_pstring(new_variant, kRenamedVariantsList, int16_t(e * 4 + 4));
+            if (old_variant[0] == 0 || !equal_pstrings(old_category, category) ||
+                !equal_pstrings(old_variant, variant))
+                continue;
+            std::memcpy(category, new_category, size_t(new_category[0]) + 1);
+            std::memcpy(variant, new_variant, size_t(new_variant[0]) + 1);
+            renamed = true;
+        }
+        if (renamed) continue;
+        if (report) report_error(message_variant_missing);
+        result = false;
+        break;
+    }
+    variants->CommitChoice();
+    return result;
 }

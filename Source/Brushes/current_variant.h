@@ -17,6 +17,12 @@ constexpr uint16_t opcode_restore_current_variant = 319;
 bool select_variant(int16_t number);
 // The variant selector's choice (index from 0): makes the item current and redraws the variant elements.
 bool select_variant_by_index(int16_t index);
+// Makes a variant current by its library (a file name), category and variant names, switching the library
+// when another is current (the previous one stays when the named one does not open). A category the library
+// lacks falls back to the selector's second category, a variant the category lacks is looked up among the
+// renamed shipped variants; false (with a message when report is set) for any of these. The category and
+// variant buffers (256 bytes) may be rewritten with the names found.
+bool load_variant_by_names(const uint8_t* library, uint8_t* category, uint8_t* variant, bool report);
 // Makes the category the selector holds current and fills the variant selector; false for an empty name
 // or one the category selector does not hold.
 bool select_category_by_name(const uint8_t* name);

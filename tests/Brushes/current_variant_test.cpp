@@ -315,6 +315,38 @@ TEST_F(BrushChoiceTest, PlayingRestoreCurrentVariantRereadsTheVariantFromItsFile
     EXPECT_FLOAT_EQ(current_variant.radius, shipped + 7);
 }
 
+TEST_F(BrushChoiceTest, VariantsChosenByTheirNames) {
+    auto pname = [](const std::string& text) {
+        std::vector<uint8_t> p(256, 0);
+        p[0] = uint8_t(text.size());
+        std::memcpy(p.data() + 1, text.data(), text.size());
+        return p;
+    };
+    const std::vector<uint8_t> library = pname("Gessary Brushes");
+    std::vector<uint8_t> category = pname("Blenders");
+    std::vector<uint8_t> variant = pname("Soft Blender");
+    EXPECT_TRUE(load_variant_by_names(library.data(), category.data(), variant.data(), true));
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Blenders");
+    EXPECT_EQ(text_of(current_variant.variant_name), "Soft Blender");
+
+    struct bad {
+        const char* library;
+        const char* category;
+        const char* variant;
+    };
+    for (const bad& b :
+         {bad{"../../Elsewhere", "Blenders", "Soft Blender"}, bad{"", "Blenders", "Soft Blender"},
+          bad{"Gessary Brushes", "No Such Category", "Soft Blender"},
+          bad{"Gessary Brushes", "Blenders", "No Such Variant"}}) {
+        SCOPED_TRACE(std::string(b.library) + "/" + b.category + "/" + b.variant);
+        std::vector<uint8_t> lib = pname(b.library), cat = pname(b.category), var = pname(b.variant);
+        EXPECT_FALSE(load_variant_by_names(lib.data(), cat.data(), var.data(), false));
+        EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+        EXPECT_NE(current_variant.version_number, 0);
+    }
+    EXPECT_TRUE(user_copies(user_).empty());
+}
+
 TEST_F(BrushChoiceTest, ReopeningThePreferredLibraryLeavesAnotherLibraryForIt) {
     // A library of the user's own with one category of one variant, opened in place of the preferred one.
     const std::string shipped = program_ + "Brushes/Gessary Brushes/Blenders";
