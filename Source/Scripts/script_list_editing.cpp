@@ -1,8 +1,15 @@
 #include "Scripts/script_list_editing.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_byte_moves.h"
 #include "Scripts/script_list_view.h"
@@ -18,6 +25,81 @@ int32_t g_command_position = -1;
 bool g_found = false;
 param_description g_row{};
 
+constexpr int16_t kCheckboxDialog = 310;
+constexpr int16_t kNumberDialog = 311;
+constexpr int16_t kLimitedNumberDialog = 312;
+constexpr int16_t kValueItem = 3;
+constexpr int16_t kNameItem = 4;
+
+void set_number_text(modal_dialog* dialog, int16_t item, int64_t value) {
+    const std::string text = std::to_string(value);
+    Str255 p{};
+    p[0] = uint8_t(text.size());
+    std::memcpy(p + 1, text.data(), text.size());
+    set_dialog_text(dialog, item, p);
+}
+
+// A whole number, blanks allowed around it; false for anything else.
+bool whole_number(ConstStringPtr text, int64_t* out) {
+    const std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
+    const size_t begin = s.find_first_not_of(' ');
+    if (begin == std::string::npos) return false;
+    const std::string trimmed = s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(trimmed.c_str(), &end, 10);
+    if (errno != 0 || end == trimmed.c_str() || *end != 0) return false;
+    *out = v;
+    return true;
+}
+
+// The number dialog's loop: true with the accepted number in value.
+bool edit_whole_number(ConstStringPtr name, int64_t* value, int64_t min, int64_t max, bool limited,
+                       bool always_checked) {
+    modal_dialog* dialog = open_modal_dialog(limited ? kLimitedNumberDialog : kNumberDialog);
+    if (!dialog) {
+        beep();
+        return false;
+    }
+    if (limited) {
+        Str255 low{}, high{};
+        const std::string a = std::to_string(min), b = std::to_string(max);
+        low[0] = uint8_t(a.size());
+        std::memcpy(low + 1, a.data(), a.size());
+        high[0] = uint8_t(b.size());
+        std::memcpy(high + 1, b.data(), b.size());
+        set_param_texts(low, high, nullptr, nullptr);
+    }
+    set_dialog_text(dialog, kNameItem, name);
+    set_number_text(dialog, kValueItem, *value);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item != 1) continue;
+        Str255 text{};
+        get_dialog_text(dialog, kValueItem, text);
+        int64_t typed = 0;
+        if (!whole_number(text, &typed) || ((limited || always_checked) && (typed < min || typed > max))) {
+            beep();
+            continue;
+        }
+        *value = typed;
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}
+
+bool find_value_row(const param_description* row, int16_t number) {
+    if (number != g_wanted_row) return true;
+    g_found = true;
+    g_row = *row;
+    param_walk_stop = 1;
+    return true;
+}
+
 bool find_text_row(const param_description* row, int16_t number) {
     if (row->kind == param_kind_command) g_command_position = row->position;
     if (number != g_wanted_row) return true;
@@ -28,6 +110,111 @@ bool find_text_row(const param_description* row, int16_t number) {
 }
 
 } // namespace
+
+bool edit_checkbox_value(ConstStringPtr name, int16_t* value) {
+    modal_dialog* dialog = open_modal_dialog(kCheckboxDialog);
+    if (!dialog) {
+        beep();
+        return false;
+    }
+    set_dialog_text(dialog, kNameItem, name);
+    set_dialog_value(dialog, kValueItem, *value != 0 ? 1 : 0);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item == kValueItem) {
+            set_dialog_value(dialog, kValueItem, get_dialog_value(dialog, kValueItem) ? 0 : 1);
+            continue;
+        }
+        if (item != 1) continue;
+        *value = get_dialog_value(dialog, kValueItem) ? 1 : 0;
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}
+
+bool edit_short_value(ConstStringPtr name, int16_t* value, int16_t min, int16_t max) {
+    int64_t v = *value;
+    // Without limits the number must still fit the 16 bits it is stored in.
+    const bool limited = min < max;
+    if (!edit_whole_number(name, &v, limited ? min : INT16_MIN, limited ? max : INT16_MAX, limited, true))
+        return false;
+    *value = int16_t(v);
+    return true;
+}
+
+bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t max) {
+    int64_t v = *value;
+    if (!edit_whole_number(name, &v, min, max, min < max, true)) return false;
+    *value = int32_t(v);
+    return true;
+}
+
+bool edit_value_row(int32_t row_number) {
+    if (listed_script < 0 || row_number < 0) return false;
+    g_wanted_row = row_number;
+    g_found = false;
+    walk_listed_script(find_value_row, false);
+    g_wanted_row = -1;
+    if (!g_found) return false;
+    const param_description row = g_row;
+    script_session* s = open_session(script_storage_kind, listed_script, chain_kind_script, nullptr);
+    if (!s) return false;
+    s->flags |= session_writing;
+    bool changed = false;
+    if (session_set_position(s, row.position)) {
+        switch (row.kind) {
+        case param_kind_byte: {
+            uint8_t byte = 0;
+            int16_t v = 0;
+            if (session_get_bytes(s, &byte, 1, script_data_raw) == session_read_ok &&
+                (v = byte, edit_checkbox_value(row.name, &v)) && session_set_position(s, row.position)) {
+                byte = uint8_t(v);
+                session_put_bytes(s, &byte, 1, script_data_raw);
+                changed = true;
+            }
+            break;
+        }
+        case param_kind_short:
+        case param_kind_choice:
+        case param_kind_menu:
+        case param_kind_short_range:
+        case param_kind_int_range: {
+            int16_t v = 0;
+            if (session_get_bytes(s, &v, 2, script_data_short) != session_read_ok) break;
+            bool edited = false;
+            if (row.kind == param_kind_short)
+                edited = edit_checkbox_value(row.name, &v);
+            else if (row.kind == param_kind_menu)
+                edited = edit_short_value(row.name, &v, 1, row.ref2);
+            else
+                edited = edit_short_value(row.name, &v, row.ref, row.ref2);
+            if (edited && session_set_position(s, row.position)) {
+                session_put_bytes(s, &v, 2, script_data_short);
+                changed = true;
+            }
+            break;
+        }
+        case param_kind_long_pair2: {
+            int32_t v = 0;
+            if (session_get_bytes(s, &v, 4, script_data_long) == session_read_ok &&
+                edit_long_value(row.name, &v, row.low, row.high) && session_set_position(s, row.position)) {
+                session_put_bytes(s, &v, 4, script_data_long);
+                changed = true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    const OSErr err = dispose_session(s);
+    if (changed) redraw_element(kScriptListElement, false);
+    return changed && err == noErr;
+}
 
 bool store_text_value(script_session* session, int32_t command_position, int32_t value_position,
                       int32_t old_length, ConstStringPtr text) {

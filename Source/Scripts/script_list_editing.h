@@ -6,6 +6,19 @@
 
 struct script_session;
 
+// Value editors: modal dialogs showing name in item 4 and the value in item 3; true when the user confirmed a
+// new value, which is then in value. OK with a value the editor refuses beeps and the dialog stays.
+// Dialog 310: a check box; OK stores 1 or 0.
+bool edit_checkbox_value(ConstStringPtr name, int16_t* value);
+// Dialog 312 with the limits shown when min < max (the short editor then keeps the value inside them),
+// dialog 311 otherwise. The long editor always requires min <= value <= max.
+bool edit_short_value(ConstStringPtr name, int16_t* value, int16_t min, int16_t max);
+bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t max);
+// Runs the editor of value row row_number of the listed script (check boxes, short and long whole numbers)
+// and writes a confirmed value at the row's place; false when the row has no such editor or nothing was
+// changed.
+bool edit_value_row(int32_t row_number);
+
 // Replaces the length-prefixed text stored at value_position (old_length bytes) with text. The stored size
 // is the text's length + 1, made even with a zero byte; when it differs from old_length the command token
 // at command_position grows or shrinks by the difference and the bytes after the value move. False when

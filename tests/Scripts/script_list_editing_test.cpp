@@ -10,6 +10,7 @@
 #include "Scripts/script_library_stream.h"
 #include "Scripts/script_list_editing.h"
 #include "Scripts/script_list_view.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "support/pstring.h"
 
 namespace {
@@ -122,6 +123,106 @@ TEST_F(ScriptListEditing, OtherRowsAreNotTextRows) {
         EXPECT_FALSE(edit_text_row(row, P("new")));
     }
     EXPECT_EQ(stored(listed_script), script);
+}
+
+std::vector<param_description> g_rows;
+
+// The user types text into the value field, then clicks OK.
+void type_and_confirm(const std::string& text) {
+    queue_dialog_hit({3, true, text});
+    queue_dialog_hit({1, false, ""});
+}
+
+bool collect(const param_description* row, int16_t) {
+    g_rows.push_back(*row);
+    return true;
+}
+
+// A whole-number value edited through the dialog with limits: a number outside them keeps the dialog open,
+// the accepted one replaces exactly the value's bytes in the file; Cancel changes nothing.
+TEST_F(ScriptListEditing, AValueEditedThroughTheDialogChangesOnlyItsBytes) {
+    const Bytes script = join({header(132, 0, 8),
+                               header(54, 0x8000, 16),
+                               {0, 1, 0, 2, 0, 3, 0, 4},
+                               header(105, 0x8000, 16),
+                               {0, 0, 0, 5, 0, 0, 0, 6}});
+    listed_script = store(script);
+    g_rows.clear();
+    ASSERT_EQ(walk_listed_script(collect, false), 9);
+    int32_t edited = 0;
+    int32_t row_number = -1;
+    for (size_t i = 0; i < g_rows.size() && row_number < 0; ++i) {
+        const param_description& r = g_rows[i];
+        if (r.kind == param_kind_short_range && r.ref < r.ref2) {
+            row_number = int32_t(i);
+            edited = r.ref2;
+        } else if (r.kind == param_kind_long_pair2 && r.low < r.high) {
+            row_number = int32_t(i);
+            edited = r.high;
+        }
+    }
+    ASSERT_GE(row_number, 0) << "no value row with limits";
+    const param_description row = g_rows[size_t(row_number)];
+    const int64_t too_large = int64_t(edited) + 1;
+
+    clear_dialog_hits();
+    type_and_confirm(std::to_string(too_large));
+    type_and_confirm("x");
+    type_and_confirm(" " + std::to_string(edited) + " ");
+    ASSERT_TRUE(edit_value_row(row_number));
+    EXPECT_EQ(last_modal_dialog_id(), 312);
+    Bytes expected = script;
+    for (int32_t i = 0; i < row.length; ++i)
+        expected[size_t(row.position + i)] = uint8_t(uint32_t(edited) >> (8 * (row.length - 1 - i)));
+    EXPECT_EQ(stored(listed_script), expected);
+
+    queue_dialog_hit({3, true, "0"});
+    queue_dialog_hit({2, false, ""});
+    EXPECT_FALSE(edit_value_row(row_number));
+    EXPECT_EQ(stored(listed_script), expected);
+    // Command rows have no editor and open no dialog.
+    const uint32_t opened = modal_dialogs_opened();
+    EXPECT_FALSE(edit_value_row(0));
+    EXPECT_FALSE(edit_value_row(1));
+    EXPECT_EQ(modal_dialogs_opened(), opened);
+    clear_dialog_hits();
+}
+
+// Check boxes store 1 or 0; without limits the short editor takes any 16-bit number, but nothing larger.
+TEST_F(ScriptListEditing, CheckBoxesAndUnlimitedNumbers) {
+    struct row {
+        int16_t before;
+        std::vector<PreparedDialogHit> hits;
+        bool accepted;
+        int16_t after;
+    } rows[] = {
+        {0, {{3, false, ""}, {1, false, ""}}, true, 1},
+        {7, {{3, false, ""}, {1, false, ""}}, true, 0},
+        {1, {{3, false, ""}, {3, false, ""}, {1, false, ""}}, true, 1},
+        {1, {{3, false, ""}, {2, false, ""}}, false, 1},
+    };
+    for (const row& r : rows) {
+        clear_dialog_hits();
+        for (const PreparedDialogHit& h : r.hits)
+            queue_dialog_hit(h);
+        int16_t v = r.before;
+        EXPECT_EQ(edit_checkbox_value(P("Antialias"), &v), r.accepted);
+        EXPECT_EQ(v, r.after);
+    }
+    clear_dialog_hits();
+    type_and_confirm("40000");
+    type_and_confirm("-32768");
+    int16_t v = 5;
+    EXPECT_TRUE(edit_short_value(P("Count"), &v, 0, 0));
+    EXPECT_EQ(v, -32768);
+    EXPECT_EQ(last_modal_dialog_id(), 311);
+    type_and_confirm("11");
+    type_and_confirm("10");
+    int32_t l = 0;
+    EXPECT_TRUE(edit_long_value(P("Angle"), &l, -10, 10));
+    EXPECT_EQ(l, 10);
+    EXPECT_EQ(last_modal_dialog_id(), 312);
+    clear_dialog_hits();
 }
 
 } // namespace
