@@ -116,16 +116,7 @@ bool alert_filter(WindowPtr dialog, event_record* event, int16_t* item) {
     return true;
 }
 
-int16_t run_alert(int16_t id, modal_filter_proc filter, int icon) {
-    alert_template t;
-    if (!read_alert_template(get_resource(kAlertTemplateType, id), &t)) {
-        // Without its template the alert still shows its first parameter text, so a message is never lost.
-        t = alert_template{};
-        t.bounds = Rect{0, 0, 140, 400};
-        t.kind = 2;
-        t.buttons = {"OK"};
-        t.text = "^0";
-    }
+int16_t run_alert_of(const alert_template& t, int16_t id, modal_filter_proc filter, int icon) {
     ++g_shown;
     g_last = layer_alert_record{};
     g_last.id = id;
@@ -188,7 +179,25 @@ int16_t run_alert(int16_t id, modal_filter_proc filter, int icon) {
     return item;
 }
 
+int16_t run_alert(int16_t id, modal_filter_proc filter, int icon) {
+    alert_template t;
+    if (!read_alert_template(get_resource(kAlertTemplateType, id), &t)) {
+        // Without its template the alert still shows its first parameter text, so a message is never lost.
+        t = alert_template{};
+        t.bounds = Rect{0, 0, 140, 400};
+        t.kind = 2;
+        t.buttons = {"OK"};
+        t.text = "^0";
+    }
+    return run_alert_of(t, id, filter, icon);
+}
+
 } // namespace
+
+int16_t run_alert_template(const alert_template& t, modal_filter_proc filter) {
+    if (t.buttons.empty()) return -1;
+    return run_alert_of(t, 0, filter, -1);
+}
 
 bool read_alert_template(Handle h, alert_template* out) {
     if (!h || !*h || !out) return false;

@@ -39,6 +39,9 @@ std::string expand_param_texts(const char* text, size_t length);
 int16_t run_alert_first_kind(int16_t id, modal_filter_proc filter);
 int16_t run_alert_dialog(int16_t id, modal_filter_proc filter);
 int16_t show_alert(int16_t id, modal_filter_proc filter);
+// Runs an alert made in code as run_alert_first_kind runs one from a resource (it counts as id 0); -1
+// without a button.
+int16_t run_alert_template(const alert_template& t, modal_filter_proc filter);
 // Test support: the number of alerts shown so far; *last (when not null) gets the latest one's template id
 // and message as shown.
 struct layer_alert_record {

@@ -180,29 +180,23 @@ struct AppFile {
 void set_application_file_paths(int16_t message, const std::string* paths, int count);
 void get_application_files(int16_t* message, int16_t* count, Handle* list);
 
-// The layer's file dialogs. Without a display they answer from a queue of prepared replies (tests and
-// scripted runs fill it); an empty queue answers Cancel.
+// The layer's file dialogs: modal dialog windows with the current folder's list, a name field (a name,
+// or a path from the folder or the root: a folder moves the list there), Open or Save and Cancel. Return
+// takes the default button, Escape cancels; a double-clicked folder row opens that folder. The save dialog
+// offers the types set by set_file_dialog_types in its type popup and asks before replacing a file.
 void show_open_dialog(Point where, ConstStringPtr prompt, void* filter, int16_t type_count,
                       const OSType* types, void* hook, FileReply* reply);
 void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void* hook,
                       FileReply* reply);
 // Offers only these types to the next dialog (count 1 with type -1 clears the filter).
 void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected);
+void clear_file_dialog_types();
 // The open dialog with a New button beside Open: a chosen file answers as show_open_dialog does; the New
 // button answers good 0 with flag kFileReplyNew, and the caller then asks for the new file's name.
 constexpr uint8_t kFileReplyNew = 1;
 void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
                              FileReply* reply);
 
-struct PreparedFileReply {
-    bool cancel = false;
-    std::string folder;    // an existing folder path
-    std::string name;      // one name in it
-    OSType type = 0;       // 0: the type of the file (open) or the type offered (save)
-    bool new_file = false; // the New button of an open dialog that has one; elsewhere it cancels
-};
-void queue_file_dialog_reply(const PreparedFileReply& reply);
-void clear_file_dialog_replies();
 struct FileDialogRequest {
     bool save = false;
     std::string prompt;
@@ -212,3 +206,8 @@ struct FileDialogRequest {
 };
 // What the last dialog was asked to show.
 FileDialogRequest last_file_dialog_request();
+// Called with each file dialog once it is shown, before it reads input (null: none), so that a test can
+// give the input that answers it.
+struct layer_window;
+using file_dialog_observer = void (*)(layer_window* dialog, const FileDialogRequest& request);
+void set_file_dialog_observer(file_dialog_observer observer);

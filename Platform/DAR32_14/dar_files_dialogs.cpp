@@ -1,19 +1,52 @@
-// The layer's file dialogs without a display: they answer from a queue of prepared replies.
-#include <cstring>
-#include <deque>
-#include <mutex>
+// The layer's open and save dialogs: real dialog windows with the current folder's list (folders first,
+// then the files of the offered types), a name field that takes a name or a path, Open or Save, Cancel,
+// the type popup of the save dialog and the New button of the open-or-new dialog. They run modally on the
+// layer's input, injected or real.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_widget_drawing.h"
 
 namespace {
 
+// Items of the file dialogs, from 1.
+constexpr int16_t kDefaultItem = 1; // Open or Save
+constexpr int16_t kCancelItem = 2;
+constexpr int16_t kPromptItem = 3;
+constexpr int16_t kFolderItem = 4;
+constexpr int16_t kListItem = 5;
+constexpr int16_t kNameLabelItem = 6;
+constexpr int16_t kNameItem = 7;
+constexpr int16_t kTypeItem = 8;
+constexpr int16_t kNewItem = 9;
+
+constexpr int16_t kWidth = 440, kHeight = 330, kRowHeight = 16;
+constexpr Rect kListBox{52, 12, 212, 428};
+constexpr int16_t kTypeMenuId = 31990;
+
 struct DialogState {
     std::mutex lock;
-    std::deque<PreparedFileReply> replies;
     std::vector<OSType> offered_types; // set by set_file_dialog_types for the next dialog
     FileDialogRequest last;
+    file_dialog_observer observer = nullptr;
+    std::string folder; // where the next dialog starts: the folder last chosen in
 };
 
 DialogState& dialog_state() {
@@ -21,92 +54,435 @@ DialogState& dialog_state() {
     return *state;
 }
 
-// Turns a prepared answer into a reply; a folder that does not exist or a name that is not one name
-// gives a reply that is not good.
-void answer(const PreparedFileReply& prepared, bool save, OSType offered, FileReply* reply) {
-    std::memset(reply, 0, sizeof *reply);
-    if (prepared.cancel || !is_single_component_name(prepared.name)) return;
-    int16_t vol;
-    int32_t dir;
-    if (path_to_folder(prepared.folder, &vol, &dir) != noErr) return;
-    std::string path = prepared.folder + "/" + prepared.name;
+struct row {
+    std::string name;
+    bool folder = false;
+};
+
+struct file_dialog {
+    WindowPtr window = nullptr;
+    bool save = false, offers_new = false;
+    std::vector<OSType> types;
+    std::string folder;
+    std::vector<row> rows;
+    int selected = -1, top = 0;
+    int last_click_row = -1;
+    uint32_t last_click_when = 0;
+    bool open_selected = false; // a row was double-clicked or activated by key
+};
+
+// Length-prefixed text of a string (cut at 255 characters).
+struct ptext {
+    Str255 s{};
+    explicit ptext(const std::string& text) {
+        s[0] = uint8_t(std::min<size_t>(text.size(), 255));
+        std::memcpy(s + 1, text.data(), s[0]);
+    }
+    const unsigned char* data() const { return s; }
+};
+
+file_dialog* g_dialog = nullptr; // the dialog running now (the dialogs are modal)
+
+bool is_folder(const std::string& path) {
     struct stat st;
-    bool present = stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-    if (!save && !present) return;
-    reply->folder_ref = make_folder_ref(vol, dir);
-    if (reply->folder_ref == 0) return;
-    if (prepared.type != 0) {
-        reply->type = prepared.type;
-    } else if (save) {
-        reply->type = offered;
-    } else {
-        FileReply probe;
-        path_to_file_reply(path.c_str(), 0, 0, 0, 0, 0, &probe);
-        reply->type = probe.type;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+bool is_file(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+std::string real_folder(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return {};
+    return resolved;
+}
+std::string join(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+OSType type_of_file(const std::string& path) {
+    FileReply probe;
+    path_to_file_reply(path.c_str(), 0, 0, 0, 0, 0, &probe);
+    return probe.good ? probe.type : kUnknownType;
+}
+
+// The folder's entries: folders first, then files of the offered types (all files when none are
+// offered), each group in name order; hidden entries are left out.
+void read_folder(file_dialog& d) {
+    d.rows.clear();
+    d.selected = -1;
+    d.top = 0;
+    std::vector<row> folders, files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(d.folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.' || name.size() > 255) continue;
+        const std::string path = join(d.folder, name);
+        if (is_folder(path)) {
+            folders.push_back({name, true});
+        } else if (d.types.empty() ||
+                   std::find(d.types.begin(), d.types.end(), type_of_file(path)) != d.types.end()) {
+            files.push_back({name, false});
+        }
     }
-    reply->name[0] = static_cast<unsigned char>(prepared.name.size());
-    std::memcpy(reply->name + 1, prepared.name.data(), prepared.name.size());
+    auto by_name = [](const row& a, const row& b) { return a.name < b.name; };
+    std::sort(folders.begin(), folders.end(), by_name);
+    std::sort(files.begin(), files.end(), by_name);
+    d.rows = std::move(folders);
+    d.rows.insert(d.rows.end(), files.begin(), files.end());
+}
+
+int visible_rows() {
+    return (kListBox.bottom - kListBox.top - 4) / kRowHeight;
+}
+
+void draw_list(WindowPtr dialog, int16_t) {
+    file_dialog* d = g_dialog;
+    if (!d || d->window != dialog) return;
+    saved_port keep;
+    set_port(dialog);
+    dar_widgets::fill(kListBox, dar_widgets::field);
+    dar_widgets::draw_edge(kListBox, false);
+    saved_clip clip;
+    Rect inside = kListBox;
+    inset_rect(&inside, 2, 2);
+    set_clip_rect(&inside);
+    for (int i = 0; i < visible_rows() && d->top + i < int(d->rows.size()); ++i) {
+        const row& r = d->rows[size_t(d->top + i)];
+        const Rect cell{int16_t(inside.top + i * kRowHeight), inside.left,
+                        int16_t(inside.top + (i + 1) * kRowHeight), inside.right};
+        const bool chosen = d->top + i == d->selected;
+        if (chosen) dar_widgets::fill(cell, dar_widgets::selection);
+        const std::string shown = r.folder ? r.name + "/" : r.name;
+        dar_widgets::draw_text(ptext(shown).data(), int16_t(cell.left + 4),
+                               dar_widgets::centred_baseline(cell),
+                               chosen ? dar_widgets::selected_text : dar_widgets::text);
+    }
+}
+
+void redraw_list(file_dialog& d) {
+    if (d.window->visible) draw_list(d.window, kListItem);
+}
+
+void show_folder(file_dialog& d) {
+    const std::string shown =
+        d.folder.size() > 255 ? "..." + d.folder.substr(d.folder.size() - 250) : d.folder;
+    set_dialog_item_text(d.window, kFolderItem, ptext(shown).data());
+}
+
+void enter_folder(file_dialog& d, const std::string& folder) {
+    d.folder = folder;
+    read_folder(d);
+    show_folder(d);
+    redraw_list(d);
+}
+
+void set_name(file_dialog& d, const std::string& name) {
+    set_dialog_item_text(d.window, kNameItem, ptext(name).data());
+    select_item_text(d.window, kNameItem, 0, 0x7FFF);
+}
+
+void select_row(file_dialog& d, int index) {
+    if (d.rows.empty()) return;
+    index = std::clamp(index, 0, int(d.rows.size()) - 1);
+    d.selected = index;
+    if (index < d.top) d.top = index;
+    if (index >= d.top + visible_rows()) d.top = index - visible_rows() + 1;
+    if (!d.rows[size_t(index)].folder) set_name(d, d.rows[size_t(index)].name);
+    redraw_list(d);
+}
+
+bool in_box(const Rect& r, Point p) {
+    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
+// Clicks in the list and the arrow keys that move its selection; the rest goes to the standard filter.
+bool file_dialog_filter(WindowPtr dialog, event_record* event, int16_t* item) {
+    file_dialog* d = g_dialog;
+    if (!d || dialog != d->window) return standard_dialog_filter(dialog, event, item);
+    if (event->kind == mouse_down_event) {
+        WindowPtr w = nullptr;
+        if (find_window(event->where, &w) != in_content || w != dialog) return false;
+        saved_port keep;
+        set_port(dialog);
+        Point local = event->where;
+        global_to_local(&local);
+        if (!in_box(kListBox, local)) return false;
+        const int index = d->top + (local.v - kListBox.top - 2) / kRowHeight;
+        if (local.v < kListBox.top + 2 || index >= int(d->rows.size())) return false;
+        const bool second =
+            index == d->last_click_row && event->when - d->last_click_when <= get_double_click_time();
+        d->last_click_row = second ? -1 : index;
+        d->last_click_when = event->when;
+        select_row(*d, index);
+        d->open_selected = second;
+        *item = kListItem;
+        return true;
+    }
+    if (event->kind == key_down_event || event->kind == auto_key_event) {
+        const uint8_t ch = uint8_t(event->message & 0xFF);
+        if (ch == 0x1E || ch == 0x1F) {
+            select_row(*d, d->selected < 0 ? 0 : d->selected + (ch == 0x1E ? -1 : 1));
+            d->open_selected = false;
+            *item = kListItem;
+            return true;
+        }
+    }
+    return standard_dialog_filter(dialog, event, item);
+}
+
+// Save over an existing file asks first; true to replace.
+bool confirm_replace(const file_dialog& d, const std::string& name) {
+    alert_template t;
+    Rect frame{};
+    get_window_bounds(d.window, window_bounds_with_frame, &frame);
+    t.bounds = Rect{int16_t(frame.top + 60), int16_t(frame.left + 20), int16_t(frame.top + 180),
+                    int16_t(frame.left + 420)};
+    t.kind = 1;
+    t.default_item = 1;
+    t.buttons = {"Replace", "No"};
+    t.text = "A file named \"" + name.substr(0, 180) + "\" already exists here. Replace it?";
+    return run_alert_template(t, nullptr) == 1;
+}
+
+bool fill_reply(const std::string& folder, const std::string& name, OSType type, FileReply* reply) {
+    int16_t vol = 0;
+    int32_t dir = 0;
+    if (path_to_folder(folder, &vol, &dir) != noErr) return false;
+    const int16_t ref = make_folder_ref(vol, dir);
+    if (ref == 0) return false;
+    std::memset(reply, 0, sizeof *reply);
+    reply->folder_ref = ref;
+    reply->type = type;
+    reply->name[0] = uint8_t(name.size());
+    std::memcpy(reply->name + 1, name.data(), name.size());
     reply->good = 1;
+    return true;
 }
 
-PreparedFileReply next_reply(DialogState& s) {
-    if (s.replies.empty()) {
-        PreparedFileReply cancel;
-        cancel.cancel = true;
-        return cancel;
+OSType save_type(const file_dialog& d) {
+    if (d.types.empty()) return kUnknownType;
+    const int16_t chosen = get_dialog_popup_value(d.window, kTypeItem);
+    return d.types[size_t(std::clamp<int>(chosen, 1, int(d.types.size())) - 1)];
+}
+
+// The default button: the name field (a name, or a path from the current folder or the root) or else the
+// selected row. A folder is entered; a file ends the dialog when it fits: true then, with the reply.
+bool confirm(file_dialog& d, FileReply* reply) {
+    Str255 text;
+    get_dialog_item_text(d.window, kNameItem, text);
+    std::string typed = pstring_text(text);
+    if (typed.empty()) {
+        if (d.selected < 0) return false;
+        typed = d.rows[size_t(d.selected)].name;
     }
-    PreparedFileReply r = s.replies.front();
-    s.replies.pop_front();
-    return r;
+    std::string path = typed[0] == '/' ? typed : join(d.folder, typed);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (is_folder(path)) {
+        const std::string folder = real_folder(path);
+        if (folder.empty()) return false;
+        enter_folder(d, folder);
+        set_name(d, "");
+        return false;
+    }
+    const size_t cut = path.find_last_of('/');
+    const std::string folder = real_folder(cut == 0 ? "/" : path.substr(0, cut));
+    const std::string name = path.substr(cut + 1);
+    if (folder.empty() || !is_folder(folder) || !is_single_component_name(name)) {
+        beep();
+        select_item_text(d.window, kNameItem, 0, 0x7FFF);
+        return false;
+    }
+    const std::string full = join(folder, name);
+    if (!d.save) {
+        if (!is_file(full)) {
+            beep();
+            select_item_text(d.window, kNameItem, 0, 0x7FFF);
+            return false;
+        }
+        return fill_reply(folder, name, type_of_file(full), reply);
+    }
+    if (is_file(full) && !confirm_replace(d, name)) {
+        // Kept, selected, for the user to change.
+        select_item_text(d.window, kNameItem, 0, 0x7FFF);
+        return false;
+    }
+    return fill_reply(folder, name, save_type(d), reply);
 }
 
-// What both open dialogs share: the request they record and the answer; only a dialog with a New button
-// passes that button's answer on.
-void run_open_dialog(ConstStringPtr prompt, int16_t type_count, const OSType* types, bool offers_new,
-                     FileReply* reply) {
+void put16(std::vector<uint8_t>& b, int v) {
+    b.push_back(uint8_t((v >> 8) & 0xFF));
+    b.push_back(uint8_t(v & 0xFF));
+}
+
+void put_item(std::vector<uint8_t>& b, const Rect& r, uint8_t type, const std::string& data) {
+    put16(b, 0);
+    put16(b, 0);
+    put16(b, r.top);
+    put16(b, r.left);
+    put16(b, r.bottom);
+    put16(b, r.right);
+    b.push_back(type);
+    b.push_back(uint8_t(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    if (data.size() & 1) b.push_back(0);
+}
+
+WindowPtr make_window(Point where, bool save, const std::string& prompt) {
+    std::vector<uint8_t> list;
+    put16(list, kNewItem - 1);
+    put_item(list, Rect{290, 340, 312, 428}, push_button_item, save ? "Save" : "Open");
+    put_item(list, Rect{290, 248, 312, 336}, push_button_item, "Cancel");
+    put_item(list, Rect{10, 12, 26, 428}, static_text_item | item_disabled, prompt.substr(0, 200));
+    put_item(list, Rect{30, 12, 46, 428}, static_text_item | item_disabled, "");
+    put_item(list, kListBox, user_item, "");
+    put_item(list, Rect{224, 12, 240, 60}, static_text_item | item_disabled, "Name:");
+    put_item(list, Rect{224, 64, 240, 428}, edit_text_item, "");
+    put_item(list, Rect{252, 64, 272, 260}, popup_control_item, std::string("\0\0", 2));
+    put_item(list, Rect{290, 12, 312, 100}, push_button_item, "New");
+    Handle items = NewHandle(int32_t(list.size()));
+    if (!items) return nullptr;
+    std::memcpy(*items, list.data(), list.size());
+    if (where.v <= 0 && where.h <= 0) where = Point{60, 80};
+    const Rect bounds{where.v, where.h, int16_t(where.v + kHeight), int16_t(where.h + kWidth)};
+    static const unsigned char kOpenTitle[] = "\x04Open";
+    static const unsigned char kSaveTitle[] = "\x04Save";
+    WindowPtr w =
+        new_dialog_from_items(&bounds, save ? kSaveTitle : kOpenTitle, items, window_in_front(), false, 0);
+    free_handle(items);
+    return w;
+}
+
+std::string start_folder() {
+    DialogState& s = dialog_state();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (!s.folder.empty() && is_folder(s.folder)) return s.folder;
+    }
+    if (const char* home = std::getenv("HOME"); home && is_folder(home)) return real_folder(home);
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
+}
+
+// Runs one file dialog; the reply is good only for a chosen file, flag kFileReplyNew for New.
+void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* reply) {
+    std::memset(reply, 0, sizeof *reply);
+    file_dialog d;
+    d.save = request.save;
+    d.offers_new = request.offers_new;
+    d.types = request.types;
+    d.folder = start_folder();
+    d.window = make_window(where, d.save, request.prompt);
+    if (!d.window) return;
+    file_dialog* const outer = g_dialog;
+    g_dialog = &d;
+    set_dialog_item(d.window, kListItem, user_item, draw_list, nullptr);
+    MenuHandle type_menu = nullptr;
+    if (d.save && !d.types.empty()) {
+        static const unsigned char kTypeTitle[] = "\x04Type";
+        type_menu = create_menu(kTypeMenuId, kTypeTitle);
+        for (OSType t : d.types) {
+            const char code[5] = {char(t >> 24), char(t >> 16), char(t >> 8), char(t), 0};
+            std::string shown;
+            for (char c : std::string(code, 4))
+                shown += (c >= 0x20 && c < 0x7F && c != ';' && c != '(') ? c : '?';
+            append_menu(type_menu, ptext(shown).data());
+        }
+        set_dialog_popup(d.window, kTypeItem, type_menu, 1);
+    } else {
+        hide_dialog_item(d.window, kTypeItem);
+    }
+    if (!d.offers_new) hide_dialog_item(d.window, kNewItem);
+    read_folder(d);
+    show_folder(d);
+    set_name(d, request.default_name);
+    show_window(d.window);
+    activate_window(d.window);
+    {
+        saved_port keep;
+        set_port(d.window);
+        begin_window_update(d.window);
+        draw_dialog(d.window);
+        end_window_update(d.window);
+    }
+    file_dialog_observer observer = nullptr;
+    {
+        DialogState& s = dialog_state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        observer = s.observer;
+    }
+    if (observer) observer(d.window, request);
+    for (;;) {
+        const int16_t item = run_modal_dialog(file_dialog_filter);
+        if (item == 0 || item == kCancelItem) break;
+        if (item == kNewItem && d.offers_new) {
+            reply->flag = kFileReplyNew;
+            break;
+        }
+        if (item == kListItem) {
+            if (!d.open_selected || d.selected < 0) continue;
+            d.open_selected = false;
+            const row r = d.rows[size_t(d.selected)];
+            if (r.folder) {
+                const std::string folder = real_folder(join(d.folder, r.name));
+                if (!folder.empty()) enter_folder(d, folder);
+                continue;
+            }
+            if (confirm(d, reply)) break;
+            continue;
+        }
+        if (item == kDefaultItem && confirm(d, reply)) break;
+    }
+    if (reply->good) {
+        DialogState& s = dialog_state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.folder = d.folder;
+        int16_t vol = 0;
+        int32_t dir = 0;
+        if (resolve_folder_ref(reply->folder_ref, &vol, &dir) == noErr) {
+            char full[256];
+            if (get_full_path(vol, dir, full) == noErr) s.folder = full;
+        }
+    }
+    g_dialog = outer;
+    close_dialog(d.window);
+    if (type_menu) free_menu(type_menu);
+}
+
+// The request a dialog records: the types set for it take the place of the caller's.
+FileDialogRequest take_request(bool save, ConstStringPtr prompt, ConstStringPtr default_name,
+                               int16_t type_count, const OSType* types, bool offers_new) {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.last = FileDialogRequest{};
+    s.last.save = save;
     s.last.prompt = pstring_text(prompt);
+    s.last.default_name = pstring_text(default_name);
     s.last.offers_new = offers_new;
     if (!s.offered_types.empty()) {
         s.last.types = s.offered_types;
-    } else if (types && type_count > 0) {
+    } else if (!save && types && type_count > 0) {
         s.last.types.assign(types, types + type_count);
     }
     s.offered_types.clear();
-    const PreparedFileReply prepared = next_reply(s);
-    if (prepared.new_file && !prepared.cancel) {
-        std::memset(reply, 0, sizeof *reply);
-        if (offers_new) reply->flag = kFileReplyNew;
-        return;
-    }
-    answer(prepared, false, 0, reply);
+    return s.last;
 }
 
 } // namespace
 
-void show_open_dialog(Point, ConstStringPtr prompt, void*, int16_t type_count, const OSType* types, void*,
-                      FileReply* reply) {
-    run_open_dialog(prompt, type_count, types, false, reply);
+void show_open_dialog(Point where, ConstStringPtr prompt, void*, int16_t type_count, const OSType* types,
+                      void*, FileReply* reply) {
+    run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, false), reply);
 }
 
-void show_open_or_new_dialog(Point, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
                              FileReply* reply) {
-    run_open_dialog(prompt, type_count, types, true, reply);
+    run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, true), reply);
 }
 
-void show_save_dialog(Point, ConstStringPtr prompt, ConstStringPtr default_name, void*, FileReply* reply) {
-    DialogState& s = dialog_state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.last = FileDialogRequest{};
-    s.last.save = true;
-    s.last.prompt = pstring_text(prompt);
-    s.last.default_name = pstring_text(default_name);
-    s.last.types = s.offered_types;
-    OSType offered = s.offered_types.empty() ? kUnknownType : s.offered_types.front();
-    s.offered_types.clear();
-    answer(next_reply(s), true, offered, reply);
+void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void*,
+                      FileReply* reply) {
+    run_file_dialog(where, take_request(true, prompt, default_name, 0, nullptr, false), reply);
 }
 
 void set_file_dialog_types(int16_t count, const OSType* types, int16_t) {
@@ -117,16 +493,15 @@ void set_file_dialog_types(int16_t count, const OSType* types, int16_t) {
     if (types && count > 0) s.offered_types.assign(types, types + count);
 }
 
-void queue_file_dialog_reply(const PreparedFileReply& reply) {
+void set_file_dialog_observer(file_dialog_observer observer) {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
-    s.replies.push_back(reply);
+    s.observer = observer;
 }
 
-void clear_file_dialog_replies() {
+void clear_file_dialog_types() {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
-    s.replies.clear();
     s.offered_types.clear();
 }
 

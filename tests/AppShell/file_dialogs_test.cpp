@@ -11,6 +11,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_types.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "Platform/Win32/win32.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/pstring.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

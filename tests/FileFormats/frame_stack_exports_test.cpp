@@ -19,6 +19,7 @@
 #include "frame_stack_fixture.h"
 #include "native_test_support.h"
 #include "support/layer_frame.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

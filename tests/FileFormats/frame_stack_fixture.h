@@ -14,6 +14,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "doc_fixture.h"
+#include "support/file_dialog_input.h"
 
 namespace framestacktest {
 

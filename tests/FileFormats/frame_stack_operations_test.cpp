@@ -28,6 +28,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "native_test_support.h"
 #include "support/layer_frame.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Libraries/library_dialogs.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
 #include "support/recording_widget.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

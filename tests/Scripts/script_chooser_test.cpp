@@ -17,6 +17,7 @@
 #include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
 #include "support/pstring.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "Strokes/stroke_target.h"
 #include "script_test_support.h"
 #include "undo_test_support.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The open dialog with a New button: only that dialog passes the button on; a plain open dialog takes a
-// prepared New as a cancel.
+// The open dialog with a New button: only that dialog passes the button on; a plain open dialog has no
+// such button, and a reply asking for it cancels.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "support/pstring.h"
+#include "evt_fixture.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 
@@ -19,7 +21,14 @@ PreparedFileReply new_button() {
     return r;
 }
 
-TEST(FileDialogNewButton, OnlyTheDialogWithTheButtonPassesItOn) {
+struct FileDialogNewButton : evt_test::LayerFixture {
+    void TearDown() override {
+        clear_file_dialog_replies();
+        evt_test::LayerFixture::TearDown();
+    }
+};
+
+TEST_F(FileDialogNewButton, OnlyTheDialogWithTheButtonPassesItOn) {
     char pattern[] = "/tmp/dar_new_button_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     char resolved[PATH_MAX];

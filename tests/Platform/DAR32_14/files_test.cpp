@@ -13,6 +13,8 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/pstring.h"
+#include "evt_fixture.h"
+#include "support/file_dialog_input.h"
 
 namespace {
 
@@ -423,7 +425,31 @@ TEST_F(FilesTest, ResourceFileInfo) {
     EXPECT_EQ(get_resource_file_info_pb(ref, &v, &d, nullptr), rfNumErr);
 }
 
-TEST_F(FilesTest, FileDialogsAnswerFromPreparedReplies) {
+// The file dialogs need the layer's windows and input.
+class FileDialogsTest : public evt_test::LayerFixture {
+  protected:
+    void SetUp() override {
+        evt_test::LayerFixture::SetUp();
+        char pattern[] = "/tmp/dar_files_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = real(pattern);
+        ASSERT_EQ(mkdir((root + "/a").c_str(), 0755), 0);
+        std::ofstream(root + "/a/f") << "hello";
+        ASSERT_EQ(path_to_folder(root + "/a", &vol, &dir), noErr);
+        set_file_info_pb(vol, dir, P("f"), four_cc("TEXT"),
+                         four_cc("????")); // where the file system takes it
+    }
+    void TearDown() override {
+        clear_file_dialog_replies();
+        std::system(("rm -rf '" + root + "'").c_str());
+        evt_test::LayerFixture::TearDown();
+    }
+    std::string root;
+    int16_t vol = 0;
+    int32_t dir = 0;
+};
+
+TEST_F(FileDialogsTest, AnswerFromPreparedReplies) {
     clear_file_dialog_replies();
     FileReply reply;
     const OSType types[] = {four_cc("RIFF"), four_cc("TIFF")};
@@ -438,7 +464,9 @@ TEST_F(FilesTest, FileDialogsAnswerFromPreparedReplies) {
     queue_file_dialog_reply({false, root + "/a", "missing", 0});
     show_open_dialog({80, 100}, P("Open"), nullptr, 2, types, nullptr, &reply);
     ASSERT_EQ(reply.good, 1);
-    EXPECT_EQ(reply.type, four_cc("TEXT"));
+    OSType own_type = 0;
+    ASSERT_EQ(get_file_finder_info(vol, dir, P("f"), &own_type), noErr);
+    EXPECT_EQ(reply.type, own_type); // the chosen file's own type
     EXPECT_EQ(pstring_text(reply.name), "f");
     int16_t v;
     int32_t d;
