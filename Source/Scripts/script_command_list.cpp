@@ -1,6 +1,10 @@
 #include "Scripts/script_command_list.h"
 
+#include <iterator>
+#include <vector>
+
 #include "AppShell/document_scripts.h"
+#include "BrushControls/brush_control_commands.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
 #include "FileFormats/file_commands.h"
@@ -12,12 +16,14 @@
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_palette_options.h"
 #include "Pictures/layer_shape_fill.h"
+#include "Palettes/tool_selection.h"
 #include "Pictures/layer_stacking.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/auto_clone_command.h"
 #include "Strokes/auto_playback.h"
+#include "Strokes/impasto_script_commands.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_playback_commands.h"
 
@@ -91,9 +97,23 @@ constexpr script_command_handler kCommandHandlers[] = {
     delay_command_handler,
     view_mask_command_handler,
     grid_paper_command,
+    clear_impasto_command,
+    impasto_toggle_command,
+    impasto_lighting_command,
+    new_tool_command,
+    sub_tool_command,
 };
+
+// The fixed list followed by the brush controls' commands, which come as a table of their own.
+std::vector<script_command_handler> all_handlers() {
+    std::vector<script_command_handler> all(std::begin(kCommandHandlers), std::end(kCommandHandlers));
+    for (script_command_handler h : brush_control_command_handlers())
+        all.push_back(h);
+    return all;
+}
 } // namespace
 
 std::span<const script_command_handler> script_command_list() {
-    return std::span<const script_command_handler>(kCommandHandlers);
+    static const std::vector<script_command_handler> handlers = all_handlers();
+    return handlers;
 }
