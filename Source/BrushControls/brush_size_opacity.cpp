@@ -108,7 +108,8 @@ void set_size_half_range(int32_t half_range) {
 }
 
 void set_min_radius_fraction(int32_t fraction) {
-    size_half_range = fraction == 0 ? shown_size / 2 : -fixed_log(fraction) / 2;
+    // The logarithm of a fraction at or below zero is the most negative value: negated in 64 bits.
+    size_half_range = fraction == 0 ? shown_size / 2 : int32_t(-int64_t{fixed_log(fraction)} / 2);
     shown_min_radius_fraction = fraction;
     current_variant.min_radius_fraction = static_cast<float>(fraction / 65536.0);
     set_element_value(kPlusMinusElement, fraction, false);

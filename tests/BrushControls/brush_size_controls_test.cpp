@@ -101,6 +101,9 @@ TEST_F(BrushSizeSwap, TheSizeRangeGivesTheRadiusAndItsSmallestFraction) {
     EXPECT_FLOAT_EQ(current_variant.min_radius_fraction, 0.25f);
     set_min_radius_fraction(0);
     EXPECT_EQ(size_half_range, shown_size / 2);
+    // A fraction below zero has the most negative logarithm; the half-range stays a positive number.
+    set_min_radius_fraction(-1);
+    EXPECT_GT(size_half_range, 0);
 
     set_size_half_range(45426);
     EXPECT_EQ(shown_min_radius_fraction, fixed_exp(-2 * 45426));
