@@ -39,6 +39,7 @@
 #include "Strokes/impasto_depth.h"
 #include "Strokes/impasto_toggle_record.h"
 #include "Strokes/kept_stroke.h"
+#include "Strokes/lighting_block.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_input.h"
 
@@ -162,7 +163,7 @@ void sample_clone_colour(const BrushSavePnt* p) {
 // impasto display on (recorded, so that a played script shows it too).
 void prepare_depth_painting() {
     canvas* doc = stroke_driver.document;
-    if (!doc->lighting) doc->lighting = new_surface_lighting();
+    ensure_lighting(doc);
     ensure_depth_database(stroke_driver.target);
     if (!doc->impasto_shown) {
         doc->impasto_shown = 1;

@@ -594,6 +594,10 @@ TEST_F(StrokeDriverTest, ADepthBrushShowsTheLayersDepth) {
     lib.record([] { ASSERT_TRUE(prepare_stroke_target()); });
     EXPECT_EQ(layer->depth_display, 1);
     EXPECT_EQ(doc.c->impasto_shown, 1);
+    // The document's lighting comes with its own depth plane, which the composite shades from.
+    EXPECT_NE(doc.c->lighting, nullptr);
+    EXPECT_TRUE(database_is_valid(doc.c->extra_plane));
+    EXPECT_TRUE(database_is_valid(layer->extra_plane));
 }
 
 } // namespace
