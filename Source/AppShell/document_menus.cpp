@@ -30,6 +30,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Selections/clipboard_layer.h"
+#include "Strokes/impasto_script_commands.h"
 
 int16_t window_menu_first_document_item = 0;
 
@@ -165,6 +166,8 @@ void set_clone_source_picture(canvas* c) {
     if (!c) return;
     clone_source = c;
     clone_source_document = c;
+    // A lit impasto display samples the clone source: it shows the new one.
+    refresh_impasto_display();
     record_set_clone_source(c->file_name);
     redraw_element(kCloneSourceElement, false);
     check_clone_source_items(find_menu_by_guid(kCloneSourceMenu).menu, windowed_documents());

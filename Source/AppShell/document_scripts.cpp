@@ -24,6 +24,7 @@
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Strokes/impasto_script_commands.h"
 
 eps_option_state eps_options;
 
@@ -417,6 +418,7 @@ bool set_clone_source_script(int16_t mode, script_session* session, script_token
             if (equal_pstrings(c->file_name, name)) {
                 clone_source = c;
                 clone_source_document = c;
+                refresh_impasto_display();
                 break;
             }
         }
