@@ -1,6 +1,6 @@
 // The frame's File menu driven as a user drives it, each scenario in a fresh started program: New makes a
 // document window, Save asks for a name the first time and writes the file, Close closes it, Open reads
-// it back; the file dialogs are answered with prepared replies, as the headless presenter takes them.
+// it back; the file dialogs are answered by input injected into the headless presenter.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,6 +25,8 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
@@ -289,6 +291,44 @@ TEST(FrameMenuScenario, DISABLED_EditUndoAndRedo) {
         choose("&Redo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFF102030u; }));
 }
 
+// File > Open on a damaged document, in the open dialog: its path typed, then a click on Open. Alert 6
+// shows a message of string list 1 and Escape closes it; no document opens and the file keeps its bytes.
+TEST(FrameMenuScenario, DISABLED_OpenADamagedDocument) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    const std::string path = root + "/Broken.RIF";
+    const std::string damaged = "RIFF but not a picture";
+    std::ofstream(path, std::ios::binary) << damaged;
+    static std::string typed;
+    typed = path;
+    set_file_dialog_observer([](layer_window* dialog, const FileDialogRequest&) {
+        for (char c : typed)
+            dialog_input::press_key(file_dialog_input::key_of(c), static_cast<unsigned char>(c));
+        dialog_input::click_item(dialog, 1); // Open
+        dialog_input::press_escape();        // closes the alert
+    });
+    const int alerts = layer_alerts_shown(nullptr);
+    choose_expecting_nothing("&Open");
+    set_file_dialog_observer(nullptr);
+    layer_alert_record last;
+    ASSERT_EQ(layer_alerts_shown(&last), alerts + 1);
+    EXPECT_EQ(last.id, 6);
+    bool from_list = false;
+    for (int16_t i = 1; i < 200 && !from_list; ++i) {
+        Str255 entry{};
+        get_indexed_pstring(entry, 1, i);
+        from_list = entry[0] > 0 && std::string(last.text) == pstring_text(entry);
+    }
+    EXPECT_TRUE(from_list) << last.text;
+    EXPECT_EQ(current_alert_window(), nullptr);
+    for (WindowPtr w = get_window_list(); w; w = w->next)
+        EXPECT_FALSE(is_dialog_window(w)) << "the open dialog and the alert have closed";
+    EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_TRUE(open_document_list().empty());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
 class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(FrameMenuRun, InFreshProcess) {
     program_scenario::run("FrameMenuScenario", GetParam());
@@ -297,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
                          ::testing::Values("NewSaveCloseOpen", "OpenCancelledAndOpenAgain", "WithoutDocument",
                                            "TerminationKeepsChangesBesideTheFile",
                                            "TerminationKeepsAnUntitledDocument",
-                                           "RevertRestoresTheSavedPixels", "NumberedSave",
-                                           "EditUndoAndRedo"));
+                                           "RevertRestoresTheSavedPixels", "NumberedSave", "EditUndoAndRedo",
+                                           "OpenADamagedDocument"));
 
 } // namespace
