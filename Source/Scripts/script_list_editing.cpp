@@ -1,6 +1,9 @@
 #include "Scripts/script_list_editing.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -92,6 +95,64 @@ bool edit_whole_number(ConstStringPtr name, int64_t* value, int64_t min, int64_t
     return accepted;
 }
 
+void set_pstring(StringPtr out, const std::string& text) {
+    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(out + 1, text.data(), out[0]);
+}
+
+std::string real_text(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+// A value stored as a scaled integer (16.16 or 2.30), edited as a real number.
+bool edit_scaled_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high, double scale) {
+    const bool limited = low < high;
+    modal_dialog* dialog = open_modal_dialog(limited ? kLimitedNumberDialog : kNumberDialog);
+    if (!dialog) {
+        beep();
+        return false;
+    }
+    if (limited) {
+        Str255 a{}, b{};
+        set_pstring(a, real_text(low / scale));
+        set_pstring(b, real_text(high / scale));
+        set_param_texts(a, b, nullptr, nullptr);
+    }
+    set_dialog_text(dialog, kNameItem, name);
+    Str255 shown{};
+    set_pstring(shown, real_text(*value / scale));
+    set_dialog_text(dialog, kValueItem, shown);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item != 1) continue;
+        Str255 text{};
+        get_dialog_text(dialog, kValueItem, text);
+        const std::string typed(reinterpret_cast<const char*>(text + 1), text[0]);
+        double x = 0;
+        char extra = 0;
+        if (std::sscanf(typed.c_str(), "%lf %c", &x, &extra) != 1 || !std::isfinite(x)) {
+            beep();
+            continue;
+        }
+        // Rounded to the nearest step: truncating x * scale + 0.5 would put exact negative values one
+        // step toward zero.
+        const double v = std::floor(x * scale + 0.5);
+        if (v < double(INT32_MIN) || v > double(INT32_MAX) || (limited && (v < low || v > high))) {
+            beep();
+            continue;
+        }
+        *value = int32_t(v);
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}
+
 bool find_value_row(const param_description* row, int16_t number) {
     if (number != g_wanted_row) return true;
     g_found = true;
@@ -153,6 +214,14 @@ bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t m
     return true;
 }
 
+bool edit_fixed_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high) {
+    return edit_scaled_value(name, value, low, high, 65536.0);
+}
+
+bool edit_fraction_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high) {
+    return edit_scaled_value(name, value, low, high, 1073741824.0);
+}
+
 bool edit_value_row(int32_t row_number) {
     if (listed_script < 0 || row_number < 0) return false;
     g_wanted_row = row_number;
@@ -198,10 +267,20 @@ bool edit_value_row(int32_t row_number) {
             }
             break;
         }
-        case param_kind_long_pair2: {
+        case param_kind_long_range:
+        case param_kind_long_pair:
+        case param_kind_long_pair2:
+        case param_kind_fraction_range: {
             int32_t v = 0;
-            if (session_get_bytes(s, &v, 4, script_data_long) == session_read_ok &&
-                edit_long_value(row.name, &v, row.low, row.high) && session_set_position(s, row.position)) {
+            if (session_get_bytes(s, &v, 4, script_data_long) != session_read_ok) break;
+            bool edited = false;
+            if (row.kind == param_kind_long_pair2)
+                edited = edit_long_value(row.name, &v, row.low, row.high);
+            else if (row.kind == param_kind_fraction_range)
+                edited = edit_fraction_value(row.name, &v, row.low, row.high);
+            else
+                edited = edit_fixed_value(row.name, &v, row.low, row.high);
+            if (edited && session_set_position(s, row.position)) {
                 session_put_bytes(s, &v, 4, script_data_long);
                 changed = true;
             }

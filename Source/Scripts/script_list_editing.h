@@ -14,7 +14,12 @@ bool edit_checkbox_value(ConstStringPtr name, int16_t* value);
 // dialog 311 otherwise. The long editor always requires min <= value <= max.
 bool edit_short_value(ConstStringPtr name, int16_t* value, int16_t min, int16_t max);
 bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t max);
-// Runs the editor of value row row_number of the listed script (check boxes, short and long whole numbers)
+// A 16.16 value shown as a decimal number, or a 2.30 value likewise; dialog 312 with the limits (shown the
+// same way) when low < high, and then the stored value must lie in [low, high]; dialog 311 otherwise.
+bool edit_fixed_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high);
+bool edit_fraction_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high);
+// Runs the editor of value row row_number of the listed script (check boxes, short and long whole numbers,
+// 16.16 and 2.30 values)
 // and writes a confirmed value at the row's place; false when the row has no such editor or nothing was
 // changed.
 bool edit_value_row(int32_t row_number);

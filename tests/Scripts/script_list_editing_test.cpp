@@ -225,4 +225,37 @@ TEST_F(ScriptListEditing, CheckBoxesAndUnlimitedNumbers) {
     clear_dialog_hits();
 }
 
+// 16.16 and 2.30 values are typed as reals and stored rounded; outside the limits, or not a number, the
+// dialog stays; without limits any number that fits is taken. Negative values round to the nearest step
+// too, so that exact ones are stored exactly.
+TEST_F(ScriptListEditing, ScaledValuesAreTypedAsReals) {
+    struct row {
+        bool fraction;
+        int32_t low, high;
+        std::vector<std::string> typed;
+        int32_t stored;
+        int16_t dialog;
+    } rows[] = {
+        {false, 0, 10 << 16, {"1.5"}, 0x18000, 312},
+        {false, 0, 10 << 16, {"10.5", "abc", "2 x", "10"}, 10 << 16, 312},
+        {false, 0, 0, {"-3.25"}, -0x34000, 311},
+        {false, 0, 0, {"-0.00001"}, -1, 311},
+        {false, 0, 0, {"40000", "1e10", "0.0000076"}, 0, 311},
+        {true, 0, 1 << 30, {"1.5", "0.25"}, 1 << 28, 312},
+        {true, 0, 0, {"-1"}, -(1 << 30), 311},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.typed.back());
+        clear_dialog_hits();
+        for (const std::string& t : r.typed)
+            type_and_confirm(t);
+        int32_t v = 12345;
+        EXPECT_TRUE(r.fraction ? edit_fraction_value(P("Amount"), &v, r.low, r.high)
+                               : edit_fixed_value(P("Amount"), &v, r.low, r.high));
+        EXPECT_EQ(v, r.stored);
+        EXPECT_EQ(last_modal_dialog_id(), r.dialog);
+    }
+    clear_dialog_hits();
+}
+
 } // namespace
