@@ -31,6 +31,7 @@ param_description g_row{};
 constexpr int16_t kCheckboxDialog = 310;
 constexpr int16_t kNumberDialog = 311;
 constexpr int16_t kLimitedNumberDialog = 312;
+constexpr int16_t kTextDialog = 314;
 constexpr int16_t kValueItem = 3;
 constexpr int16_t kNameItem = 4;
 
@@ -154,6 +155,7 @@ bool edit_scaled_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t
 }
 
 bool find_value_row(const param_description* row, int16_t number) {
+    if (row->kind == param_kind_command) g_command_position = row->position;
     if (number != g_wanted_row) return true;
     g_found = true;
     g_row = *row;
@@ -214,6 +216,27 @@ bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t m
     return true;
 }
 
+bool edit_text_value(ConstStringPtr name, StringPtr text) {
+    modal_dialog* dialog = open_modal_dialog(kTextDialog);
+    if (!dialog) {
+        beep();
+        return false;
+    }
+    set_dialog_text(dialog, kValueItem, text);
+    set_dialog_text(dialog, kNameItem, name);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item != 1) continue;
+        get_dialog_text(dialog, kValueItem, text);
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}
+
 bool edit_fixed_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high) {
     return edit_scaled_value(name, value, low, high, 65536.0);
 }
@@ -225,11 +248,13 @@ bool edit_fraction_value(ConstStringPtr name, int32_t* value, int32_t low, int32
 bool edit_value_row(int32_t row_number) {
     if (listed_script < 0 || row_number < 0) return false;
     g_wanted_row = row_number;
+    g_command_position = -1;
     g_found = false;
     walk_listed_script(find_value_row, false);
     g_wanted_row = -1;
     if (!g_found) return false;
     const param_description row = g_row;
+    const int32_t command_position = g_command_position;
     script_session* s = open_session(script_storage_kind, listed_script, chain_kind_script, nullptr);
     if (!s) return false;
     s->flags |= session_writing;
@@ -284,6 +309,16 @@ bool edit_value_row(int32_t row_number) {
                 session_put_bytes(s, &v, 4, script_data_long);
                 changed = true;
             }
+            break;
+        }
+        case param_kind_block: {
+            Str255 text{};
+            if (command_position < 0 || row.length < 1 ||
+                session_get_bytes(s, text, 1, script_data_raw) != session_read_ok || text[0] >= row.length ||
+                (text[0] > 0 && session_get_bytes(s, text + 1, text[0], script_data_raw) != session_read_ok))
+                break;
+            if (edit_text_value(row.name, text))
+                changed = store_text_value(s, command_position, row.position, row.length, text);
             break;
         }
         default:

@@ -114,6 +114,25 @@ TEST_F(ScriptListEditing, ATextEditResizesItsToken) {
     }
 }
 
+// A double-clicked text row shows its text in dialog 314; the confirmed text lengthens the token.
+TEST_F(ScriptListEditing, TheTextDialogEditsATextRow) {
+    const Bytes tail = header(132, 0, 8);
+    listed_script = store(join({artist("abc"), tail}));
+    clear_dialog_hits();
+    queue_dialog_hit({3, true, "abcd"});
+    queue_dialog_hit({1, false, ""});
+    ASSERT_TRUE(edit_value_row(1));
+    EXPECT_EQ(last_modal_dialog_id(), 314);
+    const modal_dialog shown = last_closed_modal_dialog(314);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown.texts[3] + 1), shown.texts[3][0]), "abcd");
+    EXPECT_EQ(stored(listed_script), join({artist("abcd"), tail}));
+    queue_dialog_hit({3, true, "other"});
+    queue_dialog_hit({2, false, ""});
+    EXPECT_FALSE(edit_value_row(1));
+    EXPECT_EQ(stored(listed_script), join({artist("abcd"), tail}));
+    clear_dialog_hits();
+}
+
 // Only text parameter rows are edited this way; command rows and rows past the end are refused.
 TEST_F(ScriptListEditing, OtherRowsAreNotTextRows) {
     const Bytes script = join({header(132, 0, 8), artist("abc")});
