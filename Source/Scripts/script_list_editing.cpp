@@ -31,6 +31,7 @@ param_description g_row{};
 constexpr int16_t kCheckboxDialog = 310;
 constexpr int16_t kNumberDialog = 311;
 constexpr int16_t kLimitedNumberDialog = 312;
+constexpr int16_t kColorDialog = 313;
 constexpr int16_t kTextDialog = 314;
 constexpr int16_t kValueItem = 3;
 constexpr int16_t kNameItem = 4;
@@ -216,6 +217,41 @@ bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t m
     return true;
 }
 
+bool edit_color_value(ConstStringPtr name, int32_t* value) {
+    modal_dialog* dialog = open_modal_dialog(kColorDialog);
+    if (!dialog) {
+        beep();
+        return false;
+    }
+    for (int16_t i = 0; i < 3; ++i)
+        set_number_text(dialog, int16_t(kValueItem + i), (*value >> (16 - 8 * i)) & 0xFF);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item != 1) continue;
+        int32_t color = 0;
+        bool sound = true;
+        for (int16_t i = 0; i < 3 && sound; ++i) {
+            Str255 text{};
+            get_dialog_text(dialog, int16_t(kValueItem + i), text);
+            int64_t part = 0;
+            sound = whole_number(text, &part) && part >= 0 && part <= 255;
+            color = (color << 8) | int32_t(part);
+        }
+        if (!sound) {
+            beep();
+            continue;
+        }
+        *value = color;
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    (void)name;
+    return accepted;
+}
+
 bool edit_text_value(ConstStringPtr name, StringPtr text) {
     modal_dialog* dialog = open_modal_dialog(kTextDialog);
     if (!dialog) {
@@ -288,6 +324,15 @@ bool edit_value_row(int32_t row_number) {
                 edited = edit_short_value(row.name, &v, row.ref, row.ref2);
             if (edited && session_set_position(s, row.position)) {
                 session_put_bytes(s, &v, 2, script_data_short);
+                changed = true;
+            }
+            break;
+        }
+        case param_kind_color: {
+            int32_t v = 0;
+            if (session_get_bytes(s, &v, 4, script_data_long) == session_read_ok &&
+                edit_color_value(row.name, &v) && session_set_position(s, row.position)) {
+                session_put_bytes(s, &v, 4, script_data_long);
                 changed = true;
             }
             break;

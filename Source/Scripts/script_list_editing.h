@@ -18,10 +18,13 @@ bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t m
 // same way) when low < high, and then the stored value must lie in [low, high]; dialog 311 otherwise.
 bool edit_fixed_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high);
 bool edit_fraction_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high);
+// Dialog 313 with the red, green and blue parts of a 0x00RRGGBB value in items 3, 4 and 5; each must be a
+// whole number 0 to 255.
+bool edit_color_value(ConstStringPtr name, int32_t* value);
 // Dialog 314 with the text in item 3; OK gives the new text.
 bool edit_text_value(ConstStringPtr name, StringPtr text);
 // Runs the editor of value row row_number of the listed script (check boxes, short and long whole numbers,
-// 16.16 and 2.30 values, texts)
+// 16.16 and 2.30 values, colours, texts)
 // and writes a confirmed value at the row's place; false when the row has no such editor or nothing was
 // changed.
 bool edit_value_row(int32_t row_number);

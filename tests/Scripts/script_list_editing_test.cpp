@@ -114,6 +114,26 @@ TEST_F(ScriptListEditing, ATextEditResizesItsToken) {
     }
 }
 
+TEST_F(ScriptListEditing, ColoursTakeThreePartsOf0To255) {
+    clear_dialog_hits();
+    queue_dialog_hit({3, true, "256"});
+    queue_dialog_hit({1, false, ""});
+    queue_dialog_hit({3, true, "-1"});
+    queue_dialog_hit({1, false, ""});
+    queue_dialog_hit({3, true, "18"});
+    queue_dialog_hit({5, true, " 86 "});
+    queue_dialog_hit({1, false, ""});
+    int32_t v = 0x00AB3477;
+    EXPECT_TRUE(edit_color_value(P("Color"), &v));
+    EXPECT_EQ(v, 0x123456);
+    const modal_dialog shown = last_closed_modal_dialog(313);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown.texts[4] + 1), shown.texts[4][0]), "52");
+    queue_dialog_hit({2, false, ""});
+    EXPECT_FALSE(edit_color_value(P("Color"), &v));
+    EXPECT_EQ(v, 0x123456);
+    clear_dialog_hits();
+}
+
 // A double-clicked text row shows its text in dialog 314; the confirmed text lengthens the token.
 TEST_F(ScriptListEditing, TheTextDialogEditsATextRow) {
     const Bytes tail = header(132, 0, 8);
