@@ -9,6 +9,7 @@
 #include "AppShell/document_commands.h"
 #include "AppShell/file_dialogs.h"
 #include "Brushes/brush_library_quit.h"
+#include "Brushes/brush_selectors.h"
 #include "Color/colour_set_quit.h"
 #include "Network/network_quit.h"
 #include "WetMedia/color_mixer_quit.h"
@@ -271,8 +272,14 @@ int16_t run_shell_alert(int16_t alert_id) {
     return item;
 }
 
-void create_selector_singletons() {}
+void create_selector_singletons() {
+    get_brush_selector();
+    get_variant_selector();
+}
+
 void free_application_singletons() {
+    free_variant_selector();
+    free_brush_selector();
     ContentsManager::DeleteInstance();
     SavedSFState::DeleteInstance();
 }

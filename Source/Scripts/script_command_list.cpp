@@ -5,6 +5,7 @@
 
 #include "AppShell/document_scripts.h"
 #include "BrushControls/brush_control_commands.h"
+#include "Brushes/current_variant.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
 #include "FileFormats/file_commands.h"
@@ -102,6 +103,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     impasto_lighting_command,
     new_tool_command,
     sub_tool_command,
+    restore_current_variant_command,
 };
 
 // The fixed list followed by the brush controls' commands, which come as a table of their own.
