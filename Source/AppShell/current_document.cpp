@@ -1,4 +1,5 @@
 #include "AppShell/current_document.h"
 
 canvas* current_canvas = nullptr;
-int16_t current_tool_kind = 0;
+// The program starts with the brush in hand.
+int16_t current_tool_kind = 1;
