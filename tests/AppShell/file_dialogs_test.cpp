@@ -6,6 +6,7 @@
 
 #include "AppShell/app_startup.h"
 #include "AppShell/file_dialogs.h"
+#include "AppShell/file_types.h"
 #include "AppShell/pstring_utils.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -21,6 +22,8 @@ std::string temp_folder() {
 }
 
 TEST(FileDialogs, OpenRemembersTheChosenFolder) {
+    // Start-up hands the file-type table to the window layer, which types the chosen file by its extension.
+    set_file_type_table(file_type_table(), 0);
     std::string folder = temp_folder();
     std::ofstream(folder + "/picture.rif") << "x";
     clear_file_dialog_replies();
