@@ -6,6 +6,7 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_list_walk.h"
+#include "Scripts/checkbox_value_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -24,33 +25,6 @@ constexpr int16_t kShowMarqueeElement = 198;
 constexpr int16_t kDropWithMaskElement = 188;
 constexpr int16_t kShowMarqueeGroup = 44;
 constexpr int16_t kDropWithMaskGroup = 45;
-
-// The shared body of the two checkbox value commands; apply takes the value as read.
-bool checkbox_command(int16_t mode, script_session* session, script_token* token, void* context,
-                      uint16_t slot, const char* name, script_command_handler self, void (*apply)(int16_t)) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique(name, self, false);
-        register_script_value(static_cast<int16_t>(slot), self, false);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile_checkbox_value(session, static_cast<char**>(context), slot);
-    default:
-        break;
-    }
-    if (token == nullptr || token->opcode != opcode_short_value ||
-        token->length != kScriptTokenHeaderSize + 2)
-        return false;
-    if (mode == script_mode_describe) return true;
-    int16_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 2, script_data_short) != session_read_ok)
-        return false;
-    if (mode == script_mode_print)
-        print_checkbox_line(name, value);
-    else if (mode == script_mode_execute)
-        apply(value);
-    return true;
-}
 
 void apply_drop_with_mask(int16_t value) {
     drop_with_mask = value != 0 ? 1 : 0;
@@ -87,12 +61,13 @@ void toggle_drop_with_mask() {
 
 bool show_marquee_command(int16_t mode, script_session* session, script_token* token, void* context,
                           int32_t) {
-    return checkbox_command(mode, session, token, context, kShowMarqueeSlot, "show_selection_marquee",
-                            show_marquee_command, [](int16_t v) { set_show_selection_marquee(v != 0); });
+    return checkbox_value_command(mode, session, token, context, kShowMarqueeSlot, "show_selection_marquee",
+                                  show_marquee_command,
+                                  [](int16_t v) { set_show_selection_marquee(v != 0); });
 }
 
 bool drop_with_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
                             int32_t) {
-    return checkbox_command(mode, session, token, context, kDropWithMaskSlot, "drop_with_mask",
-                            drop_with_mask_command, apply_drop_with_mask);
+    return checkbox_value_command(mode, session, token, context, kDropWithMaskSlot, "drop_with_mask",
+                                  drop_with_mask_command, apply_drop_with_mask);
 }

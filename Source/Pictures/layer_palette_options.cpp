@@ -11,6 +11,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_startup.h"
 #include "Pictures/thumbnails.h"
+#include "Scripts/checkbox_value_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -105,34 +106,6 @@ void line_width_step(picture* layer) {
     }
 }
 
-// A check box command: "name checked" or "name unchecked".
-bool checkbox_command(int16_t mode, script_session* session, script_token* token, void* context,
-                      uint16_t slot, const char* name, script_command_handler self,
-                      void (*run)(int16_t value)) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique(name, self, false);
-        register_script_value(static_cast<int16_t>(slot), self, false);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile_checkbox_value(session, static_cast<char**>(context), slot);
-    default:
-        break;
-    }
-    if (token == nullptr || token->opcode != opcode_short_value ||
-        token->length != kScriptTokenHeaderSize + 2)
-        return false;
-    if (mode == script_mode_describe) return true;
-    int16_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 2, script_data_short) != session_read_ok)
-        return false;
-    if (mode == script_mode_print)
-        print_checkbox_line(name, value);
-    else if (mode == script_mode_execute)
-        run(value);
-    return true;
-}
-
 void run_auto_select(int16_t value) {
     set_auto_select_layer(0, value != 0);
     record_short_value(kAutoSelectSlot, value);
@@ -182,18 +155,19 @@ bool shape_line_width_command(int16_t mode, script_session* session, script_toke
 
 bool auto_select_layer_command(int16_t mode, script_session* session, script_token* token, void* context,
                                int32_t) {
-    return checkbox_command(mode, session, token, context, kAutoSelectSlot, "auto_select_layer",
-                            auto_select_layer_command, run_auto_select);
+    return checkbox_value_command(mode, session, token, context, kAutoSelectSlot, "auto_select_layer",
+                                  auto_select_layer_command, run_auto_select);
 }
 
 bool preserve_transparency_command(int16_t mode, script_session* session, script_token* token, void* context,
                                    int32_t) {
-    return checkbox_command(mode, session, token, context, kPreserveTransparencySlot, "preserve_transparency",
-                            preserve_transparency_command, run_preserve_transparency);
+    return checkbox_value_command(mode, session, token, context, kPreserveTransparencySlot,
+                                  "preserve_transparency", preserve_transparency_command,
+                                  run_preserve_transparency);
 }
 
 bool pick_up_color_command(int16_t mode, script_session* session, script_token* token, void* context,
                            int32_t) {
-    return checkbox_command(mode, session, token, context, kPickUpColorSlot, "pick_up_underlying_color",
-                            pick_up_color_command, run_pick_up_color);
+    return checkbox_value_command(mode, session, token, context, kPickUpColorSlot, "pick_up_underlying_color",
+                                  pick_up_color_command, run_pick_up_color);
 }
