@@ -26,6 +26,7 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/bare_script_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_steps.h"
@@ -538,30 +539,6 @@ void collapse_current_group() {
 
 namespace {
 
-// A bare command: its name, its opcode, and what playing it does.
-bool bare_command(int16_t mode, script_session* session, script_token* token, const char* name,
-                  int16_t opcode, uint16_t flags, script_command_handler self, void (*run)()) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(name, self);
-        register_script_opcode(opcode, self, flags);
-        return true;
-    case script_mode_compile:
-        session_put_command(session, static_cast<uint16_t>(opcode));
-        return true;
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print) {
-        print_script_line(name);
-        print_script_line("\n");
-    } else if (mode == script_mode_execute) {
-        run();
-    }
-    return true;
-}
-
 void convert_selected_now() {
     convert_selected_layers(0);
 }
@@ -569,18 +546,18 @@ void convert_selected_now() {
 } // namespace
 
 bool convert_to_floater_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_command(mode, session, token, "convert_to_floater", kConvertToPixelsCommand,
-                        opcode_needs_document, convert_to_floater_command, convert_selected_now);
+    return bare_script_command(mode, session, token, "convert_to_floater", kConvertToPixelsCommand,
+                               opcode_needs_document, convert_to_floater_command, convert_selected_now);
 }
 
 bool collapse_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
     // A played collapse does not ask.
-    return bare_command(mode, session, token, "collapse", kCollapseCommand, kCommandFlags, collapse_command,
-                        [] {
-                            canvas* c = current_canvas;
-                            if (c == nullptr || c->current_layer == nullptr) return;
-                            begin_command_undo(kCollapseCommand);
-                            collapse_group(c->current_layer);
-                            record_command(static_cast<uint16_t>(kCollapseCommand));
-                        });
+    return bare_script_command(mode, session, token, "collapse", kCollapseCommand, kCommandFlags,
+                               collapse_command, [] {
+                                   canvas* c = current_canvas;
+                                   if (c == nullptr || c->current_layer == nullptr) return;
+                                   begin_command_undo(kCollapseCommand);
+                                   collapse_group(c->current_layer);
+                                   record_command(static_cast<uint16_t>(kCollapseCommand));
+                               });
 }

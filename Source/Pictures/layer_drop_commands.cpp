@@ -11,6 +11,7 @@
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
+#include "Scripts/bare_script_command.h"
 #include "Scripts/script_path_conversions.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
@@ -41,30 +42,6 @@ void mark_every_frisket(list_node* friskets) {
         f->flags |= frisket_selected;
         if (f->group) mark_every_frisket(&f->holes);
     }
-}
-
-// A bare command: its name, its opcode, what playing it does.
-bool bare_command(int16_t mode, script_session* session, script_token* token, const char* name,
-                  int16_t opcode, script_command_handler self, void (*run)()) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(name, self);
-        register_script_opcode(opcode, self, kLayerFlags);
-        return true;
-    case script_mode_compile:
-        session_put_command(session, static_cast<uint16_t>(opcode));
-        return true;
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print) {
-        print_script_line(name);
-        print_script_line("\n");
-    } else if (mode == script_mode_execute) {
-        run();
-    }
-    return true;
 }
 
 } // namespace
@@ -117,22 +94,23 @@ void restore_layer_frisket(picture* layer) {
 }
 
 bool drop_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_command(mode, session, token, "drop_command", kDropCommand, drop_command,
-                        [] { drop_current_layer(); });
+    return bare_script_command(mode, session, token, "drop_command", kDropCommand, kLayerFlags, drop_command,
+                               [] { drop_current_layer(); });
 }
 
 bool drop_all_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_command(mode, session, token, "drop_all", kDropAllCommand, drop_all_command, drop_all_layers);
+    return bare_script_command(mode, session, token, "drop_all", kDropAllCommand, kLayerFlags,
+                               drop_all_command, drop_all_layers);
 }
 
 bool restore_frisket_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_command(mode, session, token, "floating_restore_frisket", kRestoreFrisketCommand,
-                        restore_frisket_command, [] {
-                            canvas* c = current_canvas;
-                            if (c == nullptr || c->current_layer == nullptr) return;
-                            restore_layer_frisket(c->current_layer);
-                            record_command(kRestoreFrisketCommand);
-                        });
+    return bare_script_command(mode, session, token, "floating_restore_frisket", kRestoreFrisketCommand,
+                               kLayerFlags, restore_frisket_command, [] {
+                                   canvas* c = current_canvas;
+                                   if (c == nullptr || c->current_layer == nullptr) return;
+                                   restore_layer_frisket(c->current_layer);
+                                   record_command(kRestoreFrisketCommand);
+                               });
 }
 
 bool floating_select_command(int16_t mode, script_session* session, script_token* token, void* context,
