@@ -1,5 +1,5 @@
 #pragma once
-// File specifications of the window layer: a file or folder is named by a volume reference, a folder id
+// File references (FSSpec records) of the window layer: a file or folder is named by a volume reference, a folder id
 // and a length-prefixed name, and maps to a path of the Linux file system.
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Native paths of file specifications, for code that hands paths to the core library.
+// Native paths of file references (FSSpec records), for code that hands paths to the core library.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_files.h"

@@ -5,7 +5,7 @@
 #include "AppShell/current_document.h"
 #include "Commands/command_state.h"
 #include "DocumentWindows/document_frame.h"
-#include "DocumentWindows/perspective_grid.h"
+#include "DocumentWindows/vanishing_point_grid.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_command_services.h"
 #include "Palettes/tool_selection.h"

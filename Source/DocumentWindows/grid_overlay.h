@@ -25,7 +25,7 @@ extern uint8_t grid_shown;
 using grid_line_proc = void (*)(void* context, FixedPoint first, FixedPoint second);
 
 // Calls line for every grid line crossing area (picture pixels). A spacing that is not above zero gives no
-// lines in that direction. While the perspective grid is shown it draws instead (perspective_grid.h).
+// lines in that direction. While the perspective grid is shown it draws instead (vanishing_point_grid.h).
 void walk_grid_lines(void* context, const Rect& area, grid_line_proc line);
 
 // Snap to grid (the command inverts it); points snap only while the grid is shown too.

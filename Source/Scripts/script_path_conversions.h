@@ -1,6 +1,6 @@
 #pragma once
 // Conversions that scripts and their neighbours share: stored colon-separated file paths to file
-// specifications, bare names in the default folder, and layers selected by a path text.
+// references (FSSpec records), bare names in the default folder, and layers selected by a path text.
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_types.h"
 
@@ -12,12 +12,12 @@ constexpr int16_t kErrorLayerPathNoLayer = 245;
 // Replaces every backslash of a length-prefixed path by a colon, in place.
 void backslashes_to_colons(unsigned char* path);
 
-// A file specification for a bare file name in the program's default folder (the user folder). False,
+// A file reference (FSSpec) for a bare file name in the program's default folder (the user folder). False,
 // with volume and folder 0, when the name is not one path component (empty, a separator or a zero byte
 // in it, "." or "..").
 bool default_folder_file_spec(ConstStringPtr name, FSSpec* out);
 
-// A stored colon-separated path to a file specification: every ":" not followed by another ":" separates
+// A stored colon-separated path to a file reference (FSSpec): every ":" not followed by another ":" separates
 // folders; the last component is the file name, the text before it the folder path, taken from the
 // default folder when relative. The folder is resolved by its path alone, never by changing a current
 // folder. False (volume and folder 0, the name still set when it is one component) when the folder does

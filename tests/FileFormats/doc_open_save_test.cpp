@@ -347,7 +347,7 @@ TEST_F(OpenAndSave, FilesThatCannotBeOpenedMakeNothing) {
     EXPECT_FALSE(open_document_file(nullptr, 0, 1, 1)) << "a cancelled dialog opens nothing";
 }
 
-TEST_F(OpenAndSave, ChooseOnlyFillsTheSpecification) {
+TEST_F(OpenAndSave, ChooseOnlyFillsTheFileReference) {
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Pick.rif", 3, 3));
     doc.c->has_file = 1;
     ASSERT_TRUE(doctest::save_document_with(doc.c));

@@ -1,5 +1,5 @@
 // Playback mapping of points, lengths, rectangles and friskets; stored extended reals; layers selected by
-// a path text; stored colon-separated paths resolved to file specifications without touching any current
+// a path text; stored colon-separated paths resolved to file references without touching any current
 // folder, the ones that would climb out of their folder refused.
 #include <unistd.h>
 

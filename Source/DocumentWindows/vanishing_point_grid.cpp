@@ -1,4 +1,4 @@
-#include "DocumentWindows/perspective_grid.h"
+#include "DocumentWindows/vanishing_point_grid.h"
 
 #include <algorithm>
 #include <cstdlib>

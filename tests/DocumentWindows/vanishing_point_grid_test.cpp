@@ -13,7 +13,7 @@
 
 #include "Controls/alerts.h"
 #include "DocumentWindows/grid_overlay.h"
-#include "DocumentWindows/perspective_grid.h"
+#include "DocumentWindows/vanishing_point_grid.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
