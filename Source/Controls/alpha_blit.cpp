@@ -141,8 +141,10 @@ int32_t alpha_blend(HDC destination, int x, int y, int width, int height, HDC so
     if (!g_alpha_blend_looked_up) {
         g_alpha_blend_looked_up = true;
         ++g_alpha_blend_lookups;
+        // A looked-up entry comes untyped; it is cast through the generic function pointer type.
         if (HMODULE library = LoadLibraryA("Msimg32.dll"))
-            g_alpha_blend = reinterpret_cast<alpha_blend_proc>(GetProcAddress(library, "AlphaBlend"));
+            g_alpha_blend = reinterpret_cast<alpha_blend_proc>(
+                reinterpret_cast<void (*)()>(GetProcAddress(library, "AlphaBlend")));
     }
     if (!g_alpha_blend) return -1;
     return g_alpha_blend(destination, x, y, width, height, source, source_x, source_y, source_width,

@@ -205,7 +205,8 @@ void layout_property_bar() {
 void get_object_command_name(const palette_obj* object, StringPtr out) {
     out[0] = 0;
     if (!object) return;
-    switch (object->kind) {
+    // Type codes as stored in definitions; some have no name in the program's kind list.
+    switch (static_cast<int>(object->kind)) {
     case 6:
     case 8:
     case 9:
