@@ -390,19 +390,31 @@ bool save_as_eps_script(int16_t mode, script_session* session, script_token* tok
     }
 }
 
-bool set_clone_source_script(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t) {
+namespace {
+
+// The open document of that file name, or null.
+canvas* open_document_named(const unsigned char* name) {
+    for (canvas* c : open_document_list())
+        if (equal_pstrings(c->file_name, name)) return c;
+    return nullptr;
+}
+
+// The commands whose one argument is a document's file name: registered under the name and opcode,
+// compiled from a quoted name, printed as "keyword \"name\"", and on execute the name goes to run.
+bool document_name_command(int16_t mode, script_session* session, script_token* token, void* context,
+                           const char* keyword, uint16_t opcode, uint16_t extra_flags,
+                           script_command_handler self, void (*run)(const unsigned char* name)) {
     switch (mode) {
     case script_mode_register:
-        register_script_name_unique("set_clone_source", set_clone_source_script, false);
-        register_script_opcode(int16_t(kSetCloneSourceOpcode), set_clone_source_script,
-                               opcode_needs_document);
+        register_script_name_unique(keyword, self, false);
+        register_script_opcode(int16_t(opcode), self, opcode_needs_document);
+        if (extra_flags) set_script_opcode_flags(int16_t(opcode), extra_flags);
         return true;
     case script_mode_compile: {
         auto** cursor = static_cast<char**>(context);
         unsigned char name[256] = {};
         if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
-        session_put_pstring_command(session, kSetCloneSourceOpcode, name);
+        session_put_pstring_command(session, opcode, name);
         return true;
     }
     case script_mode_print:
@@ -410,23 +422,39 @@ bool set_clone_source_script(int16_t mode, script_session* session, script_token
         payload_reader p;
         unsigned char name[256] = {};
         if (!read_payload(session, token, 256, &p) || !p.get_pstring(name)) return false;
-        if (mode == script_mode_print) {
-            print_script_line(("set_clone_source \"" + pstring_text(name) + "\"\n").c_str());
-            return true;
-        }
-        for (canvas* c : open_document_list()) {
-            if (equal_pstrings(c->file_name, name)) {
-                clone_source = c;
-                clone_source_document = c;
-                refresh_impasto_display();
-                break;
-            }
-        }
+        if (mode == script_mode_print)
+            print_script_line((std::string(keyword) + " \"" + pstring_text(name) + "\"\n").c_str());
+        else
+            run(name);
         return true;
     }
     default:
         return true;
     }
+}
+
+void play_set_clone_source(const unsigned char* name) {
+    if (canvas* c = open_document_named(name)) {
+        clone_source = c;
+        clone_source_document = c;
+        refresh_impasto_display();
+    }
+}
+
+void play_change_file(const unsigned char* name) {
+    const canvas* before = current_canvas;
+    if (canvas* c = open_document_named(name)) activate_document(c);
+    // Recorded again whether or not a document of that name is open; a change of the active document has
+    // recorded it already.
+    if (current_canvas == before) record_pstring_command(kChangeFileOpcode, name);
+}
+
+} // namespace
+
+bool set_clone_source_script(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t) {
+    return document_name_command(mode, session, token, context, "set_clone_source", kSetCloneSourceOpcode, 0,
+                                 set_clone_source_script, play_set_clone_source);
 }
 
 void record_change_file(const unsigned char* name) {
@@ -434,41 +462,6 @@ void record_change_file(const unsigned char* name) {
 }
 
 bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("change_file", change_file_script, false);
-        register_script_opcode(int16_t(kChangeFileOpcode), change_file_script, opcode_needs_document);
-        set_script_opcode_flags(int16_t(kChangeFileOpcode), opcode_changes_documents);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        unsigned char name[256] = {};
-        if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
-        session_put_pstring_command(session, kChangeFileOpcode, name);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload_reader p;
-        unsigned char name[256] = {};
-        if (!read_payload(session, token, 256, &p) || !p.get_pstring(name)) return false;
-        if (mode == script_mode_print) {
-            print_script_line(("change_file \"" + pstring_text(name) + "\"\n").c_str());
-            return true;
-        }
-        const canvas* before = current_canvas;
-        for (canvas* c : open_document_list()) {
-            if (equal_pstrings(c->file_name, name)) {
-                activate_document(c);
-                break;
-            }
-        }
-        // Recorded again whether or not a document of that name is open; a change of the active document
-        // has recorded it already.
-        if (current_canvas == before) record_pstring_command(kChangeFileOpcode, name);
-        return true;
-    }
-    default:
-        return true;
-    }
+    return document_name_command(mode, session, token, context, "change_file", kChangeFileOpcode,
+                                 opcode_changes_documents, change_file_script, play_change_file);
 }
