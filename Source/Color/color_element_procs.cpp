@@ -1,8 +1,8 @@
 #include "Color/color_element_procs.h"
 
 #include "Color/current_colors.h"
+#include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
-#include "Platform/DAR32_14/dar_drawing.h"
 
 namespace {
 constexpr int16_t kBackgroundColorElement = 4;
@@ -12,44 +12,20 @@ constexpr int16_t kCurrentColorElement = 137;
 ControlHandle underpainting_style_popup = nullptr;
 ControlHandle edge_effect_type_popup = nullptr;
 
-void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area) return;
-    saved_port keep;
-    set_port(target);
-    set_fore_color24(secondary_color());
-    paint_rect(area);
-    set_fore_color24(0x000000);
+void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    paint_program_rect(target, area, secondary_color());
 }
 
-void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area) return;
-    saved_port keep;
-    set_port(target);
-    set_fore_color24(primary_color());
-    paint_rect(area);
-    set_fore_color24(0x000000);
+void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    paint_program_rect(target, area, primary_color());
 }
 
-void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area) return;
-    saved_port keep;
-    set_port(target);
-    set_fore_color24(primary_color());
-    paint_rect(area);
-    set_fore_color24(0x000000);
+void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    paint_program_rect(target, area, primary_color());
 }
 
-void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area) return;
-    saved_port keep;
-    set_port(target);
-    set_fore_color24(primary_color());
-    paint_rect(area);
-    set_fore_color24(0x000000);
+void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    paint_program_rect(target, area, primary_color());
 }
 
 void draw_color_set_list(palette_obj*, RgnHandle) {}

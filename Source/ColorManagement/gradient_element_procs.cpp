@@ -23,24 +23,9 @@ void draw_current_gradient(GrafPtr target, const Rect* area, int16_t phase) {
     set_fore_color24(0x000000);
 }
 
+// The linear gradient shows the same ramp as the current gradient.
 void draw_linear_gradient(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area || area->right <= area->left) return;
-    saved_port keep;
-    set_port(target);
-    const uint32_t from = primary_color(), to = secondary_color();
-    const int32_t width = area->right - area->left;
-    for (int32_t x = 0; x < width; ++x) {
-        uint32_t c = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const int32_t a = int32_t((from >> shift) & 0xFF), b = int32_t((to >> shift) & 0xFF);
-            c |= uint32_t(a + (b - a) * x / (width > 1 ? width - 1 : 1)) << shift;
-        }
-        set_fore_color24(c);
-        const Rect column{area->top, int16_t(area->left + x), area->bottom, int16_t(area->left + x + 1)};
-        paint_rect(&column);
-    }
-    set_fore_color24(0x000000);
+    draw_current_gradient(target, area, phase);
 }
 
 void draw_current_gradient_preview(palette_obj*, RgnHandle) {}

@@ -14,6 +14,10 @@ class palette_obj;
 
 // A program rectangle draws into its target in phases 2 and 3.
 using program_rect_draw_fn = void (*)(GrafPtr target, const Rect* area, int16_t phase);
+// A program rectangle's area filled with one colour (0x00RRGGBB); blank is white, what it shows while its
+// owner has nothing to draw yet.
+void paint_program_rect(GrafPtr target, const Rect* area, uint32_t colour);
+void paint_blank_program_rect(GrafPtr target, const Rect* area);
 using program_rect_click_fn = bool (*)(palette_obj* widget, event_record* event);
 using program_rect_double_click_fn = void (*)();
 // A quickdraw rectangle draws with the palette's port and clip set.

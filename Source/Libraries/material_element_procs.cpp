@@ -1,15 +1,9 @@
 #include "Libraries/material_element_procs.h"
 
-#include "Platform/DAR32_14/dar_drawing.h"
+#include "Controls/element_roles.h"
 
-void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area) return;
-    saved_port keep;
-    set_port(target);
-    set_fore_color24(0xFFFFFF);
-    paint_rect(area);
-    set_fore_color24(0x000000);
+void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t) {
+    paint_blank_program_rect(target, area);
 }
 
 void draw_current_material(palette_obj*, RgnHandle) {}
