@@ -64,6 +64,10 @@ int run_and_terminate(const char* presenter, const std::string& display, bool* p
         waitpid(child, &status, 0);
         return -2;
     }
+    // The file's time is set far back, so the write on the way out shows however soon it follows start-up's
+    // (file times can be coarser than the gap between the two).
+    const timespec old_times[2] = {{1, 0}, {1, 0}};
+    utimensat(AT_FDCWD, prefs.c_str(), old_times, 0);
     const long long before = changed_at(prefs);
     kill(child, SIGTERM);
     for (int i = 0; i < 400; ++i) {
