@@ -756,19 +756,22 @@ TEST(DocumentViewProgram, DISABLED_UnderXvfbTheSdlPresenterShowsTheDocument) {
     canvas* c = open_document(state, "sdl");
     ASSERT_NE(c, nullptr);
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
-    for (int i = 0; i < 20; ++i) {
+    // The server shows the frame when it gets to it: the screen is read again until the picture is there
+    // (a loaded machine takes longer; the alarm above bounds the wait).
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    size_t red = 0, blue = 0, yellow = 0;
+    for (int i = 0; i < 2500 && (red <= 1000 || blue <= 1000 || yellow <= 1000); ++i) {
         settle(state);
         win32_present();
         usleep(20000);
-    }
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(grab_x_screen(&pixels, &width, &height));
-    size_t red = 0, blue = 0, yellow = 0;
-    for (uint32_t p : pixels) {
-        red += p == 0xD04020u;
-        blue += p == 0x2050C0u;
-        yellow += p == 0xF0D020u;
+        ASSERT_TRUE(grab_x_screen(&pixels, &width, &height));
+        red = blue = yellow = 0;
+        for (uint32_t p : pixels) {
+            red += p == 0xD04020u;
+            blue += p == 0x2050C0u;
+            yellow += p == 0xF0D020u;
+        }
     }
     const std::string folder = std::string(GESSARY_BUILD_DIR) + "/document-windows";
     std::filesystem::create_directories(folder);
