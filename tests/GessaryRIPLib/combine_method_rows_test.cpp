@@ -6,103 +6,25 @@
 
 #include <random>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "GessaryRIPLib/combine_color_model_targets.h"
-#include "GessaryRIPLib/combine_method_rows.h"
-#include "GessaryRIPLib/combine_per_channel_targets.h"
-#include "combine_reference.h"
+#include "combine_method_forms.h"
 #include "rip_test_support.h"
 #include "support/dither_ring_mark.h"
 
 using namespace combine_ref;
+using namespace method_forms;
 
 namespace {
 
-using row_form = void (*)(uint32_t*, const uint32_t*, int, uint32_t, DitherRing&);
-
-struct form {
-    const char* name;
-    row_form run;
-};
-
-// Every form of one weight and target rule that this processor can run.
-template <class W, class T> std::vector<form> forms_of() {
-    std::vector<form> forms{{"scalar", normal_rows::scalar_row<W, T>}};
-#if GESSARY_RIP_SSE2
-    forms.push_back({"four lanes", normal_rows::vector_row<W, T>});
-#endif
-#if GESSARY_RIP_AVX2
-    if (normal_rows::avx2_available()) forms.push_back({"eight lanes", normal_rows::vector_row8<W, T>});
-#endif
-#if GESSARY_RIP_AVX512
-    if (normal_rows::avx512_available()) forms.push_back({"sixteen lanes", normal_rows::vector_row16<W, T>});
-#endif
-    return forms;
-}
-
-struct variant_forms {
-    V variant;
-    std::vector<form> forms;
-};
-
-struct method {
-    const char* name;
-    int number;
-    std::vector<variant_forms> variants;
-};
-
-// The library's variants and the reference's, in the same order.
-template <Variant LV> constexpr V ref_variant() {
-    return static_cast<V>(static_cast<int>(LV));
-}
-
-// Saturation skips a grey source in every variant but invmask_inv, as the library's table does.
-template <class T, bool kSkipGrey, Variant LV>
-using target_for = std::conditional_t<kSkipGrey && LV != Variant::invmask_inv,
-                                      color_model_targets::SkippingGreySource<T>, T>;
-
-template <class T, bool kSkipGrey, Variant LV> variant_forms forms_for_variant() {
-    return {ref_variant<LV>(),
-            forms_of<typename method_rows::WeightRule<LV>::type, target_for<T, kSkipGrey, LV>>()};
-}
-
-template <class T, bool kSkipGrey = false> method method_of(const char* name, int number) {
-    return {name,
-            number,
-            {
-                forms_for_variant<T, kSkipGrey, Variant::mask_flat>(),
-                forms_for_variant<T, kSkipGrey, Variant::mask_norm>(),
-                forms_for_variant<T, kSkipGrey, Variant::mask_inv>(),
-                forms_for_variant<T, kSkipGrey, Variant::invmask_flat>(),
-                forms_for_variant<T, kSkipGrey, Variant::invmask_norm>(),
-                forms_for_variant<T, kSkipGrey, Variant::invmask_inv>(),
-                forms_for_variant<T, kSkipGrey, Variant::nomask_flat>(),
-                forms_for_variant<T, kSkipGrey, Variant::nomask_norm>(),
-                forms_for_variant<T, kSkipGrey, Variant::nomask_inv>(),
-            }};
-}
-
 const std::vector<method>& all_methods() {
-    using namespace per_channel_targets;
-    namespace cm = color_model_targets;
-    static const std::vector<method> methods{
-        method_of<PerChannel<Invert>>("invert", 3),
-        method_of<PerChannel<Multiply>>("multiply", 4),
-        method_of<PerChannel<Screen>>("screen", 12),
-        method_of<PerChannel<Overlay>>("overlay", 13),
-        method_of<PerChannel<SoftLight>>("soft_light", 14),
-        method_of<PerChannel<HardLight>>("hard_light", 15),
-        method_of<PerChannel<Darken>>("darken", 17),
-        method_of<PerChannel<Lighten>>("lighten", 18),
-        method_of<cm::HlsColor>("hls_color", 2),
-        method_of<cm::LightnessAsHue>("lightness_hue", 6),
-        method_of<cm::Hue>("hue", 21),
-        method_of<cm::Saturation, true>("saturation", 22),
-        method_of<cm::Color>("color", 23),
-        method_of<cm::Value>("value", 24),
-    };
+    static const std::vector<method> methods = [] {
+        std::vector<method> all;
+        for (auto group : {per_channel_methods_a, per_channel_methods_b, colour_model_methods_a,
+                           colour_model_methods_b})
+            for (method& m : group()) all.push_back(std::move(m));
+        return all;
+    }();
     return methods;
 }
 
