@@ -30,6 +30,7 @@ strings 1 "Messages" {
   86: "Choose the paper colour:"
   87: "Please enter a number; only digits, a sign, the decimal separator and an exponent are allowed."
   88: "The printer could not be prepared."
+  129: "Brush Library"
   135: "Converting the layer..."
   174: "The script library could not be opened or created."
   193: "Hide Palettes"
@@ -50,7 +51,7 @@ strings 1 "Messages" {
   271: "Right:"
   288: "The palettes could not be created."
   312: "The lighting library could not be opened."
-  335: "Names may be at most 31 characters long."
+  335: "The name is too long. Please choose a shorter name."
   337: "Record Script"
   338: "Stop Recording"
   345: "Dropping the layers..."
@@ -196,6 +197,7 @@ strings 400 "Shell Texts" {
   222: "Starting up..."
   223: "Gessary"
   224: "Sparlite 3"
+  225: "The shipped variant of this name stays in the library with its saved settings."
   228: "A file named \"^1\" already exists. Replace it?"
   232: "Welcome"
 }
@@ -830,6 +832,39 @@ alert 6 "Message" {
   kind stop
   button "OK"
   text "^0"
+}
+
+alert 28 "Replace Variant" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Cancel"
+  text "^0: a variant of this name already exists in this category. Replace it?"
+}
+
+alert 31 "Delete Variant" {
+  kind caution
+  default 2
+  button "Delete"
+  button "Cancel"
+  text "^0: delete the variant \"^1\" of \"^2\"? ^3"
+}
+
+alert 8 "Replace Category Icon" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Cancel"
+  text "^0: this category already has an icon. Replace it?"
+}
+
+dialog 7 "Brush Name" {
+  bounds 160 200 270 520
+  title "Save Variant"
+  button "OK" 74 230 98 310
+  button "Cancel" 74 140 98 220
+  edit "" 40 16 56 310
+  text "Name of the variant:" 12 16 30 310 disabled
 }
 
 alert 34 "Revert" {

@@ -14,19 +14,9 @@
 #include "Strokes/stroke_target.h"
 
 namespace {
-constexpr int16_t kBuildElement = 19;
-constexpr uint16_t kBuildValueSlot = 33;
 constexpr int16_t kAutoBuildGroup = 69;
 constexpr int16_t kUseStrokeDataGroup = 104;
 } // namespace
-
-void build_brush_now() {
-    if (!brush_needs_build()) return;
-    const int16_t result = build_brush(dab_handle(), true);
-    set_cursor_by_id(cursor_arrow, false);
-    if (result == 0) record_short_value(kBuildValueSlot, 0);
-    enable_element(false, kBuildElement, true);
-}
 
 void toggle_auto_build_brush() {
     auto_build_brush = auto_build_brush ? 0 : 1;

@@ -4,10 +4,10 @@
 // colour layout the colour palettes use.
 #include <cstdint>
 
+#include "Brushes/brush_build.h"
+
 struct FSSpec;
 
-// Builds the dab of the current variant now when its settings changed since the last build.
-void build_brush_now();
 // Flips the automatic dab building; command group 69 follows it and the preferences keep it.
 void toggle_auto_build_brush();
 // Flips the use of the recorded stroke's data; command group 104 follows it.

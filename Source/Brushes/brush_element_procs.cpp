@@ -1,6 +1,5 @@
 #include "Brushes/brush_element_procs.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,10 +8,13 @@
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Tollix/tollix_string.h"
 
 namespace {
 constexpr int16_t kMessages = 1;
 constexpr int16_t kAngleFormat = 373;
+constexpr int16_t kJapaneseStrings = 400;
+constexpr int16_t kJapaneseAngleFormat = 211;
 
 void pstring_from_text(unsigned char* out, const char* text) {
     const size_t n = std::min<size_t>(std::strlen(text), 255);
@@ -37,24 +39,34 @@ bool single_integer_format(const std::string& f) {
 }
 } // namespace
 
-void format_angle_value(int32_t value, unsigned char* out, int16_t flag) {
-    const double degrees = std::round(value / 65536.0 * 180.0 / 3.14159265358979323846);
+void format_angle_degrees(int32_t value, unsigned char* out, int16_t with_unit) {
+    // 180 / pi in 16.16; the product is 32.32, rounded to whole degrees.
+    constexpr int64_t kDegreesPerRadian = 3754936;
+    const int64_t product = int64_t(value) * kDegreesPerRadian;
+    const int degrees = int((product + (int64_t(1) << 31)) >> 32);
     char text[64];
     Str255 format = {};
-    if (flag) get_indexed_pstring(format, kMessages, kAngleFormat);
+    if (with_unit) {
+        if (QXIsJapanSystem())
+            get_indexed_pstring(format, kJapaneseStrings, kJapaneseAngleFormat);
+        else
+            get_indexed_pstring(format, kMessages, kAngleFormat);
+    }
     const std::string f = pstring_text(format);
     // The list's format is used only when it takes exactly one whole number.
-    if (flag && single_integer_format(f))
-        std::snprintf(text, sizeof text, f.c_str(), int(degrees));
+    if (with_unit && single_integer_format(f))
+        std::snprintf(text, sizeof text, f.c_str(), degrees);
     else
-        std::snprintf(text, sizeof text, "%d", int(degrees));
-    pstring_from_text(out, text);
+        std::snprintf(text, sizeof text, "%3d", degrees);
+    const char* shown = text;
+    while (*shown == ' ')
+        ++shown;
+    pstring_from_text(out, shown);
 }
 
-void format_whole_value(int32_t value, unsigned char* out, int16_t flag) {
-    (void)flag;
+void format_whole_number(int32_t value, unsigned char* out, int16_t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%d", int(std::lround(value / 65536.0)));
+    std::snprintf(text, sizeof text, "%d", int((int64_t(value) + 0x8000) >> 16));
     pstring_from_text(out, text);
 }
 

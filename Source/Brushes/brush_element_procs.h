@@ -20,7 +20,8 @@ bool click_brushes_palette_menu(palette_obj* widget, event_record* event);
 void setup_brush_method_menu(ControlHandle popup);
 void setup_brush_submethod_menu(ControlHandle popup);
 
-// An angle (16.16 radians) in degrees: with units in the format of message 373, else a plain number.
-void format_angle_value(int32_t value, unsigned char* out, int16_t flag);
-// A whole number: the value rounded.
-void format_whole_value(int32_t value, unsigned char* out, int16_t flag);
+// An angle (16.16 radians) in whole degrees: with units in the format of message 373 (the Japanese
+// system's own format there), else "%3d"; leading spaces removed.
+void format_angle_degrees(int32_t value, unsigned char* out, int16_t with_unit);
+// A 16.16 value rounded to a whole number (halves up).
+void format_whole_number(int32_t value, unsigned char* out, int16_t flag);

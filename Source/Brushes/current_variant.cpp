@@ -14,6 +14,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/preferred_brush_library.h"
 #include "Brushes/variant_apply.h"
+#include "Brushes/variant_compare.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
@@ -233,6 +234,10 @@ void record_variant_changes() {
     record_token(&token, kScriptTokenHeaderSize, script_data_token);
     record_token(payload.data(), uint16_t(payload.size()), script_data_raw);
     if (brush_library_state.variant_index <= 0) brush_library_state.variant_index = 1;
+    // Then the settings in which the current variant differs from its saved form.
+    BrushVariant saved;
+    if (load_saved_variant_file(brush_library_state.variant_name, &saved))
+        record_variant_differences(current_variant, saved);
 }
 
 void write_variant_changes_to_session(script_session* session) {
@@ -242,6 +247,9 @@ void write_variant_changes_to_session(script_session* session) {
     script_token token{opcode_variant, 0, int32_t(kScriptTokenHeaderSize + payload.size())};
     session_put_bytes(session, &token, kScriptTokenHeaderSize, script_data_token);
     session_put_bytes(session, payload.data(), uint16_t(payload.size()), script_data_raw);
+    BrushVariant saved;
+    if (load_saved_variant_file(brush_library_state.variant_name, &saved))
+        put_variant_differences(session, current_variant, saved);
 }
 
 void purge_user_variant_files(const TQXString& folder) {

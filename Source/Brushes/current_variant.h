@@ -34,7 +34,8 @@ void reload_current_variant();
 // Writes the user copy of the loaded variant when its settings differ from its saved form; nothing while
 // no variant is loaded. False when the copy was due and could not be written.
 bool save_variant_user_copy();
-// The "variant" token of the current names, to every recording session or to one.
+// The "variant" token of the current names, then a value token for each setting in which the current
+// variant differs from its saved form; to every recording session or to one.
 void record_variant_changes();
 void write_variant_changes_to_session(script_session* session);
 // Script command "restore_current_variant" (opcode 319, no arguments): rereads the current variant from its

@@ -422,7 +422,7 @@ int count_slider_commands() {
 value_text_fn slider_value_text_proc(int16_t value_type) {
     switch (value_type) {
     case 1:
-        return format_angle_value;
+        return format_angle_degrees;
     case 2:
         return format_doubled_exponential;
     case 3:
@@ -432,7 +432,7 @@ value_text_fn slider_value_text_proc(int16_t value_type) {
     case 5:
         return format_slider_three_decimals;
     case 6:
-        return format_whole_value;
+        return format_whole_number;
     case 7:
         return format_slider_percent;
     case 8:

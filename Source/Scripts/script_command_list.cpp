@@ -5,6 +5,7 @@
 
 #include "AppShell/document_scripts.h"
 #include "BrushControls/brush_control_commands.h"
+#include "Brushes/brush_build.h"
 #include "Brushes/current_variant.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
@@ -104,6 +105,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     new_tool_command,
     sub_tool_command,
     restore_current_variant_command,
+    build_command,
 };
 
 // The fixed list followed by the brush controls' commands, which come as a table of their own.
