@@ -387,6 +387,14 @@ bool is_window_highlighted(WindowPtr w) {
     return w && w->highlighted;
 }
 
+namespace {
+window_shown_observer shown_observer = nullptr;
+}
+
+void set_window_shown_observer(window_shown_observer observer) {
+    shown_observer = observer;
+}
+
 void set_window_visible(WindowPtr w, bool visible) {
     if (!w) return;
     if (bool(w->visible) == visible) return;
@@ -394,6 +402,7 @@ void set_window_visible(WindowPtr w, bool visible) {
     ShowWindow(w->native, visible ? SW_SHOWNA : SW_HIDE);
     if (visible) {
         invalidate_all(w);
+        if (shown_observer) shown_observer(w);
     } else {
         set_empty_region(w->update_region);
         if (w == active_window) set_active(next_activatable(w));

@@ -66,6 +66,9 @@ void activate_window(WindowPtr w);
 void set_window_highlight(WindowPtr w, bool on);
 bool is_window_highlighted(WindowPtr w);
 void set_window_visible(WindowPtr w, bool visible);
+// Test support: told of every window as it becomes visible (null: no one), before it is drawn.
+using window_shown_observer = void (*)(WindowPtr w);
+void set_window_shown_observer(window_shown_observer observer);
 void show_window(WindowPtr w);
 void hide_window(WindowPtr w);
 // Moves the content's top-left to global (h, v); brings the window to the front when front is set.

@@ -13,6 +13,7 @@
 #include "AppShell/document_scripts.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/menu_choice.h"
+#include "AppShell/new_picture_dialog.h"
 #include "AppShell/pstring_utils.h"
 #include "AppShell/window_title.h"
 #include "Controls/alert_runs.h"
@@ -90,7 +91,9 @@ bool new_document(bool quick) {
     new_document_settings s = new_settings;
     if (!quick) {
         s.movie = 0;
-        if (!run_new_picture_dialog(s)) return false;
+        if (!new_picture_dialog(&s.width, &s.height, &s.resolution, &s.width_unit, &s.height_unit,
+                                &s.resolution_unit, &s.paper_color, &s.movie, &s.frames, false))
+            return false;
         new_settings = s;
     } else {
         s.resolution = 72.0;

@@ -21,9 +21,6 @@ struct new_document_settings {
 };
 extern new_document_settings new_settings;
 
-// Asks for the new document's settings with the new picture dialog; false when cancelled.
-bool run_new_picture_dialog(new_document_settings& settings);
-
 // quick false: the new picture dialog asks first (a cancel makes nothing) and the new document is
 // recorded; quick true: a small white document of fixed defaults. True when a document was made.
 bool new_document(bool quick);

@@ -28,6 +28,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
+#include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
 #include "support/file_dialog_input.h"
@@ -63,6 +64,12 @@ bool choose(const std::string& prefix, const std::function<bool()>& done, int pa
     return run_until(state, done, passes);
 }
 
+// File > New, its new picture dialog confirmed as it stands.
+bool choose_new(const std::function<bool()>& done) {
+    dialog_answers::when_shown(9, [](WindowPtr) { dialog_input::press_return(); });
+    return choose("&New", done);
+}
+
 // A choice that is expected to change nothing: a few passes let it run.
 void choose_expecting_nothing(const std::string& prefix) {
     choose(
@@ -83,7 +90,8 @@ TEST(FrameMenuScenario, DISABLED_NewSaveCloseOpen) {
     ASSERT_TRUE(start_shell());
     ASSERT_EQ(current_canvas, nullptr);
 
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
     canvas* made = current_canvas;
     EXPECT_NE(made->window, nullptr);
     EXPECT_EQ(made->width, 400);
@@ -118,7 +126,7 @@ TEST(FrameMenuScenario, DISABLED_NewSaveCloseOpen) {
 TEST(FrameMenuScenario, DISABLED_OpenCancelledAndOpenAgain) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
     PreparedFileReply reply;
     reply.folder = root;
     reply.name = "Again.RIF";
@@ -158,7 +166,7 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsChangesBesideTheFile) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
     install_terminate_handler();
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
     PreparedFileReply reply;
     reply.folder = root;
     reply.name = "Kept.RIF";
@@ -167,7 +175,7 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsChangesBesideTheFile) {
     const std::string saved = read_all(root + "/Kept.RIF");
     ASSERT_FALSE(saved.empty());
     reply.name = "Same.RIF";
-    ASSERT_TRUE(choose("&New", [] { return open_document_list().size() == 2; }));
+    ASSERT_TRUE(choose_new([] { return open_document_list().size() == 2; }));
     queue_file_dialog_reply(reply);
     ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
     open_document_list()[0]->changed = 1;
@@ -189,7 +197,7 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsAnUntitledDocument) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
     install_terminate_handler();
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
     current_canvas->changed = 1;
     const std::string name(reinterpret_cast<const char*>(current_canvas->file_name + 1),
                            current_canvas->file_name[0]);
@@ -208,7 +216,7 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsAnUntitledDocument) {
 TEST(FrameMenuScenario, DISABLED_RevertRestoresTheSavedPixels) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
     canvas* c = current_canvas;
     for (int16_t y = 0; y < 300; y += 7)
         for (int16_t x = 0; x < 400; x += 5)
@@ -248,7 +256,7 @@ TEST(FrameMenuScenario, DISABLED_RevertRestoresTheSavedPixels) {
 TEST(FrameMenuScenario, DISABLED_NumberedSave) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
     canvas* c = current_canvas;
     PreparedFileReply reply;
     reply.folder = root;
@@ -278,7 +286,7 @@ TEST(FrameMenuScenario, DISABLED_NumberedSave) {
 TEST(FrameMenuScenario, DISABLED_EditUndoAndRedo) {
     private_environment();
     ASSERT_TRUE(start_shell());
-    ASSERT_TRUE(choose("&New", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose_new([] { return current_canvas != nullptr; }));
     canvas* c = current_canvas;
     Rect area{0, 0, 10, 10};
     begin_undo_rect(c, &area, 1);
