@@ -205,7 +205,7 @@ void document_key(event_record* event) {
     const int16_t tool = current_tool_kind;
     const bool brush = tool == 1 || tool == 9 || tool == 10 || tool == 11;
     if (brush && straight_line_style_on() && straight_line.marker_shown) {
-        end_straight_line_polyline(event);
+        end_stroke_from_key(event);
         return;
     }
     picture* layer = c->current_layer;

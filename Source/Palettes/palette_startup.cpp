@@ -4,11 +4,9 @@
 
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/shortcut_manager.h"
 
 bool load_palette_definitions() {
-    return true;
-}
-bool load_command_bar_data() {
     return true;
 }
 bool palette_locations_valid(Handle locations) {
@@ -22,7 +20,9 @@ Rect saved_frame_rect(Handle) {
 }
 void load_internet_settings() {}
 void init_palette_list() {}
-void prepare_command_group(const char*) {}
+void prepare_command_group(const char* table_id) {
+    get_shortcut_manager().SelectTable(table_id);
+}
 void init_palette_background_pref() {}
 void reserve_palette_memory() {}
 void free_palette_scratch() {}

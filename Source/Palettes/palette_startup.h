@@ -6,7 +6,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 [[nodiscard]] bool load_palette_definitions();
-// Reads the command bars and their keys; false ends start-up.
+// Reads the command bars and their keys (command_bar_data.cpp); false ends start-up.
 [[nodiscard]] bool load_command_bar_data();
 // A saved palette-locations block that the palettes can use.
 bool palette_locations_valid(Handle locations);
@@ -16,7 +16,8 @@ Handle default_palette_locations();
 Rect saved_frame_rect(Handle locations);
 void load_internet_settings();
 void init_palette_list();
-void prepare_command_group(const char* group_guid);
+// Selects the shortcut table of that ID for the key presses and menus from now on.
+void prepare_command_group(const char* table_id);
 void init_palette_background_pref();
 void reserve_palette_memory();
 void free_palette_scratch();

@@ -1,11 +1,26 @@
 #include "Palettes/shortcut_manager.h"
 
+#include <cstring>
+
+#include "AppShell/byte_fields.h"
+#include "AppShell/menu_guids.h"
 #include "Commands/guid_commands.h"
+#include "Palettes/shortcut_key_sets.h"
+#include "Palettes/shortcut_keys.h"
+#include "Platform/DAR32_14/dar_command_keys.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
 constexpr int16_t kKeyTextList = 400;
+constexpr ResType kFactorySetType = four_cc("SCKD");
+constexpr ResType kUserSetType = four_cc("SCKT");
+constexpr ResType kSetSelectionType = four_cc("SCKS");
+constexpr int16_t kUserSetNames = 298;
+constexpr int16_t kFirstUserSetName = 42;
+constexpr uint32_t kCommandOptionBits = kShortcutCommandBit | kShortcutOptionBit;
 
 struct key_glyph {
     uint16_t key;
@@ -63,7 +78,14 @@ void ShortcutManager::SelectTable(const char* id) {
     current_table_ = nullptr;
     if (!id) return;
     auto it = tables_.find(id);
-    if (it != tables_.end()) current_table_ = it->second.get();
+    if (it == tables_.end()) return;
+    current_table_ = it->second.get();
+    // The layer hands Ctrl+Alt presses of these keys to the program instead of typing a character.
+    reset_command_option_keys();
+    for (const auto& [value, command] : *current_table_) {
+        if ((value & kCommandOptionBits) != kCommandOptionBits) continue;
+        declare_command_option_key(ascii_upper(static_cast<unsigned char>(value & 0xFF)), 1);
+    }
 }
 
 void ShortcutManager::DeleteTables() {
@@ -73,6 +95,90 @@ void ShortcutManager::DeleteTables() {
 
 void ShortcutManager::AddItemData(CommandItemData* item) {
     if (item) item_data_.emplace_back(item);
+}
+
+void ShortcutManager::AddCommandBar(CommandBar* bar) {
+    if (bar) command_bars_.emplace_back(bar);
+}
+
+const CommandBar* ShortcutManager::FindCommandBar(const std::string& guid) const {
+    for (const auto& bar : command_bars_)
+        if (bar->guid == guid) return bar.get();
+    return nullptr;
+}
+
+Handle ShortcutManager::BuildTableBlock() const {
+    if (!current_table_ || current_table_->empty()) return nullptr;
+    const size_t n = current_table_->size();
+    if (n > size_t(INT32_MAX / kShortcutRecordSize)) return nullptr;
+    Handle block = NewHandleClear(static_cast<int32_t>(n) * kShortcutRecordSize);
+    if (!block) return nullptr;
+    auto* record = reinterpret_cast<uint8_t*>(*block);
+    for (const auto& [value, command] : *current_table_) {
+        // A GUID too long for its field is cut so that the record keeps its terminator.
+        const size_t length = std::min(command.size(), size_t(kShortcutGuidField - 1));
+        std::memcpy(record, command.data(), length);
+        le_put32(record + kShortcutGuidField, value);
+        record += kShortcutRecordSize;
+    }
+    return block;
+}
+
+void ShortcutManager::LoadRecords(Handle block) {
+    const int32_t size = get_handle_size(block);
+    if (!current_table_ || !*block || size < 0) return;
+    current_table_->clear();
+    const auto* record = reinterpret_cast<const uint8_t*>(*block);
+    for (int32_t i = 0; i < size / kShortcutRecordSize; ++i, record += kShortcutRecordSize) {
+        // A record whose GUID has no terminator in its field is damaged: it binds nothing.
+        const void* end = std::memchr(record, 0, kShortcutGuidField);
+        if (!end) continue;
+        const std::string guid(reinterpret_cast<const char*>(record),
+                               static_cast<const uint8_t*>(end) - record);
+        AddShortcut(le_get32(record + kShortcutGuidField), guid.c_str());
+    }
+}
+
+void ShortcutManager::SaveFactoryTable() {
+    preferences_file_scope scope;
+    if (!scope.open()) return;
+    Handle block = BuildTableBlock();
+    if (!block) return;
+    if (Handle old = get_current_file_resource(kFactorySetType, 1)) delete_resource(old);
+    Handle user_set = get_current_file_resource(kUserSetType, 1);
+    if (user_set) {
+        release_resource(user_set);
+    } else if (Handle copy = NewHandle(get_handle_size(block))) {
+        std::memcpy(*copy, *block, size_t(get_handle_size(block)));
+        Str255 name{};
+        get_indexed_pstring(name, kUserSetNames, kFirstUserSetName);
+        add_key_set_resource(copy, kUserSetType, 1, name);
+    }
+    const unsigned char factory[] = "\x07"
+                                    "Factory";
+    add_key_set_resource(block, kFactorySetType, 1, factory);
+    scope.write();
+}
+
+void ShortcutManager::LoadSavedKeySet() {
+    preferences_file_scope scope;
+    if (!scope.open()) return;
+    Handle selection = get_current_file_resource(kSetSelectionType, 1);
+    if (!selection) return;
+    // A selection too short to hold its id selects nothing.
+    const bool whole = *selection && get_handle_size(selection) >= 2;
+    const auto id = whole ? static_cast<int16_t>(le_get16(reinterpret_cast<const uint8_t*>(*selection))) : 0;
+    release_resource(selection);
+    if (whole) LoadKeySet(id);
+}
+
+void ShortcutManager::LoadKeySet(int16_t id) {
+    preferences_file_scope scope;
+    if (!scope.open()) return;
+    Handle set = get_current_file_resource(kUserSetType, id);
+    if (!set) return;
+    LoadRecords(set);
+    release_resource(set);
 }
 
 uint32_t ShortcutManager::ReferenceOf(const CommandItemData* item) const {
@@ -88,7 +194,10 @@ CommandItemData* ShortcutManager::ItemOfReference(uint32_t reference) const {
 }
 
 ShortcutManager& get_shortcut_manager() {
-    static ShortcutManager* manager = new ShortcutManager;
+    static ShortcutManager* manager = [] {
+        load_key_names();
+        return new ShortcutManager;
+    }();
     return *manager;
 }
 
@@ -110,6 +219,28 @@ CommandItemData* find_command_by_guid(std::string guid) {
 
 void add_command_item_data(CommandItemData* item) {
     get_shortcut_manager().AddItemData(item);
+}
+
+void add_command_bar(CommandBar* bar) {
+    get_shortcut_manager().AddCommandBar(bar);
+}
+
+// Menus of the bar's items, found by the item's GUID.
+static void for_each_bar_menu(const std::string& bar_guid, void (*act)(const guid_menu_entry&)) {
+    const CommandBar* bar = get_shortcut_manager().FindCommandBar(bar_guid);
+    if (!bar) return;
+    for (const std::string& item : bar->items) {
+        const guid_menu_entry entry = find_menu_by_guid(item);
+        if (entry.menu) act(entry);
+    }
+}
+
+void remove_command_bar_menus(std::string bar_guid) {
+    for_each_bar_menu(bar_guid, [](const guid_menu_entry& entry) { remove_menu(entry.menu); });
+}
+
+void insert_command_bar_menus(std::string bar_guid) {
+    for_each_bar_menu(bar_guid, [](const guid_menu_entry& entry) { insert_menu(entry.menu, 0); });
 }
 
 uint32_t command_item_reference(const CommandItemData* item) {

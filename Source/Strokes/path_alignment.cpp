@@ -11,6 +11,7 @@
 #include "Selections/frisket.h"
 #include "Shapes/shape_hit_test.h"
 #include "Shapes/shape_layer.h"
+#include "Strokes/sought_layer.h"
 
 path_align_state path_align{nullptr, 0, nullptr, -1};
 
@@ -48,21 +49,11 @@ void nearest_on_edge(double px, double py, double ax, double ay, double bx, doub
     *oy = yf;
 }
 
-bool shape_is_in_document(picture* shape) {
-    canvas* c = current_canvas;
-    if (c == nullptr || shape == nullptr) return false;
-    bool found = false;
-    for_each_layer_start(&c->children, 1);
-    for (picture* l = next_layer_in_walk(); l != nullptr; l = next_layer_in_walk())
-        if (l == shape) found = true;
-    return found;
-}
-
 void choose_shape(const BrushSavePnt& p) {
     path_align.shape_in_use = nullptr;
     const uint32_t now = get_ticks();
     if (now - path_align.remembered_ticks > kRememberTicks) path_align.remembered_shape = nullptr;
-    if (!shape_is_in_document(path_align.remembered_shape)) path_align.remembered_shape = nullptr;
+    if (!canvas_holds_layer(current_canvas, path_align.remembered_shape)) path_align.remembered_shape = nullptr;
     if (path_align.remembered_shape != nullptr &&
         shape_hit_test(path_align.remembered_shape, p.x, p.y, kShapeHitDistance, false)) {
         path_align.shape_in_use = path_align.remembered_shape;

@@ -173,7 +173,7 @@ void erase_stroke_marker() {
     straight_line.marker_shown = 0;
 }
 
-void end_straight_line_polyline(event_record* event) {
+void end_stroke_from_key(event_record* event) {
     erase_stroke_marker();
     end_brush_stroke(event);
 }

@@ -30,7 +30,8 @@ bool straight_line_click(event_record* event, picture* target);
 void track_straight_line(event_record* event);
 // The mouse-up of a tracked line: the line from the anchor to its end is painted (nothing for no length).
 void finish_straight_line(picture* target);
-// Return or Enter with an anchor: the polyline closes back to its first anchor.
-void end_straight_line_polyline(event_record* event);
+// Return or Enter while the marker is shown: the marker is erased first, then the stroke ends (the
+// polyline closes back to its first anchor).
+void end_stroke_from_key(event_record* event);
 // Moves end (window coordinates) onto the nearest horizontal, vertical or diagonal from anchor.
 void constrain_to_45_degrees(Point anchor, Point* end);

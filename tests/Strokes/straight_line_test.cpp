@@ -99,7 +99,7 @@ TEST_F(StraightLines, ClicksChainIntoAPolylineThatReturnCloses) {
     segment_to(110, 10);
     EXPECT_FALSE(straight_line.marker_shown); // the second click removes it
     segment_to(110, 60);
-    end_straight_line_polyline(nullptr);
+    end_stroke_from_key(nullptr);
     const FixedPoint a = picture_point(10, 10), b = picture_point(110, 10), cc = picture_point(110, 60);
     struct expected {
         FixedPoint from, to;
@@ -130,10 +130,10 @@ TEST_F(StraightLines, ReturnAfterTheFirstClickOrAReleaseOnTheAnchorPaintsNothing
     segment_to(40, 40); // pressed and released on the anchor
     EXPECT_TRUE(g_painted.empty());
     EXPECT_TRUE(straight_line.anchor_set);
-    end_straight_line_polyline(nullptr); // back to where it began: nothing
+    end_stroke_from_key(nullptr); // back to where it began: nothing
     EXPECT_TRUE(g_painted.empty());
     EXPECT_FALSE(click(80, 80)); // a new polyline
-    end_straight_line_polyline(nullptr);
+    end_stroke_from_key(nullptr);
     EXPECT_TRUE(g_painted.empty());
 }
 

@@ -549,7 +549,7 @@ TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
         }
     }
     event_record enter = click(0, 0);
-    end_straight_line_polyline(&enter);
+    end_stroke_from_key(&enter);
     brush_draw_style = 1;
 
     // A wobbly stroke pulled onto the top and right edges of a square shape's path.

@@ -1,0 +1,256 @@
+// Keyboard shortcuts in the started program, driven by input injected into the headless presenter: the
+// command-bar data file shipped with the program binds the keys, a key press in a document window runs
+// its command and menus show the key; a user key set saved in one run is found in the next, exported and
+// imported back equal; a data file that does not parse ends start-up with a word to the user. Each
+// scenario runs in a process of its own, since start-up fills process-wide state.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AppShell/contents_manager.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/ring_list.h"
+#include "Commands/guid_commands.h"
+#include "Commands/menu_registry.h"
+#include "Controls/dialog_numbers.h"
+#include "Controls/preference_resources.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
+#include "Palettes/shortcut_manager.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+constexpr char kUserFolder[] = "/data/Gessary Sparlite/Gessary/Sparlite 3";
+constexpr char kSelectAll[] = "E5A38035-FDDD-479E-B64F-61362962B45B";
+constexpr char kSaveAs[] = "9F3CDACF-6F75-40C8-A877-8ABD7C1F7C66";
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string text_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+bool settle(event_loop_state& state) {
+    return run_until(state, [] { return first_window_needing_update() == nullptr; });
+}
+
+// A new 300 x 200 document in its window, with a pixel layer made current.
+picture* open_document_with_layer(event_loop_state& state) {
+    if (!create_new_document(300, 200, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00F0F0E8u, 0))
+        return nullptr;
+    if (open_document_list().size() != 1) return nullptr;
+    canvas* c = open_document_list()[0];
+    picture* layer = new_picture(40, 60, 0xFF000000u);
+    if (!layer) return nullptr;
+    layer->kind = picture_kind_pixel;
+    layer->bounds = Rect{0, 0, 40, 60};
+    layer->opacity = 0xFFFF;
+    layer->transparency_on = 1;
+    list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(layer)));
+    offset_layer_tree(layer, 50, 40);
+    layer->selected = 1;
+    set_current_layer(c, layer);
+    settle(state);
+    return layer;
+}
+
+// The key a menu item shows once the menu code has given it its command.
+std::string shown_key_of_named_item(const char* name) {
+    static int16_t next_id = 700;
+    const unsigned char title[] = "\x04Test";
+    MenuHandle menu = create_menu(next_id++, title);
+    const std::string text = std::string(name) + "|" + name;
+    unsigned char item[256];
+    item[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(item + 1, text.data(), text.size());
+    append_menu(menu, item);
+    build_menu_item_table(menu);
+    Str255 shown{};
+    get_menu_item_shown_key(menu, 1, shown);
+    return text_of(shown);
+}
+
+TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(start_shell());
+    event_loop_state state{};
+    picture* layer = open_document_with_layer(state);
+    ASSERT_NE(layer, nullptr);
+    canvas* c = open_document_list()[0];
+
+    // The data file's bars, flyouts and the table key presses use.
+    ShortcutManager& m = get_shortcut_manager();
+    for (const char* bar : {"3BC99309-677C-49D1-8B4C-096E89A6CCCC", "88E1D17F-FB79-4A34-B8AE-11021CE5D72C",
+                            "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B"})
+        EXPECT_NE(m.FindCommandBar(bar), nullptr) << bar;
+    for (const char* command :
+         {"806345DC-17BE-4158-9B96-7B0A8726CA93", "B746DB21-90EA-4BF9-B475-B1715F727ECE"}) {
+        const CommandItemData* item = find_command_by_guid(command);
+        ASSERT_NE(item, nullptr) << command;
+        const CommandBar* flyout = m.FindCommandBar(item->flyout_bar);
+        ASSERT_NE(flyout, nullptr);
+        EXPECT_FALSE(flyout->items.empty());
+    }
+    EXPECT_EQ(find_shortcut_for_command(kSelectAll), kShortcutCommandBit | 'a');
+
+    // The right arrow nudges the current layer by the program's own binding.
+    const Rect before = layer->bounds;
+    const int step = c->zoom >= 0x10000 ? 1 : int((get_zoom_out_factor(c) + 0x8000) >> 16);
+    display::inject_key_down(VK_RIGHT, 0x1D, 0);
+    display::inject_key_up(VK_RIGHT, 0);
+    ASSERT_TRUE(run_until(state, [&] { return layer->bounds.left != before.left; }));
+    EXPECT_EQ(layer->bounds.left, before.left + step);
+    EXPECT_EQ(layer->bounds.top, before.top);
+
+    // Menus show the keys: an item naming its command, and an item carrying a command's record.
+    EXPECT_EQ(shown_key_of_named_item("Select All"), "Ctrl+A");
+    EXPECT_EQ(shown_key_of_named_item("Zoom In"), "Ctrl+=");
+    add_command_item_data(new CommandItemData{kSaveAs, ""});
+    const unsigned char title[] = "\x04"
+                                  "File";
+    MenuHandle file = create_menu(720, title);
+    append_menu(file, reinterpret_cast<const unsigned char*>("\x07Save As"));
+    insert_menu(file, kHierarchicalMenu);
+    menu_item_record record{};
+    record.active = 1;
+    record.menu_id = 720;
+    record.item = 1;
+    record.value = command_item_reference(find_command_by_guid(kSaveAs));
+    apply_menu_item_state(&record);
+    Str255 shown{};
+    get_menu_item_shown_key(file, 1, shown);
+    EXPECT_EQ(text_of(shown), "Ctrl+Shift+S");
+
+    // The factory set and the first user set are in the preferences.
+    uint8_t first[kShortcutRecordSize];
+    EXPECT_TRUE(read_preference_resource(four_cc("SCKD"), 1, first, sizeof first));
+    EXPECT_TRUE(read_preference_resource(four_cc("SCKT"), 1, first, sizeof first));
+}
+
+TEST(ShortcutProgram, AKeyRunsItsCommandAndMenusShowIt) {
+    program_scenario::run("ShortcutProgram", "AKeyRunsItsCommandAndMenusShowIt");
+}
+
+// Two runs over one user folder: the first changes and saves the user's key set and selects it, as a key
+// set editor would, and exports it; the second finds it, exports it again and imports the file back.
+std::string shared_root() {
+    const char* root = std::getenv("GESSARY_KEY_SET_ROOT");
+    return root ? root : "";
+}
+
+void use_shared_root() {
+    const std::string root = shared_root();
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    setenv("GESSARY_DISPLAY", "headless", 1);
+}
+
+TEST(ShortcutProgram, DISABLED_SaveAUserKeySet) {
+    use_shared_root();
+    ASSERT_TRUE(start_shell());
+    ShortcutManager& m = get_shortcut_manager();
+    m.RemoveShortcut(kShortcutCommandBit | 'a');
+    m.SetShortcut(kShortcutCommandBit | 'k', kSelectAll);
+    m.SetShortcut(kShortcutCommandBit | kShortcutOptionBit | 0x7A10, kSaveAs);
+    m.SaveKeySet(1);
+    const uint8_t selection[2] = {1, 0};
+    ASSERT_TRUE(write_preference_resource(four_cc("SCKS"), 1, nullptr, selection, 2));
+    update_resource_file(ContentsManager::Instance()->prefsFile.GetRefNum());
+    ASSERT_TRUE(m.ExportTable((shared_root() + "/first.txt").c_str()));
+}
+
+TEST(ShortcutProgram, DISABLED_TheUserKeySetIsFoundAfterARestart) {
+    use_shared_root();
+    ASSERT_TRUE(start_shell());
+    ShortcutManager& m = get_shortcut_manager();
+    EXPECT_EQ(find_shortcut_for_command(kSelectAll), kShortcutCommandBit | 'k');
+    EXPECT_EQ(lookup_shortcut(kShortcutCommandBit | 'a'), nullptr);
+    EXPECT_NE(lookup_shortcut(kShortcutCommandBit | 'k'), nullptr);
+    EXPECT_EQ(shown_key_of_named_item("Select All"), "Ctrl+K");
+    const ShortcutTable loaded = *m.CurrentTable();
+
+    const std::string first = shared_root() + "/first.txt", again = shared_root() + "/again.txt";
+    ASSERT_TRUE(m.ExportTable(again.c_str()));
+    EXPECT_EQ(read_all(again), read_all(first));
+    m.SetShortcut('x', kSaveAs);
+    const unsigned char name[] = "\x08Imported";
+    const int16_t id = m.ImportTable(first.c_str(), name);
+    ASSERT_GE(id, 128);
+    EXPECT_EQ(*m.CurrentTable(), loaded);
+    m.RestoreFactorySet();
+    EXPECT_EQ(find_shortcut_for_command(kSelectAll), kShortcutCommandBit | 'a');
+    m.LoadKeySet(id);
+    EXPECT_EQ(*m.CurrentTable(), loaded);
+}
+
+TEST(ShortcutProgram, AUserKeySetIsFoundAfterARestartExportedAndImportedBack) {
+    char pattern[] = "/tmp/gessary_key_sets_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    const std::string root = made;
+    mkdir((root + "/data").c_str(), 0700);
+    mkdir((root + "/run").c_str(), 0700);
+    setenv("GESSARY_KEY_SET_ROOT", root.c_str(), 1);
+    program_scenario::run("ShortcutProgram", "SaveAUserKeySet");
+    program_scenario::run("ShortcutProgram", "TheUserKeySetIsFoundAfterARestart");
+    unsetenv("GESSARY_KEY_SET_ROOT");
+}
+
+// Data files that do not parse; the row is handed to the fresh process by its number.
+const char* const kBrokenDataFiles[] = {
+    "<commandBars><table tableID=\"79A807A4-CC19-4AE7-BC6D-02B74BD1F235\"/>",     // no end
+    "",                                                                           // empty
+    "<commandBars><keySequence itemRef=\"x\"><key>a</keySequence></commandBars>", // crossed tags
+    "\x89PNG\r\n\x1a\n not a data file at all",
+    "<?xml version=\"1.0\"?><a/><b/>", // two roots
+};
+
+TEST(ShortcutProgram, DISABLED_ABrokenDataFileEndsStartUp) {
+    const std::string root = program_scenario::private_environment();
+    const int row = std::atoi(std::getenv("GESSARY_BROKEN_ROW"));
+    std::string folder = root + kUserFolder;
+    for (size_t at = 1; (at = folder.find('/', at)) != std::string::npos; ++at)
+        mkdir(folder.substr(0, at).c_str(), 0700);
+    mkdir(folder.c_str(), 0700);
+    std::ofstream(folder + "/Shortcuts.kbd", std::ios::binary) << kBrokenDataFiles[row];
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(start_shell());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("The keyboard shortcut file \"Shortcuts.kbd\" could not be read."), std::string::npos)
+        << told;
+    EXPECT_EQ(read_all(folder + "/Shortcuts.kbd"), kBrokenDataFiles[row]) << "the file is left as it was";
+}
+
+TEST(ShortcutProgram, ABrokenDataFileEndsStartUpCleanly) {
+    for (size_t row = 0; row < std::size(kBrokenDataFiles); ++row) {
+        SCOPED_TRACE(row);
+        setenv("GESSARY_BROKEN_ROW", std::to_string(row).c_str(), 1);
+        program_scenario::run("ShortcutProgram", "ABrokenDataFileEndsStartUp");
+    }
+    unsetenv("GESSARY_BROKEN_ROW");
+}
+
+} // namespace
