@@ -6,18 +6,14 @@
 // The looks selector's list is not built yet: no index names a look and nothing changes.
 void set_brush_look_by_index(int16_t index);
 
-// Stores the submethod and shows it on element 86 "Brush Submethod".
+// Stores the submethod and shows it on element 86 "Brush Submethod"; the method menus make it the pen
+// type (brush_method_menus.h).
 void set_brush_submethod(int16_t index);
 int16_t get_brush_submethod();
-// Derives the variant's dab compositing from the method and submethod (method 8: submethod + 100); the
-// compositing table of the methods is not built yet, so only the plug-in methods take theirs.
-void apply_brush_submethod();
-// After a method change: submethod 1 (0 for category 8), shown on element 86, the method on element 55.
-void update_brush_method_controls();
-
-// type: 0..8 (any other becomes 0). Re-maps when forced or changed, records short-value token 78 when
-// changed or record is 0, and shows the type on element 103 "Clone Type". Types above 1 switch
-// tracing paper off.
+// The clone type and options (defined with the clone points). type: 0..8 (any other becomes 0); the pair
+// count follows it, with the source points on the clone source's corners when the count changes; the
+// mapping is refigured when forced or changed; short-value token 78 is recorded when changed or record is
+// 0; the type is shown on element 103 "Clone Type". Types above 1 switch tracing paper off.
 void set_clone_type(int16_t type, int16_t record, int16_t force);
 // Clone option bits of the current variant, each recorded and shown on its element (redrawn).
 void set_4_point_tiling(uint8_t on);        // slot 81, element 0

@@ -1,8 +1,9 @@
 #pragma once
-// Whether a document can be cloned into from the current clone source.
+// Whether Tracing Paper can show the clone source under a document.
 
 struct picture;
 
-// True when the picture (null: the current document) can take clones from the clone source: one exists,
-// it is not the document itself, and a document that keeps its full size only needs a source of that size.
+// For the picture (null: the current document): always in a movie document; otherwise only with clone
+// type 0 or 1, a clone source other than the document and no clone offset, of the document's size (any
+// size for the brush lab's canvas), and not the current pattern.
 bool clone_source_usable(picture* target);

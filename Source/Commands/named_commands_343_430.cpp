@@ -6,6 +6,7 @@
 #include "AppShell/window_record.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
+#include "Brushes/brush_method_menus.h"
 #include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_choices.h"
 #include "Commands/named_command_shapes.h"
@@ -60,7 +61,7 @@ void set_clone_source(call_t c) {
 }
 
 const named_case_row kCases[] = {
-    {343, [](call_t c) { index_case(c, set_brush_submethod, apply_brush_submethod); }},
+    {343, [](call_t c) { index_case(c, set_brush_submethod, apply_method_choice); }},
     {344, [](call_t c) { index_case(c, set_brush_tip); }},
     {345, [](call_t) {}},
     {346, [](call_t c) { value_case(c, set_brush_volume, commit_brush_volume); }},

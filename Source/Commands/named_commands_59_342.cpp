@@ -6,6 +6,7 @@
 #include "AppShell/named_command_services.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
+#include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_method_state.h"
 #include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_choices.h"
@@ -149,7 +150,7 @@ const named_case_row kCases[] = {
     {330,
      [](call_t c) {
          index_case(c, set_brush_method, [] {
-             update_brush_method_controls();
+             choose_method_category();
              build_tool_property_bar();
          });
      }},

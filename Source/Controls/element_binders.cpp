@@ -7,6 +7,7 @@
 
 #include "BrushControls/brush_control_element_procs.h"
 #include "Brushes/brush_element_procs.h"
+#include "Brushes/brush_method_menus.h"
 #include "BrushLab/tracker_element_procs.h"
 #include "Color/color_element_procs.h"
 #include "ColorManagement/gradient_element_procs.h"
@@ -170,8 +171,8 @@ const binding<scroll_state_fn> kScrollStates[] = {
 };
 
 const binding<menu_setup_fn> kMenuSetups[] = {
-    {55, setup_brush_method_menu},
-    {86, setup_brush_submethod_menu},
+    {55, build_method_popup},
+    {86, build_submethod_popup},
     {186, setup_floater_composite_depth_menu},
     {187, setup_floater_composite_method_menu},
     {331, setup_text_font_menu},

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AppShell/current_document.h"
+#include "Brushes/clone_points.h"
 #include "Brushes/clone_state.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
@@ -268,6 +269,9 @@ void drag_clone_source_point(const event_record* event) {
 void end_clone_source_drag(const event_record* event) {
     (void)event;
     source_drag_active = 0;
+    record_clone_move(1, int16_t(dragged_source_point),
+                      clone_source_points[dragged_source_point][0] - g_drag_start_x,
+                      clone_source_points[dragged_source_point][1] - g_drag_start_y);
     // The engine's mapping follows the moved point.
     recompute_clone_offsets();
     redraw_element(kCloneElement, false);

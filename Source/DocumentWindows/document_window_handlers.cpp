@@ -5,6 +5,7 @@
 #include "AppShell/preferences.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/clone_points.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
 #include "AppShell/menu_choice.h"
@@ -16,6 +17,7 @@
 #include "Controls/tool_context_menus.h"
 #include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/cursor_hover.h"
+#include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
 #include "DocumentWindows/rulers_view.h"
@@ -74,12 +76,15 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
             self->wants_idle = 1;
         }
         if (d == 4) {
-            // A press on a source marker drags it; placing new points belongs to the clone tools.
+            // A press on a source marker drags it; elsewhere it places a clone source point.
             const int16_t marker = find_clone_source_marker(c, event->where);
             if (marker >= 0) {
                 start_clone_source_drag(marker);
-                self->wants_idle = 1;
+            } else {
+                set_clone_source_by_click(event);
+                invalidate_all_document_windows();
             }
+            self->wants_idle = 1;
         }
         if (d == 5) self->wants_idle = 1;
         if (d != 0) return;

@@ -6,6 +6,8 @@
 #include "AppShell/document_scripts.h"
 #include "BrushControls/brush_control_commands.h"
 #include "Brushes/brush_build.h"
+#include "Brushes/brush_method_record.h"
+#include "Brushes/clone_script_commands.h"
 #include "Brushes/current_variant.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
@@ -105,6 +107,15 @@ constexpr script_command_handler kCommandHandlers[] = {
     new_tool_command,
     sub_tool_command,
     restore_current_variant_command,
+    clone_type_command,
+    obey_source_selection_command,
+    copy_source_selection_command,
+    four_point_tiling_command,
+    clone_click_command,
+    clone_src_add_command,
+    clone_dest_add_command,
+    clone_move_command,
+    method_command,
     build_command,
 };
 

@@ -14,6 +14,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ bool auto_clone_command(int16_t mode, script_session* session, script_token* tok
     if (c == nullptr) return true;
     Rect changed{0, 0, 0, 0};
     const int32_t result = run_auto_clone(&c->op_rect, &changed, true, value);
+    // The painting opened the undo step of its dabs; the command closes it.
+    commit_undo_record();
     record_auto_clone(result);
     invalidate_canvas_rect(c, &changed);
     mark_thumbnails_dirty(c, true);

@@ -1,6 +1,7 @@
 // The auto_clone command: compiled from text, printed back with its value, played (recording the value
 // the painting answers) and refused when damaged; and the tile count the painting uses.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,15 @@ TEST_F(AutoCloneCommand, CompilesPrintsAndRecordsWhatThePaintingAnswers) {
     ASSERT_NE(s, nullptr);
     script_token t{};
     ASSERT_EQ(session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token), session_read_ok);
-    // Nothing is painted yet, so the value recorded is 0.
+    // The painting lays every dab asked for over the operation area, and records how many it laid.
+    set_round_brush(2.0f);
+    doc.c->op_rect = Rect{0, 0, 40, 40};
     const Bytes recorded =
         lib.record([&] { EXPECT_TRUE(auto_clone_command(script_mode_execute, s, &t, nullptr, 0)); });
     release_session_data(s);
     EXPECT_EQ(dispose_session(s), noErr);
-    EXPECT_EQ(recorded, (Bytes{0, 73, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0}));
+    EXPECT_EQ(recorded, (Bytes{0, 73, 0, 0, 0, 0, 0, 12, 0, 0, 0x13, 0x88}));
+    EXPECT_NE(read_plane(doc.c), std::vector<uint32_t>(40 * 40, 0x00FFFFFFu));
 }
 
 TEST_F(AutoCloneCommand, DamagedTokensAreRefused) {

@@ -1,0 +1,79 @@
+# The brush method pop-ups: menu 192 lists the method categories (item n + 1 is category n); menu
+# 2150 + n lists the submethods of category n in the order of their pen types (category 4 shows menu 2151).
+menu 192 "Method" {
+  item "Buildup"
+  item "Cover"
+  item "Eraser"
+  item "Drip"
+  item "Mask"
+  item "Cloning"
+  item "Wet"
+  item "Wet Paint"
+  item "Plug-in"
+}
+
+menu 2150 "Buildup" {
+  item "Soft Buildup"
+  item "Grainy Soft Buildup"
+  item "Grainy Hard Buildup"
+  item "Grainy Edge Buildup"
+  item "Hard Buildup"
+}
+
+menu 2151 "Cover" {
+  item "Flat Cover"
+  item "Soft Cover"
+  item "Grainy Flat Cover"
+  item "Unnamed Cover"
+  item "Grainy Hard Cover"
+  item "Grainy Edge Cover"
+}
+
+menu 2152 "Eraser" {
+  item "Soft Eraser"
+  item "Soft Bleach"
+  item "Soft Darkener"
+  item "Soft Paint Thinner"
+  item "Grainy Colorize"
+}
+
+menu 2153 "Drip" {
+  item "Soft Drip"
+  item "Hard Drip"
+  item "Grainy Soft Drip"
+  item "Grainy Hard Drip"
+}
+
+menu 2155 "Cloning" {
+  item "Flat Cloning"
+  item "Soft Cloning"
+  item "Grainy Hard Cloning"
+  item "Grainy Soft Cloning"
+  item "Drip Cloning"
+}
+
+menu 2156 "Wet" {
+  item "Grainy Wet Buildup"
+  item "Wet Diffuse"
+  item "Wet Eraser"
+}
+
+menu 2157 "Wet Paint" {
+  item "Grainy Wet Paint Buildup"
+  item "Wet Paint Diffuse"
+  item "Wet Paint Eraser"
+}
+
+# The clone types of a cloning variant (item n + 1 is clone type n); its title names the type's choice
+# in the script list.
+menu 526 "Clone Type" {
+  item "No Offset"
+  item "Normal"
+  item "Rotate and Scale"
+  item "Scale"
+  item "Rotate"
+  item "Rotate and Mirror"
+  item "Rotate, Scale and Shear"
+  item "Bilinear"
+  item "Perspective"
+}
