@@ -6,7 +6,13 @@
 #include "AppShell/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_pictures.h"
+#include "Palettes/edit_text_object.h"
+#include "Palettes/icon_buttons.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/palette_slider.h"
+#include "Palettes/program_widgets.h"
+#include "Palettes/property_bar_widgets.h"
+#include "Palettes/small_buttons.h"
 #include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -107,11 +113,10 @@ bool read_objects(record_cursor* cursor, int16_t count, palette_record* palette,
     }
     for (int16_t i = 0; i < count; ++i) {
         bool damaged = false;
-        palette_obj* o = build_palette_object(cursor, palette, groups, &damaged);
+        std::string reason;
+        palette_obj* o = build_palette_object(cursor, palette, groups, &damaged, &reason);
         if (!o) {
-            if (damaged)
-                *error = cursor->left() < kObjectHeaderSize ? "an object record is cut short"
-                                                            : "an object has an unknown type code";
+            if (damaged) *error = reason;
             return false;
         }
         o->set_palette(palette);
@@ -165,21 +170,142 @@ palette_state* find_palette_state(const palette_record* palette, int16_t id) {
     return nullptr;
 }
 
-palette_obj* build_palette_object(record_cursor* cursor, palette_record* palette,
-                                  std::vector<radio_group*>* groups, bool* damaged) {
-    (void)palette;
-    (void)groups;
-    if (damaged) *damaged = false;
-    palette_obj_header h;
-    if (!cursor || !read_obj_header(cursor->at, cursor->left(), true, &h) || !valid_type_code(h.type)) {
-        if (damaged) *damaged = true;
-        return nullptr;
+int32_t class_part_size(int16_t type, uint32_t flags) {
+    switch (type) {
+    case palette_kind_rect_rb_icon:
+        return 140;
+    case palette_kind_rect_rb_icon_X:
+        return 142;
+    case palette_kind_button_2_state:
+        return 214;
+    case palette_kind_slider:
+        return 222; // both forms read the slider record
+    case palette_kind_popup:
+        return 220;
+    case palette_kind_text:
+        return 140;
+    case palette_kind_push_btn:
+        return 206;
+    case palette_kind_mini_btn:
+        return 198;
+    case palette_kind_scroll_bar:
+        return 132;
+    case palette_kind_narrow_slider:
+        return 208;
+    case palette_kind_check_box:
+        return 202;
+    case palette_kind_radio_btn:
+        return 138;
+    case palette_kind_edit_text:
+        return 200;
+    default:
+        (void)flags;
+        return 0;
     }
-    // The class parts of the widget classes are not read yet: every class takes the common header alone.
-    auto* o = new (std::nothrow) palette_obj(cursor);
-    if (!o) return nullptr;
-    cursor->at += o->definition_size();
+}
+
+palette_obj* build_palette_object(record_cursor* cursor, palette_record* palette,
+                                  std::vector<radio_group*>* groups, bool* damaged, std::string* reason) {
+    if (damaged) *damaged = false;
+    auto refuse = [&](const char* why) -> palette_obj* {
+        if (damaged) *damaged = true;
+        if (reason) *reason = why;
+        return nullptr;
+    };
+    palette_obj_header h;
+    if (!cursor || !read_obj_header(cursor->at, cursor->left(), true, &h))
+        return refuse("an object record is cut short");
+    if (!valid_type_code(h.type)) return refuse("an object has an unknown type code");
+    const int32_t part = class_part_size(h.type, h.flags);
+    if (cursor->left() < kObjectHeaderSize + part) return refuse("an object record is cut short");
+    const uint8_t* p = cursor->at + kObjectHeaderSize;
+    // Numbers the widget would divide by or map a range with.
+    if (h.type == palette_kind_slider &&
+        !slider_record_usable(int32_t(be_get32(p + 10)), int32_t(be_get32(p + 14)),
+                              int32_t(be_get32(p + 18))))
+        return refuse("a slider's minimum is not below its maximum or its step is 0");
+    if (h.type == palette_kind_narrow_slider && int16_t(be_get16(p + 4)) < 2)
+        return refuse("a notched slider has fewer than 2 notches");
+    palette_obj* o = nullptr;
+    switch (h.type) {
+    case palette_kind_rect_rb_icon:
+    case palette_kind_rect_rb_icon_X:
+        o = new (std::nothrow) rect_rb_icon_object(cursor, PaletteObjKind(h.type), palette, groups);
+        break;
+    case palette_kind_vertical_divider:
+        o = new (std::nothrow) vertical_divider_object(cursor);
+        break;
+    case palette_kind_horiz_divider:
+        o = new (std::nothrow) horiz_divider_object(cursor);
+        break;
+    case palette_kind_button_2_state:
+        o = new (std::nothrow) button_2_state_object(cursor);
+        break;
+    case palette_kind_slider:
+        if (h.flags & kObjNumericEdit)
+            o = new (std::nothrow) edit_text_object(cursor, palette, true);
+        else
+            o = new (std::nothrow) slider_object(cursor, palette);
+        break;
+    case palette_kind_popup:
+        o = new (std::nothrow) popup_object(cursor);
+        break;
+    case palette_kind_text:
+        o = new (std::nothrow) text_object(cursor);
+        break;
+    case palette_kind_push_btn:
+        o = new (std::nothrow) push_btn_object(cursor);
+        break;
+    case palette_kind_vertical_rail:
+        o = new (std::nothrow) vertical_rail_object(cursor);
+        break;
+    case palette_kind_mini_btn:
+        o = new (std::nothrow) mini_btn_object(cursor);
+        break;
+    case palette_kind_scroll_bar:
+        o = new (std::nothrow) scroll_bar_object(cursor);
+        break;
+    case palette_kind_narrow_slider:
+        o = new (std::nothrow) narrow_slider_object(cursor);
+        break;
+    case palette_kind_check_box:
+        o = new (std::nothrow) check_box_object(cursor);
+        break;
+    case palette_kind_radio_btn:
+        o = new (std::nothrow) radio_btn_object(cursor, groups);
+        break;
+    case palette_kind_horizontal_rail:
+        o = new (std::nothrow) horizontal_rail_object(cursor);
+        break;
+    case palette_kind_edit_text:
+        o = new (std::nothrow) edit_text_object(cursor, palette, false);
+        break;
+    default:
+        // Classes whose part is not read yet take the common header alone.
+        o = new (std::nothrow) palette_obj(cursor);
+        break;
+    }
     return o;
+}
+
+void link_palette_objects(palette_record* palette) {
+    if (!palette) return;
+    auto link = [&](std::vector<palette_obj*>& ring) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            palette_obj* o = ring[i];
+            o->next = ring[(i + 1) % ring.size()];
+            o->set_palette(palette);
+            if (o->kind == palette_kind_radio_btn || o->kind == palette_kind_rect_rb_icon ||
+                o->kind == palette_kind_rect_rb_icon_X) {
+                auto* m = static_cast<radio_member*>(o);
+                m->siblings = ring.data();
+                m->radio_member::palette = palette->window;
+            }
+        }
+    };
+    link(palette->objects);
+    for (palette_state* s : palette->states)
+        link(s->objects);
 }
 
 palette_record* parse_palette_definition(const uint8_t* bytes, int32_t size, std::string* error) {
@@ -359,6 +485,7 @@ palette_record* load_palette_definition(int16_t file, int16_t n) {
         report_error(message_out_of_memory);
         return nullptr;
     }
+    link_palette_objects(p);
     add_palette_to_list(p);
     return p;
 }

@@ -74,8 +74,17 @@ void write_palette_definition(const palette_record& palette, std::vector<uint8_t
 // Builds the object of the record at the cursor by its type code (the header is read without moving
 // the cursor; the class's constructor takes it and its class part). Null for a refused type code or
 // too few bytes left (*damaged set), or when memory is short.
+// A class part whose numbers no widget can work with (a slider's range or step, a notched slider's notch
+// count) is damage too, said in *reason.
 palette_obj* build_palette_object(record_cursor* cursor, palette_record* palette,
-                                  std::vector<radio_group*>* groups, bool* damaged);
+                                  std::vector<radio_group*>* groups, bool* damaged,
+                                  std::string* reason = nullptr);
+// Bytes of the class part the widget class of a type code reads after the header (flags for the
+// numeric form of a slider record); 0 for the classes that read none.
+int32_t class_part_size(int16_t type, uint32_t flags);
+// Once the palette has its window: every widget is pointed at it and the widgets of each ring are
+// linked in ring order, radio members knowing their ring and window.
+void link_palette_objects(palette_record* palette);
 
 // Loads the n-th 'P3PA' resource (from 1) of the file and builds the palette with its window, linked
 // into the palette list and table. A damaged definition is reported and nothing of it is kept; null

@@ -67,8 +67,11 @@ bool read_obj_header(const uint8_t* at, int32_t left, bool big_endian, palette_o
 }
 
 palette_obj::palette_obj(record_cursor* cursor)
-    : kind(PaletteObjKind(cursor && cursor->left() >= kObjectHeaderSize ? int16_t(be_get16(cursor->at + 2))
-                                                                        : 0)) {
+    : palette_obj(cursor, PaletteObjKind(cursor && cursor->left() >= kObjectHeaderSize
+                                             ? int16_t(be_get16(cursor->at + 2))
+                                             : 0)) {}
+
+palette_obj::palette_obj(record_cursor* cursor, PaletteObjKind kind_) : kind(kind_) {
     palette_obj_header h;
     if (cursor && read_obj_header(cursor->at, cursor->left(), true, &h)) cursor->at += kObjectHeaderSize;
     id = h.id;
@@ -186,6 +189,7 @@ bool palette_obj::alt_click(const event_record&) {
     return false;
 }
 void palette_obj::palette_shown(bool) {}
+void palette_obj::focus_ended() {}
 
 void palette_obj::RegisterElement(bool add) {
     register_element_by_name(add, element_name, this);

@@ -18,21 +18,26 @@ class CCustomPalCommand;
 enum PaletteObjKind : int16_t {
     palette_kind_masked_24_bit = 1,
     palette_kind_rect_rb_icon = 2,
+    palette_kind_vertical_divider = 4,
+    palette_kind_horiz_divider = 5,
+    palette_kind_button_2_state = 6,
     palette_kind_rect_program = 7,
     palette_kind_slider = 8,
     palette_kind_popup = 9,
+    palette_kind_text = 11,
     palette_kind_push_btn = 12,
+    palette_kind_vertical_rail = 13,
+    palette_kind_mini_btn = 17,
     palette_kind_quickdraw_rect = 20,
     palette_kind_scroll_bar = 21,
+    palette_kind_narrow_slider = 22,
     palette_kind_check_box = 23,
     palette_kind_radio_btn = 24,
+    palette_kind_horizontal_rail = 25,
     palette_kind_edit_text = 27,
     palette_kind_score_card = 28,
     palette_kind_rect_picture_menu = 29,
     palette_kind_rect_rb_icon_X = 30,
-    // Made only by the program (the tool property bar), never read from a definition.
-    palette_kind_text = 31,
-    palette_kind_vertical_divider = 32,
 };
 
 // Flags the base class and the palette window code give a meaning to; the classes use further bits.
@@ -76,6 +81,9 @@ class palette_obj {
     // the factory checks) and advances the cursor past it. A name that is one carriage return becomes
     // empty; an object that names no horizontal or vertical resize behaviour keeps its place.
     explicit palette_obj(record_cursor* cursor);
+    // The same, for a class whose kind is not the record's type code (the numeric field read from a
+    // slider record).
+    palette_obj(record_cursor* cursor, PaletteObjKind kind);
     // Made by code: the rectangle (when given) becomes bounds and extent; the name is cut to 31 bytes.
     palette_obj(int16_t id, PaletteObjKind kind, uint32_t flags, palette_record* palette,
                 palette_state* state, const Rect* r, ConstStringPtr name);
@@ -114,6 +122,8 @@ class palette_obj {
     virtual void set_palette(palette_record* owner);
     virtual bool alt_click(const event_record& event);
     virtual void palette_shown(bool shown);
+    // The keyboard focus leaves the widget (clear_palette_focus): a text-entry widget takes what was typed.
+    virtual void focus_ended();
 
     // Registers (true) or unregisters (false) the widget under the element name it was built with.
     virtual void RegisterElement(bool add);
@@ -173,10 +183,27 @@ void get_object_command_name(const palette_obj* object, StringPtr out);
 // The same, under the name the menu refresh calls it by.
 void get_control_command_name(const palette_obj* control, StringPtr out);
 
-// A command button: runs the command it names.
+// The labelled push button: a themed button showing its name; a press released inside runs its command.
 class push_btn_object : public palette_obj {
   public:
     push_btn_object() : palette_obj(palette_kind_push_btn) {}
+    // From its record: links to its command group, registers and takes the rollover look.
+    explicit push_btn_object(record_cursor* cursor);
+    // Made by code (custom palettes): aux_rect the rectangle grown by 4 and moved 2 right and down.
+    push_btn_object(int16_t id, uint32_t flags, palette_record* palette, palette_state* state, const Rect* r,
+                    ConstStringPtr name);
+    bool draw(void* target, const Rect& area, int16_t phase) override;
+    bool click(const event_record& event) override;
+    void write_definition(record_cursor* cursor, int16_t write_kind) const override;
+    int32_t definition_size() const override { return 206; }
+    void FitContent() override;
+    void SetEnabled(bool enabled, bool redraw) override;
+    int16_t cursor_for(const event_record& event) override;
+
+    uint8_t disabled = 0;
+    uint8_t pressed = 0;
+    int16_t kept[3] = {-1, -1, 9};
+    Str63 help_text = {};
     Str63 command_name = {}; // length-prefixed
 };
 

@@ -229,7 +229,8 @@ void palette_window_hover(window_record* record, event_record* event) {
         palette_obj* o = (*it)->hit_test(pt);
         if (!o || o->state_id != p->current_state_id) continue;
         cursor = o->cursor_for(*event);
-        if (cursor == -1) continue;
+        // An object with the rollover look takes the hover even with the plain cursor.
+        if (cursor == -1 && !(o->flags & kObjRollover)) continue;
         if (is_theme_active() && o != g_hovered) {
             palette_obj* old = g_hovered;
             g_hovered = nullptr;
@@ -426,6 +427,9 @@ void set_palette_focus(palette_obj* object) {
 void clear_palette_focus() {
     if (!g_focus) return;
     palette_obj* o = g_focus;
+    // Whatever the widget does as it lets go (running its command) sees no focus any more.
+    g_focus = nullptr;
+    o->focus_ended();
     if (o->kind == palette_kind_slider || o->kind == palette_kind_edit_text) {
         if (o->palette && o->palette->window)
             invalidate_window_rect(o->palette->window,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Controls/element_binders.h"
+#include "Palettes/palette_definitions.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 
 namespace {
@@ -54,6 +55,7 @@ void scroll_bar_object::Redraw(bool now) {
         set_control_highlight(bar, control_inactive);
     } else {
         set_control_maximum(bar, int16_t(total - visible));
+        if (palette && state_id != palette->current_state_id) hide_control(bar);
         set_control_value(bar, current);
         set_control_highlight(bar, 0);
     }

@@ -4,6 +4,8 @@
 // for its state, and the pop-up whose menu the element's set-up prepares.
 #include <cstdint>
 
+#include "Controls/alpha_blit.h"
+#include "Controls/dialog_items.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -42,18 +44,99 @@ class rect_program_object : public palette_obj {
 class scroll_bar_object : public palette_obj {
   public:
     scroll_bar_object() : palette_obj(palette_kind_scroll_bar) {}
+    // From its record: bounds 5 pixels wider on the right; the control is made in the palette's window
+    // once it has one (set_palette).
+    explicit scroll_bar_object(record_cursor* cursor);
+    ~scroll_bar_object() override;
     // Takes the state from the element's procedure: minimum and value, maximum total - visible and
-    // active; without a procedure, or when everything is visible, maximum 0 and inactive.
+    // active; without a procedure, or when everything is visible, maximum 0 and inactive. A bar whose
+    // page is not showing hides its control.
     void Redraw(bool now) override;
+    bool draw(void* target, const Rect& area, int16_t phase) override;
+    bool click(const event_record& event) override;
+    void write_definition(record_cursor* cursor, int16_t write_kind) const override;
+    int32_t definition_size() const override { return 132; }
+    void offset_by(int16_t dh, int16_t dv) override;
+    void show(bool current) override;
+    void resize_by(int16_t dh, int16_t dv) override;
+    // Makes the control anew in the palette's window with the old one's range and value, hidden.
+    void set_palette(palette_record* owner) override;
+
     ControlHandle bar = nullptr; // the layer's scroll bar, the widget's to dispose of
+    int16_t handler_mode = -1;   // -1: clicks go to the element's scroll handler
+    Str63 handler_name = {};
+    int16_t spare_value = 0;
+    bool from_record = false;
 };
 
+// A vertical slider with a fixed number of notches: only its knob is drawn by it; the track and the notch
+// labels are other widgets it lights through highlight groups while the knob is dragged.
+class narrow_slider_object : public palette_obj {
+  public:
+    explicit narrow_slider_object(record_cursor* cursor);
+    bool draw(void* target, const Rect& area, int16_t phase) override;
+    bool click(const event_record& event) override;
+    void write_definition(record_cursor* cursor, int16_t write_kind) const override;
+    int32_t definition_size() const override { return 208; }
+    bool HasIndex() const override { return true; }
+    int16_t GetIndex() const override { return position; }
+    void SetValue16(int16_t value, bool redraw) override;
+    // The knob's rectangle at the stored position, moved by the drag while dragging (which sets the
+    // notch it snaps to).
+    Rect knob_rect();
+
+    int16_t reserved_a = -1;
+    int16_t position = 0;
+    int16_t notch_count = 2;
+    int16_t drag_offset = 0;
+    int16_t snapped_position = 0;
+    int16_t track_group = 0;
+    int16_t first_label_group = 0;
+    uint8_t dragging = 0;
+    uint8_t spare_flag = 0;
+    Str63 help_text = {};
+    Str63 command_name = {};
+};
+
+// The knob of narrow sliders (the interface pictures' knob when loaded) and its size.
+extern pixel_handle narrow_knob_picture;
+extern int16_t narrow_knob_height, narrow_knob_width;
+
+// A pop-up menu field: a themed box showing the current item's text with a drop-down button at its right
+// end and, optionally, its name as a label to its left; a new choice runs its command.
 class popup_object : public palette_obj {
   public:
     popup_object() : palette_obj(palette_kind_popup) {}
+    // From its record: the menu of the translated id from the menu list (none when it is not there), the
+    // first item current, the label's left edge moved to fit the name.
+    explicit popup_object(record_cursor* cursor);
     // After the widget is made: the element's menu set-up runs for a copy, or for a definition without a
     // menu resource.
     void Built(bool as_copy);
+    bool draw(void* target, const Rect& area, int16_t phase) override;
+    bool click(const event_record& event) override;
+    void write_definition(record_cursor* cursor, int16_t write_kind) const override;
+    int32_t definition_size() const override { return 220; }
+    void offset_by(int16_t dh, int16_t dv) override;
+    void resize_by(int16_t dh, int16_t dv) override;
+    void set_palette(palette_record* owner) override;
+    void FitContent() override;
+    bool HasIndex() const override { return from_record; }
+    bool HasText() const override { return from_record; }
+    int16_t GetIndex() const override { return int16_t(current - 1); }
+    void GetText(StringPtr out) const override;
+    void SetEnabled(bool enabled, bool redraw) override;
+    void SetValue16(int16_t value, bool redraw) override;
+
     ControlHandle popup = nullptr;
     int16_t menu_id = -1; // the definition's menu resource, -1 for none
+    popup_item item_record{};
+    int16_t current = 1; // the current item from 1; 0 or less: none
+    int16_t designed_menu_id = -1;
+    int16_t setup_mode = -1;
+    uint8_t has_label = 0;
+    uint8_t disabled = 0;
+    Str63 help_text = {};
+    Str63 command_name = {};
+    bool from_record = false;
 };

@@ -51,8 +51,11 @@ void check_box_object::FitContent() {
     frame.bottom = int16_t(frame.top + kCheckBoxHeight);
 }
 
-void check_box_object::SetState(bool state, bool) {
-    on = state ? 1 : 0;
+void check_box_object::SetState(bool state, bool redraw) {
+    const int16_t now = state ? 1 : 0;
+    if (on == now) return;
+    on = now;
+    Redraw(redraw);
 }
 
 slider_field_object::slider_field_object(const slider_object& from, WindowPtr window) {

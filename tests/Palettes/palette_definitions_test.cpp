@@ -23,6 +23,8 @@
 #include "Palettes/edit_text_object.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/program_widgets.h"
+#include "Palettes/property_bar_widgets.h"
+#include "Palettes/radio_group.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_drawing.h"
@@ -187,8 +189,17 @@ palette_record* sample_palette() {
     set_name(g->command_name, "Pick");
     p->radio_groups.push_back(g);
     const Rect a{0, 0, 20, 40}, b{0, 40, 20, 80};
-    p->objects.push_back(new palette_obj(1, palette_kind_radio_btn, 0x8000A00, p, nullptr, &a, nullptr));
-    p->objects.push_back(new palette_obj(2, palette_kind_radio_btn, 0x8000A00, p, nullptr, &b, nullptr));
+    // Two radio buttons of the group (each with its class part), already with the rollover look their
+    // loading gives them.
+    for (int16_t id : {1, 2}) {
+        auto* r = new radio_btn_object;
+        r->id = id;
+        r->flags = 0x8010A00;
+        r->bounds = r->extent = id == 1 ? a : b;
+        r->group_index = int16_t(id - 1);
+        r->palette_obj::palette = p;
+        p->objects.push_back(r);
+    }
     for (int16_t id : {1, 2}) {
         auto* s = new palette_state;
         s->state_id = id;
@@ -200,8 +211,17 @@ palette_record* sample_palette() {
         p->states.push_back(s);
     }
     const Rect c{30, 10, 50, 110};
-    p->states[1]->objects.push_back(new palette_obj(3, palette_kind_check_box, 0xA00, p, p->states[1], &c,
-                                                    reinterpret_cast<ConstStringPtr>("\004Tick")));
+    const palette_obj model(3, palette_kind_check_box, 0x8010A00, p, p->states[1], &c,
+                            reinterpret_cast<ConstStringPtr>("\004Tick"));
+    auto* tick = new check_box_object(model);
+    tick->id = 3;
+    tick->flags = model.flags;
+    tick->bounds = tick->extent = c;
+    std::memcpy(tick->name, model.name, sizeof tick->name);
+    tick->palette = p;
+    tick->state = p->states[1];
+    set_name(tick->command_name, "Tick Command");
+    p->states[1]->objects.push_back(tick);
     p->states[1]->objects.back()->state_id = 2;
     return p;
 }
@@ -216,7 +236,8 @@ std::vector<uint8_t> sample_bytes() {
 
 // Offsets of fields in the sample's bytes.
 constexpr size_t kFirstObject = kPaletteRecordSize + kRadioGroupRecordSize;
-constexpr size_t kFirstState = kFirstObject + 2 * kObjectHeaderSize;
+constexpr size_t kRadioRecord = kObjectHeaderSize + 138, kCheckRecord = kObjectHeaderSize + 202;
+constexpr size_t kFirstState = kFirstObject + 2 * kRadioRecord;
 constexpr size_t kSecondState = kFirstState + kStateRecordSize;
 constexpr size_t kStateObject = kSecondState + kStateRecordSize;
 
@@ -224,7 +245,7 @@ constexpr size_t kStateObject = kSecondState + kStateRecordSize;
 
 TEST(PaletteDefinitions, AWrittenDefinitionReadsBackEqual) {
     const std::vector<uint8_t> bytes = sample_bytes();
-    ASSERT_EQ(bytes.size(), kStateObject + kObjectHeaderSize);
+    ASSERT_EQ(bytes.size(), kStateObject + kCheckRecord);
     EXPECT_EQ(le_get16(bytes.data() + 130), 33) << "compact width in host order";
     EXPECT_EQ(be_get16(bytes.data() + 132), 120) << "width big-endian";
     std::string error;
@@ -565,7 +586,7 @@ TEST_F(PaletteWindows, CompiledDefinitionsLoadBackAsWritten) {
     EXPECT_EQ(p->radio_groups[0]->double_click_name[0], 5);
     ASSERT_EQ(p->objects.size(), 2u);
     EXPECT_EQ(p->objects[1]->group, 3);
-    EXPECT_EQ(p->objects[1]->flags, 0x8000A00u);
+    EXPECT_EQ(p->objects[1]->flags, 0x8010A00u) << "a radio button of a group takes the rollover look";
     ASSERT_EQ(p->states.size(), 2u);
     EXPECT_EQ(p->states[0]->compact_width, 1);
     EXPECT_EQ(p->current_state, p->states[1]);

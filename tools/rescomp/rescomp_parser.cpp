@@ -590,7 +590,7 @@ class Parser {
 
     // An object header (76 bytes): object <id> <type> bounds t l b r [extent ...] [alt ...] [aux ...]
     // [flags n] [group n] [name "n"]; the extent is the bounds unless given.
-    std::vector<uint8_t> palette_object(int64_t state_id) {
+    std::vector<uint8_t> palette_object(int64_t state_id, const std::vector<std::vector<uint8_t>>& groups) {
         std::vector<uint8_t> o(76, 0);
         put_be16(o, 0, number(-32768, 32767, "object id"));
         const int64_t type = number(1, 31, "object type code");
@@ -633,7 +633,270 @@ class Parser {
         }
         if (!has_bounds) fail("an object needs its bounds");
         if (!has_extent) std::copy(o.begin() + 12, o.begin() + 20, o.begin() + 20);
+        std::vector<uint8_t> part = widget_part(type);
+        // A radio button or icon stores its place in the first group of its list whose range holds it.
+        if ((type == 2 || type == 24 || type == 30) && !part.empty()) {
+            const int64_t id = int16_t(uint16_t(o[0] << 8 | o[1]));
+            for (const auto& g : groups) {
+                const int64_t first = int16_t(uint16_t(g[10] << 8 | g[11]));
+                const int64_t count = int16_t(uint16_t(g[12] << 8 | g[13]));
+                const bool tool_group = (g[14] & 0x20) != 0;
+                if (id < first || id >= first + count || (type != 24 && tool_group)) continue;
+                put_be16(part, type == 24 ? 4 : 6, id - first);
+                break;
+            }
+        }
+        o.insert(o.end(), part.begin(), part.end());
         return o;
+    }
+
+    // The class part of a widget after its header, by type code, from words following the header's:
+    // picture n, pictures a b c d e f, second n, on, disabled, command "c", element "e", help "h",
+    // value n, range min max step, format n, menu n, label, setup n, box t l b r, labelrect t l b r,
+    // text "printf format", limits min max, font n, textsize n, register n, mode n, handler "h",
+    // notches n, position n, track n, labels n. Unset fields take the values of a new widget.
+    std::vector<uint8_t> widget_part(int64_t type) {
+        struct fields {
+            int64_t picture = -1, second = -1, pictures[6] = {-1, -1, -1, -1, -1, -1};
+            bool on = false, disabled = false, label = false;
+            std::string command, element, help, text;
+            int64_t value = 0, minimum = 0, maximum = 0x10000, step = 655, format = -1, menu = -1;
+            int64_t setup = -1, font = -1, size = 9, reg = -1, mode = -1, notches = 2, position = 0;
+            int64_t track = 0, labels = 0, limit_lo = 0, limit_hi = 0;
+            int64_t box[4] = {0, 0, 0, 0}, labelrect[4] = {0, 0, 0, 0};
+        } f;
+        auto rect4 = [&](int64_t* r, const char* what) {
+            for (int i = 0; i < 4; ++i)
+                r[i] = number(-32768, 32767, what);
+        };
+        while (tok_.kind == Tok::Word) {
+            if (is_word("picture")) {
+                advance();
+                f.picture = number(-1, 32767, "picture id");
+            } else if (is_word("pictures")) {
+                advance();
+                for (auto& x : f.pictures)
+                    x = number(-1, 32767, "picture id");
+            } else if (is_word("second")) {
+                advance();
+                f.second = number(-1, 32767, "picture id");
+            } else if (is_word("on")) {
+                advance();
+                f.on = true;
+            } else if (is_word("disabled")) {
+                advance();
+                f.disabled = true;
+            } else if (is_word("label")) {
+                advance();
+                f.label = true;
+            } else if (is_word("command")) {
+                advance();
+                f.command = string("command name", 63);
+            } else if (is_word("element")) {
+                advance();
+                f.element = string("element name", 63);
+            } else if (is_word("help")) {
+                advance();
+                f.help = string("help text", 63);
+            } else if (is_word("text")) {
+                advance();
+                f.text = string("number format", 63);
+            } else if (is_word("value")) {
+                advance();
+                f.value = number(INT32_MIN, INT32_MAX, "value");
+            } else if (is_word("range")) {
+                advance();
+                f.minimum = number(INT32_MIN, INT32_MAX, "minimum");
+                f.maximum = number(INT32_MIN, INT32_MAX, "maximum");
+                f.step = number(INT32_MIN, INT32_MAX, "step");
+            } else if (is_word("limits")) {
+                advance();
+                f.limit_lo = number(0, 65535, "lower limit");
+                f.limit_hi = number(0, 65535, "upper limit");
+            } else if (is_word("format")) {
+                advance();
+                f.format = number(-1, 11, "value format");
+            } else if (is_word("menu")) {
+                advance();
+                f.menu = number(-32768, 32767, "menu id");
+            } else if (is_word("setup")) {
+                advance();
+                f.setup = number(-32768, 32767, "setup mode");
+            } else if (is_word("font")) {
+                advance();
+                f.font = number(-32768, 32767, "font");
+            } else if (is_word("textsize")) {
+                advance();
+                f.size = number(-32768, 32767, "text size");
+            } else if (is_word("register")) {
+                advance();
+                f.reg = number(-32768, 32767, "register mode");
+            } else if (is_word("mode")) {
+                advance();
+                f.mode = number(-32768, 32767, "handler mode");
+            } else if (is_word("handler")) {
+                advance();
+                f.text = string("handler name", 63);
+            } else if (is_word("notches")) {
+                advance();
+                f.notches = number(-32768, 32767, "notch count");
+            } else if (is_word("position")) {
+                advance();
+                f.position = number(-32768, 32767, "position");
+            } else if (is_word("track")) {
+                advance();
+                f.track = number(-32768, 32767, "track group");
+            } else if (is_word("labels")) {
+                advance();
+                f.labels = number(-32768, 32767, "first label group");
+            } else if (is_word("box")) {
+                advance();
+                rect4(f.box, "box");
+            } else if (is_word("labelrect")) {
+                advance();
+                rect4(f.labelrect, "label rectangle");
+            } else
+                break;
+        }
+        std::vector<uint8_t> v;
+        auto size = [&](size_t n) { v.assign(n, 0); };
+        auto text = [&](size_t at, const std::string& t) { put_pstring(v, at, 64, t); };
+        const uint8_t on = f.on ? 1 : 0, off = f.disabled ? 1 : 0;
+        switch (type) {
+        case 2:
+        case 30:
+            size(type == 30 ? 142 : 140);
+            put_be16(v, 0, f.picture);
+            v[3] = on;
+            v[4] = off;
+            put_be16(v, 10, -1);
+            text(76, f.element);
+            if (type == 30) put_be16(v, 140, f.second);
+            break;
+        case 6:
+            size(214);
+            for (int i = 0; i < 6; ++i)
+                put_be16(v, size_t(2 * i), f.pictures[i]);
+            v[12] = on;
+            v[15] = off;
+            put_be16(v, 18, 1);
+            text(22, f.help);
+            text(86, f.command);
+            text(150, f.element);
+            break;
+        case 8:
+            size(222);
+            put_be32(v, 0, uint64_t(f.value));
+            put_be16(v, 4, -1);
+            v[8] = off;
+            put_be32(v, 10, uint64_t(f.minimum));
+            put_be32(v, 14, uint64_t(f.maximum));
+            put_be32(v, 18, uint64_t(f.step));
+            put_be16(v, 22, -1);
+            put_be16(v, 24, 9);
+            put_be16(v, 26, f.format);
+            text(30, f.help);
+            text(94, f.command);
+            text(158, f.element);
+            break;
+        case 9:
+            size(220);
+            put_be16(v, 0, -1);
+            put_be16(v, 2, -1);
+            for (int i = 0; i < 4; ++i) {
+                put_be16(v, size_t(4 + 2 * i), f.box[i]);
+                put_be16(v, size_t(12 + 2 * i), f.labelrect[i]);
+            }
+            put_be16(v, 20, f.menu);
+            v[22] = 1;
+            put_be16(v, 24, f.setup);
+            v[26] = f.label ? 1 : 0;
+            v[27] = off;
+            text(28, f.help);
+            text(92, f.command);
+            text(156, f.element);
+            break;
+        case 11:
+            size(140);
+            v[0] = off;
+            put_be16(v, 2, 1);
+            put_be16(v, 4, 9);
+            put_be16(v, 6, -1);
+            text(12, f.element);
+            text(76, f.text);
+            break;
+        case 12:
+            size(206);
+            put_be16(v, 0, -1);
+            put_be16(v, 2, -1);
+            v[5] = off;
+            put_be16(v, 8, -1);
+            put_be16(v, 10, -1);
+            put_be16(v, 12, 9);
+            text(14, f.help);
+            text(78, f.command);
+            text(142, f.element);
+            break;
+        case 17:
+            size(198);
+            put_be16(v, 0, f.picture);
+            v[2] = off;
+            put_be16(v, 4, f.reg);
+            text(6, f.help);
+            text(70, f.command);
+            text(134, f.element);
+            break;
+        case 21:
+            size(132);
+            put_be16(v, 0, f.mode);
+            text(2, f.text);
+            text(66, f.element);
+            break;
+        case 22:
+            size(208);
+            put_be16(v, 0, -1);
+            put_be16(v, 2, f.position);
+            put_be16(v, 4, f.notches);
+            put_be16(v, 10, f.track);
+            put_be16(v, 12, f.labels);
+            text(16, f.help);
+            text(80, f.command);
+            text(144, f.element);
+            break;
+        case 23:
+            size(202);
+            v[0] = on;
+            v[1] = off;
+            put_be16(v, 4, -1);
+            put_be16(v, 6, -1);
+            put_be16(v, 8, 9);
+            text(10, f.help);
+            text(74, f.command);
+            text(138, f.element);
+            break;
+        case 24:
+            size(138);
+            v[1] = on;
+            v[2] = off;
+            put_be16(v, 6, -1);
+            put_be16(v, 8, 9);
+            text(10, f.help);
+            text(74, f.element);
+            break;
+        case 27:
+            size(200);
+            put_be16(v, 0, f.font);
+            put_be16(v, 2, f.size);
+            put_be16(v, 4, f.limit_lo);
+            put_be16(v, 6, f.limit_hi);
+            text(8, f.help);
+            text(72, f.command);
+            text(136, f.element);
+            break;
+        default:
+            break;
+        }
+        return v;
     }
 
     // A palette definition ('P3PA'), written field by field: the palette record (146 bytes), its radio
@@ -675,7 +938,7 @@ class Parser {
                 groups.push_back(palette_group());
             } else if (is_word("object")) {
                 advance();
-                objects.push_back(palette_object(0));
+                objects.push_back(palette_object(0, groups));
             } else if (is_word("state")) {
                 advance();
                 const int64_t sid = number(1, 32767, "state id");
@@ -699,7 +962,7 @@ class Parser {
                         sgroups.push_back(palette_group());
                     } else if (is_word("object")) {
                         advance();
-                        sobjects.push_back(palette_object(sid));
+                        sobjects.push_back(palette_object(sid, sgroups));
                     } else {
                         fail("expected size, compact, group or object");
                     }
