@@ -25,6 +25,7 @@ strings 1 "Messages" {
   73: "There is not enough memory to make the document."
   74: "The temporary file of the picture store is full. Save your work, then quit and free some disk space."
   75: "The temporary file of the picture store could not be written. Save your work and quit."
+  76: "Draw a stroke here with your usual pressure and speed"
   83: " KB"
   84: " MB"
   86: "Choose the paper colour:"
@@ -209,6 +210,10 @@ strings 1003 "Support Names 2" {
 
 # Slider titles of the liquid ink settings.
 strings 2 "Slider Titles" {
+  13: "Speed"
+  14: "Speed power"
+  20: "Pressure"
+  21: "Pressure power"
   171: "Threshold"
   172: "Amount"
 }

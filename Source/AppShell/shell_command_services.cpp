@@ -7,4 +7,3 @@ void open_recent_file(int16_t) {}
 
 void place_file_command() {}
 
-void preferences_dialog(int16_t) {}

@@ -10,9 +10,6 @@ void open_recent_file(int16_t item);
 // Asks for an image file and places it into the current document as a new layer; the chooser is not
 // built yet, so nothing is placed.
 void place_file_command();
-// The Preferences dialog at page 1 (general), 2 (brush tracking) or 3 (memory); it cannot run yet and
-// ends as Cancel, changing nothing.
-void preferences_dialog(int16_t page);
 
 // Item numbers of the Window menu that start-up sets when it builds the menu (0 until then): the first
 // palette layout item and the first custom palette item. Its first document item is the document menus'.

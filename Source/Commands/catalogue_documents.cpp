@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/preferences_dialog.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
@@ -169,15 +170,15 @@ void close_command(menu_item_record*) {
 }
 
 void general_prefs_command(menu_item_record*) {
-    preferences_dialog(1);
+    run_preferences_dialog(1);
 }
 
 void brush_tracking_prefs_command(menu_item_record*) {
-    preferences_dialog(2);
+    run_preferences_dialog(2);
 }
 
 void memory_prefs_command(menu_item_record*) {
-    preferences_dialog(3);
+    run_preferences_dialog(3);
 }
 
 void open_file_menu_command(menu_item_record*) {
