@@ -99,7 +99,3 @@ void draw_brushes_palette_menu(palette_obj*, RgnHandle) {}
 bool click_brushes_palette_menu(palette_obj*, event_record*) {
     return false;
 }
-
-void setup_brush_method_menu(ControlHandle) {}
-
-void setup_brush_submethod_menu(ControlHandle) {}

@@ -17,8 +17,6 @@ bool click_current_variant(palette_obj* widget, event_record* event);
 void draw_current_variant_label(palette_obj* widget, RgnHandle update);
 void draw_brushes_palette_menu(palette_obj* widget, RgnHandle update);
 bool click_brushes_palette_menu(palette_obj* widget, event_record* event);
-void setup_brush_method_menu(ControlHandle popup);
-void setup_brush_submethod_menu(ControlHandle popup);
 
 // An angle (16.16 radians) in whole degrees: with units in the format of message 373 (the Japanese
 // system's own format there), else "%3d"; leading spaces removed.
