@@ -125,6 +125,17 @@ TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
     EXPECT_EQ(layer->bounds.left, before.left + step);
     EXPECT_EQ(layer->bounds.top, before.top);
 
+    // Ctrl with "=" zooms in: the modifier reaches the key's value as the command bit.
+    ASSERT_EQ(lookup_shortcut(kShortcutCommandBit | '='),
+              command_handler_of_guid("2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D"));
+    const Fixed zoom = c->zoom;
+    display::inject_key_down(VK_CONTROL, 0, display::modifier_control);
+    display::inject_key_down(0xBB, '=', display::modifier_control);
+    display::inject_key_up(0xBB, display::modifier_control);
+    display::inject_key_up(VK_CONTROL, 0);
+    ASSERT_TRUE(run_until(state, [&] { return c->zoom != zoom; }));
+    EXPECT_GT(c->zoom, zoom);
+
     // Menus show the keys: an item naming its command, and an item carrying a command's record.
     EXPECT_EQ(shown_key_of_named_item("Select All"), "Ctrl+A");
     EXPECT_EQ(shown_key_of_named_item("Zoom In"), "Ctrl+=");
