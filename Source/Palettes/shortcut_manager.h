@@ -79,7 +79,9 @@ class ShortcutManager {
     // Writes beside the file and renames over it, so a failed write leaves the old file whole; false then.
     [[nodiscard]] bool ExportTable(const char* path) const;
     // Replaces the current table's bindings by the file's and stores them as a new 'SCKT' under the name;
-    // the new id, or -1 for a null argument, no current table or a file that cannot be opened.
+    // the new id, or -1 for a null argument, no current table or a file that cannot be opened (the table
+    // is then left alone), and -1 too when no preferences file is open to take the set (the bindings are
+    // replaced all the same).
     int16_t ImportTable(const char* path, ConstStringPtr name);
     void RestoreFactorySet();
     // Stores the current table as 'SCKT' id, keeping the name it had.
