@@ -1,12 +1,19 @@
 #include "BrushControls/brush_setting_commands.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "BrushControls/brush_controls_state.h"
+#include "BrushControls/dab_method.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
+#include "BrushControls/brush_control_values.h"
 #include "Controls/ui_elements.h"
+#include "Effects/stroke_services.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Platform/Daubery/daubery.h"
 #include "Scripts/script_token.h"
 #include "Shapes/brush_tool_kind.h"
 
@@ -15,20 +22,23 @@ namespace {
 constexpr int16_t kDabPreviewElement = 23;
 constexpr int32_t kNoDryout = 0xA0000; // 10.0
 
-enum slider_flags : uint8_t {
-    commit_sends = 1,    // the commit shows the value again
-    commit_builds = 2,   // the commit rebuilds the dab when needed
-    redraws_preview = 4, // setter and commit redraw the dab preview
-    setter_commits = 8,  // the setter runs the commit itself
-    rounded_short = 16,  // the element shows (value + 0x8000) >> 16 as a 16-bit value
-    whole_number = 32,   // the element shows the integer part of value / 65536
+enum slider_flags : uint16_t {
+    commit_sends = 1,       // the commit shows the value again
+    commit_builds = 2,      // the commit rebuilds the dab when needed
+    setter_preview = 4,     // the setter redraws the dab preview and the brush ghost's outline
+    setter_commits = 8,     // the setter runs the commit itself
+    rounded_short = 16,     // the element shows (value + 0x8000) >> 16 as a 16-bit value
+    whole_number = 32,      // the element shows the integer part of value / 65536
+    updates_transform = 64, // the setter has the engine re-derive the dab transform
+    commit_preview = 128,   // the commit redraws the dab preview and the brush ghost's outline
+    notifies_dab = 256,     // setter and commit tell the current dab object its settings changed
 };
 
 struct slider_setting {
     int16_t element;
     uint16_t slot;
     float BrushVariant::*field; // takes value / 65536; null: no float copy
-    uint8_t flags;
+    uint16_t flags;
     float divisor;
 };
 
@@ -113,25 +123,29 @@ enum slider : int {
 };
 
 using BV = BrushVariant;
-constexpr uint8_t kSends = commit_sends;
-constexpr uint8_t kBuild = commit_builds | redraws_preview;
+constexpr uint16_t kSends = commit_sends;
+constexpr uint16_t kBuild = commit_builds | setter_preview | commit_preview;
+// Bristle shape: the setter commits, which rebuilds and redraws.
+constexpr uint16_t kBristle = commit_builds | setter_preview | commit_preview | setter_commits;
+// Angles: the setter re-derives the transform and redraws; the commit rebuilds without showing again.
+constexpr uint16_t kAngle = commit_builds | setter_preview | updates_transform;
 
 // In the order of the enum above.
 const slider_setting kSliders[slider_count] = {
-    {5, 60, nullptr, kBuild | setter_commits, 1},
-    {6, 61, nullptr, kBuild | setter_commits, 1},
+    {5, 60, &BV::rand_rad, kBristle, 1},
+    {6, 61, &BV::speckle_scale, kBristle, 1},
     {7, 11, nullptr, kSends | rounded_short, 1},
-    {8, 62, &BV::scale_size, kBuild | setter_commits, 1},
-    {9, 59, nullptr, kBuild | setter_commits, 1},
-    {10, 28, nullptr, kBuild, 1},
-    {11, 29, nullptr, kBuild, 1},
+    {8, 62, &BV::scale_size, commit_builds | setter_commits, 1},
+    {9, 59, &BV::factor, kBristle, 1},
+    {10, 28, &BV::base_angle, kAngle, 1},
+    {11, 29, &BV::delta_angle, kAngle, 1},
     {12, 31, &BV::thinness, kBuild, 1},
-    {13, 30, nullptr, kBuild, 1},
+    {13, 30, &BV::min_angle, kAngle, 1},
     {14, 13, &BV::bleed, kSends, 1},
     {15, 175, &BV::boost, kSends, 1},
     {16, 139, &BV::bristle_fraction, kSends, 1},
-    {17, 141, &BV::bristle_random_size, kSends, 1},
-    {18, 140, &BV::bristle_random_volume, kSends, 1},
+    {17, 141, &BV::bristle_random_size, kSends | notifies_dab, 1},
+    {18, 140, &BV::bristle_random_volume, kSends | notifies_dab, 1},
     {20, 147, &BV::capillary_factor, kSends, 1},
     {27, 149, &BV::diffuse_direction_amount, kSends, 1},
     {28, 146, &BV::diffusion_amount, kSends, 1},
@@ -150,11 +164,11 @@ const slider_setting kSliders[slider_count] = {
     {90, 142, &BV::wetness, kSends, 1},
     {99, 14, nullptr, kSends | rounded_short, 1},
     {102, 15, nullptr, kSends | rounded_short, 1},
-    {150, 35, &BV::h_jitter, kSends, 1},
-    {151, 36, &BV::s_jitter, kSends, 1},
-    {152, 34, &BV::v_jitter, kSends, 1},
+    {150, 35, &BV::h_jitter, kSends | notifies_dab, 1},
+    {151, 36, &BV::s_jitter, kSends | notifies_dab, 1},
+    {152, 34, &BV::v_jitter, kSends | notifies_dab, 1},
     {154, 10, &BV::min_advance, kSends, 1},
-    {153, 8, nullptr, kSends, 1},
+    {153, 8, &BV::jitter, kSends, 1},
     {155, 9, &BV::advance, kSends, 1},
     {24, 104, &BV::damping, kSends, 1},
     {29, 152, &BV::direction_angle, kSends, 1},
@@ -170,7 +184,7 @@ const slider_setting kSliders[slider_count] = {
     {39, 162, &BV::direction_resaturation, kSends, 1},
     {40, 163, &BV::direction_size, kSends, 1},
     {41, 164, &BV::direction_volume, kSends, 1},
-    {47, 103, &BV::feature_size, kSends, 1},
+    {47, 103, &BV::feature_size, kSends | notifies_dab, 1},
     {48, 97, &BV::flow, kSends, 1},
     {215, 112, &BV::depth, kSends, 1},
     {221, 123, &BV::plow, kSends, 1},
@@ -196,10 +210,37 @@ const slider_setting kSliders[slider_count] = {
     {360, 16, &BV::wet_fringe, kSends, 1},
 };
 
-int32_t displayed[slider_count];
+// The shown values; a slider is bound to its own. Those not listed start at 0.
+constexpr auto initial_shown_values() {
+    std::array<int32_t, slider_count> v{};
+    v[s_bristle_number] = 10 * 0x10000;
+    v[s_smoothness] = v[s_volume] = 0x10000;
+    v[s_mouse_pressure] = v[s_mouse_wheel] = 0x10000;
+    v[s_feature_size] = 0x10000;
+    v[s_damping] = 0x8000;
+    v[s_wet_brush_fringe] = 0x10000;
+    v[s_oil_load] = 0x599A;
+    v[s_oil_viscosity] = 0x3333;
+    v[s_oil_blend] = 0x4000;
+    v[s_oil_bristling] = 0x10000;
+    v[s_oil_clumpiness] = 0x4000;
+    v[s_oil_trail_off] = 0x8000;
+    v[s_oil_wetness] = 0x8000;
+    return v;
+}
+std::array<int32_t, slider_count> displayed = initial_shown_values();
 
 int16_t rounded(int32_t value) {
     return static_cast<int16_t>((static_cast<int64_t>(value) + 0x8000) >> 16);
+}
+
+// A field beyond what 16.16 holds (a damaged variant) saturates instead of overflowing.
+int32_t shown_of(double field) {
+    const double x = field * 65536.0 + 0.5;
+    if (std::isnan(x)) return INT32_MIN;
+    if (x >= 2147483647.0) return INT32_MAX;
+    if (x <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(x);
 }
 
 void show(slider s, bool redraw) {
@@ -217,21 +258,30 @@ void store_float(slider s) {
     if (d.field) current_variant.*d.field = static_cast<float>(displayed[s] / 65536.0) / d.divisor;
 }
 
+void redraw_preview() {
+    redraw_element(kDabPreviewElement, false);
+    dab_cursor_valid = 0;
+}
+
 void commit(slider s) {
     const slider_setting& d = kSliders[s];
     store_float(s);
+    if (d.flags & notifies_dab) notify_dab_change();
     record_long_value(d.slot, displayed[s]);
     if (d.flags & commit_sends) show(s, false);
     if (d.flags & commit_builds) build_brush_if_needed();
-    if (d.flags & redraws_preview) redraw_element(kDabPreviewElement, false);
+    if (d.flags & commit_preview) redraw_preview();
 }
 
 void set(slider s, int32_t value) {
+    const slider_setting& d = kSliders[s];
     displayed[s] = value;
+    if (d.flags & notifies_dab) notify_dab_change();
     store_float(s);
+    if (d.flags & updates_transform) update_transform();
     show(s, false);
-    if (kSliders[s].flags & redraws_preview) redraw_element(kDabPreviewElement, false);
-    if (kSliders[s].flags & setter_commits) commit(s);
+    if (d.flags & setter_preview) redraw_preview();
+    if (d.flags & setter_commits) commit(s);
 }
 
 // The clamp of a size to what 16.16 holds.
@@ -274,19 +324,19 @@ void behaviour_toggle(uint32_t bit, uint16_t slot, int16_t element, uint8_t on) 
         current_variant.behavior_flags |= bit;
     else
         current_variant.behavior_flags &= ~bit;
-    record_short_value(slot, on ? 1 : 0);
+    record_short_value(slot, on);
     set_element_state(element, on != 0, false);
 }
 
+// The option takes the control's state byte as it comes.
 void byte_toggle(uint8_t* option, uint16_t slot, int16_t element, uint8_t on) {
-    *option = on ? 1 : 0;
-    record_short_value(slot, on ? 1 : 0);
-    set_element_state(element, on != 0, false);
+    *option = on;
+    record_short_value(slot, on);
+    set_element_state(element, *option != 0, false);
 }
 
-uint8_t rake_spread_bristles;
-uint8_t subtractive_color;
-int16_t nozzle_ranks[3] = {1, 1, 1};
+uint8_t BrushVariant::*const kRankAnimators[3] = {
+    &BrushVariant::rank1_animator, &BrushVariant::rank2_animator, &BrushVariant::rank3_animator};
 int16_t brush_tip = 1;
 int16_t impasto_depth_method = 1;
 
@@ -296,19 +346,23 @@ constexpr int16_t kLastDabType = 23;
 
 void enable_direction_rank() {
     bool any3 = false;
-    for (int16_t r : nozzle_ranks)
-        any3 = any3 || r == 3;
+    for (uint8_t BrushVariant::*r : kRankAnimators)
+        any3 = any3 || current_variant.*r == 3;
     enable_element(current_variant.stroke_type == kNozzleStrokeType && any3, kDirectionRankElement, true);
 }
 
 void set_nozzle_rank(int n, int16_t index, uint16_t slot, int16_t element) {
-    nozzle_ranks[n] = static_cast<int16_t>(static_cast<uint8_t>(index + 1));
+    uint8_t& animator = current_variant.*kRankAnimators[n];
+    animator = static_cast<uint8_t>(index + 1);
     enable_direction_rank();
-    record_short_value(slot, nozzle_ranks[n]);
-    set_element_short_value(element, static_cast<int16_t>(nozzle_ranks[n] - 1), false);
+    record_short_value(slot, animator);
+    set_element_short_value(element, static_cast<int16_t>(animator - 1), false);
 }
 
 } // namespace
+
+int32_t target_shown_opacity = 0;
+int32_t target_shown_grain = 0;
 
 void set_bristle_clumpiness(int32_t v) {
     set(s_bristle_clumpiness, v);
@@ -323,10 +377,13 @@ void commit_bristle_hair_scale() {
     commit(s_bristle_hair_scale);
 }
 void set_bristle_number(int32_t v) {
-    set(s_bristle_number, v);
+    displayed[s_bristle_number] = v;
+    current_variant.njitter = rounded(v);
+    set_element_short_value(kSliders[s_bristle_number].element, current_variant.njitter, false);
 }
 void commit_bristle_number() {
-    commit(s_bristle_number);
+    record_long_value(kSliders[s_bristle_number].slot, displayed[s_bristle_number]);
+    set_element_short_value(kSliders[s_bristle_number].element, current_variant.njitter, false);
 }
 void set_bristle_scale_size(int32_t v) {
     set(s_bristle_scale_size, v);
@@ -500,21 +557,27 @@ void commit_clone_time_randomness() {
 }
 void set_color_variability_hue(int32_t v) {
     set(s_cv_hue, v);
+    set_standard_store_level_procs();
 }
 void commit_color_variability_hue() {
     commit(s_cv_hue);
+    set_standard_store_level_procs();
 }
 void set_color_variability_saturation(int32_t v) {
     set(s_cv_saturation, v);
+    set_standard_store_level_procs();
 }
 void commit_color_variability_saturation() {
     commit(s_cv_saturation);
+    set_standard_store_level_procs();
 }
 void set_color_variability_value(int32_t v) {
     set(s_cv_value, v);
+    set_standard_store_level_procs();
 }
 void commit_color_variability_value() {
     commit(s_cv_value);
+    set_standard_store_level_procs();
 }
 void set_dab_min_spacing(int32_t v) {
     set(s_dab_min_spacing, v);
@@ -524,6 +587,7 @@ void commit_dab_min_spacing() {
 }
 void set_dab_placement_randomness(int32_t v) {
     set(s_dab_placement_randomness, v);
+    set_standard_store_level_procs();
 }
 void commit_dab_placement_randomness() {
     commit(s_dab_placement_randomness);
@@ -670,6 +734,7 @@ void commit_mouse_bearing() {
 }
 void set_mouse_pressure(int32_t v) {
     set(s_mouse_pressure, v);
+    mouse_pressure = v;
 }
 void commit_mouse_pressure() {
     commit(s_mouse_pressure);
@@ -682,6 +747,7 @@ void commit_mouse_tilt() {
 }
 void set_mouse_wheel(int32_t v) {
     set(s_mouse_wheel, v);
+    mouse_wheel = v;
 }
 void commit_mouse_wheel() {
     commit(s_mouse_wheel);
@@ -755,16 +821,23 @@ void commit_spread() {
 void set_wet_brush_diffusion(int32_t v) {
     // The setter shows the 16.16 value; the commit the whole number.
     displayed[s_wet_brush_diffusion] = v;
+    current_variant.post_diffuse = rounded(v);
     set_element_value(kSliders[s_wet_brush_diffusion].element, v, false);
 }
 void commit_wet_brush_diffusion() {
-    commit(s_wet_brush_diffusion);
+    record_long_value(kSliders[s_wet_brush_diffusion].slot, displayed[s_wet_brush_diffusion]);
+    set_element_short_value(kSliders[s_wet_brush_diffusion].element, current_variant.post_diffuse, false);
 }
+// The wet fringe is also what watercolour layers composite with, so a change redraws the document.
 void set_wet_brush_fringe(int32_t v) {
+    if (v != displayed[s_wet_brush_fringe]) invalidate_canvas_rect(nullptr, nullptr);
     set(s_wet_brush_fringe, v);
+    g_wet_fringe_amount = v;
 }
 void commit_wet_brush_fringe() {
     commit(s_wet_brush_fringe);
+    g_wet_fringe_amount = displayed[s_wet_brush_fringe];
+    invalidate_canvas_rect(nullptr, nullptr);
 }
 
 void set_brush_dryout(int32_t v) {
@@ -778,9 +851,21 @@ void commit_brush_dryout() {
     commit(s_dryout);
 }
 
+namespace {
+constexpr int16_t kCubicIntermediatesElement = 242;
+constexpr uint16_t kCubicIntermediatesSlot = 111;
+int32_t shown_cubic_intermediates = 0;
+} // namespace
+
+void set_n_cubic_intermediates(int32_t v) {
+    shown_cubic_intermediates = v;
+    current_variant.ncubicintermediates = rounded(v);
+    set_element_short_value(kCubicIntermediatesElement, current_variant.ncubicintermediates, false);
+}
+
 void commit_n_cubic_intermediates() {
-    record_long_value(111, static_cast<int32_t>(current_variant.ncubicintermediates) << 16);
-    set_element_short_value(242, current_variant.ncubicintermediates, false);
+    record_long_value(kCubicIntermediatesSlot, shown_cubic_intermediates);
+    set_element_short_value(kCubicIntermediatesElement, current_variant.ncubicintermediates, false);
 }
 
 int32_t displayed_brush_size_log() {
@@ -795,7 +880,10 @@ int32_t displayed_brush_grain() {
 
 void set_brush_opacity(int32_t value, uint8_t to_target) {
     if (to_target) {
-        if (BrushVariant* target = swap_target()) target->opacity = static_cast<float>(value / 65536.0);
+        if (BrushVariant* target = swap_target()) {
+            target_shown_opacity = value;
+            target->opacity = static_cast<float>(value / 65536.0);
+        }
     } else {
         displayed_opacity = value;
         home_variant()->opacity = static_cast<float>(value / 65536.0);
@@ -810,7 +898,10 @@ void apply_brush_opacity() {
 
 void set_brush_grain(int32_t value, uint8_t to_target) {
     if (to_target) {
-        if (BrushVariant* target = swap_target()) target->grain = static_cast<float>(value / 65536.0);
+        if (BrushVariant* target = swap_target()) {
+            target_shown_grain = value;
+            target->grain = static_cast<float>(value / 65536.0);
+        }
     } else {
         displayed_grain = value;
         home_variant()->grain = static_cast<float>(value / 65536.0);
@@ -830,7 +921,10 @@ void set_expression_bleed(int16_t i) {
     expression({&BV::bleed_animator, 30, 48}, i);
 }
 void set_expression_color(int16_t i) {
-    expression({&BV::graduation_animator, 31, 23}, i);
+    current_variant.graduation_animator = static_cast<uint8_t>(i + 1);
+    enable_element(i == 2, 31, true);
+    set_standard_store_level_procs();
+    record_short_value(23, static_cast<int16_t>(static_cast<int8_t>(i + 1)));
 }
 void set_expression_depth(int16_t i) {
     expression({&BV::depth_animator, 32, 114}, i);
@@ -864,8 +958,13 @@ void set_expression_jitter(int16_t i) {
 
 void set_brush_liquid_ink_type(int16_t index) {
     current_variant.liquid_ink_type = static_cast<int16_t>(index + 1);
-    set_element_short_value(52, index, false);
-    record_short_value(133, index);
+    set_element_short_value(52, liquid_ink_type_index(), false);
+    record_short_value(133, liquid_ink_type_index());
+    update_brush_caution();
+}
+
+int16_t liquid_ink_type_index() {
+    return static_cast<int16_t>(current_variant.liquid_ink_type - 1);
 }
 
 void set_brush_source(int16_t index) {
@@ -896,8 +995,10 @@ void set_color_variability_type(int16_t index) {
     set_element_short_value(112, index, false);
     const bool hsv_sliders = (index == 0 || index == 1) && current_variant.stroke_type != kNozzleStrokeType;
     for (int16_t e = 150; e <= 152; ++e)
-        enable_element(hsv_sliders, e, true);
+        enable_element(hsv_sliders, e, false);
     record_short_value(108, index);
+    set_standard_store_level_procs();
+    notify_dab_change();
 }
 
 void set_dab_type(int16_t dab_type) {
@@ -1043,17 +1144,148 @@ void set_rake_soften_bristle_edge(int32_t, uint8_t on) {
     behaviour_toggle(behavior_full_edge, 39, 299, on);
 }
 void set_rake_spread_bristles(int32_t, uint8_t on) {
-    byte_toggle(&rake_spread_bristles, 38, 298, on);
+    byte_toggle(&current_variant.pressure_radius, 38, 298, on);
 }
 void set_two_dimensional_well(int32_t, uint8_t on) {
     behaviour_toggle(behavior_two_dimensional_well, 84, 340, on);
     enable_element(on != 0, 409, false);
 }
+void set_multi_color_loading(int32_t, uint8_t on) {
+    behaviour_toggle(behavior_multi_color_brush, 166, 409, on);
+}
 void set_subtractive_color(int32_t, uint8_t on) {
-    byte_toggle(&subtractive_color, 176, 73, on);
+    byte_toggle(&current_variant.oil_subtractive, 176, 73, on);
 }
 
 void toggle_align_to_path() {
     align_to_path_toggle = align_to_path_toggle ? 0 : 1;
     set_element_state(411, align_to_path_toggle && is_brush_tool_current(), false);
+}
+
+void load_liquid_ink_values() {
+    for (slider s : {s_smoothness, s_volume, s_min_volume, s_random_volume, s_random_size, s_bristle_fraction,
+                     s_bristle_random_volume, s_bristle_random_size})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+}
+
+void load_mouse_values() {
+    // A variant that does not keep its own mouse values leaves the user's.
+    if (!(current_variant.dab_flags & dab_flag_save_restore_mouse_params)) return;
+    displayed[s_mouse_pressure] = shown_of(current_variant.mouse_pressure);
+    displayed[s_mouse_wheel] = shown_of(current_variant.mouse_wheel);
+    displayed[s_mouse_tilt] = shown_of(double(current_variant.mouse_tilt) * kSliders[s_mouse_tilt].divisor);
+    displayed[s_mouse_bearing] =
+        shown_of(double(current_variant.mouse_bearing) * kSliders[s_mouse_bearing].divisor);
+    mouse_pressure = displayed[s_mouse_pressure];
+    mouse_wheel = displayed[s_mouse_wheel];
+}
+
+void load_oil_values() {
+    for (slider s : {s_oil_load, s_oil_viscosity, s_oil_blend, s_oil_bristling, s_oil_clumpiness,
+                     s_oil_trail_off, s_oil_wetness})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+}
+
+namespace {
+int32_t shown_diffuse_direction = 0;
+} // namespace
+
+void load_water_values() {
+    for (slider s : {s_wetness, s_pickup, s_dry_rate, s_evaporation_threshold, s_diffusion_amount,
+                     s_capillary_factor, s_grain_soak_in, s_diffuse_direction_amount})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+    shown_diffuse_direction = shown_of(current_variant.diffuse_direction);
+}
+
+void load_wet_fringe_value() {
+    const int32_t fringe = shown_of(current_variant.wet_fringe);
+    if (fringe != displayed[s_wet_brush_fringe]) invalidate_canvas_rect(nullptr, nullptr);
+    const int16_t pen = current_variant.pen_type;
+    if (pen < pen_grain_wet_subtractive || pen > pen_wet_diffuse_subtractive) return;
+    displayed[s_wet_brush_fringe] = fringe;
+    g_wet_fringe_amount = fringe;
+    displayed[s_wet_brush_diffusion] =
+        static_cast<int32_t>(static_cast<uint32_t>(current_variant.post_diffuse) << 16);
+}
+
+void load_well_values() {
+    displayed[s_resaturation] = shown_of(current_variant.resat);
+    displayed[s_bleed] = shown_of(current_variant.bleed);
+    if (current_variant.tapering_resat > 1) current_variant.tapering_resat = 0;
+    displayed[s_dryout] = current_variant.tapering_resat == 0
+                              ? kNoDryout
+                              : shown_of(std::log(static_cast<double>(current_variant.resat_taper_dist)));
+}
+
+void load_spread_flow_values() {
+    for (slider s : {s_spread, s_flow, s_min_flow})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+}
+
+void load_impasto_values() {
+    for (slider s : {s_impasto_depth, s_impasto_smoothing, s_impasto_plow})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+}
+
+void load_count_values() {
+    const BrushVariant& v = current_variant;
+    auto unsigned_shown = [](int16_t field) {
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(field)) << 16);
+    };
+    displayed[s_clone_location_randomness] = unsigned_shown(v.clone_jitter_amount);
+    displayed[s_clone_time_randomness] = unsigned_shown(v.clone_jitter_time_threshold);
+    displayed[s_bristle_number] = unsigned_shown(v.njitter);
+    shown_cubic_intermediates = static_cast<int32_t>(static_cast<uint32_t>(v.ncubicintermediates) << 16);
+}
+
+void load_feature_values() {
+    displayed[s_feature_size] = shown_of(current_variant.feature_size);
+    displayed[s_min_feature_size] = shown_of(current_variant.min_feature_size);
+    // Only a variant that keeps its own damping changes the user's.
+    if (current_variant.dab_flags & dab_flag_save_restore_damping)
+        displayed[s_damping] = shown_of(current_variant.damping);
+}
+
+void load_plain_slider_values() {
+    for (slider s : {s_angle,
+                     s_angle_squeeze,
+                     s_angle_range,
+                     s_angle_step,
+                     s_bristle_thickness,
+                     s_bristle_clumpiness,
+                     s_bristle_hair_scale,
+                     s_bristle_scale_size,
+                     s_dir_angle,
+                     s_dir_bleed,
+                     s_dir_color,
+                     s_dir_depth,
+                     s_dir_feature,
+                     s_dir_flow,
+                     s_dir_grain,
+                     s_dir_jitter,
+                     s_dir_opacity,
+                     s_dir_rank,
+                     s_dir_resaturation,
+                     s_dir_size,
+                     s_dir_volume})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+    displayed_grain = shown_of(current_variant.grain);
+    for (slider s : {s_dab_spacing_size, s_dab_min_spacing, s_dab_placement_randomness, s_cv_hue,
+                     s_cv_saturation, s_cv_value})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+    displayed_opacity = shown_of(current_variant.opacity);
+    for (slider s : {s_rake_contact_angle, s_rake_brush_scale, s_rake_turn_amount, s_boost})
+        displayed[s] = shown_of(current_variant.*kSliders[s].field);
+}
+
+void load_target_values(const BrushVariant& target) {
+    target_shown_grain = shown_of(target.grain);
+    target_shown_opacity = shown_of(target.opacity);
+}
+
+int32_t brush_control_shown_value(int16_t element) {
+    for (int s = 0; s < slider_count; ++s)
+        if (kSliders[s].element == element) return displayed[s];
+    if (element == kCubicIntermediatesElement) return shown_cubic_intermediates;
+    return 0;
 }

@@ -9,6 +9,8 @@
 
 #include "BrushControls/brush_size_opacity.h"
 
+struct BrushVariant;
+
 // Sliders: setter, then commit.
 void set_bristle_clumpiness(int32_t value); // commits as well
 void commit_bristle_clumpiness();
@@ -162,7 +164,9 @@ void set_wet_brush_diffusion(int32_t value);
 void commit_wet_brush_diffusion();
 void set_wet_brush_fringe(int32_t value);
 void commit_wet_brush_fringe();
-// Records the stored cubic intermediates setting (slot 111) and shows its count (element 242).
+// The points the stroke driver puts between pen samples: the rounded value into the variant, the count
+// onto element 242; the commit records the shown value (slot 111) and shows the count again.
+void set_n_cubic_intermediates(int32_t value);
 void commit_n_cubic_intermediates();
 
 // Sliders that may address the variant swap's target instead (to_target 1).
@@ -171,6 +175,9 @@ void set_brush_opacity(int32_t value, uint8_t to_target);
 void apply_brush_opacity();
 void set_brush_grain(int32_t value, uint8_t to_target);
 void apply_brush_grain();
+// The shown opacity and grain of the variant of the tool in hand (16.16).
+extern int32_t target_shown_opacity;
+extern int32_t target_shown_grain;
 // The displayed logarithmic brush size (shown_size), opacity and grain (16.16).
 int32_t displayed_brush_size_log();
 int32_t displayed_brush_opacity();
@@ -190,6 +197,7 @@ void set_expression_resaturation(int16_t index);
 void set_expression_size(int16_t index);
 void set_expression_volume(int16_t index);
 void set_brush_liquid_ink_type(int16_t index);
+int16_t liquid_ink_type_index(); // the variant's liquid_ink_type - 1
 void set_brush_source(int16_t index);
 void set_brush_tip(int16_t index);
 void set_artists_oils_brush_tip(int16_t index); // tip index + 7
@@ -228,8 +236,28 @@ void set_brush_grain_random(int32_t unused, uint8_t on);
 void set_clone_source_random(int32_t unused, uint8_t on);
 void set_rake_soften_bristle_edge(int32_t unused, uint8_t on);
 void set_rake_spread_bristles(int32_t unused, uint8_t on);
-void set_two_dimensional_well(int32_t unused, uint8_t on);
+void set_two_dimensional_well(int32_t unused, uint8_t on); // enables Multi-Color Brush Loading with it
+void set_multi_color_loading(int32_t unused, uint8_t on);
 void set_subtractive_color(int32_t unused, uint8_t on);
 
 // Flips the align-to-path option; element 411 shows it on only while it is on and a brush tool is current.
 void toggle_align_to_path();
+
+// Loading the shown values from the current variant when it is replaced as a whole: each becomes
+// field x 65536 + 0.5, truncated.
+void load_liquid_ink_values(); // smoothness, volumes, random size, bristle variation
+void load_mouse_values();      // only for a variant that keeps its own mouse values
+void load_oil_values();
+void load_water_values();
+void load_wet_fringe_value();    // redraws the document when it changed; loads only for watercolour methods
+void load_well_values();         // resaturation, bleed, and the dryout as the logarithm of its distance
+void load_spread_flow_values();  // spread, flow, min flow (not min spread)
+void load_impasto_values();      // depth, smoothing, plow
+void load_count_values();        // the 16-bit counts: clone randomness, bristle number, cubic intermediates
+void load_feature_values();      // feature sizes; damping only for a variant that keeps its own
+void load_plain_slider_values(); // angles, bristles, directions, grain, spacing, variability, opacity, rake,
+                                 // boost
+// The tool variant's shown grain and opacity.
+void load_target_values(const BrushVariant& target);
+// The shown value the slider of an element is bound to; 0 for an element without one.
+int32_t brush_control_shown_value(int16_t element);

@@ -2,15 +2,22 @@
 
 #include "AppShell/fixed_exp_log.h"
 #include "Brushes/brush_build.h"
+#include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/script_token.h"
+#include "Shapes/brush_tool_kind.h"
 
 namespace {
 constexpr int16_t kBrushSizeElement = 80;
 constexpr int16_t kDabPreviewElement = 23;
 constexpr int16_t kUseCloneColorElement = 341;
 constexpr uint16_t kUseCloneColorSlot = 18;
+constexpr int16_t kCurrentColorElement = 137;
+constexpr int16_t kBackgroundColorElement = 4;
+constexpr int16_t kUseCloneColorToggleElement = 406;
+constexpr int16_t kCloningMethod = 5;
 constexpr uint16_t kBrushRadiusSlot = 105;
 constexpr int16_t kPlusMinusElement = 81;
 constexpr int16_t kSizeStepElement = 82;
@@ -147,8 +154,19 @@ void apply_size_step() {
     build_brush_if_needed();
 }
 
+void show_use_clone_color() {
+    const uint8_t on = current_variant.clone_sample;
+    set_element_short_value(kUseCloneColorElement, on, false);
+    // Painting with the clone's colours, the colour swatches mean nothing to the brush.
+    const bool cloning = on == 1 && is_brush_tool_current();
+    enable_element(!cloning, kCurrentColorElement, false);
+    enable_element(!cloning, kBackgroundColorElement, false);
+    set_element_state(kUseCloneColorToggleElement, cloning, false);
+}
+
 void toggle_use_clone_color() {
     current_variant.clone_sample = current_variant.clone_sample ? 0 : 1;
     record_short_value(kUseCloneColorSlot, current_variant.clone_sample);
-    set_element_short_value(kUseCloneColorElement, current_variant.clone_sample, true);
+    show_use_clone_color();
+    enable_clone_elements(get_brush_method() == kCloningMethod || current_variant.clone_sample == 1, false);
 }

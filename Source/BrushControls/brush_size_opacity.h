@@ -39,6 +39,9 @@ void set_size_step(int32_t step);
 void size_step_changed();
 void apply_size_step();
 
-// Flips the current variant's use of the clone colour, records it (short value 18) and shows it on
-// element 341.
+// Flips the current variant's use of the clone colour, records it (short value 18), shows it, and offers
+// the clone elements while cloning or painting with the clone's colour.
 void toggle_use_clone_color();
+// Shows the use of the clone colour on element 341; while it is on with a brush in hand the colour
+// swatches are disabled and the toolbar's Use Clone Color is lit.
+void show_use_clone_color();

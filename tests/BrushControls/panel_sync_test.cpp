@@ -1,0 +1,218 @@
+#include "BrushControls/panel_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "BrushControls/brush_control_values.h"
+#include "BrushControls/brush_controls_state.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "BrushControls/brush_size_opacity.h"
+#include "BrushControls/wind_direction_writer.h"
+#include "Brushes/brush_variant.h"
+
+namespace {
+
+// Loading the shown values from a variant replaced as a whole.
+class PanelSync : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = current_variant;
+        current_variant = BrushVariant{};
+        current_variant.version_number = 1;
+        current_variant.radius = 10.0f;
+        current_variant.min_radius_fraction = 0.25f;
+    }
+    void TearDown() override {
+        current_variant = saved_;
+        free_preview_variant_swap();
+        sync_brush_controls();
+    }
+    BrushVariant saved_{};
+};
+
+TEST_F(PanelSync, SizeAndSizeRangeComeFromTheRadiusInLogarithmicForm) {
+    struct row {
+        float radius, fraction;
+        int32_t size, centre, half_range;
+    };
+    const row rows[] = {
+        {10.0f, 0.25f, 150902, 105476, 45426},
+        {10.0f, 0.0f, 150902, 75451, 75451},
+        {0.0f, 0.25f, INT32_MIN, -1, -1}, // no radius: the most negative size; the range stays
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.radius);
+        SCOPED_TRACE(r.fraction);
+        size_center = size_half_range = -1;
+        current_variant.radius = r.radius;
+        current_variant.min_radius_fraction = r.fraction;
+        sync_brush_controls();
+        EXPECT_EQ(shown_size, r.size);
+        EXPECT_EQ(size_center, r.centre);
+        EXPECT_EQ(size_half_range, r.half_range);
+    }
+}
+
+TEST_F(PanelSync, EverySliderShowsItsFieldAndTheSixteenBitCountsTheirWholeNumbers) {
+    BrushVariant& v = current_variant;
+    v.njitter = 10;
+    v.clone_jitter_amount = 7;
+    v.ncubicintermediates = 4;
+    v.base_angle = 1.5f;
+    v.rand_rad = 0.3f;
+    v.direction_volume = -1.5f;
+    v.jitter = 2.0f;
+    v.oil_wetness = 0.75f;
+    v.wetness = 12.0f;
+    v.smoothness = 0.25f;
+    v.spread = 0.5f;
+    v.depth = 2.0f;
+    v.resat = 0.8f;
+    v.feature_size = 0.5f;
+    v.h_jitter = 0.125f;
+    sync_brush_controls();
+    const struct {
+        int16_t element;
+        int32_t shown;
+    } rows[] = {
+        {7, 655360},  {99, 7 << 16}, {242, 4 << 16}, {10, 98304},    {5, 19661},
+        {41, -98303}, {153, 131072}, {72, 49152},    {90, 12 << 16}, {83, 16384},
+        {85, 32768},  {215, 131072}, {79, 52429},    {47, 32768},    {150, 8192},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.element);
+        EXPECT_EQ(brush_control_shown_value(r.element), r.shown);
+    }
+}
+
+TEST_F(PanelSync, ValuesAVariantDoesNotKeepStayAsTheyWere) {
+    set_damping(0x4000);
+    set_mouse_pressure(0x8000);
+    set_wet_brush_fringe(0x6000);
+    current_variant.damping = 0.9f;
+    current_variant.mouse_pressure = 0.2f;
+    current_variant.wet_fringe = 0.1f;
+    current_variant.pen_type = 0;
+    sync_brush_controls();
+    EXPECT_EQ(brush_control_shown_value(24), 0x4000) << "damping without its flag";
+    EXPECT_EQ(brush_control_shown_value(62), 0x8000) << "mouse values without their flag";
+    EXPECT_EQ(mouse_pressure, 0x8000);
+    EXPECT_EQ(brush_control_shown_value(360), 0x6000) << "wet fringe outside the watercolour methods";
+
+    current_variant.dab_flags = dab_flag_save_restore_damping | dab_flag_save_restore_mouse_params;
+    current_variant.mouse_tilt = 1.0f;
+    current_variant.pen_type = pen_grain_wet_subtractive + 1;
+    current_variant.post_diffuse = 3;
+    sync_brush_controls();
+    EXPECT_EQ(brush_control_shown_value(24), 58982);
+    EXPECT_EQ(brush_control_shown_value(62), 13107);
+    EXPECT_EQ(mouse_pressure, 13107) << "the mouse's pressure is the slider's";
+    EXPECT_NEAR(brush_control_shown_value(63), 102944, 1) << "tilt back in radians";
+    EXPECT_EQ(brush_control_shown_value(360), 6554);
+    EXPECT_EQ(g_wet_fringe_amount, 6554);
+    EXPECT_EQ(brush_control_shown_value(359), 3 << 16);
+}
+
+TEST_F(PanelSync, DryoutIsTheLogarithmOfTheTaperDistanceOrTenWithoutTaper) {
+    struct row {
+        uint8_t tapering;
+        float distance;
+        int32_t shown;
+        uint8_t tapering_after;
+    };
+    const row rows[] = {
+        {0, 5.0f, 0xA0000, 0},
+        {1, 1.0f, 0, 1},
+        {1, 20.0f, 196328, 1},
+        {7, 20.0f, 0xA0000, 0}, // neither on nor off: reset to off
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(int(r.tapering));
+        current_variant.tapering_resat = r.tapering;
+        current_variant.resat_taper_dist = r.distance;
+        sync_brush_controls();
+        EXPECT_EQ(brush_control_shown_value(44), r.shown);
+        EXPECT_EQ(current_variant.tapering_resat, r.tapering_after);
+    }
+}
+
+TEST_F(PanelSync, TheToolVariantsSizeGrainAndOpacityLoadOnlyWhenThereIsOne) {
+    target_shown_size = target_shown_grain = target_shown_opacity = 123;
+    sync_brush_controls();
+    EXPECT_EQ(target_shown_size, 123);
+    EXPECT_EQ(target_shown_grain, 123);
+    EXPECT_EQ(target_shown_opacity, 123);
+
+    BrushVariant eraser = current_variant;
+    eraser.radius = 30.0f;
+    eraser.grain = 0.5f;
+    eraser.opacity = 0.25f;
+    variant_swap_set_target(get_preview_variant_swap(), &eraser);
+    sync_brush_controls();
+    EXPECT_EQ(target_shown_size, int32_t(std::log(30.0) * 65536 + 0.5));
+    EXPECT_EQ(target_shown_grain, 32768);
+    EXPECT_EQ(target_shown_opacity, 16384);
+    variant_swap_end_and_clear(get_preview_variant_swap());
+}
+
+TEST(BrushControlToggles, PaletteTogglesKeepTheStateByteAndTheWellOffersMultiColourLoadingWithIt) {
+    const BrushVariant saved = current_variant;
+    set_subtractive_color(0, 5);
+    EXPECT_EQ(current_variant.oil_subtractive, 5) << "the palette's state byte as it comes";
+    set_multi_color_loading(0, 1);
+    set_two_dimensional_well(0, 0);
+    EXPECT_TRUE(current_variant.behavior_flags & behavior_multi_color_brush)
+        << "turning the well off leaves the multi-colour flag";
+    set_multi_color_loading(0, 0);
+    EXPECT_FALSE(current_variant.behavior_flags & behavior_multi_color_brush);
+    current_variant = saved;
+}
+
+TEST(WindDirection, TheWindPictureIsReadOnlyWithinItsRectangleAndTheDragGivesTheAngleFromItsCentre) {
+    // A 21 x 21 picture in an element of 40 x 40 at (100, 200); its top-left pixel is transparent.
+    std::vector<uint32_t> pixels(21 * 21, 0x00808080u);
+    pixels[0] = 0xFF000000u;
+    const wind_picture picture{{0, 0, 21, 21}, pixels.data()};
+    const Rect element{100, 200, 140, 240};
+    struct hit_row {
+        Point click;
+        bool hit;
+    };
+    const hit_row hits[] = {
+        {{110, 210}, true},  // v, h: inside both
+        {{100, 200}, false}, // the transparent pixel
+        {{130, 230}, false}, // inside the element, past the picture's rows and columns
+        {{99, 210}, false},  // outside the element
+        {{110, 240}, false},
+    };
+    for (const hit_row& h : hits) {
+        SCOPED_TRACE(h.click.v);
+        SCOPED_TRACE(h.click.h);
+        EXPECT_EQ(wind_picture_hit(element, picture, h.click), h.hit);
+    }
+    struct angle_row {
+        Point where;
+        bool read;
+        float angle;
+    };
+    // The centre is (10.5, 10.5) from the element's corner.
+    const angle_row angles[] = {
+        {{100, 210}, true, 1.5707964f}, // straight up
+        {{121, 210}, true, 4.712389f},  // straight down
+        {{110, 222}, true, 0.0f},       // to the right
+        {{111, 211}, false, 0.0f},      // within 3 pixels of the centre
+    };
+    for (const angle_row& a : angles) {
+        SCOPED_TRACE(a.where.v);
+        float angle = -1;
+        EXPECT_EQ(wind_angle_at(element, picture, a.where, &angle), a.read);
+        if (a.read) {
+            EXPECT_NEAR(angle, a.angle, 0.1f);
+        }
+    }
+}
+
+} // namespace
