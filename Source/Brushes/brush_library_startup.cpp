@@ -44,5 +44,4 @@ bool open_current_brush_file() {
     if (open_startup_library()) sync_brush_selectors();
     return true;
 }
-void build_brush_category_menu() {}
 void restore_brush_palette_state() {}
