@@ -243,6 +243,16 @@ void insert_command_bar_menus(std::string bar_guid) {
     for_each_bar_menu(bar_guid, [](const guid_menu_entry& entry) { insert_menu(entry.menu, 0); });
 }
 
+void switch_brush_lab_command_bars(bool on) {
+    static const char kMenuBar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
+    static const char kBrushLabBar[] = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
+    static const char kBrushLabKeys[] = "C1B58420-11A1-4F75-929B-B6689495C5E6";
+    static const char kProgramKeys[] = "79A807A4-CC19-4AE7-BC6D-02B74BD1F235";
+    remove_command_bar_menus(on ? kMenuBar : kBrushLabBar);
+    insert_command_bar_menus(on ? kBrushLabBar : kMenuBar);
+    get_shortcut_manager().SelectTable(on ? kBrushLabKeys : kProgramKeys);
+}
+
 uint32_t command_item_reference(const CommandItemData* item) {
     return get_shortcut_manager().ReferenceOf(item);
 }

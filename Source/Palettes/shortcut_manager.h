@@ -119,6 +119,9 @@ void add_command_bar(CommandBar* bar);
 // and an unknown bar do nothing.
 void remove_command_bar_menus(std::string bar_guid);
 void insert_command_bar_menus(std::string bar_guid);
+// The brush lab's mode: on, the menu bar's menus make way for the brush lab's and its key table is
+// selected; off, the program's menus and key table come back.
+void switch_brush_lab_command_bars(bool on);
 uint32_t command_item_reference(const CommandItemData* item);
 CommandItemData* command_item_of_reference(uint32_t reference);
 

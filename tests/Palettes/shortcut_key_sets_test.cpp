@@ -375,4 +375,49 @@ TEST(CommandBars, MenusOfABarLeaveAndJoinTheMenuBar) {
     remove_menu(menu);
 }
 
+// The brush lab's bars and table, as the data file names them; no other test of this program uses them.
+TEST(CommandBars, TheBrushLabSwapsMenusAndKeys) {
+    const char menu_bar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
+    const char lab_bar[] = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
+    const std::string program_menu = "FFFFFFFF-0000-0000-0000-000000000001";
+    const std::string lab_menu = "FFFFFFFF-0000-0000-0000-000000000002";
+    add_command_bar(new CommandBar{menu_bar, {program_menu}, {}, {}, {}});
+    add_command_bar(new CommandBar{lab_bar, {lab_menu}, {}, {}, {}});
+    ShortcutManager& m = get_shortcut_manager();
+    m.CreateTable("C1B58420-11A1-4F75-929B-B6689495C5E6");
+    add_shortcut('l', kUndo);
+    m.CreateTable("79A807A4-CC19-4AE7-BC6D-02B74BD1F235");
+    add_shortcut('p', kQuit);
+    const unsigned char program_title[] = "\x07Program", lab_title[] = "\x03Lab";
+    MenuHandle program = create_menu(613, program_title), lab = create_menu(614, lab_title);
+    ASSERT_TRUE(program && lab);
+    set_menu_for_guid(program_menu, program);
+    set_menu_for_guid(lab_menu, lab);
+    insert_menu(program, 0);
+    const int16_t count = count_bar_menus();
+    auto on_bar = [&](MenuHandle menu) {
+        for (int16_t i = 0; i < count_bar_menus(); ++i)
+            if (get_bar_menu(i) == menu) return true;
+        return false;
+    };
+
+    switch_brush_lab_command_bars(true);
+    EXPECT_FALSE(on_bar(program));
+    EXPECT_TRUE(on_bar(lab));
+    EXPECT_EQ(count_bar_menus(), count);
+    EXPECT_EQ(m.CommandForShortcut('l'), kUndo);
+    EXPECT_EQ(m.CommandForShortcut('p'), "");
+
+    switch_brush_lab_command_bars(false);
+    EXPECT_TRUE(on_bar(program));
+    EXPECT_FALSE(on_bar(lab));
+    EXPECT_EQ(m.CommandForShortcut('p'), kQuit);
+    EXPECT_EQ(m.CommandForShortcut('l'), "");
+
+    set_menu_for_guid(program_menu, nullptr);
+    set_menu_for_guid(lab_menu, nullptr);
+    remove_menu(program);
+    m.DeleteTables();
+}
+
 } // namespace
