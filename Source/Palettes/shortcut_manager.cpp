@@ -1,5 +1,6 @@
 #include "Palettes/shortcut_manager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "AppShell/byte_fields.h"
@@ -126,7 +127,7 @@ Handle ShortcutManager::BuildTableBlock() const {
 
 void ShortcutManager::LoadRecords(Handle block) {
     const int32_t size = get_handle_size(block);
-    if (!current_table_ || !*block || size < 0) return;
+    if (!current_table_ || size < 0 || (size > 0 && !*block)) return;
     current_table_->clear();
     const auto* record = reinterpret_cast<const uint8_t*>(*block);
     for (int32_t i = 0; i < size / kShortcutRecordSize; ++i, record += kShortcutRecordSize) {

@@ -204,6 +204,7 @@ TEST_F(KeySetTest, StoredSetsAndSelections) {
          record(std::string(63, 'B') + '\0', 'b'),
          {{'b', std::string(63, 'B')}}},
         {"an empty set empties the table", two, std::vector<uint8_t>(67, 0), {}},
+        {"a set of no bytes empties the table", two, {}, {}},
         {"a one-byte selection selects nothing", {2}, record(with_zero(kQuit), 'q'), untouched},
         {"an empty selection selects nothing", {}, record(with_zero(kQuit), 'q'), untouched},
         {"a selection of a missing set changes nothing", {7, 0}, record(with_zero(kQuit), 'q'), untouched},
