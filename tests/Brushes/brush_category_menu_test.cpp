@@ -10,6 +10,7 @@
 
 #include "AppShell/preferences.h"
 #include "Brushes/brush_category_menu.h"
+#include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_startup.h"
 #include "Brushes/brush_selectors.h"
@@ -49,6 +50,7 @@ class BrushCategoryMenu : public ::testing::Test {
         free_stroke_menu();
         free_variant_selector();
         free_brush_selector();
+        close_prebuilt_brush_file();
         brush_library_state = saved_state_;
         current_variant = saved_variant_;
         general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
