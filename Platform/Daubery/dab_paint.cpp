@@ -10,8 +10,10 @@
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/dab_methods.h"
+#include "Platform/Daubery/depth_dabs.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Platform/Daubery/hose_dabs.h"
 #include "Platform/Daubery/stroke_cover.h"
 #include "Source/Brushes/brush_variant.h"
 
@@ -216,6 +218,11 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
         plan.grain_dy += static_cast<int>((d.seed >> 8) & 0xFF);
     }
 
+    // Impasto: the dab raises or carves the depth plane; without colour drawing the colour stays.
+    DepthDab depth;
+    const bool draws_depth = depth.begin(*v, d, target, clip_x0, y0, clip_x1, y1);
+    const bool draws_colour = !draws_depth || depth.draws_colour();
+
     int changed_top = y1, changed_bottom = y0, changed_left = clip_x1, changed_right = clip_x0;
     for (int y = y0; y < y1; ++y) {
         int first = 0, end = 0;
@@ -285,11 +292,25 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
             }
         }
 
+        bool row_changed = false;
+        if (draws_depth) {
+            const uint8_t* paper = nullptr;
+            if (plan.method.grain != DabGrain::none) {
+                paper = g_rows.grain.data();
+            } else if (plan.f && plan.f->get_grain_row) {
+                plan.f->get_grain_row(static_cast<int16_t>(y + plan.grain_dy),
+                                      static_cast<int16_t>(x0 + plan.grain_dx), static_cast<int16_t>(n),
+                                      g_rows.grain.data());
+                paper = g_rows.grain.data();
+            }
+            uint32_t* before = g_rows.canvas_row.data();
+            db->pb_get(static_cast<short>(y), static_cast<short>(x0), static_cast<short>(n), before);
+            row_changed = depth.row(y, x0, n, cov, paper, before);
+        }
         // Combine in place in the target's tiles, one tile's share of the row at a time; everything
         // that may load other tiles (selection, grain, sources) is read by now.
-        bool row_changed = false;
         const int tile_row = y / kRipTileSide, in_tile = (y % kRipTileSide) * kRipTileSide;
-        for (int done = 0; done < n;) {
+        for (int done = 0; draws_colour && done < n;) {
             const int x = x0 + done, offset = x % kRipTileSide;
             const int count = std::min(n - done, kRipTileSide - offset);
             if (ITile* tile = db->load_tile(static_cast<short>(x / kRipTileSide),
@@ -324,8 +345,9 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     return true;
 }
 
-void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed, Fixed scale_b,
-                  uint16_t rand_a, uint16_t rand_b, uint16_t rand_c, bool use_angle, StructuredCloneParams*) {
+void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed scale_a, Fixed scale_b,
+                  uint16_t rand_a, uint16_t rand_b, uint16_t rand_c, bool use_angle,
+                  StructuredCloneParams* nozzle) {
     BrushVariant* v = engine_current_variant();
     if (!v) return;
     DabInstance d{};
@@ -341,5 +363,17 @@ void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed
     d.feature_size = v->feature_size;
     d.colour = engine_value<uint32_t>(ctx_main_color, 0) & 0xFFFFFF;
     d.seed = (static_cast<uint32_t>(rand_a) << 16) ^ (static_cast<uint32_t>(rand_b) << 8) ^ rand_c;
+    if (v->stroke_type == stroke_image_hose) {
+        if (!hose_nozzle_usable(nozzle)) return;
+        // Without an angle the angle word carries the depth factor and scale_a the light factor (16.16,
+        // 1 nearest and fully lit): farther items are smaller, down to half size, and darker.
+        const float depth = use_angle ? 1.0f : std::clamp(static_cast<float>(angle) / 65536.0f, 0.0f, 1.0f);
+        const float light = std::clamp(static_cast<float>(scale_a) / 65536.0f, 0.0f, 1.0f);
+        // Ranks that follow an expression take the random words, as no pen drives a single dab.
+        const float ranks[3] = {rand_a / 65536.0f, rand_b / 65536.0f, rand_c / 65536.0f};
+        const int32_t item = hose_choose_item(*v, *nozzle, ranks);
+        lay_hose_item(d, *nozzle, item, 0.5f + 0.5f * depth, light, changed);
+        return;
+    }
     lay_dab(d, changed);
 }

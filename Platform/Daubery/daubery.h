@@ -41,7 +41,10 @@ void set_brush_state_grain(Fixed grain);
 void dab_max_rect(Rect* r, int16_t v, int16_t h);
 // Lays one dab at a 16.16 position and extends *changed by what it touched. angle is the dab angle as a
 // 16-bit turn fraction when use_angle is set; value carries a depth or light factor for the callers that
-// pass one; the two scales are 16.16; the three random words vary the dab.
+// pass one; the two scales are 16.16; the three random words vary the dab. An image hose variant lays an
+// item of the nozzle: then, without use_angle, angle carries the depth factor and scale_a the light factor
+// (16.16, 1 for the nearest, fully lit item), and the random words drive the ranks that follow an
+// expression.
 void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t value, Fixed scale_a, Fixed scale_b,
                   uint16_t rand_a, uint16_t rand_b, uint16_t rand_c, bool use_angle,
                   StructuredCloneParams* nozzle);

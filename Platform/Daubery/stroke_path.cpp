@@ -10,6 +10,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/expressions.h"
+#include "Platform/Daubery/hose_dabs.h"
 #include "Platform/Daubery/stroke_cover.h"
 #include "Platform/Daubery/stroke_random.h"
 #include "Platform/Daubery/well_paint.h"
@@ -48,6 +49,10 @@ struct Stroke {
     double place_x = 0, place_y = 0;
     uint32_t kept_colour = 0;
     bool in_multi_step = false;
+    // An image hose stroke lays nozzle items; the nozzle record is the caller's, valid during its call.
+    bool hose = false;
+    StructuredCloneParams* nozzle = nullptr;
+    int32_t hose_item = 0;
 };
 
 Stroke g_stroke;
@@ -98,8 +103,13 @@ int16_t clamp16(double v) {
     return int16_t(std::clamp(v, -32768.0, 32767.0));
 }
 
-// Lays one dab; the stroke's undo step opens before the first dab that can reach the target.
-void place_dab(const DabInstance& d) {
+bool lay_stroke_hose_item(const DabInstance& d, Rect* changed) {
+    return g_stroke.nozzle && lay_hose_item(d, *g_stroke.nozzle, g_stroke.hose_item, 1.0f, 1.0f, changed);
+}
+
+// Lays one dab (with own, or the stroke's dab layer); the stroke's undo step opens before the first dab
+// that can reach the target.
+void place_dab(const DabInstance& d, DabLayer own = nullptr) {
     if (!(d.opacity > 0.0f) || !(d.radius > 0.0f)) return;
     double reach = double(d.radius) + 2.0;
     Rect bounds{clamp16(std::floor(d.y - reach)), clamp16(std::floor(d.x - reach)),
@@ -115,7 +125,7 @@ void place_dab(const DabInstance& d) {
         if (!g_stroke.in_multi_step && f && f->engine_begin_stroke_undo) f->engine_begin_stroke_undo();
     }
     Rect changed{0, 0, 0, 0};
-    DabLayer layer = g_layer ? g_layer : &lay_dab;
+    DabLayer layer = own ? own : g_layer ? g_layer : &lay_dab;
     if (!layer(d, &changed) || rect_is_empty(changed)) return;
     // The pending area is stale while its empty flag is set: the first change replaces it.
     g_stroke.pending = g_stroke.pending_empty ? changed : rect_union_of_edges(g_stroke.pending, changed);
@@ -223,6 +233,18 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
     float bleed = clamp01(v.bleed) * e[expr_param_bleed];
     bool well = well_in_use(v);
     ++g_stroke.dab_index;
+
+    if (g_stroke.hose) {
+        // Each place takes the next item of the nozzle, sized by the dab.
+        d.colour = brush;
+        d.seed = g_stroke.rng.next();
+        if (hose_nozzle_usable(g_stroke.nozzle)) {
+            const float ranks[3] = {e[expr_param_rank1], e[expr_param_rank2], e[expr_param_rank3]};
+            g_stroke.hose_item = hose_choose_item(v, *g_stroke.nozzle, ranks);
+            place_dab(d, &lay_stroke_hose_item);
+        }
+        return d.radius;
+    }
 
     if (v.stroke_type != stroke_rake) {
         int cell = kPixelWellCells / 2;
@@ -362,7 +384,8 @@ bool stroke_type_supported(const BrushVariant& v) {
     return stroke_ok && v.dab_type >= dab_circular && v.dab_type <= dab_captured;
 }
 
-void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, StructuredCloneParams*, uint8_t) {
+void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, StructuredCloneParams* nozzle,
+                               uint8_t) {
     const BrushVariant* v = variant();
     if (!p || !v) return;
     // A sub-stroke of a multi stroke starts without the previous one having been ended; its well was
@@ -373,7 +396,8 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
     g_stroke.active = true;
     // Each stroke, and each sub-stroke of a multi stroke, holds its own cover.
     stroke_cover_open();
-    g_stroke.painting = stroke_type_supported(*v);
+    g_stroke.hose = v->stroke_type == stroke_image_hose && hose_nozzle_usable(nozzle);
+    g_stroke.painting = stroke_type_supported(*v) || g_stroke.hose;
     g_stroke.replaying = params && params->replaying;
     if (g_stroke.replaying) {
         g_stroke.place_x = (int64_t(params->kept_origin_x) + params->kept_offset_x) / kFixedOne;
@@ -404,7 +428,9 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
     well_load_clone_at(float(s.x), float(s.y));
     g_stroke.last = g_stroke.before = s;
     g_stroke.samples = 1;
+    g_stroke.nozzle = nozzle;
     dab_and_advance(*v, std::round(s.x * 256.0) / 256.0, std::round(s.y * 256.0) / 256.0, s);
+    g_stroke.nozzle = nullptr;
     report_pending(0);
 }
 
@@ -417,6 +443,7 @@ void Daubery_brush_next_point(BrushSavePnt* p, StrokeParams* params, StructuredC
         return;
     }
     if (!g_stroke.painting) return;
+    g_stroke.nozzle = nozzle;
     PenSample s = to_sample(*p);
     const PenSample from = g_stroke.last;
     float damping = std::clamp(v->damping, 0.0f, kMaxDamping);
@@ -464,6 +491,7 @@ void Daubery_brush_next_point(BrushSavePnt* p, StrokeParams* params, StructuredC
     g_stroke.before = from;
     g_stroke.last = s;
     ++g_stroke.samples;
+    g_stroke.nozzle = nullptr;
     report_pending(0);
 }
 

@@ -29,13 +29,6 @@ constexpr int16_t kUntitledText = 6;
 constexpr int16_t kUserFolderKind = 2;
 constexpr int16_t kNoteBytes = 256;
 
-int32_t integer_sqrt(int32_t n) {
-    int32_t r = 0;
-    while (int64_t(r + 1) * (r + 1) <= n)
-        ++r;
-    return r;
-}
-
 } // namespace
 
 bool save_frames_as_numbered_files() {
@@ -65,23 +58,6 @@ bool save_frames_as_numbered_files() {
     load_frame_slots(stack, stack->current_frame, false);
     invalidate_canvas_rect(c, nullptr);
     return saved;
-}
-
-void nozzle_grid(int32_t count, int32_t* rows, int32_t* columns) {
-    int32_t c = count < 1 ? 1 : count;
-    int32_t r = 1;
-    for (;;) {
-        r = 1;
-        for (int32_t d = integer_sqrt(c); d >= 1; --d)
-            if (c % d == 0) {
-                r = d;
-                break;
-            }
-        if (c / (r * r) < 3) break;
-        ++c;
-    }
-    *rows = r;
-    *columns = c / r;
 }
 
 bool frame_stack_to_nozzle() {

@@ -3,6 +3,8 @@
 // picture holding every frame in a grid; and the Save As choice of a frame-stack document.
 #include <cstdint>
 
+#include "Strokes/nozzle_grid.h"
+
 // Save As choices of a frame stack.
 constexpr int16_t movie_save_picture = 0;
 constexpr int16_t movie_save_avi = 1;
@@ -19,8 +21,6 @@ extern int16_t movie_frames_per_second;
 // frame that was current. False when refused or a save failed.
 bool save_frames_as_numbered_files();
 
-// The grid of an image hose picture for count frames: rows by columns.
-void nozzle_grid(int32_t count, int32_t* rows, int32_t* columns);
 // A new document with every frame of the current stack in a grid, noted as an image hose.
 bool frame_stack_to_nozzle();
 

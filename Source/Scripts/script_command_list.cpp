@@ -28,6 +28,7 @@
 #include "Strokes/auto_clone_command.h"
 #include "Strokes/auto_playback.h"
 #include "Strokes/impasto_script_commands.h"
+#include "Strokes/nozzle_script_commands.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_playback_commands.h"
 
@@ -117,6 +118,9 @@ constexpr script_command_handler kCommandHandlers[] = {
     clone_move_command,
     method_command,
     build_command,
+    load_nozzle_command,
+    use_brush_grid_command,
+    add_to_mask_command,
 };
 
 // The fixed list followed by the brush controls' commands, which come as a table of their own.

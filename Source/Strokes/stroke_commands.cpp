@@ -18,6 +18,7 @@
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
 #include "Selections/selection_services.h"
+#include "Strokes/nozzle_state.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
@@ -34,7 +35,6 @@ constexpr int16_t kBuiltBrushElement = 19;
 constexpr int16_t kSelectionMethod = 5;
 constexpr int16_t kAlertNoCloneSource = 110;
 constexpr int16_t kAlertNotWaterColorBrush = 130;
-constexpr int16_t kAlertNoNozzle = 136;
 constexpr int16_t kAlertWaterColorOnMask = 218;
 constexpr int16_t kErrorGroupLayer = 219;
 constexpr int16_t kErrorChannelHidden = 301;
@@ -150,11 +150,8 @@ bool start_played_stroke(playback_node* node) {
         report_error(kErrorChannelHidden);
         return false;
     }
-    // No nozzle can be loaded yet, so an image hose stroke stops here whatever the answer.
-    if (current_variant.stroke_type == stroke_image_hose) {
-        run_alert_variant3(kAlertNoNozzle);
-        return false;
-    }
+    // An image hose stroke needs a nozzle: the user may load one now, else the stroke stops.
+    if (current_variant.stroke_type == stroke_image_hose && !ask_for_missing_nozzle()) return false;
     if (is_kind(current_layer(), picture_kind_group)) {
         report_error(kErrorGroupLayer);
         return false;

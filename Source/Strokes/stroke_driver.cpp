@@ -40,6 +40,7 @@
 #include "Strokes/impasto_toggle_record.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/lighting_block.h"
+#include "Strokes/nozzle_state.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_input.h"
 
@@ -452,6 +453,7 @@ void stroke_first_point(BrushSavePnt* p) {
     StrokeParams params{};
     fill_stroke_params(&params);
     StructuredCloneParams nozzle{};
+    fill_nozzle_params(&nozzle);
     stroke_started = 1;
     Daubery_brush_first_point(&point, &params, &nozzle, option_modifier());
 }
@@ -478,6 +480,7 @@ void stroke_next_point(BrushSavePnt* p, uint8_t check_abort) {
     StrokeParams params{};
     fill_stroke_params(&params);
     StructuredCloneParams nozzle{};
+    fill_nozzle_params(&nozzle);
     Daubery_brush_next_point(&point, &params, &nozzle, option_modifier());
 }
 

@@ -81,7 +81,7 @@ TEST_F(FrameStackExports, NozzleGridsGrowUntilTheyAreNearlySquare) {
     struct row {
         int32_t count, rows, columns;
     };
-    const row rows[] = {{1, 1, 1}, {2, 1, 2}, {3, 2, 2},  {4, 2, 2},  {5, 2, 3},
+    const row rows[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2},  {4, 2, 2},  {5, 2, 3},
                         {7, 2, 4}, {9, 3, 3}, {10, 2, 5}, {11, 3, 4}, {13, 3, 5}};
     for (const row& r : rows) {
         int32_t rows_out = 0, columns_out = 0;

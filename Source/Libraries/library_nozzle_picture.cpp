@@ -1,0 +1,5 @@
+#include "Libraries/library_nozzle_picture.h"
+
+canvas* library_nozzle_picture() {
+    return nullptr;
+}

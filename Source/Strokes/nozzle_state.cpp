@@ -1,0 +1,246 @@
+#include "Strokes/nozzle_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AppShell/file_dialogs.h"
+#include "Controls/alert_runs.h"
+#include "Controls/alerts.h"
+#include "Controls/ui_elements.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/saved_sf_state.h"
+#include "Libraries/library_nozzle_picture.h"
+#include "Palettes/tool_token_writers.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_text_scanner.h"
+#include "Strokes/stroke_records.h"
+
+nozzle_record nozzle_state{};
+
+namespace {
+
+constexpr int16_t kMissingNozzleAlert = 136;
+
+// The parser's reading position over the note's characters.
+struct note_cursor {
+    const char* p;
+    const char* end;
+
+    void skip_blanks() {
+        while (p < end && char_class(*p) == char_class_blank)
+            ++p;
+    }
+    // A word: letters and digits starting with a letter, compared in upper case.
+    bool word(const char* expected) {
+        skip_blanks();
+        if (p >= end || char_class(*p) != char_class_word) return false;
+        const char* start = p;
+        while (p < end && (char_class(*p) == char_class_word || char_class(*p) == char_class_digit))
+            ++p;
+        const size_t n = size_t(p - start);
+        if (n != std::strlen(expected)) return false;
+        for (size_t i = 0; i < n; ++i) {
+            char c = start[i];
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            if (c != expected[i]) return false;
+        }
+        return true;
+    }
+    // True (and moves) only when the next word is the one expected.
+    bool optional_word(const char* expected) {
+        const char* saved = p;
+        if (word(expected)) return true;
+        p = saved;
+        return false;
+    }
+    bool mark(char c) {
+        skip_blanks();
+        if (p >= end || *p != c) return false;
+        ++p;
+        return true;
+    }
+    // A decimal number with an optional minus, kept as a 16-bit value.
+    bool number(int16_t* out) {
+        skip_blanks();
+        bool negative = false;
+        if (p < end && *p == '-') {
+            negative = true;
+            ++p;
+        }
+        if (p >= end || *p < '0' || *p > '9') return false;
+        uint32_t v = 0;
+        while (p < end && *p >= '0' && *p <= '9') {
+            v = (v * 10 + uint32_t(*p - '0')) & 0xFFFFu;
+            ++p;
+        }
+        *out = int16_t(uint16_t(negative ? 0u - v : v));
+        return true;
+    }
+};
+
+void show_nozzle_name(ConstStringPtr name) {
+    static const unsigned char kEmpty[1] = {0};
+    set_element_text(kNozzleNameElement, name ? name : kEmpty, true);
+}
+
+// Gives up on the current load: no nozzle, empty name.
+bool fail_load() {
+    release_nozzle();
+    show_nozzle_name(nullptr);
+    return false;
+}
+
+bool allocate_row_buffers() {
+    nozzle_state.buffer_width = nozzle_state.item_width;
+    for (uint32_t*& row : nozzle_state.row_buffer) {
+        row = static_cast<uint32_t*>(
+            std::calloc(size_t(nozzle_state.item_width > 0 ? nozzle_state.item_width : 1), sizeof(uint32_t)));
+        if (!row) return false;
+    }
+    return true;
+}
+
+// The loaded picture's layer name shown, the setting recorded.
+void finish_load() {
+    show_nozzle_name(nozzle_state.nozzle_canvas->name);
+    record_current_nozzle();
+}
+
+// Reads a native document; null when nothing was read.
+canvas* read_nozzle_picture(FSSpec* spec) {
+    open_options o;
+    o.native_only = true;
+    canvas* c = open_document(spec, o);
+    return c == kChooseOnlyMarker ? nullptr : c;
+}
+
+} // namespace
+
+void write_nozzle_description(char* out, size_t out_size, int16_t ranks, const int16_t count[3],
+                              int16_t item_height, int16_t item_width) {
+    if (ranks <= 1)
+        std::snprintf(out, out_size, "image hose %d items (height %d, width %d)", count[0], item_height,
+                      item_width);
+    else if (ranks == 2)
+        std::snprintf(out, out_size, "image hose %d by %d items (height %d, width %d)", count[0], count[1],
+                      item_height, item_width);
+    else
+        std::snprintf(out, out_size, "image hose %d by %d by %d items (height %d, width %d)", count[0],
+                      count[1], count[2], item_height, item_width);
+}
+
+bool parse_nozzle_description(const unsigned char* note, const picture* pic) {
+    nozzle_record& n = nozzle_state;
+    n.count[0] = n.count[1] = n.count[2] = 1;
+    if (!note || !pic) return false;
+    note_cursor c{reinterpret_cast<const char*>(note + 1), reinterpret_cast<const char*>(note + 1) + note[0]};
+    if (!c.word("IMAGE") || !c.word("HOSE") || !c.number(&n.count[0])) return false;
+    n.ranks = 1;
+    if (c.optional_word("BY")) {
+        if (!c.number(&n.count[1])) return false;
+        n.ranks = 2;
+        if (c.optional_word("BY")) {
+            if (!c.number(&n.count[2])) return false;
+            n.ranks = 3;
+        }
+    }
+    if (!c.word("ITEMS") || !c.mark('(') || !c.word("HEIGHT") || !c.number(&n.item_height) || !c.mark(',') ||
+        !c.word("WIDTH") || !c.number(&n.item_width) || !c.mark(')'))
+        return false;
+    c.skip_blanks();
+    if (c.p != c.end) return false;
+    if (n.item_width <= 0 || n.item_height <= 0) return false;
+    // A count below 1 would reach the engine as an empty or negative rank.
+    for (int16_t k : n.count)
+        if (k < 1) return false;
+    n.columns = int16_t(pic->width / n.item_width);
+    n.rows = int16_t(pic->height / n.item_height);
+    if (n.columns <= 0 || n.rows <= 0) return false;
+    // Counts are at most 32767 each, so the product is formed in 64 bits.
+    return int64_t(n.columns) * n.rows >= int64_t(n.count[0]) * n.count[1] * n.count[2];
+}
+
+void release_nozzle() {
+    nozzle_record& n = nozzle_state;
+    if (n.nozzle_canvas && n.nozzle_canvas != library_nozzle_picture()) dispose_picture(n.nozzle_canvas);
+    n.nozzle_canvas = nullptr;
+    for (uint32_t*& row : n.row_buffer) {
+        std::free(row);
+        row = nullptr;
+    }
+}
+
+void fill_nozzle_params(StructuredCloneParams* out) {
+    nozzle_record& n = nozzle_state;
+    out->columns = n.columns;
+    out->item_width = n.item_width;
+    out->item_height = n.item_height;
+    for (int i = 0; i < 3; ++i) {
+        out->rank_count[i] = n.count[i];
+        out->row_buffer[i] = &n.row_buffer[i];
+        out->index[i] = &n.index[i];
+    }
+    out->ranks = n.ranks;
+    out->use_brush_grid = n.use_brush_grid;
+    out->buffer_width = &n.buffer_width;
+    out->nozzle_canvas = n.nozzle_canvas;
+}
+
+bool load_nozzle_file() {
+    release_nozzle();
+    canvas* c = read_nozzle_picture(nullptr);
+    if (!c) return fail_load();
+    nozzle_state.nozzle_canvas = c;
+    // A picture without a usable description is refused; describing it by hand is not offered.
+    if (!parse_nozzle_description(c->note, c)) return fail_load();
+    if (!allocate_row_buffers()) return fail_load();
+    finish_load();
+    nozzle_state.index[0] = nozzle_state.index[1] = nozzle_state.index[2] = 0;
+    return true;
+}
+
+bool load_nozzle_by_name(ConstStringPtr name) {
+    release_nozzle();
+    // A name from a script names one file in the remembered folder; a path of any kind is refused, so a
+    // script reaches no file the user did not choose.
+    bool plain = name && is_single_component_name(name);
+    for (int i = 1; plain && i <= name[0]; ++i)
+        if (name[i] == '\\') plain = false;
+    canvas* c = nullptr;
+    const folder_location* remembered = SavedSFState::Instance().Slot(sf_slot_native_only);
+    if (plain && remembered && remembered->negated_volume != 0) {
+        FSSpec spec{};
+        if (FSMakeFSSpec(int16_t(-remembered->negated_volume), remembered->folder_id, name, &spec) == noErr)
+            c = read_nozzle_picture(&spec);
+    }
+    while (!c) {
+        Str255 prompt{};
+        get_indexed_pstring(prompt, kMessageList, kNozzlePromptString);
+        FSSpec spec{};
+        const OSType types[1] = {four_cc("RIFF")};
+        folder_location* slot = SavedSFState::Instance().Slot(sf_slot_native_only);
+        if (!ask_open_file(&spec, nullptr, prompt, 1, types, nullptr, nullptr, slot)) {
+            report_error(kNozzleCancelledMessage);
+            return fail_load();
+        }
+        c = read_nozzle_picture(&spec);
+    }
+    nozzle_state.nozzle_canvas = c;
+    if (!parse_nozzle_description(c->note, c)) {
+        report_error(kNozzleUnusableMessage);
+        return fail_load();
+    }
+    if (!allocate_row_buffers()) return fail_load();
+    finish_load();
+    return true;
+}
+
+bool ask_for_missing_nozzle() {
+    if (nozzle_state.nozzle_canvas) return true;
+    if (run_alert_variant3(kMissingNozzleAlert) == 1) load_nozzle_file();
+    return nozzle_state.nozzle_canvas != nullptr;
+}
