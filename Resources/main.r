@@ -34,6 +34,7 @@ strings 1 "Messages" {
   129: "Brush Library"
   135: "Converting the layer..."
   174: "The script library could not be opened or created."
+  188: "Blurring the shadow..."
   193: "Hide Palettes"
   194: "Show Palettes"
   210: "The document stores its pixels in a form that cannot be read."
@@ -45,6 +46,7 @@ strings 1 "Messages" {
   248: "Group %d"
   249: "There is not enough memory to remember this step for Undo."
   251: "The support file \"^0^3\" could not be opened."
+  258: "%s with Shadow"
   259: "Shadow"
   268: "Height:"
   269: "Width:"
@@ -280,6 +282,7 @@ strings 16031 "UI Fonts" {
 # The standard alert: its text is the message shown (parameter text 0 carries it).
 # Formats of alerts that show a four-character code: the code's four characters, least significant first.
 strings 25 "Code Alerts" {
+  1: "Shape %d"
   8: "A plug-in asked for something this program does not provide (code '%c%c%c%c'). "
 }
 
@@ -2021,6 +2024,15 @@ strings 1004 "Tool Brushes" {
 }
 
 # Asked before layers that are not plain pixels are turned into pixels: item 4 stops the question.
+dialog 158 "Paths to Shapes" {
+  bounds 160 200 290 620
+  title "Paths to Shapes"
+  button "Convert" 90 330 114 410
+  button "Keep Paths" 90 230 114 320
+  button "Cancel" 90 140 114 220
+  text "The document holds selection paths. Shall they become shape layers?" 14 16 62 410 disabled
+}
+
 dialog 205 "Convert to Pixels" {
   bounds 160 200 300 620
   title "Convert to Pixels"

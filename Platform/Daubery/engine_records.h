@@ -107,6 +107,8 @@ struct EngineDabTarget {
     // The document's image plane when its drawing is limited to its selection (held in its pixels' top
     // byte); else null.
     IPictureDatabase* selection_db = nullptr;
+    // The target's impasto depth plane (0..0xFFFF, 0x8000 flat), null when it has none.
+    IPictureDatabase* depth_db = nullptr;
 };
 
 // The callbacks, in the order of the record.

@@ -246,6 +246,7 @@ bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, 
     t.grain_origin_h = grain_picture->origin_h;
     t.grain_origin_v = grain_picture->origin_v;
     if (doc && doc->drawing_limited) t.selection_db = slot_database(doc->image_plane);
+    t.depth_db = slot_database(target->extra_plane);
     *out = t;
     return true;
 }

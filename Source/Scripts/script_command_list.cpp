@@ -11,6 +11,7 @@
 #include "Brushes/current_variant.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
+#include "Effects/drop_shadow.h"
 #include "FileFormats/file_commands.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_conversion.h"
@@ -24,6 +25,7 @@
 #include "Pictures/layer_stacking.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
+#include "Shapes/paths_to_shapes.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/auto_clone_command.h"
 #include "Strokes/auto_playback.h"
@@ -108,6 +110,8 @@ constexpr script_command_handler kCommandHandlers[] = {
     new_tool_command,
     sub_tool_command,
     restore_current_variant_command,
+    convert_to_shape_command,
+    create_drop_shadow_command,
     clone_type_command,
     obey_source_selection_command,
     copy_source_selection_command,

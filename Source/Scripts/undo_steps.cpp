@@ -296,6 +296,10 @@ int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bo
         ++undo_failures;
         return 1;
     }
+    // The target's depth plane keeps its old tiles in the step's copy of that plane.
+    if (undo_db == nullptr && r->extra_saved && r->target != nullptr && db != nullptr &&
+        slot_database(r->target->extra_plane) == db)
+        undo_db = slot_database(r->extra_copy);
     if (undo_db == nullptr) undo_db = slot_database(r->image_copy);
     if (undo_db == nullptr || !undo_db->IsValid() || db == nullptr) {
         ++undo_failures;

@@ -39,6 +39,7 @@ frisket* copy_frisket(const frisket* source) {
     copy->opacity = source->opacity;
     copy->group = source->group;
     copy->open = source->open;
+    copy->separate_members = source->separate_members;
     std::memcpy(copy->name, source->name, sizeof copy->name);
     bool ok = copy_handle(source->points, &copy->points) && copy_handle(source->cpoints, &copy->cpoints);
     if (ok && source->holes.next != nullptr) {

@@ -37,6 +37,7 @@ struct frisket {
     uint16_t opacity;
     uint8_t group;
     uint8_t open;
+    uint8_t separate_members; // groups: the path commands take the marked members one by one
     unsigned char name[64];
 };
 

@@ -1,6 +1,6 @@
 // Impasto as a person sees it: a raised ridge on the canvas, a groove carved by a subtracting layer and
 // a plateau laid by a replacing layer, composited with the default light and with two coloured lights,
-// written side by side to impasto_samples.png in the build folder. Ridges are lit on the light's side
+// written side by side to impasto_depth_rows.png in the build folder. Ridges are lit on the light's side
 // and shaded on the other.
 #include <cmath>
 #include <string>
@@ -88,7 +88,7 @@ TEST(ImpastoSample, RidgesAreLitOnTheLightsSide) {
     EXPECT_GT((upper >> 16) & 0xFF, (lower >> 16) & 0xFF) << "red on the slope facing up";
     EXPECT_GT(lower & 0xFF, upper & 0xFF) << "blue on the slope facing down";
 
-    const std::string path = std::string(GESSARY_BUILD_DIR) + "/impasto_samples.png";
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/impasto_depth_rows.png";
     EXPECT_TRUE(display::write_png_file(path, sheet.data(), kWidth * 2, kHeight, kWidth * 2));
     dispose_layer(c);
 }
