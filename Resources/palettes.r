@@ -1,16 +1,63 @@
 # The built-in palette definitions, compiled into the main resource file after main.r.
 # Palette 1 is the toolbox (page 2 under the themed look, page 1 otherwise), palette 2 docks at the top
 # right of the frame, palette 3 is the tool property bar (one page per tool page) and palette 4 holds
-# the cards. Their widgets come with the widget classes.
+# the cards. Widgets name the element they show and the command they run; pictures 1001 to 1016 are the
+# toolbox icons.
 
 palette 128 "Toolbox" {
     id 1  title "Toolbox"  size 56 320
-    state 1 "Classic" { size 56 320 }
-    state 2 "Themed" { size 56 320 }
+    state 1 "Classic" {
+        size 56 320
+        group 1 16 value -1 command "Set Tool" doubleclick "Tool"
+        object 1 2 bounds 4 2 30 28 flags 0x8000A00 name "Brush" picture 1001 element "Current Tool" on
+        object 2 2 bounds 4 28 30 54 flags 0x8000A00 name "Rectangle Selection" picture 1002 element "Current Tool"
+        object 3 2 bounds 32 2 58 28 flags 0x8000A00 name "Lasso" picture 1003 element "Current Tool"
+        object 4 2 bounds 32 28 58 54 flags 0x8000A00 name "Magic Wand" picture 1004 element "Current Tool"
+        object 5 2 bounds 60 2 86 28 flags 0x8000A00 name "Crop" picture 1005 element "Current Tool"
+        object 6 2 bounds 60 28 86 54 flags 0x8000A00 name "Eraser" picture 1006 element "Current Tool"
+        object 7 2 bounds 88 2 114 28 flags 0x8000A00 name "Dropper" picture 1007 element "Current Tool"
+        object 8 2 bounds 88 28 114 54 flags 0x8000A00 name "Paint Bucket" picture 1008 element "Current Tool"
+        object 9 2 bounds 116 2 142 28 flags 0x8000A00 name "Magnifier" picture 1009 element "Current Tool"
+        object 10 2 bounds 116 28 142 54 flags 0x8000A00 name "Grabber" picture 1010 element "Current Tool"
+        object 11 2 bounds 144 2 170 28 flags 0x8000A00 name "Rotate Page" picture 1011 element "Current Tool"
+        object 12 2 bounds 144 28 170 54 flags 0x8000A00 name "Text" picture 1012 element "Current Tool"
+        object 13 2 bounds 172 2 198 28 flags 0x8000A00 name "Pen" picture 1013 element "Current Tool"
+        object 14 2 bounds 172 28 198 54 flags 0x8000A00 name "Rectangle" picture 1014 element "Current Tool"
+        object 15 2 bounds 200 2 226 28 flags 0x8000A00 name "Oval" picture 1015 element "Current Tool"
+        object 16 2 bounds 200 28 226 54 flags 0x8000A00 name "Cloner" picture 1016 element "Current Tool"
+    }
+    state 2 "Themed" {
+        size 56 320
+        group 1 16 value -1 command "Set Tool" doubleclick "Tool"
+        object 1 2 bounds 4 2 30 28 flags 0x8000A00 name "Brush" picture 1001 element "Current Tool" on
+        object 2 2 bounds 4 28 30 54 flags 0x8000A00 name "Rectangle Selection" picture 1002 element "Current Tool"
+        object 3 2 bounds 32 2 58 28 flags 0x8000A00 name "Lasso" picture 1003 element "Current Tool"
+        object 4 2 bounds 32 28 58 54 flags 0x8000A00 name "Magic Wand" picture 1004 element "Current Tool"
+        object 5 2 bounds 60 2 86 28 flags 0x8000A00 name "Crop" picture 1005 element "Current Tool"
+        object 6 2 bounds 60 28 86 54 flags 0x8000A00 name "Eraser" picture 1006 element "Current Tool"
+        object 7 2 bounds 88 2 114 28 flags 0x8000A00 name "Dropper" picture 1007 element "Current Tool"
+        object 8 2 bounds 88 28 114 54 flags 0x8000A00 name "Paint Bucket" picture 1008 element "Current Tool"
+        object 9 2 bounds 116 2 142 28 flags 0x8000A00 name "Magnifier" picture 1009 element "Current Tool"
+        object 10 2 bounds 116 28 142 54 flags 0x8000A00 name "Grabber" picture 1010 element "Current Tool"
+        object 11 2 bounds 144 2 170 28 flags 0x8000A00 name "Rotate Page" picture 1011 element "Current Tool"
+        object 12 2 bounds 144 28 170 54 flags 0x8000A00 name "Text" picture 1012 element "Current Tool"
+        object 13 2 bounds 172 2 198 28 flags 0x8000A00 name "Pen" picture 1013 element "Current Tool"
+        object 14 2 bounds 172 28 198 54 flags 0x8000A00 name "Rectangle" picture 1014 element "Current Tool"
+        object 15 2 bounds 200 2 226 28 flags 0x8000A00 name "Oval" picture 1015 element "Current Tool"
+        object 16 2 bounds 200 28 226 54 flags 0x8000A00 name "Cloner" picture 1016 element "Current Tool"
+    }
 }
 
 palette 129 "Colors" {
     id 2  title "Colors"  size 220 180
+    object 1 11 bounds 8 10 24 210 flags 0xA00 name "Color" 
+    object 2 25 bounds 28 6 32 214 flags 0xA00
+    object 3 8 bounds 44 60 58 164 alt 42 168 60 212 extent 42 16 60 212 flags 0xA00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
+    object 4 8 bounds 70 60 84 164 alt 68 168 86 212 extent 68 16 86 212 flags 0xA00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
+    object 5 8 bounds 96 60 110 164 alt 94 168 112 212 extent 94 16 112 212 flags 0xA00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
+    object 6 5 bounds 124 6 126 214 flags 0xA00
+    object 7 12 bounds 140 10 162 104 flags 0xA00 name "Swap Colors" command "Swap Colors" element "Swap Colors"
+    object 8 23 bounds 140 116 160 214 flags 0xA00 name "Clone Color" command "Toggle Use Clone Color" element "Use Clone Color"
 }
 
 palette 130 "Property Bar" {
@@ -18,7 +65,14 @@ palette 130 "Property Bar" {
     state 1 { size 900 36 }
     state 2 { size 900 36 }
     state 3 { size 900 36 }
-    state 4 { size 900 36 }
+    state 4 "Brush" {
+        size 900 36
+        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 0 27 212 flags 0x8000A00 name "Size" range 0 6553600 65536 format 3 command "Set Brush Size" element "Brush Size"
+        object 2 4 bounds 4 222 32 224 flags 0xA00
+        object 3 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 240 27 452 flags 0x8000A00 name "Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
+        object 4 4 bounds 4 462 32 464 flags 0xA00
+        object 5 8 bounds 11 514 25 634 alt 9 638 27 682 extent 9 470 27 682 flags 0x8000A00 name "Grain" range 0 65536 655 format 7 command "Set Brush Grain" element "Brush Grain"
+    }
     state 5 { size 900 36 }
     state 6 { size 900 36 }
     state 7 { size 900 36 }
@@ -26,11 +80,382 @@ palette 130 "Property Bar" {
     state 9 { size 900 36 }
     state 10 { size 900 36 }
     state 11 { size 900 36 }
-    state 12 { size 900 36 }
+    state 12 "Paint Bucket" {
+        size 900 36
+        object 1 8 bounds 11 64 25 184 alt 9 188 27 232 extent 9 20 27 232 flags 0x8000A00 name "Tolerance" range 0 16711680 65536 format 6 command "Set Bucket Tolerance" element "Bucket Tolerance"
+        object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 260 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
+        object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
+    }
     state 13 { size 900 36 }
     state 14 { size 900 36 }
 }
 
 palette 131 "Cards" {
     id 4  title "Cards"  size 240 400  compact 0 24
+    group 20 3 buttons value -1 command "Set Selection Mode"
+    object 1 11 bounds 6 10 22 230 flags 0xA00 name "Widgets"
+    object 2 25 bounds 26 6 30 234 flags 0xA00
+    object 3 9 bounds 38 70 58 226 flags 0x8000A00 name "Method" box 38 70 58 226 labelrect 38 10 58 66 menu 192 label command "Set Brush Method" element "Brush Method"
+    object 4 27 bounds 66 70 86 150 flags 0x8000A00 name "Name" limits 0 100
+    object 5 8 bounds 66 160 86 226 flags 0x8001A00 name "Amount" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
+    object 6 11 bounds 70 10 86 66 flags 0xA00 name "Name:"
+    object 20 24 bounds 96 10 114 80 flags 0x8000A00 name "Replace" element "Selection Mode" on
+    object 21 24 bounds 96 84 114 150 flags 0x8000A00 name "Add" element "Selection Mode"
+    object 22 24 bounds 96 154 114 230 flags 0x8000A00 name "Subtract" element "Selection Mode"
+    object 7 23 bounds 122 10 142 120 flags 0x8000A00 name "Preserve" on element "Preserve Transparency"
+    object 8 23 bounds 122 124 142 230 flags 0x8000A00 name "Pick Up" element "Pick Up Underlying Color"
+    object 9 5 bounds 150 6 152 234 flags 0xA00
+    object 10 12 bounds 160 10 182 110 flags 0x8000A00 name "Apply" command "Apply Surface Texture"
+    object 11 12 bounds 160 120 182 230 flags 0x8000A00 name "Reset" command "Reset Grabber"
+    object 12 21 bounds 192 214 380 225 flags 0x8000A00 handler "Layer List"
+    object 13 13 bounds 192 10 380 14 flags 0xA00
+    object 14 22 bounds 192 30 380 47 flags 0x8000A00 notches 5 position 1 track 7 labels 8 
+    object 15 8 bounds 200 100 214 180 alt 198 184 216 206 extent 198 56 216 206 flags 0x8000A00 name "Bleed" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
+}
+
+picture 1001 "Brush" {
+    size 16 16
+    color "k" 0x303030
+    color "r" 0xC03020
+    row "................"
+    row "................"
+    row "............k..."
+    row "...........k.k.."
+    row "..........k.k..."
+    row ".........k.k...."
+    row ".........kk....."
+    row "........k.k....."
+    row ".......k.k......"
+    row "....rrr.k......."
+    row "...rrrrr........"
+    row "...rrrrr........"
+    row "...rrrrr........"
+    row "....rrr........."
+    row "................"
+    row "................"
+}
+
+picture 1002 "Rectangle Selection" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "................"
+    row "..k.k.k.k.k.kk.."
+    row "................"
+    row "..k..........k.."
+    row "................"
+    row "..k..........k.."
+    row "................"
+    row "..k..........k.."
+    row "................"
+    row "..k..........k.."
+    row "..k.k.k.k.k.k..."
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1003 "Lasso" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "........k......."
+    row ".....kkkkkkk...."
+    row "...kk.......kk.."
+    row "...k.........k.."
+    row "..kk.........kk."
+    row "...k.........k.."
+    row "...kk.......kk.."
+    row "....kkkkkkkk...."
+    row "....k...k......."
+    row "....k..........."
+    row "...k............"
+    row "...k............"
+    row "...k............"
+    row "................"
+}
+
+picture 1004 "Magic Wand" {
+    size 16 16
+    color "k" 0x303030
+    color "y" 0xE0B000
+    row "................"
+    row "............y..."
+    row "..........y.y.y."
+    row "...........yyy.."
+    row "............yyy."
+    row "...........kk..."
+    row "..........kk...."
+    row ".........kk....."
+    row "........kk......"
+    row ".......kk......."
+    row "......kk........"
+    row ".....kk........."
+    row "....kk.........."
+    row "...kk..........."
+    row "................"
+    row "................"
+}
+
+picture 1005 "Crop" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "....k..........."
+    row "....k..........."
+    row "....k..........."
+    row ".kkkkkkkkkkk...."
+    row "....k......k...."
+    row "....k......k...."
+    row "....k......k...."
+    row "....k......k...."
+    row "....k......k...."
+    row "....k......k...."
+    row "....kkkkkkkkkkk."
+    row "...........k...."
+    row "...........k...."
+    row "...........k...."
+    row "................"
+}
+
+picture 1006 "Eraser" {
+    size 16 16
+    color "k" 0x303030
+    color "p" 0xE88AA0
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+    row "...kkkkkkkkkk..."
+    row "...kppppkpppk..."
+    row "...kppppkpppk..."
+    row "...kppppkpppk..."
+    row "...kppppkpppk..."
+    row "...kkkkkkkkkk..."
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1007 "Dropper" {
+    size 16 16
+    color "b" 0x2050C0
+    color "k" 0x303030
+    row "................"
+    row "............k..."
+    row "...........kkk.."
+    row "..........kkkkk."
+    row "...........kkk.."
+    row "..........kkk..."
+    row ".........kk....."
+    row "........kk......"
+    row ".......kk......."
+    row "......kk........"
+    row ".....kk........."
+    row "....kk.........."
+    row "...kk..........."
+    row "..b............."
+    row "................"
+    row "................"
+}
+
+picture 1008 "Paint Bucket" {
+    size 16 16
+    color "b" 0x2050C0
+    color "k" 0x303030
+    color "w" 0xFFFFFF
+    row "................"
+    row "................"
+    row ".......k........"
+    row "......k.k......."
+    row "......k.k......."
+    row ".....k..k......."
+    row "...kkkkkkkk....."
+    row "...kwwwwwwk....."
+    row "...kwwwwwwkbb..."
+    row "...kwwwwwwk.b..."
+    row "...kwwwwwwk.bb.."
+    row "...kwwwwwwk.bb.."
+    row "...kwwwwwwk..b.."
+    row "...kkkkkkkk....."
+    row "................"
+    row "................"
+}
+
+picture 1009 "Magnifier" {
+    size 16 16
+    color "k" 0x303030
+    color "w" 0xFFFFFF
+    row "................"
+    row "................"
+    row "....kkkkk......."
+    row "...kkwwwkk......"
+    row "..kkwwwwwkk....."
+    row "..kwwwwwwwk....."
+    row "..kwwwwwwwk....."
+    row "..kwwwwwwwk....."
+    row "..kkwwwwwkk....."
+    row "...kkwwwkkk....."
+    row "....kkkkk.kk...."
+    row "...........kk..."
+    row "............kk.."
+    row ".............kk."
+    row "..............k."
+    row "................"
+}
+
+picture 1010 "Grabber" {
+    size 16 16
+    color "k" 0x303030
+    color "s" 0xF0D0B0
+    row "................"
+    row "................"
+    row "................"
+    row "....k.k.k.k....."
+    row "....k.k.k.k....."
+    row "....k.k.k.k..k.."
+    row "....k.k.k.k.k..."
+    row "....k.k.k.k.k..."
+    row "....kkkkkkkkk..."
+    row "....ksssssssk..."
+    row "....ksssssssk..."
+    row "....ksssssssk..."
+    row "....ksssssssk..."
+    row "....kkkkkkkkk..."
+    row "................"
+    row "................"
+}
+
+picture 1011 "Rotate Page" {
+    size 16 16
+    color "k" 0x303030
+    row "..........k....."
+    row ".........k......"
+    row "........k......."
+    row ".....kkkkkkk...."
+    row "....kk....kkk..."
+    row "...kk.......kk.."
+    row "...k.........k.."
+    row "...k.........k.."
+    row "..kk.........kk."
+    row "...k.........k.."
+    row "...k.........k.."
+    row "...kk.......kk.."
+    row "....kk.....kk..."
+    row ".....kkkkkkk...."
+    row "........k......."
+    row "................"
+}
+
+picture 1012 "Text" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "................"
+    row "...kkkkkkkkkk..."
+    row "...kkkkkkkkkk..."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row "................"
+    row "................"
+}
+
+picture 1013 "Pen" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "........k......."
+    row ".......kk......."
+    row ".......k.k......"
+    row "......k..k......"
+    row "......k...k....."
+    row ".....k....k....."
+    row ".....k.kkk.k...."
+    row "....k..kkk.k...."
+    row "....k..kkk..k..."
+    row "...k........k..."
+    row "...k.........k.."
+    row "..k..........k.."
+    row "................"
+    row "................"
+}
+
+picture 1014 "Rectangle" {
+    size 16 16
+    color "b" 0x2050C0
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kbbbbbbbbbbk.."
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1015 "Oval" {
+    size 16 16
+    color "g" 0x40A050
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+    row "....kkkkkkkk...."
+    row "...kkggggggkk..."
+    row "...kggggggggk..."
+    row "..kggggggggggk.."
+    row "..kggggggggggk.."
+    row "..kggggggggggk.."
+    row "...kggggggggk..."
+    row "...kkggggggkk..."
+    row "....kkkkkkkk...."
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1016 "Cloner" {
+    size 16 16
+    color "k" 0x303030
+    color "r" 0xC03020
+    row "................"
+    row "................"
+    row "................"
+    row ".....k.........."
+    row "...kkkkk........"
+    row "...k...k........"
+    row "..kk...kk......."
+    row "...k...k..r....."
+    row "...kkkkkkrrrr..."
+    row ".....k..rkrrr..."
+    row ".......rrrrrrr.."
+    row "........rrrrr..."
+    row "........rrrrr..."
+    row "..........r....."
+    row "................"
+    row "................"
 }

@@ -295,6 +295,8 @@ void link_palette_objects(palette_record* palette) {
             palette_obj* o = ring[i];
             o->next = ring[(i + 1) % ring.size()];
             o->set_palette(palette);
+            // Common widgets show with the palette; a page's show when their page does.
+            if (o->state_id == 0 || o->state_id == palette->current_state_id) o->show(true);
             if (o->kind == palette_kind_radio_btn || o->kind == palette_kind_rect_rb_icon ||
                 o->kind == palette_kind_rect_rb_icon_X) {
                 auto* m = static_cast<radio_member*>(o);

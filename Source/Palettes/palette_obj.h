@@ -192,6 +192,8 @@ class push_btn_object : public palette_obj {
     // Made by code (custom palettes): aux_rect the rectangle grown by 4 and moved 2 right and down.
     push_btn_object(int16_t id, uint32_t flags, palette_record* palette, palette_state* state, const Rect* r,
                     ConstStringPtr name);
+    // A button read from its record leaves its command group.
+    ~push_btn_object() override;
     bool draw(void* target, const Rect& area, int16_t phase) override;
     bool click(const event_record& event) override;
     void write_definition(record_cursor* cursor, int16_t write_kind) const override;
@@ -205,6 +207,7 @@ class push_btn_object : public palette_obj {
     int16_t kept[3] = {-1, -1, 9};
     Str63 help_text = {};
     Str63 command_name = {}; // length-prefixed
+    bool linked = false;
 };
 
 // A card of a palette: holds a ring of child widgets and may be collapsed to its title.

@@ -64,6 +64,11 @@ void line(uint32_t color, int16_t h0, int16_t v0, int16_t h1, int16_t v1) {
     line_to(h1, v1);
 }
 
+uint32_t face_colour() {
+    const uint32_t bgr = GetSysColor(COLOR_BTNFACE);
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+}
+
 uint32_t dark_shadow() {
     const uint32_t bgr = GetSysColor(COLOR_3DDKSHADOW);
     return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
@@ -169,7 +174,13 @@ bool slider_object::draw(void*, const Rect& area, int16_t phase) {
     if (phase != kPhaseWindow || !rect_intersect(extent, area, &clip)) return false;
     if (!from_record) return false;
     if (palette && palette->window) set_port(palette->window);
-    if (slider) sync_slider(slider);
+    if (slider) {
+        // The control erases behind its label with the background colour: the palette's face.
+        const uint32_t back = get_back_color24();
+        set_back_color24(face_colour());
+        sync_slider(slider);
+        set_back_color24(back);
+    }
     set_fore_color24(kWhite);
     paint_rect(&alt_rect);
     draw_theme_element(1, 1, 5, &alt_rect);

@@ -122,6 +122,8 @@ bool draw_objects(palette_record* p, const Rect& requested, const Rect& drawing)
     pixel_handle buffer = get_scratch_pixel_handle(height, width);
     if (!buffer) return false;
     set_clip_rect(&drawing);
+    // Without a background tile the palette shows the button face.
+    fill_pixel_handle_rect(buffer, Rect{0, 0, height, width}, system_rgb(COLOR_BTNFACE));
     fill_palette_background(buffer, 0, 0);
     bool drew = false;
     each_object(p, [&](palette_obj* o) { drew = o->draw(buffer, drawing, kPhaseOffscreen) || drew; });

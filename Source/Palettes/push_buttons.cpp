@@ -36,6 +36,7 @@ push_btn_object::push_btn_object(record_cursor* cursor) : palette_obj(cursor) {
         cursor->at += kPushButtonPart;
     }
     link_menu_item_to_command(kLinkCommand, nullptr, 0, this, command_name, nullptr);
+    linked = true;
     register_element_by_name(true, element_name, this);
     flags |= kObjRollover | kObjTakesClicks;
 }
@@ -48,6 +49,10 @@ push_btn_object::push_btn_object(int16_t id_, uint32_t flags_, palette_record* p
                         int16_t(r->right + 4 + 2)};
         extent = rect_union(extent, aux_rect);
     }
+}
+
+push_btn_object::~push_btn_object() {
+    if (linked) link_menu_item_to_command(kUnlinkCommand, nullptr, 0, this, command_name, nullptr);
 }
 
 void push_btn_object::write_definition(record_cursor* cursor, int16_t write_kind) const {

@@ -69,12 +69,17 @@ pixel_handle load_widget_picture(int16_t id) {
 
 bool load_purged_handle(pixel_handle picture, int16_t resource_file) {
     if (!picture) return false;
-    if (*picture) return true;
+    int16_t id = 0;
+    ResType type = 0;
+    Str255 name{};
+    // A block of the widget's own is always there; a resource's pixels may still have to be read.
+    if (!get_resource_info(picture, &id, &type, name)) return *picture != nullptr;
     const int16_t previous = get_current_resource_file();
     if (resource_file != -1) set_current_resource_file(resource_file);
     load_resource(picture);
     set_current_resource_file(previous);
-    return *picture != nullptr;
+    Rect bounds{};
+    return *picture != nullptr && pixel_block_bounds(picture, &bounds);
 }
 
 void release_widget_picture(pixel_handle picture) {
@@ -82,10 +87,8 @@ void release_widget_picture(pixel_handle picture) {
     int16_t id = 0;
     ResType type = 0;
     Str255 name{};
-    if (get_resource_info(picture, &id, &type, name))
-        release_resource(picture);
-    else
-        free_handle(picture);
+    // Widgets of several pages share a picture's resource handle, which stays with its file.
+    if (!get_resource_info(picture, &id, &type, name)) free_handle(picture);
 }
 
 void blit_widget_picture(const palette_obj& widget, pixel_handle picture, const Rect& r, const Rect& clip) {
@@ -135,7 +138,7 @@ bool track_widget_press(palette_obj& widget, const Rect& hit, uint8_t* pressed) 
 }
 
 void run_widget_command(ConstStringPtr command, palette_obj* widget, uint16_t modifiers) {
-    if (!command || !widget_command_runner) return;
+    if (!command || !command[0] || !widget_command_runner) return;
     widget_command_runner(command, widget, 0, int16_t(modifiers));
 }
 

@@ -40,7 +40,8 @@ pixel_handle load_widget_picture(int16_t id);
 // Makes sure the picture's pixels are there, with the palette's resource file current; false when they
 // cannot be had.
 bool load_purged_handle(pixel_handle picture, int16_t resource_file);
-// Releases a widget's picture: a resource as a resource, any other block freed.
+// Releases a widget's picture: a block of its own is freed; a resource's handle, which widgets of
+// several pages share, stays with its file.
 void release_widget_picture(pixel_handle picture);
 // Blends the picture over the palette's window at r (local), within the clip.
 void blit_widget_picture(const palette_obj& widget, pixel_handle picture, const Rect& r, const Rect& clip);
