@@ -77,3 +77,13 @@ menu 526 "Clone Type" {
   item "Bilinear"
   item "Perspective"
 }
+
+# Copy Variant: the categories come as the pop-up's menu (186), made when the dialog opens.
+dialog 151 "Copy Variant" {
+  bounds 160 200 280 520
+  title "Copy Variant"
+  button "Copy" 84 230 108 310
+  button "Cancel" 84 140 108 220
+  text "Copy the variant into the category:" 12 16 30 310 disabled
+  popup 186 44 16 64 310
+}

@@ -21,7 +21,10 @@ void save_brush_from_selection();
 void open_brush_library(const FSSpec* spec, uint8_t flag);
 // The category selector refilled and its current category applied, then the current variant chosen again.
 void sync_brush_selectors();
+// Message 559 for the last variant of a category; otherwise the current variant's user files are deleted
+// after asking.
 void delete_variant_command();
+// Dialog 151 offers the other categories; the current variant is copied into the chosen one.
 void copy_variant_dialog();
 // Makes the next stroke the kept stroke and records "stroke_record".
 void start_stroke_recording();

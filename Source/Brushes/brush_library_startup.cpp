@@ -8,6 +8,7 @@
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_library_commands.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ bool open_startup_library() {
 // that cannot be opened leaves the program with its built-in variant and the selectors empty.
 bool open_current_brush_file() {
     open_prebuilt_brush_file();
-    if (open_startup_library()) sync_brush_selectors();
+    if (open_startup_library()) {
+        // The category chosen last (or the default pen) unless one is current already.
+        if (brush_library_state.category_name[0] == 0) restore_last_brush_category();
+        sync_brush_selectors();
+    }
     return true;
 }
 void restore_brush_palette_state() {}

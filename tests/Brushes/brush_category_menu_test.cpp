@@ -2,71 +2,23 @@
 // library's categories in one and the saved strokes in the other, and doing it again lists them once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <string>
 
-#include "AppShell/preferences.h"
 #include "Brushes/brush_category_menu.h"
-#include "Brushes/brush_keys.h"
-#include "Brushes/brush_library.h"
-#include "Brushes/brush_library_startup.h"
-#include "Brushes/brush_selectors.h"
-#include "Brushes/brush_variant.h"
 #include "Brushes/stroke_menu.h"
-#include "Controls/alerts.h"
-#include "Platform/DAR32_14/dar_files.h"
-#include "Platform/DAR32_14/dar_resources.h"
-
-namespace fs = std::filesystem;
+#include "shipped_library.h"
 
 namespace {
 
-class BrushCategoryMenu : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        set_alerts_silenced(true);
-        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                             fsRdPerm);
-        ASSERT_NE(resources_, -1);
-        std::string pattern = fs::temp_directory_path().string() + "/categorymenu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        const std::string program = std::string(GESSARY_BUILD_DIR) + "/";
-        ASSERT_TRUE(fs::is_directory(program + "Brushes/Gessary Brushes")) << "the default library is built";
-        fs::create_directories(base_ + "/user/Brushes/");
-        set_brush_roots_for_testing(program, base_ + "/user/");
-        saved_state_ = brush_library_state;
-        saved_variant_ = current_variant;
-        saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
-        std::memset(&brush_library_state, 0, sizeof brush_library_state);
-        general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
-        ASSERT_TRUE(open_current_brush_file());
-    }
-    void TearDown() override {
-        free_brush_category_menu();
-        free_stroke_menu();
-        free_variant_selector();
-        free_brush_selector();
-        close_prebuilt_brush_file();
-        brush_library_state = saved_state_;
-        current_variant = saved_variant_;
-        general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
-        set_brush_roots_for_testing("", "");
-        close_resource_file(resources_);
-        fs::remove_all(base_);
-        set_alerts_silenced(false);
-    }
-    int16_t resources_ = -1;
-    std::string base_;
-    BrushLibraryState saved_state_;
-    BrushVariant saved_variant_;
-    std::string saved_library_;
-};
+using BrushCategoryMenu = shipped_library_test;
 
 TEST_F(BrushCategoryMenu, StartUpListsEachCategoryOnceBesideTheStrokesMenu) {
+    struct menus_freed {
+        ~menus_freed() {
+            free_brush_category_menu();
+            free_stroke_menu();
+        }
+    } freed;
     CBrushSelector* categories = get_brush_selector();
     ASSERT_NE(categories, nullptr);
     ASSERT_GE(categories->Count(), 2);

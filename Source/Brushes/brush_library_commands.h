@@ -1,0 +1,15 @@
+#pragma once
+// Commands of the brush library that act on whole categories and variant files: copying a variant into
+// another category, deleting a variant from the menu, and the category remembered between sessions
+// ('MRUB' 1 of the preferences file).
+#include <cstdint>
+
+// Copies the selector's current variant (its definition, user copy and captured dab picture) into the
+// destination category of the user's library, asking first (alert 28) when the destination has a
+// definition of that name. False when nothing was copied.
+bool copy_variant_to_category(const uint8_t* destination);
+// The category the user chose last, kept at quit and taken as the current category at start-up.
+void remember_brush_category();
+// Takes the remembered category as the current one (string 1 of list 1004 and its variant string 2
+// without one); a stored name that is no single path component is ignored.
+void restore_last_brush_category();

@@ -1,0 +1,66 @@
+#pragma once
+// The shipped default library opened as start-up opens it, with a temporary user folder over it, for the
+// Brushes tests that work on categories and variant files; everything is put back at the end.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "AppShell/preferences.h"
+#include "Brushes/brush_keys.h"
+#include "Brushes/brush_library.h"
+#include "Brushes/brush_library_startup.h"
+#include "Brushes/brush_selectors.h"
+#include "Brushes/brush_variant.h"
+#include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+class shipped_library_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        set_alerts_silenced(true);
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_NE(resources_, -1);
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/shippedlibrary-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base_ = pattern;
+        user_ = base_ + "/user/";
+        program_ = std::string(GESSARY_BUILD_DIR) + "/";
+        ASSERT_TRUE(std::filesystem::is_directory(program_ + "Brushes/Gessary Brushes"))
+            << "the default library is built";
+        std::filesystem::create_directories(user_ + "Brushes/");
+        set_brush_roots_for_testing(program_, user_);
+        saved_state_ = brush_library_state;
+        saved_variant_ = current_variant;
+        saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
+        std::memset(&brush_library_state, 0, sizeof brush_library_state);
+        general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
+        ASSERT_TRUE(open_current_brush_file());
+    }
+    void TearDown() override {
+        free_variant_selector();
+        free_brush_selector();
+        close_prebuilt_brush_file();
+        brush_library_state = saved_state_;
+        current_variant = saved_variant_;
+        general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
+        set_brush_roots_for_testing("", "");
+        close_resource_file(resources_);
+        std::filesystem::remove_all(base_);
+        set_alerts_silenced(false);
+    }
+    // The library's folder in the user's brushes folder.
+    std::string user_library() const { return user_ + "Brushes/Gessary Brushes/"; }
+    std::string program_library() const { return program_ + "Brushes/Gessary Brushes/"; }
+
+    int16_t resources_ = -1;
+    std::string base_, user_, program_;
+    BrushLibraryState saved_state_;
+    BrushVariant saved_variant_;
+    std::string saved_library_;
+};
