@@ -31,6 +31,7 @@
 #include "Strokes/auto_playback.h"
 #include "Strokes/impasto_script_commands.h"
 #include "Strokes/nozzle_script_commands.h"
+#include "Strokes/place_elements.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_playback_commands.h"
 
@@ -125,6 +126,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     load_nozzle_command,
     use_brush_grid_command,
     add_to_mask_command,
+    place_elements_command,
 };
 
 // The fixed list followed by the brush controls' commands, which come as a table of their own.

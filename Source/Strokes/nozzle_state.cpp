@@ -111,10 +111,10 @@ void finish_load() {
 }
 
 // Reads a native document; null when nothing was read.
-canvas* read_nozzle_picture(FSSpec* spec) {
+canvas* read_nozzle_picture(FSSpec* file) {
     open_options o;
     o.native_only = true;
-    canvas* c = open_document(spec, o);
+    canvas* c = open_document(file, o);
     return c == kChooseOnlyMarker ? nullptr : c;
 }
 
@@ -213,21 +213,21 @@ bool load_nozzle_by_name(ConstStringPtr name) {
     canvas* c = nullptr;
     const folder_location* remembered = SavedSFState::Instance().Slot(sf_slot_native_only);
     if (plain && remembered && remembered->negated_volume != 0) {
-        FSSpec spec{};
-        if (FSMakeFSSpec(int16_t(-remembered->negated_volume), remembered->folder_id, name, &spec) == noErr)
-            c = read_nozzle_picture(&spec);
+        FSSpec file{};
+        if (FSMakeFSSpec(int16_t(-remembered->negated_volume), remembered->folder_id, name, &file) == noErr)
+            c = read_nozzle_picture(&file);
     }
     while (!c) {
         Str255 prompt{};
         get_indexed_pstring(prompt, kMessageList, kNozzlePromptString);
-        FSSpec spec{};
+        FSSpec file{};
         const OSType types[1] = {four_cc("RIFF")};
         folder_location* slot = SavedSFState::Instance().Slot(sf_slot_native_only);
-        if (!ask_open_file(&spec, nullptr, prompt, 1, types, nullptr, nullptr, slot)) {
+        if (!ask_open_file(&file, nullptr, prompt, 1, types, nullptr, nullptr, slot)) {
             report_error(kNozzleCancelledMessage);
             return fail_load();
         }
-        c = read_nozzle_picture(&spec);
+        c = read_nozzle_picture(&file);
     }
     nozzle_state.nozzle_canvas = c;
     if (!parse_nozzle_description(c->note, c)) {
