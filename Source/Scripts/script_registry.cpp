@@ -4,6 +4,7 @@
 
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/least_script_command_list.h"
 #include "Scripts/script_command_list.h"
 #include "Scripts/script_session.h"
 
@@ -84,7 +85,22 @@ bool register_script_commands() {
         register_script_value(slot, nullptr, false);
     for (script_command_handler handler : script_command_list())
         handler(script_mode_register, nullptr, nullptr, nullptr, 0);
+    // Commands whose owners are not built keep their rows after every real handler has taken its own.
+    for (script_command_handler handler : least_script_command_list())
+        handler(script_mode_register, nullptr, nullptr, nullptr, 0);
     return true;
+}
+
+void withdraw_script_handler(script_command_handler handler) {
+    if (!handler || !g_opcodes) return;
+    for (int32_t op = 0; op < kOpcodeCount; ++op)
+        if (g_opcodes[op].handler == handler) g_opcodes[op] = script_opcode_entry{};
+    for (int32_t slot = 0; slot < kScriptValueSlotCount; ++slot)
+        if (g_values[slot].handler == handler) g_values[slot] = script_value_entry{};
+    int32_t kept = 0;
+    for (int32_t i = 0; i < g_name_count; ++i)
+        if (g_names[i].handler != handler) g_names[kept++] = g_names[i];
+    g_name_count = kept;
 }
 
 void register_script_name(const char* name, script_command_handler handler) {

@@ -69,6 +69,9 @@ void register_script_name_unique(const char* name, script_command_handler handle
 void register_script_opcode(int16_t opcode, script_command_handler handler, uint16_t flags);
 void set_script_opcode_flags(int16_t opcode, uint16_t bits);
 void register_script_value(int16_t slot, script_command_handler handler, bool is_long);
+// Takes every name, opcode and slot of a handler out of the tables, leaving them free to register again,
+// so that a vocabulary of the tests' own may take numbers and names the program's commands hold.
+void withdraw_script_handler(script_command_handler handler);
 
 // Table access; null out of range or before registration.
 const script_opcode_entry* script_opcode_entry_of(int32_t opcode);

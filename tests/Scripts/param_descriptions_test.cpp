@@ -113,6 +113,7 @@ TEST_F(ParamWalk, DamagedTokensEndTheWalk) {
     EXPECT_EQ(walk_script(32, collect, 1, false), -1);
     EXPECT_EQ(g_rows.size(), 1u);
     const int boxes = message_boxes();
+    withdraw_program_commands({310}, {}, {});
     store_raw_script(33, join({header(132, 0, 8), header(310, 0, 8)}));
     EXPECT_EQ(walk_script(33, nullptr, 1, false), 1);
     EXPECT_EQ(message_boxes(), boxes + 1);

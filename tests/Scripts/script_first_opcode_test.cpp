@@ -57,11 +57,13 @@ class FirstOpcode : public ScriptLibraryTest {
     void SetUp() override {
         ScriptLibraryTest::SetUp();
         g_high_opcode = -1;
+        // The first opcode above 255 that is not reserved, freed of the program's command.
         for (int32_t op = 256; op < kScriptOpcodeCount && g_high_opcode < 0; ++op) {
             const script_opcode_entry* e = script_opcode_entry_of(op);
-            if (e && !e->handler && !(e->flags & opcode_reserved)) g_high_opcode = int16_t(op);
+            if (e && !(e->flags & opcode_reserved)) g_high_opcode = int16_t(op);
         }
         ASSERT_GE(g_high_opcode, 256);
+        withdraw_program_commands({g_high_opcode}, {}, {});
         register_script_opcode(g_high_opcode, high_handler, 0);
     }
     script_session* open_raw(const Bytes& bytes) {

@@ -55,6 +55,7 @@ class ScriptFrames : public ScriptLibraryTest {
     void SetUp() override {
         ScriptLibraryTest::SetUp();
         undotest::ensure_library();
+        withdraw_program_commands({kPaintOpcode}, {}, {"paint"});
         paint_handler(script_mode_register, nullptr, nullptr, nullptr, 0);
         doc_ = undotest::make_document(kSide, kSide);
         doc_->selection_is_rect = 1;

@@ -39,6 +39,8 @@ TEST_F(ScriptRegistry, RefusalsAreReportedAndChangeNothing) {
         const char* what;
         void (*call)();
     };
+    withdraw_program_commands({}, {20}, {});
+    base_ = script_name_count();
     register_script_opcode(0, noop_handler, 0x2); // opcode 0 is neither a command nor reserved
     register_script_value(20, noop_handler, true);
     register_script_name("plain", noop_handler);

@@ -174,7 +174,26 @@ std::vector<std::string>& executed_commands() {
     return g_executed;
 }
 
+void withdraw_program_commands(std::initializer_list<int16_t> opcodes, std::initializer_list<int16_t> slots,
+                               std::initializer_list<const char*> names) {
+    for (int16_t opcode : opcodes)
+        if (const script_opcode_entry* e = script_opcode_entry_of(opcode))
+            withdraw_script_handler(e->handler);
+    for (int16_t slot : slots)
+        if (const script_value_entry* e = script_value_entry_of(slot)) withdraw_script_handler(e->handler);
+    for (const char* name : names)
+        for (int32_t i = 0; i < script_name_count(); ++i)
+            if (std::strcmp(script_name_text(script_name_entry_at(i)), name) == 0) {
+                withdraw_script_handler(script_name_entry_at(i)->handler);
+                break;
+            }
+}
+
 void register_test_commands() {
+    withdraw_program_commands(
+        {kDabOpcode, kLabelOpcode, kClearOpcode, kLayerOpcode, kNewOpcode, kFailOpcode},
+        {kOpacitySlot, kAngleSlot, kCountSlot, kAntialiasSlot},
+        {"dab", "label", "clear", "layer_op", "new_doc", "fail", "opacity", "angle", "count", "antialias"});
     for (script_command_handler handler : kTestHandlers)
         handler(script_mode_register, nullptr, nullptr, nullptr, 0);
 }

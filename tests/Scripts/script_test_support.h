@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,12 @@ constexpr int16_t kAntialiasSlot = 13; // short, check box
 
 // Every executed command appends a line here.
 std::vector<std::string>& executed_commands();
-// Registers the test vocabulary into freshly built tables.
+// Takes the program's commands that hold any of these opcodes, slots or names out of the tables, so that
+// test commands may register there.
+void withdraw_program_commands(std::initializer_list<int16_t> opcodes, std::initializer_list<int16_t> slots,
+                               std::initializer_list<const char*> names);
+// Registers the test vocabulary into freshly built tables, in the place of the program's commands that
+// hold its numbers and names.
 void register_test_commands();
 
 std::vector<uint8_t> pstring_of(const std::string& s);

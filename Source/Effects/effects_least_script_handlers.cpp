@@ -1,0 +1,65 @@
+#include "Effects/effects_least_script_handlers.h"
+
+#include "Scripts/least_script_command.h"
+
+namespace {
+// number, kind, need flags, play flags, names, which name is the alias
+constexpr least_script_row kRows[] = {
+    {9, least_row_opcode, 0x2, 0x0, {"motion_blur", nullptr}, -1},
+    {15, least_row_opcode, 0x2, 0x0, {"apply_screen", nullptr}, -1},
+    {16, least_row_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
+    {17, least_row_opcode, 0x2, 0x0, {"adjust_dye_concentration", nullptr}, -1},
+    {18, least_row_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
+    {20, least_row_opcode, 0x2, 0x0, {"sharpen", nullptr}, -1},
+    {21, least_row_opcode, 0x2, 0x0, {"soften", nullptr}, -1},
+    {22, least_row_opcode, 0x2, 0x0, {"highpass", nullptr}, -1},
+    {23, least_row_opcode, 0x2, 0x0, {"posterize", nullptr}, -1},
+    {24, least_row_opcode, 0x2, 0x0, {"negative", nullptr}, -1},
+    {50, least_row_opcode, 0x2, 0x0, {"equalize", nullptr}, -1},
+    {56, least_row_opcode, 0x2, 0x1, {"clone_open", nullptr}, -1},
+    {58, least_row_opcode, 0x2, 0x1, {"clone", nullptr}, -1},
+    {60, least_row_opcode, 0x2, 0x0, {"blobs", nullptr}, -1},
+    {61, least_row_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
+    {62, least_row_opcode, 0x2, 0x0, {"apply_lighting", nullptr}, -1},
+    {63, least_row_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
+    {67, least_row_opcode, 0x2, 0x0, {"brightness_contrast", nullptr}, -1},
+    {87, least_row_opcode, 0x2, 0x0, {"annotation", nullptr}, -1},
+    {110, least_row_opcode, 0x2, 0x0, {"adjust_colors", nullptr}, -1},
+    {111, least_row_opcode, 0x2, 0x0, {"adjust_selected_colors", nullptr}, -1},
+    {113, least_row_opcode, 0x2, 0x0, {"image_warp", nullptr}, -1},
+    {125, least_row_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
+    {126, least_row_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
+    {127, least_row_opcode, 0x2, 0x0, {"super_soften", nullptr}, -1},
+    {130, least_row_opcode, 0x6, 0x0, {"create_drop_shadow", nullptr}, -1},
+    {148, least_row_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
+    {149, least_row_opcode, 0x2, 0x0, {"express_texture", nullptr}, -1},
+    {153, least_row_opcode, 0x2, 0x0, {"diffuse", nullptr}, -1},
+    {156, least_row_opcode, 0x2, 0x0, {"new_apply_surface_texture", nullptr}, -1},
+    {157, least_row_opcode, 0x2, 0x0, {"lay_tiles", nullptr}, -1},
+    {158, least_row_opcode, 0x2, 0x0, {"erase_tiles", nullptr}, -1},
+    {159, least_row_opcode, 0x2, 0x0, {"color_tiles", nullptr}, -1},
+    {160, least_row_opcode, 0x2, 0x0, {"init_mosaic", nullptr}, -1},
+    {161, least_row_opcode, 0x2, 0x0, {"grout_color_change", nullptr}, -1},
+    {220, least_row_opcode, 0x2, 0x0, {"correct_colors", nullptr}, -1},
+    {221, least_row_opcode, 0x2, 0x0, {"quick_warp", nullptr}, -1},
+    {222, least_row_opcode, 0x2, 0x0, {"reset_mosaic", nullptr}, -1},
+    {223, least_row_opcode, 0x2, 0x0, {"rerender_mosaic", nullptr}, -1},
+    {224, least_row_opcode, 0x2, 0x0, {"render_tiles_into_mask", nullptr}, -1},
+    {225, least_row_opcode, 0x2, 0x0, {"respect_edge", nullptr}, -1},
+    {257, least_row_opcode, 0x2, 0x0, {"variable_blur_concentration", nullptr}, -1},
+    {258, least_row_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
+    {259, least_row_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
+    {260, least_row_opcode, 0x2, 0x0, {"maze", nullptr}, -1},
+    {275, least_row_opcode, 0x2, 0x0, {"pop_art", nullptr}, -1},
+    {276, least_row_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
+    {303, least_row_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},
+    {304, least_row_opcode, 0x2, 0x0, {"image_processor", nullptr}, -1},
+    {305, least_row_opcode, 0x2, 0x0, {"distress", nullptr}, -1},
+    {326, least_row_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
+    {336, least_row_opcode, 0x2, 0x1, {"quick_clone", nullptr}, -1},
+};
+} // namespace
+
+std::span<const script_command_handler> effects_least_script_handlers() {
+    return least_script_handlers<kRows>::list();
+}

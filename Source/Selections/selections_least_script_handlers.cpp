@@ -1,0 +1,59 @@
+#include "Selections/selections_least_script_handlers.h"
+
+#include "Scripts/least_script_command.h"
+
+namespace {
+// number, kind, need flags, play flags, names, which name is the alias
+constexpr least_script_row kRows[] = {
+    {25, least_row_opcode, 0x2, 0x0, {"rectangle_selection", nullptr}, -1},
+    {26, least_row_opcode, 0x2, 0x0, {"frisket_selection", nullptr}, -1},
+    {27, least_row_opcode, 0x12, 0x0, {"clear_friskets", nullptr}, -1},
+    {28, least_row_opcode, 0x0, 0x0, {"frisket_draw_mode", nullptr}, -1},
+    {29, least_row_opcode, 0x2, 0x0, {"show_marquee", "hide_marquee"}, 1},
+    {30, least_row_opcode, 0x2, 0x0, {"deselect", "sel_none"}, 1},
+    {31, least_row_opcode, 0x2, 0x0, {"float_selection", nullptr}, -1},
+    {32, least_row_opcode, 0x6, 0x0, {"float_move_delta", "float_move"}, 0},
+    {33, least_row_opcode, 0x6, 0x0, {"delete_floating_selection", nullptr}, -1},
+    {34, least_row_opcode, 0x6, 0x0, {"drop_floating_selection", nullptr}, -1},
+    {37, least_row_opcode, 0xa, 0x0, {"cut", nullptr}, -1},
+    {38, least_row_opcode, 0xa, 0x0, {"copy", nullptr}, -1},
+    {39, least_row_opcode, 0x22, 0x0, {"paste", nullptr}, -1},
+    {40, least_row_opcode, 0x20, 0x1, {"paste_into_new_picture", nullptr}, -1},
+    {41, least_row_opcode, 0xa, 0x0, {"clear", nullptr}, -1},
+    {78, least_row_opcode, 0xa, 0x0, {"scale_selection", nullptr}, -1},
+    {104, least_row_opcode, 0x2, 0x0, {"generate_mask", "generate_selection"}, 0},
+    {109, least_row_opcode, 0x2, 0x0, {"color_mask", "color_select"}, 0},
+    {112, least_row_opcode, 0x2, 0x0, {"feather_selection", "feather_mask"}, 1},
+    {142, least_row_opcode, 0x2, 0x0, {"clear_the_mask", nullptr}, -1},
+    {143, least_row_opcode, 0x2, 0x0, {"invert_the_mask", nullptr}, -1},
+    {175, least_row_opcode, 0x2, 0x0, {"convert_to_selection", nullptr}, -1},
+    {217, least_row_opcode, 0x2, 0x0, {"full_selection_path", nullptr}, -1},
+    {218, least_row_opcode, 0x2, 0x0, {"item_selection_path", nullptr}, -1},
+    {267, least_row_opcode, 0x2, 0x0, {"magic_wand_down", nullptr}, -1},
+    {268, least_row_opcode, 0x2, 0x0, {"magic_wand_options", nullptr}, -1},
+    {269, least_row_opcode, 0x2, 0x0, {"new_mask", nullptr}, -1},
+    {270, least_row_opcode, 0x2, 0x0, {"delete_mask", nullptr}, -1},
+    {271, least_row_opcode, 0x2, 0x0, {"load_selection", nullptr}, -1},
+    {272, least_row_opcode, 0x2, 0x0, {"save_selection", nullptr}, -1},
+    {273, least_row_opcode, 0x2, 0x0, {"copy_mask", nullptr}, -1},
+    {274, least_row_opcode, 0x2, 0x0, {"copy_mask_to_floater", nullptr}, -1},
+    {279, least_row_opcode, 0xa, 0x0, {"invert_selection", nullptr}, -1},
+    {282, least_row_opcode, 0x2, 0x0, {"select_mask", nullptr}, -1},
+    {284, least_row_opcode, 0x2, 0x0, {"commit_to_floater", nullptr}, -1},
+    {285, least_row_opcode, 0x2, 0x0, {"transform_selection", nullptr}, -1},
+    {290, least_row_opcode, 0x2, 0x0, {"mask_attributes", nullptr}, -1},
+    {291, least_row_opcode, 0x2, 0x0, {"translate_selection", nullptr}, -1},
+    {293, least_row_opcode, 0x2, 0x0, {"incremental_frisket_selection", nullptr}, -1},
+    {327, least_row_opcode, 0x2, 0x0, {"remove_selection", nullptr}, -1},
+    {328, least_row_opcode, 0x2, 0x0, {"reselect", nullptr}, -1},
+    {333, least_row_opcode, 0x2, 0x0, {"load_selection_from_layer", nullptr}, -1},
+    {50, least_row_long_slot, 0, 0, {"mask_threshold_slider", nullptr}, -1},
+    {56, least_row_short_slot, 0, 0, {"add_to_mask", nullptr}, -1},
+    {63, least_row_short_slot, 0, 0, {"transparent_mask", nullptr}, -1},
+    {64, least_row_long_slot, 0, 0, {"mask_color", nullptr}, -1},
+};
+} // namespace
+
+std::span<const script_command_handler> selections_least_script_handlers() {
+    return least_script_handlers<kRows>::list();
+}

@@ -1,0 +1,23 @@
+#include "WetMedia/wet_media_least_script_handlers.h"
+
+#include "Scripts/least_script_command.h"
+
+namespace {
+// number, kind, need flags, play flags, names, which name is the alias
+constexpr least_script_row kRows[] = {
+    {65, least_row_opcode, 0x2, 0x0, {"dry", nullptr}, -1},
+    {307, least_row_opcode, 0x2, 0x0, {"create_new_water_color_layer", nullptr}, -1},
+    {308, least_row_opcode, 0x2, 0x0, {"create_new_liquid_ink_layer", nullptr}, -1},
+    {320, least_row_opcode, 0x0, 0x0, {"wind_direction", nullptr}, -1},
+    {321, least_row_opcode, 0x2, 0x0, {"dry_water_color_layer", nullptr}, -1},
+    {322, least_row_opcode, 0x2, 0x0, {"wet_entire_water_color_layer", nullptr}, -1},
+    {323, least_row_opcode, 0x2, 0x0, {"load_background_into_water_color_layer", nullptr}, -1},
+    {324, least_row_opcode, 0x2, 0x0, {"diffuse_water_color_layer", nullptr}, -1},
+    {325, least_row_opcode, 0x2, 0x0, {"liquid_ink_options", nullptr}, -1},
+    {165, least_row_long_slot, 0, 0, {"mixer_brush_size_slider", nullptr}, -1},
+};
+} // namespace
+
+std::span<const script_command_handler> wet_media_least_script_handlers() {
+    return least_script_handlers<kRows>::list();
+}
