@@ -254,7 +254,8 @@ int32_t slider_object::GetValue32() const {
 
 void slider_object::focus_ended() {
     if (!text_box.active()) return;
-    // The command reads the value, which takes what was typed.
+    // What was typed becomes the value before the command reads it.
+    (void)GetValue32();
     run_widget_command(command_name, this, 0);
     text_box.deactivate();
 }

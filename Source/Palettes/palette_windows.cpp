@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/tooltip_windows.h"
@@ -85,6 +86,10 @@ bool palette_text_field_has_focus() {
 }
 void clear_palette_text_focus() {
     clear_palette_focus();
+}
+bool palette_focus_key_down(const event_record& event) {
+    palette_obj* focus = get_palette_focus();
+    return focus && focus->key_down(event);
 }
 void blink_palette_caret() {}
 

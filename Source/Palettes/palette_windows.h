@@ -35,6 +35,9 @@ void toggle_tooltips();
 // Keyboard focus of palette text fields.
 bool palette_text_field_has_focus();
 void clear_palette_text_focus();
+// A key-down for the palette widget holding the keyboard focus (a slider's text box, a text field);
+// false, the key left to others, when no widget has the focus.
+bool palette_focus_key_down(const event_record& event);
 void blink_palette_caret();
 
 // The palette control shown in its hover look, or null.

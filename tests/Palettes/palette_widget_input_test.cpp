@@ -1,0 +1,390 @@
+// The widgets of the shipped palettes under input injected into the headless presenter, as a user gives
+// it: radio icons and radio buttons choosing, check boxes toggling, push buttons, presses released
+// outside, the rollover look, a slider dragged (its value callback at each step, its command once on
+// release with the modifiers), numbers typed into a slider's box and into text fields, the arrow keys of a
+// number field, a notched slider's knob, pop-up and label values, scroll bars without a handler, and
+// slider records whose numbers no control can work with refused at load.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppShell/byte_fields.h"
+#include "AppShell/window_record.h"
+#include "Commands/named_command_dispatcher.h"
+#include "Controls/custom_slider.h"
+#include "Controls/dialog_fixture.h"
+#include "Palettes/edit_text_object.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_drawing.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_slider.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
+#include "Palettes/palette_windows.h"
+#include "Palettes/program_widgets.h"
+#include "Palettes/property_bar_widgets.h"
+#include "Palettes/radio_group.h"
+#include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+struct ran_command {
+    std::string name;
+    palette_obj* control;
+    int16_t modifiers;
+};
+std::vector<ran_command> g_ran;
+void record_command(ConstStringPtr name, palette_obj* control, uint32_t, int16_t modifiers) {
+    g_ran.push_back({std::string(reinterpret_cast<const char*>(name) + 1, name[0]), control, modifiers});
+}
+
+int g_slider_steps = 0;
+void count_slider_step() {
+    ++g_slider_steps;
+}
+
+std::string pstring_text(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
+}
+std::vector<unsigned char> pstr(const std::string& s) {
+    std::vector<unsigned char> p(256, 0);
+    p[0] = uint8_t(s.size());
+    std::memcpy(p.data() + 1, s.data(), s.size());
+    return p;
+}
+
+struct PaletteWidgetInput : DialogFixture {
+    int16_t file = -1;
+    palette_record *toolbox = nullptr, *colors = nullptr, *bar = nullptr, *cards = nullptr;
+
+    void SetUp() override {
+        DialogFixture::SetUp();
+        file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                       fsRdPerm);
+        ASSERT_GE(file, 0);
+        ASSERT_TRUE(init_palette_drawing());
+        startup_resource_file = file;
+        ASSERT_TRUE(load_all_palettes(file));
+        toolbox = palette_by_id(1);
+        colors = palette_by_id(2);
+        bar = palette_by_id(3);
+        cards = palette_by_id(4);
+        ASSERT_TRUE(toolbox && colors && bar && cards);
+        set_palette_state(bar, 4, false);
+        if (cards->compact) toggle_palette_compact(cards);
+        const struct {
+            palette_record* p;
+            int16_t h, v;
+        } places[] = {{toolbox, 20, 120}, {bar, 20, 60}, {colors, 100, 120}, {cards, 340, 120}};
+        for (const auto& at : places) {
+            move_window(at.p->window, at.h, at.v, false);
+            set_palette_window_shown(at.p, true);
+        }
+        g_ran.clear();
+        widget_command_runner = record_command;
+    }
+    void TearDown() override {
+        widget_command_runner = dispatch_named_command;
+        clear_palette_focus();
+        dispose_all_palettes();
+        close_resource_file(file);
+        startup_resource_file = -1;
+        DialogFixture::TearDown();
+    }
+    static palette_obj* named(palette_record* p, const char* name) {
+        auto find = [&](const std::vector<palette_obj*>& ring) -> palette_obj* {
+            for (palette_obj* o : ring)
+                if (pstring_text(o->name) == name) return o;
+            return nullptr;
+        };
+        palette_obj* o = find(p->objects);
+        if (!o && p->current_state) o = find(p->current_state->objects);
+        return o;
+    }
+    static Point centre(const Rect& r) {
+        return Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
+    }
+    static POINT screen(const palette_record* p, Point local) {
+        const Point o = port_global_origin(p->window);
+        return POINT{o.h + local.h, o.v + local.v};
+    }
+    // A press at one point and a release at another (the same when to is null), handed to the palette
+    // window's click handler as the main loop hands it.
+    void press(palette_record* p, Point from, const Point* to = nullptr, uint32_t modifiers = 0) {
+        const POINT a = screen(p, from), b = screen(p, to ? *to : from);
+        if (modifiers & display::modifier_shift) display::inject_key_down(VK_SHIFT, 0, modifiers);
+        display::inject_mouse_move(a.x, a.y, 0, modifiers);
+        display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
+        if (to) display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
+        display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
+        event_record down{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+        palette_window_click(palette_window_record(p), &down);
+        if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
+        event_record rest{};
+        while (get_next_event(
+            event_mask(mouse_up_event) | event_mask(key_up_event) | event_mask(key_down_event), &rest)) {
+        }
+    }
+    // Empties the focused text: the caret to the end, then deleting back.
+    static void empty_focused_text() {
+        event_record key{};
+        key.kind = key_down_event;
+        key.message = 0x1F;
+        (void)palette_focus_key_down(key);
+        key.message = 0x08;
+        for (int i = 0; i < 12; ++i)
+            (void)palette_focus_key_down(key);
+    }
+    // Typed keys go to the widget with the keyboard focus, as the shell hands them on.
+    void type(const std::string& text) {
+        dialog_input::type_text(text);
+        event_record key{};
+        while (get_next_event(event_mask(key_down_event), &key))
+            (void)palette_focus_key_down(key);
+        event_record rest{};
+        while (get_next_event(event_mask(key_up_event), &rest)) {
+        }
+    }
+};
+
+TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
+    radio_group* tools = toolbox->current_state->radio_groups.front();
+    auto* check = static_cast<check_box_object*>(named(colors, "Clone Color"));
+    auto* add = static_cast<radio_btn_object*>(named(cards, "Add"));
+    radio_group* modes = add->group;
+    ASSERT_TRUE(check && modes);
+    const Point outside{300, 300};
+    const struct {
+        const char* what;
+        palette_record* p;
+        palette_obj* target;
+        bool released_outside;
+        const char* command; // null: none runs
+        std::function<bool()> after;
+    } rows[] = {
+        {"radio icon", toolbox, toolbox->current_state->objects[2], false, "Set Tool",
+         [&] { return tools->choice == 2; }},
+        {"radio icon released outside", toolbox, toolbox->current_state->objects[4], true, nullptr,
+         [&] { return tools->choice == 2; }},
+        {"radio button", cards, add, false, "Set Selection Mode",
+         [&] { return modes->choice == 1 && add->on; }},
+        {"the chosen radio button again", cards, add, false, nullptr, [&] { return modes->choice == 1; }},
+        {"check box", colors, check, false, "Toggle Use Clone Color", [&] { return check->on == 1; }},
+        {"check box released outside", colors, check, true, nullptr, [&] { return check->on == 1; }},
+        {"push button", colors, named(colors, "Swap Colors"), false, "Swap Colors", [] { return true; }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.target, nullptr);
+        g_ran.clear();
+        const Point at = centre(r.target->bounds);
+        press(r.p, at, r.released_outside ? &outside : nullptr);
+        if (r.command) {
+            ASSERT_EQ(g_ran.size(), 1u);
+            EXPECT_EQ(g_ran[0].name, r.command);
+            EXPECT_EQ(g_ran[0].control, r.target);
+        } else {
+            EXPECT_TRUE(g_ran.empty());
+        }
+        EXPECT_TRUE(r.after());
+    }
+    EXPECT_EQ(static_cast<radio_btn_object*>(named(cards, "Replace"))->on, 0) << "the old choice went off";
+
+    // The mouse resting over a push button gives it the rollover look.
+    palette_obj* reset = named(cards, "Reset");
+    event_record hover{};
+    hover.kind = null_event;
+    const POINT over = screen(cards, centre(reset->bounds));
+    hover.where = Point{int16_t(over.y), int16_t(over.x)};
+    palette_window_hover(palette_window_record(cards), &hover);
+    EXPECT_EQ(hovered_object(), reset);
+}
+
+TEST_F(PaletteWidgetInput, ASliderDragStepsTheValueAndRunsItsCommandOnceOnRelease) {
+    auto* opacity = static_cast<slider_object*>(named(bar, "Opacity"));
+    ASSERT_NE(opacity, nullptr);
+    ASSERT_NE(opacity->slider, nullptr);
+    opacity->slider->changed = count_slider_step;
+    g_slider_steps = 0;
+    const int32_t before = opacity->GetValue32();
+    const Rect& track = opacity->slider->track;
+    const Point from{int16_t((track.top + track.bottom) / 2), int16_t(track.left + 4)};
+    const Point to{from.v, int16_t(track.left + (track.right - track.left) * 3 / 4)};
+    press(bar, from, &to, display::modifier_shift);
+    EXPECT_GE(g_slider_steps, 1);
+    ASSERT_EQ(g_ran.size(), 1u);
+    EXPECT_EQ(g_ran[0].name, "Set Brush Opacity");
+    EXPECT_EQ(g_ran[0].control, opacity);
+    EXPECT_TRUE(g_ran[0].modifiers & shift_key);
+    EXPECT_GT(opacity->GetValue32(), before);
+    EXPECT_EQ(get_palette_focus(), opacity) << "the box takes the keyboard after a drag";
+}
+
+TEST_F(PaletteWidgetInput, NumbersTypedIntoBoxesAndFieldsBecomeValuesWhenTheFocusLeaves) {
+    auto* opacity = static_cast<slider_object*>(named(bar, "Opacity"));
+    ASSERT_NE(opacity, nullptr);
+    press(bar, centre(opacity->alt_rect));
+    ASSERT_EQ(get_palette_focus(), opacity);
+    empty_focused_text();
+    type("50");
+    EXPECT_TRUE(g_ran.empty()) << "typing runs nothing";
+    clear_palette_focus();
+    ASSERT_EQ(g_ran.size(), 1u);
+    EXPECT_EQ(g_ran[0].name, "Set Brush Opacity");
+    EXPECT_EQ(opacity->GetValue32(), 0x8000) << "50 percent";
+
+    // The plain field with limits 0 to 100.
+    auto* field = static_cast<edit_text_object*>(named(cards, "Name"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->HasIndex());
+    const struct {
+        const char* typed;
+        int32_t value;
+    } rows[] = {{"250", 100 << 16}, {"12abc", 12 << 16}, {"-5", 0}, {"7.5", 0x78000}};
+    for (const auto& r : rows) {
+        field->SetText(pstr("").data(), false);
+        press(cards, centre(field->bounds));
+        ASSERT_EQ(get_palette_focus(), field) << r.typed;
+        empty_focused_text();
+        type(r.typed);
+        clear_palette_focus();
+        EXPECT_EQ(field->GetValue32(), r.value) << r.typed;
+        EXPECT_EQ(field->GetIndex(), (r.value + 0x8000) >> 16) << r.typed;
+    }
+
+    // The number field with its arrow box: Up at the top keeps the maximum, all of it selected.
+    auto* amount = static_cast<edit_text_object*>(named(cards, "Amount"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->has_alt_rect());
+    EXPECT_EQ(amount->alt_rect.right - amount->alt_rect.left, 10);
+    amount->SetValue32(0xFFFF, false);
+    if (amount->drop_slider && amount->drop_slider->value) *amount->drop_slider->value = 0xFFFF;
+    event_record up{};
+    up.kind = key_down_event;
+    up.message = 0x7E1E;
+    EXPECT_TRUE(amount->key_down(up));
+    EXPECT_EQ(amount->GetValue32(), 0x10000);
+    EXPECT_TRUE(amount->key_down(up));
+    EXPECT_EQ(amount->GetValue32(), 0x10000);
+    unsigned char shown[256];
+    amount->GetText(shown);
+    EXPECT_EQ(pstring_text(shown), "100%");
+}
+
+TEST_F(PaletteWidgetInput, KnobsPopUpsLabelsAndScrollBars) {
+    narrow_slider_object* notched = nullptr;
+    scroll_bar_object* bar_widget = nullptr;
+    popup_object* method = nullptr;
+    for (palette_obj* o : cards->objects) {
+        if (o->kind == palette_kind_narrow_slider) notched = static_cast<narrow_slider_object*>(o);
+        if (o->kind == palette_kind_scroll_bar) bar_widget = static_cast<scroll_bar_object*>(o);
+        if (o->kind == palette_kind_popup) method = static_cast<popup_object*>(o);
+    }
+    ASSERT_TRUE(notched && bar_widget && method);
+
+    // Five notches over the track: a drag of one step and a half from notch 1 lands on notch 3's side.
+    ASSERT_EQ(notched->position, 1);
+    const int16_t step = int16_t((notched->bounds.bottom - narrow_knob_height - notched->bounds.top) / 4);
+    const Point knob = centre(notched->knob_rect());
+    const Point down_two{int16_t(knob.v + 2 * step - step / 3), knob.h};
+    press(cards, knob, &down_two);
+    EXPECT_EQ(notched->position, 3);
+    const Point far_up{int16_t(knob.v - 400), knob.h};
+    press(cards, centre(notched->knob_rect()), &far_up);
+    EXPECT_EQ(notched->position, 0) << "pinned at the top";
+    const Point away{int16_t(notched->bounds.bottom - 2), knob.h};
+    press(cards, away);
+    EXPECT_EQ(notched->position, 0) << "the track does not jump";
+
+    // No scroll handler: the bar is inactive with maximum 0.
+    bar_widget->Redraw(false);
+    ASSERT_NE(bar_widget->bar, nullptr);
+    EXPECT_EQ(get_control_highlight(bar_widget->bar), 255);
+    EXPECT_EQ(get_control_maximum(bar_widget->bar), 0);
+    EXPECT_EQ(bar_widget->bounds.right - bar_widget->bounds.left, 16) << "5 pixels wider than stored";
+
+    // A pop-up without a menu: no text; its index follows the value it is given.
+    method->SetValue16(-1, false);
+    EXPECT_EQ(method->GetIndex(), -1);
+    unsigned char text[256];
+    method->GetText(text);
+    EXPECT_EQ(text[0], 0);
+    method->SetValue16(2, false);
+    EXPECT_EQ(method->GetIndex(), 2);
+
+    // Labels show numbers only through a format of exactly one number.
+    auto* label = static_cast<text_object*>(named(cards, "Name:"));
+    ASSERT_NE(label, nullptr);
+    const struct {
+        const char* format;
+        int32_t n;
+        bool data;
+        const char* shown;
+    } rows[] = {
+        {"%d px", 12, false, "12 px"}, {"%d of %d", 12, false, "12"},      {"%s", 7, false, "7"},
+        {"%5.1f", 3, true, "  3.0"},   {"100%%: %ld", 4, true, "100%: 4"},
+    };
+    for (const auto& r : rows) {
+        const std::vector<unsigned char> f = pstr(r.format);
+        std::memcpy(label->format, f.data(), size_t(f[0]) + 1);
+        if (r.data)
+            label->SetData(&r.n, false);
+        else
+            label->SetValue32(r.n, false);
+        EXPECT_EQ(pstring_text(label->name), r.shown) << r.format;
+    }
+    label->format[0] = 0;
+    label->SetValue32(99, false);
+    EXPECT_EQ(pstring_text(label->name), "100%: 4") << "no format: numbers are ignored";
+    label->SetText(pstr("A label far too long for its place").data(), false);
+    const std::string cut = pstring_text(label->name);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+}
+
+TEST(PaletteWidgetRecords, SliderNumbersNoControlCanUseAreDamage) {
+    // A palette of one slider, written as a definition.
+    auto* p = new palette_record;
+    p->palette_id = 7;
+    auto* s = new slider_object;
+    s->id = 1;
+    s->bounds = s->extent = Rect{0, 40, 14, 140};
+    p->objects.push_back(s);
+    std::vector<uint8_t> bytes;
+    write_palette_definition(*p, &bytes);
+    free_palette_record(p);
+    const size_t part = kPaletteRecordSize + kObjectHeaderSize;
+    std::string error;
+    palette_record* good = parse_palette_definition(bytes.data(), int32_t(bytes.size()), &error);
+    ASSERT_NE(good, nullptr) << error;
+    free_palette_record(good);
+    const struct {
+        const char* what;
+        int32_t minimum, maximum, step;
+    } rows[] = {
+        {"minimum equal to maximum", 5, 5, 1},
+        {"minimum above maximum", 0x10000, 0, 655},
+        {"step 0", 0, 0x10000, 0},
+    };
+    for (const auto& r : rows) {
+        std::vector<uint8_t> b = bytes;
+        be_put32(b.data() + part + 10, uint32_t(r.minimum));
+        be_put32(b.data() + part + 14, uint32_t(r.maximum));
+        be_put32(b.data() + part + 18, uint32_t(r.step));
+        palette_record* refused = parse_palette_definition(b.data(), int32_t(b.size()), &error);
+        EXPECT_EQ(refused, nullptr) << r.what;
+        EXPECT_NE(error.find("slider"), std::string::npos) << r.what << ": " << error;
+        free_palette_record(refused);
+    }
+}
+
+} // namespace
