@@ -894,6 +894,7 @@ void set_brush_opacity(int32_t value, uint8_t to_target) {
 void apply_brush_opacity() {
     home_variant()->opacity = static_cast<float>(displayed_opacity / 65536.0);
     record_long_value(2, displayed_opacity);
+    set_brush_state_opacity(displayed_opacity);
 }
 
 void set_brush_grain(int32_t value, uint8_t to_target) {
@@ -912,6 +913,7 @@ void set_brush_grain(int32_t value, uint8_t to_target) {
 void apply_brush_grain() {
     home_variant()->grain = static_cast<float>(displayed_grain / 65536.0);
     record_long_value(1, displayed_grain);
+    set_brush_state_grain(displayed_grain);
 }
 
 void set_expression_angle(int16_t i) {

@@ -1,0 +1,219 @@
+// End to end in the started program, driven by injected input: a brush control is changed through its
+// palette command with a slider's value, then the same stroke is dragged across a document window with the
+// mouse, and what the control governs is read back from the canvas pixels. Each row paints its own band;
+// the document is written to brush_control_strokes.png in the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "AppShell/fixed_exp_log.h"
+#include "AppShell/main_loop.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "BrushControls/panel_sync.h"
+#include "Brushes/brush_variant.h"
+#include "Color/current_colors.h"
+#include "Commands/named_command_dispatcher.h"
+#include "Controls/dialog_numbers.h"
+#include "DocumentWindows/document_window_open.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Palettes/palette_obj.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::run_until;
+
+// A slider as the dispatcher reads it: a 32-bit value, or a menu index.
+class value_control : public palette_obj {
+  public:
+    explicit value_control(int32_t v) : palette_obj(palette_kind_slider), value(v) {}
+    bool HasValue32() const override { return true; }
+    int32_t GetValue32() const override { return value; }
+    bool HasIndex() const override { return true; }
+    int16_t GetIndex() const override { return int16_t(value); }
+    int32_t value;
+};
+
+void run_command(const char* name, int32_t value) {
+    value_control control(value);
+    unsigned char pname[64];
+    pname[0] = uint8_t(std::strlen(name));
+    std::memcpy(pname + 1, name, pname[0]);
+    dispatch_named_command(pname, &control, 0, 0);
+}
+
+// The opacity row's stroke, the same but for the grain, is what the grain row is compared with.
+int g_full_opacity_roughness = 0;
+
+constexpr int16_t kWidth = 360, kHeight = 540, kBand = 60;
+
+// Darkness of a canvas pixel: 0 for white paper, up to 255.
+int darkness(canvas* c, int v, int h) {
+    uint32_t p = 0;
+    slot_database(c->image_plane)->pb_get(int16_t(v), int16_t(h), 1, &p);
+    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    return 255 - std::min({r, g, b});
+}
+
+struct band_reading {
+    int width = 0;     // painted rows across the stroke at its middle column
+    int peak = 0;      // darkest pixel of the band
+    int gaps = 0;      // unpainted columns along the stroke's line between its ends
+    int scatter = 0;   // painted pixels farther than 12 rows from the stroke's line
+    int painted = 0;   // painted pixels of the band
+    int roughness = 0; // summed change of darkness from pixel to pixel along the stroke's line
+    int warmth = 0;    // red less blue near the stroke's end
+};
+
+band_reading read_band(canvas* c, int band) {
+    band_reading r;
+    const int top = band * kBand, line = top + kBand / 2;
+    for (int v = top; v < top + kBand; ++v)
+        for (int h = 0; h < kWidth; ++h) {
+            const int d = darkness(c, v, h);
+            r.peak = std::max(r.peak, d);
+            if (d > 8) {
+                ++r.painted;
+                if (std::abs(v - line) > 12) ++r.scatter;
+            }
+        }
+    for (int v = top; v < top + kBand; ++v)
+        if (darkness(c, v, kWidth / 2) > 8) ++r.width;
+    uint32_t p = 0;
+    slot_database(c->image_plane)->pb_get(int16_t(line), int16_t(kWidth - 80), 1, &p);
+    r.warmth = int(p >> 16 & 0xFF) - int(p & 0xFF);
+    for (int h = 70; h < kWidth - 70; ++h) {
+        if (darkness(c, line, h) <= 8) ++r.gaps;
+        r.roughness += std::abs(darkness(c, line, h + 1) - darkness(c, line, h));
+    }
+    return r;
+}
+
+TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    event_loop_state state{};
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    current_tool_kind = 1;
+    const BrushVariant base = current_variant;
+    const uint32_t base_colour = primary_color();
+
+    std::function<void(int)> drag = [&](int band) {
+        const Rect& pic = c->picture_window_rect;
+        const Point o = port_global_origin(current_document_window);
+        const int y = o.v + pic.top + band * kBand + kBand / 2;
+        const int x0 = o.h + pic.left + 60, x1 = o.h + pic.left + kWidth - 60;
+        display::inject_mouse_move(x0, y, 0, 0);
+        display::inject_mouse_down(x0, y, display::button_left, 0);
+        int passes = 0;
+        run_until(state, [&] { return ++passes > 3; });
+        for (int x = x0 + 4; x <= x1; x += 4) {
+            display::inject_mouse_move(x, y, display::button_left, 0);
+            passes = 0;
+            run_until(state, [&] { return ++passes > 1; });
+        }
+        display::inject_mouse_up(x1, y, display::button_left, 0);
+        passes = 0;
+        run_until(state, [&] { return ++passes > 10; });
+    };
+
+    struct row {
+        const char* what;
+        std::function<void(int band)> change;
+        std::function<void(const band_reading& plain, const band_reading& changed)> check;
+    };
+    const row rows[] = {
+        {"plain", [](int) {},
+         [](const band_reading& plain, const band_reading&) {
+             EXPECT_GT(plain.width, 2) << "the plain stroke paints";
+             EXPECT_EQ(plain.gaps, 0);
+         }},
+        {"size", [](int) { run_command("Set Brush Size", fixed_log(22 * 65536)); },
+         [](const band_reading& plain, const band_reading& r) { EXPECT_GT(r.width, plain.width + 6); }},
+        {"opacity", [](int) { run_command("Set Brush Opacity", 0x10000); },
+         [](const band_reading& plain, const band_reading& r) {
+             EXPECT_GT(r.peak, plain.peak + 40);
+             g_full_opacity_roughness = r.roughness;
+         }},
+        {"spacing",
+         [](int) {
+             run_command("Set Brush Size", fixed_log(3 * 65536));
+             run_command("Set Dab Spacing Size", 4 * 65536);
+             run_command("Set Dab Min Spacing", 20 * 65536);
+         },
+         [](const band_reading&, const band_reading& r) { EXPECT_GT(r.gaps, 20) << "dabs laid apart"; }},
+        {"size by pressure",
+         [](int) {
+             run_command("Set Expression Size", 3); // pressure
+             run_command("Set Mouse Pressure", 0x1000);
+         },
+         [](const band_reading& plain, const band_reading& r) { EXPECT_LT(r.width, plain.width); }},
+        {"grain",
+         [](int) {
+             // A method that lets the paper's grain show.
+             current_variant.pen_type = pen_grain_flat_opacity;
+             run_command("Set Brush Opacity", 0x10000);
+             run_command("Set Brush Grain", 0x6000);
+         },
+         [](const band_reading&, const band_reading& r) {
+             EXPECT_GT(r.roughness, g_full_opacity_roughness + 100) << "the paper shows through";
+         }},
+        // Over a red stroke, a brush that hardly refills its blue and bleeds takes up the red.
+        {"resaturation and bleed",
+         [&](int band) {
+             run_command("Set Brush Opacity", 0x10000);
+             set_primary_and_secondary_colors(0xD02010, 0xFFFFFF);
+             drag(band);
+             set_primary_and_secondary_colors(base_colour, 0xFFFFFF);
+             run_command("Set Brush Resaturation", 0x0800);
+             run_command("Set Brush Bleed", 0x10000);
+         },
+         [](const band_reading& plain, const band_reading& r) {
+             EXPECT_LT(plain.warmth, 0) << "the plain stroke is blue";
+             EXPECT_GT(r.warmth, 40) << "the red is picked up";
+             // The red alone is 0xD0 - 0x10 = 192 warm: the blue stroke did paint over it.
+             EXPECT_LT(r.warmth, 170) << "the second stroke paints";
+         }},
+        {"jitter", [](int) { run_command("Set Dab Placement Randomness", 65536); },
+         [](const band_reading& plain, const band_reading& r) { EXPECT_GT(r.scatter, plain.scatter + 10); }},
+    };
+    band_reading plain{};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        current_variant = base;
+        sync_brush_controls();
+        set_mouse_pressure(0x10000);
+        rows[i].change(int(i));
+        drag(int(i));
+        const band_reading r = read_band(c, int(i));
+        if (i == 0) plain = r;
+        rows[i].check(plain, r);
+        RecordProperty(rows[i].what, r.width);
+    }
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    for (int v = 0; v < kHeight; ++v)
+        slot_database(c->image_plane)->pb_get(int16_t(v), 0, kWidth, &pixels[size_t(v) * kWidth]);
+    for (uint32_t& p : pixels)
+        p |= 0xFF000000u;
+    EXPECT_TRUE(display::write_png_file(std::string(GESSARY_BUILD_DIR) + "/brush_control_strokes.png",
+                                        pixels.data(), kWidth, kHeight, kWidth));
+}
+
+TEST(BrushControlStrokes, EachControlChangesWhatTheNextStrokePaints) {
+    program_scenario::run("BrushControlStrokes", "EachControlChangesWhatTheNextStrokePaints");
+}
+
+} // namespace
