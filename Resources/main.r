@@ -149,6 +149,9 @@ strings 400 "Shell Texts" {
   19: "Show Tooltips"
   20: "Hide Tooltips"
   22: "Channel 1"
+  30: "The %s \"%s\" the script names is missing. Go on with the script without this %s?"
+  32: "Continue"
+  33: "Stop"
   43: "Show Rulers"
   44: "Hide Rulers"
   45: "Show Guides"
@@ -162,6 +165,8 @@ strings 400 "Shell Texts" {
   103: " (read only)"
   123: "Canvas"
   125: "sans-serif"
+  135: "brush library"
+  136: "brush variant"
   156: "Set Clone Source"
   # Key texts shown beside menu items for the named keys.
   160: "F1"
@@ -864,6 +869,14 @@ alert 8 "Replace Category Icon" {
   button "Replace"
   button "Cancel"
   text "^0: this category already has an icon. Replace it?"
+}
+
+dialog 152 "Missing Item" {
+  bounds 160 200 290 620
+  title "Missing Item"
+  button "Continue" 90 330 114 410
+  button "Stop" 90 240 114 320
+  text "" 14 16 80 410 disabled
 }
 
 dialog 7 "Brush Name" {

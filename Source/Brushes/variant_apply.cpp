@@ -5,6 +5,7 @@
 
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
+#include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"
@@ -54,6 +55,7 @@ int16_t apply_current_variant(bool full) {
     set_pen_type();
     update_transform();
     mark_brush_for_rebuild();
+    if (full) refresh_brush_controls();
     // A swapped-in tool variant (not full) is built when it next paints; a chosen variant at once.
     return full ? build_brush(dab_handle(), true) : 0;
 }

@@ -9,6 +9,7 @@
 #include "Brushes/brush_method_record.h"
 #include "Brushes/clone_script_commands.h"
 #include "Brushes/current_variant.h"
+#include "Brushes/variant_commands.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
 #include "Effects/drop_shadow.h"
@@ -123,6 +124,8 @@ constexpr script_command_handler kCommandHandlers[] = {
     clone_move_command,
     method_command,
     build_command,
+    variant_command,
+    variant_body_command,
     load_nozzle_command,
     use_brush_grid_command,
     add_to_mask_command,

@@ -1,0 +1,89 @@
+#include "Libraries/missing_item_question.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppShell/dialog_decor.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/mouse_down.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Display/display.h"
+
+namespace {
+constexpr int16_t kQuestionDialog = 152;
+constexpr int16_t kMessageItem = 3;
+constexpr int16_t kTexts = 400;
+constexpr int16_t kMessage = 30;
+constexpr int16_t kLibraryKindName = 135;
+constexpr int16_t kVariantKindName = 136;
+
+std::string list_text(int16_t list, int16_t index) {
+    Str255 text = {};
+    get_indexed_pstring(text, list, index);
+    return pstring_text(text);
+}
+
+// The message with its three %s filled in order; other conversions are shown as they stand.
+std::string message_text(const std::string& format, const std::string& kind, const std::string& name) {
+    const std::string values[3] = {kind, name, kind};
+    std::string out;
+    int next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < 3) {
+            out += values[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+} // namespace
+
+int16_t ask_continue_missing_item(int16_t kind, const uint8_t* name, int16_t) {
+    const std::string kind_name =
+        list_text(kTexts, kind == missing_item_brush_library ? kLibraryKindName : kVariantKindName);
+    const std::string text =
+        message_text(list_text(kTexts, kMessage), kind_name, name ? pstring_text(name) : std::string());
+    WindowPtr dialog = open_centered_dialog(kQuestionDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) return 0;
+    Str255 message = {};
+    message[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(message + 1, text.data(), message[0]);
+    set_dialog_item_text(dialog, kMessageItem, message);
+    set_cursor_by_id(-1, false);
+    show_window(dialog);
+    outline_default_button(dialog);
+    set_modal_menu_state(true);
+    int16_t answer = 0;
+    for (bool done = false; !done;) {
+        event_record event{};
+        const bool got = wait_next_event(every_event, &event, 6, nullptr);
+        // Without a display nothing more can come once the injected input has run out.
+        if (!got && display::is_headless() && !display::current().has_pending()) break;
+        const bool own_update = event.kind == update_event && event_window(event) == dialog;
+        if (!own_update && (event.kind == null_event || event.kind == update_event || event.kind == 15 ||
+                            !is_dialog_event(&event))) {
+            if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
+            continue;
+        }
+        int16_t item = 0;
+        if (!filter_dialog_key_event(dialog, &event, &item)) {
+            WindowPtr hit = nullptr;
+            if (!handle_dialog_event(&event, &hit, &item) || hit != dialog) continue;
+        }
+        if (item == 1 || item == 2) {
+            answer = item == 1 ? 1 : 0;
+            done = true;
+        }
+    }
+    close_dialog(dialog);
+    set_modal_menu_state(false);
+    return answer;
+}
