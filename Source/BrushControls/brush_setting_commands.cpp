@@ -10,7 +10,9 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "BrushControls/brush_control_values.h"
+#include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Platform/Daubery/daubery.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int16_t kDabPreviewElement = 23;
+constexpr int16_t kLabelList = 400;
 constexpr int32_t kNoDryout = 0xA0000; // 10.0
 
 enum slider_flags : uint16_t {
@@ -998,6 +1001,17 @@ void set_color_variability_type(int16_t index) {
     const bool hsv_sliders = (index == 0 || index == 1) && current_variant.stroke_type != kNozzleStrokeType;
     for (int16_t e = 150; e <= 152; ++e)
         enable_element(hsv_sliders, e, false);
+    // The three ranges are hue, saturation and value, or red, green and blue; the other types keep the
+    // titles they had.
+    if (hsv_sliders) {
+        constexpr int16_t kFirstHsvTitle = 126, kFirstRgbTitle = 129;
+        for (int16_t k = 0; k < 3; ++k) {
+            unsigned char title[256] = {};
+            get_indexed_pstring(title, kLabelList,
+                                int16_t((index == 0 ? kFirstHsvTitle : kFirstRgbTitle) + k));
+            set_element_slider_title(int16_t(150 + k), title);
+        }
+    }
     record_short_value(108, index);
     set_standard_store_level_procs();
     notify_dab_change();

@@ -12,6 +12,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/wind_direction_writer.h"
 #include "Brushes/brush_variant.h"
+#include "support/recording_widget.h"
 
 namespace {
 
@@ -168,6 +169,27 @@ TEST(BrushControlToggles, PaletteTogglesKeepTheStateByteAndTheWellOffersMultiCol
         << "turning the well off leaves the multi-colour flag";
     set_multi_color_loading(0, 0);
     EXPECT_FALSE(current_variant.behavior_flags & behavior_multi_color_brush);
+    current_variant = saved;
+}
+
+TEST(ColorVariabilityType, TheRangeSlidersServeOnlyHsvAndRgbOutsideTheImageHose) {
+    const BrushVariant saved = current_variant;
+    element_listener hue(150), value(152);
+    struct row {
+        int16_t type, stroke_type;
+        bool enabled;
+    };
+    const row rows[] = {{0, 0, true},  {1, 0, true},  {2, 0, false},
+                        {3, 0, false}, {1, 3, false}, {7, 0, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.type);
+        SCOPED_TRACE(r.stroke_type);
+        current_variant.stroke_type = r.stroke_type;
+        set_color_variability_type(r.type);
+        EXPECT_EQ(current_variant.color_variability_type, r.type) << "stored as it comes";
+        EXPECT_EQ(hue.heard().enabled, r.enabled);
+        EXPECT_EQ(value.heard().enabled, r.enabled);
+    }
     current_variant = saved;
 }
 
