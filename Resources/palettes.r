@@ -110,6 +110,8 @@ palette 131 "Cards" {
     object 12 21 bounds 192 214 380 225 flags 0x8000A00 handler "Layer List"
     object 13 13 bounds 192 10 380 14 flags 0xA00
     object 14 22 bounds 192 30 380 47 flags 0x8000A00 notches 5 position 1 track 7 labels 8 
+    object 16 17 bounds 232 60 256 84 name "Actual Size" picture 1009 command "Reset Zoom"
+    object 17 6 bounds 232 100 258 126 name "Papers" pictures -1 -1 1015 1016 -1 -1 command "Toggle Papers"
     object 15 8 bounds 200 100 214 180 alt 198 184 216 206 extent 198 56 216 206 flags 0x8000A00 name "Bleed" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
 }
 

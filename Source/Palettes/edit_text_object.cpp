@@ -181,8 +181,9 @@ int32_t edit_text_object::GetValue32() const {
     if (n && !parse_real_text(text, &x, 1.0, 0.0, true))
         return std::clamp(0, minimum, std::max(minimum, maximum));
     const double fixed = x * 65536.0 + 0.5;
-    if (!std::isfinite(fixed) || fixed >= 2147483648.0) return kept;
-    int32_t v = int32_t(fixed);
+    if (!std::isfinite(fixed)) return kept;
+    // A number too large for a value is as large as one can be; the limits then take it.
+    int32_t v = fixed >= 2147483647.0 ? INT32_MAX : int32_t(fixed);
     if (!edit_display_to_stored(v, value_format, &v)) return kept;
     if (v < minimum) return minimum;
     if (v > maximum) return maximum;

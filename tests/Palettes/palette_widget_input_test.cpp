@@ -17,6 +17,7 @@
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_fixture.h"
 #include "Palettes/edit_text_object.h"
+#include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_manager.h"
@@ -27,6 +28,7 @@
 #include "Palettes/program_widgets.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/radio_group.h"
+#include "Palettes/small_buttons.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -162,7 +164,9 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
     auto* check = static_cast<check_box_object*>(named(colors, "Clone Color"));
     auto* add = static_cast<radio_btn_object*>(named(cards, "Add"));
     radio_group* modes = add->group;
-    ASSERT_TRUE(check && modes);
+    auto* mini = dynamic_cast<mini_btn_object*>(named(cards, "Actual Size"));
+    auto* papers = dynamic_cast<button_2_state_object*>(named(cards, "Papers"));
+    ASSERT_TRUE(check && modes && mini && papers);
     const Point outside{300, 300};
     const struct {
         const char* what;
@@ -182,6 +186,11 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
         {"check box", colors, check, false, "Toggle Use Clone Color", [&] { return check->on == 1; }},
         {"check box released outside", colors, check, true, nullptr, [&] { return check->on == 1; }},
         {"push button", colors, named(colors, "Swap Colors"), false, "Swap Colors", [] { return true; }},
+        {"picture button", cards, mini, false, "Reset Zoom", [] { return true; }},
+        {"picture button released outside", cards, mini, true, nullptr, [&] { return mini->pressed == 0; }},
+        {"two-state button", cards, papers, false, "Toggle Papers", [&] { return papers->is_on == 1; }},
+        {"two-state button released outside", cards, papers, true, nullptr,
+         [&] { return papers->is_on == 1; }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -199,6 +208,15 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
         EXPECT_TRUE(r.after());
     }
     EXPECT_EQ(static_cast<radio_btn_object*>(named(cards, "Replace"))->on, 0) << "the old choice went off";
+
+    // Disabled widgets take no press.
+    g_ran.clear();
+    mini->SetEnabled(false, false);
+    check->SetEnabled(false, false);
+    press(cards, centre(mini->bounds));
+    press(colors, centre(check->bounds));
+    EXPECT_TRUE(g_ran.empty());
+    EXPECT_EQ(check->on, 1);
 
     // The mouse resting over a push button gives it the rollover look.
     palette_obj* reset = named(cards, "Reset");
@@ -250,7 +268,8 @@ TEST_F(PaletteWidgetInput, NumbersTypedIntoBoxesAndFieldsBecomeValuesWhenTheFocu
     const struct {
         const char* typed;
         int32_t value;
-    } rows[] = {{"250", 100 << 16}, {"12abc", 12 << 16}, {"-5", 0}, {"7.5", 0x78000}};
+    } rows[] = {
+        {"250", 100 << 16}, {"12abc", 12 << 16}, {"-5", 0}, {"7.5", 0x78000}, {"99999999999", 100 << 16}};
     for (const auto& r : rows) {
         field->SetText(pstr("").data(), false);
         press(cards, centre(field->bounds));
