@@ -920,6 +920,19 @@ alert 131 "Replace Item" {
 }
 
 # The numeric rectangle: top and left, then height and width (size) or bottom and right (corners).
+dialog 221 "Nozzle Scale" {
+  bounds 140 180 280 460
+  title "Set Nozzle Scale"
+  button "OK" 100 188 124 268
+  button "Cancel" 100 96 124 176
+  text "" 16 130 32 190 disabled
+  edit "100" 48 130 64 190
+  text "Current scale:" 16 16 32 126 disabled
+  text "%" 16 196 32 216 disabled
+  text "New scale:" 48 16 64 126
+  text "%" 48 196 64 216 disabled
+}
+
 dialog 150 "Rectangle" {
   bounds 120 160 300 480
   title "Rectangle"

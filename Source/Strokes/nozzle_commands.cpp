@@ -5,11 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "AppShell/contents_manager.h"
+#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
+#include "AppShell/pstring_utils.h"
+#include "AppShell/shell_dialog_loop.h"
+#include "BrushControls/brush_size_opacity.h"
+#include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_numbers.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/effect_preview.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_controls.h"
@@ -18,7 +28,10 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/selection_services.h"
 #include "Strokes/nozzle_grid.h"
 #include "Strokes/nozzle_state.h"
@@ -31,6 +44,8 @@ constexpr uint32_t kBlackNotSelected = 0xFF000000u;
 constexpr uint32_t kWhitePaper = 0xFFFFFFFFu;
 constexpr int16_t kNoteBytes = 256;
 constexpr double kSmallestBrushSize = 0.1, kLargestBrushSize = 4000.0;
+constexpr int16_t kNozzleScaleDialog = 221;
+constexpr int16_t kOkItem = 1, kCancelItem = 2, kCurrentScaleItem = 3, kNewScaleItem = 4, kNewScaleLabel = 7;
 
 bool is_image_layer(const layer_header* l) {
     return l->kind == picture_kind_pixel;
@@ -144,4 +159,68 @@ int32_t nozzle_scale_percent(double brush_size, int16_t item_width, int16_t item
     return int32_t(100.0 * (2.0 * brush_size) / ((double(item_width) + double(item_height)) / 2.0) + 0.5);
 }
 
-void nozzle_scale_dialog() {}
+void nozzle_scale_dialog() {
+    WindowPtr dialog = open_centered_dialog(kNozzleScaleDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) {
+        report_error(message_out_of_memory);
+        return;
+    }
+    int16_t saved_keys = 0;
+    reset_keyboard_mode(&saved_keys);
+    const nozzle_record& n = nozzle_state;
+    Str255 text{};
+    pstring_from_cstring(
+        text,
+        std::to_string(nozzle_scale_percent(current_variant.radius, n.item_width, n.item_height)).c_str());
+    set_dialog_item_text(dialog, kCurrentScaleItem, text);
+    pstring_from_cstring(text, "100");
+    set_dialog_item_text(dialog, kNewScaleItem, text);
+    select_item_text(dialog, kNewScaleItem, 0, 32767);
+    set_cursor_by_id(cursor_arrow, false);
+    show_window(dialog);
+    outline_default_button(dialog);
+    set_modal_menu_state(true);
+    for (bool done = false; !done;) {
+        int16_t item = 0;
+        event_record event{};
+        const dialog_step step = next_dialog_step(dialog, &item, &event);
+        if (step == dialog_step::end) {
+            update_last_effect_items();
+            break;
+        }
+        if (step == dialog_step::other) {
+            if (event.kind == mouse_down_event) track_effect_preview(&event);
+            continue;
+        }
+        switch (item) {
+        case kOkItem: {
+            get_dialog_item_text(dialog, kNewScaleItem, text);
+            double percent = 0;
+            if (!parse_real_text(text, &percent, -1e9, 1e9, false)) break;
+            const double size = nozzle_scale_size(percent, n.item_width, n.item_height);
+            set_brush_size(int32_t(size * 65536.0 + 0.5), 0);
+            // Records the variant's stored size (slot 105) and rebuilds the dab when it needs it.
+            commit_brush_size();
+            done = true;
+            break;
+        }
+        case kCancelItem:
+            update_last_effect_items();
+            done = true;
+            break;
+        case kNewScaleLabel:
+            select_item_text(dialog, kNewScaleItem, 0, 32767);
+            [[fallthrough]];
+        case kNewScaleItem: {
+            int16_t ignored = 0;
+            reset_keyboard_mode(&ignored);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    restore_keyboard_mode(saved_keys);
+    close_dialog(dialog);
+    set_modal_menu_state(false);
+}
