@@ -1,6 +1,7 @@
 #include "Effects/drop_shadow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -147,6 +148,12 @@ bool make_drop_shadow_layer(picture* layer) {
     const drop_shadow_values& v = drop_shadow_settings;
     Rect k{};
     if (c == nullptr || !shadow_kernel_bounds(v.radius, v.angle, v.thinness, &k)) return false;
+    // The shadow's place must be a rectangle of 16-bit edges: an offset that would carry it past them
+    // makes no shadow rather than one wrapped to the far side.
+    const Rect& lb = layer->bounds;
+    for (int32_t edge : {lb.top + k.top + v.dy, lb.left + k.left + v.dx, lb.bottom + k.bottom + v.dy,
+                         lb.right + k.right + v.dx})
+        if (edge < INT16_MIN || edge > INT16_MAX) return false;
     picture* s = shadow_picture(layer, k);
     if (s == nullptr) return false;
     const Rect whole{0, 0, s->height, s->width};
@@ -156,7 +163,6 @@ bool make_drop_shadow_layer(picture* layer) {
         return false;
     }
 
-    const Rect& lb = layer->bounds;
     s->bounds = Rect{
         static_cast<int16_t>(lb.top + k.top + v.dy), static_cast<int16_t>(lb.left + k.left + v.dx),
         static_cast<int16_t>(lb.bottom + k.bottom + v.dy), static_cast<int16_t>(lb.right + k.right + v.dx)};

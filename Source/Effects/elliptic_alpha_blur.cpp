@@ -36,8 +36,10 @@ struct kernel_terms {
 };
 
 bool usable(float radius, float angle, float thinness) {
+    // A thinness beyond 1 would widen the rows past the radius without bound (only a damaged token
+    // carries one).
     return std::isfinite(radius) && radius >= 0.0f && radius <= kMaxShadowRadius && std::isfinite(angle) &&
-           std::isfinite(thinness) && thinness != 0.0f;
+           std::isfinite(thinness) && thinness != 0.0f && std::fabs(thinness) <= 1.0f;
 }
 
 kernel_terms terms_of(float angle, float thinness, bool single) {
@@ -135,7 +137,7 @@ bool elliptic_alpha_blur(picture* pic, const Rect& area, float radius, float ang
     const uint64_t span = 2 * e + 1;
     // Room for the output row, the kernel and its ring of source rows (one per kernel row), asked of the
     // tile library before anything is made.
-    const uint64_t ring_bytes = span * ((uint64_t(width) + 2 * (span + 2)) * 4 + 64);
+    const uint64_t ring_bytes = span * (uint64_t(width) + 2 * (span + 2) + 64) + 8 * uint64_t(width);
     const uint64_t reserve = 4 * uint64_t(width) + 4 * span * span + 12 * span + kReserveSlack + ring_bytes;
     if (!RIP_instance().GetTileManager().memory_prep(reserve)) {
         report_error(message_out_of_memory);
@@ -154,10 +156,12 @@ bool elliptic_alpha_blur(picture* pic, const Rect& area, float radius, float ang
     const int32_t n = static_cast<int32_t>(k.rows.size());
     const int32_t last = k.first + n - 1;
     const size_t ring_width = static_cast<size_t>(width + k.right - k.left + 1);
+    // The ring keeps each row's running total of top bytes (entry i the sum of the first i), so that a
+    // kernel row's window sum is one difference; the colour bits come from the output row itself.
     std::vector<std::unique_ptr<uint32_t[]>> ring;
-    auto windows = try_array<const uint32_t*>(static_cast<size_t>(n));
-    auto sums = try_array<uint32_t>(static_cast<size_t>(n));
-    bool ok = windows && sums;
+    auto staging = try_array<uint32_t>(ring_width + 16);
+    auto totals = try_array<uint32_t>(static_cast<size_t>(width) + 16);
+    bool ok = staging && totals;
     try {
         ring.reserve(static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
@@ -171,6 +175,13 @@ bool elliptic_alpha_blur(picture* pic, const Rect& area, float radius, float ang
         report_error(message_out_of_memory);
         return false;
     }
+    auto read_into_ring = [&](int32_t row, uint32_t* to) {
+        read_shadow_source_row(pic, row, area.left + k.left, static_cast<int32_t>(ring_width), staging.get());
+        uint32_t sum = 0;
+        to[0] = 0;
+        for (size_t i = 0; i < ring_width; ++i)
+            to[i + 1] = sum += staging[i] >> 24;
+    };
 
     set_cursor_by_id(cursor_watch, false);
     Str255 title{};
@@ -178,48 +189,30 @@ bool elliptic_alpha_blur(picture* pic, const Rect& area, float radius, float ang
     start_progress(title);
 
     for (int32_t i = 0; i < n; ++i)
-        read_shadow_source_row(pic, area.top + k.first + i, area.left + k.left,
-                               static_cast<int32_t>(ring_width), ring[static_cast<size_t>(i)].get());
-    const uint64_t half = static_cast<uint64_t>(k.area) / 2;
-    const uint64_t total_area = static_cast<uint64_t>(k.area);
-    const int32_t centre = -k.first; // the kernel row of the output row itself
+        read_into_ring(area.top + k.first + i, ring[static_cast<size_t>(i)].get());
+    const uint32_t half = static_cast<uint32_t>(k.area / 2);
+    const uint32_t total_area = static_cast<uint32_t>(k.area);
     int32_t o = 0;
     const int32_t height = area.bottom - area.top;
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        uint64_t total = 0;
+        // Each kernel row adds the sum of its window as it slides along its source row: one step per
+        // kernel row and output pixel, whatever the row's width.
+        std::fill(totals.get(), totals.get() + width, 0u);
+        uint32_t* t = totals.get();
         for (int32_t i = 0; i < n; ++i) {
-            const uint32_t* w = ring[static_cast<size_t>((o + i) % n)].get() + (k.rows[i].start - k.left);
-            windows[i] = w;
-            uint32_t s = 0;
-            for (int32_t p = 0; p < k.rows[i].width; ++p)
-                s += w[p] >> 24;
-            sums[i] = s;
-            total += s;
+            const uint32_t* lo = ring[static_cast<size_t>((o + i) % n)].get() + (k.rows[i].start - k.left);
+            const uint32_t* hi = lo + k.rows[i].width;
+            for (int32_t x = 0; x < width; ++x)
+                t[x] += hi[x] - lo[x];
         }
-        const uint32_t* own = ring[static_cast<size_t>((o + centre) % n)].get() - k.left;
-        uint32_t value = static_cast<uint32_t>((total + half) / total_area);
-        bool changed = false;
+        // The row's own pixels (not yet written) give the colour bits.
+        read_shadow_source_row(pic, y, area.left, width, out_row.get());
         for (int32_t x = 0; x < width; ++x) {
-            if (changed) {
-                value = static_cast<uint32_t>((total + half) / total_area);
-                changed = false;
-            }
-            out_row[static_cast<size_t>(x)] = (value << 24) | (own[x] & 0x00FFFFFFu);
-            for (int32_t i = 0; i < n; ++i) {
-                const uint32_t* w = windows[i];
-                const uint32_t leaving = w[0] >> 24, entering = w[k.rows[i].width] >> 24;
-                if (leaving != entering) {
-                    sums[i] += entering - leaving;
-                    total += entering;
-                    total -= leaving;
-                    changed = true;
-                }
-                windows[i] = w + 1;
-            }
+            const uint32_t value = (totals[static_cast<size_t>(x)] + half) / total_area;
+            out_row[static_cast<size_t>(x)] = (value << 24) | (out_row[static_cast<size_t>(x)] & 0x00FFFFFFu);
         }
         db->pb_put(static_cast<short>(y), area.left, static_cast<short>(width), out_row.get());
-        read_shadow_source_row(pic, y + last + 1, area.left + k.left, static_cast<int32_t>(ring_width),
-                               ring[static_cast<size_t>(o)].get());
+        read_into_ring(y + last + 1, ring[static_cast<size_t>(o)].get());
         o = (o + 1) % n;
         const uint32_t fraction =
             std::min<uint32_t>(0xFFFF, uint32_t(int64_t(y - area.top) * 65536 / height));

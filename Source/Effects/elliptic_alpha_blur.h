@@ -12,7 +12,8 @@ constexpr float kMaxShadowRadius = 1000.0f;
 
 // The kernel's bounding rectangle: top = first kept row, left = smallest start, bottom = last kept row + 1,
 // right = largest end + 1 (top and left at most 0, bottom and right at least 1). A kernel without pixels
-// (radius below 0 or above the limit, thinness 0, not a number) gives the single pixel (0, 0) and false.
+// (radius below 0 or above the limit, thinness 0 or beyond 1, not a number) gives the single pixel (0, 0) and
+// false.
 bool shadow_kernel_bounds(float radius, float angle, float thinness, Rect* out);
 // The number of pixels of the kernel the blur uses (its rows built from single-precision terms); 0 for a
 // kernel without pixels.

@@ -15,12 +15,14 @@
 #include "Effects/drop_shadow.h"
 #include "Effects/elliptic_alpha_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
+#include "Platform/Display/headless_presenter.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 using namespace stroketest;
@@ -298,6 +300,7 @@ TEST_F(DropShadow, TokensThatMakeNoShadow) {
         {"thinness 0", shadow_token(1, 1, 0, 0xFFFF, 2, 0, 0), true},
         {"thinness not a number", shadow_token(1, 1, 0, 0xFFFF, 2, 0, kNaN), true},
         {"radius beyond the limit", shadow_token(1, 1, 0, 0xFFFF, 5000, 0, 1), true},
+        {"offset past the 16-bit edges", shadow_token(32767, 0, 0, 0xFFFF, 2, 0, 1), true},
     };
     for (const no_shadow& n : cases) {
         document doc(make_document(30, 30));
@@ -322,6 +325,112 @@ TEST_F(DropShadow, TokensThatMakeNoShadow) {
     bool answered = true;
     play(shorter, &answered);
     EXPECT_FALSE(answered);
+}
+
+} // namespace
+
+namespace {
+
+// Three layers with shadows as a person sees them, written to drop_shadow_samples.png in the build folder:
+// a round soft shadow, a long thin one turned by its angle, and one collapsed with its layer.
+TEST_F(DropShadow, SampleSheetShowsShadowsUnderTheirShapes) {
+    constexpr int16_t kHeight = 140, kWidth = 420;
+    document doc(make_document(kHeight, kWidth, 0x00F0EEE8u));
+    canvas* c = doc.c;
+    struct sample {
+        int left;
+        Bytes token;
+    } samples[] = {
+        {20, shadow_token(8, 10, 0, 0xC000, 6, 0, 1)},
+        {160, shadow_token(14, 6, 0, 0xB000, 16, 0.5f, 0.25f)},
+        {300, shadow_token(-8, 12, 1, 0x9000, 4, 0, 1)},
+    };
+    for (const sample& s : samples) {
+        // A disc and a bar, opaque, in a layer of 100 x 100.
+        picture* l = add_layer(c, 100, 100, int16_t(s.left), 10);
+        l->bounds = Rect{10, int16_t(s.left), 110, int16_t(s.left + 100)};
+        std::vector<uint32_t> row(100);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const bool disc = std::hypot(x - 40.0, y - 40.0) < 28;
+                const bool bar = x >= 55 && x < 90 && y >= 60 && y < 75;
+                row[size_t(x)] = disc ? 0x00D04020u : bar ? 0x002060C0u : 0xFF000000u;
+            }
+            slot_database(l->image_plane)->pb_put(short(y), 0, 100, row.data());
+        }
+        set_current_layer(c, l);
+        bool answered = false;
+        play(s.token, &answered);
+        ASSERT_TRUE(answered);
+    }
+    std::vector<uint32_t> sheet(size_t(kHeight) * kWidth);
+    reset_composite_cache();
+    for (int16_t y = 0; y < kHeight; ++y)
+        composite_canvas_row(c, y, 0, kWidth, &sheet[size_t(y) * kWidth], false);
+    auto at = [&](int x, int y) { return sheet[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF; };
+    auto grey = [](uint32_t p) { return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF); };
+    const int paper = grey(0xF0EEE8u);
+    for (const sample& s : samples) {
+        // Beside the disc on the side of the offset the paper is darkened; far from it, it is not.
+        const int dx = int(int16_t(s.token[8] << 8 | s.token[9])),
+                  dy = int(int16_t(s.token[10] << 8 | s.token[11]));
+        const int sx = s.left + 40 + (dx > 0 ? 29 : -29), sy = 10 + 40 + dy;
+        EXPECT_LT(grey(at(sx, sy)), paper - 30) << s.left;
+        EXPECT_EQ(grey(at(s.left + 2, 135)), paper) << s.left;
+        const uint32_t over = at(s.left + 40, 50);
+        for (int shift : {0, 8, 16}) // a collapsed layer is merged with its rounding
+            EXPECT_NEAR(int((over >> shift) & 0xFF), int((0xD04020u >> shift) & 0xFF), 2)
+                << "the layer lies over its shadow";
+    }
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/drop_shadow_samples.png";
+    EXPECT_TRUE(display::write_png_file(path, sheet.data(), kWidth, kHeight, kWidth));
+}
+
+} // namespace
+
+namespace {
+
+// Seeded mutations of create_drop_shadow tokens, played and printed under the sanitizers: a refused token
+// (cut short, a wrong length) changes nothing and records nothing; one whose fields were read either makes
+// a shadow group or leaves the document as it was (kernels without pixels, radii beyond the limit).
+TEST_F(DropShadow, MutatedTokensFailCleanly) {
+    uint32_t seed = 0x5EEDu;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const Bytes good = shadow_token(3, -2, 0, 0xC000, 3, 1.0f, 0.5f);
+    for (int round = 0; round < 40; ++round) {
+        Bytes token = good;
+        const int flips = 1 + int(next() % 4);
+        for (int k = 0; k < flips; ++k)
+            token[8 + next() % (token.size() - 8)] = uint8_t(next());
+        if (round % 5 == 0) token[7] = uint8_t(next()); // the length field
+        if (next() % 4 == 0) token.resize(8 + next() % (token.size() - 8));
+        bool complete = true;
+        lib.print(lib.store(token), &complete);
+        document doc(make_document(40, 40));
+        canvas* c = doc.c;
+        picture* layer = square_layer(c, 4, 4, 20, 20, 5, 5, 8);
+        set_current_layer(c, layer);
+        const std::vector<uint32_t> before = read_plane(layer);
+        bool answered = false;
+        const Bytes recorded = play(token, &answered);
+        const std::vector<picture*> top = children_of(c);
+        ASSERT_EQ(top.size(), 1u) << round;
+        EXPECT_EQ(read_plane(layer), before) << round << ": the layer's pixels stay";
+        if (!answered) {
+            EXPECT_FALSE(complete) << round;
+            EXPECT_EQ(top[0], layer) << round;
+            EXPECT_TRUE(recorded.empty()) << round;
+        } else if (top[0] != layer) {
+            // The group of shadow and layer, or the one layer they were collapsed into.
+            EXPECT_TRUE(top[0]->kind == picture_kind_group || top[0]->kind == picture_kind_pixel) << round;
+            EXPECT_EQ(split_tokens(recorded).size(), 1u) << round;
+        } else {
+            EXPECT_TRUE(recorded.empty()) << round;
+        }
+    }
 }
 
 } // namespace

@@ -132,13 +132,9 @@ TEST_F(EllipticBlur, KernelsWithoutPixelsLeaveThePictureUnchanged) {
     write_plane(p.p, px);
     struct bad {
         float r, a, t;
-    } cases[] = {{-1, 0, 1},
-                 {5, 0, 0},
-                 {5, 0, kNaN},
-                 {kNaN, 0, 1},
-                 {5, kNaN, 1},
-                 {1001, 0, 1},
-                 {std::numeric_limits<float>::infinity(), 0, 1}};
+    } cases[] = {{-1, 0, 1},    {5, 0, 0},    {5, 0, kNaN},
+                 {5, 0, 1e30f}, {5, 0, -2},   {kNaN, 0, 1},
+                 {5, kNaN, 1},  {1001, 0, 1}, {std::numeric_limits<float>::infinity(), 0, 1}};
     for (const bad& c : cases) {
         Rect b{};
         EXPECT_FALSE(shadow_kernel_bounds(c.r, c.a, c.t, &b)) << c.r << " " << c.t;

@@ -23,6 +23,9 @@
 #include "Shapes/paths_to_shapes.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
 
 using namespace stroketest;
 using path_test::pt;
@@ -327,6 +330,85 @@ TEST(TraceSelection, OutlinesOfSelectedAreas) {
             }
         free_frisket(group);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Seeded mutations of the convert_to_shape token: a token longer than its header is refused when played
+// and printed, with the document's paths and layers as they were.
+TEST_F(PathsToShapes, MutatedTokensFailCleanly) {
+    uint32_t seed = 0xC0DEu;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 24; ++round) {
+        Bytes token = kToken;
+        const size_t extra = next() % 6;
+        for (size_t k = 0; k < extra; ++k)
+            token.push_back(uint8_t(next()));
+        token[7] = uint8_t(round % 3 == 0 ? next() : 8 + extra);
+        bool complete = true;
+        lib.print(lib.store(token), &complete);
+        document doc(make_document(32, 32));
+        add_path(doc.c, square_path(2, 2, 12, 12), true);
+        const int16_t id = lib.store(token);
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        ASSERT_NE(s, nullptr);
+        script_token t{};
+        const bool header =
+            session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok;
+        const bool played = header && handler(script_mode_execute, s, &t, nullptr, 0);
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        if (played) {
+            EXPECT_EQ(t.length, 8) << round;
+            EXPECT_EQ(layers_of(doc.c).size(), 1u) << round;
+        } else {
+            EXPECT_FALSE(complete && t.length != 8) << round;
+            EXPECT_TRUE(layers_of(doc.c).empty()) << round;
+        }
+        EXPECT_EQ(path_count(&doc.c->friskets), 1u) << round;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The question asked when a document with paths is opened, answered as a user does in the started
+// program: each button gives its answer, Return the default one.
+TEST(PathsQuestionScenario, DISABLED_AnsweredByTheUser) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    constexpr int16_t kDialog = 158;
+    struct answer_case {
+        const char* what;
+        dialog_answers::answer answer;
+        int16_t expected;
+    } cases[] = {
+        {"Convert",
+         [](WindowPtr d) {
+             draw_dialog(d);
+             EXPECT_FALSE(dialog_input::write_window_png(d, "paths_to_shapes_question.png").empty());
+             dialog_input::click_item(d, 1);
+         },
+         1},
+        {"Keep Paths", [](WindowPtr d) { dialog_input::click_item(d, 2); }, 0},
+        {"Cancel", [](WindowPtr d) { dialog_input::click_item(d, 3); }, 2},
+        {"Return", [](WindowPtr) { dialog_input::press_return(); }, 1},
+    };
+    for (const answer_case& c : cases) {
+        dialog_answers::when_shown(kDialog, c.answer);
+        EXPECT_EQ(ask_convert_paths_to_shapes(), c.expected) << c.what;
+        EXPECT_EQ(dialog_answers::unanswered(), 0u) << c.what;
+    }
+}
+
+TEST(PathsQuestionRun, InFreshProcess) {
+    program_scenario::run("PathsQuestionScenario", "AnsweredByTheUser");
 }
 
 } // namespace
