@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppShell/number_text.h"
+#include "Controls/element_binders.h"
 #include "Controls/text_in_rect.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_definitions.h"
@@ -14,6 +15,7 @@
 #include "Palettes/program_widgets.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -163,9 +165,24 @@ void popup_object::write_definition(record_cursor* cursor, int16_t write_kind) c
     cursor->at += kPopupPart;
 }
 
+popup_object::~popup_object() {
+    if (from_record && popup) dispose_control(popup);
+}
+
 void popup_object::set_palette(palette_record* owner) {
     palette = owner;
     item_record.dialog = owner ? owner->window : nullptr;
+    if (!from_record || setup_mode != -1 || popup || !owner || !owner->window) return;
+    menu_setup_fn setup = popup_menu_setup_proc(this);
+    if (!setup) return;
+    popup = new_control(owner->window, &item_record.item_rect, reinterpret_cast<ConstStringPtr>("\0"), false,
+                        1, 1, 1, popup_menu_definition, 0);
+    if (!popup) return;
+    setup(popup);
+    if (popup->menu) {
+        item_record.menu = popup->menu;
+        current = get_control_value(popup);
+    }
 }
 
 bool popup_object::draw(void*, const Rect& area, int16_t phase) {

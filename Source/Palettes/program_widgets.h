@@ -110,6 +110,7 @@ class popup_object : public palette_obj {
     // From its record: the menu of the translated id from the menu list (none when it is not there), the
     // first item current, the label's left edge moved to fit the name.
     explicit popup_object(record_cursor* cursor);
+    ~popup_object() override;
     // After the widget is made: the element's menu set-up runs for a copy, or for a definition without a
     // menu resource.
     void Built(bool as_copy);
@@ -119,6 +120,8 @@ class popup_object : public palette_obj {
     int32_t definition_size() const override { return 220; }
     void offset_by(int16_t dh, int16_t dv) override;
     void resize_by(int16_t dh, int16_t dv) override;
+    // Gives the item the palette window's port; once there is a window, a field whose set-up mode is -1
+    // has its element's set-up fill its menu (through a hidden pop-up control of the layer holding it).
     void set_palette(palette_record* owner) override;
     void FitContent() override;
     bool HasIndex() const override { return from_record; }

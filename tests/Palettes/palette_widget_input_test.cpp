@@ -31,6 +31,7 @@
 #include "Palettes/small_buttons.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -332,14 +333,40 @@ TEST_F(PaletteWidgetInput, KnobsPopUpsLabelsAndScrollBars) {
     EXPECT_EQ(get_control_maximum(bar_widget->bar), 0);
     EXPECT_EQ(bar_widget->bounds.right - bar_widget->bounds.left, 16) << "5 pixels wider than stored";
 
-    // A pop-up without a menu: no text; its index follows the value it is given.
+    // The element's set-up filled the pop-up's menu; its index and text follow the value it is given,
+    // none before the first item.
+    ASSERT_NE(method->item_record.menu, nullptr);
+    unsigned char text[256];
+    method->GetText(text);
+    EXPECT_GT(text[0], 0);
     method->SetValue16(-1, false);
     EXPECT_EQ(method->GetIndex(), -1);
-    unsigned char text[256];
     method->GetText(text);
     EXPECT_EQ(text[0], 0);
     method->SetValue16(2, false);
     EXPECT_EQ(method->GetIndex(), 2);
+    unsigned char third[256];
+    get_menu_item_text(method->item_record.menu, 3, third);
+    method->GetText(text);
+    EXPECT_EQ(pstring_text(text), pstring_text(third));
+
+    // Pressed, the pop-up opens its list over its box: a release on the item already current runs
+    // nothing; a release on another chooses it and runs the command once.
+    const Rect& box = method->item_record.item_rect;
+    const Point third_row{int16_t(box.top + 1 + 2 * popup_list_row_height + popup_list_row_height / 2),
+                          int16_t(box.left + 10)};
+    g_ran.clear();
+    press(cards, centre(box), &third_row);
+    EXPECT_EQ(method->GetIndex(), 2);
+    EXPECT_TRUE(g_ran.empty());
+    method->SetValue16(0, false);
+    g_ran.clear();
+    const Point second_row{int16_t(box.top + 1 + popup_list_row_height + popup_list_row_height / 2),
+                           int16_t(box.left + 10)};
+    press(cards, centre(box), &second_row);
+    EXPECT_EQ(method->GetIndex(), 1);
+    ASSERT_EQ(g_ran.size(), 1u);
+    EXPECT_EQ(g_ran[0].name, "Set Brush Method");
 
     // Labels show numbers only through a format of exactly one number.
     auto* label = static_cast<text_object*>(named(cards, "Name:"));
