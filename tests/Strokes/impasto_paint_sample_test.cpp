@@ -137,3 +137,70 @@ TEST(ImpastoPaintSample, EngineStrokesAreLitOnTheLightsSide) {
 }
 
 } // namespace
+
+namespace {
+
+// One dab of each kind of depth brush on a fresh document: where the depth goes at the dab's centre and
+// near its rim, and whether the colour is painted.
+TEST(ImpastoDepthDabs, EachKindShapesTheDepthItsWay) {
+    enum class expect { raised, carved, bowl };
+    struct dab_case {
+        const char* what;
+        int16_t mask, type;
+        uint32_t paper;
+        expect shape;
+        bool colour;
+    } cases[] = {
+        {"raise", z_mask_draw_depth, z_pen, 0x00FFFFFF, expect::raised, false},
+        {"raise and paint", z_mask_draw_depth | z_mask_draw_color, z_pen, 0x00FFFFFF, expect::raised, true},
+        {"carve", z_mask_draw_depth | z_mask_subtract, z_pen, 0x00FFFFFF, expect::carved, false},
+        {"inverted profile", z_mask_draw_depth | z_mask_invert, z_pen, 0x00FFFFFF, expect::bowl, false},
+        {"luminance of white", z_mask_draw_depth, z_pen_original_lum, 0x00FFFFFF, expect::raised, false},
+    };
+    set_primary_and_secondary_colors(0x00102030u, 0x00FFFFFF);
+    for (const dab_case& c : cases) {
+        document doc(make_document(40, 40, c.paper));
+        depth_brush(10, c.mask, 0.25f);
+        current_variant.z_drawing_type = c.type;
+        rebuild_brush();
+        BrushSavePnt p = point_at(20, 20, -1);
+        stroke_start_point(&p);
+        stroke_finish();
+        ASSERT_TRUE(database_is_valid(doc.c->extra_plane)) << c.what;
+        const uint32_t centre = depth_at(doc.c, 20, 20), rim = depth_at(doc.c, 27, 20);
+        EXPECT_EQ(depth_at(doc.c, 2, 2), 0x8000u) << c.what << ": flat outside the dab";
+        switch (c.shape) {
+        case expect::raised:
+            EXPECT_GT(centre, 0x8000u + 0x800u) << c.what;
+            EXPECT_GT(centre, rim) << c.what;
+            break;
+        case expect::carved:
+            EXPECT_LT(centre, 0x8000u - 0x800u) << c.what;
+            EXPECT_LT(centre, rim) << c.what;
+            break;
+        case expect::bowl:
+            EXPECT_LT(centre, rim) << c.what;
+            EXPECT_GE(centre, 0x8000u) << c.what;
+            break;
+        }
+        const uint32_t colour = slot_database(doc.c->image_plane)->GetPixel(20, 20) & 0xFFFFFF;
+        const uint32_t wanted = c.colour ? 0x102030u : (c.paper & 0xFFFFFF);
+        for (int shift : {0, 8, 16}) // a soft dab is not quite full at its centre
+            EXPECT_NEAR(int((colour >> shift) & 0xFF), int((wanted >> shift) & 0xFF), 6) << c.what;
+    }
+    // The luminance profile raises a dark picture less than a light one.
+    uint32_t raised[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        document doc(make_document(40, 40, i == 0 ? 0x00202020u : 0x00F0F0F0u));
+        depth_brush(10, z_mask_draw_depth, 0.25f);
+        current_variant.z_drawing_type = z_pen_original_lum;
+        rebuild_brush();
+        BrushSavePnt p = point_at(20, 20, -1);
+        stroke_start_point(&p);
+        stroke_finish();
+        raised[i] = depth_at(doc.c, 20, 20);
+    }
+    EXPECT_LT(raised[0], raised[1]);
+}
+
+} // namespace
