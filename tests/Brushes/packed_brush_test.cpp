@@ -1,0 +1,195 @@
+// Packing the current brush with its dab picture sets into one block of offsets, and unpacking such a
+// block: round trips, the sizes worked out, and damaged blocks refused before anything changes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "Brushes/brush_dab_sets.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
+#include "Brushes/packed_brush.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Daubery/daubery.h"
+#include "support/engine_test_setup.h"
+
+namespace {
+
+class PackedBrush : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static bool started = false;
+        if (!started) {
+            ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("packed-brush"));
+            started = true;
+        }
+        build_engine_context();
+        saved_variant_ = current_variant;
+        saved_built_ = built_variant;
+        current_variant = BrushVariant();
+        current_variant.radius = 9.5f;
+        current_variant.dab_type = dab_captured;
+        current_variant.version_number = 8;
+        dab_set_value_a = 3;
+        dab_set_value_b = -4;
+    }
+    void TearDown() override {
+        release_packed_brush();
+        dab_sets = nullptr;
+        dab_set_count = 0;
+        for (DabPictureSet* s : sets_) {
+            for (Ptr p : s->pictures)
+                free_ptr(p);
+            delete s;
+        }
+        current_variant = saved_variant_;
+        built_variant = saved_built_;
+    }
+    // A set of k x k pictures, picture i of (i + 1) x (i + 2) samples with its origin at its centre.
+    void add_set(int16_t k) {
+        auto* set = new DabPictureSet{};
+        for (int i = 0; i < 22; ++i)
+            set->engine[i] = uint8_t(0xA0 + i);
+        set->k = k;
+        for (int i = 0; i < k * k; ++i) {
+            const int16_t rows = int16_t(i + 1), columns = int16_t(i + 2);
+            Ptr p = alloc_ptr(kPictureHeader + rows * columns);
+            const int16_t header[4] = {rows, columns, int16_t(rows / 2), int16_t(columns / 2)};
+            std::memcpy(p, header, sizeof header);
+            for (int j = 0; j < rows * columns; ++j)
+                p[kPictureHeader + j] = char(i * 7 + j);
+            set->pictures[i] = p;
+        }
+        sets_.push_back(set);
+        dab_sets = sets_.data();
+        dab_set_count = int16_t(sets_.size());
+    }
+    std::vector<DabPictureSet*> sets_;
+    BrushVariant saved_variant_, saved_built_;
+};
+
+TEST_F(PackedBrush, SetsWithoutPicturesTakeTheirHeadersOnly) {
+    for (int16_t n : {int16_t(0), int16_t(1), int16_t(3)}) {
+        while (int16_t(sets_.size()) < n)
+            add_set(0);
+        bool reused = true;
+        Handle block = pack_current_brush(&reused);
+        ASSERT_NE(block, nullptr) << n;
+        EXPECT_FALSE(reused);
+        EXPECT_EQ(get_handle_size(block), kPackedSetTable + 4 * n + kPackedSetHeader * n) << n;
+        free_handle(block);
+    }
+}
+
+TEST_F(PackedBrush, APackedBrushUnpacksToTheSameSetsVariantAndBounds) {
+    add_set(2);
+    add_set(1);
+    Handle block = pack_current_brush(nullptr);
+    ASSERT_NE(block, nullptr);
+    const int32_t pictures = (1 * 2 + 2 * 3 + 3 * 4 + 4 * 5) + 1 * 2;
+    EXPECT_EQ(get_handle_size(block),
+              kPackedSetTable + 8 + 2 * kPackedSetHeader + 4 * 5 + 5 * kPictureHeader + pictures);
+    const auto* stored = reinterpret_cast<const BrushVariant*>(*block);
+    EXPECT_EQ(stored->version_number, 9);
+    EXPECT_EQ(stored->dab_flags & 0x42u, 0x42u);
+
+    // Another brush in hand, then the block unpacked.
+    const std::vector<DabPictureSet*> originals = sets_;
+    dab_sets = nullptr;
+    dab_set_count = 0;
+    dab_set_value_a = dab_set_value_b = 0;
+    current_variant.radius = 1.0f;
+    ASSERT_TRUE(unpack_brush(block));
+    EXPECT_FLOAT_EQ(current_variant.radius, 9.5f);
+    EXPECT_FLOAT_EQ(built_variant.radius, 9.5f);
+    EXPECT_EQ(dab_set_count, 2);
+    EXPECT_EQ(dab_set_value_a, 3);
+    EXPECT_EQ(dab_set_value_b, -4);
+    EXPECT_EQ(packed_brush, block);
+    auto* const* table = static_cast<DabPictureSet* const*>(dab_sets);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(table[s]->k, originals[size_t(s)]->k);
+        EXPECT_EQ(std::memcmp(table[s]->engine, originals[size_t(s)]->engine, 22), 0);
+        for (int i = 0; i < table[s]->k * table[s]->k; ++i) {
+            const int32_t bytes = get_ptr_size(originals[size_t(s)]->pictures[i]);
+            EXPECT_EQ(std::memcmp(table[s]->pictures[i], originals[size_t(s)]->pictures[i], size_t(bytes)),
+                      0);
+        }
+    }
+    EXPECT_EQ(dab_max_height, 4);
+    EXPECT_EQ(dab_max_width, 5);
+    const Rect well = GetWellBuffRect();
+    EXPECT_EQ(well.top, -2);
+    EXPECT_EQ(well.left, -2);
+    EXPECT_EQ(well.bottom, 2);
+    EXPECT_EQ(well.right, 3);
+
+    // Packing again takes the block the brush lives in.
+    bool reused = false;
+    Handle again = pack_current_brush(&reused);
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(again, block);
+    EXPECT_EQ(packed_brush, nullptr);
+    ASSERT_TRUE(unpack_brush(again));
+}
+
+TEST_F(PackedBrush, DamagedSetsAreNotPacked) {
+    add_set(1);
+    sets_[0]->k = 9;
+    EXPECT_EQ(pack_current_brush(nullptr), nullptr);
+    sets_[0]->k = 1;
+    // A picture that says it holds more samples than its block.
+    const int16_t rows = 100;
+    std::memcpy(sets_[0]->pictures[0], &rows, 2);
+    EXPECT_EQ(pack_current_brush(nullptr), nullptr);
+}
+
+TEST_F(PackedBrush, SeededDamageToPackedBlocksIsRefusedBeforeAnythingChanges) {
+    add_set(2);
+    add_set(1);
+    Handle good = pack_current_brush(nullptr);
+    ASSERT_NE(good, nullptr);
+    const int32_t size = get_handle_size(good);
+    std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(*good), reinterpret_cast<uint8_t*>(*good) + size);
+    free_handle(good);
+    dab_sets = nullptr;
+    dab_set_count = 0;
+    std::mt19937 random(1070);
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> damaged = bytes;
+        // Damage in the offsets and sizes, past the variant; sometimes the block is cut short.
+        const int changes = 1 + int(random() % 3);
+        for (int c = 0; c < changes; ++c)
+            damaged[size_t(kPackedVariantBytes + int(random() % uint32_t(size - kPackedVariantBytes)))] =
+                uint8_t(random());
+        if (random() % 4 == 0)
+            damaged.resize(
+                size_t(kPackedVariantBytes + int(random() % uint32_t(size - kPackedVariantBytes))));
+        Handle block = NewHandle(int32_t(damaged.size()));
+        ASSERT_NE(block, nullptr);
+        std::memcpy(*block, damaged.data(), damaged.size());
+        current_variant.radius = 2.0f;
+        if (unpack_brush(block)) {
+            // Taken: then every picture lies inside the block.
+            auto* const* table = static_cast<DabPictureSet* const*>(dab_sets);
+            const auto* start = reinterpret_cast<const uint8_t*>(*block);
+            for (int s = 0; s < dab_set_count; ++s)
+                for (int i = 0; i < table[s]->k * table[s]->k; ++i) {
+                    const auto* p = reinterpret_cast<const uint8_t*>(table[s]->pictures[i]);
+                    ASSERT_GE(p, start);
+                    ASSERT_LE(p + dab_picture_bytes(p, int32_t(start + damaged.size() - p)),
+                              start + damaged.size());
+                }
+            release_packed_brush();
+        } else {
+            ++refused;
+            EXPECT_FLOAT_EQ(current_variant.radius, 2.0f) << "a refused block changes nothing";
+            free_handle(block);
+        }
+    }
+    EXPECT_GT(refused, 100);
+}
+
+} // namespace
