@@ -18,6 +18,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -431,6 +432,42 @@ TEST_F(DropShadow, MutatedTokensFailCleanly) {
             EXPECT_TRUE(recorded.empty()) << round;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<param_description> g_described;
+
+bool collect_row(const param_description* row, int16_t) {
+    g_described.push_back(*row);
+    return true;
+}
+
+// Opened in the script list, the command lists its seven values at their places in the token.
+TEST_F(DropShadow, DescribesItsSevenValues) {
+    Bytes token = shadow_token(5, 7, 0, 0xA000, 10, 2, 0.45f);
+    token[2] = uint8_t(token_row_opened >> 8);
+    const int16_t id = lib.store(token);
+    g_described.clear();
+    ASSERT_EQ(walk_script(id, collect_row, 1, false), 8);
+    ASSERT_EQ(g_described.size(), 8u);
+    const int32_t at = g_described[0].position;
+    const struct {
+        int32_t offset;
+        int16_t kind;
+    } values[] = {
+        {8, param_kind_short_range},  {10, param_kind_short_range}, {12, param_kind_short},      {14, -1},
+        {16, param_kind_fixed_range}, {20, param_kind_fixed_range}, {24, param_kind_fixed_range}};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(g_described[i + 1].position - at, values[i].offset) << i;
+        if (values[i].kind >= 0) {
+            EXPECT_EQ(g_described[i + 1].kind, values[i].kind) << i;
+        }
+    }
+    EXPECT_DOUBLE_EQ(g_described[5].high_real, 1000.0) << "the radius";
+    EXPECT_NEAR(g_described[7].low_real, 0.01, 1e-6) << "the thinness";
 }
 
 } // namespace
