@@ -3,6 +3,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_build.h"
+#include "Brushes/brush_capture.h"
 #include "Brushes/brush_method_state.h"
 #include "Commands/command_state.h"
 #include "Controls/cursor_manager.h"
@@ -29,7 +30,9 @@ void toggle_use_stroke_data() {
     set_command_enabled(kUseStrokeDataGroup, use_stroke_data);
 }
 
-void capture_brush_dab() {}
+void capture_brush_dab() {
+    capture_brush();
+}
 void save_brush_from_selection() {}
 bool choose_brush_library_to_import(FSSpec*, uint8_t) {
     return false;

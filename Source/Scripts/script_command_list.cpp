@@ -6,6 +6,7 @@
 #include "AppShell/document_scripts.h"
 #include "BrushControls/brush_control_commands.h"
 #include "Brushes/brush_build.h"
+#include "Brushes/brush_capture.h"
 #include "Brushes/brush_method_record.h"
 #include "Brushes/clone_script_commands.h"
 #include "Brushes/current_variant.h"
@@ -126,6 +127,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     build_command,
     variant_command,
     variant_body_command,
+    capture_brush_command,
     load_nozzle_command,
     use_brush_grid_command,
     add_to_mask_command,

@@ -1,0 +1,102 @@
+#include "Brushes/brush_capture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "Brushes/brush_build.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/captured_dab.h"
+#include "Brushes/current_variant.h"
+#include "Brushes/dab_preview.h"
+#include "Controls/element_groups.h"
+#include "Controls/ui_elements.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
+#include "Selections/clipboard_sync.h"
+
+namespace {
+constexpr int16_t kDabTypeElement = 156;
+constexpr int16_t kDabPreviewElement = 23;
+constexpr uint16_t kCaptureRegisterFlags = 10;
+} // namespace
+
+void release_captured_dab() {
+    clear_captured_dab();
+}
+
+bool capture_brush() {
+    canvas* c = current_canvas;
+    uint8_t rectangular = 0;
+    if (!c || canvas_has_current_layer(c) || !canvas_has_selection(c, &rectangular) || !rectangular)
+        return false;
+    const Rect& s = c->selection_bounds;
+    const Rect area{std::max<int16_t>(s.top, 0), std::max<int16_t>(s.left, 0),
+                    std::min<int16_t>(s.bottom, c->height), std::min<int16_t>(s.right, c->width)};
+    const int rows = area.bottom - area.top, columns = area.right - area.left;
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (rows <= 0 || columns <= 0 || !db) return false;
+    if (!RIP_instance().GetTileManager().memory_prep(uint64_t(rows) * uint64_t(columns))) return false;
+    std::vector<uint8_t> samples;
+    std::vector<uint32_t> row;
+    try {
+        samples.resize(size_t(rows) * size_t(columns));
+        row.resize(size_t(columns));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int y = 0; y < rows; ++y) {
+        db->pb_get(short(area.top + y), area.left, short(columns), row.data());
+        for (int x = 0; x < columns; ++x) {
+            const uint32_t p = row[size_t(x)];
+            const int grey = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            samples[size_t(y) * size_t(columns) + size_t(x)] = uint8_t(255 - grey);
+        }
+    }
+    release_captured_dab();
+    if (!set_captured_dab(samples.data(), int16_t(rows), int16_t(columns))) return false;
+    current_variant.dab_type = dab_captured;
+    set_element_short_value(kDabTypeElement, dab_captured, true);
+    enable_bristle_elements(false, true);
+    dab_preview_mode = 1;
+    redraw_element(kDabPreviewElement, false);
+    dab_cursor_valid = 0;
+    built_variant.dab_flags &= ~uint32_t(dab_flag_pen_picture);
+    // The captured picture is new whatever the dab settings: the dab is built from it again.
+    mark_brush_for_rebuild();
+    build_brush_if_needed();
+    save_variant_user_copy();
+    record_command(opcode_capture_brush);
+    return true;
+}
+
+bool capture_brush_command(int16_t mode, script_session* session, script_token* token, void* context,
+                           int32_t) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name("capture_brush", capture_brush_command);
+        register_script_opcode(int16_t(opcode_capture_brush), capture_brush_command, kCaptureRegisterFlags);
+        return true;
+    case script_mode_compile: {
+        auto** cursor = static_cast<char**>(context);
+        if (!cursor || !expect_end_of_line(cursor)) return false;
+        session_put_command(session, opcode_capture_brush);
+        return true;
+    }
+    case script_mode_print:
+        if (token && token->length > kScriptTokenHeaderSize && !skip_token_payload(session, token))
+            return false;
+        print_script_line("capture_brush\n");
+        return true;
+    case script_mode_execute:
+        if (token && token->length > kScriptTokenHeaderSize && !skip_token_payload(session, token))
+            return false;
+        capture_brush();
+        return true;
+    default:
+        return true;
+    }
+}
