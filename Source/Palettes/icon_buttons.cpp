@@ -101,6 +101,7 @@ rect_rb_icon_object::rect_rb_icon_object(record_cursor* cursor, PaletteObjKind k
                 continue;
             }
             group = g;
+            group_index = int16_t(id - g->first);
             nudge_off_earlier_icons(*this, owner, *g);
             if (on || !g->current) {
                 g->current = this;

@@ -34,6 +34,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_theme.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
@@ -434,3 +435,84 @@ TEST(PaletteWidgetRecords, SliderNumbersNoControlCanUseAreDamage) {
 }
 
 } // namespace
+
+namespace {
+
+// A definition of one palette whose common objects are the given records (header and class part each).
+std::vector<uint8_t> definition_of(const std::vector<palette_obj*>& objects,
+                                   std::vector<radio_group*> groups) {
+    auto* p = new palette_record;
+    p->palette_id = 8;
+    p->objects = objects;
+    p->radio_groups = std::move(groups);
+    std::vector<uint8_t> bytes;
+    write_palette_definition(*p, &bytes);
+    free_palette_record(p);
+    return bytes;
+}
+
+rect_rb_icon_object* icon(int16_t id, const Rect& r, uint8_t flags) {
+    auto* o = new rect_rb_icon_object;
+    o->id = id;
+    o->bounds = o->extent = r;
+    o->disabled = flags;
+    return o;
+}
+
+} // namespace
+
+TEST(PaletteWidgetRecords, RadioIconsJoinTheirGroupsAndMoveOffEarlierOnes) {
+    auto* group = new radio_group;
+    group->first = 1;
+    group->count = 3;
+    group->value = -1;
+    auto* tools = new radio_group;
+    tools->first = 3;
+    tools->count = 1;
+    tools->flags = kRadioGroupCardLevel;
+    const std::vector<uint8_t> bytes = definition_of(
+        {icon(1, Rect{0, 0, 20, 30}, 0), icon(2, Rect{0, 20, 20, 50}, 0), icon(3, Rect{40, 0, 60, 30}, 0x80)},
+        {group, tools});
+    std::string error;
+    palette_record* p = parse_palette_definition(bytes.data(), int32_t(bytes.size()), &error);
+    ASSERT_NE(p, nullptr) << error;
+    auto* first = static_cast<rect_rb_icon_object*>(p->objects[0]);
+    auto* second = static_cast<rect_rb_icon_object*>(p->objects[1]);
+    auto* hidden = static_cast<rect_rb_icon_object*>(p->objects[2]);
+    EXPECT_EQ(first->group, p->radio_groups[0]);
+    EXPECT_EQ(second->group_index, 1);
+    EXPECT_TRUE(second->flags & kObjRollover);
+    ASSERT_TRUE(is_theme_active());
+    EXPECT_EQ(second->extent.left, 30) << "moved right off the first icon";
+    // The third belongs to both groups; as the tool group's first member it is its chosen tool.
+    EXPECT_EQ(hidden->card_group, p->radio_groups[1]);
+    EXPECT_EQ(p->radio_groups[1]->choice, 3);
+    // A hidden icon is neither drawn nor clickable.
+    EXPECT_FALSE(hidden->draw(nullptr, Rect{0, 0, 100, 100}, kPhaseWindow));
+    event_record e{};
+    EXPECT_FALSE(hidden->click(e));
+    free_palette_record(p);
+}
+
+TEST(PaletteWidgetRecords, ANotchedSliderNeedsTwoNotches) {
+    std::vector<uint8_t> bytes = definition_of({}, {});
+    // One notched slider record appended as a common object: the header, then its class part.
+    std::vector<uint8_t> record(kObjectHeaderSize + 208, 0);
+    be_put16(record.data(), 1);
+    be_put16(record.data() + 2, uint16_t(palette_kind_narrow_slider));
+    be_put16(record.data() + 12 + 4, 100);
+    be_put16(record.data() + 12 + 6, 20);
+    be_put16(record.data() + 34, 0);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    be_put16(bytes.data() + 34, 1);
+    for (int16_t notches : {-3, 0, 1, 2, 5}) {
+        be_put16(bytes.data() + kPaletteRecordSize + kObjectHeaderSize + 4, uint16_t(notches));
+        std::string error;
+        palette_record* p = parse_palette_definition(bytes.data(), int32_t(bytes.size()), &error);
+        EXPECT_EQ(p != nullptr, notches >= 2) << notches << ": " << error;
+        if (!p) {
+            EXPECT_NE(error.find("notch"), std::string::npos) << error;
+        }
+        free_palette_record(p);
+    }
+}
