@@ -920,6 +920,39 @@ alert 131 "Replace Item" {
 }
 
 # The numeric rectangle: top and left, then height and width (size) or bottom and right (corners).
+dialog 160 "Nozzle Description" {
+  bounds 120 160 400 520
+  title "Image Hose Nozzle"
+  button "OK" 236 268 260 348
+  button "Cancel" 236 176 260 256
+  edit "" 44 150 60 210
+  edit "" 72 150 88 210
+  edit "1" 108 150 124 210
+  edit "1" 136 150 152 210
+  edit "1" 164 150 180 210
+  edit "1" 192 150 208 210
+  text "Describe the items this picture holds:" 12 16 32 348 disabled
+  text "Item width:" 44 16 60 146
+  text "Item height:" 72 16 88 146
+  text "pixels" 44 216 60 300
+  text "pixels" 72 216 88 300
+  text "Number of ranks:" 108 16 124 146
+  text "Items in rank 1:" 136 16 152 146
+  text "items" 136 216 152 300
+  text "Items in rank 2:" 164 16 180 146
+  text "items" 164 216 180 300
+  text "Items in rank 3:" 192 16 208 146
+  text "items" 192 216 208 300
+}
+
+alert 136 "Load Nozzle" {
+  kind note
+  default 1
+  button "Load Nozzle"
+  button "Cancel"
+  text "An image hose brush paints with the items of a nozzle picture. Load a nozzle now?"
+}
+
 dialog 221 "Nozzle Scale" {
   bounds 140 180 280 460
   title "Set Nozzle Scale"

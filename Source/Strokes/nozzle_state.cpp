@@ -1,21 +1,34 @@
 #include "Strokes/nozzle_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "AppShell/file_dialogs.h"
+#include "AppShell/dialog_decor.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/pstring_utils.h"
+#include "AppShell/shell_dialog_loop.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/dialog_utilities.h"
 #include "Controls/ui_elements.h"
+#include "FileFormats/document_save.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Libraries/library_nozzle_picture.h"
 #include "Palettes/tool_token_writers.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/script_text_scanner.h"
 #include "Strokes/stroke_records.h"
 
@@ -118,7 +131,107 @@ canvas* read_nozzle_picture(FSSpec* file) {
     return c == kChooseOnlyMarker ? nullptr : c;
 }
 
+constexpr int16_t kDescribeDialog = 160;
+constexpr int16_t kOkItem = 1, kCancelItem = 2, kWidthItem = 3, kHeightItem = 4, kRanksItem = 5,
+                  kCountItem = 6;
+constexpr int16_t kNoteBytes = 256;
+
+// The whole number typed in an item; false for anything else.
+bool item_number(WindowPtr dialog, int16_t item, int32_t* out) {
+    Str255 text{};
+    get_dialog_item_text(dialog, item, text);
+    const std::string s = pstring_text(text);
+    if (s.empty() || s.size() > 9) return false;
+    int32_t v = 0;
+    for (char ch : s) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    *out = v;
+    return true;
+}
+
+void show_item_number(WindowPtr dialog, int16_t item, int32_t value) {
+    Str255 text{};
+    pstring_from_cstring(text, std::to_string(value).c_str());
+    set_dialog_item_text(dialog, item, text);
+}
+
+// Dialog 160: the user describes the picture's items. On OK the description goes into the picture's note
+// and the picture is saved in its own format, so that it describes itself from then on. False when
+// cancelled or when the dialog cannot be opened (error 11).
+bool describe_nozzle_by_hand(canvas* c) {
+    WindowPtr dialog = open_centered_dialog(kDescribeDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    show_item_number(dialog, kWidthItem, c->width);
+    show_item_number(dialog, kHeightItem, c->height);
+    select_item_text(dialog, kWidthItem, 0, 32767);
+    set_cursor_by_id(cursor_arrow, false);
+    show_window(dialog);
+    outline_default_button(dialog);
+    set_modal_menu_state(true);
+    bool accepted = false;
+    int32_t width = 0, height = 0, ranks = 0, count[3] = {1, 1, 1};
+    for (bool done = false; !done;) {
+        int16_t item = 0;
+        const dialog_step step = next_dialog_step(dialog, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
+        if (item == kOkItem) {
+            bool read = item_number(dialog, kWidthItem, &width) &&
+                        item_number(dialog, kHeightItem, &height) && item_number(dialog, kRanksItem, &ranks);
+            for (int k = 0; k < 3 && read; ++k)
+                read = item_number(dialog, int16_t(kCountItem + k), &count[k]);
+            if (read && nozzle_dialog_accepts(width, height, c->width, c->height, ranks, count)) {
+                accepted = done = true;
+            } else {
+                beep();
+            }
+        } else if (item == kCancelItem) {
+            done = true;
+        } else {
+            // A label selects the item it names.
+            static const int16_t kLabelled[][2] = {
+                {10, kWidthItem},     {12, kWidthItem},     {11, kHeightItem},   {13, kHeightItem},
+                {14, kRanksItem},     {15, kCountItem},     {16, kCountItem},    {17, kCountItem + 1},
+                {18, kCountItem + 1}, {19, kCountItem + 2}, {20, kCountItem + 2}};
+            for (const auto& l : kLabelled)
+                if (l[0] == item) select_item_text(dialog, l[1], 0, 32767);
+        }
+    }
+    close_dialog(dialog);
+    set_modal_menu_state(false);
+    if (!accepted) return false;
+    ensure_layer_note(c);
+    if (!c->note) return false;
+    const int16_t counts[3] = {int16_t(count[0]), int16_t(count[1]), int16_t(count[2])};
+    char text[kNoteBytes];
+    write_nozzle_description(text, sizeof text, int16_t(ranks), counts, int16_t(height), int16_t(width));
+    const size_t n = std::min<size_t>(std::strlen(text), kNoteBytes - 1);
+    c->note[0] = uint8_t(n);
+    std::memcpy(c->note + 1, text, n);
+    // A picture that cannot be saved still serves as the nozzle for now.
+    (void)save_document_in_format(c, false, false);
+    return parse_nozzle_description(c->note, c);
+}
+
 } // namespace
+
+bool nozzle_dialog_accepts(int32_t item_width, int32_t item_height, int32_t picture_width,
+                           int32_t picture_height, int32_t ranks, const int32_t count[3]) {
+    if (item_width <= 0 || item_height <= 0 || picture_width % item_width != 0 ||
+        picture_height % item_height != 0 || ranks < 1 || ranks > 3)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (count[k] < 1 || count[k] > 1000) return false;
+    int64_t items = 1;
+    for (int k = 0; k < ranks; ++k)
+        items *= count[k];
+    return int64_t(picture_width / item_width) * (picture_height / item_height) >= items;
+}
 
 void write_nozzle_description(char* out, size_t out_size, int16_t ranks, const int16_t count[3],
                               int16_t item_height, int16_t item_width) {
@@ -195,8 +308,8 @@ bool load_nozzle_file() {
     canvas* c = read_nozzle_picture(nullptr);
     if (!c) return fail_load();
     nozzle_state.nozzle_canvas = c;
-    // A picture without a usable description is refused; describing it by hand is not offered.
-    if (!parse_nozzle_description(c->note, c)) return fail_load();
+    // A picture without a usable description is described by the user, or the load ends.
+    if (!parse_nozzle_description(c->note, c) && !describe_nozzle_by_hand(c)) return fail_load();
     if (!allocate_row_buffers()) return fail_load();
     finish_load();
     nozzle_state.index[0] = nozzle_state.index[1] = nozzle_state.index[2] = 0;

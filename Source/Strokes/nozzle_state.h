@@ -44,6 +44,12 @@ bool parse_nozzle_description(const unsigned char* note, const picture* pic);
 void write_nozzle_description(char* out, size_t out_size, int16_t ranks, const int16_t count[3],
                               int16_t item_height, int16_t item_width);
 
+// What dialog 160 accepts for a picture of picture_width x picture_height: positive item sizes that divide
+// the picture's, 1 to 3 ranks, each of the three counts 1 to 1000 (used or not), and a grid with room for
+// the items of the ranks in use.
+bool nozzle_dialog_accepts(int32_t item_width, int32_t item_height, int32_t picture_width,
+                           int32_t picture_height, int32_t ranks, const int32_t count[3]);
+
 // Disposes the nozzle picture (unless the nozzle library owns it) and frees the row buffers.
 void release_nozzle();
 // The record the engine is handed, filled from nozzle_state.
