@@ -34,10 +34,6 @@ void capture_brush_dab() {
     capture_brush();
 }
 void save_brush_from_selection() {}
-bool choose_brush_library_to_import(FSSpec*, uint8_t) {
-    return false;
-}
-void open_brush_library(const FSSpec*, uint8_t) {}
 void start_stroke_recording() {
     // The next live stroke becomes the kept stroke, as the "stroke_record" command does when it plays.
     stroke_driver.record_next_stroke = 1;

@@ -6,19 +6,14 @@
 
 #include "Brushes/brush_build.h"
 
-struct FSSpec;
-
 // Flips the automatic dab building; command group 69 follows it and the preferences keep it.
 void toggle_auto_build_brush();
 // Flips the use of the recorded stroke's data; command group 104 follows it.
 void toggle_use_stroke_data();
 
-// The operations below need the brush library on disk, the dab capture and the look library, which are
-// not built yet: each refuses, changing nothing and recording nothing, and a chooser answers Cancel.
+// Capturing a dab and saving a category from the selection are not built yet: they change nothing.
 void capture_brush_dab();
 void save_brush_from_selection();
-[[nodiscard]] bool choose_brush_library_to_import(FSSpec* spec, uint8_t flag);
-void open_brush_library(const FSSpec* spec, uint8_t flag);
 // The category selector refilled and its current category applied, then the current variant chosen again.
 void sync_brush_selectors();
 // Message 559 for the last variant of a category; otherwise the current variant's user files are deleted

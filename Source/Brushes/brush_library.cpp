@@ -620,7 +620,7 @@ int32_t write_pixel_handle_jpeg(Handle block, const TQXString& path) {
     const int32_t rows = r.bottom - r.top;
     const int32_t columns = r.right - r.left;
     if (rows <= 0 || columns <= 0 ||
-        get_handle_size(block) < static_cast<int32_t>(sizeof r) + 4 * rows * columns)
+        int64_t{get_handle_size(block)} < int64_t{sizeof r} + int64_t{4} * rows * columns)
         return 1;
     return write_pixels_jpeg(rows, columns, reinterpret_cast<const uint32_t*>(*block + sizeof r), path);
 }

@@ -12,6 +12,8 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushLab/brush_lab_commands.h"
+#include "Brushes/brush_library.h"
+#include "Brushes/legacy_brush_import.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_selectors.h"
@@ -167,9 +169,9 @@ void save_brush_command(menu_item_record*) {
 }
 
 void import_brush_library_command(menu_item_record*) {
-    FSSpec library{};
-    if (!choose_brush_library_to_import(&library, 0)) return;
-    open_brush_library(&library, 1);
+    uint8_t library[64] = {};
+    if (!import_brush_file(library, nullptr)) return;
+    (void)open_brush_library(library, true);
     sync_brush_selectors();
 }
 
