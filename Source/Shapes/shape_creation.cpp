@@ -236,7 +236,6 @@ shape_layer* create_shape(canvas* c, const Rect* rect, int16_t type, int16_t poi
     shape->flags = (shape->flags & ~kDefaultShapeBits) | (bits & kDefaultShapeBits) |
                    (shape_defaults.flags & ~(kDefaultShapeBits | 1u));
     shape->fill_color = shape_defaults.fill_color;
-    shape->stroke_width = shape_defaults.value_40;
     if (rect != nullptr) shape->bounds = *rect;
     ++c->shape_count;
     name_shape(c, shape);
