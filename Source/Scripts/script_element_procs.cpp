@@ -1,15 +1,33 @@
 #include "Scripts/script_element_procs.h"
 
+#include <algorithm>
+
+#include "Palettes/palette_obj.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Scripts/script_list_drawing.h"
+#include "Scripts/script_list_view.h"
+
 void draw_current_script(palette_obj*, RgnHandle) {}
 
 bool click_current_script(palette_obj*, event_record*) {
     return false;
 }
 
-void draw_script_list(palette_obj*, RgnHandle) {}
+void draw_script_list(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    const int16_t fit = int16_t((widget->bounds.bottom - widget->bounds.top - 1) / kScriptListRowHeight);
+    // The rows that fit follow the list's height.
+    if (fit > 0 && fit != visible_rows) visible_rows = fit;
+    draw_script_list_area(&widget->bounds);
+}
 
-bool click_script_list(palette_obj*, event_record*) {
-    return false;
+// The press arrives in global coordinates while the palette's window is the port.
+bool click_script_list(palette_obj* widget, event_record* event) {
+    if (!widget || !event) return false;
+    Point local = event->where;
+    global_to_local(&local);
+    return script_list_press(&widget->bounds, local, event->modifiers, event->when);
 }
 
 bool click_script_list_scroll(palette_obj*, event_record*) {
@@ -19,9 +37,10 @@ bool click_script_list_scroll(palette_obj*, event_record*) {
 void script_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
                               int16_t* visible) {
     (void)widget;
-    // Nothing to scroll: the bar stays inactive.
-    *minimum = 0;
-    *total = 0;
-    *current = 0;
-    *visible = 0;
+    int32_t min = 0, value = 0, page = 0, max = 0;
+    script_list_scroll_metrics(&min, &value, &page, &max);
+    *minimum = int16_t(min);
+    *total = int16_t(std::min<int32_t>(max, 32767));
+    *current = int16_t(std::min<int32_t>(value, 32767));
+    *visible = int16_t(page);
 }

@@ -12,6 +12,15 @@
 #include "Scripts/script_library_stream.h"
 #include "Scripts/script_list_view.h"
 #include "support/pstring.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Scripts/script_list_drawing.h"
+#include "support/layer_frame.h"
 
 namespace {
 
@@ -240,6 +249,188 @@ TEST_F(ScriptListView, APausedPlaybackMarksTheNextRow) {
     // Without a playback nothing changes.
     follow_playback();
     EXPECT_EQ(highlighted_row, 2);
+}
+
+// The list drawn into a window of the headless presenter, and pressed on there.
+class ScriptListDrawing : public ScriptListView {
+  protected:
+    void SetUp() override {
+        ScriptListView::SetUp();
+        display::reset(display::make_headless(640, 480));
+        ASSERT_NO_FATAL_FAILURE(frame_.start(640, 480));
+        const Rect bounds{60, 40, int16_t(60 + kHeight), int16_t(40 + kWidth)};
+        const unsigned char title[] = "\x06Script";
+        window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
+        ASSERT_NE(window_, nullptr);
+        set_port(window_);
+        forget_script_list_press();
+        // The names the list shows, in the test's script file.
+        add_string_list(22, {{54, "playback_reference_rectangle"},
+                             {105, "start_random"},
+                             {132, "is_gessary_3"},
+                             {263, "script_version_number"}});
+        add_string_list(
+            24, {{82, "top"}, {83, "left"}, {84, "bottom"}, {85, "right"}, {246, "seed"}, {446, "version"}});
+    }
+    // A string list of the given items (the others empty) in the test's script file.
+    void add_string_list(int16_t id, const std::vector<std::pair<int, std::string>>& items) {
+        const int count = items.back().first;
+        Bytes data{uint8_t(count >> 8), uint8_t(count)};
+        for (int i = 1; i <= count; ++i) {
+            std::string text;
+            for (const auto& [index, t] : items)
+                if (index == i) text = t;
+            data.push_back(uint8_t(text.size()));
+            data.insert(data.end(), text.begin(), text.end());
+        }
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref_);
+        Handle h = NewHandle(int32_t(data.size()));
+        ASSERT_NE(h, nullptr);
+        std::memcpy(*h, data.data(), data.size());
+        const unsigned char name[] = "\x00";
+        AddResource(h, four_cc("STR#"), id, name);
+        write_resource(h);
+        release_resource(h);
+        set_current_resource_file(saved);
+    }
+    void TearDown() override {
+        clear_dialog_hits();
+        set_port(nullptr);
+        frame_.stop();
+        display::reset();
+        ScriptListView::TearDown();
+    }
+    void draw() {
+        set_port(window_);
+        draw_script_list_area(&area_);
+        win32_present();
+    }
+    // The presenter's pixel at a local point of the window.
+    uint32_t pixel(int16_t h, int16_t v) {
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        const Point origin = port_global_origin(window_);
+        return frame[size_t(origin.v + v) * size_t(width) + size_t(origin.h + h)] & 0xFFFFFF;
+    }
+    bool press(int16_t h, int16_t v, uint16_t modifiers = 0, uint32_t when = 1000) {
+        return script_list_press(&area_, Point{v, h}, modifiers, when);
+    }
+    std::vector<int32_t> selected_rows() {
+        g_selected.clear();
+        walk_listed_script(
+            [](const param_description* row, int16_t number) {
+                if (row->flags & param_row_selected) g_selected.push_back(number);
+                return true;
+            },
+            false);
+        return g_selected;
+    }
+    static constexpr int16_t kWidth = 260, kHeight = 8 * kScriptListRowHeight + 1;
+    const Rect area_{0, 0, kHeight, kWidth};
+    layer_frame frame_;
+    WindowPtr window_ = nullptr;
+    static inline std::vector<int32_t> g_selected;
+};
+
+// Rows are framed white rows, a selected one filled with the highlight colour; a command with parameters
+// and every value row carry a triangle; a separator closes the rows when they do not fill the list. The
+// drawing is written as script_list.png in the build folder.
+TEST_F(ScriptListDrawing, RowsShowTheirMarksAndTheListIsWrittenAsAPicture) {
+    Bytes script = four_commands();
+    script[8 + 2] = 0xC0; // opcode 54 opened and selected
+    list(script);
+    ASSERT_EQ(total_script_list_rows(), 8);
+    visible_rows = 8;
+    first_visible_row = 0;
+    draw();
+    const uint32_t highlight = [] {
+        const COLORREF c = GetSysColor(COLOR_HIGHLIGHT);
+        return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | uint32_t(GetBValue(c));
+    }();
+    // Row 1 (opcode 54) is selected: filled with the highlight, framed in grey.
+    EXPECT_EQ(pixel(kWidth - 10, kScriptListRowHeight + 3), highlight);
+    EXPECT_EQ(pixel(kWidth - 10, kScriptListRowHeight), 0x999999u);
+    // Row 0 is white; its command has no parameters and no triangle.
+    EXPECT_EQ(pixel(8, kScriptListRowHeight / 2), 0xFFFFFFu);
+    // Row 1's triangle is drawn left of its name.
+    bool triangle = false;
+    for (int16_t h = 2; h < 14; ++h)
+        for (int16_t v = kScriptListRowHeight + 4; v < 2 * kScriptListRowHeight - 4; ++v)
+            triangle = triangle || pixel(h, v) == 0x666666u;
+    EXPECT_TRUE(triangle);
+    // Every row's text was read: the parameter rows show their values.
+    g_selected.clear();
+    static std::vector<std::string> texts;
+    texts.clear();
+    walk_listed_script(
+        [](const param_description* row, int16_t) {
+            Str255 text{};
+            script_list_row_text(row, param_walk_session(), text);
+            texts.push_back(pstring_text(text));
+            return true;
+        },
+        false);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[1], "playback_reference_rectangle");
+    const char* const sides[] = {"top 1", "left 2", "bottom 3", "right 4"};
+    for (size_t i = 2; i < 6; ++i)
+        EXPECT_EQ(texts[i], sides[i - 2]);
+    // Seven rows shown of eight visible ones: the separator lies under the last.
+    list(four_commands());
+    draw();
+    EXPECT_EQ(pixel(kWidth / 2, 3 * kScriptListRowHeight), 0x999999u);
+    EXPECT_EQ(pixel(kWidth / 2, 3 * kScriptListRowHeight + 5), 0xFFFFFFu);
+    // The picture of the opened list, for a person to look at.
+    list(script);
+    draw();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    const Point origin = port_global_origin(window_);
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/script_list.png";
+    EXPECT_TRUE(display::write_png_file(path, frame + size_t(origin.v) * size_t(width) + size_t(origin.h),
+                                        kWidth, kHeight, width))
+        << path;
+}
+
+// Presses select one row, extend with shift, open a command with its triangle and clear the selection
+// below the last row; a double click on a value row edits the value in the stored script.
+TEST_F(ScriptListDrawing, PressesSelectOpenAndEdit) {
+    list(four_commands());
+    ASSERT_EQ(total_script_list_rows(), 4);
+    const int16_t h = kWidth / 2;
+    auto row_v = [](int32_t row) { return int16_t(row * kScriptListRowHeight + kScriptListRowHeight / 2); };
+    EXPECT_TRUE(press(h, row_v(0)));
+    EXPECT_EQ(selected_rows(), (std::vector<int32_t>{0}));
+    EXPECT_TRUE(press(h, row_v(2), shift_key, 5000));
+    EXPECT_EQ(selected_rows(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(press(h, row_v(3), 0, 9000));
+    EXPECT_EQ(selected_rows(), (std::vector<int32_t>{3}));
+    // Below the last row: nothing stays selected.
+    EXPECT_TRUE(press(h, row_v(5), 0, 13000));
+    EXPECT_TRUE(selected_rows().empty());
+    // The triangle of row 1 (opcode 54, four parameters) opens it.
+    EXPECT_TRUE(press(8, row_v(1), 0, 17000));
+    EXPECT_EQ(total_script_list_rows(), 8);
+    // Outside the list's rectangle: not taken.
+    EXPECT_FALSE(press(int16_t(kWidth + 5), row_v(0), 0, 21000));
+    // Two presses on parameter row 3 within the double-click time edit its 16-bit value.
+    const Bytes before = stored();
+    clear_dialog_hits();
+    queue_dialog_hit({3, true, "9"});
+    queue_dialog_hit({1, false, ""});
+    EXPECT_TRUE(press(h, row_v(3), 0, 30000));
+    EXPECT_TRUE(press(h, row_v(3), 0, 30001));
+    const Bytes after = stored();
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        changed += after[i] != before[i];
+    // The value (second short of opcode 54, bytes 18-19) became 9; only the selection mark moved besides.
+    EXPECT_EQ(after[18], 0);
+    EXPECT_EQ(after[19], 9);
+    EXPECT_LE(changed, 3u);
 }
 
 } // namespace
