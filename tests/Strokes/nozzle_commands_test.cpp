@@ -10,6 +10,8 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/ring_list.h"
+#include "Commands/guid_commands.h"
+#include "Commands/menu_item_record.h"
 #include "Controls/alerts.h"
 #include "Platform/Win32/win32.h"
 #include "DocumentWindows/document_window_open.h"
@@ -181,6 +183,24 @@ TEST_F(NozzleFromGroup, OtherLayersCountAsItemsButTakeNoCell) {
     EXPECT_EQ(at(n, 15, 5), 0x00000022u);
     EXPECT_EQ(at(n, 25, 5), 0x00000033u);
     EXPECT_EQ(at(n, 5, 15), 0xFF000000u);
+}
+
+TEST_F(NozzleFromGroup, TheMenuCommandMakesANozzleOfTheCurrentGroup) {
+    add_image_layer(10, 10, 0x000011);
+    add_image_layer(10, 10, 0x000022);
+    doc_->current_layer = group_;
+    command_handler make = command_handler_of_guid("2E48A0C3-3EC4-44C9-834E-2C0A60CC8ECE");
+    ASSERT_NE(make, nullptr);
+    event_record event{};
+    event.kind = 3;
+    menu_item_record record{1, 1, 1, reinterpret_cast<uintptr_t>(&event)};
+    make(&record);
+    ASSERT_NE(current_canvas, doc_);
+    made_.push_back(current_canvas);
+    EXPECT_EQ(pstring_text(current_canvas->note), "image hose 2 items (height 10, width 10)");
+    EXPECT_EQ(current_canvas->height, 20);
+    EXPECT_EQ(current_canvas->width, 10);
+    doc_->current_layer = nullptr;
 }
 
 TEST_F(NozzleFromGroup, NothingIsMadeWithoutImageLayersOrFromAGroupInAGroup) {
