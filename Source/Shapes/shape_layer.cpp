@@ -17,7 +17,20 @@ struct segment {
     double x0, y0, x1, y1;
 };
 
-// The outline's closed polygon in canvas pixels.
+std::vector<segment> outline_segments(const shape_layer* shape);
+
+// The closed polygons of the shape's hole shapes: they cut their areas out by the fill rule.
+void add_hole_segments(const shape_layer* shape, std::vector<segment>& out) {
+    if (shape->sub_shapes.next == nullptr) return;
+    for (const list_node* n = shape->sub_shapes.next; n != &shape->sub_shapes; n = n->next) {
+        const auto* child = reinterpret_cast<const layer_header*>(n);
+        if (child->kind != picture_kind_shape) continue;
+        const std::vector<segment> hole = outline_segments(static_cast<const shape_layer*>(child));
+        out.insert(out.end(), hole.begin(), hole.end());
+    }
+}
+
+// The outline's closed polygon in canvas pixels, followed by those of its holes.
 std::vector<segment> outline_segments(const shape_layer* shape) {
     std::vector<segment> out;
     const frisket* path = shape->path;
@@ -30,6 +43,7 @@ std::vector<segment> outline_segments(const shape_layer* shape) {
         const frisket_point& b = p[(i + 1) % n];
         out.push_back(segment{a.x / 65536.0, a.y / 65536.0, b.x / 65536.0, b.y / 65536.0});
     }
+    add_hole_segments(shape, out);
     return out;
 }
 

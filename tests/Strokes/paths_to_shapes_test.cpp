@@ -175,6 +175,9 @@ TEST_F(PathsToShapes, TwoMarkedPathsAndAHoleBecomeTwoShapesThatUndoRemoves) {
     EXPECT_TRUE(point_in_shape(pt(6, 6), upper));
     EXPECT_FALSE(point_in_shape(pt(15, 15), upper));
     EXPECT_FALSE(point_in_shape(pt(35, 35), upper));
+    // Drawn, the hole shows the pixels below it.
+    EXPECT_TRUE(shape_covers(upper, 6, 6, false));
+    EXPECT_FALSE(shape_covers(upper, 15, 15, false)) << "the hole is not filled";
     // The hole winds the other way round from its shape.
     auto signed_area = [](shape_layer* s) {
         const auto* p = reinterpret_cast<const path_segment*>(*s->path->cpoints);
