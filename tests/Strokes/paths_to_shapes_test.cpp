@@ -199,6 +199,22 @@ TEST_F(PathsToShapes, TwoMarkedPathsAndAHoleBecomeTwoShapesThatUndoRemoves) {
     EXPECT_EQ(c->current_layer, nullptr);
 }
 
+TEST_F(PathsToShapes, AHoleOutsideItsShapeIsDropped) {
+    document doc(make_document(64, 64));
+    canvas* c = doc.c;
+    frisket* outer = square_path(2, 2, 12, 12);
+    path_test::add_child(outer, square_path(30, 30, 40, 40)); // lies in no shape made
+    add_path(c, outer, true);
+    const int16_t shapes_before = c->shape_count;
+    play();
+    const std::vector<layer_header*> made = layers_of(c);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(holes_of(as_shape(made[0])).empty());
+    EXPECT_EQ(c->shape_count, shapes_before + 1);
+    EXPECT_EQ(path_count(&outer->holes), 1u) << "the hole path stays as it was";
+    EXPECT_EQ(outer->flags & frisket_inverted, 0) << "its flags are put back";
+}
+
 TEST_F(PathsToShapes, NothingMarkedAndNothingSelectedMakesNothing) {
     document doc(make_document(32, 32));
     canvas* c = doc.c;
