@@ -847,6 +847,13 @@ alert 6 "Message" {
   text "^0"
 }
 
+alert 3 "Build Brush" {
+  kind caution
+  button "Build"
+  button "Cancel"
+  text "The brush has to be built before it can be kept. Build it now?"
+}
+
 alert 28 "Replace Variant" {
   kind caution
   default 2

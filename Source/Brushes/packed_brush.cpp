@@ -5,7 +5,15 @@
 #include <vector>
 
 #include "AppShell/byte_fields.h"
+#include "Brushes/brush_build.h"
+#include "Brushes/brush_capture.h"
 #include "Brushes/brush_dab_sets.h"
+#include "Brushes/brush_file.h"
+#include "Brushes/brush_keys.h"
+#include "Brushes/current_variant.h"
+#include "Brushes/variant_apply.h"
+#include "Controls/alert_runs.h"
+#include "Platform/Tollix/tollix_file.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
@@ -264,4 +272,56 @@ void release_packed_brush() {
     free_unpacked_sets();
     free_handle(packed_brush);
     packed_brush = nullptr;
+}
+
+int16_t store_current_brush(const TQXString& path) {
+    constexpr int16_t kBuildFirstAlert = 3;
+    if (current_variant.version_number == 0 || current_variant.dab_type > dab_captured ||
+        current_variant.stroke_type == stroke_image_hose)
+        return 0;
+    if (brush_needs_build()) {
+        if (run_alert_variant3(kBuildFirstAlert) != 1) return 1;
+        build_brush(dab_handle(), true);
+        build_brush_if_needed();
+    }
+    bool reused = false;
+    Handle block = pack_current_brush(&reused);
+    if (!block) {
+        prebuilt_brush_remove(path);
+        return 1;
+    }
+    prebuilt_brush_remove(path);
+    const bool stored = prebuilt_brush_file &&
+                        prebuilt_brush_file->Store(block, brush_path_key(path.StrGet()), path.StrGet()) >= 0;
+    // The block the brush lives in stays its block; a new one was only for the file.
+    if (reused)
+        unpack_brush(block);
+    else
+        free_handle(block);
+    return stored ? 0 : 1;
+}
+
+int16_t load_prebuilt_brush(const TQXString& path) {
+    release_captured_dab();
+    Handle block = prebuilt_brush_load(path);
+    if (!block) {
+        built_variant.radius = 0;
+        built_variant.min_radius_fraction = 0;
+        report_error(message_out_of_memory);
+        return 1;
+    }
+    const auto* v = reinterpret_cast<const BrushVariant*>(*block);
+    const bool new_format = get_handle_size(block) >= kPackedSetTable && (v->dab_flags & dab_flag_new_format);
+    if (!new_format || !unpack_brush(block)) {
+        // An older entry or a damaged block: read the variant from its files and keep it anew.
+        free_handle(block);
+        prebuilt_brush_remove(path);
+        reload_current_variant();
+        store_current_brush(path);
+        return 1;
+    }
+    if (current_variant.dab_type == dab_captured) load_captured_dab_picture();
+    // The engine here builds its dab from the variant; a block without sets gives it nothing to take.
+    if (dab_set_count == 0) build_brush(dab_handle(), true);
+    return 0;
 }

@@ -35,3 +35,11 @@ Handle pack_current_brush(bool* reused);
 bool unpack_brush(Handle block);
 // The sets made by the last unpack are freed with the block they point into.
 void release_packed_brush();
+
+class TQXString;
+// Keeps the current brush packed in the pre-built brush file under the variant file's path (asking first,
+// alert 3, when its dab still has to be built). 0 when kept or nothing is to be kept, 1 when it could not be.
+int16_t store_current_brush(const TQXString& path);
+// Makes the brush kept under the path current. An older entry, or a block that does not hold what it says,
+// is removed and the variant is read from its files and built afresh. 0 when the kept brush was taken.
+int16_t load_prebuilt_brush(const TQXString& path);

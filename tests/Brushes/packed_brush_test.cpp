@@ -2,16 +2,24 @@
 // block: round trips, the sizes worked out, and damaged blocks refused before anything changes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <random>
 #include <vector>
 
+#include "Brushes/brush_build.h"
 #include "Brushes/brush_dab_sets.h"
+#include "Brushes/brush_file.h"
+#include "Brushes/brush_keys.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Brushes/packed_brush.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/daubery.h"
+#include "Platform/Tollix/tollix_file.h"
 #include "support/engine_test_setup.h"
 
 namespace {
@@ -190,6 +198,65 @@ TEST_F(PackedBrush, SeededDamageToPackedBlocksIsRefusedBeforeAnythingChanges) {
         }
     }
     EXPECT_GT(refused, 100);
+}
+
+} // namespace
+
+namespace {
+
+class PrebuiltBrush : public PackedBrush {
+  protected:
+    void SetUp() override {
+        PackedBrush::SetUp();
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/prebuilt-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        const std::string file = folder_ + "/Pre-Built Brush File";
+        ASSERT_TRUE(create_brush_file(file.c_str()));
+        saved_file_ = prebuilt_brush_file;
+        prebuilt_brush_file = new_brush_file(file.c_str());
+        ASSERT_NE(prebuilt_brush_file, nullptr);
+        path_.Append((folder_ + "/Lib/Cat/Variant.xml").c_str());
+        current_variant.dab_type = dab_circular;
+        current_variant.thinness = 1.0f;
+        current_variant.profile = 3;
+        current_variant.min_radius_fraction = 1.0f;
+    }
+    void TearDown() override {
+        close_brush_file(prebuilt_brush_file);
+        prebuilt_brush_file = saved_file_;
+        std::filesystem::remove_all(folder_);
+        PackedBrush::TearDown();
+    }
+    std::string folder_;
+    CBrushFile* saved_file_ = nullptr;
+    TQXString1023 path_;
+};
+
+TEST_F(PrebuiltBrush, AKeptBrushComesBackAndADamagedOneIsRemoved) {
+    add_set(1);
+    build_brush(nullptr, true);
+    ASSERT_EQ(store_current_brush(path_), 0);
+    EXPECT_TRUE(prebuilt_brush_exists(path_));
+    current_variant.radius = 2.0f;
+    dab_sets = nullptr;
+    dab_set_count = 0;
+    EXPECT_EQ(load_prebuilt_brush(path_), 0);
+    EXPECT_FLOAT_EQ(current_variant.radius, 9.5f);
+    EXPECT_EQ(dab_set_count, 1);
+    EXPECT_FALSE(brush_needs_build());
+
+    // A block whose set offset points past its end: removed, not taken.
+    Handle damaged = prebuilt_brush_load(path_);
+    ASSERT_NE(damaged, nullptr);
+    const uint32_t past = uint32_t(get_handle_size(damaged) + 100);
+    std::memcpy(*damaged + kPackedSetTable, &past, 4);
+    prebuilt_brush_remove(path_);
+    ASSERT_GE(prebuilt_brush_file->Store(damaged, brush_path_key(path_.StrGet()), path_.StrGet()), 0);
+    free_handle(damaged);
+    current_variant.radius = 2.0f;
+    EXPECT_NE(load_prebuilt_brush(path_), 0);
+    EXPECT_FLOAT_EQ(current_variant.radius, 2.0f);
 }
 
 } // namespace
