@@ -1,5 +1,5 @@
 #pragma once
-// The script commands of the brush controls of the general, size, spread, flow and impasto panels: each
+// The script commands of the brush controls of every panel: each
 // control's value slot under its own name, compiled from and printed as text in the control's unit,
 // played through the control's setter and recorded again, and described by its range or choices.
 #include <cstdint>
@@ -25,6 +25,7 @@ struct brush_control_command {
     int16_t element;
 };
 
-// Every control command, in registration order, and its handler at the same place.
+// Every control command, in registration order, and its handler at the same place; the handlers end with
+// the wind direction's ("wind_direction", opcode 320).
 std::span<const brush_control_command> brush_control_commands();
 std::span<const script_command_handler> brush_control_command_handlers();

@@ -16,6 +16,7 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/panel_sync.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_apply.h"
 #include "Color/current_colors.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/dialog_numbers.h"
@@ -65,13 +66,14 @@ int darkness(canvas* c, int v, int h) {
 }
 
 struct band_reading {
-    int width = 0;     // painted rows across the stroke at its middle column
-    int peak = 0;      // darkest pixel of the band
-    int gaps = 0;      // unpainted columns along the stroke's line between its ends
-    int scatter = 0;   // painted pixels farther than 12 rows from the stroke's line
-    int painted = 0;   // painted pixels of the band
-    int roughness = 0; // summed change of darkness from pixel to pixel along the stroke's line
-    int warmth = 0;    // red less blue near the stroke's end
+    int width = 0;      // painted rows across the stroke at its middle column
+    int peak = 0;       // darkest pixel of the band
+    int gaps = 0;       // unpainted columns along the stroke's line between its ends
+    int scatter = 0;    // painted pixels farther than 12 rows from the stroke's line
+    int painted = 0;    // painted pixels of the band
+    int roughness = 0;  // summed change of darkness from pixel to pixel along the stroke's line
+    int warmth = 0;     // red less blue near the stroke's start
+    int end_warmth = 0; // and near its end
 };
 
 band_reading read_band(canvas* c, int band) {
@@ -89,8 +91,10 @@ band_reading read_band(canvas* c, int band) {
     for (int v = top; v < top + kBand; ++v)
         if (darkness(c, v, kWidth / 2) > 8) ++r.width;
     uint32_t p = 0;
-    slot_database(c->image_plane)->pb_get(int16_t(line), int16_t(kWidth - 80), 1, &p);
+    slot_database(c->image_plane)->pb_get(int16_t(line), int16_t(100), 1, &p);
     r.warmth = int(p >> 16 & 0xFF) - int(p & 0xFF);
+    slot_database(c->image_plane)->pb_get(int16_t(line), int16_t(kWidth - 80), 1, &p);
+    r.end_warmth = int(p >> 16 & 0xFF) - int(p & 0xFF);
     for (int h = 70; h < kWidth - 70; ++h) {
         if (darkness(c, line, h) <= 8) ++r.gaps;
         r.roughness += std::abs(darkness(c, line, h + 1) - darkness(c, line, h));
@@ -108,7 +112,35 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
     ASSERT_NE(c, nullptr);
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     current_tool_kind = 1;
-    const BrushVariant base = current_variant;
+    // A plain round brush, whatever variant start-up chose: every row starts from it.
+    BrushVariant plain_brush = current_variant;
+    {
+        BrushVariant& b = plain_brush;
+        b.dab_type = dab_circular;
+        b.pen_type = pen_drop;
+        b.stroke_type = 0;
+        b.brush_source = 0;
+        b.behavior_flags = 0;
+        b.radius = 14.0f;
+        b.min_radius_fraction = 0.2f;
+        b.base_angle = b.delta_angle = b.min_angle = 0.0f;
+        b.thinness = 1.0f;
+        b.opacity = 0.3f;
+        b.grain = 1.0f;
+        b.advance = 0.1f;
+        b.min_advance = 1.0f;
+        b.jitter = 0.0f;
+        b.resat = 1.0f;
+        b.bleed = 0.0f;
+        b.tapering_resat = 0;
+        b.h_jitter = b.s_jitter = b.v_jitter = 0.0f;
+        b.clone_sample = 0;
+        for (uint8_t* a : {&b.radius_animator, &b.angle_animator, &b.feature_size_animator, &b.flow_animator,
+                           &b.jitter_animator, &b.opacity_animator, &b.grain_animator, &b.graduation_animator,
+                           &b.bleed_animator, &b.resat_animator, &b.depth_animator, &b.volume_animator})
+            *a = 1; // none
+    }
+    const BrushVariant base = plain_brush;
     const uint32_t base_colour = primary_color();
 
     std::function<void(int)> drag = [&](int band) {
@@ -185,7 +217,7 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
              EXPECT_LT(plain.warmth, 0) << "the plain stroke is blue";
              EXPECT_GT(r.warmth, 40) << "the red is picked up";
              // The red alone is 0xD0 - 0x10 = 192 warm: the blue stroke did paint over it.
-             EXPECT_LT(r.warmth, 170) << "the second stroke paints";
+             EXPECT_LT(r.end_warmth, r.warmth) << "the second stroke paints its own colour as it goes";
          }},
         {"jitter", [](int) { run_command("Set Dab Placement Randomness", 65536); },
          [](const band_reading& plain, const band_reading& r) { EXPECT_GT(r.scatter, plain.scatter + 10); }},
@@ -194,6 +226,7 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);
         current_variant = base;
+        apply_current_variant(false);
         sync_brush_controls();
         set_mouse_pressure(0x10000);
         rows[i].change(int(i));

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BrushControls/brush_control_commands.h"
+#include "BrushControls/brush_control_values.h"
+#include "BrushControls/brush_controls_state.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "BrushControls/brush_size_opacity.h"
+#include "BrushControls/panel_sync.h"
+#include "Brushes/brush_variant.h"
+#include "Pictures/layer_script_support.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
+#include "BrushControls/wind_direction_writer.h"
+#include "support/recording_widget.h"
+
+namespace {
+
+struct value_token {
+    uint16_t slot;
+    int32_t value;
+    bool operator==(const value_token&) const = default;
+};
+
+class BrushControlPanels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scripts_.start("brush_control_panels");
+        saved_ = current_variant;
+    }
+    void TearDown() override {
+        if (recorder_) {
+            EXPECT_EQ(dispose_session(recorder_), noErr);
+        }
+        current_variant = saved_;
+        scripts_.stop();
+    }
+    // Plays the lines and answers the value tokens recorded meanwhile.
+    std::vector<value_token> play_recording(const std::string& text) {
+        const int16_t id = scripts_.compile(text);
+        EXPECT_NE(id, -1) << text;
+        if (id == -1) return {};
+        int16_t recorded_id = -1;
+        recorder_ = scripts_.start_recorder(&recorded_id);
+        EXPECT_TRUE(scripts_.play(id));
+        EXPECT_EQ(dispose_session(recorder_), noErr);
+        recorder_ = nullptr;
+        std::vector<value_token> tokens;
+        script_session* s =
+            open_session(session_kind_resource_chain, recorded_id, chain_kind_script, nullptr);
+        if (!s) return tokens;
+        script_token t{};
+        while (session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
+            value_token v{uint16_t(t.extra & 0xFF), 0};
+            if (t.opcode == opcode_long_value) {
+                session_get_bytes(s, &v.value, 4, script_data_fixed);
+            } else if (t.opcode == opcode_short_value) {
+                int16_t value = 0;
+                session_get_bytes(s, &value, 2, script_data_short);
+                v.value = value;
+            } else {
+                break;
+            }
+            tokens.push_back(v);
+        }
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        return tokens;
+    }
+    pictest::layer_scripts scripts_;
+    script_session* recorder_ = nullptr;
+    BrushVariant saved_{};
+};
+
+TEST_F(BrushControlPanels, PlayedValuesReachTheirFieldsAndAreRecordedAgain) {
+    using check = std::function<void(const BrushVariant&)>;
+    struct row {
+        const char* line;
+        check expect;
+        std::vector<value_token> recorded;
+    };
+    const float quarter_turn = float(102944 / 65536.0);
+    const row rows[] = {
+        {"n_multi_slider 12.5",
+         [](const BrushVariant& v) {
+             EXPECT_EQ(v.njitter, 13);
+             EXPECT_EQ(v.ncubicintermediates, 3) << "the bristle number leaves the cubic intermediates";
+         },
+         {{11, 819200}}},
+        {"n_cubic_intermediates_slider 6.0",
+         [](const BrushVariant& v) { EXPECT_EQ(v.ncubicintermediates, 6); },
+         {{111, 393216}}},
+        {"base_angle_slider 90 degrees",
+         [&](const BrushVariant& v) { EXPECT_NEAR(v.base_angle, quarter_turn, 1e-4); },
+         {{28, 102944}}},
+        {"delta_angle_slider 90 degrees",
+         [&](const BrushVariant& v) { EXPECT_NEAR(v.delta_angle, quarter_turn, 1e-4); },
+         {{29, 102944}}},
+        // The bristle shape setters commit themselves: the token comes twice.
+        {"clumpiness_slider 50 percent",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.rand_rad, 0.5f); },
+         {{60, 32768}, {60, 32768}}},
+        {"thickness_slider 25 percent",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.factor, 0.25f); },
+         {{59, 16384}, {59, 16384}}},
+        {"hair_scale_slider 2.5",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.speckle_scale, 2.5f); },
+         {{61, 163840}, {61, 163840}}},
+        {"direction_slider 50 percent",
+         [](const BrushVariant& v) {
+             for (float f : {v.direction_angle, v.direction_bleed, v.direction_color, v.direction_depth,
+                             v.direction_feature, v.direction_flow, v.direction_grain, v.direction_jitter,
+                             v.direction_opacity, v.direction_rank, v.direction_resaturation,
+                             v.direction_size, v.direction_volume})
+                 EXPECT_FLOAT_EQ(f, 0.5f);
+         },
+         {{152, 32768},
+          {153, 32768},
+          {154, 32768},
+          {155, 32768},
+          {156, 32768},
+          {157, 32768},
+          {158, 32768},
+          {159, 32768},
+          {160, 32768},
+          {161, 32768},
+          {162, 32768},
+          {163, 32768},
+          {164, 32768}}},
+        {"color_variability_type 1",
+         [](const BrushVariant& v) { EXPECT_EQ(v.color_variability_type, 1); },
+         {{108, 1}, {108, 1}, {108, 1}}},
+        {"two_dimensional_well checked",
+         [](const BrushVariant& v) { EXPECT_TRUE(v.behavior_flags & behavior_two_dimensional_well); },
+         {{84, 1}, {84, 1}}},
+        {"multi_color_brush_loading checked",
+         [](const BrushVariant& v) { EXPECT_TRUE(v.behavior_flags & behavior_multi_color_brush); },
+         {{166, 1}, {166, 1}}},
+        {"liquid_ink_type 8",
+         [](const BrushVariant& v) { EXPECT_EQ(v.liquid_ink_type, 9); },
+         {{133, 8}, {133, 8}}},
+        {"multiple_bristles checked", [](const BrushVariant& v) { EXPECT_EQ(v.stroke_type, 1); }, {{17, 1}}},
+        {"new_brush_model checked", [](const BrushVariant& v) { EXPECT_EQ(v.stroke_type, 2); }, {}},
+        {"expression_palette_radius 3",
+         [](const BrushVariant& v) { EXPECT_EQ(v.radius_animator, 3); },
+         {{19, 3}}},
+        {"expression_palette_volume 4",
+         [](const BrushVariant& v) { EXPECT_EQ(v.volume_animator, 4); },
+         {{135, 4}}},
+        {"expression_volume_invert checked",
+         [](const BrushVariant& v) { EXPECT_TRUE(v.behavior_flags & behavior_volume_invert); },
+         {{136, 1}}},
+        {"rank_2 3", [](const BrushVariant& v) { EXPECT_EQ(v.rank2_animator, 3); }, {{53, 3}}},
+        {"expression_rank_3_invert checked",
+         [](const BrushVariant& v) { EXPECT_TRUE(v.behavior_flags & behavior_rank3_invert); },
+         {{118, 1}}},
+        {"subtractive_color checked",
+         [](const BrushVariant& v) { EXPECT_EQ(v.oil_subtractive, 1); },
+         {{176, 1}}},
+        {"dirty_mode checked", [](const BrushVariant& v) { EXPECT_EQ(v.oil_dirty_mode, 1); }, {{177, 1}}},
+        // A fraction survives a text script.
+        {"oil_load_slider 0.35",
+         [](const BrushVariant& v) { EXPECT_NEAR(v.oil_load, 0.35f, 1e-4); },
+         {{168, 22938}}},
+        {"resat_taper_slider 10.0",
+         [](const BrushVariant& v) { EXPECT_EQ(v.tapering_resat, 0); },
+         {{44, 655360}}},
+        {"resat_taper_slider 3.0",
+         [](const BrushVariant& v) {
+             EXPECT_EQ(v.tapering_resat, 1);
+             EXPECT_NEAR(v.resat_taper_dist, std::exp(3.0), 1e-3);
+         },
+         {{44, 196608}}},
+        {"post_diffuse_slider 2.6",
+         [](const BrushVariant& v) { EXPECT_EQ(v.post_diffuse, 3); },
+         {{49, 170394}}},
+        {"post_diffuse_slider 2.4",
+         [](const BrushVariant& v) { EXPECT_EQ(v.post_diffuse, 2); },
+         {{49, 157286}}},
+        {"clone_jitter_amount_slider 12.5",
+         [](const BrushVariant& v) { EXPECT_EQ(v.clone_jitter_amount, 13); },
+         {{14, 819200}}},
+        {"random_grain checked",
+         [](const BrushVariant& v) { EXPECT_TRUE(v.behavior_flags & behavior_random_grain_lookup); },
+         {{45, 1}}},
+        {"spread_bristles checked",
+         [](const BrushVariant& v) { EXPECT_EQ(v.pressure_radius, 1); },
+         {{38, 1}}},
+        {"edge_soften checked",
+         [](const BrushVariant& v) { EXPECT_TRUE(v.behavior_flags & behavior_full_edge); },
+         {{39, 1}}},
+        {"boost_slider 5", [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.boost, 5.0f); }, {{175, 327680}}},
+        // Tilt is kept as a fraction of a quarter turn, bearing of a full turn.
+        {"mouse_tilt_slider 90 degrees",
+         [](const BrushVariant& v) { EXPECT_NEAR(v.mouse_tilt, 1.0f, 1e-4); },
+         {{100, 102944}}},
+        {"mouse_bearing_slider 90 degrees",
+         [](const BrushVariant& v) { EXPECT_NEAR(v.mouse_bearing, 0.25f, 1e-4); },
+         {{101, 102944}}},
+        {"jitter_slider 1.5", [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.jitter, 1.5f); }, {{8, 98304}}},
+        {"min_advance_slider 2.0",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.min_advance, 2.0f); },
+         {{10, 131072}}},
+        {"use_clone_color checked", [](const BrushVariant& v) { EXPECT_EQ(v.clone_sample, 1); }, {{18, 1}}},
+        {"hue_variability_slider 25 percent",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.h_jitter, 0.25f); },
+         {{35, 16384}}},
+        {"wetness_slider 5",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.wetness, 5.0f); },
+         {{142, 327680}}},
+        {"wet_fringe_slider 0.5",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.wet_fringe, 0.5f); },
+         {{16, 32768}}},
+        {"smoothness_slider 50 percent",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.smoothness, 0.5f); },
+         {{130, 32768}}},
+        {"feature_size_slider 50 percent",
+         [](const BrushVariant& v) { EXPECT_FLOAT_EQ(v.feature_size, 0.5f); },
+         {{103, 32768}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        current_variant = saved_;
+        current_variant.ncubicintermediates = 3;
+        current_variant.behavior_flags = 0;
+        const std::vector<value_token> recorded = play_recording(std::string(r.line) + "\n");
+        r.expect(current_variant);
+        EXPECT_EQ(recorded, r.recorded);
+    }
+    EXPECT_EQ(g_wet_fringe_amount, 32768) << "watercolour layers composite with the shown wet fringe";
+    set_wet_brush_fringe(0x10000);
+}
+
+TEST_F(BrushControlPanels, WindDirectionCompilesPrintsAndPlaysAsItsOwnTokenAndShowsWholeDegrees) {
+    element_listener text(362);
+    struct row {
+        const char* line;
+        float angle;
+        const char* printed;
+        const char* shown;
+    };
+    const row rows[] = {
+        {"wind_direction 1.5707964\n", 1.5707964f, "wind_direction 1.570796\n", "90"},
+        {"wind_direction 6.2831855\n", 6.2831855f, "wind_direction 6.283185\n", "359"},
+        {"wind_direction 0\n", 0.0f, "wind_direction 0.000000\n", "0"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const int16_t id = scripts_.compile(r.line);
+        ASSERT_NE(id, -1);
+        EXPECT_EQ(scripts_.printed(id), r.printed);
+        const std::vector<uint8_t> bytes = scripts_.bytes_of(id);
+        ASSERT_GE(bytes.size(), 12u);
+        EXPECT_EQ(bytes[0] << 8 | bytes[1], 320);
+        EXPECT_EQ(bytes[7], 12);
+        EXPECT_TRUE(scripts_.play(id));
+        EXPECT_FLOAT_EQ(current_variant.diffuse_direction, r.angle);
+        EXPECT_EQ(text.heard().text, r.shown) << "an angle that rounds to 360 shows 359";
+    }
+    const int16_t beyond = scripts_.compile("wind_direction 7.0\n");
+    ASSERT_NE(beyond, -1);
+    EXPECT_EQ(scripts_.printed(beyond), "wind_direction 6.283185\n") << "kept within a full turn";
+    EXPECT_EQ(scripts_.compile("wind_direction 1.0 more\n"), -1);
+}
+
+} // namespace
