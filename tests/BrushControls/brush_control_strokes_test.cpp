@@ -24,9 +24,15 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Palettes/palette_obj.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
+#include "Scripts/recording_control.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_session.h"
+#include "WetMedia/script_library_refnum.h"
 #include "support/program_scenario.h"
 
 namespace {
@@ -102,17 +108,8 @@ band_reading read_band(canvas* c, int band) {
     return r;
 }
 
-TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
-    program_scenario::private_environment();
-    ASSERT_TRUE(program_scenario::start_shell());
-    event_loop_state state{};
-    ASSERT_TRUE(
-        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
-    canvas* c = current_canvas;
-    ASSERT_NE(c, nullptr);
-    run_until(state, [] { return first_window_needing_update() == nullptr; });
-    current_tool_kind = 1;
-    // A plain round brush, whatever variant start-up chose: every row starts from it.
+// A plain round brush, whatever variant start-up chose: every row starts from it.
+BrushVariant plain_round_brush() {
     BrushVariant plain_brush = current_variant;
     {
         BrushVariant& b = plain_brush;
@@ -140,27 +137,50 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
                            &b.bleed_animator, &b.resat_animator, &b.depth_animator, &b.volume_animator})
             *a = 1; // none
     }
-    const BrushVariant base = plain_brush;
+    return plain_brush;
+}
+
+// The same stroke across a band of the current document window, dragged with the mouse.
+void drag_across(event_loop_state& state, canvas* c, int band) {
+    const Rect& pic = c->picture_window_rect;
+    const Point o = port_global_origin(current_document_window);
+    const int y = o.v + pic.top + band * kBand + kBand / 2;
+    const int x0 = o.h + pic.left + 60, x1 = o.h + pic.left + kWidth - 60;
+    display::inject_mouse_move(x0, y, 0, 0);
+    display::inject_mouse_down(x0, y, display::button_left, 0);
+    int passes = 0;
+    run_until(state, [&] { return ++passes > 3; });
+    for (int x = x0 + 4; x <= x1; x += 4) {
+        display::inject_mouse_move(x, y, display::button_left, 0);
+        passes = 0;
+        run_until(state, [&] { return ++passes > 1; });
+    }
+    display::inject_mouse_up(x1, y, display::button_left, 0);
+    passes = 0;
+    run_until(state, [&] { return ++passes > 10; });
+}
+
+std::vector<uint32_t> canvas_pixels(canvas* c) {
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    for (int v = 0; v < kHeight; ++v)
+        slot_database(c->image_plane)->pb_get(int16_t(v), 0, kWidth, &pixels[size_t(v) * kWidth]);
+    return pixels;
+}
+
+TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    event_loop_state state{};
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    current_tool_kind = 1;
+    const BrushVariant base = plain_round_brush();
     const uint32_t base_colour = primary_color();
 
-    std::function<void(int)> drag = [&](int band) {
-        const Rect& pic = c->picture_window_rect;
-        const Point o = port_global_origin(current_document_window);
-        const int y = o.v + pic.top + band * kBand + kBand / 2;
-        const int x0 = o.h + pic.left + 60, x1 = o.h + pic.left + kWidth - 60;
-        display::inject_mouse_move(x0, y, 0, 0);
-        display::inject_mouse_down(x0, y, display::button_left, 0);
-        int passes = 0;
-        run_until(state, [&] { return ++passes > 3; });
-        for (int x = x0 + 4; x <= x1; x += 4) {
-            display::inject_mouse_move(x, y, display::button_left, 0);
-            passes = 0;
-            run_until(state, [&] { return ++passes > 1; });
-        }
-        display::inject_mouse_up(x1, y, display::button_left, 0);
-        passes = 0;
-        run_until(state, [&] { return ++passes > 10; });
-    };
+    std::function<void(int)> drag = [&](int band) { drag_across(state, c, band); };
 
     struct row {
         const char* what;
@@ -236,13 +256,77 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
         rows[i].check(plain, r);
         RecordProperty(rows[i].what, r.width);
     }
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    for (int v = 0; v < kHeight; ++v)
-        slot_database(c->image_plane)->pb_get(int16_t(v), 0, kWidth, &pixels[size_t(v) * kWidth]);
+    std::vector<uint32_t> pixels = canvas_pixels(c);
     for (uint32_t& p : pixels)
         p |= 0xFF000000u;
     EXPECT_TRUE(display::write_png_file(std::string(GESSARY_BUILD_DIR) + "/brush_control_strokes.png",
                                         pixels.data(), kWidth, kHeight, kWidth));
+}
+
+// Control changes and strokes recorded in one document play back on a new one to the same pixels.
+TEST(BrushControlStrokes, DISABLED_ARecordedSessionPlaysBackToTheSamePixels) {
+    const std::string folder = program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    // Recordings are kept in a script library of their own.
+    const std::string library = folder + "/Scripts.rsr";
+    ASSERT_EQ(create_resource_file_path(library, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    const int16_t library_ref = open_resource_file_path(library, fsRdWrPerm);
+    ASSERT_GE(library_ref, 0);
+    set_script_library_refnum(library_ref);
+    event_loop_state state{};
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* first = current_canvas;
+    ASSERT_NE(first, nullptr);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    current_tool_kind = 1;
+    const BrushVariant base = plain_round_brush();
+    current_variant = base;
+    apply_current_variant(false);
+    sync_brush_controls();
+
+    script_session* recording = start_script_recording(false);
+    ASSERT_NE(recording, nullptr);
+    const int16_t id = recording->next_id;
+    run_command("Set Brush Size", fixed_log(20 * 65536));
+    drag_across(state, first, 0);
+    run_command("Set Brush Opacity", 0x10000);
+    run_command("Set Brush Size", fixed_log(6 * 65536));
+    drag_across(state, first, 1);
+    run_command("Set Dab Spacing Size", 4 * 65536);
+    run_command("Set Dab Min Spacing", 20 * 65536);
+    drag_across(state, first, 2);
+    run_command("Set Expression Size", 3);
+    run_command("Set Mouse Pressure", 0x4000);
+    run_command("Set Dab Spacing Size", 0x1999);
+    drag_across(state, first, 3);
+    current_recording = nullptr;
+    ASSERT_EQ(dispose_session(recording), noErr);
+    const std::vector<uint32_t> painted = canvas_pixels(first);
+
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* second = current_canvas;
+    ASSERT_NE(second, first);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    current_variant = base;
+    apply_current_variant(false);
+    sync_brush_controls();
+    set_mouse_pressure(0x10000);
+    ASSERT_TRUE(play_script_now(id, chain_kind_script));
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    const std::vector<uint32_t> played = canvas_pixels(second);
+    size_t differing = 0, inked = 0;
+    for (size_t i = 0; i < painted.size(); ++i) {
+        differing += (painted[i] & 0xFFFFFF) != (played[i] & 0xFFFFFF);
+        inked += (painted[i] & 0xFFFFFF) != 0xFFFFFF;
+    }
+    EXPECT_GT(inked, 1000u) << "the recording painted";
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST(BrushControlStrokes, ARecordedSessionPlaysBackToTheSamePixels) {
+    program_scenario::run("BrushControlStrokes", "ARecordedSessionPlaysBackToTheSamePixels");
 }
 
 TEST(BrushControlStrokes, EachControlChangesWhatTheNextStrokePaints) {
