@@ -246,6 +246,7 @@ constexpr int32_t kTenth = kOne / 10;
 constexpr int32_t kPi = 205888;
 constexpr int32_t kThousand = 1000 * kOne;
 constexpr int16_t kOilLabel = 494;
+constexpr int16_t kLiquidInkTypes = 9;
 constexpr int16_t kExpressionMenu = 100, kVolumeExpressionMenu = 533, kRankMenu = 102;
 
 // Labels of string list 24 that name the impasto menus' own choices, each followed by its items.
@@ -368,7 +369,8 @@ const control_entry kControls[] = {
      0,
      play_impasto_negative_depth},
     // Liquid ink, bristle variation and the mouse.
-    choice("liquid_ink_type", 133, 52, 487, 4, play_liquid_ink_type),
+    // Every ink type the command takes, 0 to 8, not only the first four.
+    choice("liquid_ink_type", 133, 52, 487, kLiquidInkTypes, play_liquid_ink_type),
     slider("smoothness_slider", 130, kUnitPercent, 83, 484, 0, kOne, 0,
            play_slider<set_brush_smoothness, 130>),
     slider("volume_slider", 131, kUnitPercent, 89, 485, 0, kOne, 0, play_slider<set_brush_volume, 131>),

@@ -8,6 +8,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Pictures/layer_script_support.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
@@ -224,6 +225,58 @@ TEST_F(BrushControlCommands, CompileErrorsWriteNoToken) {
         SCOPED_TRACE(r.line);
         EXPECT_EQ(scripts_.compile(r.line), -1);
         EXPECT_EQ(compile_error, r.error);
+    }
+}
+
+std::vector<param_description> g_described;
+bool collect_row(const param_description* row, int16_t) {
+    if (row->kind != param_kind_command && row->kind != param_kind_value_slot) g_described.push_back(*row);
+    return true;
+}
+
+// The describe steps: the menus of the general panel and the ink type offer every value their commands
+// take; the oil and boost sliders run to 1000, the tilt to a quarter turn's fraction 1.0.
+TEST_F(BrushControlCommands, DescribeStepsOfferEveryValueTheCommandTakes) {
+    const int16_t id = scripts_.compile("liquid_ink_type 8\ndab_type 2\nbrush_source 3\noil_load_slider 0.5\n"
+                                        "boost_slider 5\ncolor_variability_type 1\n");
+    ASSERT_NE(id, -1);
+    // The same tokens, each marked opened so that the walk describes its value.
+    std::vector<uint8_t> bytes = scripts_.bytes_of(id);
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        bytes[at + 2] |= 0x80;
+        const size_t length = size_t(bytes[at + 4]) << 24 | size_t(bytes[at + 5]) << 16 |
+                              size_t(bytes[at + 6]) << 8 | bytes[at + 7];
+        ASSERT_GE(length, 8u);
+        at += length;
+    }
+    script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+    ASSERT_NE(s, nullptr);
+    const int16_t opened = s->next_id;
+    session_put_bytes(s, bytes.data(), uint16_t(bytes.size()), script_data_raw);
+    ASSERT_EQ(dispose_session(s), noErr);
+    g_described.clear();
+    ASSERT_GE(walk_script(opened, collect_row, 0, false), 0);
+    struct row {
+        int16_t kind, ref2;
+        int32_t high;
+    };
+    const row expected[] = {
+        {param_kind_choice, 9, 0},
+        {param_kind_choice, 24, 0},
+        {param_kind_choice, 6, 0},
+        {param_kind_long_range, 0, 1000 * 65536},
+        {param_kind_long_range, 0, 1000 * 65536},
+        {param_kind_choice, 4, 0},
+    };
+    ASSERT_EQ(g_described.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_described[i].kind, expected[i].kind);
+        if (expected[i].kind == param_kind_choice) {
+            EXPECT_EQ(g_described[i].ref2, expected[i].ref2);
+        } else {
+            EXPECT_EQ(g_described[i].high, expected[i].high);
+        }
     }
 }
 
