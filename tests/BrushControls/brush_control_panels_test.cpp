@@ -235,6 +235,31 @@ TEST_F(BrushControlPanels, PlayedValuesReachTheirFieldsAndAreRecordedAgain) {
     set_wet_brush_fringe(0x10000);
 }
 
+// The stroke type switches that have no control: the rake's controls only with the rake, the bristle count
+// only with several bristles or the rake.
+TEST_F(BrushControlPanels, StrokeTypeSwitchesOfferTheControlsThatApply) {
+    element_listener bristle_number(7), rake_scale(296), rake_turn(300);
+    struct row {
+        const char* line;
+        int16_t stroke_type;
+        bool bristle_number, rake;
+    };
+    const row rows[] = {
+        {"new_brush_model checked\n", 2, true, true},
+        {"multiple_bristles checked\n", 1, true, false},
+        {"new_brush_model unchecked\n", 0, false, false},
+        {"multiple_bristles unchecked\n", 0, false, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        play_recording(r.line);
+        EXPECT_EQ(current_variant.stroke_type, r.stroke_type);
+        EXPECT_EQ(bristle_number.heard().enabled, r.bristle_number);
+        EXPECT_EQ(rake_scale.heard().enabled, r.rake);
+        EXPECT_EQ(rake_turn.heard().enabled, r.rake);
+    }
+}
+
 TEST_F(BrushControlPanels, WindDirectionCompilesPrintsAndPlaysAsItsOwnTokenAndShowsWholeDegrees) {
     element_listener text(362);
     struct row {
