@@ -23,4 +23,3 @@ void set_menu_for_guid(const std::string& guid, MenuHandle menu) {
 }
 
 void build_group_menus(const char*, int, bool) {}
-void install_menu_and_wheel_handler() {}

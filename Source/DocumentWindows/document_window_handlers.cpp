@@ -1,5 +1,6 @@
 #include "DocumentWindows/document_window_handlers.h"
 
+#include "AppShell/menu_events.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
@@ -207,6 +208,8 @@ void document_window_activate(window_record* self, event_record* event) {
 }
 
 void document_window_click(window_record* self, event_record* event) {
+    // A brush size previewed with the wheel is taken at the next click.
+    if (brush_size_preview_shown()) finish_brush_size_preview();
     canvas* c = document_of(self);
     if (!c || !event) return;
     Rect view;
@@ -320,6 +323,8 @@ void document_window_mouse_up(window_record* self, event_record* event) {
 }
 
 void document_window_hover(window_record* self, event_record* event) {
+    // The preview of a brush size stays while the mouse rests, and is taken once it moves.
+    if (event && brush_size_preview_moved(event->where)) finish_brush_size_preview();
     hover_over_document_window(self, event);
 }
 
