@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/dab_method.h"
@@ -1304,4 +1305,111 @@ int32_t brush_control_shown_value(int16_t element) {
         if (kSliders[s].element == element) return displayed[s];
     if (element == kCubicIntermediatesElement) return shown_cubic_intermediates;
     return 0;
+}
+
+namespace {
+// The palette command of each slider, in the order of the sliders.
+const char* const kSliderCommandNames[slider_count] = {
+    "Set Bristle Clumpiness",
+    "Set Bristle Hair Scale",
+    "Set Bristle Number",
+    "Set Bristle Scale Size",
+    "Set Bristle Thickness",
+    "Set Brush Angle",
+    "Set Brush Angle Range",
+    "Set Brush Angle Squeeze",
+    "Set Brush Angle Step",
+    "Set Brush Bleed",
+    "Set Boost",
+    "Set Brush Bristle Fraction",
+    "Set Brush Bristle Random Size",
+    "Set Brush Bristle Random Volume",
+    "Set Brush Capillary Factor",
+    "Set Brush Diffuse Direction Amount",
+    "Set Brush Diffusion Amount",
+    "Set Brush Dryout",
+    "Set Brush Dry Rate",
+    "Set Brush Evaporation Threshold",
+    "Set Brush Grain Soak In",
+    "Set Brush Min Feature Size",
+    "Set Brush Min Volume",
+    "Set Brush Pickup",
+    "Set Brush Random Size",
+    "Set Brush Random Volume",
+    "Set Brush Resaturation",
+    "Set Brush Smoothness",
+    "Set Brush Volume",
+    "Set Brush Wetness",
+    "Set Clone Location Randomness",
+    "Set Clone Time Randomness",
+    "Set Color Variability Hue",
+    "Set Color Variability Saturation",
+    "Set Color Variability Value",
+    "Set Dab Min Spacing",
+    "Set Dab Placement Randomness",
+    "Set Dab Spacing Size",
+    "Set Damping",
+    "Set Direction Angle",
+    "Set Direction Bleed",
+    "Set Direction Color",
+    "Set Direction Depth",
+    "Set Direction Feature",
+    "Set Direction Flow",
+    "Set Direction Grain",
+    "Set Direction Jitter",
+    "Set Direction Opacity",
+    "Set Direction Rank",
+    "Set Direction Resaturation",
+    "Set Direction Size",
+    "Set Direction Volume",
+    "Set Feature Size",
+    "Set Flow",
+    "Set Impasto Depth",
+    "Set Impasto Plow",
+    "Set Impasto Smoothing",
+    "Set Min Flow",
+    "Set Min Spread",
+    "Set Mouse Bearing",
+    "Set Mouse Pressure",
+    "Set Mouse Tilt",
+    "Set Mouse Wheel",
+    "Set Oil Blend",
+    "Set Oil Bristling",
+    "Set Oil Clumpiness",
+    "Set Oil Load",
+    "Set Oil Trail-off",
+    "Set Oil Viscosity",
+    "Set Oil Wetness",
+    "Set Rake Brush Scale",
+    "Set Rake Contact Angle",
+    "Set Rake Turn Amount",
+    "Set Spread",
+    "Set Wet Brush Diffusion",
+    "Set Wet Brush Fringe",
+};
+
+bool same_name(ConstStringPtr command, const char* name) {
+    const size_t length = std::strlen(name);
+    return command[0] == length && std::memcmp(command + 1, name, length) == 0;
+}
+} // namespace
+
+// The size, opacity and grain sliders keep their own values: which variant a release changes depends on the
+// modifier held, so the drag may not write either shown value.
+int32_t* brush_control_shown_value_for(ConstStringPtr command) {
+    if (!command) return nullptr;
+    for (int s = 0; s < slider_count; ++s)
+        if (same_name(command, kSliderCommandNames[s])) return &displayed[size_t(s)];
+    struct other {
+        const char* name;
+        int32_t* shown;
+    };
+    const other others[] = {
+        {"Set N Cubic Intermediates", &shown_cubic_intermediates},
+        {"Set Brush Size Plus Minus", &shown_min_radius_fraction},
+        {"Set Brush Size Step", &shown_size_step},
+    };
+    for (const other& o : others)
+        if (same_name(command, o.name)) return o.shown;
+    return nullptr;
 }

@@ -261,3 +261,6 @@ void load_plain_slider_values(); // angles, bristles, directions, grain, spacing
 void load_target_values(const BrushVariant& target);
 // The shown value the slider of an element is bound to; 0 for an element without one.
 int32_t brush_control_shown_value(int16_t element);
+// The shown value a slider of the brush controls is bound to, by its palette command (length-prefixed);
+// null for a command that is not a brush control slider's.
+int32_t* brush_control_shown_value_for(const unsigned char* command);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "BrushControls/brush_control_element_procs.h"
+#include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_element_procs.h"
 #include "Brushes/brush_method_menus.h"
 #include "BrushLab/tracker_element_procs.h"
@@ -326,16 +327,27 @@ class slider_value_holder : public palette_obj {
 
 slider_value_holder g_slider_values[kSliderCount];
 
+template <size_t N> const unsigned char* slider_command_name() {
+    static unsigned char name[64] = {};
+    if (name[0] == 0) {
+        const size_t length = std::strlen(kSliderCommands[N]);
+        name[0] = uint8_t(length);
+        std::memcpy(name + 1, kSliderCommands[N], length);
+    }
+    return name;
+}
+
+// A brush control's slider is bound to the control's shown value, which the variant's settings load into.
 template <size_t N> void change_slider_setting() {
-    unsigned char name[64] = {};
-    const size_t length = std::strlen(kSliderCommands[N]);
-    name[0] = uint8_t(length);
-    std::memcpy(name + 1, kSliderCommands[N], length);
-    dispatch_named_command(name, &g_slider_values[N], 0, 0);
+    if (const int32_t* shown = brush_control_shown_value_for(slider_command_name<N>()))
+        g_slider_values[N].value = *shown;
+    dispatch_named_command(slider_command_name<N>(), &g_slider_values[N], 0, 0);
 }
 
 template <size_t N> custom_slider* attach_slider_setting(custom_slider* slider) {
-    if (slider) slider->value = &g_slider_values[N].value;
+    if (!slider) return slider;
+    int32_t* shown = brush_control_shown_value_for(slider_command_name<N>());
+    slider->value = shown ? shown : &g_slider_values[N].value;
     return slider;
 }
 

@@ -12,6 +12,9 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/wind_direction_writer.h"
 #include "Brushes/brush_variant.h"
+#include "AppShell/app_globals.h"
+#include "Controls/custom_slider.h"
+#include "Controls/element_binders.h"
 #include "support/recording_widget.h"
 
 namespace {
@@ -115,6 +118,28 @@ TEST_F(PanelSync, ValuesAVariantDoesNotKeepStayAsTheyWere) {
     EXPECT_EQ(brush_control_shown_value(360), 6554);
     EXPECT_EQ(g_wet_fringe_amount, 6554);
     EXPECT_EQ(brush_control_shown_value(359), 3 << 16);
+}
+
+// A palette slider of a brush control is bound to the control's shown value: a variant applied shows on
+// it, and a release runs the control's command with what the slider holds.
+TEST_F(PanelSync, PaletteSlidersShowTheShownValueAndRunTheirCommandWithIt) {
+    const unsigned char oil_load[] = "\x0cSet Oil Load";
+    custom_slider slider{};
+    ASSERT_EQ(slider_attach_proc(oil_load)(&slider), &slider);
+    ASSERT_NE(slider.value, nullptr);
+    current_variant.oil_load = 0.75f;
+    sync_brush_controls();
+    EXPECT_EQ(*slider.value, 49152) << "the variant's value on the slider";
+    *slider.value = 0x4000; // dragged
+    // As start-up leaves it: the palette menu has an id of its own.
+    const int16_t saved_menu = g_app.palette_menu_149_id;
+    g_app.palette_menu_149_id = 149;
+    slider_change_proc_for(oil_load)();
+    g_app.palette_menu_149_id = saved_menu;
+    EXPECT_FLOAT_EQ(current_variant.oil_load, 0.25f);
+    EXPECT_EQ(brush_control_shown_value_for(reinterpret_cast<const unsigned char*>("\x0fSet Brush Size")),
+              nullptr)
+        << "the size slider keeps a value of its own";
 }
 
 TEST_F(PanelSync, DryoutIsTheLogarithmOfTheTaperDistanceOrTenWithoutTaper) {
