@@ -22,6 +22,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Color/current_colors.h"
+#include "Palettes/shortcut_manager.h"
 #include "Palettes/palette_windows.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
@@ -282,4 +283,5 @@ void free_application_singletons() {
     free_brush_selector();
     ContentsManager::DeleteInstance();
     SavedSFState::DeleteInstance();
+    get_shortcut_manager().DeleteTables();
 }
