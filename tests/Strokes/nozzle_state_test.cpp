@@ -10,6 +10,7 @@
 
 #include "driver_test_support.h"
 #include "support/file_dialog_input.h"
+#include "support/recording_widget.h"
 
 #include "Controls/alerts.h"
 #include "Platform/Win32/win32.h"
@@ -203,8 +204,16 @@ class NozzleLoading : public ::testing::Test {
         script_token t{};
         bool played = false;
         if (session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
-            const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
-            played = e && e->handler && e->handler(script_mode_execute, s, &t, nullptr, 0);
+            // Value tokens go to the handler of their slot.
+            script_command_handler h = nullptr;
+            if (t.opcode == opcode_short_value || t.opcode == opcode_long_value) {
+                const script_value_entry* v = script_value_entry_of(t.extra);
+                h = v ? v->handler : nullptr;
+            } else {
+                const script_opcode_entry* e = script_opcode_entry_of(t.opcode);
+                h = e ? e->handler : nullptr;
+            }
+            played = h && h(script_mode_execute, s, &t, nullptr, 0);
         }
         release_session_data(s);
         EXPECT_EQ(dispose_session(s), noErr);
@@ -284,6 +293,30 @@ TEST_F(NozzleLoading, AnUnusablePictureIsRefusedAndAMissingOneAsked) {
     ASSERT_NE(nozzle_state.nozzle_canvas, nullptr);
     EXPECT_EQ(nozzle_state.count[0], 4);
     EXPECT_EQ(int(win32_message_beeps()), before);
+}
+
+TEST_F(NozzleLoading, TheBrushGridBoxIsSetAndShownAndAddToMaskChangesNothing) {
+    element_listener grid(kNozzleUseBrushGridElement);
+    element_listener name(kNozzleNameElement);
+    const int16_t on = compile_line("use_brush_grid checked\n");
+    const int16_t off = compile_line("use_brush_grid unchecked\n");
+    const int16_t mask = compile_line("add_to_mask checked\n");
+    EXPECT_EQ(lib_.print(on), "use_brush_grid checked\n");
+    EXPECT_EQ(lib_.print(mask), "add_to_mask checked\n");
+    Bytes recorded = lib_.record([&] { EXPECT_TRUE(play(on)); });
+    EXPECT_EQ(nozzle_state.use_brush_grid, 1);
+    EXPECT_TRUE(grid.heard().on);
+    // Recorded again: a short value for slot 55.
+    EXPECT_EQ(recorded, (Bytes{0, 6, 0, 55, 0, 0, 0, 10, 0, 1}));
+    recorded = lib_.record([&] { EXPECT_TRUE(play(mask)); });
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_EQ(nozzle_state.use_brush_grid, 1);
+    EXPECT_TRUE(play(off));
+    EXPECT_EQ(nozzle_state.use_brush_grid, 0);
+    EXPECT_FALSE(grid.heard().on);
+    // A failed load shows the empty name.
+    EXPECT_FALSE(play_line("load_nozzle \"absent.rif\"\n"));
+    EXPECT_EQ(name.heard().text, "");
 }
 
 TEST_F(NozzleLoading, DamagedTokensAreRefused) {
