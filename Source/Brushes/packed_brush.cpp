@@ -20,6 +20,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/daubery.h"
 
 namespace {
@@ -88,6 +89,36 @@ bool current_sets(std::vector<const DabPictureSet*>* out) {
     return true;
 }
 
+// The engine here builds no picture sets: it keeps its built dab as an object of its own, whose only
+// costly part is the bristle texture of the static bristle dab. That texture travels as one set of one
+// picture (rows of side x 4 bytes, the texture's floats), marked in the set's engine bytes.
+constexpr uint8_t kBristleMark[4] = {'B', 'R', 'S', 'T'};
+
+struct engine_dab_set {
+    DabPictureSet set{};
+    bool made = false;
+    engine_dab_set() {
+        const BrushDab* dab = current_brush_dab();
+        if (!dab || !dab->built || dab->bristle_side <= 0 || dab->bristle_side > kMaxBristleSide ||
+            dab->bristles.size() != size_t(dab->bristle_side) * size_t(dab->bristle_side))
+            return;
+        const int16_t side = int16_t(dab->bristle_side);
+        const int32_t bytes = kPictureHeader + int32_t(side) * side * 4;
+        Ptr picture = alloc_ptr(bytes);
+        if (!picture) return;
+        const int16_t header[4] = {side, int16_t(side * 4), 0, 0};
+        std::memcpy(picture, header, sizeof header);
+        std::memcpy(picture + kPictureHeader, dab->bristles.data(), size_t(side) * side * 4);
+        std::memcpy(set.engine, kBristleMark, sizeof kBristleMark);
+        set.k = 1;
+        set.pictures[0] = picture;
+        made = true;
+    }
+    ~engine_dab_set() { free_ptr(set.pictures[0]); }
+    engine_dab_set(const engine_dab_set&) = delete;
+    engine_dab_set& operator=(const engine_dab_set&) = delete;
+};
+
 void free_unpacked_sets() {
     for (DabPictureSet* s : g_unpacked_sets)
         delete s;
@@ -107,6 +138,9 @@ int32_t dab_picture_bytes(const uint8_t* picture, int32_t available) {
 
 Handle pack_current_brush(bool* reused) {
     if (reused) *reused = false;
+    // The block is the brush's only while its sets are the ones in use; a brush built since has left it.
+    if (packed_brush && (!dab_sets || dab_sets != static_cast<void*>(g_unpacked_table.data())))
+        release_packed_brush();
     if (packed_brush) {
         Handle block = packed_brush;
         packed_brush = nullptr;
@@ -120,6 +154,8 @@ Handle pack_current_brush(bool* reused) {
     }
     std::vector<const DabPictureSet*> sets;
     if (!current_sets(&sets)) return nullptr;
+    engine_dab_set engine;
+    if (sets.empty() && engine.made) sets.push_back(&engine.set);
     // The size first: a set whose pictures do not add up to it is never copied.
     int64_t size = kPackedSetTable + 4 * int64_t(sets.size());
     for (const DabPictureSet* set : sets) {
@@ -243,7 +279,7 @@ bool unpack_brush(Handle block) {
     }
     g_unpacked_table = g_unpacked_sets;
     BrushVariant v;
-    std::memcpy(&v, b, kStoredVariantBytes);
+    std::memcpy(static_cast<void*>(&v), b, kStoredVariantBytes);
     v.definition_reader = nullptr;
     v.definition_parser = nullptr;
     current_variant = v;
@@ -272,6 +308,31 @@ void release_packed_brush() {
     free_unpacked_sets();
     free_handle(packed_brush);
     packed_brush = nullptr;
+}
+
+bool take_engine_dab() {
+    BrushDab* dab = current_brush_dab();
+    const auto* table = static_cast<DabPictureSet* const*>(dab_sets);
+    if (!dab || current_variant.dab_type != dab_static_bristle || dab_set_count != 1 || !table || !table[0] ||
+        table[0]->k != 1 || std::memcmp(table[0]->engine, kBristleMark, sizeof kBristleMark) != 0)
+        return false;
+    const auto* picture = reinterpret_cast<const uint8_t*>(table[0]->pictures[0]);
+    const int16_t side = get16(picture), row_bytes = get16(picture + 2);
+    if (side <= 0 || side > kMaxBristleSide || row_bytes != side * 4) return false;
+    dab->dab_type = current_variant.dab_type;
+    dab->profile = current_variant.profile;
+    dab->radius = std::max(current_variant.radius, 0.0f);
+    dab->captured.clear();
+    dab->captured_rows = dab->captured_cols = 0;
+    dab->bristle_side = side;
+    dab->bristles.resize(size_t(side) * size_t(side));
+    std::memcpy(dab->bristles.data(), picture + kPictureHeader, dab->bristles.size() * 4);
+    dab->built = true;
+    // The sets were the engine's dab, not pictures it reads.
+    dab_sets = nullptr;
+    dab_set_count = 0;
+    set_pen_type();
+    return true;
 }
 
 int16_t store_current_brush(const TQXString& path) {
@@ -321,7 +382,6 @@ int16_t load_prebuilt_brush(const TQXString& path) {
         return 1;
     }
     if (current_variant.dab_type == dab_captured) load_captured_dab_picture();
-    // The engine here builds its dab from the variant; a block without sets gives it nothing to take.
-    if (dab_set_count == 0) build_brush(dab_handle(), true);
+    if (!take_engine_dab()) build_brush(dab_handle(), true);
     return 0;
 }

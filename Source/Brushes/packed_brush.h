@@ -36,6 +36,10 @@ bool unpack_brush(Handle block);
 // The sets made by the last unpack are freed with the block they point into.
 void release_packed_brush();
 
+// After an unpack: gives the engine the dab the block carried (the static bristle texture) instead of
+// building it; false when the block carried none.
+bool take_engine_dab();
+
 class TQXString;
 // Keeps the current brush packed in the pre-built brush file under the variant file's path (asking first,
 // alert 3, when its dab still has to be built). 0 when kept or nothing is to be kept, 1 when it could not be.

@@ -18,6 +18,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Brushes/packed_brush.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "support/engine_test_setup.h"
@@ -257,6 +258,50 @@ TEST_F(PrebuiltBrush, AKeptBrushComesBackAndADamagedOneIsRemoved) {
     current_variant.radius = 2.0f;
     EXPECT_NE(load_prebuilt_brush(path_), 0);
     EXPECT_FLOAT_EQ(current_variant.radius, 2.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrebuiltBrush, AStaticBristleDabComesBackFromTheFileWithoutBeingBuilt) {
+    current_variant.dab_type = dab_static_bristle;
+    current_variant.radius = 30.0f;
+    current_variant.feature_size = 2.0f;
+    current_variant.bristle_fraction = 0.5f;
+    current_variant.scale_size = 1.0f;
+    ASSERT_EQ(build_brush(nullptr, true), 0);
+    const std::vector<float> built = current_brush_dab()->bristles;
+    ASSERT_FALSE(built.empty());
+    ASSERT_EQ(store_current_brush(path_), 0);
+
+    // Another dab in hand, then the kept one.
+    current_variant.dab_type = dab_circular;
+    current_variant.radius = 3.0f;
+    ASSERT_EQ(build_brush(nullptr, true), 0);
+    ASSERT_TRUE(current_brush_dab()->bristles.empty());
+    Handle block = prebuilt_brush_load(path_);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(unpack_brush(block));
+    ASSERT_TRUE(take_engine_dab());
+    EXPECT_EQ(current_variant.dab_type, dab_static_bristle);
+    EXPECT_EQ(current_brush_dab()->bristles, built);
+    EXPECT_TRUE(current_brush_dab()->built);
+    EXPECT_FALSE(brush_needs_build());
+
+    // A brush built since has left the block it came from: keeping it packs its own dab, not the old one.
+    current_variant.radius = 12.0f;
+    ASSERT_EQ(build_brush(nullptr, true), 0);
+    const std::vector<float> rebuilt = current_brush_dab()->bristles;
+    ASSERT_NE(rebuilt, built);
+    bool reused = true;
+    Handle own = pack_current_brush(&reused);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(reused);
+    ASSERT_TRUE(unpack_brush(own));
+    ASSERT_TRUE(take_engine_dab());
+    EXPECT_FLOAT_EQ(current_variant.radius, 12.0f);
+    EXPECT_EQ(current_brush_dab()->bristles, rebuilt);
 }
 
 } // namespace

@@ -95,3 +95,17 @@ TEST(DabFamilies, AirbrushAndBristleFamiliesByDabType) {
 }
 
 } // namespace
+
+#include "Brushes/palette_item_layout.h"
+
+namespace {
+
+TEST(PaletteItemLayout, KindsAboveEightAndKindsFourAndSevenAreOfTheFirstClass) {
+    for (int16_t kind = -1; kind <= 12; ++kind) {
+        const bool first = kind > 8 || kind == 4 || kind == 7;
+        EXPECT_EQ(palette_item_class(kind), first ? 1 : 3) << kind;
+        EXPECT_EQ(palette_item_class_is_one(kind), first) << kind;
+    }
+}
+
+} // namespace
