@@ -111,7 +111,7 @@ void pass_tablet_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     TQXTabletEventData event_data{};
     event_data.identity_low = 7; // the 32-bit field at 8 starts at 7; the others at 0
     if (TWIN_QXTablet::WinTabMessageHook(window, message, wParam, lParam, &event_data))
-        choose_pen_variant(&event_data);
+        pen_proximity_changed(&event_data);
 }
 
 LRESULT frame_command(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

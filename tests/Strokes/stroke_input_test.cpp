@@ -625,7 +625,7 @@ TEST_F(StrokeInputTest, TurningThePenToTheEraserSuspendsAndResumesTheStroke) {
     EXPECT_EQ(data.kind, 1);
     EXPECT_EQ(data.pointer_type, 2);
     handed().clear();
-    choose_pen_variant(&data);
+    pen_proximity_changed(&data);
     EXPECT_TRUE(stroke_input.stroke_active) << "resumed";
     EXPECT_FALSE(stroke_input.resume_pending);
     ASSERT_GE(handed().size(), 2u);
