@@ -87,3 +87,14 @@ dialog 151 "Copy Variant" {
   text "Copy the variant into the category:" 12 16 30 310 disabled
   popup 186 44 16 64 310
 }
+
+# The category and variant a tablet pointer starts with: 1 and 2 for the pen tip, 3 and 4 for an
+# airbrush pointer, 7 and 8 for another pen.
+strings 29 "Pen Defaults" {
+  1: "Pens"
+  2: "Round Pen"
+  3: "Markers"
+  4: "Build-up Marker"
+  7: "Pencils"
+  8: "Sketch Pencil"
+}

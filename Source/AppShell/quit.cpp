@@ -8,6 +8,7 @@
 
 #include "AppShell/document_commands.h"
 #include "AppShell/file_dialogs.h"
+#include "Brushes/look_library.h"
 #include "Brushes/brush_library_quit.h"
 #include "Brushes/brush_selectors.h"
 #include "Color/colour_set_quit.h"
@@ -281,6 +282,7 @@ void create_selector_singletons() {
 void free_application_singletons() {
     free_variant_selector();
     free_brush_selector();
+    free_look_selector();
     ContentsManager::DeleteInstance();
     SavedSFState::DeleteInstance();
     get_shortcut_manager().DeleteTables();

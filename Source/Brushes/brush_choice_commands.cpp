@@ -1,6 +1,7 @@
 #include "Brushes/brush_choice_commands.h"
 
 #include "Brushes/brush_variant.h"
+#include "Brushes/look_library.h"
 #include "Controls/ui_elements.h"
 
 namespace {
@@ -11,7 +12,10 @@ constexpr int16_t kSubmethodElement = 86;
 
 } // namespace
 
-void set_brush_look_by_index(int16_t) {}
+void set_brush_look_by_index(int16_t index) {
+    CLookSelector* looks = get_look_selector();
+    if (looks && looks->SetCurrentItem(index)) looks->CommitChoice();
+}
 
 void set_brush_submethod(int16_t index) {
     brush_submethod = index;

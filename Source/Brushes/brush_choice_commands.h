@@ -3,7 +3,7 @@
 // options, and the rubber stamp's and eraser's modes.
 #include <cstdint>
 
-// The looks selector's list is not built yet: no index names a look and nothing changes.
+// Makes the look of the selector's item (from 0) current and applies it; nothing for an index outside.
 void set_brush_look_by_index(int16_t index);
 
 // Stores the submethod and shows it on element 86 "Brush Submethod"; the method menus make it the pen

@@ -46,8 +46,6 @@ void auto_playback_command() {
     run_auto_playback(false, 0);
 }
 void save_recorded_stroke() {}
-void new_brush_look() {}
-void open_look_library_command() {}
 void open_brush_library_command() {}
 
 bool variant_file_missing() {

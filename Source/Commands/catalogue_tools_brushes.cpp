@@ -14,6 +14,7 @@
 #include "BrushLab/brush_lab_commands.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/legacy_brush_import.h"
+#include "Brushes/look_library.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_selectors.h"
@@ -200,7 +201,7 @@ void use_stroke_data_command(menu_item_record*) {
 }
 
 void new_look_command(menu_item_record*) {
-    new_brush_look();
+    save_brush_look();
 }
 
 // Quick Clone with the four options the preferences keep in bits 0 to 3.
@@ -239,7 +240,7 @@ void restore_all_default_variants_command(menu_item_record* record) {
 }
 
 void open_looks_library_command(menu_item_record*) {
-    open_look_library_command();
+    (void)choose_look_library();
 }
 
 void open_brush_library_handler(menu_item_record*) {
