@@ -43,6 +43,7 @@ TEST(BrushControlsPalette, EveryControlHasAWidgetNamingAKnownElementAndCommand) 
         for (const palette_obj* w : card->objects) {
             const std::string element = text_of(w->element_name);
             SCOPED_TRACE(element);
+            if (w->kind == palette_kind_text) continue; // a slider's label
             const int16_t id = find_element_id(element.c_str());
             ASSERT_GE(id, 0) << "an element the program knows";
             shown.insert(id);

@@ -1,0 +1,70 @@
+// The brush controls palette in the started program: a variant applied shows its settings on the sliders
+// of its cards; the artists' oils card is written to ui-elements/brush_controls_palette.png.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppShell/main_loop.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "Brushes/brush_controls_refresh.h"
+#include "Brushes/brush_variant.h"
+#include "Controls/custom_slider.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_slider.h"
+#include "Palettes/palette_window_events.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+constexpr int16_t kBrushControlsPaletteId = 5;
+constexpr int16_t kOilsCard = 11;
+
+std::string text_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
+}
+
+TEST(BrushControlsPaletteProgram, DISABLED_AnAppliedVariantShowsOnTheSliders) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    event_loop_state state{};
+    palette_record* palette = palette_by_id(kBrushControlsPaletteId);
+    ASSERT_NE(palette, nullptr) << "loaded at start-up from the main resource file";
+    ASSERT_NE(palette->window, nullptr);
+    set_palette_state(palette, kOilsCard, true);
+    show_window(palette->window);
+
+    current_variant.oil_load = 0.75f;
+    current_variant.oil_viscosity = 0.5f;
+    current_variant.oil_wetness = 0.25f;
+    refresh_brush_controls();
+    program_scenario::run_until(state, [] { return first_window_needing_update() == nullptr; });
+
+    palette_state* card = find_palette_state(palette, kOilsCard);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(text_of(card->name), "Artists' Oils");
+    const struct {
+        const char* element;
+        int32_t shown;
+    } rows[] = {{"Digital Oil Load", 49152}, {"Digital Oil Viscosity", 32768}, {"Digital Oil Wetness", 16384}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.element);
+        const slider_object* found = nullptr;
+        for (const palette_obj* w : card->objects)
+            if (w->kind == palette_kind_slider && text_of(w->element_name) == r.element)
+                found = static_cast<const slider_object*>(w);
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(found->slider, nullptr);
+        ASSERT_NE(found->slider->value, nullptr);
+        EXPECT_EQ(*found->slider->value, r.shown) << "the slider shows the variant's value";
+    }
+    EXPECT_FALSE(dialog_input::write_window_png(palette->window, "brush_controls_palette.png").empty());
+}
+
+TEST(BrushControlsPaletteProgram, AnAppliedVariantShowsOnTheSliders) {
+    program_scenario::run("BrushControlsPaletteProgram", "AnAppliedVariantShowsOnTheSliders");
+}
+
+} // namespace
