@@ -20,6 +20,7 @@
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -117,6 +118,8 @@ void put_current_name(int16_t number) {
 } // namespace
 
 bool save_variant_user_copy() {
+    // A playing script changes variants as it goes: what it leaves is not the user's.
+    if (playing) return true;
     BrushLibraryState& state = brush_library_state;
     if (state.variant_index <= 0 || current_variant.version_number == 0 ||
         state.loaded_variant_name[0] == 0 || state.loaded_category_name[0] == 0)

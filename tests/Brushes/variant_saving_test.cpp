@@ -15,6 +15,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/playback_state.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -109,6 +110,18 @@ TEST_F(VariantSaving, DeletingASavedVariantAsksAndRemovesItFromTheList) {
     names = variant_names();
     EXPECT_EQ(std::find(names.begin(), names.end(), "Gone Soon"), names.end());
     EXPECT_NE(text_of(brush_library_state.variant_name), "Gone Soon");
+}
+
+TEST_F(VariantSaving, WhileAScriptPlaysNoUserCopyIsWritten) {
+    const std::string name = text_of(brush_library_state.loaded_variant_name);
+    current_variant.radius += 7;
+    playing = 1;
+    const bool kept = save_variant_user_copy();
+    playing = 0;
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(fs::exists(category_folder(user_) + "c_" + name + ".xml"));
+    ASSERT_TRUE(save_variant_user_copy());
+    EXPECT_TRUE(fs::exists(category_folder(user_) + "c_" + name + ".xml"));
 }
 
 TEST_F(VariantSaving, NamesThatLeaveTheUserFolderWriteNothing) {
