@@ -103,7 +103,7 @@ int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
     }
     case mouse_down_event:
         if (playing && !network_playback())
-            playback_mouse_down(&event);
+            forward_content_event(&event);
         else
             handle_mouse_down(&event, 1);
         break;

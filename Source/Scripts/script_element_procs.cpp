@@ -2,16 +2,29 @@
 
 #include <algorithm>
 
+#include "Controls/script_selector.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/script_list_drawing.h"
 #include "Scripts/script_list_view.h"
 
-void draw_current_script(palette_obj*, RgnHandle) {}
+// The script selector draws itself in the element's rectangle.
+void draw_current_script(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    GrafPtr port = get_port();
+    get_script_selector()->DrawAt(&port, &widget->bounds);
+}
 
-bool click_current_script(palette_obj*, event_record*) {
-    return false;
+// The selector's list opens under the element's rectangle, given in screen coordinates.
+bool click_current_script(palette_obj* widget, event_record* event) {
+    if (!widget || !event) return false;
+    Point top_left{widget->bounds.top, widget->bounds.left};
+    Point bottom_right{widget->bounds.bottom, widget->bounds.right};
+    local_to_global(&top_left);
+    local_to_global(&bottom_right);
+    get_script_selector()->Popup(top_left, bottom_right, event);
+    return true;
 }
 
 void draw_script_list(palette_obj* widget, RgnHandle) {

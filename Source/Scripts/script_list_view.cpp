@@ -165,6 +165,35 @@ void resize_script_list(int16_t list_height) {
     redraw_element(kScriptListElement, false);
 }
 
+bool script_list_scroll_click(int16_t part, int32_t thumb_value) {
+    int32_t value = first_visible_row;
+    switch (part) {
+    case kScrollUpArrow:
+        value -= 1;
+        break;
+    case kScrollDownArrow:
+        value += 1;
+        break;
+    case kScrollPageUp:
+        value -= std::max<int32_t>(1, visible_rows - 1);
+        break;
+    case kScrollPageDown:
+        value += std::max<int32_t>(1, visible_rows - 1);
+        break;
+    case kScrollThumb:
+        value = thumb_value;
+        break;
+    default:
+        return false;
+    }
+    const int32_t last = std::max<int32_t>(0, total_script_list_rows() - visible_rows);
+    value = std::clamp<int32_t>(value, 0, last);
+    if (value == first_visible_row) return false;
+    first_visible_row = value;
+    redraw_element(kScriptListElement, false);
+    return true;
+}
+
 void script_list_scroll_metrics(int32_t* min, int32_t* value, int32_t* page, int32_t* max) {
     *min = 0;
     *value = first_visible_row;

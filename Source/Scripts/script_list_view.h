@@ -37,6 +37,13 @@ void clamp_first_visible_row();
 bool scroll_script_list_to_row(int32_t row);
 // Recomputes the rows that fit from the list's height, clamps and redraws.
 void resize_script_list(int16_t list_height);
+// Scroll-bar parts of the list's bar: the arrows step one row, the page parts a list's height less one row;
+// the thumb sets the first row to the value the drag left.
+constexpr int16_t kScrollUpArrow = 20, kScrollDownArrow = 21, kScrollPageUp = 22, kScrollPageDown = 23,
+                  kScrollThumb = 129;
+// One step of a press on the bar (thumb_value is read for the thumb only): the first visible row moves
+// within 0 and the last full page, and the list is redrawn when it moved; true when it moved.
+bool script_list_scroll_click(int16_t part, int32_t thumb_value);
 // Values of the list's scroll bar.
 void script_list_scroll_metrics(int32_t* min, int32_t* value, int32_t* page, int32_t* max);
 

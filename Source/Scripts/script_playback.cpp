@@ -21,7 +21,7 @@ void stop_script_playback() {
     if (!playback_stack) playing = 0;
 }
 
-bool playback_mouse_down(event_record* event) {
+bool forward_content_event(event_record* event) {
     WindowPtr window = nullptr;
     int16_t part = find_window(event->where, &window);
     if (part != in_content || !window) return false;

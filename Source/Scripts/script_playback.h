@@ -13,8 +13,10 @@ bool playback_reads_network();
 void stop_script_playback();
 // Puts the Script palette's buttons back in their idle state once nothing plays.
 void reset_playback_buttons();
-// During playback passes a content press to the window's click handler; false for any other press.
-bool playback_mouse_down(event_record* event);
+// During playback the main dispatcher hands presses here: a press in a window's content goes, in that
+// window's local coordinates, to its window record's click handler; false when the point lies in no
+// window's content or the window has no record.
+bool forward_content_event(event_record* event);
 
 // Copies the next n bytes of a reading session without consuming them; false when fewer are there.
 bool session_stream_peek(script_session* session, void* buffer, int32_t n);

@@ -20,6 +20,8 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Scripts/script_list_drawing.h"
+#include "Scripts/script_playback.h"
+#include "AppShell/window_record.h"
 #include "support/layer_frame.h"
 
 namespace {
@@ -431,6 +433,78 @@ TEST_F(ScriptListDrawing, PressesSelectOpenAndEdit) {
     EXPECT_EQ(after[18], 0);
     EXPECT_EQ(after[19], 9);
     EXPECT_LE(changed, 3u);
+}
+
+// The bar's parts move the first row by one, by a page less one row, or to the thumb's value, always within
+// 0 and the last full page.
+TEST_F(ScriptListView, ScrollBarPartsMoveTheFirstRowWithinThePages) {
+    Bytes script;
+    for (int i = 0; i < 30; ++i) {
+        const Bytes h = header(132, 0, 8);
+        script.insert(script.end(), h.begin(), h.end());
+    }
+    list(script);
+    struct row {
+        int32_t before;
+        int16_t part;
+        int32_t thumb, after;
+        bool moved;
+    } rows[] = {
+        {0, kScrollDownArrow, 0, 1, true}, {0, kScrollUpArrow, 0, 0, false},
+        {0, kScrollPageDown, 0, 7, true},  {20, kScrollPageDown, 0, 22, true},
+        {5, kScrollPageUp, 0, 0, true},    {3, kScrollThumb, 100, 22, true},
+        {3, kScrollThumb, -4, 0, true},    {22, kScrollDownArrow, 0, 22, false},
+        {4, int16_t(7), 0, 4, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.before << " part " << r.part);
+        first_visible_row = r.before;
+        EXPECT_EQ(script_list_scroll_click(r.part, r.thumb), r.moved);
+        EXPECT_EQ(first_visible_row, r.after);
+    }
+}
+
+int g_forwarded = 0;
+Point g_forwarded_at{};
+
+// While a script plays, a press in a window's content reaches that window's record in its local
+// coordinates; presses elsewhere, or on a window without a record, are not taken.
+TEST_F(ScriptListDrawing, PressesDuringPlaybackGoToTheWindowUnderThem) {
+    auto* record = reinterpret_cast<window_record*>(alloc_ptr_clear(sizeof(window_record)));
+    ASSERT_NE(record, nullptr);
+    init_window_record(record, wr_kind_window_object);
+    record->attach(record, window_);
+    record->click = [](window_record*, event_record* e) {
+        ++g_forwarded;
+        g_forwarded_at = e->where;
+    };
+    g_forwarded = 0;
+    const Point origin = port_global_origin(window_);
+    event_record inside{};
+    inside.kind = mouse_down_event;
+    inside.where = Point{int16_t(origin.v + 20), int16_t(origin.h + 10)};
+    EXPECT_TRUE(forward_content_event(&inside));
+    EXPECT_EQ(g_forwarded, 1);
+    EXPECT_EQ(g_forwarded_at.h, 10);
+    EXPECT_EQ(g_forwarded_at.v, 20);
+    event_record outside{};
+    outside.kind = mouse_down_event;
+    outside.where = Point{int16_t(origin.v + kHeight + 100), int16_t(origin.h + kWidth + 200)};
+    EXPECT_FALSE(forward_content_event(&outside));
+    // A second window, without a record, over the first.
+    const Rect bounds{300, 300, 360, 400};
+    const unsigned char title[] = "\x05Plain";
+    WindowPtr plain = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
+    ASSERT_NE(plain, nullptr);
+    const Point plain_origin = port_global_origin(plain);
+    event_record no_record = inside;
+    no_record.where = Point{int16_t(plain_origin.v + 10), int16_t(plain_origin.h + 10)};
+    EXPECT_FALSE(forward_content_event(&no_record));
+    EXPECT_EQ(g_forwarded, 1);
+    // Without the program's window list the record was never linked: a ring of its own.
+    if (!record->next) record->next = record->prev = record;
+    record->detach(record);
+    free_ptr(reinterpret_cast<Ptr>(record));
 }
 
 } // namespace
