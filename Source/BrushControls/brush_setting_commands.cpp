@@ -868,6 +868,8 @@ void set_n_cubic_intermediates(int32_t v) {
 }
 
 void commit_n_cubic_intermediates() {
+    // The slider wrote the shown value itself while it moved; the count follows it here.
+    current_variant.ncubicintermediates = rounded(shown_cubic_intermediates);
     record_long_value(kCubicIntermediatesSlot, shown_cubic_intermediates);
     set_element_short_value(kCubicIntermediatesElement, current_variant.ncubicintermediates, false);
 }

@@ -137,6 +137,15 @@ TEST_F(PanelSync, PaletteSlidersShowTheShownValueAndRunTheirCommandWithIt) {
     slider_change_proc_for(oil_load)();
     g_app.palette_menu_149_id = saved_menu;
     EXPECT_FLOAT_EQ(current_variant.oil_load, 0.25f);
+    // N Cubic Intermediates runs no setter: the count follows what the slider wrote.
+    const unsigned char cubic[] = "\x19Set N Cubic Intermediates";
+    custom_slider cubic_slider{};
+    ASSERT_EQ(slider_attach_proc(cubic)(&cubic_slider), &cubic_slider);
+    *cubic_slider.value = 0x68000; // 6.5
+    g_app.palette_menu_149_id = 149;
+    slider_change_proc_for(cubic)();
+    g_app.palette_menu_149_id = saved_menu;
+    EXPECT_EQ(current_variant.ncubicintermediates, 7);
     EXPECT_EQ(brush_control_shown_value_for(reinterpret_cast<const unsigned char*>("\x0fSet Brush Size")),
               nullptr)
         << "the size slider keeps a value of its own";
