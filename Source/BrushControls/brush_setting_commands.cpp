@@ -1219,8 +1219,8 @@ void load_water_values() {
 void load_wet_fringe_value() {
     const int32_t fringe = shown_of(current_variant.wet_fringe);
     if (fringe != displayed[s_wet_brush_fringe]) invalidate_canvas_rect(nullptr, nullptr);
-    const int16_t pen = current_variant.pen_type;
-    if (pen < pen_grain_wet_subtractive || pen > pen_wet_diffuse_subtractive) return;
+    // Only the wet-paint methods keep their own fringe and post diffusion.
+    if (!pen_type_is_wet_paint(current_variant.pen_type)) return;
     displayed[s_wet_brush_fringe] = fringe;
     g_wet_fringe_amount = fringe;
     displayed[s_wet_brush_diffusion] =

@@ -99,16 +99,16 @@ TEST_F(PanelSync, ValuesAVariantDoesNotKeepStayAsTheyWere) {
     current_variant.damping = 0.9f;
     current_variant.mouse_pressure = 0.2f;
     current_variant.wet_fringe = 0.1f;
-    current_variant.pen_type = 0;
+    current_variant.pen_type = pen_grain_wet_subtractive + 1; // watercolour, not wet paint
     sync_brush_controls();
     EXPECT_EQ(brush_control_shown_value(24), 0x4000) << "damping without its flag";
     EXPECT_EQ(brush_control_shown_value(62), 0x8000) << "mouse values without their flag";
     EXPECT_EQ(mouse_pressure, 0x8000);
-    EXPECT_EQ(brush_control_shown_value(360), 0x6000) << "wet fringe outside the watercolour methods";
+    EXPECT_EQ(brush_control_shown_value(360), 0x6000) << "wet fringe outside the wet-paint methods";
 
     current_variant.dab_flags = dab_flag_save_restore_damping | dab_flag_save_restore_mouse_params;
     current_variant.mouse_tilt = 1.0f;
-    current_variant.pen_type = pen_grain_wet_subtractive + 1;
+    current_variant.pen_type = pen_wet_paint_remove_density;
     current_variant.post_diffuse = 3;
     sync_brush_controls();
     EXPECT_EQ(brush_control_shown_value(24), 58982);
