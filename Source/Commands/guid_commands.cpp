@@ -1,6 +1,7 @@
 #include "Commands/guid_commands.h"
 
 #include "AppShell/app_globals.h"
+#include "Palettes/picked_menu_item.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 
@@ -74,7 +75,13 @@ std::string find_guid_of_command(int32_t command_id) {
 void run_command_by_guid(std::string guid, menu_item_record* argument) {
     const guid_command_entry* entry = table().Find(guid);
     if (!entry) return;
-    const bool may_run = !entry->state || g_app.menu_capture_mode || check_command_enabled(entry) == 1;
+    // While a custom palette waits for a menu choice, the chosen item is only kept: nothing runs, and no
+    // enable check is passed over.
+    if (g_app.menu_capture_mode) {
+        if (argument && argument->menu_id != 0) record_picked_menu_item(argument->menu_id, argument->item);
+        return;
+    }
+    const bool may_run = !entry->state || check_command_enabled(entry) == 1;
     if (may_run && entry->handler) entry->handler(argument);
 }
 

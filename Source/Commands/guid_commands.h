@@ -89,8 +89,9 @@ const command_text_entry* find_command_entry_by_guid(std::string guid);
 command_handler command_handler_of_guid(std::string guid);
 // The GUID of the first command carrying that id; empty when none does.
 std::string find_guid_of_command(int32_t command_id);
-// Runs the first command with that GUID when its state procedure leaves it enabled (or the menu capture
-// flag is set); nothing for an unknown GUID or an entry without a handler.
+// Runs the first command with that GUID when its state procedure leaves it enabled; nothing for an
+// unknown GUID or an entry without a handler. While the menu capture flag is set nothing runs: the menu
+// item the record names is kept as the picked item.
 void run_command_by_guid(std::string guid, menu_item_record* argument);
 // Runs the handler of the first command carrying that id, without an enable check.
 void run_command_by_id(int32_t command_id, menu_item_record* argument);

@@ -1,6 +1,7 @@
 // Cases of the named command switch for ids 551 to 755: brush option toggles, tool choices and tool
 // resets, view commands (zoom, centring, rotation), the perspective grid, the underpainting and
 // auto-painting palettes, and Upgrade Now, Use Command and Toggle Palette Closed State.
+#include "AppShell/picture_show.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/brush_draw_style.h"
 #include "AppShell/current_document.h"
@@ -19,6 +20,7 @@
 #include "EditOps/fill_tool_settings.h"
 #include "Effects/center_image.h"
 #include "Libraries/material_choices.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_control_commands.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/tool_selection.h"

@@ -1,9 +1,14 @@
 #include "Palettes/palette_commands.h"
 
+#include <algorithm>
+
 #include "AppShell/current_document.h"
 #include "Commands/command_state.h"
 #include "Controls/ui_elements.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/custom_palette_menu.h"
 #include "Palettes/info_palette_modes.h"
+#include "Palettes/palette_obj.h"
 #include "Pictures/layer_grouping.h"
 #include "Scripts/script_token.h"
 
@@ -19,14 +24,17 @@ constexpr uint16_t kDropCommand = 89;
 
 class CQuickGuide {};
 
-void toggle_palette_by_index(int16_t) {}
-
-int16_t palette_record_count() {
-    return 0;
+void toggle_palette_by_index(int16_t index) {
+    toggle_card(index);
 }
 
-bool palette_record_present(int16_t) {
-    return false;
+int16_t palette_record_count() {
+    return int16_t(std::min<size_t>(palette_card_list().size(), 0x7FFF));
+}
+
+bool palette_record_present(int16_t position) {
+    auto& cards = palette_card_list();
+    return position >= 0 && size_t(position) < cards.size() && cards[size_t(position)] != nullptr;
 }
 
 void toggle_palette_window(WindowPtr window) {
@@ -58,7 +66,9 @@ CQuickGuide* get_quick_guide() {
 // The help link is not configured yet: nothing is opened.
 void quick_guide_more_help(CQuickGuide*) {}
 
-void tear_off_menu_command(uint8_t) {}
+void tear_off_menu_command(uint8_t) {
+    run_tear_off_dialog(0);
+}
 
 void group_layers() {
     if (group_selected_layers()) record_command_with_extra(kGroupCommand, 1);

@@ -1,7 +1,6 @@
 #pragma once
 // Palette commands of the Window menu and of the Info, Layers and Quick Guide palettes that the command
-// tables call. Palette records and custom palettes are not built yet: the record list is empty, so the
-// commands that work on a record change nothing.
+// tables call. The record list is the card list: custom palettes are its cards from 9 up.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_windows.h"
@@ -24,7 +23,7 @@ void set_info_preview(int16_t mode);
 class CQuickGuide;
 CQuickGuide* get_quick_guide();
 void quick_guide_more_help(CQuickGuide* guide);
-// The tear-off dialog that turns a menu into a custom palette.
+// The tear-off dialog that turns a menu command into a button of a custom palette.
 void tear_off_menu_command(uint8_t flag);
 // Groups the selected layers and, when it did, records the grouping (extra 1).
 void group_layers();

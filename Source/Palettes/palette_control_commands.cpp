@@ -1,13 +1,15 @@
 #include "Palettes/palette_control_commands.h"
 
+#include "Palettes/custom_palette_commands.h"
+#include "Palettes/palette_obj.h"
 #include "Palettes/tool_selection.h"
 
 palette_record* owning_palette(const palette_obj*) {
     return nullptr;
 }
 
-CCommand* attached_command(const palette_obj*) {
-    return nullptr;
+CCommand* attached_command(const palette_obj* control) {
+    return control ? control->command : nullptr;
 }
 
 void toggle_palette_closed(palette_record*) {}

@@ -3,19 +3,13 @@
 // command object a custom palette attaches to a control.
 #include <cstdint>
 
+class CCommand;
 class palette_obj;
 struct palette_record;
 
-// A command a custom palette button holds; Run carries it out.
-class CCommand {
-  public:
-    virtual ~CCommand() = default;
-    virtual void Run() = 0;
-};
-
 // The palette record that owns the control; null while palettes are not built into windows, as now.
 palette_record* owning_palette(const palette_obj* control);
-// The command attached to the control; null when none is attached (custom palettes attach none yet).
+// The command the control owns (the buttons of custom palettes); null when it owns none.
 CCommand* attached_command(const palette_obj* control);
 // Switches the palette between its closed and its open height; nothing for null or without a window.
 void toggle_palette_closed(palette_record* palette);

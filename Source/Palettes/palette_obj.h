@@ -28,6 +28,7 @@ enum PaletteObjKind : int16_t {
     palette_kind_push_btn = 12,
     palette_kind_vertical_rail = 13,
     palette_kind_mini_btn = 17,
+    palette_kind_rect_picture = 19,
     palette_kind_quickdraw_rect = 20,
     palette_kind_scroll_bar = 21,
     palette_kind_narrow_slider = 22,
@@ -214,8 +215,19 @@ class push_btn_object : public palette_obj {
 class score_card_object : public palette_obj {
   public:
     score_card_object() : palette_obj(palette_kind_score_card) {}
+    // Made by code (custom palettes): bounds the title bar, the name cut to 31 characters.
+    score_card_object(int16_t id, uint32_t flags, palette_record* palette, const Rect* r, ConstStringPtr name);
+    // An open card draws and hands clicks to its widgets, which lie in alt_rect below the title.
+    bool draw(void* target, const Rect& area, int16_t phase) override;
+    bool click(const event_record& event) override;
+    bool has_alt_rect() const override { return true; }
     palette_obj* children = nullptr; // first widget of the ring, null when the card is empty
     uint8_t collapsed = 0;
+    int16_t content_height = 0;
+    int16_t min_content_height = 0;
+    int16_t card_index = -1;
+    int16_t window_index = -1; // palette id of the card palette window showing it, -1 without one
+    int32_t card_value = 0;
 };
 
 // Cards of the first nine entries belong to the built-in palettes, later ones to the custom palettes.

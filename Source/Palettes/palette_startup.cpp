@@ -2,6 +2,12 @@
 // themselves are built from their definitions.
 #include "Palettes/palette_startup.h"
 
+#include <vector>
+
+#include "AppShell/menu_guids.h"
+#include "AppShell/shell_command_services.h"
+#include "Palettes/custom_palette_menu.h"
+#include "Palettes/custom_palettes.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/shortcut_manager.h"
@@ -30,7 +36,18 @@ bool create_palettes(int16_t resource_file) {
     startup_resource_file = resource_file;
     return load_all_palettes(resource_file);
 }
-void open_custom_palettes() {}
+void open_custom_palettes() {
+    // The custom palettes are listed at the end of the Window menu, after a separator below its items.
+    if (MenuHandle window_menu = find_menu_by_guid(kWindowMenuGuid).menu)
+        first_custom_palette_item = int16_t(count_menu_items(window_menu) + 2);
+    // Cards left without a palette of their own are dropped.
+    std::vector<score_card_object*> orphans;
+    auto& cards = palette_card_list();
+    for (size_t i = kFirstCustomPaletteCard; i < cards.size(); ++i)
+        if (cards[i] && !cards[i]->palette) orphans.push_back(cards[i]);
+    if (!orphans.empty()) discard_custom_palettes(orphans.data(), int(orphans.size()));
+    rebuild_custom_palette_menu();
+}
 void fit_palettes_to_frame() {
     arrange_docked_palettes();
 }

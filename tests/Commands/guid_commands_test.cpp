@@ -6,6 +6,7 @@
 #include "Commands/guid_commands.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
+#include "Palettes/picked_menu_item.h"
 #include "command_test_support.h"
 
 namespace {
@@ -144,17 +145,25 @@ TEST_F(GuidCommands, EnableCheckGoesThroughTheProbeMenu) {
     EXPECT_EQ(is_command_enabled_by_guid(kFirst63), 0);
     run_command_by_guid(kFirst63, nullptr);
     EXPECT_TRUE(calls().empty());
-    // While a custom palette waits for a menu choice the command runs without being asked.
+    // While a custom palette waits for a menu choice the chosen item is only kept: the command neither
+    // runs nor gets past its enable check.
     g_app.menu_capture_mode = 1;
-    run_command_by_guid(kFirst63, nullptr);
-    ASSERT_EQ(calls().size(), 1u);
+    menu_item_record picked;
+    picked.menu_id = 40;
+    picked.item = 3;
+    run_command_by_guid(kFirst63, &picked);
+    EXPECT_TRUE(calls().empty());
+    int16_t picked_menu = 0, picked_item = 0;
+    get_picked_menu_item(&picked_menu, &picked_item);
+    EXPECT_EQ(picked_menu, 40);
+    EXPECT_EQ(picked_item, 3);
     g_app.menu_capture_mode = 0;
     g_app.menus_modal = 0;
 
     // A procedure that disables its item holds the command back.
     EXPECT_EQ(is_command_enabled_by_guid(kHeld), 0);
     run_command_by_guid(kHeld, nullptr);
-    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(GuidCommands, UnknownCommandsCountAsEnabled) {

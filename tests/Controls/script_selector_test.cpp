@@ -142,7 +142,7 @@ TEST_F(ScriptSelectorTest, ALibrarysScriptsAreListedInDirectoryOrderWithTheirPre
     auto* play = dynamic_cast<CCmdDoScript*>(command);
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(pstring_text(play->library), "Scripts.lib");
-    EXPECT_EQ(pstring_text(play->script), "Plain");
+    EXPECT_EQ(pstring_text(play->name), "Plain");
     EXPECT_EQ(pstring_text(play->label), "Plain");
     delete command;
     EXPECT_EQ(s.NewCommand(5), nullptr);

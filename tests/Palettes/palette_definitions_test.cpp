@@ -95,6 +95,7 @@ class counted_command : public CCustomPalCommand {
   public:
     explicit counted_command(int* deletes) : deletes(deletes) {}
     ~counted_command() override { ++*deletes; }
+    bool Run() override { return false; }
     int* deletes;
 };
 

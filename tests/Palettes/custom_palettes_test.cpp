@@ -1,0 +1,481 @@
+// Custom palettes: the command classes written as text and read back through the factory, cards and the
+// grid their buttons take, "CustomPalettes.pal" saved and read back equal with every command class,
+// damaged files that lose only what is damaged, and a menu command torn off through the dialog by
+// injected input becoming a button of a new custom palette that runs it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/menu_guids.h"
+#include "AppShell/shell_command_services.h"
+#include "Commands/named_command_dispatcher.h"
+#include "Controls/dialog_fixture.h"
+#include "DocumentWindows/pixel_handles.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/custom_palette_commands.h"
+#include "Palettes/custom_palette_menu.h"
+#include "Palettes/custom_palettes.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_drawing.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
+#include "Palettes/picked_menu_item.h"
+#include "Palettes/shortcut_manager.h"
+#include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "support/dialog_answers.h"
+
+namespace {
+
+std::string text(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
+}
+
+struct pstr {
+    unsigned char s[256] = {};
+    explicit pstr(const std::string& t) {
+        s[0] = uint8_t(t.size());
+        std::memcpy(s + 1, t.data(), t.size());
+    }
+};
+
+std::string written(const CCommand& c) {
+    std::ostringstream out;
+    c.Write(out);
+    return out.str();
+}
+
+pixel_handle small_icon(uint32_t seed) {
+    pixel_handle h = new_pixel_handle(3, 4);
+    auto* p = reinterpret_cast<uint32_t*>(*h + sizeof(Rect));
+    for (int i = 0; i < 12; ++i)
+        p[i] = seed * 0x01010101u + uint32_t(i);
+    return h;
+}
+
+const std::string k63(63, 'L');
+const char kUndoGuid[] = "B69BA3BA-23B8-441A-AC58-853918C17AFA";
+
+// One command of every class, each with texts that take whole fields.
+std::vector<std::unique_ptr<CCustomPalCommand>> every_class() {
+    std::vector<std::unique_ptr<CCustomPalCommand>> list;
+    const pstr lib(k63), name("Basic Paper"), label("Paper label"), variant(std::string(63, 'V'));
+    list.emplace_back(new CCmdSetBrush(lib.s, pstr("Pencils").s, pstr("2B Pencil").s, variant.s));
+    list.emplace_back(new CCmdSetPaper(lib.s, name.s, label.s));
+    list.emplace_back(new CCmdSetPattern(lib.s, pstr("Tiles").s, pstr("Tiles").s));
+    list.emplace_back(new CCmdSetGrad(lib.s, pstr("Sunset").s, pstr("Sunset").s));
+    list.emplace_back(new CCmdSetWeave(lib.s, pstr("Tweed").s, pstr("Tweed").s));
+    list.emplace_back(new CCmdSetNozzle(lib.s, pstr("Leaves").s, pstr("Leaves").s));
+    list.emplace_back(new CCmdSetBrushLook(lib.s, pstr("Chalky").s, pstr("Chalky").s));
+    list.emplace_back(new CCmdDoScript(pstr("Scripts.lib").s, pstr("Harbour").s, pstr("Harbour").s));
+    list.emplace_back(new CCmdMenuCmd(pstr("Undo").s, pstr("Undo").s, pstr(kUndoGuid).s));
+    uint32_t seed = 1;
+    for (auto& c : list) {
+        c->row = int16_t(seed / 3);
+        c->column = int16_t(seed % 3);
+        c->span = 1;
+        if (!dynamic_cast<CCmdMenuCmd*>(c.get())) c->icon = small_icon(seed);
+        ++seed;
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(CustomPaletteCommands, EveryClassWritesAndReadsBackTheSameLines) {
+    const auto list = every_class();
+    EXPECT_EQ(get_command_factory().size(), 9u);
+    for (const auto& c : list) {
+        const std::string first = written(*c);
+        std::istringstream in(first);
+        std::unique_ptr<CCommand> back(read_command(in));
+        ASSERT_NE(back, nullptr) << c->ClassKey();
+        EXPECT_STREQ(back->ClassKey(), c->ClassKey());
+        EXPECT_EQ(written(*back), first) << c->ClassKey();
+        auto* custom = dynamic_cast<CCustomPalCommand*>(back.get());
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(text(custom->name), text(c->name));
+        EXPECT_EQ(custom->row, c->row);
+        EXPECT_EQ(custom->column, c->column);
+        // The whole stream was taken, no more.
+        EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+    }
+    // A library and a variant of 63 characters come back whole.
+    std::istringstream in(written(*list[0]));
+    std::unique_ptr<CCommand> brush(read_command(in));
+    auto* b = dynamic_cast<CCmdSetBrush*>(brush.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(text(b->library), k63);
+    EXPECT_EQ(text(b->variant), std::string(63, 'V'));
+    EXPECT_EQ(std::string(b->ClassKey()), "class Ombrant::Gessary::Commands::CCmdSetBrush");
+}
+
+TEST(CustomPaletteCommands, DamagedLinesGiveNoCommand) {
+    const std::string key = "class Ombrant::Gessary::Commands::CCmdMenuCmd\n";
+    const struct {
+        const char* what;
+        std::string lines;
+    } cases[] = {
+        {"the empty line ending a card", "\n"},
+        {"an unknown key", "class Ombrant::Gessary::Commands::CCmdNothing\nNo Icon\na\nb\n1*2*1\nguid\n"},
+        {"a cell line of two numbers", key + "No Icon\nUndo\nUndo\n3*2\nguid\n"},
+        {"a key longer than a line", std::string(300, 'k') + "\n"},
+        {"a name line longer than 255", key + "No Icon\n" + std::string(256, 'n') + "\nUndo\n1*1*1\nguid\n"},
+        {"an icon size that is not its pixels", key + "Has Icon\n1000000\n0\n3\n0\n4\n0 0 0\n"},
+        {"an icon size of 0", key + "Has Icon\n0\n0\n0\n0\n0\nUndo\nUndo\n1*1*1\nguid\n"},
+        {"an icon too large", key + "Has Icon\n400000008\n0\n10000\n0\n10000\n"},
+        {"a cut-off command", key + "No Icon\nUndo\n"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.lines);
+        std::unique_ptr<CCommand> command(read_command(in));
+        EXPECT_EQ(command, nullptr) << c.what;
+    }
+    // A cell line of three numbers reads as column, row and span.
+    std::istringstream good(key + "No Icon\nUndo\nUndo label\n3*2*1\n" + kUndoGuid + "\n");
+    std::unique_ptr<CCommand> command(read_command(good));
+    auto* menu = dynamic_cast<CCmdMenuCmd*>(command.get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->column, 3);
+    EXPECT_EQ(menu->row, 2);
+    EXPECT_EQ(menu->span, 1);
+    EXPECT_EQ(text(menu->label), "Undo label");
+    EXPECT_EQ(text(menu->command_text), kUndoGuid);
+}
+
+TEST(CustomPaletteCommands, ABrushCommandNeedsAVariantName) {
+    const pstr t("x");
+    try {
+        CCmdSetBrush b(t.s, t.s, t.s, nullptr);
+        FAIL() << "made without a variant";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Bad Var Name");
+    }
+}
+
+namespace {
+
+struct CustomPalettes : DialogFixture {
+    int16_t file = -1;
+    std::string dir;
+    std::vector<std::string> names;
+
+    void SetUp() override {
+        DialogFixture::SetUp();
+        file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                       fsRdPerm);
+        ASSERT_GE(file, 0);
+        ASSERT_TRUE(init_palette_drawing());
+        palette_card_list().assign(kBuiltInPaletteCards, nullptr);
+        widget_command_runner = record_command;
+        ran().clear();
+        dir = "/tmp/custom_palettes_" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        widget_command_runner = dispatch_named_command;
+        discard_all();
+        palette_card_list().clear();
+        dispose_all_palettes();
+        close_resource_file(file);
+        for (const std::string& n : names)
+            std::remove(n.c_str());
+        g_app.menu_capture_mode = 0;
+        record_picked_menu_item(0, 0);
+        dialog_answers::clear();
+        DialogFixture::TearDown();
+    }
+    static std::vector<std::string>& ran() {
+        static std::vector<std::string> list;
+        return list;
+    }
+    static void record_command(ConstStringPtr name, palette_obj*, uint32_t, int16_t) {
+        ran().push_back(text(name));
+    }
+    std::string path(const std::string& name) {
+        names.push_back(dir + "_" + name);
+        return names.back();
+    }
+    static std::vector<score_card_object*> custom_cards() {
+        std::vector<score_card_object*> cards;
+        auto& list = palette_card_list();
+        for (size_t i = kFirstCustomPaletteCard; i < list.size(); ++i)
+            if (list[i]) cards.push_back(list[i]);
+        return cards;
+    }
+    static void discard_all() {
+        auto cards = custom_cards();
+        if (!cards.empty()) discard_custom_palettes(cards.data(), int(cards.size()));
+    }
+    static std::vector<palette_obj*> buttons(score_card_object* card) {
+        std::vector<palette_obj*> list;
+        for (palette_obj* o = card->children; o;) {
+            list.push_back(o);
+            o = o->next;
+            if (o == card->children) break;
+        }
+        return list;
+    }
+    std::string file_text(const std::string& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write_file(const std::string& p, const std::string& body) {
+        std::ofstream out(p);
+        out << body;
+    }
+    score_card_object* new_card(const char* title = nullptr) {
+        const pstr t(title ? title : "");
+        return create_custom_palette(Rect{100, 100, 200, 200}, -1, title ? t.s : nullptr, 64, true);
+    }
+};
+
+} // namespace
+
+TEST_F(CustomPalettes, CardNumbersStartAtNineAndFreedSlotsBelowTheEndStayFree) {
+    score_card_object* a = new_card();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->card_index, 9);
+    EXPECT_EQ(text(a->name).substr(text(a->name).size() - 3), "  1");
+    score_card_object* b = new_card("Second");
+    score_card_object* c = new_card("Third");
+    ASSERT_TRUE(b && c);
+    EXPECT_EQ(b->card_index, 10);
+    EXPECT_EQ(c->card_index, 11);
+    EXPECT_NE(b->palette, nullptr);
+    EXPECT_EQ(b->window_index, b->palette->palette_id);
+    discard_custom_palettes(&b, 1);
+    EXPECT_EQ(palette_card_list()[10], nullptr);
+    // -1 takes the end of the list; a free slot asked for by number is used.
+    score_card_object* d = new_card("Fourth");
+    EXPECT_EQ(d->card_index, 12);
+    const pstr t("Back");
+    score_card_object* e = create_custom_palette(Rect{0, 0, 100, 100}, 10, t.s, 64, true);
+    EXPECT_EQ(e->card_index, 10);
+    // A taken number gives the end.
+    score_card_object* f = create_custom_palette(Rect{0, 0, 100, 100}, 9, t.s, 64, true);
+    EXPECT_EQ(f->card_index, 13);
+    // A long title is cut to its field.
+    score_card_object* g = new_card(std::string(80, 'T').c_str());
+    EXPECT_EQ(g->name[0], 31);
+}
+
+TEST_F(CustomPalettes, ButtonsTakeTheCellAfterTheLastAndWideOnesTwoCells) {
+    score_card_object* card = new_card("Grid");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(last_command_cell(card), int32_t(0xFFFFFFFF));
+    const pstr guid(kUndoGuid), small("A"), wide("A Long Command Name");
+    push_btn_object* first = add_menu_command_button(card, small.s, small.s, guid.s);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->command->row, 0);
+    EXPECT_EQ(first->command->column, 0);
+    EXPECT_EQ(first->command->span, 1);
+    push_btn_object* second = add_menu_command_button(card, wide.s, wide.s, guid.s);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->command->column, 1);
+    EXPECT_EQ(second->command->span, 2);
+    EXPECT_EQ(second->bounds.right - second->bounds.left, 88);
+    // After a two-cell button in columns 1 and 2 the next goes to column 3 of that row.
+    EXPECT_EQ(last_command_cell(card), int32_t(2 << 16 | 0));
+    push_btn_object* third = add_menu_command_button(card, small.s, small.s, guid.s);
+    EXPECT_EQ(third->command->column, 3);
+    EXPECT_FALSE(is_cell_free(card, 0, 0, 1));
+    EXPECT_TRUE(is_cell_free(card, 2, 0, 1)); // covered by the span, but no button starts there
+    EXPECT_TRUE(is_cell_free(card, 0, 1, 4));
+    EXPECT_EQ(add_menu_command_button(card, small.s, nullptr, guid.s), nullptr);
+    EXPECT_EQ(add_menu_command_button(nullptr, small.s, small.s, guid.s), nullptr);
+    // The buttons sit in their cells below the title bar.
+    EXPECT_EQ(first->bounds.top >= card->bounds.bottom + kCardCellInset, true);
+    EXPECT_LT(first->bounds.right, third->bounds.left);
+}
+
+TEST_F(CustomPalettes, EveryCommandClassIsSavedAndReadBackEqual) {
+    score_card_object* one = new_card("Materials");
+    score_card_object* two = new_card("Commands");
+    ASSERT_TRUE(one && two);
+    for (auto& c : every_class()) {
+        CCustomPalCommand* command = c.release();
+        if (auto* menu = dynamic_cast<CCmdMenuCmd*>(command))
+            ASSERT_NE(add_command_push_button(two, menu), nullptr);
+        else
+            ASSERT_NE(add_command_picture_button(one, command), nullptr);
+    }
+    const std::string saved = path("saved.pal");
+    ASSERT_TRUE(save_custom_palettes_to(saved.c_str()));
+    const std::string first = file_text(saved);
+    EXPECT_EQ(first.compare(0, 26, "<card>9,64,Materials</card"), 0) << first.substr(0, 40);
+
+    discard_all();
+    EXPECT_TRUE(custom_cards().empty());
+    load_custom_palettes(saved.c_str());
+    auto cards = custom_cards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->card_index, 9);
+    EXPECT_EQ(text(cards[1]->name), "Commands");
+    EXPECT_EQ(buttons(cards[0]).size(), 8u);
+    ASSERT_EQ(buttons(cards[1]).size(), 1u);
+    EXPECT_EQ(buttons(cards[1])[0]->kind, palette_kind_push_btn);
+    const std::string again = path("again.pal");
+    ASSERT_TRUE(save_custom_palettes_to(again.c_str()));
+    EXPECT_EQ(file_text(again), first);
+
+    // Exported cards carry no number.
+    const std::string exported = path("exported.pal");
+    ASSERT_TRUE(export_custom_palettes(exported.c_str(), cards.data(), 1));
+    EXPECT_EQ(file_text(exported).compare(0, 27, "<card>-1,64,Materials</card"), 0);
+    // A file that cannot be written leaves the old one whole.
+    EXPECT_FALSE(save_custom_palettes_to((dir + "_missing/dir/x.pal").c_str()));
+}
+
+TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
+    const std::string menu_key = "class Ombrant::Gessary::Commands::CCmdMenuCmd\n";
+    auto button = [&](const std::string& name, const std::string& cell) {
+        return menu_key + "No Icon\n" + name + "\n" + name + "\n" + cell + "\n" + kUndoGuid + "\n";
+    };
+    const std::string good_card = "<card>20,64,Kept</card>\n" + button("One", "0*0*1") + "\n";
+    const struct {
+        const char* what;
+        std::string damage;
+        size_t first_buttons; // of the card holding the damage
+    } cases[] = {
+        {"a card line that does not parse", "<card>x,64,Bad</card>\n" + button("Lost", "0*0*1") + "\n", 0},
+        {"a command with a bad cell line",
+         "<card>9,64,Damaged</card>\n" + button("Bad", "1*1") + button("Good", "1*0*1") + "\n", 1},
+        {"a damaged icon block",
+         "<card>9,64,Damaged</card>\n" + menu_key + "Has Icon\n999\n0\n2\n0\n2\n1 2 3 4\nBad\nBad\n0*0*1\n" +
+             kUndoGuid + "\n" + button("Good", "1*0*1") + "\n",
+         1},
+        {"a title longer than its field",
+         "<card>9,64," + std::string(400, 't') + "</card>\n" + button("Good", "0*0*1") + "\n", 1},
+        {"a line over 511 characters", std::string(600, '<') + "\n", 0},
+        {"an unknown key", "<card>9,64,Damaged</card>\nclass Nothing\n" + button("Good", "0*0*1") + "\n", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string p = path("damaged.pal");
+        write_file(p, c.damage + good_card);
+        load_custom_palettes(p.c_str());
+        auto cards = custom_cards();
+        ASSERT_FALSE(cards.empty()) << c.what;
+        score_card_object* kept = cards.back();
+        EXPECT_EQ(text(kept->name), "Kept") << c.what;
+        EXPECT_EQ(kept->card_index, 20) << c.what;
+        EXPECT_EQ(buttons(kept).size(), 1u) << c.what;
+        if (c.first_buttons) {
+            ASSERT_EQ(cards.size(), 2u) << c.what;
+            EXPECT_EQ(buttons(cards[0]).size(), c.first_buttons) << c.what;
+            EXPECT_LE(cards[0]->name[0], 32) << c.what;
+        } else {
+            EXPECT_EQ(cards.size(), 1u) << c.what;
+        }
+        discard_all();
+    }
+    // A title holding "<" is taken up to it, and a file without the empty line after the last card reads
+    // the same.
+    const std::string p = path("title.pal");
+    write_file(p, "<card>9,64,A<B</card>\n" + button("One", "0*0*1") + "\n<card>10,64,Last</card>\n" +
+                      button("Two", "0*0*1"));
+    load_custom_palettes(p.c_str());
+    auto cards = custom_cards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(text(cards[0]->name), "A");
+    EXPECT_EQ(buttons(cards[0]).size(), 1u);
+    EXPECT_EQ(buttons(cards[1]).size(), 1u);
+}
+
+TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRunsIt) {
+    // A menu of the bar whose item carries the command's 'GUID' property, as the menus are built.
+    auto* data = new CommandItemData{kUndoGuid, ""};
+    add_command_item_data(data);
+    CommandItemData* item_data = find_command_by_guid(kUndoGuid);
+    ASSERT_NE(item_data, nullptr);
+    MenuHandle menu = create_menu(40, pstr("Edit").s);
+    append_menu(menu, pstr("Undo").s);
+    append_menu(menu, pstr("Other").s);
+    const uint32_t reference = command_item_reference(item_data);
+    ASSERT_EQ(set_menu_item_property(menu, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), 0);
+    insert_menu(menu, 0);
+    MenuHandle app = create_menu(1, pstr("App").s);
+    append_menu(app, pstr("About").s);
+    insert_menu(app, 0);
+    draw_menu_bar();
+
+    // Cancelled after a pick: nothing is added, nothing ran, every greyed menu is given back.
+    dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        post_menu_command(native_command_of_item(40, 1));
+        dialog_input::click_item(dialog, 2);
+    });
+    run_tear_off_dialog(0);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_TRUE(custom_cards().empty());
+    EXPECT_TRUE(ran().empty());
+    EXPECT_TRUE(is_menu_item_enabled(app, 0));
+    EXPECT_EQ(g_app.menu_capture_mode, 0);
+    EXPECT_EQ(tear_off_choice(), int32_t(40 << 16 | 1));
+
+    // Picked and confirmed: a new custom palette with a button of the command, which runs it.
+    dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        EXPECT_FALSE(is_menu_item_enabled(app, 0));
+        EXPECT_EQ(g_app.menu_capture_mode, 1);
+        post_menu_command(native_command_of_item(40, 1));
+        dialog_input::click_item(dialog, 1);
+    });
+    run_tear_off_dialog(0);
+    EXPECT_TRUE(ran().empty());
+    EXPECT_TRUE(is_menu_item_enabled(app, 0));
+    auto cards = custom_cards();
+    ASSERT_EQ(cards.size(), 1u);
+    auto list = buttons(cards[0]);
+    ASSERT_EQ(list.size(), 1u);
+    auto* button = static_cast<push_btn_object*>(list[0]);
+    EXPECT_EQ(text(button->command_name), kUndoGuid);
+    EXPECT_EQ(text(button->name), "Undo");
+    EXPECT_EQ(button->disabled, 0);
+    palette_record* p = cards[0]->palette;
+    ASSERT_NE(p, nullptr);
+    set_palette_window_shown(p, true);
+    const Rect content = palette_content_rect(p);
+    draw_palette_rect(p, &content, 0);
+    EXPECT_FALSE(dialog_input::write_window_png(p->window, "custom_palette.png").empty());
+    // A click on the button runs the command by its GUID text.
+    const Point o = port_global_origin(p->window);
+    const Point at{int16_t(o.v + (button->bounds.top + button->bounds.bottom) / 2),
+                   int16_t(o.h + (button->bounds.left + button->bounds.right) / 2)};
+    display::inject_mouse_move(at.h, at.v, 0, 0);
+    display::inject_mouse_down(at.h, at.v, display::button_left, 0);
+    display::inject_mouse_up(at.h, at.v, display::button_left, 0);
+    event_record down{};
+    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    palette_window_click(palette_window_record(p), &down);
+    ASSERT_EQ(ran().size(), 1u);
+    EXPECT_EQ(ran()[0], kUndoGuid);
+
+    // An item without a 'GUID' property adds nothing: the new custom palette stays empty.
+    dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        post_menu_command(native_command_of_item(40, 2));
+        dialog_input::click_item(dialog, 1);
+    });
+    run_tear_off_dialog(0);
+    EXPECT_EQ(custom_cards().size(), 2u); // a new, empty custom palette
+    EXPECT_TRUE(buttons(custom_cards()[1]).empty());
+
+    remove_menu(menu);
+    free_menu(menu);
+    remove_menu(app);
+    free_menu(app);
+}
