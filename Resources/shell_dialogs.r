@@ -168,3 +168,11 @@ menu 200 "Cursor Families" {
   item "Bold"
   item "Bold outlined"
 }
+
+dialog 2280 "Picture Show" {
+  bounds 40 40 510 680
+  title "Picture Show"
+  button "Learn More" 432 520 456 620
+  button "Close" 432 412 456 508
+  user 20 20 417 620 disabled
+}

@@ -29,7 +29,3 @@ void set_clone_source_document(canvas* c) {
     clone_source = c;
     redraw_element(kFillPreviewElement, false);
 }
-
-bool run_picture_show() {
-    return false;
-}

@@ -22,7 +22,3 @@ extern uint8_t grid_recentre_pending;
 
 // Makes an open document's canvas the clone source.
 void set_clone_source_document(canvas* c);
-
-// The picture show dialog: true when closed with item 1, false with item 2 or when it cannot be
-// opened, as now (its pictures are not installed).
-bool run_picture_show();
