@@ -33,7 +33,6 @@ void toggle_use_stroke_data() {
 void capture_brush_dab() {
     capture_brush();
 }
-void save_brush_from_selection() {}
 void start_stroke_recording() {
     // The next live stroke becomes the kept stroke, as the "stroke_record" command does when it plays.
     stroke_driver.record_next_stroke = 1;

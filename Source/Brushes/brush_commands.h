@@ -11,9 +11,8 @@ void toggle_auto_build_brush();
 // Flips the use of the recorded stroke's data; command group 104 follows it.
 void toggle_use_stroke_data();
 
-// Capturing a dab and saving a category from the selection are not built yet: they change nothing.
+// Capturing a dab is not built yet: it changes nothing.
 void capture_brush_dab();
-void save_brush_from_selection();
 // The category selector refilled and its current category applied, then the current variant chosen again.
 void sync_brush_selectors();
 // Message 559 for the last variant of a category; otherwise the current variant's user files are deleted

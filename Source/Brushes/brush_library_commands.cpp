@@ -7,10 +7,12 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
+#include "AppShell/current_document.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_selectors.h"
+#include "Brushes/current_variant.h"
 #include "Brushes/variant_saving.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
@@ -19,6 +21,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Pictures/picture.h"
 #include "Platform/Tollix/tollix_string.h"
 
 namespace {
@@ -32,6 +35,7 @@ constexpr int16_t kCopyPopupItem = 4;
 constexpr int16_t kCategoryMenu = 186;
 constexpr int16_t kBrushNamesList = 1004;
 constexpr ResType kRememberedCategory = four_cc("MRUB");
+constexpr int16_t kNoSelectionMessage = 623;
 
 bool file_exists(const TQXString& path) {
     std::error_code error;
@@ -147,6 +151,29 @@ void copy_variant_dialog() {
     close_dialog(dialog);
     free_menu(menu);
     if (chosen[0] != 0) (void)copy_variant_to_category(chosen);
+}
+
+void new_category_from_selection() {
+    const canvas* c = current_canvas;
+    if (!c || !c->selection_active || c->selection_bounds.bottom <= c->selection_bounds.top ||
+        c->selection_bounds.right <= c->selection_bounds.left) {
+        report_error(kNoSelectionMessage);
+        return;
+    }
+    BrushLibraryState& state = brush_library_state;
+    uint8_t name[256] = {};
+    std::memcpy(name, state.category_name, size_t(state.category_name[0]) + 1);
+    if (!ask_brush_name(name) || name[0] == 0 || name[0] > 63) return;
+    std::string component;
+    if (!brush_name_component(name, &component)) return;
+    (void)make_category_icon(name);
+    std::memcpy(state.category_name, name, size_t(name[0]) + 1);
+    std::memcpy(state.variant_name, name, size_t(name[0]) + 1);
+    state.variant_tree = nullptr;
+    if (!save_variant_as(name, false, true)) return;
+    sync_brush_selectors();
+    if (select_category_by_name(name))
+        if (CVariantSelector* variants = get_variant_selector()) fill_variant_selector(variants, name);
 }
 
 void remember_brush_category() {

@@ -8,6 +8,10 @@
 // destination category of the user's library, asking first (alert 28) when the destination has a
 // definition of that name. False when nothing was copied.
 bool copy_variant_to_category(const uint8_t* destination);
+// Save Brush: asks for a name (from the current category's), makes a category of that name whose icon
+// comes from the selected area, and saves the current variant in it under the same name. Message 623
+// without a selection; nothing when the name is cancelled.
+void new_category_from_selection();
 // The category the user chose last, kept at quit and taken as the current category at start-up.
 void remember_brush_category();
 // Takes the remembered category as the current one (string 1 of list 1004 and its variant string 2

@@ -13,6 +13,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushLab/brush_lab_commands.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_library_commands.h"
 #include "Brushes/legacy_brush_import.h"
 #include "Brushes/look_library.h"
 #include "Brushes/brush_build.h"
@@ -166,7 +167,7 @@ void capture_brush_command(menu_item_record*) {
 }
 
 void save_brush_command(menu_item_record*) {
-    save_brush_from_selection();
+    new_category_from_selection();
 }
 
 void import_brush_library_command(menu_item_record*) {

@@ -19,9 +19,9 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
-class shipped_library_test : public ::testing::Test {
-  protected:
-    void SetUp() override {
+// The library's set-up as a part of any fixture: set_up and tear_down run inside the fixture's own.
+struct shipped_library {
+    void set_up() {
         set_alerts_silenced(true);
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                              fsRdPerm);
@@ -42,7 +42,7 @@ class shipped_library_test : public ::testing::Test {
         general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
         ASSERT_TRUE(open_current_brush_file());
     }
-    void TearDown() override {
+    void tear_down() {
         free_variant_selector();
         free_brush_selector();
         close_prebuilt_brush_file();
@@ -63,4 +63,10 @@ class shipped_library_test : public ::testing::Test {
     BrushLibraryState saved_state_;
     BrushVariant saved_variant_;
     std::string saved_library_;
+};
+
+class shipped_library_test : public ::testing::Test, protected shipped_library {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(set_up()); }
+    void TearDown() override { tear_down(); }
 };
