@@ -22,8 +22,15 @@
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
+#include "Palettes/palette_slider.h"
+#include "Controls/custom_slider.h"
+#include "Palettes/palette_window_events.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -60,6 +67,9 @@ void run_command(const char* name, int32_t value) {
 
 // The opacity row's stroke, the same but for the grain, is what the grain row is compared with.
 int g_full_opacity_roughness = 0;
+
+constexpr int16_t kBrushControlsPaletteId = 5;
+constexpr int16_t kSpacingCard = 3;
 
 constexpr int16_t kWidth = 360, kHeight = 540, kBand = 60;
 
@@ -323,6 +333,61 @@ TEST(BrushControlStrokes, DISABLED_ARecordedSessionPlaysBackToTheSamePixels) {
     }
     EXPECT_GT(inked, 1000u) << "the recording painted";
     EXPECT_EQ(differing, 0u);
+}
+
+// The spacing changed by dragging its slider on the brush controls palette: the next stroke leaves gaps.
+TEST(BrushControlStrokes, DISABLED_DraggingTheSpacingSliderSpacesTheNextStroke) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    event_loop_state state{};
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    current_tool_kind = 1;
+    current_variant = plain_round_brush();
+    current_variant.radius = 3.0f;
+    current_variant.min_advance = 20.0f;
+    apply_current_variant(false);
+    sync_brush_controls();
+    palette_record* palette = palette_by_id(kBrushControlsPaletteId);
+    ASSERT_NE(palette, nullptr);
+    set_palette_state(palette, kSpacingCard, true);
+    show_window(palette->window);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+
+    // The Dab Spacing Size slider dragged along its track to the right end, the press handed to the
+    // palette window as the main loop hands it.
+    palette_state* card = find_palette_state(palette, kSpacingCard);
+    ASSERT_NE(card, nullptr);
+    slider_object* spacing = nullptr;
+    for (palette_obj* w : card->objects)
+        if (w->kind == palette_kind_slider && w->element_name[0] == 16 &&
+            std::memcmp(w->element_name + 1, "Dab Spacing Size", 16) == 0)
+            spacing = static_cast<slider_object*>(w);
+    ASSERT_NE(spacing, nullptr);
+    ASSERT_NE(spacing->slider, nullptr);
+    const Rect& track = spacing->slider->track;
+    const Point o = port_global_origin(palette->window);
+    const int y = o.v + (track.top + track.bottom) / 2;
+    display::inject_mouse_move(o.h + track.left + 4, y, 0, 0);
+    display::inject_mouse_down(o.h + track.left + 4, y, display::button_left, 0);
+    display::inject_mouse_move(o.h + track.right + 10, y, display::button_left, 0);
+    display::inject_mouse_up(o.h + track.right + 10, y, display::button_left, 0);
+    event_record down{};
+    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    palette_window_click(palette_window_record(palette), &down);
+    event_record rest{};
+    while (get_next_event(event_mask(mouse_up_event), &rest)) {
+    }
+    EXPECT_FLOAT_EQ(current_variant.advance, 2.0f) << "the slider's maximum";
+
+    drag_across(state, c, 0);
+    EXPECT_GT(read_band(c, 0).gaps, 20) << "dabs laid apart";
+}
+
+TEST(BrushControlStrokes, DraggingTheSpacingSliderSpacesTheNextStroke) {
+    program_scenario::run("BrushControlStrokes", "DraggingTheSpacingSliderSpacesTheNextStroke");
 }
 
 TEST(BrushControlStrokes, ARecordedSessionPlaysBackToTheSamePixels) {
