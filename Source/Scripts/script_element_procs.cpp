@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Controls/context_menus.h"
 #include "Controls/script_selector.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -40,6 +41,15 @@ bool click_script_list(palette_obj* widget, event_record* event) {
     if (!widget || !event) return false;
     Point local = event->where;
     global_to_local(&local);
+    // A context press on a row (the control key alone of the four) pops up the list's menu.
+    constexpr uint16_t kKeys = shift_key | option_key | command_key | control_key;
+    if (listed_script >= 0 && (event->modifiers & kKeys) == control_key &&
+        script_list_row_at(&widget->bounds, local) >= 0) {
+        static CScriptListPContextMenu menu;
+        static int16_t last_item = 0;
+        run_context_menu(&menu, event, &last_item, true);
+        return true;
+    }
     return script_list_press(&widget->bounds, local, event->modifiers, event->when);
 }
 
