@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-14-dev
   libpixman-1-dev libmypaint-dev imagemagick
+  liblitehtml-dev
 )
 
 missing=()
