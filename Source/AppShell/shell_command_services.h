@@ -4,9 +4,10 @@
 // menu's item numbers that turn a chosen item into a layout or a custom palette.
 #include <cstdint>
 
-// Opens the recent-files entry that a menu item number names; nothing while the recent-files menu is
-// not built (no item names an entry).
+// Opens the recent-files entry that a menu item number names: the item after first_recent_file_item is
+// the first entry. Items that name no entry open nothing.
 void open_recent_file(int16_t item);
+extern int16_t first_recent_file_item;
 // Asks for an image file and places it into the current document as a new layer; the chooser is not
 // built yet, so nothing is placed.
 void place_file_command();

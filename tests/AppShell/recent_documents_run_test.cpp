@@ -13,6 +13,7 @@
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/recent_documents.h"
+#include "AppShell/shell_command_services.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -151,6 +152,18 @@ TEST(RecentDocumentsScenario, DISABLED_ListIsKeptAndItsItemsOpen) {
     EXPECT_EQ(current_canvas->width, 60);
     EXPECT_EQ(pstring_text(recent_document_at(0)->name), "Sketch.RIF")
         << "opening from the list moves nothing";
+
+    // The menu command names an entry by its item number, counted after the item before the list.
+    first_recent_file_item = 10;
+    const size_t open_before = open_document_list().size();
+    open_recent_file(10);
+    open_recent_file(13);
+    EXPECT_EQ(open_document_list().size(), open_before) << "items that name no entry open nothing";
+    open_recent_file(11);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(current_canvas->file_name + 1),
+                          current_canvas->file_name[0]),
+              "Sketch.RIF");
+    first_recent_file_item = 0;
 
     for (const char* name : {"c.RIF", "d.RIF", "e.RIF", "f.RIF"}) {
         ASSERT_TRUE(create_new_document(20, 20, 72.0, 1, 1, 1, 0xFFFFFF, 0));
