@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,47 @@ bool edit_scaled_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t
     return accepted;
 }
 
+// A float or extended real edited as a real number; with low < high the number must lie within them.
+bool edit_real_value(ConstStringPtr name, double* value, double low, double high) {
+    const bool limited = low < high;
+    modal_dialog* dialog = open_modal_dialog(limited ? kLimitedNumberDialog : kNumberDialog);
+    if (!dialog) {
+        beep();
+        return false;
+    }
+    if (limited) {
+        Str255 a{}, b{};
+        set_pstring(a, real_text(low));
+        set_pstring(b, real_text(high));
+        set_param_texts(a, b, nullptr, nullptr);
+    }
+    set_dialog_text(dialog, kNameItem, name);
+    Str255 shown{};
+    set_pstring(shown, real_text(*value));
+    set_dialog_text(dialog, kValueItem, shown);
+    bool accepted = false;
+    for (;;) {
+        const int16_t item = modal_dialog_hit(dialog);
+        if (item == kModalDialogCancel) break;
+        if (item != 1) continue;
+        Str255 text{};
+        get_dialog_text(dialog, kValueItem, text);
+        const std::string typed(reinterpret_cast<const char*>(text + 1), text[0]);
+        double x = 0;
+        char extra = 0;
+        if (std::sscanf(typed.c_str(), "%lf %c", &x, &extra) != 1 || !std::isfinite(x) ||
+            (limited && (x < low || x > high))) {
+            beep();
+            continue;
+        }
+        *value = x;
+        accepted = true;
+        break;
+    }
+    close_modal_dialog(dialog);
+    return accepted;
+}
+
 bool find_value_row(const param_description* row, int16_t number) {
     if (row->kind == param_kind_command) g_command_position = row->position;
     if (number != g_wanted_row) return true;
@@ -273,6 +315,18 @@ bool edit_text_value(ConstStringPtr name, StringPtr text) {
     return accepted;
 }
 
+bool edit_float_value(ConstStringPtr name, float* value, double low_real, double high_real) {
+    double v = double(*value);
+    // A float holds no more than its own range.
+    if (!edit_real_value(name, &v, low_real, high_real) || std::fabs(v) > double(FLT_MAX)) return false;
+    *value = float(v);
+    return true;
+}
+
+bool edit_double_value(ConstStringPtr name, double* value, double low_real, double high_real) {
+    return edit_real_value(name, value, low_real, high_real);
+}
+
 bool edit_fixed_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high) {
     return edit_scaled_value(name, value, low, high, 65536.0);
 }
@@ -352,6 +406,28 @@ bool edit_value_row(int32_t row_number) {
                 edited = edit_fixed_value(row.name, &v, row.low, row.high);
             if (edited && session_set_position(s, row.position)) {
                 session_put_bytes(s, &v, 4, script_data_long);
+                changed = true;
+            }
+            break;
+        }
+        case param_kind_fixed_range:
+        case param_kind_float_range: {
+            float v = 0;
+            if (session_get_bytes(s, &v, 4, script_data_float) == session_read_ok &&
+                edit_float_value(row.name, &v, row.low_real, row.high_real) &&
+                session_set_position(s, row.position)) {
+                session_put_bytes(s, &v, 4, script_data_float);
+                changed = true;
+            }
+            break;
+        }
+        case param_kind_real_range:
+        case param_kind_double_range: {
+            double v = 0;
+            if (session_get_bytes(s, &v, sizeof v, script_data_extended) == session_read_ok &&
+                edit_double_value(row.name, &v, row.low_real, row.high_real) &&
+                session_set_position(s, row.position)) {
+                session_put_bytes(s, &v, sizeof v, script_data_extended);
                 changed = true;
             }
             break;

@@ -18,13 +18,17 @@ bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t m
 // same way) when low < high, and then the stored value must lie in [low, high]; dialog 311 otherwise.
 bool edit_fixed_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high);
 bool edit_fraction_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high);
+// A float or an extended real shown as a decimal number; dialog 312 with the limits when low_real <
+// high_real, and then the value must lie in [low_real, high_real]; dialog 311 otherwise.
+bool edit_float_value(ConstStringPtr name, float* value, double low_real, double high_real);
+bool edit_double_value(ConstStringPtr name, double* value, double low_real, double high_real);
 // Dialog 313 with the red, green and blue parts of a 0x00RRGGBB value in items 3, 4 and 5; each must be a
 // whole number 0 to 255.
 bool edit_color_value(ConstStringPtr name, int32_t* value);
 // Dialog 314 with the text in item 3; OK gives the new text.
 bool edit_text_value(ConstStringPtr name, StringPtr text);
 // Runs the editor of value row row_number of the listed script (check boxes, short and long whole numbers,
-// 16.16 and 2.30 values, colours, texts)
+// 16.16 and 2.30 values, floats and extended reals, colours, texts)
 // and writes a confirmed value at the row's place; false when the row has no such editor or nothing was
 // changed.
 bool edit_value_row(int32_t row_number);

@@ -297,4 +297,57 @@ TEST_F(ScriptListEditing, ScaledValuesAreTypedAsReals) {
     clear_dialog_hits();
 }
 
+// A command of two real parameters: a float of 0 to 2, then an extended real of -1 to 1.
+constexpr int16_t kRealsOpcode = 206;
+bool reals_handler(int16_t mode, script_session* session, script_token*, void*, int32_t) {
+    if (mode == script_mode_register) {
+        register_script_name("reals", reals_handler);
+        register_script_opcode(kRealsOpcode, reals_handler, 0);
+        return true;
+    }
+    if (mode != script_mode_describe) return false;
+    describe_float_range_param(1, session_get_position(session), 0.0, 2.0);
+    float f = 0;
+    if (session_get_bytes(session, &f, 4, script_data_float) != session_read_ok) return false;
+    describe_double_range_param(2, session_get_position(session), -1.0, 1.0);
+    double d = 0;
+    return session_get_bytes(session, &d, sizeof d, script_data_extended) == session_read_ok;
+}
+
+// Floats and extended reals are edited as real numbers within their limits and stored in their own forms.
+TEST_F(ScriptListEditing, FloatsAndExtendedRealsAreEditedWithinTheirLimits) {
+    withdraw_program_commands({kRealsOpcode}, {}, {"reals"});
+    reals_handler(script_mode_register, nullptr, nullptr, nullptr, 0);
+    uint8_t extended[kExtendedRealSize];
+    double_to_extended(0.25, extended);
+    Bytes token = header(kRealsOpcode, 0x8000, 8 + 4 + kExtendedRealSize);
+    const Bytes one_and_a_half{0x3F, 0xC0, 0, 0}; // 1.5 as a big-endian float
+    token.insert(token.end(), one_and_a_half.begin(), one_and_a_half.end());
+    token.insert(token.end(), extended, extended + kExtendedRealSize);
+    listed_script = store(token);
+    clear_dialog_hits();
+    // Row 1 is the float: 2.5 lies beyond its limit and beeps; 0.75 is taken.
+    queue_dialog_hit({3, true, "2.5"});
+    queue_dialog_hit({1, false, ""});
+    queue_dialog_hit({3, true, "0.75"});
+    queue_dialog_hit({1, false, ""});
+    EXPECT_TRUE(edit_value_row(1));
+    EXPECT_EQ(last_modal_dialog_id(), 312);
+    // Row 2 is the extended real: -0.5 is taken.
+    queue_dialog_hit({3, true, "-0.5"});
+    queue_dialog_hit({1, false, ""});
+    EXPECT_TRUE(edit_value_row(2));
+    const Bytes after = stored(listed_script);
+    ASSERT_EQ(after.size(), token.size());
+    EXPECT_EQ(Bytes(after.begin() + 8, after.begin() + 12), (Bytes{0x3F, 0x40, 0, 0}));
+    double d = 0;
+    extended_to_double(after.data() + 12, &d);
+    EXPECT_EQ(d, -0.5);
+    // Cancel leaves the value.
+    queue_dialog_hit({2, false, ""});
+    EXPECT_FALSE(edit_value_row(2));
+    EXPECT_EQ(stored(listed_script), after);
+    clear_dialog_hits();
+}
+
 } // namespace
