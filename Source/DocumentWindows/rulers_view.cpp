@@ -7,6 +7,7 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Color/choose_color.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_numbers.h"
 #include "AppShell/dialog_decor.h"
@@ -669,6 +670,7 @@ constexpr int16_t kGuideDialog = 142, kDeleteAllAlert = 143;
 constexpr int16_t kOK = 1, kCancel = 2, kLabelItem = 3, kPositionItem = 4, kUnitItem = 5, kSwatchItem = 6,
                   kLockedItem = 7, kAllColourItem = 8, kDeleteAllItem = 9;
 constexpr int16_t kUnitNames = 6;
+constexpr int16_t kGuideColourPrompt = 495;
 uint32_t g_dialog_color = 0;
 bool g_color_to_all = false;
 
@@ -737,6 +739,16 @@ bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
             select_item_text(d, kPositionItem, 0, 0x7FFF);
         } else if (item == kLockedItem || item == kAllColourItem) {
             set_check_box(d, item, !check_box(d, item));
+        } else if (item == kSwatchItem) {
+            Str255 prompt{};
+            get_indexed_pstring(prompt, kMessageList, kGuideColourPrompt);
+            uint32_t picked = 0;
+            if (choose_color(g_dialog_color, &picked, prompt)) {
+                g_dialog_color = picked;
+                saved_port keep;
+                set_port(d);
+                draw_guide_color_swatch(d, kSwatchItem);
+            }
         } else if (item == kDeleteAllItem) {
             if (run_alert_variant3(kDeleteAllAlert) == 1) {
                 deleted = true;
