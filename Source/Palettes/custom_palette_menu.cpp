@@ -75,9 +75,28 @@ void grey_items_named(std::vector<greyed_item>& greyed, MenuHandle menu, const u
     }
 }
 
+// Every item of the bar's menus may be picked while the dialog runs; those that were greyed before are
+// greyed again on the way out.
+void open_all(std::vector<greyed_item>& opened) {
+    for (int16_t m = 0; m < count_bar_menus(); ++m) {
+        MenuHandle menu = get_bar_menu(m);
+        for (int16_t i = 0; i <= count_menu_items(menu); ++i) {
+            if (is_menu_item_enabled(menu, i)) continue;
+            enable_menu_item(menu, i);
+            opened.push_back({menu, i});
+        }
+    }
+}
+
+void close_again(std::vector<greyed_item>& opened) {
+    for (const greyed_item& g : opened)
+        disable_menu_item(g.menu, g.item);
+    opened.clear();
+}
+
 void give_back(std::vector<greyed_item>& greyed) {
     for (auto it = greyed.rbegin(); it != greyed.rend(); ++it)
-        if (menu_from_reference(get_menu_reference(it->menu))) enable_menu_item(it->menu, it->item);
+        enable_menu_item(it->menu, it->item);
     greyed.clear();
 }
 
@@ -188,7 +207,8 @@ void run_tear_off_dialog(int32_t initial_pick) {
     record_picked_menu_item(initial_pick ? int16_t(initial_pick >> 16) : int16_t(0), int16_t(initial_pick));
 
     // Greyed while the dialog runs: what cannot be torn off. Each is given back on every way out.
-    std::vector<greyed_item> greyed;
+    std::vector<greyed_item> opened, greyed;
+    open_all(opened);
     grey(greyed, get_menu_by_id(kApplicationMenu), 0);
     grey_items_named(greyed, find_menu_by_guid(kWindowMenuGuid).menu, kToggleText);
     grey_items_named(greyed, find_menu_by_guid(kLayoutMenuGuid).menu, kCleanUpText);
@@ -248,6 +268,7 @@ void run_tear_off_dialog(int32_t initial_pick) {
     remove_menu(destinations);
     free_menu(destinations);
     give_back(greyed);
+    close_again(opened);
     g_app.menu_capture_mode = 0;
     update_last_effect_items();
     draw_menu_bar();

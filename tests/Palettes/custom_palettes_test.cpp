@@ -17,6 +17,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
+#include "Commands/guid_commands.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
@@ -478,4 +479,106 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     free_menu(menu);
     remove_menu(app);
     free_menu(app);
+}
+
+TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
+    MenuHandle window_menu = create_menu(41, pstr("Window").s);
+    append_menu(window_menu, pstr("Arrange").s);
+    insert_menu(window_menu, 0);
+    set_menu_for_guid(kWindowMenuGuid, window_menu);
+    const int16_t saved_first = first_custom_palette_item;
+    first_custom_palette_item = 3;
+    // Without custom palettes the list is only its separator.
+    rebuild_custom_palette_menu();
+    ASSERT_EQ(count_menu_items(window_menu), 2);
+
+    score_card_object* a = new_card("First");
+    score_card_object* b = new_card("Second");
+    score_card_object* c = new_card("Third");
+    discard_custom_palettes(&b, 1); // cards 9 and 11, slot 10 empty
+    ASSERT_EQ(count_menu_items(window_menu), 4);
+    Str255 item{};
+    get_menu_item_text(window_menu, 4, item);
+    EXPECT_EQ(text(item), "Third");
+    // The second item counted from the first custom palette item is the second card that exists.
+    menu_item_record record;
+    record.active = 1;
+    record.menu_id = 41;
+    record.item = 4;
+    run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
+    EXPECT_TRUE(c->palette->window->visible);
+    EXPECT_FALSE(a->palette->window->visible);
+    rebuild_custom_palette_menu();
+    EXPECT_EQ(get_menu_item_mark(window_menu, 4), kCheckMark);
+    EXPECT_NE(get_menu_item_mark(window_menu, 3), kCheckMark);
+    run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
+    EXPECT_FALSE(c->palette->window->visible);
+
+    // The destination pop-up lists the two cards; its second card entry is card 11.
+    EXPECT_EQ(nth_custom_palette(1), c);
+    dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        Str255 shown{};
+        get_menu_item_text(get_menu_by_id(524), 4, shown);
+        EXPECT_EQ(text(shown), "Third");
+        set_dialog_popup_value(dialog, 7, 4);
+        dialog_input::click_item(dialog, 1); // refused: nothing picked yet
+        post_menu_command(native_command_of_item(41, 1));
+        dialog_input::click_item(dialog, 1);
+    });
+    run_tear_off_dialog(0);
+    EXPECT_EQ(get_menu_by_id(524), nullptr);
+    EXPECT_EQ(custom_cards().size(), 2u); // nothing new: the item has no 'GUID' property
+    EXPECT_TRUE(buttons(c).empty());
+
+    set_menu_for_guid(kWindowMenuGuid, nullptr);
+    first_custom_palette_item = saved_first;
+    remove_menu(window_menu);
+    free_menu(window_menu);
+}
+
+TEST_F(CustomPalettes, PickingKeepsMenuStatesAndADisabledCommandStartsDisabled) {
+    auto* data = new CommandItemData{kUndoGuid, ""};
+    add_command_item_data(data);
+    const uint32_t reference = command_item_reference(find_command_by_guid(kUndoGuid));
+    MenuHandle menu = create_menu(42, pstr("Edit").s);
+    append_menu(menu, pstr("Undo").s);
+    ASSERT_EQ(set_menu_item_property(menu, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), 0);
+    disable_menu_item(menu, 1);
+    insert_menu(menu, 0);
+    MenuHandle ignored = create_menu(185, pstr("Ignored").s);
+    append_menu(ignored, pstr("Item").s);
+    insert_menu(ignored, 0);
+    score_card_object* card = new_card("Target");
+
+    // A choice in menu 185 counts as nothing: OK stays refused and the input runs out (Cancel).
+    dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        EXPECT_TRUE(is_menu_item_enabled(menu, 1)); // every item may be picked meanwhile
+        post_menu_command(native_command_of_item(185, 1));
+        dialog_input::click_item(dialog, 1);
+    });
+    run_tear_off_dialog(0);
+    EXPECT_EQ(tear_off_choice(), 0);
+    EXPECT_TRUE(buttons(card).empty());
+    EXPECT_FALSE(is_menu_item_enabled(menu, 1)); // greyed again on the way out
+
+    // A disabled command picked into the card starts disabled.
+    dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        set_dialog_popup_value(dialog, 7, 3);
+        post_menu_command(native_command_of_item(42, 1));
+        dialog_input::click_item(dialog, 1);
+    });
+    run_tear_off_dialog(0);
+    auto list = buttons(card);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(static_cast<push_btn_object*>(list[0])->disabled, 1);
+    EXPECT_FALSE(is_menu_item_enabled(menu, 1));
+
+    // An initial pick in menu 1 opens nothing.
+    run_tear_off_dialog(int32_t(1 << 16 | 1));
+    EXPECT_EQ(get_menu_by_id(524), nullptr);
+
+    remove_menu(menu);
+    free_menu(menu);
+    remove_menu(ignored);
+    free_menu(ignored);
 }
