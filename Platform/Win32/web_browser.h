@@ -7,19 +7,17 @@
 // navigation, raises BeforeNavigate2 (dispatch id 250) on the advised event sink; when nobody cancels,
 // a file page (a "file://" URL or an absolute path) loads in place and an http or https URL goes to the
 // desktop's browser through the opener the program installs (win32_set_web_url_opener).
+#include "Platform/Win32/win32_shell_services.h"
 #include "Platform/Win32/win32_types.h"
 
 #include <cstdint>
 
-using HRESULT = int32_t;
 using VARIANT_BOOL = int16_t;
 using BSTR = const wchar_t*;
-constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001u);
 constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
 constexpr HRESULT E_POINTER = HRESULT(0x80004003u);
-constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
 constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154u);
 constexpr HRESULT CONNECT_E_NOCONNECTION = HRESULT(0x80040200u);

@@ -1,0 +1,11 @@
+# Names of the branded windows' files and folders, and the first entries of the welcome pages' lists.
+strings 9880 "Branding Names" {
+  16: "WelcomePicture.jpg"
+  17: "WelcomeAlpha.jpg"
+  19: "Welcome"
+  20: "Templates"
+  23: "Artists"
+  24: "WhatsNew.html"
+  26: "Open a picture..."
+  27: "New from a template..."
+}
