@@ -273,6 +273,7 @@ const named_case_row kCases[] = {
     {708, [](call_t c) { index_case(c, select_tool_by_index); }},
     {720, upgrade_now},
     {721, use_command},
+    {723, [](call_t c) { state_case_with_zero(c, set_multi_color_loading); }},
     {725, [](call_t) { toggle_align_to_path(); }},
     {727, [](call_t c) { index_case(c, set_artists_oils_brush_tip); }},
     {731, set_clone_tool},

@@ -209,7 +209,7 @@ const std::vector<int16_t>& case_ids() {
             551, 552, 553, 554, 555, 561, 562, 566, 567, 568, 570, 572, 573, 578, 579, 582, 584, 586, 590,
             591, 595, 596, 599, 600, 601, 606, 611, 625, 626, 627, 629, 633, 634, 635, 636, 637, 638, 639,
             640, 641, 642, 673, 674, 675, 676, 677, 679, 680, 681, 682, 683, 701, 702, 703, 704, 705, 706,
-            707, 708, 720, 721, 725, 727, 731, 732, 733, 734, 735, 737, 742, 743, 744, 745, 746, 747, 748,
+            707, 708, 720, 721, 723, 725, 727, 731, 732, 733, 734, 735, 737, 742, 743, 744, 745, 746, 747, 748,
             749, 750, 751, 752, 753, 754, 755};
         for (int16_t id = 303; id <= 342; ++id)
             v.push_back(id);
@@ -222,10 +222,10 @@ const std::vector<int16_t>& case_ids() {
 
 TEST(NamedCaseTable, ExactlyTheListedIdsHaveCases) {
     const std::set<int16_t> ids(case_ids().begin(), case_ids().end());
-    EXPECT_EQ(ids.size(), 307u);
+    EXPECT_EQ(ids.size(), 308u);
     for (int16_t id = kFirstCaseCommand; id <= kLastCaseCommand; ++id)
         EXPECT_EQ(named_command_case_of(id) != nullptr, ids.count(id) == 1) << id;
-    EXPECT_EQ(count_named_command_cases(), 307);
+    EXPECT_EQ(count_named_command_cases(), 308);
 }
 
 // Ids of the blocks that go to the GUID table, among them neighbours of cases and ids no name gives.
@@ -372,6 +372,7 @@ TEST_F(NamedCases, ToggleStatesSetAndClearTheirOption) {
         {"Toggle Random Brush Stroke Grain", behavior_random_grain_lookup, 50},
         {"Toggle Random Clone Source", behavior_random_clone_lookup, 101},
         {"Toggle Two-Dimensional Well", behavior_two_dimensional_well, 340},
+        {"Toggle Multi-Color Brush Loading", behavior_multi_color_brush, 409},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
