@@ -42,6 +42,11 @@ int16_t first_stored_script();
 // the choose button.
 int16_t choose_script(int16_t button_text, int16_t title);
 
+// Asks the new script's name (dialog 58; a name in use is replaced only when the user answers the question
+// with its first button) and stores an empty script under it, with a blank preview in a library; false
+// when the user cancelled or nothing could be stored. number receives the new script's number.
+bool new_empty_script(int16_t* number);
+
 // Dialog 84 with the script's name, size, artist and start date and time (items 2 to 5); a beep and no
 // dialog when its first six tokens do not hold both an artist_name and a start_time.
 void show_script_info(const unsigned char* name);

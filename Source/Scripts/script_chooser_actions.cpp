@@ -236,6 +236,40 @@ bool export_script_text(int16_t number) {
     return true;
 }
 
+bool new_empty_script(int16_t* number) {
+    Str255 name{};
+    if (!ask_new_script_name(name)) return false;
+    script_session* session = create_session(script_storage_kind, chain_kind_script);
+    if (session == nullptr) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    const bool library_storage = script_storage_kind != session_kind_resource_chain;
+    const int16_t id = library_storage ? session->entry : session->next_id;
+    script_library* library = library_storage ? session->library : nullptr;
+    const OSErr stored = dispose_session(session);
+    if (library_storage && library != nullptr) {
+        if (stored != noErr) {
+            delete_library_script(library, id);
+            flush_library_header(library);
+            report_error(kCannotWrite);
+            return false;
+        }
+        set_library_script_name(library, id, name);
+        // A new script has nothing to show yet: its preview is blank.
+        if (Handle blank = make_script_preview(true)) {
+            write_library_script_preview(library, id, blank);
+            free_handle(blank);
+        }
+        flush_library_header(library);
+        flush_volume(library->vRefNum);
+    } else {
+        name_resource_script(id, name);
+    }
+    if (number != nullptr) *number = id;
+    return true;
+}
+
 bool import_text_script(bool* changed) {
     FSSpec spec{};
     OSType type = 0;

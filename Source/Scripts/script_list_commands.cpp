@@ -3,8 +3,12 @@
 #include "Scripts/script_list_clipboard.h"
 #include "Scripts/script_list_view.h"
 
-void new_script_command() {}
-void open_script_command() {}
+void new_script_command() {
+    new_script_in_list();
+}
+void open_script_command() {
+    open_script_in_list();
+}
 void cut_script_items() {
     cut_script_list_rows();
 }

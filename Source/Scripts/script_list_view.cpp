@@ -6,6 +6,10 @@
 #include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/recording_control.h"
+#include "Scripts/script_chooser.h"
+#include "Scripts/script_palette_controls.h"
+#include "Controls/cursor_manager.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 
@@ -258,4 +262,36 @@ void close_script_list() {
     listed_script = -1;
     highlighted_row = -1;
     redraw_element(kScriptListElement, false);
+}
+
+bool list_script(int16_t number) {
+    listed_script = number;
+    highlighted_row = -1;
+    first_visible_row = 0;
+    // The script being recorded is listed as far as it is written.
+    recorded_length = 0;
+    if (current_recording && current_recording->kind == script_storage_kind &&
+        script_storage_kind == session_kind_library_script && current_recording->entry == number)
+        recorded_length = session_get_position(current_recording);
+    if (walk_listed_script(nullptr, false) < 0) {
+        close_script_list();
+        return false;
+    }
+    refresh_script_list(true);
+    return true;
+}
+
+bool open_script_in_list() {
+    constexpr int16_t kOpenTitle = 157, kOpenButton = 468;
+    const int16_t number = choose_script(kOpenButton, kOpenTitle);
+    if (number < 0) return false;
+    set_cursor_by_id(cursor_watch, false);
+    return list_script(number);
+}
+
+bool new_script_in_list() {
+    int16_t number = -1;
+    if (!new_empty_script(&number)) return false;
+    refresh_script_selector();
+    return list_script(number);
 }

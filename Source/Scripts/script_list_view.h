@@ -62,5 +62,13 @@ bool find_selected_rows(int32_t* count, int32_t* first_row, int32_t* first_posit
 // scrolling it into view. Other selected rows keep their marks.
 void follow_playback();
 
+// Asks for a script with the chooser and lists it (a script being recorded is listed as far as it is
+// written); false when nothing was chosen or the script cannot be read, which leaves the list empty.
+bool open_script_in_list();
+// Asks a name and lists a new empty script stored under it; false when no script was made.
+bool new_script_in_list();
+// Shows script number in the list from its first row; false (and the list empty) when it cannot be read.
+bool list_script(int16_t number);
+
 // Empties the list and redraws it.
 void close_script_list();

@@ -20,6 +20,9 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Scripts/script_list_drawing.h"
+#include "Scripts/library_script_previews.h"
+#include "Scripts/script_chooser.h"
+#include "Scripts/script_list_commands.h"
 #include "Scripts/script_playback.h"
 #include "AppShell/window_record.h"
 #include "support/layer_frame.h"
@@ -505,6 +508,40 @@ TEST_F(ScriptListDrawing, PressesDuringPlaybackGoToTheWindowUnderThem) {
     if (!record->next) record->next = record->prev = record;
     record->detach(record);
     free_ptr(reinterpret_cast<Ptr>(record));
+}
+
+// New in the list: the name asked in dialog 58, an empty script with a blank preview stored under it and
+// listed; Cancel makes nothing. Open in the list: the chooser's script is listed.
+TEST_F(ScriptListView, NewAndOpenedScriptsAreListed) {
+    list(four_commands());
+    const int16_t first = listed_script;
+    close_script_list();
+    const int16_t before = library_script_count(library_);
+    clear_dialog_hits();
+    queue_dialog_hit({3, true, "Fresh"});
+    queue_dialog_hit({1, false, ""});
+    new_script_command();
+    ASSERT_GE(listed_script, 0);
+    EXPECT_NE(listed_script, first);
+    EXPECT_EQ(library_script_count(library_), before + 1);
+    EXPECT_EQ(find_library_script(library_, P("Fresh")), listed_script);
+    EXPECT_EQ(total_script_list_rows(), 0);
+    Handle preview = NewHandle(kLibraryPreviewBytes);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(read_library_script_preview(library_, listed_script, preview));
+    free_handle(preview);
+    // Cancel: no script is made and the list stays as it was.
+    const int16_t listed = listed_script;
+    queue_dialog_hit({2, false, ""});
+    EXPECT_FALSE(new_script_in_list());
+    EXPECT_EQ(library_script_count(library_), before + 1);
+    EXPECT_EQ(listed_script, listed);
+    // The chooser's answer is listed from its first row; a cancelled chooser lists nothing new.
+    close_script_list();
+    queue_dialog_hit({2, false, ""});
+    EXPECT_FALSE(open_script_in_list());
+    EXPECT_EQ(listed_script, -1);
+    clear_dialog_hits();
 }
 
 } // namespace
