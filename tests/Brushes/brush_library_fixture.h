@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppShell/preferences.h"
+#include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_startup.h"
 #include "Brushes/brush_selectors.h"
@@ -53,9 +54,12 @@ class LibraryTest : public ::testing::Test {
         saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
         std::memset(&brush_library_state, 0, sizeof brush_library_state);
         general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
+        // Each test keeps its brushes in a pre-built brush file of its own user folder.
+        close_prebuilt_brush_file();
         ASSERT_TRUE(open_current_brush_file());
     }
     void TearDown() override {
+        close_prebuilt_brush_file();
         free_variant_selector();
         free_brush_selector();
         brush_library_state = saved_state_;
