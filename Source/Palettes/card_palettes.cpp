@@ -118,6 +118,7 @@ palette_record* new_palette_window(const Rect& r) {
     }
     move_window(p->window, r.left, r.top, false);
     add_palette_to_list(p);
+    set_palette_window_shown(p, true);
     return p;
 }
 

@@ -13,7 +13,7 @@ constexpr int16_t kCardCell = 44;      // one cell of a card's button grid
 constexpr int16_t kCardCellInset = 10; // from the card's left edge and from below its title bar
 constexpr int16_t kCardTitleHeight = 16;
 
-// A card palette with a hidden window whose content is the rectangle (global coordinates); null when the
+// A card palette with a shown window whose content is the rectangle (global coordinates); null when the
 // record or its window cannot be had. The palette takes the first free palette id from 100 up.
 palette_record* new_palette_window(const Rect& r);
 // Places the palette's cards one below the other and their widgets in their cells, and sizes the

@@ -215,8 +215,9 @@ void run_tear_off_dialog(int32_t initial_pick) {
     grey(greyed, greyed_menu, 0);
     draw_menu_bar();
 
-    show_window(dialog);
     show_pick(dialog, tear_off_choice());
+    show_window(dialog);
+    outline_default_button(dialog);
     bool accepted = false;
     for (;;) {
         event_record event{};

@@ -33,6 +33,8 @@
 #include "Palettes/picked_menu_item.h"
 #include "Palettes/shortcut_manager.h"
 #include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -418,6 +420,10 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
 
     // Cancelled after a pick: nothing is added, nothing ran, every greyed menu is given back.
     dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        // OK stays dimmed until something is picked.
+        EXPECT_EQ(get_control_highlight(dialog_item_control(dialog, 1)), control_inactive);
+        draw_dialog(dialog);
+        EXPECT_FALSE(dialog_input::write_window_png(dialog, "tear_off_dialog.png").empty());
         post_menu_command(native_command_of_item(40, 1));
         dialog_input::click_item(dialog, 2);
     });
@@ -505,14 +511,17 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     record.active = 1;
     record.menu_id = 41;
     record.item = 4;
-    run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
-    EXPECT_TRUE(c->palette->window->visible);
-    EXPECT_FALSE(a->palette->window->visible);
-    rebuild_custom_palette_menu();
-    EXPECT_EQ(get_menu_item_mark(window_menu, 4), kCheckMark);
-    EXPECT_NE(get_menu_item_mark(window_menu, 3), kCheckMark);
+    // New custom palettes are shown; choosing the item hides the card's palette and shows it again.
+    ASSERT_TRUE(a->palette->window->visible && c->palette->window->visible);
     run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
     EXPECT_FALSE(c->palette->window->visible);
+    EXPECT_TRUE(a->palette->window->visible);
+    rebuild_custom_palette_menu();
+    EXPECT_NE(get_menu_item_mark(window_menu, 4), kCheckMark);
+    EXPECT_EQ(get_menu_item_mark(window_menu, 3), kCheckMark);
+    run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
+    EXPECT_TRUE(c->palette->window->visible);
+    EXPECT_EQ(get_menu_item_mark(window_menu, 4), kCheckMark);
 
     // The destination pop-up lists the two cards; its second card entry is card 11.
     EXPECT_EQ(nth_custom_palette(1), c);
