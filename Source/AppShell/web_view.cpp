@@ -133,6 +133,9 @@ CWebControl::CWebControl(HWND owner, const Rect& placement) : CWebControl(owner,
 CWebControl::CWebControl() : CWebControl(nullptr, Rect{0, 0, 0, 0}, false, false) {}
 
 CWebControl::~CWebControl() {
+    // The browser still holds the sites, whose counts are this control's: what it gives back while it
+    // shuts down must not delete the control a second time.
+    m_refs = INT32_MAX / 2;
     Shutdown();
 }
 

@@ -9,6 +9,7 @@
 #include "AppShell/monitor_manager.h"
 #include "AppShell/preferences.h"
 #include "AppShell/preferences_dialog.h"
+#include "AppShell/quit.h"
 #include "AppShell/recent_documents.h"
 #include "AppShell/web_view.h"
 #include "FileFormats/jpeg_files.h"
@@ -115,8 +116,8 @@ class CWelcomeDialog {
         g_pending.mode = 0;
     }
     ~CWelcomeDialog() {
-        if (m_right) m_right->Release();
-        if (m_left) m_left->Release();
+        delete m_right;
+        delete m_left;
         m_iframe_watch.reset();
         if (m_window && IsWindow(m_window)) SendMessageA(m_window, WM_CLOSE, 0, 0);
     }
@@ -302,8 +303,17 @@ bool CWelcomeDialog::Run(int32_t page, bool modal) {
             hook();
             continue;
         }
-        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+        if (terminate_requested()) {
+            close_welcome_dialog(); // the main loop ends the program
+            break;
+        }
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
             PostQuitMessage(int(msg.wParam));
+            close_welcome_dialog();
             break;
         }
         if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_CANCEL)) {
@@ -821,4 +831,8 @@ CWebControl* welcome_pane(bool left) {
 
 void set_welcome_shown_hook(void (*hook)()) {
     g_shown_hook = hook;
+}
+
+welcome_hook welcome_shown_hook() {
+    return g_shown_hook;
 }

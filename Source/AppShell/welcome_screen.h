@@ -64,4 +64,6 @@ int16_t next_artists_page(int16_t current, int folders);
 // The web views of the open screen (null when none), and a call made once the screen is showing and its
 // loop runs (tests look and click there).
 CWebControl* welcome_pane(bool left);
-void set_welcome_shown_hook(void (*hook)());
+using welcome_hook = void (*)();
+void set_welcome_shown_hook(welcome_hook hook);
+welcome_hook welcome_shown_hook();

@@ -16,6 +16,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/main_loop.h"
+#include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
@@ -51,6 +52,9 @@ inline bool start_shell() {
     if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
     if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
     init_application_globals();
+    // Start-up ends with the welcome screen, which waits for the user: it closes at once unless the
+    // scenario set its own look at it.
+    if (!welcome_shown_hook()) set_welcome_shown_hook([] { close_welcome_dialog(); });
     return init_application();
 }
 
