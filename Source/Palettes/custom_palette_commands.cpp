@@ -14,12 +14,15 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/pstring_utils.h"
 #include "AppShell/user_abort.h"
+#include "Brushes/brush_selectors.h"
+#include "Brushes/current_variant.h"
 #include "Commands/menu_item_links.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/script_selector.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -41,6 +44,7 @@ constexpr int kMostSubFolders = 199;
 constexpr uint32_t kSearchOption = 0x10000;
 constexpr int kUserFolder = 2;
 constexpr int kApplicationFolder = 0;
+constexpr int16_t kBrushTool = 1;
 
 void copy_text(unsigned char* out, ConstStringPtr text) {
     out[0] = 0;
@@ -298,12 +302,28 @@ bool CCmdSetBrush::Read(std::istream& in) {
     return CCustomPalLibCommand::Read(in) && read_text_line(in, variant);
 }
 
-// Choosing brushes and material items by library and name has no service in this program yet: the
-// commands answer that they could not be carried out.
 bool CCmdSetBrush::Run() {
-    return false;
+    Str255 category{}, chosen{};
+    std::memcpy(category, name, size_t(name[0]) + 1);
+    std::memcpy(chosen, variant, size_t(variant[0]) + 1);
+    if (!load_variant_by_names(library, category, chosen, true)) return false;
+    select_tool(kBrushTool);
+    if (variant[0] == 0) {
+        Str255 current{};
+        if (current_variant_name(current)) {
+            copy_text(variant, current);
+            copy_text(label, current);
+        }
+    }
+    return true;
 }
 
+CDropDownListControl* CCmdSetBrush::GetSelector() const {
+    return get_brush_selector();
+}
+
+// Material libraries have no current library or item by name in this program yet: the commands answer
+// that they could not be carried out.
 bool CCustomPalMaterialCommand::Run() {
     return false;
 }

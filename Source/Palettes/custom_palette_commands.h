@@ -67,9 +67,12 @@ class CCmdSetBrush : public CCustomPalLibCommand {
     // name: the brush category; variant_name required (a null one throws "Bad Var Name").
     CCmdSetBrush(ConstStringPtr library_name, ConstStringPtr category, ConstStringPtr label,
                  ConstStringPtr variant_name);
+    // Makes the variant current by library, category and variant names and takes the brush tool; an empty
+    // variant is then filled (with the label) from the current one.
     bool Run() override;
     void Write(std::ostream& out) const override;
     bool Read(std::istream& in) override;
+    CDropDownListControl* GetSelector() const override;
     const char* ClassKey() const override;
     Str63 variant{};
 };
