@@ -6,8 +6,6 @@
 
 namespace {
 int16_t brush_submethod = 1;
-uint8_t stamp_mode;
-uint8_t erase_mode;
 constexpr int16_t kSubmethodElement = 86;
 
 } // namespace
@@ -24,23 +22,4 @@ void set_brush_submethod(int16_t index) {
 
 int16_t get_brush_submethod() {
     return brush_submethod;
-}
-
-void set_rubber_stamp_mode(uint8_t mode) {
-    stamp_mode = mode;
-}
-void set_eraser_mode(uint8_t mode) {
-    erase_mode = mode;
-}
-uint8_t rubber_stamp_mode() {
-    return stamp_mode;
-}
-uint8_t eraser_mode() {
-    return erase_mode;
-}
-bool restore_default_rubber_stamp_variant() {
-    return false;
-}
-bool restore_default_eraser_variant() {
-    return false;
 }

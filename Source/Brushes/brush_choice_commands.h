@@ -1,7 +1,9 @@
 #pragma once
 // Brush choices that palette controls set by name: the look, the method's submethod, the clone type and
-// options, and the rubber stamp's and eraser's modes.
+// options; the rubber stamp's and eraser's modes are in tool_variants.h.
 #include <cstdint>
+
+#include "Brushes/tool_variants.h"
 
 // Makes the look of the selector's item (from 0) current and applies it; nothing for an index outside.
 void set_brush_look_by_index(int16_t index);
@@ -19,14 +21,3 @@ void set_clone_type(int16_t type, int16_t record, int16_t force);
 void set_4_point_tiling(uint8_t on);        // slot 81, element 0
 void set_copy_source_selection(uint8_t on); // slot 80, element 115
 void set_obey_source_selection(uint8_t on); // slot 79, element 258
-
-// Store the mode while the tool is not current; switching the current tool's variant between modes
-// needs the tool's variant files, which are not built yet.
-void set_rubber_stamp_mode(uint8_t mode);
-void set_eraser_mode(uint8_t mode);
-uint8_t rubber_stamp_mode();
-uint8_t eraser_mode();
-// Deleting the tool's user variant file and reloading it; false when nothing changed, as now: the tool
-// variant files are not built yet.
-bool restore_default_rubber_stamp_variant();
-bool restore_default_eraser_variant();

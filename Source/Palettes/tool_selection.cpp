@@ -20,6 +20,7 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/radio_group.h"
+#include "Brushes/tool_variants.h"
 #include "Brushes/brush_variant.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -214,6 +215,8 @@ void set_tool_kind(int16_t kind) {
         record_tool_change(kind);
     }
     current_tool_kind = kind;
+    // The rubber stamp and the eraser paint with variants of their own.
+    tool_variants_on_tool_change(old, kind);
     if (kind == 28) {
         set_element_short_value(kCurrentToolElement, 16, false);
     } else {

@@ -1,0 +1,193 @@
+#include "Brushes/tool_variants.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "AppShell/current_document.h"
+#include "Brushes/brush_keys.h"
+#include "Brushes/brush_library.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_points.h"
+#include "Controls/tool_property_bar.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Tollix/tollix_string.h"
+#include "Strokes/stroke_input.h"
+
+uint8_t rubber_stamp_active = 1;
+
+namespace {
+
+constexpr int16_t kToolNames = 1004;
+constexpr int16_t kRubberStampTool = 10;
+constexpr int16_t kEraserTool = 11;
+
+BrushVariant g_stamp_variant;
+BrushVariant g_eraser_variant;
+uint8_t g_stamp_switch = 0;
+uint8_t g_eraser_mode = 0;
+uint8_t g_eraser_alternate = 0;
+
+void string_of_list(uint8_t* out, int16_t item) {
+    get_indexed_pstring(out, kToolNames, item);
+}
+
+} // namespace
+
+void rubber_stamp_names(uint8_t* category, uint8_t* variant) {
+    string_of_list(category, 3);
+    string_of_list(variant, g_stamp_switch ? 5 : 4);
+}
+
+void eraser_names(uint8_t* category, uint8_t* variant) {
+    string_of_list(category, 6);
+    string_of_list(variant, (g_eraser_mode != 0) != (g_eraser_alternate != 0) ? 8 : 7);
+}
+
+bool load_tool_variant(const uint8_t* category, const uint8_t* variant, BrushVariant* record) {
+    BrushLibraryState& state = brush_library_state;
+    if (!category || category[0] == 0 || category[0] > 63 || !record) return false;
+    uint8_t saved[64];
+    std::memcpy(saved, state.category_name, sizeof saved);
+    std::memcpy(state.category_name, category, size_t(category[0]) + 1);
+    const bool loaded = load_variant_file(variant, record);
+    std::memcpy(state.category_name, saved, sizeof saved);
+    if (!loaded) return false;
+    TQXString1023 user_file;
+    if (variant_file_path(state.library_name, category, variant, user_file, kUserRoot))
+        prebuilt_brush_remove(user_file);
+    VariantSwap* swap = stroke_variant_swap();
+    if (swap) variant_swap_set_target(swap, record);
+    build_tool_property_bar();
+    return true;
+}
+
+void save_tool_variant(const uint8_t* category, const uint8_t* variant) {
+    VariantSwap* swap = stroke_variant_swap();
+    if (!swap) return;
+    if (BrushVariant* target = variant_swap_target(swap)) {
+        TQXString1023 copy;
+        if (variant_user_copy_path(brush_library_state.library_name, category, variant, copy))
+            (void)write_variant_file(target, copy);
+    }
+    variant_swap_end_and_clear(swap);
+    build_tool_property_bar();
+}
+
+void load_rubber_stamp_variant() {
+    uint8_t category[256] = {}, variant[256] = {};
+    rubber_stamp_names(category, variant);
+    if (!load_tool_variant(category, variant, &g_stamp_variant)) return;
+    // The variant is applied once; the user's variant is current again afterwards.
+    VariantSwap* swap = stroke_variant_swap();
+    variant_swap_begin(swap);
+    rubber_stamp_active = 0;
+    variant_swap_end(swap);
+}
+
+void save_rubber_stamp_variant() {
+    uint8_t category[256] = {}, variant[256] = {};
+    rubber_stamp_names(category, variant);
+    save_tool_variant(category, variant);
+    rubber_stamp_active = 1;
+    refresh_clone_source();
+}
+
+void load_eraser_variant() {
+    uint8_t category[256] = {}, variant[256] = {};
+    eraser_names(category, variant);
+    (void)load_tool_variant(category, variant, &g_eraser_variant);
+}
+
+void save_eraser_variant() {
+    uint8_t category[256] = {}, variant[256] = {};
+    eraser_names(category, variant);
+    save_tool_variant(category, variant);
+}
+
+void enter_eraser_tool() {
+    g_eraser_alternate = 0;
+    load_eraser_variant();
+}
+
+void tool_variants_on_tool_change(int16_t old_kind, int16_t new_kind) {
+    if (old_kind == new_kind) return;
+    if (old_kind == kRubberStampTool) save_rubber_stamp_variant();
+    if (old_kind == kEraserTool) save_eraser_variant();
+    if (new_kind == kRubberStampTool) load_rubber_stamp_variant();
+    if (new_kind == kEraserTool) enter_eraser_tool();
+}
+
+void set_rubber_stamp_mode(uint8_t on) {
+    on = on ? 1 : 0;
+    if (on == g_stamp_switch) return;
+    if (current_tool_kind != kRubberStampTool) {
+        g_stamp_switch = on;
+        return;
+    }
+    save_rubber_stamp_variant();
+    g_stamp_switch = on;
+    load_rubber_stamp_variant();
+}
+
+void set_eraser_mode(uint8_t on) {
+    on = on ? 1 : 0;
+    if (on == g_eraser_mode && g_eraser_alternate == 0) return;
+    if (current_tool_kind != kEraserTool) {
+        g_eraser_mode = on;
+        return;
+    }
+    save_eraser_variant();
+    g_eraser_alternate = 0;
+    g_eraser_mode = on;
+    load_eraser_variant();
+}
+
+void set_eraser_alternate(uint8_t on) {
+    on = on ? 1 : 0;
+    if (on == g_eraser_alternate || current_tool_kind != kEraserTool) return;
+    save_eraser_variant();
+    g_eraser_alternate = on;
+    load_eraser_variant();
+}
+
+uint8_t rubber_stamp_mode() {
+    return g_stamp_switch;
+}
+
+uint8_t eraser_mode() {
+    return g_eraser_mode;
+}
+
+void delete_brush_file(const uint8_t* category, const uint8_t* variant) {
+    TQXString1023 copy;
+    if (!variant_user_copy_path(brush_library_state.library_name, category, variant, copy)) return;
+    std::error_code error;
+    std::filesystem::remove(copy.StrGet(), error);
+}
+
+namespace {
+
+bool restore_tool(int16_t tool, void (*names)(uint8_t*, uint8_t*), void (*save)(), void (*load)()) {
+    uint8_t category[256] = {}, variant[256] = {};
+    names(category, variant);
+    TQXString1023 copy;
+    std::error_code error;
+    const bool had = variant_user_copy_path(brush_library_state.library_name, category, variant, copy) &&
+                     std::filesystem::exists(copy.StrGet(), error);
+    const bool current = current_tool_kind == tool;
+    if (current) save();
+    delete_brush_file(category, variant);
+    if (current) load();
+    return had;
+}
+
+} // namespace
+
+bool restore_default_rubber_stamp_variant() {
+    return restore_tool(kRubberStampTool, rubber_stamp_names, save_rubber_stamp_variant,
+                        load_rubber_stamp_variant);
+}
+
+bool restore_default_eraser_variant() {
+    return restore_tool(kEraserTool, eraser_names, save_eraser_variant, load_eraser_variant);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The own variants of the rubber stamp (tool 10) and the eraser (tool 11): variants of fixed categories
+// (strings 3 to 8 of list 1004) loaded into records of their own when the tool becomes current, made the
+// target of the brush tools' variant swap, and written back as user copies when it is left.
+#include <cstdint>
+
+struct BrushVariant;
+
+// Set while the user's own variant is current rather than the rubber stamp's.
+extern uint8_t rubber_stamp_active;
+
+// Loads the variant of the category into the record and makes it the swap target; false when nothing
+// loaded.
+bool load_tool_variant(const uint8_t* category, const uint8_t* variant, BrushVariant* record);
+// Writes the swap target as the variant's user copy and ends the swap.
+void save_tool_variant(const uint8_t* category, const uint8_t* variant);
+void load_rubber_stamp_variant();
+void save_rubber_stamp_variant();
+void load_eraser_variant();
+void save_eraser_variant();
+// Entering the eraser: its alternate switch cleared and its variant loaded.
+void enter_eraser_tool();
+// The tool change: the variant of the tool left is kept, the one of the tool entered loaded.
+void tool_variants_on_tool_change(int16_t old_kind, int16_t new_kind);
+
+// The switches: the rubber stamp's (string 5 or 4), the eraser's mode and its alternate (from the
+// modifier keys); string 8 with exactly one eraser switch set, else 7. While the tool is not current only
+// the switch changes.
+void set_rubber_stamp_mode(uint8_t on);
+void set_eraser_mode(uint8_t on);
+void set_eraser_alternate(uint8_t on);
+uint8_t rubber_stamp_mode();
+uint8_t eraser_mode();
+// The names of the variants the switches choose now (length-prefixed, 256 bytes).
+void rubber_stamp_names(uint8_t* category, uint8_t* variant);
+void eraser_names(uint8_t* category, uint8_t* variant);
+
+// Deletes the variant's user copy in the current library.
+void delete_brush_file(const uint8_t* category, const uint8_t* variant);
+// The tool's variant back to its shipped settings (its user copy deleted, reloaded when the tool is
+// current); false when there was no user copy.
+bool restore_default_rubber_stamp_variant();
+bool restore_default_eraser_variant();
