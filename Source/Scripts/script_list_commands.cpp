@@ -1,7 +1,9 @@
 #include "Scripts/script_list_commands.h"
 
+#include "Pictures/picture.h"
 #include "Scripts/script_list_clipboard.h"
 #include "Scripts/script_list_view.h"
+#include "WetMedia/layer_invalidation.h"
 
 void new_script_command() {
     new_script_in_list();
@@ -29,4 +31,13 @@ void deselect_script_items() {
     deselect_all_script_list_rows();
     refresh_script_list(false);
 }
-void invalidate_layer_area(picture*, picture*) {}
+void invalidate_layer_area(picture* document, picture* layer) {
+    if (!document || !layer) return;
+    canvas* doc = static_cast<canvas*>(document);
+    // The picture itself stands for the whole canvas; a layer for its own area and what plug-in layers
+    // make of it.
+    if (layer == document)
+        invalidate_canvas_rect_for_layer(doc, nullptr, &document->bounds, true, false);
+    else
+        invalidate_canvas_rect_for_layer(doc, layer, nullptr, true, true);
+}
