@@ -36,6 +36,7 @@ constexpr int16_t kTitleStringList = 400;
 constexpr int16_t kDefaultTitleItem = 74;
 constexpr size_t kLongestTitle = 32;
 constexpr size_t kLongestCardLine = 511;
+constexpr int kTallestCard = 16000;
 constexpr int16_t kPictureFrame = 5;
 const char kFileName[] = "CustomPalettes.pal";
 const char kCardOpen[] = "<card>";
@@ -117,7 +118,8 @@ bool parse_card_line(const std::string& line, int16_t* number, int16_t* height, 
     int n = 0, h = 0, used = 0;
     if (std::sscanf(line.c_str() + std::strlen(kCardOpen), "%d,%d,%n", &n, &h, &used) != 2 || used == 0)
         return false;
-    if (n < -1 || n > 0x7FFF || h < 0 || h > 0x7FFF) return false;
+    // A card's height is kept where its edges still fit window coordinates.
+    if (n < -1 || n > 0x7FFF || h < 0 || h > kTallestCard) return false;
     const size_t start = std::strlen(kCardOpen) + size_t(used);
     size_t end = line.find('<', start);
     if (end == std::string::npos) end = line.size();

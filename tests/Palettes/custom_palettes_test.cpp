@@ -367,6 +367,8 @@ TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
         {"a title longer than its field",
          "<card>9,64," + std::string(400, 't') + "</card>\n" + button("Good", "0*0*1") + "\n", 1},
         {"a line over 511 characters", std::string(600, '<') + "\n", 0},
+        {"a card taller than window coordinates hold",
+         "<card>9,32767,Tall</card>\n" + button("Lost", "0*0*1") + "\n", 0},
         {"an unknown key", "<card>9,64,Damaged</card>\nclass Nothing\n" + button("Good", "0*0*1") + "\n", 1},
     };
     for (const auto& c : cases) {
