@@ -1,5 +1,6 @@
 #include "Brushes/brush_commands.h"
 
+#include "AppShell/contents_manager.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_build.h"
@@ -23,6 +24,9 @@ void toggle_auto_build_brush() {
     auto_build_brush = auto_build_brush ? 0 : 1;
     set_command_enabled(kAutoBuildGroup, auto_build_brush);
     general_prefs.set_u8(prefs_offset::build_dabs_at_once, auto_build_brush);
+    // The preference is kept at once, not only at quit.
+    if (ContentsManager* contents = ContentsManager::Instance())
+        write_general_prefs(contents->prefsFile.GetRefNum());
 }
 
 void toggle_use_stroke_data() {

@@ -6,7 +6,7 @@
 
 #include "Brushes/brush_build.h"
 
-// Flips the automatic dab building; command group 69 follows it and the preferences keep it.
+// Flips the automatic dab building; command group 69 follows it and the preferences file keeps it at once.
 void toggle_auto_build_brush();
 // Flips the use of the recorded stroke's data; command group 104 follows it.
 void toggle_use_stroke_data();

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
+#include "AppShell/preferences.h"
+#include "Brushes/brush_build.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library_commands.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -111,6 +113,31 @@ TEST_F(BrushLibraryCommands, TheCategoryIsRememberedAndADamagedRecordIgnored) {
         restore_last_brush_category();
         EXPECT_EQ(text_of(brush_library_state.category_name), "Pens") << stored.size();
     }
+    prefs.SetRefNum(saved, false);
+    close_resource_file(ref);
+}
+
+TEST_F(BrushLibraryCommands, TheBuildPreferenceIsWrittenToThePreferencesFileAtOnce) {
+    const std::string file = base_ + "/Prefs.rsr";
+    ASSERT_EQ(create_resource_file_path(file, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    const int16_t ref = open_resource_file_path(file, fsRdWrPerm);
+    ASSERT_GE(ref, 0);
+    ResourceFile& prefs = ContentsManager::Instance()->prefsFile;
+    const int16_t saved = prefs.GetRefNum();
+    prefs.SetRefNum(ref, false);
+    const uint8_t before = auto_build_brush;
+    for (int round = 0; round < 2; ++round) {
+        toggle_auto_build_brush();
+        const int16_t previous = get_current_resource_file();
+        set_current_resource_file(ref);
+        Handle h = get_current_file_resource(four_cc("PTRP"), 2);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(get_handle_size(h), int32_t(general_prefs_size));
+        EXPECT_EQ(uint8_t((*h)[prefs_offset::build_dabs_at_once]), auto_build_brush) << round;
+        release_resource(h);
+        set_current_resource_file(previous);
+    }
+    EXPECT_EQ(auto_build_brush, before);
     prefs.SetRefNum(saved, false);
     close_resource_file(ref);
 }
