@@ -527,10 +527,16 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
 
     // The destination pop-up lists the two cards; its second card entry is card 11.
     EXPECT_EQ(nth_custom_palette(1), c);
+    // A title whose characters take more room once converted for display stays within its field.
+    const std::string accented(31, char(0xE9));
+    ASSERT_NE(new_card(accented.c_str()), nullptr);
     dialog_answers::when_shown(526, [&](WindowPtr dialog) {
         Str255 shown{};
         get_menu_item_text(get_menu_by_id(524), 4, shown);
         EXPECT_EQ(text(shown), "Third");
+        get_menu_item_text(get_menu_by_id(524), 5, shown);
+        EXPECT_GT(shown[0], 0);
+        EXPECT_LE(shown[0], 63);
         set_dialog_popup_value(dialog, 7, 4);
         dialog_input::click_item(dialog, 1); // refused: nothing picked yet
         post_menu_command(native_command_of_item(41, 1));
@@ -538,7 +544,7 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     });
     run_tear_off_dialog(0);
     EXPECT_EQ(get_menu_by_id(524), nullptr);
-    EXPECT_EQ(custom_cards().size(), 2u); // nothing new: the item has no 'GUID' property
+    EXPECT_EQ(custom_cards().size(), 3u); // nothing new: the item has no 'GUID' property
     EXPECT_TRUE(buttons(c).empty());
 
     set_menu_for_guid(kWindowMenuGuid, nullptr);
