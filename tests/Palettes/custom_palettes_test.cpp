@@ -20,6 +20,7 @@
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/dialog_fixture.h"
+#include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palette_commands.h"
@@ -598,4 +599,51 @@ TEST_F(CustomPalettes, PickingKeepsMenuStatesAndADisabledCommandStartsDisabled) 
     free_menu(menu);
     remove_menu(ignored);
     free_menu(ignored);
+}
+
+namespace {
+
+// A selector of two papers whose items make paper commands carrying their thumbnails.
+class paper_selector : public CDropDownListControl {
+  public:
+    paper_selector() : CDropDownListControl(4) {
+        AppendItem(new CellInfo(small_icon(7), pstr("Grain").s));
+        AppendItem(new CellInfo(small_icon(8), pstr("Laid").s));
+        count = 2;
+        current = 1;
+    }
+    CCustomPalCommand* NewCommand(int16_t n) override {
+        auto* c = new CCmdSetPaper(pstr("Papers.pap").s, GetItemName(n), GetItemName(n));
+        c->icon = duplicate_handle(GetItemData(n));
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(CustomPalettes, ADroppedItemLandsInTheFirstFreeCellUnderItOrOnANewPalette) {
+    paper_selector papers;
+    // Nowhere over a custom palette: a new one is made there, the item in its first cell.
+    drop_command_on_palettes(Point{400, 500}, &papers, 0);
+    auto cards = custom_cards();
+    ASSERT_EQ(cards.size(), 1u);
+    score_card_object* card = cards[0];
+    ASSERT_EQ(buttons(card).size(), 1u);
+    EXPECT_EQ(buttons(card)[0]->kind, palette_kind_rect_picture);
+    EXPECT_EQ(text(buttons(card)[0]->command->name), "Grain");
+    EXPECT_EQ(get_palette_window_origin(card->palette).h, 500 - 16);
+
+    // Onto the taken first cell: the next free column of that row; 0x8000 names the current item.
+    const Point origin = get_palette_window_origin(card->palette);
+    const Point over{int16_t(origin.v + card->extent.top + 12), int16_t(origin.h + card->extent.left + 12)};
+    drop_command_on_palettes(over, &papers, int16_t(0x8000));
+    auto list = buttons(card);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(text(list[1]->command->name), "Laid");
+    EXPECT_EQ(list[1]->command->row, 0);
+    EXPECT_EQ(list[1]->command->column, 1);
+    // An item past the selector's end drops nothing.
+    drop_command_on_palettes(over, &papers, 2);
+    EXPECT_EQ(buttons(card).size(), 2u);
+    EXPECT_EQ(custom_cards().size(), 1u);
 }
