@@ -5,7 +5,10 @@
 #include <string>
 
 #include "Controls/drop_down_slider.h"
+#include "Brushes/brush_selectors.h"
+#include "Brushes/look_library.h"
 #include "Palettes/palette_obj.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
@@ -70,22 +73,50 @@ void format_whole_number(int32_t value, unsigned char* out, int16_t) {
     pstring_from_text(out, text);
 }
 
-void draw_current_brush(palette_obj*, RgnHandle) {}
+namespace {
 
-bool click_current_brush(palette_obj*, event_record*) {
-    return false;
+// A selector draws itself in its element's rectangle.
+void draw_selector(CDropDownListControl* selector, const palette_obj* widget) {
+    if (!selector || !widget) return;
+    GrafPtr port = get_port();
+    selector->DrawAt(&port, &widget->bounds);
 }
 
-void draw_current_brush_look(palette_obj*, RgnHandle) {}
-
-bool click_current_brush_look(palette_obj*, event_record*) {
-    return false;
+// The selector's list opens under the element's rectangle, given in screen coordinates.
+bool pop_up_selector(CDropDownListControl* selector, const palette_obj* widget, event_record* event) {
+    if (!selector || !widget || !event) return false;
+    Point top_left{widget->bounds.top, widget->bounds.left};
+    Point bottom_right{widget->bounds.bottom, widget->bounds.right};
+    local_to_global(&top_left);
+    local_to_global(&bottom_right);
+    selector->Popup(top_left, bottom_right, event);
+    return true;
 }
 
-void draw_current_variant(palette_obj*, RgnHandle) {}
+} // namespace
 
-bool click_current_variant(palette_obj*, event_record*) {
-    return false;
+void draw_current_brush(palette_obj* widget, RgnHandle) {
+    draw_selector(get_brush_selector(), widget);
+}
+
+bool click_current_brush(palette_obj* widget, event_record* event) {
+    return pop_up_selector(get_brush_selector(), widget, event);
+}
+
+void draw_current_brush_look(palette_obj* widget, RgnHandle) {
+    draw_selector(get_look_selector(), widget);
+}
+
+bool click_current_brush_look(palette_obj* widget, event_record* event) {
+    return pop_up_selector(get_look_selector(), widget, event);
+}
+
+void draw_current_variant(palette_obj* widget, RgnHandle) {
+    draw_selector(get_variant_selector(), widget);
+}
+
+bool click_current_variant(palette_obj* widget, event_record* event) {
+    return pop_up_selector(get_variant_selector(), widget, event);
 }
 
 void draw_current_variant_label(palette_obj* widget, RgnHandle update) {
