@@ -36,6 +36,7 @@
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -646,4 +647,27 @@ TEST_F(CustomPalettes, ADroppedItemLandsInTheFirstFreeCellUnderItOrOnANewPalette
     drop_command_on_palettes(over, &papers, 2);
     EXPECT_EQ(buttons(card).size(), 2u);
     EXPECT_EQ(custom_cards().size(), 1u);
+}
+
+TEST(CustomPaletteCommands, TheIconIsACopyOfTheSelectorItemOfTheSameName) {
+    struct from_papers : CCmdSetPaper {
+        using CCmdSetPaper::CCmdSetPaper;
+        CDropDownListControl* selector = nullptr;
+        CDropDownListControl* GetSelector() const override { return selector; }
+    };
+    paper_selector papers;
+    from_papers laid(pstr("Papers.pap").s, pstr("Laid").s, pstr("Laid").s);
+    laid.selector = &papers;
+    pixel_handle icon = laid.GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon, papers.GetItemData(1));
+    EXPECT_EQ(get_handle_size(icon), get_handle_size(papers.GetItemData(1)));
+    EXPECT_EQ(std::memcmp(*icon, *papers.GetItemData(1), size_t(get_handle_size(icon))), 0);
+    EXPECT_EQ(laid.GetIcon(), icon);
+    // Names are compared exactly.
+    from_papers other(pstr("Papers.pap").s, pstr("laid").s, pstr("laid").s);
+    other.selector = &papers;
+    EXPECT_EQ(other.GetIcon(), nullptr);
+    from_papers none(pstr("Papers.pap").s, pstr("Laid").s, pstr("Laid").s);
+    EXPECT_EQ(none.GetIcon(), nullptr);
 }
