@@ -20,6 +20,9 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Scripts/script_list_drawing.h"
+#include "Scripts/script_element_procs.h"
+#include "Palettes/palette_obj.h"
+#include "Controls/alerts.h"
 #include "Scripts/library_script_previews.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_list_commands.h"
@@ -542,6 +545,41 @@ TEST_F(ScriptListView, NewAndOpenedScriptsAreListed) {
     EXPECT_FALSE(open_script_in_list());
     EXPECT_EQ(listed_script, -1);
     clear_dialog_hits();
+}
+
+// The list's element procedures: the widget's rectangle is the list, a press comes in screen coordinates,
+// and a context press (the control key alone) pops up the menu instead of selecting.
+TEST_F(ScriptListDrawing, TheElementDrawsAndTakesPressesInItsRectangle) {
+    list(four_commands());
+    palette_obj widget(palette_kind_rect_rb_icon);
+    widget.bounds = Rect{20, 10, int16_t(20 + 5 * kScriptListRowHeight + 1), int16_t(10 + kWidth)};
+    set_port(window_);
+    draw_script_list(&widget, nullptr);
+    EXPECT_EQ(visible_rows, 5);
+    win32_present();
+    // The separator under the fourth row lies within the widget's rectangle.
+    EXPECT_EQ(pixel(int16_t(10 + kWidth / 2), int16_t(20 + 4 * kScriptListRowHeight)), 0x999999u);
+    const Point origin = port_global_origin(window_);
+    event_record press{};
+    press.kind = mouse_down_event;
+    press.when = 1000;
+    press.where =
+        Point{int16_t(origin.v + 20 + kScriptListRowHeight + 5), int16_t(origin.h + 10 + kWidth / 2)};
+    EXPECT_TRUE(click_script_list(&widget, &press));
+    EXPECT_EQ(selected_rows(), (std::vector<int32_t>{1}));
+    event_record context = press;
+    context.when = 5000;
+    context.modifiers = control_key;
+    context.where.v = int16_t(origin.v + 20 + 3 * kScriptListRowHeight + 5);
+    set_alerts_silenced(true);
+    EXPECT_TRUE(click_script_list(&widget, &context));
+    set_alerts_silenced(false);
+    EXPECT_EQ(selected_rows(), (std::vector<int32_t>{1}));
+    int16_t minimum = -1, total = -1, current = -1, visible = -1;
+    script_list_scroll_state(&widget, &minimum, &total, &current, &visible);
+    EXPECT_EQ(total, 4);
+    EXPECT_EQ(visible, 5);
+    EXPECT_EQ(current, 0);
 }
 
 } // namespace
