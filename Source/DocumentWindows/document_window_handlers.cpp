@@ -7,6 +7,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_points.h"
+#include "Strokes/nozzle_state.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
 #include "AppShell/menu_choice.h"
@@ -92,6 +93,11 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     }
     if (current_variant.version_number == 0) {
         show_message_alert(kBrushMessages, kNoVariantLoaded);
+        return;
+    }
+    // An image hose brush without a nozzle offers to load one; the press ends either way.
+    if (current_variant.stroke_type == stroke_image_hose && !nozzle_state.nozzle_canvas) {
+        (void)ask_for_missing_nozzle();
         return;
     }
     const picture* layer = c->current_layer;

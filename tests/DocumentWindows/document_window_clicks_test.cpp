@@ -394,10 +394,13 @@ TEST_F(DocumentWindowClicks, AStrokeIsRefusedWithAMessage) {
         uint16_t version;
         int16_t layer_kind; // -1: the canvas is current
         uint32_t flags;
+        int16_t stroke_type = stroke_single;
     } cases[] = {
         {"no variant loaded", 0, -1, 0},
         {"a group layer is current", 1, picture_kind_group, 0},
         {"the current layer is locked", 1, picture_kind_pixel, layer_flag_locked},
+        // The alert offers a nozzle; the open dialog that follows is cancelled.
+        {"an image hose brush without a nozzle", 1, -1, 0, stroke_image_hose},
     };
     set_alerts_silenced(true);
     for (const auto& k : cases) {
@@ -405,6 +408,7 @@ TEST_F(DocumentWindowClicks, AStrokeIsRefusedWithAMessage) {
         c->current_layer = k.layer_kind < 0 ? nullptr : layer;
         layer->kind = k.layer_kind < 0 ? picture_kind_pixel : k.layer_kind;
         layer->flags = k.flags;
+        current_variant.stroke_type = k.stroke_type;
         const uint32_t beeps = beep_count();
         ASSERT_NO_FATAL_FAILURE(drag(c, line(c, 100, 40, 200))) << k.what;
         EXPECT_EQ(beep_count(), beeps + 1) << k.what << ": one message";
@@ -414,6 +418,7 @@ TEST_F(DocumentWindowClicks, AStrokeIsRefusedWithAMessage) {
         EXPECT_EQ(layer_pixel(layer, 120, 100) >> 24, 0xFFu) << k.what << ": the layer is untouched";
     }
     set_alerts_silenced(false);
+    current_variant.stroke_type = stroke_single;
     layer->kind = picture_kind_pixel;
     layer->flags = 0;
     c->current_layer = nullptr;
