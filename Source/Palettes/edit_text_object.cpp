@@ -105,13 +105,7 @@ edit_text_object::edit_text_object(record_cursor* cursor, palette_record* owner,
         alt_rect = Rect{bounds.top, int16_t(bounds.right - kArrowBoxWidth), bounds.bottom, bounds.right};
         bounds.right = int16_t(bounds.right - kArrowBoxWidth);
         extent = rect_union(bounds, alt_rect);
-        const Rect r{1, 0, 13, 100};
-        drop_slider = new_slider(&r, minimum, maximum, &value, window, slider_change_proc_for(command_name),
-                                 nullptr, slider_value_text_proc(value_format), step, false);
-        if (drop_slider) {
-            if (slider_attach_fn bind = slider_attach_proc(command_name)) bind(drop_slider);
-            drop_control = new (std::nothrow) CDropDownSliderControl(drop_slider, this);
-        }
+        if (window) make_drop_slider(window);
     } else if (cursor && cursor->left() >= kPlainPart) {
         const class_part_reader in{cursor->at};
         text_font = in.i16(0);
@@ -149,9 +143,20 @@ void edit_text_object::write_definition(record_cursor* cursor, int16_t write_kin
     cursor->at += kPlainPart;
 }
 
+void edit_text_object::make_drop_slider(WindowPtr window) {
+    const Rect r{1, 0, 13, 100};
+    drop_slider = new_slider(&r, minimum, maximum, &value, window, slider_change_proc_for(command_name),
+                             nullptr, slider_value_text_proc(value_format), step, false);
+    if (!drop_slider) return;
+    if (slider_attach_fn bind = slider_attach_proc(command_name)) bind(drop_slider);
+    drop_control = new (std::nothrow) CDropDownSliderControl(drop_slider, this);
+}
+
 void edit_text_object::set_palette(palette_record* owner) {
     palette = owner;
     WindowPtr w = owner ? owner->window : nullptr;
+    // The drop-down slider is made in the palette's window, so that it never draws into another port.
+    if (from_record && (flags & kObjNumericEdit) && !drop_slider && w) make_drop_slider(w);
     text_box.set_window(w);
     if (drop_slider) drop_slider->window = w;
 }

@@ -61,6 +61,9 @@ class edit_text_object : public palette_obj {
     Str63 help_text = {};
     bool from_record = false;
     mutable palette_text_box text_box;
+
+  private:
+    void make_drop_slider(WindowPtr window);
 };
 
 // The stored value of a typed number under a value format (16.16 in and out); false when it has none

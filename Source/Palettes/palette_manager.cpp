@@ -7,10 +7,14 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/monitor_manager.h"
 #include "Palettes/edit_text_object.h"
+#include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/program_widgets.h"
+#include "Palettes/property_bar_widgets.h"
+#include "Palettes/small_buttons.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -229,6 +233,16 @@ void get_object_command_name(const palette_obj* object, StringPtr out) {
         name = slider->command_name;
     else if (auto* field = dynamic_cast<const edit_text_object*>(object))
         name = field->command_name;
+    else if (auto* two_state = dynamic_cast<const button_2_state_object*>(object))
+        name = two_state->command_name;
+    else if (auto* popup = dynamic_cast<const popup_object*>(object))
+        name = popup->command_name;
+    else if (auto* mini = dynamic_cast<const mini_btn_object*>(object))
+        name = mini->command_name;
+    else if (auto* notched = dynamic_cast<const narrow_slider_object*>(object))
+        name = notched->command_name;
+    else if (auto* box = dynamic_cast<const check_box_object*>(object))
+        name = box->command_name;
     if (!name) return;
     const uint8_t n = uint8_t(name[0] > 63 ? 63 : name[0]);
     out[0] = n;

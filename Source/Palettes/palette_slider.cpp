@@ -106,19 +106,8 @@ slider_object::slider_object(record_cursor* cursor, palette_record* owner) : pal
     extent.top = std::min(extent.top, alt_rect.top);
     extent.bottom = std::max(extent.bottom, alt_rect.bottom);
     palette = owner;
-    const Rect control{bounds.top, bounds.left, int16_t(bounds.bottom - 3), bounds.right};
-    char label[32] = {};
-    std::memcpy(label, name + 1, name[0]);
     std::memcpy(title, name, size_t(name[0]) + 1);
-    slider = new_slider(&control, minimum, maximum, &value, owner ? owner->window : nullptr,
-                        slider_change_proc_for(command_name), label, slider_value_text_proc(value_type), step,
-                        false);
-    if (slider) {
-        set_slider_text_proc(slider, slider_label_proc);
-        if (slider_attach_fn bind = slider_attach_proc(command_name)) bind(slider);
-        set_slider_owner(slider, this);
-        slider->disabled = disabled;
-    }
+    if (owner && owner->window) make_control(owner->window);
     Rect box = inset(alt_rect, 2);
     if (text_box.make(owner ? owner->window : nullptr, box)) {
         // One line of the layer's widget text, centred in the box.
@@ -156,9 +145,24 @@ void slider_object::write_definition(record_cursor* cursor, int16_t write_kind) 
     cursor->at += kSliderPart;
 }
 
+void slider_object::make_control(WindowPtr window) {
+    const Rect control{bounds.top, bounds.left, int16_t(bounds.bottom - 3), bounds.right};
+    char label[32] = {};
+    std::memcpy(label, name + 1, name[0]);
+    slider = new_slider(&control, minimum, maximum, &value, window, slider_change_proc_for(command_name),
+                        label, slider_value_text_proc(value_type), step, false);
+    if (!slider) return;
+    set_slider_text_proc(slider, slider_label_proc);
+    if (slider_attach_fn bind = slider_attach_proc(command_name)) bind(slider);
+    set_slider_owner(slider, this);
+    slider->disabled = disabled;
+}
+
 void slider_object::set_palette(palette_record* owner) {
     palette = owner;
     WindowPtr w = owner ? owner->window : nullptr;
+    // The control is made in the palette's window, so that it never draws into another port.
+    if (from_record && !slider && w) make_control(w);
     if (slider) slider->window = w;
     text_box.set_window(w);
 }

@@ -50,6 +50,10 @@ class slider_object : public palette_obj {
     Str63 help_text = {};
     bool from_record = false;
     mutable palette_text_box text_box;
+
+  private:
+    // The control over bounds, bound to the command's variable when the command has a binding.
+    void make_control(WindowPtr window);
 };
 
 // Groove and separator lines; they have no class part.

@@ -516,3 +516,23 @@ TEST(PaletteWidgetRecords, ANotchedSliderNeedsTwoNotches) {
         free_palette_record(p);
     }
 }
+
+TEST_F(PaletteWidgetInput, EveryClassThatRunsACommandGivesItsName) {
+    const struct {
+        palette_record* p;
+        const char* widget;
+        const char* command;
+    } rows[] = {
+        {cards, "Method", "Set Brush Method"},  {colors, "Clone Color", "Toggle Use Clone Color"},
+        {cards, "Actual Size", "Reset Zoom"},   {cards, "Papers", "Toggle Papers"},
+        {colors, "Swap Colors", "Swap Colors"}, {bar, "Opacity", "Set Brush Opacity"},
+        {cards, "Amount", "Set Brush Bleed"},   {cards, "Widgets", ""},
+    };
+    for (const auto& r : rows) {
+        palette_obj* o = named(r.p, r.widget);
+        ASSERT_NE(o, nullptr) << r.widget;
+        unsigned char name[64];
+        get_object_command_name(o, name);
+        EXPECT_EQ(pstring_text(name), r.command) << r.widget;
+    }
+}
