@@ -27,6 +27,7 @@ constexpr size_t kNameLimit = 23;
 constexpr int16_t kPromptList = 400;
 constexpr int16_t kPromptItem = 137;
 constexpr int kMostLibraryTries = 9;
+constexpr uint32_t kOlderOilProfile = 7;
 
 folder_location g_import_folder{};
 
@@ -140,7 +141,13 @@ bool convert_legacy_variant(const uint8_t* record, size_t size, const TQXString&
     const size_t n = std::min<size_t>(variant_name[0], sizeof variant.variant_name - 1);
     variant.variant_name[0] = uint8_t(n);
     std::memcpy(variant.variant_name + 1, variant_name + 1, n);
-    // The older record holds every setting, so the definition is written whole.
+    // Older records predate the oil profile; a definition without one reads as profile 7, so the variant
+    // is written with that rather than with a profile that has no name (which would not read back).
+    if (variant.oil_profile == 0) variant.oil_profile = kOlderOilProfile;
+    // Liquid ink type 0 is written under the name of type 1 and reads back as 1: take 1 at once, so that the
+    // definition's brush hash matches what is read.
+    if (variant.liquid_ink_type == 0) variant.liquid_ink_type = 1;
+    // The older record holds every other setting, so the definition is written whole.
     variant.hash_matched = 1;
     return write_variant_file(&variant, path);
 }

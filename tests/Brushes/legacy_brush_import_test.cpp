@@ -151,6 +151,11 @@ TEST_F(LegacyImport, ASmallFileGivesALibraryThatOpens) {
     std::memcpy(brush_library_state.category_name, "\x08Oils-Wet", 9);
     ASSERT_TRUE(read_category_data_file(brush_library_state.category_name, current));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(current + 1), current[0]), "Thick Oil");
+    // Its variants read back: the definition and the user copy.
+    BrushVariant read;
+    EXPECT_TRUE(load_saved_variant_file(reinterpret_cast<const uint8_t*>("\x09Thick Oil"), &read));
+    EXPECT_FLOAT_EQ(read.radius, 7.0f);
+    EXPECT_TRUE(load_variant_file(reinterpret_cast<const uint8_t*>("\x09Thick Oil"), &read));
 }
 
 TEST_F(LegacyImport, ASecondImportOfTheSameFileIsALibraryBesideTheFirst) {
