@@ -475,6 +475,20 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     palette_window_click(palette_window_record(p), &down);
     ASSERT_EQ(ran().size(), 1u);
     EXPECT_EQ(ran()[0], kUndoGuid);
+    // Through the program's dispatcher that text runs the command of its GUID.
+    static int undo_runs = 0;
+    static const guid_command_row rows[] = {
+        {kUndoGuid, kNoNamedCommand, [](menu_item_record*) { ++undo_runs; }}};
+    static const GuidCommandTable table(rows);
+    {
+        ScopedGuidCommandTable scoped(&table);
+        // As start-up leaves it: no menu stands for palette menu 149.
+        const int16_t saved_149 = g_app.palette_menu_149_id;
+        g_app.palette_menu_149_id = -1;
+        dispatch_named_command(button->command_name, button, 0, 0);
+        g_app.palette_menu_149_id = saved_149;
+    }
+    EXPECT_EQ(undo_runs, 1);
 
     // An item without a 'GUID' property adds nothing: the new custom palette stays empty.
     dialog_answers::when_shown(526, [&](WindowPtr dialog) {
