@@ -7,6 +7,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
+#include "Brushes/tool_variants.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
@@ -317,6 +318,8 @@ void hover_over_document_window(window_record* self, event_record* event) {
     s.ghost_drawn = false;
     if (is_brush_kind(tool)) {
         const int16_t e = brush_press_mode(scheme, tool, event->modifiers, s.clone_sampling, s.brush_lab);
+        // The eraser's modifier switches it to its alternate variant while held.
+        if (tool == 11) set_eraser_alternate(e == 7 ? 1 : 0);
         if (tool != 11 && (e == 4 || e == 5)) {
             const bool source = e == 4;
             s.marker_near =

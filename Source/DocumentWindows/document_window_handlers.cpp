@@ -7,6 +7,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_points.h"
+#include "Brushes/tool_variants.h"
 #include "Strokes/nozzle_state.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
@@ -71,7 +72,8 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     const uint8_t scheme = general_prefs.u8(prefs_offset::modifier_tool_cursors);
     const int16_t d =
         brush_press_mode(scheme, current_tool_kind, event->modifiers, clone_sampling(), c->is_brush_lab);
-    // The eraser paints whatever the modifiers chose.
+    // The eraser paints whatever the modifiers chose; they only switch it to its alternate variant.
+    if (current_tool_kind == 11) set_eraser_alternate(d == 7 ? 1 : 0);
     if (current_tool_kind != 11) {
         if (d == 2) {
             colour_sample_press(event, c, true);

@@ -82,4 +82,27 @@ TEST_F(ToolVariants, EnteringTheToolLoadsItsVariantAndLeavingKeepsItAsAUserCopy)
     EXPECT_FALSE(restore_default_eraser_variant()) << "nothing left to restore";
 }
 
+TEST_F(ToolVariants, TheEraserModifierSwitchesToItsAlternateVariantWhileHeld) {
+    current_tool_kind = 11;
+    tool_variants_on_tool_change(1, 11);
+    VariantSwap* swap = stroke_variant_swap();
+    ASSERT_NE(variant_swap_target(swap), nullptr);
+    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+    set_eraser_alternate(1);
+    ASSERT_NE(variant_swap_target(swap), nullptr);
+    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Soft Eraser");
+    // With the mode switch set as well, exactly one is no longer set.
+    set_eraser_mode(1);
+    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Soft Eraser")
+        << "the mode clears the alternate";
+    set_eraser_alternate(1);
+    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+    // Another tool: the alternate switch is left alone.
+    current_tool_kind = 1;
+    set_eraser_alternate(0);
+    current_tool_kind = 11;
+    set_eraser_alternate(1);
+    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+}
+
 } // namespace
