@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/welcome_screen.h"
 #include "ColorManagement/print_output.h"
+#include "Brushes/look_library.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
@@ -107,8 +108,14 @@ void open_queued_file(const open_queue_entry& entry, bool print, bool libraries_
     FileInfo info{};
     get_file_info_pb(entry.volume, entry.folder_id, entry.name, &info);
     if (is_library_type(info.type)) {
-        if (print) report_error(kCannotPrintLibrary);
+        if (print) {
+            report_error(kCannotPrintLibrary);
+            return;
+        }
         (void)libraries_blocked;
+        // A look library becomes the current one; its looks are listed, none is applied.
+        if (info.type == kLookLibraryFileType && open_look_library(entry.name, entry.volume, entry.folder_id))
+            reload_look_selector();
         return;
     }
     FSSpec spec{};

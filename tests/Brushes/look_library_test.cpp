@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "AppShell/dropped_files.h"
+#include "AppShell/file_types.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/look_library.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -127,6 +129,31 @@ TEST_F(LookLibrary, AReadOnlyLibraryOpensAndOneWithoutPicturesListsNothing) {
     EXPECT_EQ(
         std::string(reinterpret_cast<const char*>(look_library_state.name + 1), look_library_state.name[0]),
         "Empty.BLK");
+}
+
+TEST_F(LookLibrary, OpeningALookLibraryFromTheShellListsItsLooksAndAppliesNone) {
+    make_library("Shell.BLK");
+    ASSERT_TRUE(open("Shell.BLK"));
+    add_look("Seven", clone_type_token(7));
+    make_library("Other.BLK");
+    ASSERT_TRUE(open("Other.BLK"));
+    reload_look_selector();
+    ASSERT_EQ(get_look_selector()->Count(), 0);
+    // Start-up hands the file-type table to the window layer, which types files by their extension.
+    set_file_type_table(file_type_table(), 0);
+    FSSpec spec{};
+    ASSERT_EQ(path_to_fsspec(dir_ + "/Shell.BLK", &spec), noErr);
+    open_queue_entry entry{};
+    entry.volume = spec.vRefNum;
+    entry.folder_id = spec.parID;
+    std::memcpy(entry.name, spec.name, size_t(spec.name[0]) + 1);
+    open_queued_file(entry, false, false, nullptr);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(look_library_state.name + 1), look_library_state.name[0]),
+        "Shell.BLK");
+    EXPECT_EQ(get_look_selector()->Count(), 1);
+    EXPECT_EQ(current_variant.clone_type, 0) << "no look is applied";
+    set_file_type_table(nullptr, 0);
 }
 
 } // namespace
