@@ -52,9 +52,9 @@ palette 129 "Colors" {
     id 2  title "Colors"  size 220 180
     object 1 11 bounds 8 10 24 210 flags 0xA00 name "Color" 
     object 2 25 bounds 28 6 32 214 flags 0xA00
-    object 3 8 bounds 44 60 58 164 alt 42 168 60 212 extent 42 16 60 212 flags 0xA00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
-    object 4 8 bounds 70 60 84 164 alt 68 168 86 212 extent 68 16 86 212 flags 0xA00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
-    object 5 8 bounds 96 60 110 164 alt 94 168 112 212 extent 94 16 112 212 flags 0xA00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
+    object 3 8 bounds 44 60 58 164 alt 42 168 60 212 extent 42 -10 60 212 flags 0xA00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
+    object 4 8 bounds 70 60 84 164 alt 68 168 86 212 extent 68 -10 86 212 flags 0xA00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
+    object 5 8 bounds 96 60 110 164 alt 94 168 112 212 extent 94 -10 112 212 flags 0xA00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
     object 6 5 bounds 124 6 126 214 flags 0xA00
     object 7 12 bounds 140 10 162 104 flags 0xA00 name "Swap Colors" command "Swap Colors" element "Swap Colors"
     object 8 23 bounds 140 116 160 214 flags 0xA00 name "Clone Color" command "Toggle Use Clone Color" element "Use Clone Color"
@@ -67,11 +67,11 @@ palette 130 "Property Bar" {
     state 3 { size 900 36 }
     state 4 "Brush" {
         size 900 36
-        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 0 27 212 flags 0x8000A00 name "Size" range 0 6553600 65536 format 3 command "Set Brush Size" element "Brush Size"
+        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 -26 27 212 flags 0x8000A00 name "Size" range 0 6553600 65536 format 3 command "Set Brush Size" element "Brush Size"
         object 2 4 bounds 4 222 32 224 flags 0xA00
-        object 3 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 240 27 452 flags 0x8000A00 name "Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
+        object 3 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 214 27 452 flags 0x8000A00 name "Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
         object 4 4 bounds 4 462 32 464 flags 0xA00
-        object 5 8 bounds 11 514 25 634 alt 9 638 27 682 extent 9 470 27 682 flags 0x8000A00 name "Grain" range 0 65536 655 format 7 command "Set Brush Grain" element "Brush Grain"
+        object 5 8 bounds 11 514 25 634 alt 9 638 27 682 extent 9 444 27 682 flags 0x8000A00 name "Grain" range 0 65536 655 format 7 command "Set Brush Grain" element "Brush Grain"
     }
     state 5 { size 900 36 }
     state 6 { size 900 36 }
@@ -82,8 +82,8 @@ palette 130 "Property Bar" {
     state 11 { size 900 36 }
     state 12 "Paint Bucket" {
         size 900 36
-        object 1 8 bounds 11 64 25 184 alt 9 188 27 232 extent 9 20 27 232 flags 0x8000A00 name "Tolerance" range 0 16711680 65536 format 6 command "Set Bucket Tolerance" element "Bucket Tolerance"
-        object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 260 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
+        object 1 8 bounds 11 64 25 184 alt 9 188 27 232 extent 9 -6 27 232 flags 0x8000A00 name "Tolerance" range 0 16711680 65536 format 6 command "Set Bucket Tolerance" element "Bucket Tolerance"
+        object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 234 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
         object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
     }
     state 13 { size 900 36 }
@@ -110,9 +110,9 @@ palette 131 "Cards" {
     object 12 21 bounds 192 214 380 225 flags 0x8000A00 handler "Layer List"
     object 13 13 bounds 192 10 380 14 flags 0xA00
     object 14 22 bounds 192 30 380 47 flags 0x8000A00 notches 5 position 1 track 7 labels 8 
-    object 16 17 bounds 232 60 256 84 name "Actual Size" picture 1009 command "Reset Zoom"
+    object 16 17 bounds 236 64 252 80 name "Actual Size" picture 1009 command "Reset Zoom"
     object 17 6 bounds 232 100 258 126 name "Papers" pictures -1 -1 1015 1016 -1 -1 command "Toggle Papers"
-    object 15 8 bounds 200 100 214 180 alt 198 184 216 206 extent 198 56 216 206 flags 0x8000A00 name "Bleed" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
+    object 15 8 bounds 200 100 214 180 alt 198 184 216 226 extent 198 30 216 226 flags 0x8000A00 name "Bleed" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
 }
 
 picture 1001 "Brush" {

@@ -111,10 +111,12 @@ bool mini_btn_object::draw(void* target, const Rect& area, int16_t phase) {
     auto buffer = static_cast<pixel_handle>(target);
     const Rect from = rect_offset(shown, -bounds.left, -bounds.top);
     const Rect to = rect_offset(shown, -area.left, -area.top);
+    // Laid over by its coverage, so that an opaque face is copied and a shaped one keeps the background;
+    // a disabled face at half strength.
     if (disabled)
-        blend_pixel_handle_rect(picture, from, buffer, to, kHalfWeight);
+        composite_pixel_handle_rect_opacity(picture, from, buffer, to, kHalfWeight);
     else
-        copy_pixel_handle_rect(picture, from, buffer, to);
+        composite_pixel_handle_rect(picture, from, buffer, to);
     if (pressed) tint_pixel_handle_rect(buffer, to, 0, kPressedShade);
     return true;
 }

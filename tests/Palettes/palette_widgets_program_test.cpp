@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -97,7 +98,17 @@ TEST(PaletteWidgetsProgram, DISABLED_TheToolboxPropertyBarAndCardsShowTheirWidge
     // The chosen brush icon shows its red tip; the bar's slider boxes are white; the cards' radio button
     // that is on shows its dot.
     EXPECT_GT(count_colour(toolbox, Rect{4, 2, 30, 28}, 0xC03020), 4);
-    EXPECT_GT(count_colour(bar, Rect{10, 412, 26, 450}, 0xFFFFFF), 50);
+    const palette_obj* opacity = nullptr;
+    for (const palette_obj* o : bar->current_state->objects)
+        if (o->kind == palette_kind_slider && o->name[0] == 7 && std::memcmp(o->name + 1, "Opacity", 7) == 0)
+            opacity = o;
+    ASSERT_NE(opacity, nullptr);
+    const Rect box = opacity->alt_rect;
+    EXPECT_GT(count_colour(bar,
+                           Rect{int16_t(box.top + 2), int16_t(box.left + 2), int16_t(box.bottom - 2),
+                                int16_t(box.left + 20)},
+                           0xFFFFFF),
+              50);
     EXPECT_GT(count_colour(cards, Rect{96, 10, 114, 24}, 0x000000), 3);
 
     int width = 0, height = 0;
