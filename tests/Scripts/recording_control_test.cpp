@@ -301,4 +301,41 @@ TEST_F(Recording, ThePalettesButtonsRecordIntoALibraryFile) {
     current_canvas = nullptr;
 }
 
+// Deleting a look removes its first resource and every continuation after it, and nothing of another look;
+// a name the library does not hold changes nothing.
+TEST_F(Recording, DeletingALookRemovesItsWholeChain) {
+    auto add = [&](ResType type, int16_t id, const char* name) {
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(look_ref_);
+        Handle h = NewHandle(4);
+        ASSERT_NE(h, nullptr);
+        const std::vector<uint8_t> p = pstring_of(name);
+        AddResource(h, type, id, name[0] ? p.data() : nullptr);
+        write_resource(h);
+        release_resource(h);
+        set_current_resource_file(saved);
+    };
+    auto held = [&](ResType type, int16_t id) {
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(look_ref_);
+        Handle h = get_current_file_resource(type, id);
+        if (h != nullptr) release_resource(h);
+        set_current_resource_file(saved);
+        return h != nullptr;
+    };
+    add(four_cc("BLKS"), 500, "Chalky");
+    add(four_cc("BLKC"), 501, "");
+    add(four_cc("BLKC"), 502, "");
+    add(four_cc("BLKS"), 503, "Wet");
+    add(four_cc("BLKC"), 504, "");
+    delete_look(P("Nothing"));
+    EXPECT_TRUE(held(four_cc("BLKS"), 500));
+    delete_look(P("Chalky"));
+    EXPECT_FALSE(held(four_cc("BLKS"), 500));
+    EXPECT_FALSE(held(four_cc("BLKC"), 501));
+    EXPECT_FALSE(held(four_cc("BLKC"), 502));
+    EXPECT_TRUE(held(four_cc("BLKS"), 503));
+    EXPECT_TRUE(held(four_cc("BLKC"), 504));
+}
+
 } // namespace
