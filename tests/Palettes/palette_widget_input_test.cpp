@@ -16,12 +16,14 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_fixture.h"
+#include "Controls/text_in_rect.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_slider.h"
+#include "Palettes/palette_text.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/palette_windows.h"
@@ -535,4 +537,21 @@ TEST_F(PaletteWidgetInput, EveryClassThatRunsACommandGivesItsName) {
         get_object_command_name(o, name);
         EXPECT_EQ(pstring_text(name), r.command) << r.widget;
     }
+}
+
+TEST_F(PaletteWidgetInput, SliderLabelsDrawOnlyWhereThePaletteShowsThem) {
+    auto* opacity = static_cast<slider_object*>(named(bar, "Opacity"));
+    ASSERT_NE(opacity, nullptr);
+    const std::vector<unsigned char> label = pstr("Opacity");
+    const int16_t width = int16_t(measure_label_text(label.data(), kLabelSmall) >> 16);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(slider_label_proc(nullptr, nullptr, 0, 0, 0, label.data(), 0), width) << "measured only";
+    saved_port keep;
+    set_port(bar->window);
+    const Rect inside{0, 0, 30, 400}, beyond{100, 2000, 120, 2100};
+    const int16_t h = int16_t(opacity->bounds.left - width - 5);
+    EXPECT_EQ(slider_label_proc(opacity, &inside, 1, h, 0, label.data(), 0), 1);
+    EXPECT_EQ(slider_label_proc(opacity, &beyond, 1, h, 0, label.data(), 0), 0) << "outside the page";
+    set_palette_window_shown(bar, false);
+    EXPECT_EQ(slider_label_proc(opacity, &inside, 1, h, 0, label.data(), 0), 0) << "hidden palette";
 }
