@@ -20,6 +20,18 @@ bool is_floating(const layer_window* w) {
     return is_floating_definition(w->definition);
 }
 
+// Dialogs stand in front of the floating palettes, so that a palette never covers the dialog the
+// program waits on: windows are kept in three groups, dialogs and the pop-up lists opened from them,
+// floating windows, then the others.
+bool is_dialog_definition(int16_t definition) {
+    return definition == movable_dialog_definition;
+}
+
+int window_group(const layer_window* w) {
+    if (is_dialog_definition(w->definition) || w->definition == plain_box_definition) return 0;
+    return is_floating(w) ? 1 : 2;
+}
+
 void unlink(layer_window* w) {
     for (layer_window** link = &window_list; *link; link = &(*link)->next) {
         if (*link == w) {
@@ -30,12 +42,12 @@ void unlink(layer_window* w) {
     }
 }
 
-// Links w in front of the first window of its group (floating windows before all others).
+// Links w in front of the first window of its group (dialogs, then floating windows, then the others).
 void link_in_front(layer_window* w) {
     layer_window** link = &window_list;
-    if (!is_floating(w))
-        while (*link && is_floating(*link))
-            link = &(*link)->next;
+    const int group = window_group(w);
+    while (*link && window_group(*link) < group)
+        link = &(*link)->next;
     w->next = *link;
     *link = w;
 }
@@ -62,8 +74,11 @@ void link_behind(layer_window* w, layer_window* behind) {
 // Mirrors the layer's order of w natively: placed right behind the window in front of it, or on top.
 void mirror_z_order(layer_window* w) {
     layer_window* in_front = nullptr;
+    // Dialogs and floating windows are the frame's pop-ups, the others the client area's children: each
+    // kind keeps the layer's order among its own.
+    const bool popup = window_group(w) < 2;
     for (layer_window* it = window_list; it && it != w; it = it->next)
-        if (is_floating(it) == is_floating(w)) in_front = it;
+        if ((window_group(it) < 2) == popup) in_front = it;
     HWND after = in_front ? in_front->native : HWND_TOP;
     SetWindowPos(w->native, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -232,7 +247,8 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
     if (definition == plain_box_definition) {
         style = WS_POPUP | WS_CLIPSIBLINGS;
         parent = layer_frame_window();
-    } else if (floating) {
+    } else if (floating || is_dialog_definition(definition)) {
+        // Owned by the frame, above its documents (a dialog also above the palettes).
         style |= WS_POPUP;
         parent = layer_frame_window();
     } else {

@@ -270,10 +270,18 @@ TEST_F(SliderDialogTest, AnArrowStepsOnceAtThePressAndShowsItselfUnpressedAfter)
 }
 
 TEST_F(SliderDialogTest, ASliderUnderAFloatingWindowIsDrawnPlainUntilItIsUncovered) {
-    make_slider();
-    EXPECT_EQ(slider->covered, 0);
-    Point corner{slider->track.top, slider->track.left};
-    set_port(dialog);
+    // A slider in a document window, with a palette over part of it.
+    const Rect bounds{300, 40, 400, 340};
+    WindowPtr document = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\001D"), true, 1,
+                                    window_in_front(), false, nullptr);
+    ASSERT_NE(document, nullptr);
+    const Rect track{20, 20, 40, 200};
+    custom_slider* covered = new_slider(&track, 0, 0x10000, &value, document, count_change, "Opacity",
+                                        format_slider_percent_padded, 0x1999, true);
+    ASSERT_NE(covered, nullptr);
+    EXPECT_EQ(covered->covered, 0);
+    Point corner{covered->track.top, covered->track.left};
+    set_port(document);
     local_to_global(&corner);
     const Rect over{int16_t(corner.v - 10), int16_t(corner.h + 10), int16_t(corner.v + 40),
                     int16_t(corner.h + 60)};
@@ -281,14 +289,27 @@ TEST_F(SliderDialogTest, ASliderUnderAFloatingWindowIsDrawnPlainUntilItIsUncover
                                    floating_definition, window_in_front(), false, nullptr);
     ASSERT_NE(palette, nullptr);
     mark_covered_sliders();
-    EXPECT_EQ(slider->covered, 1);
+    EXPECT_EQ(covered->covered, 1);
     hide_window(palette);
     mark_covered_sliders();
-    EXPECT_EQ(slider->covered, 0);
+    EXPECT_EQ(covered->covered, 0);
     // A hidden or non-floating window in front covers nothing, nor do windows behind the slider's own.
-    WindowPtr document = new_window(&over, reinterpret_cast<ConstStringPtr>("\001D"), true, 1,
-                                    window_in_front(), false, nullptr);
-    ASSERT_NE(document, nullptr);
+    WindowPtr other = new_window(&over, reinterpret_cast<ConstStringPtr>("\001D"), true, 1, window_in_front(),
+                                 false, nullptr);
+    ASSERT_NE(other, nullptr);
+    mark_covered_sliders();
+    EXPECT_EQ(covered->covered, 0);
+    free_slider(covered);
+
+    // A dialog stands in front of the palettes: a palette over its slider covers nothing.
+    make_slider();
+    Point dialog_corner{slider->track.top, slider->track.left};
+    set_port(dialog);
+    local_to_global(&dialog_corner);
+    const Rect over_dialog{int16_t(dialog_corner.v - 10), int16_t(dialog_corner.h + 10),
+                           int16_t(dialog_corner.v + 40), int16_t(dialog_corner.h + 60)};
+    show_window(palette);
+    move_window(palette, over_dialog.left, over_dialog.top, false);
     mark_covered_sliders();
     EXPECT_EQ(slider->covered, 0);
 }

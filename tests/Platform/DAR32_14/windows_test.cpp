@@ -83,6 +83,34 @@ TEST_F(WindowsTest, FloatingWindowsStayInFrontOfDocuments) {
     EXPECT_EQ(order(), (std::vector<WindowPtr>{f, b, a, last}));
 }
 
+// A dialog the program waits on is never covered by a palette, nor by a palette brought forward later;
+// the pop-up lists a dialog opens stand in front of it.
+TEST_F(WindowsTest, DialogsStayInFrontOfFloatingWindows) {
+    WindowPtr doc = make_window(100, 100, 400, 400);
+    WindowPtr palette = make_window(300, 300, 500, 500, floating_palette_definition);
+    WindowPtr dialog = make_window(250, 250, 450, 450, movable_dialog_definition);
+    auto order = [] {
+        std::vector<WindowPtr> v;
+        for (WindowPtr it = get_window_list(); it; it = it->next)
+            v.push_back(it);
+        return v;
+    };
+    EXPECT_EQ(order(), (std::vector<WindowPtr>{dialog, palette, doc}));
+    WindowPtr found = nullptr;
+    EXPECT_EQ(find_window(Point{350, 350}, &found), in_content);
+    EXPECT_EQ(found, dialog);
+    EXPECT_EQ(WindowFromPoint(POINT{350, 350}), dialog->native);
+
+    bring_window_to_front(palette);
+    EXPECT_EQ(order(), (std::vector<WindowPtr>{dialog, palette, doc}));
+    EXPECT_EQ(WindowFromPoint(POINT{350, 350}), dialog->native) << "the palette stays behind the dialog";
+    EXPECT_EQ(WindowFromPoint(POINT{470, 470}), palette->native);
+
+    WindowPtr list = make_window(400, 400, 480, 480, plain_box_definition);
+    EXPECT_EQ(order().front(), list);
+    EXPECT_EQ(WindowFromPoint(POINT{420, 420}), list->native);
+}
+
 struct activation {
     WindowPtr window;
     bool active;
