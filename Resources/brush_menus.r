@@ -98,3 +98,15 @@ strings 29 "Pen Defaults" {
   7: "Pencils"
   8: "Sketch Pencil"
 }
+
+# Open Brush Library: the library folders listed in item 3 (drawn through list definition 541).
+dialog 541 "Brush Library" {
+  bounds 140 200 420 480
+  title "Open Brush Library"
+  button "Open" 244 190 268 270
+  button "Cancel" 244 100 268 180
+  user 12 12 228 268
+  button "Import..." 244 10 268 90
+}
+
+resource 'LDEF' 541 { zeros 6 }

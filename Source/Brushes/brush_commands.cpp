@@ -49,7 +49,6 @@ void auto_playback_command() {
     run_auto_playback(false, 0);
 }
 void save_recorded_stroke() {}
-void open_brush_library_command() {}
 
 bool variant_file_missing() {
     return true;

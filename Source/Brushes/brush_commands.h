@@ -28,7 +28,6 @@ void save_recorded_stroke();
 // Puts the variant back to its shipped settings by deleting its user copy; with Option (0x800), after
 // asking, every user copy of the library. False when nothing changed.
 bool restore_default_variant(int16_t modifiers);
-void open_brush_library_command();
 // True when the current variant has no variant file of its own; without a brush library on disk no
 // variant has one.
 bool variant_file_missing();

@@ -13,6 +13,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushLab/brush_lab_commands.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_library_chooser.h"
 #include "Brushes/brush_library_commands.h"
 #include "Brushes/legacy_brush_import.h"
 #include "Brushes/look_library.h"
@@ -245,7 +246,7 @@ void open_looks_library_command(menu_item_record*) {
 }
 
 void open_brush_library_handler(menu_item_record*) {
-    open_brush_library_command();
+    choose_brush_library_command();
 }
 
 // The swap of the brush controls, made on first use and kept; null only when it cannot be made.
