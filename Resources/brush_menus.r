@@ -75,7 +75,7 @@ menu 526 "Clone Type" {
   item "Rotate and Mirror"
   item "Rotate, Scale and Shear"
   item "Bilinear"
-  item "Perspective"
+  item "Projective"
 }
 
 # Copy Variant: the categories come as the pop-up's menu (186), made when the dialog opens.

@@ -153,18 +153,19 @@ bool convert_legacy_variant(const uint8_t* record, size_t size, const TQXString&
 }
 
 bool import_brush_file(uint8_t* library_name, const char* path) {
-    FSSpec spec{};
+    FSSpec location{};
     std::string file;
     if (path) {
-        if (path_to_fsspec(path, &spec) != noErr) return false;
+        if (path_to_fsspec(path, &location) != noErr) return false;
     } else {
         Str255 prompt{};
         get_indexed_pstring(prompt, kPromptList, kPromptItem);
         const OSType types[1] = {kLegacyBrushFileType};
         OSType type = 0;
-        if (!ask_open_file(&spec, &type, prompt, 1, types, nullptr, nullptr, &g_import_folder)) return false;
+        if (!ask_open_file(&location, &type, prompt, 1, types, nullptr, nullptr, &g_import_folder))
+            return false;
     }
-    if (!fsspec_to_path(spec, file)) return false;
+    if (!fsspec_to_path(location, file)) return false;
     const int16_t previous = get_current_resource_file();
     const int16_t ref = open_resource_file_path(file, fsRdPerm);
     if (ref == -1) return false;
@@ -172,7 +173,7 @@ bool import_brush_file(uint8_t* library_name, const char* path) {
     uint8_t base[64] = {}, library[64] = {};
     TQXString1023 brushes;
     bool made = brushes_folder_path(brushes, kUserRoot) && make_folder(brushes) &&
-                library_folder_name(spec.name, base) && unused_library_name(base, library);
+                library_folder_name(location.name, base) && unused_library_name(base, library);
     if (made) {
         const int16_t count = count_current_file_resources(kLegacyVariant);
         for (int16_t i = 1; i <= count; ++i) {

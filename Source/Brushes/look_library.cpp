@@ -116,10 +116,10 @@ bool open_look_library(const uint8_t* name, int16_t volume, int32_t folder) {
     if (!name || name[0] == 0 || name[0] > 63) return false;
     const int16_t previous_file = get_current_resource_file();
     const int16_t previous = look_library_state.refnum;
-    FSSpec spec{};
+    FSSpec location{};
     std::string path;
     int16_t ref = -1;
-    if (FSMakeFSSpec(volume, folder, name, &spec) == noErr && fsspec_to_path(spec, path)) {
+    if (FSMakeFSSpec(volume, folder, name, &location) == noErr && fsspec_to_path(location, path)) {
         ref = open_resource_file_path(path, fsRdWrPerm);
         if (ref == -1) ref = open_resource_file_path(path, fsRdPerm);
     }

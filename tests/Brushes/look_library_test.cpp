@@ -41,10 +41,10 @@ class LookLibrary : public scratch_script_library {
         return path;
     }
     bool open(const std::string& name) {
-        FSSpec spec{};
-        const OSErr made = path_to_fsspec(dir_ + "/" + name, &spec);
+        FSSpec location{};
+        const OSErr made = path_to_fsspec(dir_ + "/" + name, &location);
         EXPECT_TRUE(made == noErr || made == fnfErr) << made;
-        return open_look_library(spec.name, spec.vRefNum, spec.parID);
+        return open_look_library(location.name, location.vRefNum, location.parID);
     }
     // A look: its thumbnail picture and its block of tokens, both named.
     void add_look(const std::string& name, const Bytes& tokens) {
@@ -141,12 +141,12 @@ TEST_F(LookLibrary, OpeningALookLibraryFromTheShellListsItsLooksAndAppliesNone) 
     ASSERT_EQ(get_look_selector()->Count(), 0);
     // Start-up hands the file-type table to the window layer, which types files by their extension.
     set_file_type_table(file_type_table(), 0);
-    FSSpec spec{};
-    ASSERT_EQ(path_to_fsspec(dir_ + "/Shell.BLK", &spec), noErr);
+    FSSpec location{};
+    ASSERT_EQ(path_to_fsspec(dir_ + "/Shell.BLK", &location), noErr);
     open_queue_entry entry{};
-    entry.volume = spec.vRefNum;
-    entry.folder_id = spec.parID;
-    std::memcpy(entry.name, spec.name, size_t(spec.name[0]) + 1);
+    entry.volume = location.vRefNum;
+    entry.folder_id = location.parID;
+    std::memcpy(entry.name, location.name, size_t(location.name[0]) + 1);
     open_queued_file(entry, false, false, nullptr);
     EXPECT_EQ(
         std::string(reinterpret_cast<const char*>(look_library_state.name + 1), look_library_state.name[0]),
