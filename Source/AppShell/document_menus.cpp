@@ -195,6 +195,33 @@ static void update_paste_items() {
     }
 }
 
+int16_t operation_name_index(const undo_record* r, bool redo) {
+    if (!r->name_variant || r->name_variant_off) return r->command;
+    switch (r->command) {
+    case 95:
+        return 3;
+    case 94:
+        return 4;
+    case 99:
+        return 5;
+    case 93:
+        return 6;
+    case 31:
+        return redo ? 7 : 11;
+    case 64:
+        return 8;
+    default:
+        return r->command;
+    }
+}
+
+bool step_can_fade(const undo_record* r, bool layer_fades) {
+    if (!r || r->kind != undo_kind_pixels || r->plane_subset || !layer_fades) return false;
+    if (!r->layer_snapshot || r->fade_any_size) return true;
+    const picture* pic = r->target;
+    return pic && r->rows == pic->height && r->columns == pic->width;
+}
+
 void update_edit_menu() {
     update_paste_items();
     guid_menu_entry edit = find_menu_by_guid(kEditMenu);
@@ -207,7 +234,7 @@ void update_edit_menu() {
         if (r->saved_name && r->saved_name[0])
             std::memcpy(name, r->saved_name, size_t(r->saved_name[0]) + 1);
         else
-            get_indexed_pstring(name, kOperationNames, r->command);
+            get_indexed_pstring(name, kOperationNames, operation_name_index(r, lead == kRedoText));
         static const unsigned char space[] = "\x01 ";
         append_pstring_capped(text, space);
         append_pstring_capped(text, name);
@@ -226,7 +253,7 @@ void update_edit_menu() {
         const bool layer_fades =
             !layer || (layer->kind != picture_kind_plugin && layer->kind != picture_kind_water_color &&
                        layer->kind != picture_kind_liquid_ink);
-        set_command_enabled(kFadeGroup, undo->kind == undo_kind_pixels && layer_fades ? 1 : 0);
+        set_command_enabled(kFadeGroup, step_can_fade(undo, layer_fades) ? 1 : 0);
     } else {
         get_indexed_pstring(text, kMessageList, kNothingToUndoText);
         set_menu_item_text(edit.menu, 1, text);

@@ -16,6 +16,14 @@ extern int16_t window_menu_first_document_item;
 // update_edit_menu (menu_choice.h) sets the Edit menu's paste, undo and redo items; open_help_page
 // (menu_choice.h) and show_help_document (help_pages.h) open help documents.
 
+struct undo_record;
+// The item of the operation names (string list 17) that names a step in the Undo or Redo item: its
+// command, or the second wording some commands have.
+int16_t operation_name_index(const undo_record* r, bool redo);
+// Whether Fade may follow the step: a pixel step of every plane, not on a plug-in, watercolour or liquid
+// ink layer (layer_fades false), and a layer snapshot only at its picture's size unless it fades any size.
+bool step_can_fade(const undo_record* r, bool layer_fades);
+
 // Rebuilds the Window menu's document list and the Set Clone Source submenu.
 void update_document_menus();
 // Makes the document the clone source, records it and checks its submenu item; nothing for null.

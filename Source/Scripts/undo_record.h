@@ -86,7 +86,7 @@ struct geometry_snapshot {
 struct undo_record {
     undo_record* next;
     undo_record* prev;
-    uint32_t stamp; // ticks when opened; eviction takes the smallest
+    uint32_t stamp;  // ticks when opened; eviction takes the smallest
     uint32_t serial; // order of handing out: among equal stamps the earlier step is the older
     uint8_t layer_snapshot;
     uint8_t option_a, option_b;
@@ -95,7 +95,7 @@ struct undo_record {
     uint8_t busy; // snapshot databases being made: never discarded for memory
     uint8_t wet_saved, extra_saved, plane4_saved, plane5_saved;
     uint8_t tiles_shared; // copies share tiles with the target until the step is committed
-    int16_t kind; // an UndoKind
+    int16_t kind;         // an UndoKind
     int16_t command;
     ::canvas* canvas;
     picture* target;
@@ -135,6 +135,11 @@ struct undo_record {
     mask_channel* saved_mask;
     mask_channel* attribute_layer_mask;
     picture_database layer_copy;
+    // What the Edit menu reads of a step (zero unless the step sets them): the operation's name takes its
+    // second wording while name_variant is set and name_variant_off clear; plane_subset marks a step of
+    // some planes only and fade_any_size a layer snapshot that fades whatever its size, both for Fade.
+    uint8_t name_variant, name_variant_off;
+    uint8_t plane_subset, fade_any_size;
 };
 
 // Globals of the undo manager.
