@@ -730,13 +730,29 @@ class WebBrowser final : public IWebBrowser2,
         auto& stored = images_[path] = std::move(e);
         return stored.width > 0 ? &stored : nullptr;
     }
+    // An inline link has no box of its own: its place is the union of its words' boxes.
+    static void union_boxes(const litehtml::element::ptr& el, litehtml::position& box) {
+        litehtml::position p = el->get_placement();
+        if (p.width > 0 && p.height > 0) {
+            if (box.width <= 0 || box.height <= 0) {
+                box = p;
+            } else {
+                int left = std::min(box.left(), p.left()), top = std::min(box.top(), p.top());
+                int right = std::max(box.right(), p.right()), bottom = std::max(box.bottom(), p.bottom());
+                box = litehtml::position(left, top, right - left, bottom - top);
+            }
+        }
+        for (size_t i = 0; i < el->get_children_count(); ++i)
+            union_boxes(el->get_child(int(i)), box);
+    }
     static bool find_link(const litehtml::element::ptr& el, const char* part, RECT* out) {
         if (!el) return false;
         const char* tag = el->get_tagName();
         if (tag && std::strcmp(tag, "a") == 0) {
             const char* href = el->get_attr("href");
             if (href && std::strstr(href, part)) {
-                litehtml::position p = el->get_placement();
+                litehtml::position p(0, 0, 0, 0);
+                union_boxes(el, p);
                 if (p.width > 0 && p.height > 0) {
                     *out = RECT{p.left(), p.top(), p.right(), p.bottom()};
                     return true;
@@ -789,6 +805,9 @@ LRESULT CALLBACK view_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
+            // A press keeps the mouse until its release, so the click ends on the page it started on.
+            if (message == WM_LBUTTONDOWN) SetCapture(window);
+            if (message == WM_LBUTTONUP && GetCapture() == window) ReleaseCapture();
             b->AddRef();
             b->mouse(message, x, y);
             b->Release();

@@ -189,6 +189,9 @@ LRESULT CALLBACK web_window_proc(HWND window, UINT message, WPARAM wParam, LPARA
     if (control) {
         bool button_down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
         switch (message) {
+        case WM_MOUSEACTIVATE:
+            // A click in the page leaves the active window as it is: the view takes no activation.
+            return MA_NOACTIVATE;
         case WM_SETCURSOR:
             if (control->m_hooked_child) EnableWindow(control->m_hooked_child, TRUE);
             control->HookBrowserChild();
@@ -310,6 +313,8 @@ bool CWebControl::Show(bool show) {
     if (m_host) {
         if (show) {
             ShowWindow(m_host, SW_SHOWNA);
+            // An owned window stays above its owner.
+            SetWindowPos(m_host, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             UpdateWindow(m_host);
             if (m_keep_frame_active) SetTimer(m_host, kActivateTimer, 100, nullptr);
         } else {

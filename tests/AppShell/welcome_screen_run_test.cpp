@@ -1,0 +1,116 @@
+// The welcome screen at the end of a fresh start-up, under the headless presenter: its pages laid out in
+// the two web views (a picture of it is written into the build folder), and links clicked by injected
+// input reaching their routes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppShell/preferences.h"
+#include "AppShell/web_view.h"
+#include "AppShell/welcome_screen.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+HWND view_of(bool left) {
+    CWebControl* pane = welcome_pane(left);
+    return pane && pane->host_window() ? win32_web_view_of(pane->host_window()) : nullptr;
+}
+
+// Clicks the middle of the first link of a pane whose address contains href_part; false without one.
+bool click_link(bool left, const char* href_part) {
+    HWND view = view_of(left);
+    RECT link{}, place{};
+    if (!view || !win32_web_view_link_rect(view, href_part, &link) || !GetWindowRect(view, &place))
+        return false;
+    const int x = place.left + (link.left + link.right) / 2, y = place.top + (link.top + link.bottom) / 2;
+    display::inject_mouse_move(x, y);
+    display::inject_mouse_down(x, y, display::button_left);
+    display::inject_mouse_up(x, y, display::button_left);
+    return true;
+}
+
+bool g_looked = false;
+
+TEST(WelcomeScreenScenario, DISABLED_ShowsItsPagesAndTheCheckLinksChangeTheSetting) {
+    program_scenario::private_environment();
+    set_welcome_shown_hook([] {
+        g_looked = true;
+        ASSERT_NE(view_of(true), nullptr);
+        ASSERT_NE(view_of(false), nullptr);
+        EXPECT_NE(std::string(win32_web_view_page(view_of(true))).find("/Welcome/WelcomeLeft.html"),
+                  std::string::npos);
+        EXPECT_NE(std::string(win32_web_view_page(view_of(false))).find("/Welcome/WelcomeRight.html"),
+                  std::string::npos);
+        // The pages are laid out: the links have their places, the left pane's "New" at the top.
+        RECT news{}, close{};
+        EXPECT_TRUE(win32_web_view_link_rect(view_of(true), "gessary://new/", &news));
+        EXPECT_TRUE(win32_web_view_link_rect(view_of(false), "gessary://close/", &close));
+        EXPECT_GT(news.right - news.left, 20);
+        EXPECT_LT(news.top, close.top);
+        win32_present();
+        int width = 0, height = 0;
+        const uint32_t* frame = win32_frame_pixels(&width, &height);
+        ASSERT_NE(frame, nullptr);
+        const std::string png = std::string(GESSARY_BUILD_DIR) + "/welcome_screen.png";
+        EXPECT_TRUE(display::write_png_file(png, frame, width, height, width)) << png;
+        EXPECT_TRUE(click_link(false, "gessary://check/false"));
+        if (!click_link(false, "gessary://close/")) {
+            ADD_FAILURE() << "no close link";
+            close_welcome_dialog();
+        }
+    });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_TRUE(g_looked) << "the welcome screen showed at start-up";
+    EXPECT_FALSE(welcome_dialog_shown()) << "the close link closed it";
+    EXPECT_EQ(general_prefs.u8(prefs_offset::show_welcome), 0) << "the check link reached its route";
+    EXPECT_EQ(win32_web_browsers_alive(), 0) << "the browsers went with the screen";
+}
+
+TEST(WelcomeScreenScenario, DISABLED_TheNewLinkOpensTheNewPictureDialog) {
+    program_scenario::private_environment();
+    bool asked = false;
+    dialog_answers::when_shown(9, [&](WindowPtr) {
+        asked = true;
+        EXPECT_FALSE(welcome_dialog_shown()) << "the action runs once the screen has closed";
+        dialog_input::press_escape();
+    });
+    set_welcome_shown_hook([] {
+        if (!click_link(true, "gessary://new/")) {
+            ADD_FAILURE() << "no New link";
+            close_welcome_dialog();
+        }
+    });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_TRUE(asked) << "the New link opened dialog 9";
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(pending_welcome_action().mode, 0) << "the action ran once";
+}
+
+TEST(WelcomeScreenScenario, DISABLED_EscapeClosesWithoutAnAction) {
+    program_scenario::private_environment();
+    set_welcome_shown_hook([] { dialog_input::press_escape(); });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_FALSE(welcome_dialog_shown());
+    EXPECT_EQ(general_prefs.u8(prefs_offset::show_welcome), 1);
+    EXPECT_EQ(g_app.menus_modal, 0) << "the menus are enabled again";
+}
+
+TEST(WelcomeScreenRun, ShowsItsPagesAndTheCheckLinksChangeTheSetting) {
+    program_scenario::run("WelcomeScreenScenario", "ShowsItsPagesAndTheCheckLinksChangeTheSetting");
+}
+
+TEST(WelcomeScreenRun, TheNewLinkOpensTheNewPictureDialog) {
+    program_scenario::run("WelcomeScreenScenario", "TheNewLinkOpensTheNewPictureDialog");
+}
+
+TEST(WelcomeScreenRun, EscapeClosesWithoutAnAction) {
+    program_scenario::run("WelcomeScreenScenario", "EscapeClosesWithoutAnAction");
+}
+
+} // namespace
