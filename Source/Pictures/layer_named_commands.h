@@ -16,6 +16,9 @@ void set_auto_select_layer(int32_t unused, uint8_t on);
 // the document, the undo list and the script as they are.
 void drop_floaters();
 void expand_floater();
-void trim_current_layer();
 void apply_line_width_to_selection();
 void set_selected_shapes_filled(int32_t unused, uint8_t on);
+
+// With a current layer that is not a shape layer, cuts it down to its content as one undo step (message
+// 249 when the step cannot be opened) and records the trim.
+void trim_current_layer();

@@ -6,7 +6,6 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr least_script_row kRows[] = {
     {96, least_row_opcode, 0x6, 0x0, {"floating_duplicate_selection", nullptr}, -1},
-    {134, least_row_opcode, 0x6, 0x0, {"trim", nullptr}, -1},
     {329, least_row_opcode, 0x2, 0x0, {"new_layer_mask", nullptr}, -1},
     {330, least_row_opcode, 0x2, 0x0, {"delete_layer_mask", nullptr}, -1},
     {331, least_row_opcode, 0x2, 0x0, {"apply_layer_mask", nullptr}, -1},

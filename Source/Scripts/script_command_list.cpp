@@ -25,6 +25,7 @@
 #include "Pictures/layer_shape_fill.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_stacking.h"
+#include "Pictures/layer_trim_command.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
 #include "Shapes/paths_to_shapes.h"
@@ -101,6 +102,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     drop_all_command,
     floating_select_command,
     restore_frisket_command,
+    trim_command,
     auto_playback_command,
     auto_clone_command,
     delete_command_handler,

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 undo_record* open_step_of(canvas* c) {
     if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
     return reinterpret_cast<undo_record*>(c->undo_list.next);
@@ -61,9 +60,9 @@ void snapshot_masks_for_undo(canvas* c) {
         r->busy = 1;
         picture_database copy{};
         const bool made = wrap_plane_slot(copy,
-                                        RIP_instance().CreatePictureDatabase(
-                                            c->width, c->height, source->GetConstValue(), tdt_pixels, 0, 0),
-                                        c, mask->plane.owns);
+                                          RIP_instance().CreatePictureDatabase(
+                                              c->width, c->height, source->GetConstValue(), tdt_pixels, 0, 0),
+                                          c, mask->plane.owns);
         r->busy = 0;
         if (!made) {
             ++undo_failures;
@@ -100,10 +99,10 @@ void snapshot_canvas_for_undo(canvas* c) {
     r->busy = 1;
     bool made =
         image != nullptr && wrap_plane_slot(g->image,
-                                          RIP_instance().CreatePictureDatabase(
-                                              c->width, c->height, c->paper_color | 0xff000000u,
-                                              image->GetType(), image->GetMinVal(), image->GetMaxVal()),
-                                          c, c->image_plane.owns);
+                                            RIP_instance().CreatePictureDatabase(
+                                                c->width, c->height, c->paper_color | 0xff000000u,
+                                                image->GetType(), image->GetMinVal(), image->GetMaxVal()),
+                                            c, c->image_plane.owns);
     struct plane_pair {
         picture_database* plane;
         picture_database* copy;
@@ -112,7 +111,7 @@ void snapshot_canvas_for_undo(canvas* c) {
         IPictureDatabase* like = slot_database(*p.plane);
         if (like == nullptr) continue;
         if (!wrap_plane_slot(*p.copy, RIP_instance().CreatePictureDatabase(c->width, c->height, like), c,
-                           p.plane->owns))
+                             p.plane->owns))
             made = false;
     }
     r->busy = 0;
@@ -140,4 +139,59 @@ void snapshot_canvas_for_undo(canvas* c) {
     if (database_is_valid(c->spare_plane)) dispose_database_ref(c->spare_plane);
     c->spare_plane = picture_database{};
     c->bounds = Rect{0, 0, c->height, c->width};
+}
+
+bool snapshot_layer_for_undo(canvas* c, picture* layer) {
+    undo_record* r = open_step_of(c);
+    IPictureDatabase* image = layer ? slot_database(layer->image_plane) : nullptr;
+    if (r == nullptr || image == nullptr) return false;
+    const int16_t rows = static_cast<int16_t>(image->GetYTiles() * kRipTileSide);
+    const int16_t columns = static_cast<int16_t>(image->GetXTiles() * kRipTileSide);
+    auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(columns * sizeof(uint32_t))));
+    if (row == nullptr) return false;
+    geometry_snapshot* g = new_entry(r);
+    if (g == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(row));
+        return false;
+    }
+    g->picture = layer;
+    g->rows = layer->height;
+    g->columns = layer->width;
+    g->bounds = layer->bounds;
+    g->origin_x = layer->origin_h;
+    g->origin_y = layer->origin_v;
+    struct plane_pair {
+        picture_database* plane;
+        picture_database* copy;
+    } planes[] = {{&layer->image_plane, &g->image},
+                  {&layer->extra_plane, &g->extra},
+                  {&layer->aux_plane, &g->plane4},
+                  {&layer->wet_plane, &g->wet}};
+    r->busy = 1;
+    bool made = true;
+    for (auto& p : planes) {
+        IPictureDatabase* like = slot_database(*p.plane);
+        if (like == nullptr) continue;
+        if (!wrap_plane_slot(*p.copy, RIP_instance().CreatePictureDatabase(columns, rows, like), layer,
+                             p.plane->owns))
+            made = false;
+    }
+    r->busy = 0;
+    if (!made) {
+        // An entry without its planes would take the layer's planes away when applied: none is kept.
+        for (auto& p : planes)
+            release_database_ref(*p.copy);
+        list_remove(as_node(g));
+        free_ptr(reinterpret_cast<Ptr>(g));
+        free_ptr(reinterpret_cast<Ptr>(row));
+        return false;
+    }
+    // The layer goes on with the copies, so that the step keeps the planes as they were.
+    for (auto& p : planes) {
+        if (slot_database(*p.copy) == nullptr) continue;
+        copy_rows(slot_database(*p.plane), slot_database(*p.copy), rows, columns, row);
+        std::swap(*p.copy, *p.plane);
+    }
+    free_ptr(reinterpret_cast<Ptr>(row));
+    return true;
 }

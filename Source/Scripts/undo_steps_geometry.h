@@ -6,3 +6,6 @@
 
 void snapshot_masks_for_undo(canvas* c);
 void snapshot_canvas_for_undo(canvas* c);
+// A layer's size, place and planes kept by the open step of c, the layer going on with copies of its
+// planes; false (nothing kept, the layer untouched) without an open step or when memory is short.
+bool snapshot_layer_for_undo(canvas* c, picture* layer);

@@ -1,0 +1,33 @@
+#include "Pictures/layer_trim_command.h"
+
+#include "AppShell/current_document.h"
+#include "Controls/alerts.h"
+#include "EditOps/layer_trim.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
+#include "Pictures/layer_named_commands.h"
+#include "Scripts/bare_script_command.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+
+void trim_current_layer() {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return;
+    picture* layer = c->current_layer;
+    if (layer->kind == picture_kind_shape) return;
+    if (!begin_undo_record(c, undo_kind_canvas_size, kTrimCommand, false)) {
+        report_error(message_no_memory_for_undo);
+        return;
+    }
+    const Rect before = layer->bounds;
+    trim_layer(layer);
+    invalidate_canvas_rect(c, &before);
+    record_command(static_cast<uint16_t>(kTrimCommand));
+    update_layer_controls(true);
+}
+
+bool trim_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
+    return bare_script_command(mode, session, token, "trim", kTrimCommand,
+                               opcode_needs_document | opcode_needs_layer, trim_command, trim_current_layer);
+}
