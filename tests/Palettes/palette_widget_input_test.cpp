@@ -8,12 +8,14 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AppShell/byte_fields.h"
 #include "AppShell/window_record.h"
 #include "Commands/named_command_dispatcher.h"
+#include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_fixture.h"
 #include "Controls/text_in_rect.h"
@@ -554,4 +556,37 @@ TEST_F(PaletteWidgetInput, SliderLabelsDrawOnlyWhereThePaletteShowsThem) {
     EXPECT_EQ(slider_label_proc(opacity, &beyond, 1, h, 0, label.data(), 0), 0) << "outside the page";
     set_palette_window_shown(bar, false);
     EXPECT_EQ(slider_label_proc(opacity, &inside, 1, h, 0, label.data(), 0), 0) << "hidden palette";
+}
+
+TEST_F(PaletteWidgetInput, DamagedWidgetRecordsOfEveryKindAreRefusedOrLoadWithoutHarm) {
+    // The shipped cards definition holds a record of every widget kind the loader reads.
+    set_current_resource_file(file);
+    Handle h = get_current_file_resource(kPaletteDefinitionType, 131);
+    ASSERT_NE(h, nullptr);
+    const std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(*h),
+                                     reinterpret_cast<const uint8_t*>(*h) + get_resource_size(h));
+    std::string error;
+    palette_record* whole = parse_palette_definition(bytes.data(), int32_t(bytes.size()), &error);
+    ASSERT_NE(whole, nullptr) << error;
+    free_palette_record(whole);
+    set_alerts_silenced(true);
+    std::mt19937 random(20261218);
+    int refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> b = bytes;
+        const int flips = 1 + int(random() % 6);
+        for (int i = 0; i < flips; ++i)
+            b[random() % b.size()] ^= uint8_t(1u << (random() % 8));
+        // Now and then cut short too.
+        if (round % 5 == 0) b.resize(random() % b.size());
+        palette_record* p = parse_palette_definition(b.data(), int32_t(b.size()), &error);
+        if (!p) {
+            ++refused;
+            EXPECT_FALSE(error.empty()) << round;
+            continue;
+        }
+        free_palette_record(p);
+    }
+    set_alerts_silenced(false);
+    EXPECT_GT(refused, 0);
 }
