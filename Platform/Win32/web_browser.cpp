@@ -369,14 +369,11 @@ class WebBrowser final : public IWebBrowser2,
         width_ = position->right - position->left;
         height_ = position->bottom - position->top;
         if (!view_) {
-            static bool registered = false;
-            if (!registered) {
-                WNDCLASSA wc{};
-                wc.lpfnWndProc = view_proc;
-                wc.lpszClassName = kViewClass;
-                wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-                registered = RegisterClassA(&wc) != 0;
-            }
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = view_proc;
+            wc.lpszClassName = kViewClass;
+            wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+            RegisterClassA(&wc); // refused when registered already: the class stays as it is
             view_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE, rect_.left, rect_.top, width_,
                                     height_, parent, nullptr, nullptr, nullptr);
             if (!view_) return E_FAIL;
