@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Shapes/shape_layer.h"
+#include "Strokes/impasto_depth.h"
 
 namespace {
 
@@ -81,4 +86,60 @@ void align_layer_content(picture* layer) {
                                        &layer->spare_plane, &layer->wet_plane})
             if (IPictureDatabase* db = slot_database(*slot)) db->resize_database(0, 0, m, n);
     }
+}
+
+void free_masked_copy(picture* layer) {
+    if (layer == nullptr || layer->masked_copy == nullptr) return;
+    picture* copy = layer->masked_copy;
+    copy->layer_mask = nullptr; // the source's mask is not the rendition's to free
+    dispose_picture(copy);
+    layer->masked_copy = nullptr;
+    layer->masked_copy_dirty = 1;
+}
+
+picture* render_layer_rendition(picture* layer) {
+    if (layer == nullptr) return nullptr;
+    free_masked_copy(layer);
+    if (layer->kind == picture_kind_pixel) return layer;
+    canvas* c = current_canvas;
+    const Rect b = layer->bounds;
+    if (b.bottom <= b.top || b.right <= b.left) return nullptr;
+    picture* copy = create_layer_picture(c, b, 0xFF000000u);
+    if (copy == nullptr) return nullptr;
+    copy->kind = picture_kind_pixel;
+    copy->origin_h = static_cast<int16_t>(b.left - copy->content_h);
+    copy->origin_v = static_cast<int16_t>(b.top - copy->content_v);
+    copy->bounds = b;
+    copy->mask_present = 1;
+    copy->transparency_on = 1;
+    if (c != nullptr && database_is_valid(c->extra_plane)) {
+        if (!ensure_depth_database(copy)) {
+            dispose_picture(copy);
+            return nullptr;
+        }
+        copy->depth_composite_method = 1;
+    }
+    // The layer's channel view would send the rendering through its mask view; it is off meanwhile.
+    const uint8_t view = layer->channel_view;
+    layer->channel_view = 0;
+    const bool rendered = render_layer_into(layer, copy, false, false);
+    layer->channel_view = view;
+    if (!rendered) {
+        dispose_picture(copy);
+        return nullptr;
+    }
+    if (layer->kind == picture_kind_shape)
+        copy->composite_method = static_cast<int16_t>(layer->flags >> kShapeStrokeMethodShift);
+    copy->selected = layer->selected;
+    std::copy(std::begin(layer->name), std::end(layer->name), std::begin(copy->name));
+    copy->depth = layer->depth;
+    copy->group_open = layer->group_open;
+    copy->note = nullptr;
+    copy->extra_record = nullptr;
+    copy->opacity = 0xFFFF;
+    copy->transparency_inverted = 0;
+    copy->selection_bounds = b;
+    layer->masked_copy = copy;
+    layer->masked_copy_dirty = 0;
+    return copy;
 }
