@@ -271,3 +271,15 @@ void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, 
         for (int x = x0; x < x1; ++x)
             dar_plot(t, left + x, top + y, pixels[y * columns + x]);
 }
+
+void xor_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top) {
+    dar_target t;
+    if (!pixels || rows <= 0 || columns <= 0 || !dar_current_target(&t)) return;
+    const Rect in = dar_target_local_bounds(t);
+    const int y0 = std::max(0, in.top - top), y1 = std::min<int>(rows, in.bottom - top);
+    const int x0 = std::max(0, in.left - left), x1 = std::min<int>(columns, in.right - left);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (uint32_t* px = dar_pixel_address(t, left + x, top + y))
+                *px = (*px & 0xFF000000u) | ((*px ^ ~pixels[y * columns + x]) & 0xFFFFFF);
+}

@@ -41,3 +41,6 @@ void line_to(int16_t h, int16_t v);
 void get_pen_position(Point* pt);
 // Copies rows x columns pixels (0x00RRGGBB, row after row) unscaled with their top-left at (left, top).
 void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top);
+// The same copy in exclusive-or: each colour channel of a covered pixel is inverted as far as the source
+// is dark (black inverts, white leaves it), so copying the same pixels twice gives back what was there.
+void xor_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top);

@@ -223,7 +223,8 @@ void make_dab_outline(const uint32_t* dab, int16_t width, int16_t height, uint32
     for (int i = 0; i < w * h; ++i)
         out[i] = 0x00ffffff;
     // Columns left of the dab count as outside.
-    auto inside = [&](int x, int y) { return x >= 0 && (dab[y * w + x] >> 24) < 128; };
+    // The dab is drawn dark on white in the colour bytes; the low one decides.
+    auto inside = [&](int x, int y) { return x >= 0 && (dab[y * w + x] & 0xFF) < 128; };
     auto darken = [&](int x, int y) {
         if (x >= 0 && !inside(x, y)) out[y * w + x] = 0;
     };
@@ -250,8 +251,8 @@ void hover_over_document_window(window_record* self, event_record* event) {
     canvas* c = document_of_window(w);
     saved_port keep;
     set_port(w);
-    Point local = event->where;
-    global_to_local(&local);
+    // The shell hands hover handlers the point in the window's own coordinates.
+    const Point local = event->where;
     Rect port;
     get_window_port_rect(w, &port);
     const uint8_t scheme = general_prefs.u8(prefs_offset::modifier_tool_cursors);
@@ -314,12 +315,20 @@ void hover_over_document_window(window_record* self, event_record* event) {
     s.painting_blocked = is_brush_kind(tool) || tool == 23 ? current_layer_locked() : false;
     s.inside_selection = c->selection_active && c->selection_is_rect &&
                          hit_test_rect_handles(c, local, c->selection_bounds, 0) == 9;
-    // The ghost needs the dab picture of the brush engine's preview, which is not drawn here yet.
     s.ghost_drawn = false;
     if (is_brush_kind(tool)) {
         const int16_t e = brush_press_mode(scheme, tool, event->modifiers, s.clone_sampling, s.brush_lab);
         // The eraser's modifier switches it to its alternate variant while held.
         if (tool == 11) set_eraser_alternate(e == 7 ? 1 : 0);
+        // The ghost follows the pointer only while a press would paint (or load several colours).
+        const bool paints = tool == 11 || e == 0;
+        const bool ghost_wanted =
+            (paints && !s.painting_blocked && general_prefs.u8(prefs_offset::brush_ghost)) ||
+            (e == 2 && tool != 11 && s.multi_colour);
+        if (ghost_wanted)
+            s.ghost_drawn = draw_brush_ghost(p.h, p.v, false);
+        else if (is_brush_ghost_shown())
+            erase_brush_ghost();
         if (tool != 11 && (e == 4 || e == 5)) {
             const bool source = e == 4;
             s.marker_near =
@@ -330,6 +339,8 @@ void hover_over_document_window(window_record* self, event_record* event) {
                 invalidate_all_document_windows();
             }
         }
+    } else if (is_brush_ghost_shown()) {
+        erase_brush_ghost();
     }
     const int16_t id = hover_cursor_id(s);
     if (id == cursor_brush)

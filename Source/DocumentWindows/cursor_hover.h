@@ -50,6 +50,7 @@ void hover_over_document_window(window_record* self, event_record* event);
 // The handle of a picture rectangle under a window point, with size window pixels of tolerance:
 // 0 outside, 9 well inside, 1..8 clockwise from the top-left corner along the edges.
 int16_t hit_test_rect_handles(const canvas* c, Point window, const Rect& picture_rect, int16_t size);
-// A thin black outline just outside a dab on white: a pixel is inside when its top byte is below 128.
+// A thin black outline just outside a dab on white: a pixel is inside when its low (blue) byte is below
+// 128, as the dab picture draws the dab dark on white.
 // out holds width x height pixels.
 void make_dab_outline(const uint32_t* dab, int16_t width, int16_t height, uint32_t* out);

@@ -56,7 +56,6 @@ constexpr int16_t kLabMinimumHeight = 516;  // the brush lab's window holds its 
 constexpr int16_t kLabMinimumWidth = 737;
 
 bool g_tool_tracking = false;
-bool g_brush_ghost_shown = false;
 
 canvas* document_of(const window_record* self) {
     return self ? self->kind_data.document : nullptr;
@@ -390,15 +389,6 @@ void document_window_zoom(window_record* self, event_record* event) {
 bool is_tool_tracking() {
     return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active() || source_drag_active ||
            destination_drag_active;
-}
-bool is_brush_ghost_shown() {
-    return g_brush_ghost_shown;
-}
-void erase_brush_ghost() {
-    g_brush_ghost_shown = false;
-}
-void mark_brush_ghost_hidden() {
-    g_brush_ghost_shown = false;
 }
 
 void handle_document_key(event_record* event) {

@@ -5,6 +5,7 @@
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_regions.h"
+#include "DocumentWindows/brush_ghost.h"
 #include "DocumentWindows/document_frame.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -37,10 +38,6 @@ int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, 
 
 // True while a tool tracks a mouse drag in a document window.
 bool is_tool_tracking();
-bool is_brush_ghost_shown();
-void erase_brush_ghost();
-// A redraw covers the ghost: it counts as no longer shown.
-void mark_brush_ghost_hidden();
 // The document window's key handler: gets every key that no open selector pop-up takes.
 void handle_document_key(event_record* event);
 // A byte of the document display state that the redraw code tests.

@@ -26,6 +26,7 @@
 #include "Brushes/brush_variant.h"
 #include "AppShell/preferences.h"
 #include "Controls/alerts.h"
+#include "DocumentWindows/brush_ghost.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
@@ -376,6 +377,53 @@ TEST(DocumentViewProgram, DISABLED_ARightClickOffersTheBrushMenuWhereSizeUpGrows
 
 TEST(DocumentViewProgram, ARightClickOffersTheBrushMenuWhereSizeUpGrowsTheBrush) {
     program_scenario::run("DocumentViewProgram", "ARightClickOffersTheBrushMenuWhereSizeUpGrowsTheBrush");
+}
+
+TEST(DocumentViewProgram, DISABLED_TheBrushGhostFollowsThePointer) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    current_tool_kind = 1;
+    general_prefs.set_u8(prefs_offset::brush_ghost, 1);
+    current_variant.radius = 20.0f;
+    dab_cursor_valid = 0;
+    settle(state);
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    const std::vector<uint32_t> before(frame, frame + size_t(width) * size_t(height));
+    auto frame_now = [&] {
+        win32_present();
+        const uint32_t* f = display::frame(&width, &height);
+        return std::vector<uint32_t>(f, f + size_t(width) * size_t(height));
+    };
+    // The pointer over the picture: the ghost stands centred on it.
+    const Point at = picture_centre(c);
+    const POINT p = screen_of(at);
+    display::inject_mouse_move(p.x, p.y, 0, 0);
+    ASSERT_TRUE(run_until(state, [] { return is_brush_ghost_shown(); }));
+    EXPECT_EQ((ghost_h + 0x8000) >> 16, at.h);
+    EXPECT_EQ((ghost_v + 0x8000) >> 16, at.v);
+    EXPECT_NE(frame_now(), before) << "the ghost shows";
+    EXPECT_TRUE(write_window_png(current_document_window, "brush_ghost"));
+    // Moved on, it follows; taken off the content, it leaves the window as it was.
+    display::inject_mouse_move(p.x + 15, p.y, 0, 0);
+    ASSERT_TRUE(run_until(state, [&] { return ((ghost_h + 0x8000) >> 16) == at.h + 15; }));
+    EXPECT_TRUE(is_brush_ghost_shown());
+    display::inject_mouse_move(2, 2, 0, 0);
+    ASSERT_TRUE(run_until(state, [] { return !is_brush_ghost_shown(); }));
+    EXPECT_EQ(frame_now(), before) << "no trace of the ghost";
+    // With the grabber the ghost does not show.
+    current_tool_kind = 25;
+    display::inject_mouse_move(p.x, p.y, 0, 0);
+    run_until(
+        state, [] { return false; }, 20);
+    EXPECT_FALSE(is_brush_ghost_shown());
+}
+
+TEST(DocumentViewProgram, TheBrushGhostFollowsThePointer) {
+    program_scenario::run("DocumentViewProgram", "TheBrushGhostFollowsThePointer");
 }
 
 TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {

@@ -488,11 +488,12 @@ TEST_F(DrawnWindow, TheHandleHitTestNumbersTheEdgesClockwise) {
 }
 
 TEST(DabOutline, ADabGetsAThinBlackOutlineJustOutsideIt) {
-    // A 3 x 3 dab in the middle of 7 x 7: inside pixels have a top byte below 128.
-    std::vector<uint32_t> dab(49, 0xFF000000u), out(49, 0x12345678u);
+    // A 3 x 3 dab in the middle of 7 x 7, drawn as the dab picture draws it: dark on white, the top byte
+    // left as it was.
+    std::vector<uint32_t> dab(49, 0xFFFFFFFFu), out(49, 0x12345678u);
     for (int y = 2; y < 5; ++y)
         for (int x = 2; x < 5; ++x)
-            dab[size_t(y * 7 + x)] = 0x00000000u;
+            dab[size_t(y * 7 + x)] = 0xFF000000u;
     make_dab_outline(dab.data(), 7, 7, out.data());
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x) {
@@ -501,8 +502,8 @@ TEST(DabOutline, ADabGetsAThinBlackOutlineJustOutsideIt) {
             EXPECT_EQ(out[size_t(y * 7 + x)], ring ? 0u : 0x00ffffffu) << "(" << x << ", " << y << ")";
         }
     // A dab touching the left edge: the column before the picture counts as outside and is not written.
-    std::vector<uint32_t> edge(9, 0xFF000000u), edge_out(9, 1u);
-    edge[3] = 0; // (0, 1)
+    std::vector<uint32_t> edge(9, 0xFFFFFFFFu), edge_out(9, 1u);
+    edge[3] = 0xFF000000u; // (0, 1)
     make_dab_outline(edge.data(), 3, 3, edge_out.data());
     EXPECT_EQ(edge_out[3], 0x00ffffffu) << "the dab itself stays white";
     EXPECT_EQ(edge_out[4], 0u);
