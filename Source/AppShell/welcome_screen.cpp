@@ -806,8 +806,9 @@ void show_welcome_dialog(int32_t page, int32_t flag) {
 }
 
 bool close_welcome_dialog() {
-    set_modal_menu_state(false);
+    // Only the welcome screen's own hold on the menus is given back: a dialog's stays.
     if (!g_welcome) return false;
+    set_modal_menu_state(false);
     CWelcomeDialog* w = g_welcome;
     g_welcome = nullptr;
     delete w;

@@ -3,6 +3,8 @@
 // input reaching their routes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "AppShell/preferences.h"
@@ -99,6 +101,29 @@ TEST(WelcomeScreenScenario, DISABLED_EscapeClosesWithoutAnAction) {
     EXPECT_FALSE(welcome_dialog_shown());
     EXPECT_EQ(general_prefs.u8(prefs_offset::show_welcome), 1);
     EXPECT_EQ(g_app.menus_modal, 0) << "the menus are enabled again";
+}
+
+// A page from outside the welcome folder, shown in a pane, cannot run the program's routes.
+TEST(WelcomeScreenScenario, DISABLED_RoutesAnswerOnlyPagesOfTheWelcomeFolder) {
+    program_scenario::private_environment();
+    set_welcome_shown_hook([] {
+        const std::string page = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/outside.html";
+        std::ofstream(page) << "<html><body><p><a href=\"gessary://check/false\">off</a></p>"
+                               "<p><a href=\"gessary://new/\">new</a></p></body></html>";
+        ASSERT_TRUE(welcome_pane(false)->Navigate(page.c_str()));
+        ASSERT_EQ(std::string(win32_web_view_page(view_of(false))), page);
+        EXPECT_TRUE(click_link(false, "gessary://check/false"));
+        EXPECT_TRUE(click_link(false, "gessary://new/"));
+        dialog_input::press_escape(); // then closes without an action
+    });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_EQ(general_prefs.u8(prefs_offset::show_welcome), 1) << "the check route did not run";
+    EXPECT_EQ(pending_welcome_action().mode, 0) << "the New route recorded nothing";
+    EXPECT_FALSE(welcome_dialog_shown());
+}
+
+TEST(WelcomeScreenRun, RoutesAnswerOnlyPagesOfTheWelcomeFolder) {
+    program_scenario::run("WelcomeScreenScenario", "RoutesAnswerOnlyPagesOfTheWelcomeFolder");
 }
 
 TEST(WelcomeScreenRun, ShowsItsPagesAndTheCheckLinksChangeTheSetting) {
