@@ -29,6 +29,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
+#include "Selections/mask_channel.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
 #include "Effects/marquee_outline_flag.h"
@@ -114,6 +115,35 @@ void fill_area(picture* pic, const Rect& area, uint32_t fill, bool rectangular, 
         if (!mask_row_by_selection(pic, v, area.left, int16_t(w), row.data(), old.data(), !keep_coverage))
             return;
         image->pb_put(v, area.left, int16_t(w), row.data());
+    }
+}
+
+// Clears a mask channel's values in the area (canvas coordinates): all of it when the selection is
+// rectangular, else each value keeps only the part the selection leaves unselected (selection byte 0 is
+// fully selected, read from the canvas's own rows).
+void clear_mask_area(canvas* c, mask_channel* mask, const Rect& area, bool rectangular) {
+    IPictureDatabase* db = mask ? slot_database(mask->plane) : nullptr;
+    IPictureDatabase* canvas_rows = slot_database(c->image_plane);
+    if (!db || (!rectangular && !canvas_rows)) return;
+    Rect mb;
+    get_mask_bounds(mask, &mb);
+    const int top = std::max<int>(area.top, mb.top), bottom = std::min<int>(area.bottom, mb.bottom);
+    const int left = std::max<int>(area.left, mb.left), right = std::min<int>(area.right, mb.right);
+    const int w = right - left;
+    if (w <= 0 || bottom <= top) return;
+    std::vector<uint8_t> values(static_cast<size_t>(w));
+    std::vector<uint32_t> selection(static_cast<size_t>(w));
+    for (int v = top; v < bottom; ++v) {
+        const short row = short(v - mb.top), column = short(left - mb.left);
+        if (rectangular) {
+            std::fill(values.begin(), values.end(), uint8_t{0});
+        } else {
+            db->pb_get_mask_packed(row, column, short(w), values.data(), false);
+            canvas_rows->pb_get_extended(short(v), short(left), short(w), selection.data());
+            for (int i = 0; i < w; ++i)
+                values[size_t(i)] = uint8_t((values[size_t(i)] * (selection[size_t(i)] >> 24) + 127) / 255);
+        }
+        db->pb_put_mask_packed(row, column, short(w), values.data());
     }
 }
 
@@ -294,7 +324,20 @@ void delete_selection_contents(canvas* c, int16_t layers_only, int16_t layers_fi
     }
     const auto* channel = static_cast<const channel_entry*>(c->current_channel);
     bool done = false;
-    if (selection && !(channel && is_mask_channel_kind(channel->kind))) {
+    if (channel && is_mask_channel_kind(channel->kind)) {
+        // A mask channel is current: Delete clears the mask, never the pixels under it.
+        if (channel->mask) {
+            begin_undo_with_rect(c, &area, true, kClearMaskCommand);
+            clear_mask_area(c, channel->mask, area, rectangular || !selection);
+            c->selection_active = 0;
+            c->selection_is_rect = 0;
+            c->mask_present = 0;
+            invalidate_canvas_rect(c, &area);
+            c->changed = 1;
+            commit_undo_record();
+            update_layer_controls(0);
+        }
+    } else if (selection) {
         if (!layer) {
             begin_undo_rect(c, &area, kDeleteCommand);
             fill_area(c, area, c->paper_color | 0xff000000u, rectangular, true);

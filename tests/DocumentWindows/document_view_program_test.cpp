@@ -27,6 +27,8 @@
 #include "AppShell/preferences.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/brush_ghost.h"
+#include "Selections/channel_entry.h"
+#include "Selections/mask_channel.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
@@ -463,6 +465,77 @@ TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {
 
 TEST(DocumentViewProgram, DeleteClearsTheSelection) {
     program_scenario::run("DocumentViewProgram", "DeleteClearsTheSelection");
+}
+
+TEST(DocumentViewProgram, DISABLED_DeleteOnAMaskChannelClearsTheMaskNotThePixels) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    mask_channel* mask = new_mask_channel(c, c, nullptr);
+    ASSERT_NE(mask, nullptr);
+    IPictureDatabase* values = slot_database(mask->plane);
+    ASSERT_NE(values, nullptr);
+    const std::vector<uint8_t> full(400, 200);
+    for (int16_t y = 0; y < 300; ++y)
+        values->pb_put_mask_packed(y, 0, 400, full.data());
+    channel_entry entry{};
+    entry.kind = channel_canvas_mask;
+    entry.mask = mask;
+    c->current_channel = &entry;
+    auto mask_value = [&](int x, int y) {
+        uint8_t v = 0;
+        values->pb_get_mask_packed(int16_t(y), int16_t(x), 1, &v, false);
+        return int(v);
+    };
+    IPictureDatabase* image = slot_database(c->image_plane);
+    auto pixel = [&](int x, int y) {
+        uint32_t p = 0;
+        image->pb_get(int16_t(y), int16_t(x), 1, &p);
+        return p & 0xFFFFFF;
+    };
+    const uint32_t under = pixel(100, 80);
+    get_shortcut_manager().CreateTable("document view test");
+    event_record del{};
+    del.kind = key_down_event;
+    del.message = 0x7F | (0x75 << 8);
+    add_shortcut(shortcut_key_value(del), "3844A935-44C7-47AA-9F99-961A55E42D25");
+
+    // A rectangular selection: the mask is cleared inside it, the picture keeps its pixels.
+    c->selection_bounds = Rect{60, 70, 100, 130};
+    c->selection_is_rect = 1;
+    c->selection_active = 1;
+    press_key(VK_DELETE, 0x7F);
+    ASSERT_TRUE(run_until(state, [&] { return !c->selection_active; }));
+    settle(state);
+    EXPECT_EQ(mask_value(100, 80), 0) << "cleared inside the selection";
+    EXPECT_EQ(mask_value(60, 50), 200) << "kept outside it";
+    EXPECT_EQ(mask_value(130, 80), 200) << "the right edge is outside";
+    EXPECT_EQ(pixel(100, 80), under) << "the pixels are not touched";
+    EXPECT_TRUE(write_window_png(current_document_window, "delete_mask_channel"));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(mask_value(100, 80), 200) << "one undo gives the mask back";
+
+    // A selection mask: each value keeps the unselected part (selection byte 0 selects fully).
+    std::vector<uint32_t> row(400);
+    image->pb_get(80, 0, 400, row.data());
+    for (int x = 0; x < 400; ++x)
+        row[size_t(x)] = (row[size_t(x)] & 0xFFFFFF) | (x < 100 ? 0u : x < 200 ? 0x80000000u : 0xFF000000u);
+    image->pb_put(80, 0, 400, row.data());
+    c->selection_bounds = Rect{80, 0, 81, 400};
+    c->selection_is_rect = 0;
+    c->selection_active = 1;
+    c->mask_present = 1;
+    press_key(VK_DELETE, 0x7F);
+    ASSERT_TRUE(run_until(state, [&] { return !c->selection_active; }));
+    EXPECT_EQ(mask_value(50, 80), 0);
+    EXPECT_EQ(mask_value(150, 80), (200 * 0x80 + 127) / 255);
+    EXPECT_EQ(mask_value(250, 80), 200);
+    EXPECT_EQ(mask_value(250, 81), 200) << "outside the selection's bounds";
+    c->current_channel = nullptr;
+}
+
+TEST(DocumentViewProgram, DeleteOnAMaskChannelClearsTheMaskNotThePixels) {
+    program_scenario::run("DocumentViewProgram", "DeleteOnAMaskChannelClearsTheMaskNotThePixels");
 }
 
 TEST(DocumentViewProgram, DISABLED_AGuideIsDraggedOutOfARulerAndOffThePicture) {
