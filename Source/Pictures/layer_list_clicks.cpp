@@ -20,6 +20,8 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
 #include "Selections/selection_state.h"
 
 bool layer_list_busy = false;
@@ -27,6 +29,7 @@ bool layer_list_busy = false;
 namespace {
 
 constexpr int16_t kListElement = 193;
+constexpr int16_t kMaskListElement = 223;
 constexpr int16_t kEyeWidth = 19;
 constexpr int16_t kThumbIndent = 22;
 constexpr int16_t kLockSide = 14;
@@ -188,6 +191,52 @@ bool CFloThumbList::track_visibility_clicks(picture* item, int16_t row, const Re
     return true;
 }
 
+channel_entry* find_layer_mask_channel(canvas* c) {
+    if (c == nullptr || c->channels.next == nullptr) return nullptr;
+    for (list_node* n = c->channels.next; n != &c->channels; n = n->next) {
+        auto* entry = reinterpret_cast<channel_entry*>(n);
+        if (entry->kind == channel_layer_mask) return entry;
+    }
+    return nullptr;
+}
+
+bool CFloThumbList::choose_channel_at(picture* layer, int16_t depth, const Rect& row, Point point) {
+    canvas* c = current_canvas;
+    if (c == nullptr || layer == nullptr || layer == c || !layer->selected || layer->layer_mask == nullptr)
+        return false;
+    channel_entry* chosen = nullptr;
+    if (layer_mask_is_current_channel(c, layer)) {
+        if (!point_in(thumbnail_rect(depth, row), point) || c->channels.next == nullptr ||
+            list_is_empty(&c->channels))
+            return false;
+        chosen = reinterpret_cast<channel_entry*>(c->channels.next);
+    } else {
+        if (!point_in(mask_thumbnail_rect(depth, row), point)) return false;
+        chosen = find_layer_mask_channel(c);
+        if (chosen == nullptr) return false;
+    }
+    set_current_channel(c, chosen);
+    redraw_element(kMaskListElement, false);
+    return true;
+}
+
+bool CFloThumbList::autoscroll_drag_step(const Rect& list, Point point) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    const int16_t s = FirstVisible();
+    if (point.v < list.top) {
+        if (s <= 0) return false;
+        c->layers_list_top = static_cast<int16_t>(s - 1);
+    } else if (point.v >= list.bottom) {
+        if (s + visible_rows(*this) >= ItemCount()) return false;
+        c->layers_list_top = static_cast<int16_t>(s + 1);
+    } else {
+        return false;
+    }
+    redraw_element(kListElement, false);
+    return true;
+}
+
 int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32_t, uint16_t modifiers) {
     canvas* c = current_canvas;
     if (c == nullptr || !point_in(Rect{list.top, list.left, static_cast<int16_t>(list.bottom - 1),
@@ -241,6 +290,14 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
     const bool lock = !eye && toggle_lock_at(item, row, point);
     const bool group = !eye && !lock && item != c && toggle_group_open_at(item, depth, row, point);
     const bool zone = eye || lock || group;
+    bool full_redraw =
+        old_first != nullptr && old_first->layer_mask != nullptr && old_first->layer_mask->redraw_all;
+    if (!zone && choose_channel_at(item, depth, row, point)) {
+        const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+        if (entry != nullptr && entry->kind == channel_layer_mask && entry->mask != nullptr &&
+            entry->mask->redraw_all)
+            full_redraw = true;
+    }
 
     if (modifiers & kShiftModifier) {
         if (item != c) {
@@ -273,15 +330,23 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
         }
     } else if (!zone && item != c && !(item->kind == picture_kind_group && item->group_open) &&
                !(modifiers & kShiftModifier)) {
-        // Dragged to another row: the layer moves there when the button is released.
+        // Dragged to another row: the list scrolls a row for each movement past its top or bottom, and
+        // the layer moves to the row under the release.
+        Point last = point;
         while (is_mouse_still_down()) {
+            Point at;
+            get_mouse(&at);
+            if (at.v == last.v && at.h == last.h) continue;
+            last = at;
+            autoscroll_drag_step(list, at);
         }
         Point now;
         get_mouse(&now);
         if (now.v != point.v || now.h != point.h) {
             const int16_t visible = std::max<int16_t>(visible_rows(*this), 1);
-            int16_t z = static_cast<int16_t>(s + (now.v - list.top) / h);
-            z = std::clamp<int16_t>(z, s, static_cast<int16_t>(s + visible - 1));
+            const int16_t top = FirstVisible();
+            int16_t z = static_cast<int16_t>(top + (now.v - list.top) / h);
+            z = std::clamp<int16_t>(z, top, static_cast<int16_t>(top + visible - 1));
             const int16_t canvas_row = static_cast<int16_t>(items - 1);
             const int16_t last_layer_row = static_cast<int16_t>(items - 2);
             if (z >= canvas_row) z = last_layer_row;
@@ -302,6 +367,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
         }
         Rect area = now_count > 0 ? now_rect : old_rect;
         if (had_selection) area = rect_union_of_edges(area, old_rect);
+        if (full_redraw) area = Rect{0, 0, c->height, c->width};
         invalidate_canvas_rect(c, &area);
         if (zone && item != c) record_list_attributes(item);
         if (group) {
@@ -309,6 +375,10 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
             redraw_element(kListElement, false);
         }
     } else {
+        if (full_redraw) {
+            Rect all{0, 0, c->height, c->width};
+            invalidate_canvas_rect(c, &all);
+        }
         for (int16_t e : kDisabledWithoutLayer)
             enable_element(false, e, true);
     }

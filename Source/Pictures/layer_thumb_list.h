@@ -7,6 +7,7 @@
 #include "Pictures/thumb_list_drawing.h"
 
 struct canvas;
+struct channel_entry;
 struct picture;
 
 class CFloThumbList : public CThumbListGessary {
@@ -62,6 +63,13 @@ class CFloThumbList : public CThumbListGessary {
     void set_icon_override(int16_t icon) { icon_override_ = icon; }
     // Draws one row again with the watercolour icon replaced by icon (the drying pass's animation).
     void draw_row_with_wet_icon(GrafPtr port, const Rect& list, int16_t icon, int16_t row);
+    // A press on a selected layer's thumbnails chooses what is edited: its layer thumbnail while its layer
+    // mask is the current channel gives the canvas's first channel back, its mask thumbnail while it is
+    // not makes the layer-mask channel current. True when the current channel changed.
+    bool choose_channel_at(picture* layer, int16_t depth, const Rect& row, Point point);
+    // One step of a drag's auto-scroll: a point above the list scrolls it up a row (when not at the top),
+    // one below it scrolls down a row (while rows lie past the last visible one). True when it scrolled.
+    bool autoscroll_drag_step(const Rect& list, Point point);
 
   private:
     int16_t list_height_ = -1;
@@ -72,6 +80,8 @@ class CFloThumbList : public CThumbListGessary {
 // null when the row is past the layers.
 picture* layer_row_with_depth(int16_t row, int16_t* depth);
 
+// The first layer-mask entry of the canvas's channel list, or null.
+channel_entry* find_layer_mask_channel(canvas* c);
 // True when the layer's layer mask is the canvas's current channel (an entry of kind 4 holding it).
 bool layer_mask_is_current_channel(const canvas* c, const picture* layer);
 

@@ -1,7 +1,9 @@
 // Clicks in the Layers list driven by pointer input injected into the headless presenter: selecting and
 // extending, a click below the rows, the eye dragged across rows, the lock, a group opened from its
 // thumbnail, layers dragged to other rows (to the canvas row, into a pixel layer's children, back to
-// where they began) with their undo steps and tokens; the tool tip text and centring on the current layer.
+// where they began) with their undo steps and tokens; the tool tip text and centring on the current layer;
+// a selected layer's thumbnails choosing its layer mask or the image as the current channel; a drag's
+// auto-scroll past the list's top and bottom.
 #include <cstring>
 #include <string>
 
@@ -17,6 +19,9 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_state.h"
 
 using namespace pictest;
 
@@ -255,6 +260,74 @@ TEST_F(ListClicks, ScrollBarPartsMoveByARowOrAPage) {
         c->layers_list_top = r.from;
         EXPECT_EQ(scroll_layer_list_by_part(r.part), r.to);
         EXPECT_EQ(c->layers_list_top, r.to);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListClicks, ThumbnailsOfASelectedLayerChooseTheMaskOrTheImageAsTheCurrentChannel) {
+    // B (row 2) with a layer mask and its channel entry; the composite entry is current.
+    ASSERT_TRUE(new_layer_mask(B, Rect{10, 0, 20, 10}, 255));
+    channel_entry* composite = reinterpret_cast<channel_entry*>(c->channels.next);
+    channel_entry* mask_entry = new_channel_entry(c, B, channel_layer_mask, nullptr, B->layer_mask);
+    ASSERT_NE(mask_entry, nullptr);
+    ASSERT_EQ(find_layer_mask_channel(c), mask_entry);
+    set_current_channel(c, composite);
+    const Rect row = list.RowRect(2, Point{L.top, L.left}, Point{L.bottom, L.right});
+    auto centre = [](const Rect& r) {
+        return Point{static_cast<int16_t>((r.top + r.bottom) / 2),
+                     static_cast<int16_t>((r.left + r.right) / 2)};
+    };
+    const Point on_mask = centre(list.mask_thumbnail_rect(1, row));
+    const Point on_layer = centre(list.thumbnail_rect(1, row));
+    struct step {
+        const char* what;
+        bool selected;
+        Point at;
+        channel_entry* current;
+    } steps[] = {
+        {"the mask thumbnail of a layer not selected: no choice", false, on_mask, composite},
+        {"the mask thumbnail of the selected layer: its mask", true, on_mask, mask_entry},
+        {"the mask thumbnail again: it stays the mask", true, on_mask, mask_entry},
+        {"the layer thumbnail while the mask is current: the image", true, on_layer, composite},
+        {"the layer thumbnail while the image is current: no change", true, on_layer, composite},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.what);
+        deselect_layers(c, 0);
+        B->selected = st.selected ? 1 : 0;
+        if (st.selected) set_current_layer(c, B);
+        EXPECT_EQ(click(st.at), 1);
+        EXPECT_EQ(c->current_channel, st.current);
+        EXPECT_EQ(layer_mask_is_current_channel(c, B), st.current == mask_entry);
+    }
+}
+
+TEST_F(ListClicks, ADragPastTheTopOrBottomScrollsTheListARowAtATime) {
+    // Twelve more layers: 17 rows, of which 8 are visible.
+    for (int i = 0; i < 12; ++i)
+        append(c, make_layer(4, 4, 0, 0));
+    const Point above{static_cast<int16_t>(L.top - 5), 60};
+    const Point below{static_cast<int16_t>(L.bottom + 5), 60};
+    const Point inside{static_cast<int16_t>(L.top + 5), 60};
+    struct row {
+        const char* what;
+        int16_t scroll;
+        Point at;
+        bool scrolled;
+        int16_t after;
+    } rows[] = {
+        {"above, scrolled down", 3, above, true, 2},      {"above, at the top", 0, above, false, 0},
+        {"below, rows past the list", 5, below, true, 6}, {"below, the canvas row shown", 9, below, false, 9},
+        {"inside the list", 4, inside, false, 4},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        c->layers_list_top = r.scroll;
+        EXPECT_EQ(list.autoscroll_drag_step(L, r.at), r.scrolled);
+        EXPECT_EQ(c->layers_list_top, r.after);
     }
 }
 
