@@ -64,6 +64,14 @@ bool locked_by_session(const palette_record* p) {
     return true;
 }
 
+// The shell hands presses and hovers in the window's own coordinates; the widgets track in global ones.
+event_record as_global(const palette_record* p, const event_record& local) {
+    event_record e = local;
+    const Point o = port_global_origin(p->window);
+    e.where = Point{int16_t(local.where.v + o.v), int16_t(local.where.h + o.h)};
+    return e;
+}
+
 Point local_point(const palette_record* p, Point global) {
     const Point o = port_global_origin(p->window);
     return Point{int16_t(global.v - o.v), int16_t(global.h - o.h)};
@@ -200,9 +208,11 @@ void palette_window_draw(window_record* record, event_record*) {
     end_window_update(p->window);
 }
 
-void palette_window_click(window_record* record, event_record* event) {
+void palette_window_click(window_record* record, event_record* local_event) {
     palette_record* p = palette_of_record(record);
-    if (!p || !event) return;
+    if (!p || !local_event) return;
+    event_record global = as_global(p, *local_event);
+    event_record* event = &global;
     if (locked_by_session(p)) {
         report_error(kSessionLockedError);
         return;
@@ -214,9 +224,11 @@ void palette_window_click(window_record* record, event_record* event) {
     palette_content_click(p, *event);
 }
 
-void palette_window_hover(window_record* record, event_record* event) {
+void palette_window_hover(window_record* record, event_record* local_event) {
     palette_record* p = palette_of_record(record);
-    if (!p || !event) return;
+    if (!p || !local_event) return;
+    event_record global = as_global(p, *local_event);
+    event_record* event = &global;
     if (locked_by_session(p)) {
         set_cursor_by_id(kSessionLockedCursor, false);
         return;

@@ -33,7 +33,8 @@ void set_palette_window_shown(palette_record* palette, bool shown);
 // The top-left of the window's content in global coordinates.
 Point get_palette_window_origin(const palette_record* palette);
 
-// The handlers of the palette window kind.
+// The handlers of the palette window kind. Clicks and hovers come with the point in the window's own
+// coordinates, as the shell hands them to every window.
 void palette_window_draw(window_record* record, event_record* event);
 void palette_window_click(window_record* record, event_record* event);
 void palette_window_hover(window_record* record, event_record* event);

@@ -40,6 +40,7 @@
 #include "Scripts/script_player.h"
 #include "Scripts/script_session.h"
 #include "WetMedia/script_library_refnum.h"
+#include "support/dialog_input.h"
 #include "support/program_scenario.h"
 
 namespace {
@@ -376,6 +377,7 @@ TEST(BrushControlStrokes, DISABLED_DraggingTheSpacingSliderSpacesTheNextStroke) 
     display::inject_mouse_up(o.h + track.right + 10, y, display::button_left, 0);
     event_record down{};
     ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    dialog_input::make_local(palette->window, &down.where);
     palette_window_click(palette_window_record(palette), &down);
     event_record rest{};
     while (get_next_event(event_mask(mouse_up_event), &rest)) {

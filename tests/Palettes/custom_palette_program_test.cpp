@@ -93,6 +93,7 @@ TEST(CustomPaletteProgram, DISABLED_ATornOffCommandRunsFromItsPalette) {
     display::inject_mouse_up(h, v, display::button_left, 0);
     event_record down{};
     ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    dialog_input::make_local(p->window, &down.where);
     palette_window_click(palette_window_record(p), &down);
     EXPECT_NE(grid_shown, grid_before);
 }

@@ -43,6 +43,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
+#include "support/dialog_input.h"
 #include "support/dialog_answers.h"
 
 namespace {
@@ -472,6 +473,7 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     display::inject_mouse_up(at.h, at.v, display::button_left, 0);
     event_record down{};
     ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    dialog_input::make_local(p->window, &down.where);
     palette_window_click(palette_window_record(p), &down);
     ASSERT_EQ(ran().size(), 1u);
     EXPECT_EQ(ran()[0], kUndoGuid);

@@ -900,7 +900,8 @@ TEST_F(PaletteWindows, ClicksPagesHighlightsAndRollover) {
     EXPECT_FALSE(upper->flags & kObjGroupLit);
 
     // Rollover follows the mouse and is forgotten once it leaves.
-    event_record over = at(60, 40);
+    event_record over{};
+    over.where = Point{40, 60}; // in the window's own coordinates, as the shell hands a hover
     palette_window_hover(palette_window_record(p), &over);
     EXPECT_EQ(hovered_object(), upper);
     const event_record away = at(95, 5);

@@ -136,6 +136,7 @@ struct PaletteWidgetInput : DialogFixture {
         display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
         event_record down{};
         ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+        dialog_input::make_local(p->window, &down.where);
         palette_window_click(palette_window_record(p), &down);
         if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
         event_record rest{};
@@ -230,6 +231,7 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
     hover.kind = null_event;
     const POINT over = screen(cards, centre(reset->bounds));
     hover.where = Point{int16_t(over.y), int16_t(over.x)};
+    dialog_input::make_local(cards->window, &hover.where);
     palette_window_hover(palette_window_record(cards), &hover);
     EXPECT_EQ(hovered_object(), reset);
 }

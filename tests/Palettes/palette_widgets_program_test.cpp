@@ -120,6 +120,33 @@ TEST(PaletteWidgetsProgram, DISABLED_TheToolboxPropertyBarAndCardsShowTheirWidge
     EXPECT_TRUE(display::write_png_file(path, frame, right, bottom, width));
 }
 
+// A click on a toolbox icon taken by the main loop, as a user's click is: it reaches the icon.
+TEST(PaletteWidgetsProgram, DISABLED_AClickThroughTheMainLoopPicksATool) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    palette_record* toolbox = palette_by_id(1);
+    ASSERT_TRUE(toolbox && toolbox->window && toolbox->current_state);
+    move_window(toolbox->window, 20, 120, false);
+    set_palette_window_shown(toolbox, true);
+    draw_palette_rect(toolbox, nullptr, 0);
+    win32_present();
+    ASSERT_EQ(toolbox->current_state->radio_groups.front()->choice, 0);
+    const palette_obj* second = toolbox->current_state->objects[1];
+    const Point o = port_global_origin(toolbox->window);
+    const int h = o.h + (second->bounds.left + second->bounds.right) / 2;
+    const int v = o.v + (second->bounds.top + second->bounds.bottom) / 2;
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+    event_loop_state state{};
+    EXPECT_TRUE(program_scenario::run_until(
+        state, [&] { return toolbox->current_state->radio_groups.front()->choice == 1; }, 60));
+}
+
+TEST(PaletteWidgetsProgram, AClickThroughTheMainLoopPicksATool) {
+    program_scenario::run("PaletteWidgetsProgram", "AClickThroughTheMainLoopPicksATool");
+}
+
 TEST(PaletteWidgetsProgram, TheToolboxPropertyBarAndCardsShowTheirWidgets) {
     program_scenario::run("PaletteWidgetsProgram", "TheToolboxPropertyBarAndCardsShowTheirWidgets");
 }

@@ -40,6 +40,13 @@ inline POINT screen_point(WindowPtr dialog, Point local) {
     return POINT{origin.h + local.h, origin.v + local.v};
 }
 
+// A global point turned into the window's own coordinates, as the shell hands presses to windows.
+inline void make_local(WindowPtr window, Point* global) {
+    const Point origin = port_global_origin(window);
+    global->v = int16_t(global->v - origin.v);
+    global->h = int16_t(global->h - origin.h);
+}
+
 inline Point item_centre(WindowPtr dialog, int16_t item) {
     int16_t kind = 0;
     Handle handle = nullptr;
