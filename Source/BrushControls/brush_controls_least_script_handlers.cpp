@@ -5,11 +5,8 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr least_script_row kRows[] = {
-    {3, least_row_short_slot, 0, 0, {"method", nullptr}, -1},
     {4, least_row_short_slot, 0, 0, {"grain_inverted", nullptr}, -1},
     {7, least_row_long_slot, 0, 0, {"scale_slider", nullptr}, -1},
-    {33, least_row_short_slot, 0, 0, {"build", nullptr}, -1},
-    {55, least_row_short_slot, 0, 0, {"use_brush_grid", nullptr}, -1},
     {67, least_row_long_slot, 0, 0, {"h_scale_slider", nullptr}, -1},
     {68, least_row_long_slot, 0, 0, {"v_scale_slider", nullptr}, -1},
     {69, least_row_long_slot, 0, 0, {"h_thick_slider", nullptr}, -1},
@@ -17,10 +14,6 @@ constexpr least_script_row kRows[] = {
     {71, least_row_short_slot, 0, 0, {"fiber_type", nullptr}, -1},
     {72, least_row_short_slot, 0, 0, {"put_color", nullptr}, -1},
     {73, least_row_short_slot, 0, 0, {"get_color", nullptr}, -1},
-    {78, least_row_short_slot, 0, 0, {"clone_type", nullptr}, -1},
-    {79, least_row_short_slot, 0, 0, {"obey_source_selection", nullptr}, -1},
-    {80, least_row_short_slot, 0, 0, {"copy_source_selection", nullptr}, -1},
-    {81, least_row_short_slot, 0, 0, {"4_pt_tiling", nullptr}, -1},
     {151, least_row_short_slot, 0, 0, {"directional_grain", nullptr}, -1},
     {178, least_row_short_slot, 0, 0, {"oil_brush_tip", nullptr}, -1},
 };

@@ -30,7 +30,6 @@ constexpr least_script_row kRows[] = {
     {125, least_row_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {126, least_row_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {127, least_row_opcode, 0x2, 0x0, {"super_soften", nullptr}, -1},
-    {130, least_row_opcode, 0x6, 0x0, {"create_drop_shadow", nullptr}, -1},
     {148, least_row_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
     {149, least_row_opcode, 0x2, 0x0, {"express_texture", nullptr}, -1},
     {153, least_row_opcode, 0x2, 0x0, {"diffuse", nullptr}, -1},

@@ -48,7 +48,6 @@ constexpr least_script_row kRows[] = {
     {328, least_row_opcode, 0x2, 0x0, {"reselect", nullptr}, -1},
     {333, least_row_opcode, 0x2, 0x0, {"load_selection_from_layer", nullptr}, -1},
     {50, least_row_long_slot, 0, 0, {"mask_threshold_slider", nullptr}, -1},
-    {56, least_row_short_slot, 0, 0, {"add_to_mask", nullptr}, -1},
     {63, least_row_short_slot, 0, 0, {"transparent_mask", nullptr}, -1},
     {64, least_row_long_slot, 0, 0, {"mask_color", nullptr}, -1},
 };

@@ -34,7 +34,6 @@ constexpr least_script_row kRows[] = {
     {226, least_row_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
     {227, least_row_opcode, 0x0, 0x0, {"set_def_shape_attr", nullptr}, -1},
     {228, least_row_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
-    {229, least_row_opcode, 0x2, 0x0, {"convert_to_shape", nullptr}, -1},
     {233, least_row_opcode, 0x2, 0x0, {"place_path", nullptr}, -1},
     {255, least_row_opcode, 0x82, 0x0, {"control_point_scan", nullptr}, -1},
 };

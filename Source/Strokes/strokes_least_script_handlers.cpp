@@ -6,10 +6,8 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr least_script_row kRows[] = {
     {106, least_row_opcode, 0x2, 0x0, {"auto_brushwork", nullptr}, -1},
-    {114, least_row_opcode, 0x0, 0x0, {"load_nozzle", nullptr}, -1},
     {162, least_row_opcode, 0x0, 0x0, {"nozzle_change", nullptr}, -1},
     {169, least_row_opcode, 0x0, 0x0, {"nozzle_body", nullptr}, -1},
-    {261, least_row_opcode, 0x2, 0x0, {"place_elements", nullptr}, -1},
     {301, least_row_opcode, 0x0, 0x0, {"check_out_nozzle", nullptr}, -1},
     {75, least_row_long_slot, 0, 0, {"nozzle_scale_slider", nullptr}, -1},
 };
