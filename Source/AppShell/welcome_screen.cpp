@@ -12,6 +12,10 @@
 #include "AppShell/quit.h"
 #include "AppShell/recent_documents.h"
 #include "AppShell/web_view.h"
+#include "AppShell/window_record.h"
+#include "AppShell/window_title.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Pictures/picture.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -604,7 +608,26 @@ int welcome_template_route(const char* url) {
     int n = route_number(url, "gessary://template/");
     if (n < 1 || n > int(g_template_paths.size())) return 1;
     // Template n is the n-th file listed after the first entry of the list.
+    canvas* before = current_canvas;
+    const WindowPtr front_before = front_document_window();
     open_welcome_file_url(g_template_paths[size_t(n - 1)].c_str(), "", false);
+    canvas* c = current_canvas;
+    if (!c || c == before || front_document_window() == front_before) return 1;
+    // The template itself stays as it is: the document is a new, unchanged, untitled one in the user folder.
+    unsigned char name[64] = {};
+    make_untitled_name(name);
+    std::memcpy(c->file_name, name, sizeof c->file_name);
+    const size_t shown = std::min<size_t>(name[0], sizeof c->name - 1);
+    c->name[0] = static_cast<unsigned char>(shown);
+    std::memcpy(c->name + 1, name + 1, shown);
+    ContentsManager* contents = ContentsManager::Instance();
+    if (contents && contents->IsInitialised()) {
+        c->file_volume = contents->GetFolderVolume(2);
+        c->file_directory = contents->GetFolderDirID(2);
+    }
+    c->thumbnails_dirty = 0;
+    c->changed = 0;
+    if (c->window) update_window_title(static_cast<layer_window*>(c->window), c);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
@@ -193,6 +194,18 @@ TEST_F(WelcomeScriptFiles, TemplateListNamesOnlyNativePicturesEscaped) {
                                         "\t\t\"Sketch\",\n"
                                         "\t\t\"Study\"\n"
                                         "\t]\n");
+}
+
+TEST_F(WelcomeScriptFiles, TemplateNumbersOutsideTheListOpenNothing) {
+    const std::string templates = folder + "Templates/";
+    std::filesystem::create_directory(templates);
+    std::ofstream(templates + "Only.rif") << "RIFF....";
+    ASSERT_TRUE(write_template_list_script(folder, templates));
+    for (const char* url : {"gessary://template/0", "gessary://template/2", "gessary://template/",
+                            "gessary://template/-1", "gessary://template/x"}) {
+        EXPECT_EQ(welcome_template_route(url), 1) << url;
+        EXPECT_EQ(current_canvas, nullptr) << url;
+    }
 }
 
 TEST_F(WelcomeScriptFiles, WelcomeScriptWritesTheGloryOnceAndAdvancesTheArtistsPage) {
