@@ -1,23 +1,61 @@
 #include "Pictures/floater_element_procs.h"
 
+#include "AppShell/current_document.h"
+#include "Controls/ui_elements.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_windows.h"
+#include "Pictures/floater_list_buddy.h"
+#include "Pictures/layer_thumb_list.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+
+namespace {
+
+// The list the widget shows until its palette hosts a list object of its own.
+CFloThumbList g_standing_list;
+constexpr int16_t kLayersPalette = 5;
+constexpr int16_t kLayersListElement = 193;
+
+} // namespace
+
+CFloThumbList& layers_list_object() {
+    floater_list_buddy* live = live_floater_list_buddy();
+    return live != nullptr ? live->list : g_standing_list;
+}
+
 bool click_floater_list_scroll(palette_obj*, event_record*) {
     return false;
 }
 
-void floater_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
-                               int16_t* visible) {
-    (void)widget;
-    // Nothing to scroll: the bar stays inactive.
-    *minimum = 0;
-    *total = 0;
-    *current = 0;
-    *visible = 0;
+void refresh_layer_list_thumbnails() {
+    floater_list_buddy* live = live_floater_list_buddy();
+    if (live == nullptr || current_canvas == nullptr || layer_list_busy) return;
+    WindowPtr window = palette_list_window(kLayersPalette);
+    palette_obj* widget = find_element_quickdraw_rect(kLayersListElement);
+    if (window == nullptr || !window->visible || widget == nullptr) return;
+    saved_port keep;
+    set_port(window);
+    live->list.RedrawChanged(window, widget->frame);
 }
 
-void draw_floater_list(palette_obj*, RgnHandle) {}
+void floater_list_scroll_state(palette_obj*, int16_t* minimum, int16_t* total, int16_t* current,
+                               int16_t* visible) {
+    layer_list_scroll_info(minimum, total, current, visible);
+}
 
-bool click_floater_list(palette_obj*, event_record*) {
-    return false;
+void draw_floater_list(palette_obj* widget, RgnHandle) {
+    if (widget == nullptr) return;
+    CFloThumbList& list = layers_list_object();
+    list.SetVisibleHeight(static_cast<int16_t>(widget->frame.bottom - widget->frame.top));
+    list.Draw(get_port(), widget->frame);
+}
+
+bool click_floater_list(palette_obj* widget, event_record* event) {
+    if (widget == nullptr || event == nullptr) return false;
+    Point local = event->where;
+    global_to_local(&local);
+    return layers_list_object().Click(get_port(), widget->frame, local, static_cast<uint32_t>(event->message),
+                                      event->modifiers) != 0;
 }
 
 void setup_floater_composite_depth_menu(ControlHandle) {}

@@ -1,6 +1,23 @@
 #include "Pictures/floater_list_buddy.h"
 
-bool floater_list_buddy::Click(GrafPtr* port, const Rect* rect, Point local, uint32_t ticks, uint16_t modifiers) {
+namespace {
+floater_list_buddy* g_live = nullptr;
+} // namespace
+
+floater_list_buddy::floater_list_buddy() {
+    g_live = this;
+}
+
+floater_list_buddy::~floater_list_buddy() {
+    if (g_live == this) g_live = nullptr;
+}
+
+floater_list_buddy* live_floater_list_buddy() {
+    return g_live;
+}
+
+bool floater_list_buddy::Click(GrafPtr* port, const Rect* rect, Point local, uint32_t ticks,
+                               uint16_t modifiers) {
     if (!port || !rect) return false;
     return list.Click(*port, *rect, local, ticks, modifiers) != 0;
 }

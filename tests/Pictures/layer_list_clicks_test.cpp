@@ -13,6 +13,8 @@
 
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
+#include "Pictures/floater_element_procs.h"
+#include "Pictures/floater_list_buddy.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -329,6 +331,22 @@ TEST_F(ListClicks, ADragPastTheTopOrBottomScrollsTheListARowAtATime) {
         EXPECT_EQ(list.autoscroll_drag_step(L, r.at), r.scrolled);
         EXPECT_EQ(c->layers_list_top, r.after);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayersListObject, TheListAPaletteHostsIsTheOneTheWidgetUsesWhileItLives) {
+    CFloThumbList& standing = layers_list_object();
+    {
+        floater_list_buddy hosted;
+        EXPECT_EQ(live_floater_list_buddy(), &hosted);
+        EXPECT_EQ(&layers_list_object(), &hosted.list);
+        refresh_layer_list_thumbnails(); // no document: nothing to draw
+    }
+    EXPECT_EQ(live_floater_list_buddy(), nullptr);
+    EXPECT_EQ(&layers_list_object(), &standing);
 }
 
 } // namespace
