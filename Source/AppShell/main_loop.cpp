@@ -18,6 +18,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
+#include "Pictures/floater_element_procs.h"
 #include "Pictures/layer_services.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -260,6 +261,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
     }
 
     water_color_drying_idle(current_canvas);
+    refresh_layer_list_thumbnails();
 
     if (state) {
         if (!g_app.application_active || now - state->last_user_event_time > kDeferredWorkDelay)
