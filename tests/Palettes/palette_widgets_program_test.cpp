@@ -143,6 +143,48 @@ TEST(PaletteWidgetsProgram, DISABLED_AClickThroughTheMainLoopPicksATool) {
         state, [&] { return toolbox->current_state->radio_groups.front()->choice == 1; }, 60));
 }
 
+// A palette text field clicked and typed into through the main loop, as a user does: the keys reach the
+// field that holds the keyboard focus before the document's key handling.
+TEST(PaletteWidgetsProgram, DISABLED_KeysReachThePaletteFieldWithTheFocus) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    palette_record* cards = palette_by_id(4);
+    ASSERT_TRUE(cards && cards->window);
+    if (cards->compact) toggle_palette_compact(cards);
+    move_window(cards->window, 340, 120, false);
+    set_palette_window_shown(cards, true);
+    draw_palette_rect(cards, nullptr, 0);
+    win32_present();
+    palette_obj* field = nullptr;
+    for (palette_obj* o : cards->objects)
+        if (o->kind == palette_kind_edit_text && o->name[0] == 4 && std::memcmp(o->name + 1, "Name", 4) == 0)
+            field = o;
+    ASSERT_NE(field, nullptr);
+    const Point o = port_global_origin(cards->window);
+    const int h = o.h + (field->bounds.left + field->bounds.right) / 2;
+    const int v = o.v + (field->bounds.top + field->bounds.bottom) / 2;
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+    for (char c : std::string("42")) {
+        display::inject_key_down(c, static_cast<uint32_t>(c), 0);
+        display::inject_key_up(c, 0);
+    }
+    event_loop_state state{};
+    auto text = [&] {
+        Str255 t{};
+        field->GetText(t);
+        return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
+    };
+    EXPECT_TRUE(program_scenario::run_until(
+        state, [&] { return text().find("42") != std::string::npos; }, 80))
+        << text();
+}
+
+TEST(PaletteWidgetsProgram, KeysReachThePaletteFieldWithTheFocus) {
+    program_scenario::run("PaletteWidgetsProgram", "KeysReachThePaletteFieldWithTheFocus");
+}
+
 TEST(PaletteWidgetsProgram, AClickThroughTheMainLoopPicksATool) {
     program_scenario::run("PaletteWidgetsProgram", "AClickThroughTheMainLoopPicksATool");
 }
