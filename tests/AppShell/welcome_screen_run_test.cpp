@@ -122,6 +122,34 @@ TEST(WelcomeScreenScenario, DISABLED_RoutesAnswerOnlyPagesOfTheWelcomeFolder) {
     EXPECT_FALSE(welcome_dialog_shown());
 }
 
+// Channel settings from a welcome page: kept values are written into iframe.js (offline here: there are no
+// online pages), values that are neither https URLs nor welcome files are dropped.
+TEST(WelcomeScreenScenario, DISABLED_ChannelSettingsWriteTheFrameScript) {
+    program_scenario::private_environment();
+    set_welcome_shown_hook([] {
+        const std::string folder = welcome_folder_path();
+        std::ofstream(folder + "Off.html") << "<html><body><p>offline</p></body></html>";
+        const char* url = "gessary://left/Off.html;gessary://leftoffline/Off.html;gessary://rightoffline/"
+                          "https://example.org/r;"
+                          "gessary://rightonline/http://example.org/plain";
+        EXPECT_TRUE(welcome_pane(true)->Navigate(url));
+        std::ifstream in(folder + "iframe.js");
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line,
+                  "var left_frame=\"" + folder + "Off.html\";var right_frame=\"https://example.org/r\";");
+        EXPECT_EQ(std::string(win32_web_view_page(view_of(true))), folder + "Off.html")
+            << "the left value loads in the left pane";
+        close_welcome_dialog();
+    });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_FALSE(welcome_dialog_shown());
+}
+
+TEST(WelcomeScreenRun, ChannelSettingsWriteTheFrameScript) {
+    program_scenario::run("WelcomeScreenScenario", "ChannelSettingsWriteTheFrameScript");
+}
+
 TEST(WelcomeScreenRun, RoutesAnswerOnlyPagesOfTheWelcomeFolder) {
     program_scenario::run("WelcomeScreenScenario", "RoutesAnswerOnlyPagesOfTheWelcomeFolder");
 }
