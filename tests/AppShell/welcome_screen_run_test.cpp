@@ -146,6 +146,26 @@ TEST(WelcomeScreenScenario, DISABLED_ChannelSettingsWriteTheFrameScript) {
     EXPECT_FALSE(welcome_dialog_shown());
 }
 
+// The frame's Help menu item opens the welcome screen again, on its setting-up page.
+std::string g_left_page;
+TEST(WelcomeScreenScenario, DISABLED_TheHelpMenuOpensTheSetupPage) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    set_welcome_shown_hook([] {
+        g_left_page = win32_web_view_page(view_of(true));
+        EXPECT_EQ(g_app.menus_modal, 1) << "the menus wait while the screen is open";
+        close_welcome_dialog();
+    });
+    SendMessageA(g_shell.frame_window, WM_COMMAND, 402, 0); // Help > Welcome Screen
+    EXPECT_NE(g_left_page.find("/Welcome/SetupLeft.html"), std::string::npos) << g_left_page;
+    EXPECT_FALSE(welcome_dialog_shown());
+    EXPECT_EQ(g_app.menus_modal, 0);
+}
+
+TEST(WelcomeScreenRun, TheHelpMenuOpensTheSetupPage) {
+    program_scenario::run("WelcomeScreenScenario", "TheHelpMenuOpensTheSetupPage");
+}
+
 TEST(WelcomeScreenRun, ChannelSettingsWriteTheFrameScript) {
     program_scenario::run("WelcomeScreenScenario", "ChannelSettingsWriteTheFrameScript");
 }
