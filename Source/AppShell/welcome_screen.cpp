@@ -549,9 +549,9 @@ bool open_welcome_file_url(const char* url, const char* prefix, bool for_open) {
     std::string rest = u.substr(std::min(p.size(), u.size()), 255);
     std::string path;
     if (!decode_welcome_path(rest, path) || path.empty()) return false;
-    FSSpec spec{};
-    if (path_to_fsspec(path, &spec) != 0) return false;
-    return open_file_document(&spec, for_open);
+    FSSpec file{};
+    if (path_to_fsspec(path, &file) != 0) return false;
+    return open_file_document(&file, for_open);
 }
 
 int route_number(const char* url, const char* prefix) {
