@@ -52,6 +52,9 @@ HWND innermost_child(HWND host) {
 } // namespace
 
 void web_view_install_services() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     win32_set_web_url_opener(&TQXPlatformUtilities::OpenURLInBrowser);
     win32_set_web_image_reader(&read_page_picture);
 }
@@ -250,6 +253,7 @@ bool CWebControl::EnsureBrowser() {
     if (m_browser) return true;
     if (!m_owner) return false;
     if (!m_host && !CreateHostWindow()) return false;
+    web_view_install_services();
     if (!m_ole_counted) {
         HRESULT hr = g_ole_count == 0 ? OleInitialize(nullptr) : S_OK;
         if (FAILED(hr)) return false;

@@ -158,5 +158,6 @@ class CWebControl : public IUnknown {
     bool m_ole_counted = false;
 };
 
-// Installs the desktop's browser as the place where web addresses that no handler took are opened.
+// Installs, once, the desktop's browser as the place where web addresses that no handler took are opened,
+// and the program's picture reader for pages; every web view does it when it makes its browser.
 void web_view_install_services();

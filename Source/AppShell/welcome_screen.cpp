@@ -817,7 +817,6 @@ bool write_welcome_script(const std::string& folder) {
 // ---- the screen -------------------------------------------------------------------------------------
 void show_welcome_dialog(int32_t page, int32_t flag) {
     if (g_welcome) return;
-    web_view_install_services();
     g_welcome = new CWelcomeDialog;
     g_welcome->Load();
     g_welcome->Run(page, flag != 0);
