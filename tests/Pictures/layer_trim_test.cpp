@@ -12,6 +12,7 @@
 #include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -154,6 +155,27 @@ TEST_F(LayerTrim, ShapeLayersAndNoLayerAreLeftAloneAndRecordNothing) {
     }
     EXPECT_EQ(L->height, 480);
     s->kind = picture_kind_pixel; // a picture only posed as a shape layer; disposed as what it is
+}
+
+TEST_F(LayerTrim, ALayerWhosePlanesCannotBeKeptForUndoIsLeftWhole) {
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_canvas_size, 134, false));
+    set_memory_fail_countdown(1);
+    trim_layer(L);
+    set_memory_fail_countdown(0);
+    expect_whole();
+    EXPECT_EQ(L->bounds.bottom, 500);
+}
+
+TEST_F(LayerTrim, ALayerWithMarginsOnlyHasItsBoundsBroughtUpToDate) {
+    L->tile_aligned = 1;
+    ASSERT_TRUE(begin_undo_record(c, undo_kind_canvas_size, 134, false));
+    trim_layer(L);
+    expect_whole();
+    EXPECT_EQ(L->bounds.top, 270);
+    EXPECT_EQ(L->bounds.left, 270);
+    EXPECT_EQ(L->bounds.bottom, 320);
+    EXPECT_EQ(L->bounds.right, 300);
+    L->tile_aligned = 0;
 }
 
 TEST_F(LayerTrim, TrimCompilesPrintsPlaysAndRecordsAgain) {
