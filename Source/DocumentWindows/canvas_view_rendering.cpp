@@ -1,5 +1,7 @@
 #include "DocumentWindows/canvas_view_rendering.h"
 
+#include "Color/layer_combine.h"
+
 #include <algorithm>
 
 #include "Brushes/brush_variant.h"
@@ -129,7 +131,10 @@ void blit_tile_to_view(const view_blit& blit) {
     if (blit.mode == blit_layer &&
         (combine == nullptr || blit.row_buffer == nullptr || blit.row_buffer_length <= 0))
         return;
-    if (blit.mode != blit_copy && blit.mode != blit_checkerboard && blit.mode != blit_layer) return;
+    if (blit.mode != blit_copy && blit.mode != blit_checkerboard && blit.mode != blit_layer &&
+        blit.mode != blit_mask_grey && blit.mode != blit_mask_tint)
+        return;
+    if ((blit.mode == blit_mask_grey || blit.mode == blit_mask_tint) && blit.mask == nullptr) return;
     for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
         uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
                         (blit.destination.left - blit.band_rect.left);
@@ -175,6 +180,18 @@ void blit_tile_to_view(const view_blit& blit) {
                     }
                 }
                 combine(out + done, r, static_cast<short>(n));
+            }
+            break;
+        }
+        case blit_mask_grey:
+        case blit_mask_tint: {
+            int32_t mx = w.x, my = w.y;
+            for (int32_t i = 0; i < w.count; ++i, mx += a, my += b) {
+                const uint32_t m = blit.mask[(my >> 16) * blit.mask_pitch + (mx >> 16)];
+                if (blit.mode == blit_mask_grey)
+                    out[i] = m * 0x010101u;
+                else if (m != 255)
+                    out[i] = blend_rgb(out[i], blit.tint, ((255u - m) * blit.opacity + 0x8000u) >> 8);
             }
             break;
         }

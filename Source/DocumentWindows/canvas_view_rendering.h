@@ -32,11 +32,14 @@ sample_walk clip_sample_walk(int32_t first, int32_t last, int32_t x, int32_t y, 
 FixedPoint map_view_window_to_picture(const view_transform& view, Point window);
 
 // Blit modes: 0 copy, 1 the hidden canvas's checkerboard, 3 layer pixels (masked by mask bytes when
-// given) combined through the layer's float combine proc. The others draw nothing.
+// given) combined through the layer's float combine proc, 5 mask bytes shown in grey, 9 mask bytes
+// tinting the band in the colour by the opacity where they are not 255. The others draw nothing.
 enum view_blit_mode : int16_t {
     blit_copy = 0,
     blit_checkerboard = 1,
     blit_layer = 3,
+    blit_mask_grey = 5,
+    blit_mask_tint = 9,
 };
 constexpr uint32_t kCheckerLight = 0x00ffffff;
 constexpr uint32_t kCheckerDark = 0x00cccccc;
@@ -54,8 +57,11 @@ struct view_blit {
     Rect band_rect;                  // band in window coordinates
     uint32_t* row_buffer = nullptr;  // mode 3
     int32_t row_buffer_length = 0;   // its entries
-    const uint8_t* mask = nullptr;   // mode 3: layer mask bytes, rows mask_pitch apart
+    const uint8_t* mask =
+        nullptr; // mode 3: layer mask bytes; modes 5 and 9: the source; rows mask_pitch apart
     int16_t mask_pitch = 960;
+    uint32_t tint = 0;    // mode 9: the colour (0x00RRGGBB)
+    uint16_t opacity = 0; // mode 9: 0xFFFF full
 };
 void blit_tile_to_view(const view_blit& blit);
 

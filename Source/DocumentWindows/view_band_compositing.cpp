@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/mask_channel.h"
+#include "Selections/shown_mask.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_drawing.h"
 #include "Text/text_layer.h"
@@ -96,6 +97,8 @@ const uint32_t* onion_skin_tile(frame_stack* stack, view_tracing_proc mix, int c
     return map->pixels;
 }
 
+const uint8_t* layer_mask_tile(const mask_channel* mask, const Rect& tile_rect, const Rect& part);
+
 struct band_job {
     canvas* c;
     uint32_t* band;
@@ -107,9 +110,9 @@ struct band_job {
 };
 
 void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion, view_tracing_proc mix,
-                 int onion_count) {
+                 int onion_count, const mask_channel* alone) {
     IPictureDatabase* db = slot_database(source->image_plane);
-    if (db == nullptr && !hidden) return;
+    if (db == nullptr && !hidden && alone == nullptr) return;
     const Rect& a = job.area;
     for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
         for (int column = a.left / kTile; column * kTile < a.right; ++column) {
@@ -133,6 +136,14 @@ void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion
             b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
             if (hidden) {
                 b.mode = blit_checkerboard;
+                blit_tile_to_view(b);
+                continue;
+            }
+            if (alone != nullptr) {
+                // The mask shown alone in grey stands in for the canvas.
+                b.mode = blit_mask_grey;
+                b.mask = layer_mask_tile(alone, tile_rect, part);
+                b.mask_pitch = kTile;
                 blit_tile_to_view(b);
                 continue;
             }
@@ -272,6 +283,44 @@ void trim_to_picture_rect(const view_transform& view, const Rect& picture_rect, 
         ++window.top;
 }
 
+// Each mask channel of the canvas that is switched on tints the picture in its colour and opacity.
+void tint_pass(band_job& job, canvas* c) {
+    if (c->masks.next == nullptr || list_is_empty(&c->masks)) return;
+    const Rect& a = job.area;
+    for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
+        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+            Rect tile_rect{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                           s16(column * kTile + kTile)};
+            Rect part;
+            if (!rect_intersect(tile_rect, a, &part)) continue;
+            Rect destination;
+            if (!tile_destination(*job.view, part, job.band_rect, &destination)) continue;
+            if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
+            for (list_node* n = c->masks.next; n != &c->masks; n = n->next) {
+                auto* mask = reinterpret_cast<mask_channel*>(n);
+                if (!is_mask_visible(mask)) continue;
+                view_blit b{};
+                b.mode = blit_mask_tint;
+                b.view = job.view;
+                b.destination = destination;
+                b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
+                b.origin_v = tile_rect.top;
+                b.origin_h = tile_rect.left;
+                b.stride = kTile;
+                b.clip_bottom = s16(part.bottom - tile_rect.top);
+                b.clip_right = s16(part.right - tile_rect.left);
+                b.band = job.band;
+                b.band_rect = job.band_rect;
+                b.mask = layer_mask_tile(mask, tile_rect, part);
+                b.mask_pitch = kTile;
+                b.tint = uint32_t(mask->value32) & 0xFFFFFFu;
+                b.opacity = uint16_t(mask->value16);
+                blit_tile_to_view(b);
+            }
+        }
+    }
+}
+
 // A text layer draws its text straight into the band through the view.
 void text_layer_pass(band_job& job, picture* layer) {
     text_layer* text = as_text(static_cast<layer_header*>(layer));
@@ -318,8 +367,15 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
     const Rect whole{0, 0, c->height, c->width};
     band_job job{c, band, band_rect, &view, {}, interrupted, interrupt_region};
     if (!rect_intersect(mapped, whole, &job.area)) return job.interrupted;
-    canvas_pass(job, source, hidden, stack, mix, onion_count);
-    if (!list_is_empty(&source->children)) {
+    // The mask view: the shown mask alone in grey in place of the picture, or the mask channels tinting
+    // it. The canvas's bytes decide, also for a tracing source; a hidden picture shows neither.
+    const bool mask_view = c->channel_view != 0 && !hidden;
+    mask_channel* shown = mask_view ? find_shown_mask(c) : nullptr;
+    const bool alone = mask_view && c->mask_alone && !c->masks_tinted && shown != nullptr;
+    const bool tinted = mask_view && !c->mask_alone && c->masks_tinted;
+    const bool layers_drawn = has_shown_layer_mask(c) || !c->mask_alone;
+    canvas_pass(job, source, hidden, stack, mix, onion_count, alone ? shown : nullptr);
+    if (layers_drawn && !list_is_empty(&source->children)) {
         for_each_layer_start(&source->children, 1);
         for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
             if (is_hidden(l) || l->kind == picture_kind_group) continue;
@@ -331,6 +387,7 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
                 pixel_layer_pass(job, l);
         }
     }
+    if (tinted) tint_pass(job, c);
     return job.interrupted;
 }
 

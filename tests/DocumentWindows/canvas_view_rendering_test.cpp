@@ -22,7 +22,9 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Color/layer_combine.h"
 #include "Selections/mask_channel.h"
+#include "Selections/shown_mask.h"
 #include "Text/text_layer.h"
 #include "../Pictures/painting_placement.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -201,6 +203,72 @@ TEST_F(CanvasView, AHiddenCanvasShowsTheCheckerboardFixedToTheWindow) {
     EXPECT_EQ(at(row + 8, column + 8), kCheckerLight);
     EXPECT_EQ(at(row + 7, column + 7), kCheckerLight);
     EXPECT_EQ(at(kBand.top, kBand.left), pasteboard_color);
+}
+
+// The mask values of the mask display tests: every value 0..255 appears, 255 on a diagonal band.
+int mask_value_at(int x, int y) {
+    return (x + 2 * y) % 300 >= 255 ? 255 : (x + 2 * y) % 300;
+}
+
+TEST_F(CanvasView, TheMaskViewShowsTheMaskAloneInGreyOrTintsThePictureWithIt) {
+    mask_channel* mask = new_mask_channel(c, c, nullptr);
+    ASSERT_NE(mask, nullptr);
+    IPictureDatabase* values = slot_database(mask->plane);
+    ASSERT_NE(values, nullptr);
+    std::vector<uint8_t> row(kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            row[size_t(x)] = uint8_t(mask_value_at(x, y));
+        values->pb_put_mask_packed(int16_t(y), 0, kWidth, row.data());
+    }
+    mask->active = 1;
+    mask->value32 = 0x0000C040;
+    mask->value16 = int16_t(0xC000);
+    const view_case cases[] = {{"zoom 1", 1, 1, 0, 350, 250},
+                               {"zoom 1/3, turned 30", 1, 3, 30, 350, 250},
+                               {"zoom 4, across a tile seam", 4, 1, 0, 480, 240}};
+    struct mode_case {
+        const char* name;
+        uint8_t view, alone, tinted, active;
+    };
+    const mode_case modes[] = {{"mask alone", 1, 1, 0, 1},
+                               {"masks tinted", 1, 0, 1, 1},
+                               {"mask view off", 0, 1, 0, 1},
+                               {"alone and tinted: neither", 1, 1, 1, 1},
+                               {"mask switched off", 1, 1, 0, 0}};
+    for (const mode_case& m : modes) {
+        c->channel_view = m.view;
+        c->mask_alone = m.alone;
+        c->masks_tinted = m.tinted;
+        mask->active = m.active;
+        ASSERT_EQ(find_shown_mask(c), m.active ? mask : nullptr) << m.name;
+        const bool alone = m.view && m.alone && !m.tinted && m.active;
+        const bool tinted = m.view && !m.alone && m.tinted;
+        for (const view_case& k : cases) {
+            view_transform view{};
+            make_view(&view, k, kBand);
+            EXPECT_FALSE(render(view));
+            int wrong = 0;
+            for (int r = kBand.top; r < kBand.bottom; ++r)
+                for (int col = kBand.left; col < kBand.right; ++col) {
+                    const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                    const int x = p.h >> 16, y = p.v >> 16;
+                    uint32_t expect = pasteboard_color;
+                    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+                        const uint32_t v = uint32_t(mask_value_at(x, y));
+                        expect = encoded(x, y);
+                        if (alone) expect = v * 0x010101u;
+                        if (tinted && v != 255)
+                            expect = blend_rgb(expect, 0x0000C040, ((255u - v) * 0xC000u + 0x8000u) >> 8);
+                    }
+                    if (at(r, col) != expect && wrong++ < 3)
+                        ADD_FAILURE() << m.name << ", " << k.name << ": window (" << col << ", " << r
+                                      << ") shows " << std::hex << at(r, col) << ", expected " << expect;
+                }
+            EXPECT_EQ(wrong, 0) << m.name << ", " << k.name;
+        }
+    }
+    c->channel_view = c->mask_alone = c->masks_tinted = 0;
 }
 
 TEST_F(CanvasView, OnionSkinWithAFrameCountOutsideTwoToFiveDrawsThePlainCanvas) {
