@@ -18,6 +18,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
 #include "Network/network_session.h"
+#include "Palettes/position_readout.h"
 #include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/picture.h"
@@ -304,6 +305,8 @@ void hover_over_document_window(window_record* self, event_record* event) {
     const FixedPoint p = map_window_to_picture(c, local);
     if (p.h != g_last_position.h || p.v != g_last_position.v) {
         g_last_position = p;
+        set_position_readout(
+            Point{int16_t((int64_t{p.v} + 0x8000) >> 16), int16_t((int64_t{p.h} + 0x8000) >> 16)});
         redraw_element(kPositionElement, false);
     }
     hover_situation s;

@@ -27,6 +27,7 @@
 #include "AppShell/preferences.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/brush_ghost.h"
+#include "Palettes/position_readout.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "DocumentWindows/document_keys.h"
@@ -407,6 +408,10 @@ TEST(DocumentViewProgram, DISABLED_TheBrushGhostFollowsThePointer) {
     ASSERT_TRUE(run_until(state, [] { return is_brush_ghost_shown(); }));
     EXPECT_EQ((ghost_h + 0x8000) >> 16, at.h);
     EXPECT_EQ((ghost_v + 0x8000) >> 16, at.v);
+    // The position read-out shows the picture point under the pointer in whole pixels.
+    const FixedPoint under = map_window_to_picture(c, at);
+    EXPECT_EQ(position_readout().h, (under.h + 0x8000) >> 16);
+    EXPECT_EQ(position_readout().v, (under.v + 0x8000) >> 16);
     EXPECT_NE(frame_now(), before) << "the ghost shows";
     EXPECT_TRUE(write_window_png(current_document_window, "brush_ghost"));
     // Moved on, it follows; taken off the content, it leaves the window as it was.
