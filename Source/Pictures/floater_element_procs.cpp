@@ -4,6 +4,8 @@
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_windows.h"
+#include "Palettes/program_widgets.h"
+#include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
 #include "Pictures/floater_list_buddy.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -16,6 +18,12 @@ CFloThumbList g_standing_list;
 constexpr int16_t kLayersPalette = 5;
 constexpr int16_t kLayersListElement = 193;
 
+// Each step of a press held on an arrow or the page area moves the list by that part's step.
+void scroll_action(ControlHandle bar, int16_t part) {
+    if (part < in_up_button || part > in_page_down) return;
+    set_control_value(bar, scroll_layer_list_by_part(part));
+}
+
 } // namespace
 
 CFloThumbList& layers_list_object() {
@@ -23,8 +31,16 @@ CFloThumbList& layers_list_object() {
     return live != nullptr ? live->list : g_standing_list;
 }
 
-bool click_floater_list_scroll(palette_obj*, event_record*) {
-    return false;
+bool click_floater_list_scroll(palette_obj* widget, event_record* event) {
+    auto* scroll = dynamic_cast<scroll_bar_object*>(widget);
+    if (scroll == nullptr || scroll->bar == nullptr || event == nullptr || current_canvas == nullptr)
+        return false;
+    Point local = event->where;
+    global_to_local(&local);
+    // Arrows and page areas scroll at each step of the press; the thumb's value is taken on release.
+    const int16_t part = track_scroll_bar(scroll->bar, local, scroll_action);
+    if (part == in_thumb) set_layer_list_scroll(get_control_value(scroll->bar));
+    return part != 0;
 }
 
 void refresh_layer_list_thumbnails() {

@@ -17,6 +17,8 @@
 #include "Pictures/floater_list_buddy.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
+#include "Palettes/program_widgets.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -305,6 +307,40 @@ TEST_F(ListClicks, ThumbnailsOfASelectedLayerChooseTheMaskOrTheImageAsTheCurrent
         EXPECT_EQ(c->current_channel, st.current);
         EXPECT_EQ(layer_mask_is_current_channel(c, B), st.current == mask_entry);
     }
+}
+
+TEST_F(ListClicks, TheListsScrollBarArrowsMoveTheListAndItsThumbSetsIt) {
+    // Twelve more layers: 17 rows, of which 8 are visible.
+    for (int i = 0; i < 12; ++i)
+        append(c, make_layer(4, 4, 0, 0));
+    scroll_bar_object widget;
+    const Rect r{10, 260, 170, 276};
+    widget.bar = new_control(window, &r, nullptr, true, 0, 0, 9, scroll_bar_definition, 0);
+    ASSERT_NE(widget.bar, nullptr);
+    auto press_bar = [&](Point at) {
+        const POINT p = dialog_input::screen_point(window, at);
+        display::inject_mouse_move(p.x, p.y);
+        display::inject_mouse_down(p.x, p.y);
+        display::inject_mouse_up(p.x, p.y);
+        set_port(window);
+        event_record e{};
+        e.kind = mouse_down_event;
+        e.where = Point{static_cast<int16_t>(p.y), static_cast<int16_t>(p.x)};
+        return click_floater_list_scroll(&widget, &e);
+    };
+    c->layers_list_top = 0;
+    EXPECT_TRUE(press_bar(Point{static_cast<int16_t>(r.bottom - 5), 268})); // the down arrow
+    const int16_t after_down = c->layers_list_top;
+    EXPECT_GE(after_down, 1);
+    EXPECT_EQ(get_control_value(widget.bar), after_down);
+    EXPECT_TRUE(press_bar(Point{static_cast<int16_t>(r.top + 5), 268})); // the up arrow
+    EXPECT_LT(c->layers_list_top, after_down);
+    // Without a document the bar takes no press.
+    current_canvas = nullptr;
+    EXPECT_FALSE(press_bar(Point{static_cast<int16_t>(r.bottom - 5), 268}));
+    current_canvas = c;
+    dispose_control(widget.bar);
+    widget.bar = nullptr;
 }
 
 TEST_F(ListClicks, ADragPastTheTopOrBottomScrollsTheListARowAtATime) {
