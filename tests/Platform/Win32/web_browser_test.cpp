@@ -182,4 +182,42 @@ TEST_F(WebBrowserTest, LinksRaiseBeforeNavigateThenLoadOrGoOutside) {
     OleUninitialize();
 }
 
+bool red_picture(const char* path, uint32_t** pixels, int* width, int* height) {
+    if (!std::strstr(path, "red.jpg")) return false;
+    *pixels = static_cast<uint32_t*>(std::malloc(4 * sizeof(uint32_t)));
+    for (int i = 0; i < 4; ++i)
+        (*pixels)[i] = 0xFF0000;
+    *width = *height = 2;
+    return true;
+}
+
+TEST_F(WebBrowserTest, PagesDrawTheirPicturesAndText) {
+    win32_set_web_image_reader(red_picture);
+    std::ofstream(folder + "picture.html")
+        << "<html><body style=\"margin:0\"><img src=\"red.jpg\" width=\"20\" height=\"10\">"
+           "<img src=\"missing.jpg\" width=\"20\" height=\"10\"><p>Words</p></body></html>";
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    IWebBrowser2* browser = make_browser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(navigate(browser, folder + "picture.html"));
+    HWND view = win32_web_view_of(owner);
+    UpdateWindow(view);
+    win32_surface s{};
+    ASSERT_TRUE(win32_get_surface(view, &s));
+    auto at = [&](int x, int y) {
+        return s.pixels[size_t(s.client_y + y) * size_t(s.stride) + size_t(s.client_x + x)] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(5, 5), 0xFF0000u) << "the picture, scaled to its box";
+    EXPECT_EQ(at(25, 5), 0xFFFFFFu) << "an unreadable picture draws nothing";
+    // The paragraph's words put dark pixels somewhere below the pictures.
+    int dark = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((at(x, y) & 0xFF) < 0x80) ++dark;
+    EXPECT_GT(dark, 20);
+    close(browser);
+    OleUninitialize();
+    win32_set_web_image_reader(nullptr);
+}
+
 } // namespace
