@@ -11,7 +11,8 @@ constexpr uint32_t separator = 0x0800;
 // Accelerator flags, with the window system's values.
 constexpr uint8_t virt_key = 0x01, with_shift = 0x04, with_control = 0x08;
 
-// Command ids: File 1xx, Edit 2xx, Window 3xx, Help 4xx.
+// Command ids: File 101-119, Edit 201-207, Window 210-217, Help 230-233. The bar hands a frame item to the
+// program as the item of menu 0, so every id stays below 256.
 const gessary_intl_menu_entry g_frame_menu[] = {
     {0, 0, 0, "&File"},
     {1, 0, 101, "&New...\tCtrl+N"},
@@ -29,15 +30,24 @@ const gessary_intl_menu_entry g_frame_menu[] = {
     {1, 0, 204, "&Copy\tCtrl+C"},
     {1, 0, 205, "&Paste\tCtrl+V"},
     {1, 0, 206, "Select &All\tCtrl+A"},
-    {0, 0, 0, "&Window"},
-    {1, 0, 301, "&Hide Palettes\tTab"},
-    {1, 0, 302, "&Arrange Palettes"},
-    {1, 0, 303, "&Cascade Documents"},
-    {0, 0, 0, "&Help"},
-    {1, 0, 401, "&Contents\tF1"},
-    {1, 0, 402, "&Welcome Screen"},
     {1, separator, 0, ""},
-    {1, 0, 403, "&About Gessary Sparlite..."},
+    {1, 0, 207, "Pr&eferences..."},
+    {0, 0, 0, "&Window"},
+    {1, 0, 210, "&Hide Palettes\tTab"},
+    {1, 0, 211, "&Arrange Palettes"},
+    {1, 0, 212, "&Cascade Documents"},
+    {1, separator, 0, ""},
+    {1, 0, 213, "&Toolbox"},
+    {1, 0, 214, "&Property Bar"},
+    {1, 0, 215, "C&olors"},
+    {1, 0, 216, "&Brush Controls\tCtrl+B"},
+    {1, 0, 217, "&Widgets"},
+    {0, 0, 0, "&Help"},
+    {1, 0, 230, "&Contents\tF1"},
+    {1, 0, 231, "&Welcome Screen"},
+    {1, 0, 233, "&Picture Show"},
+    {1, separator, 0, ""},
+    {1, 0, 232, "&About Gessary Sparlite..."},
 };
 
 const gessary_intl_accel_entry g_frame_accelerators[] = {
@@ -53,7 +63,8 @@ const gessary_intl_accel_entry g_frame_accelerators[] = {
     {virt_key | with_control, 'C', 204},
     {virt_key | with_control, 'V', 205},
     {virt_key | with_control, 'A', 206},
-    {virt_key, 0x70 /* F1 */, 401},
+    {virt_key | with_control, 'B', 216},
+    {virt_key, 0x70 /* F1 */, 230},
 };
 
 } // namespace

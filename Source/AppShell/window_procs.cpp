@@ -2,8 +2,11 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 #include "AppShell/activation.h"
+#include "AppShell/picture_show.h"
+#include "AppShell/preferences_dialog.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/current_document.h"
@@ -26,6 +29,9 @@
 #include "Pictures/picture.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -55,7 +61,37 @@ constexpr uint32_t kCloseFrameCommand = 0xFFFF;
 // The frame's own menu (and its keys, through the accelerator table) until the program's menus replace it.
 constexpr UINT kFrameNewCommand = 101, kFrameOpenCommand = 102, kFrameCloseCommand = 103,
                kFrameSaveCommand = 104, kFrameSaveAsCommand = 105, kFrameExitCommand = 106;
-constexpr UINT kFrameArrangeCommand = 302, kFrameHelpCommand = 401, kFrameWelcomeCommand = 402;
+// Below 256 every one: a frame item chosen on the bar reaches the program as item (its id) of menu 0.
+constexpr UINT kFramePreferencesCommand = 207, kFrameHidePalettesCommand = 210, kFrameArrangeCommand = 211;
+constexpr UINT kFrameHelpCommand = 230, kFrameWelcomeCommand = 231, kFramePictureShowCommand = 233;
+// Window items that show or hide one palette each, by palette id: the toolbox, the property bar, the
+// colours, the brush controls and the widgets card palette.
+struct frame_palette_item {
+    UINT command;
+    int16_t palette;
+};
+constexpr frame_palette_item kFramePaletteItems[] = {{213, 1}, {214, 3}, {215, 2}, {216, 5}, {217, 4}};
+
+// Hide Palettes hides every shown palette and remembers them; choosing it again shows those again.
+std::vector<int16_t>& palettes_hidden_together() {
+    static std::vector<int16_t> ids;
+    return ids;
+}
+
+void hide_or_restore_palettes() {
+    std::vector<int16_t>& hidden = palettes_hidden_together();
+    if (!hidden.empty()) {
+        for (int16_t id : hidden)
+            if (palette_record* p = palette_by_id(id)) set_palette_window_shown(p, true);
+        hidden.clear();
+        return;
+    }
+    for (palette_record* p : palette_list())
+        if (p && p->window && p->window->visible) {
+            hidden.push_back(p->palette_id);
+            set_palette_window_shown(p, false);
+        }
+}
 constexpr int16_t kMainHelpPage = 218;
 
 // The frame's Edit items and the commands they stand for.
@@ -581,7 +617,24 @@ bool run_frame_menu_command(uint32_t command) {
     case kFrameArrangeCommand:
         arrange_palettes(0, nullptr);
         return true;
+    case kFramePreferencesCommand:
+        run_preferences_dialog(1);
+        return true;
+    case kFrameHidePalettesCommand:
+        hide_or_restore_palettes();
+        return true;
+    case kFramePictureShowCommand:
+        if (run_picture_show()) g_app.help_page_pending = 1;
+        return true;
     default:
+        for (const frame_palette_item& item : kFramePaletteItems) {
+            if (item.command != command) continue;
+            if (palette_record* p = palette_by_id(item.palette)) {
+                palettes_hidden_together().clear();
+                set_palette_window_shown(p, !(p->window && p->window->visible));
+            }
+            return true;
+        }
         // The Edit items run the program's own commands, with their enable checks.
         for (const frame_edit_item& e : kFrameEditItems) {
             if (e.command != command) continue;

@@ -19,6 +19,8 @@
 #include "AppShell/quit.h"
 #include "AppShell/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
 #include "Scripts/undo_steps.h"
@@ -119,6 +121,52 @@ TEST(FrameMenuScenario, DISABLED_NewSaveCloseOpen) {
     EXPECT_EQ(name_of(current_canvas), "Study.RIF");
     EXPECT_NE(current_canvas->window, nullptr);
     EXPECT_EQ(current_canvas->changed, 0);
+}
+
+bool shown_now(const palette_record* p) {
+    return p && p->window && p->window->visible;
+}
+
+// The Edit, Window and Help items that open the preferences, show or hide palettes and start the
+// picture show.
+TEST(FrameMenuScenario, DISABLED_PreferencesPalettesAndPictureShow) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    bool answered = false;
+    dialog_answers::when_shown(21, [&](WindowPtr) {
+        answered = true;
+        dialog_input::press_escape();
+    });
+    choose_expecting_nothing("Pr&eferences");
+    EXPECT_TRUE(answered) << "the General page opened";
+
+    palette_record* controls = palette_by_id(5);
+    ASSERT_NE(controls, nullptr);
+    const bool shown = shown_now(controls);
+    choose_expecting_nothing("&Brush Controls");
+    EXPECT_EQ(shown_now(controls), !shown);
+    choose_expecting_nothing("&Brush Controls");
+    EXPECT_EQ(shown_now(controls), shown);
+
+    // Hide Palettes hides the shown ones and, chosen again, shows the same ones.
+    choose_expecting_nothing("&Toolbox");
+    palette_record* toolbox = palette_by_id(1);
+    ASSERT_NE(toolbox, nullptr);
+    const bool toolbox_shown = shown_now(toolbox);
+    choose_expecting_nothing("&Hide Palettes");
+    for (palette_record* p : palette_list())
+        EXPECT_FALSE(shown_now(p)) << "palette " << (p ? p->palette_id : -1);
+    choose_expecting_nothing("&Hide Palettes");
+    EXPECT_EQ(shown_now(toolbox), toolbox_shown);
+
+    answered = false;
+    dialog_answers::when_shown(2280, [&](WindowPtr d) {
+        answered = true;
+        dialog_input::click_item(d, 1);
+    });
+    choose_expecting_nothing("&Picture Show");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
 }
 
 // Opening the same file twice brings the open one forward instead of reading a second copy; a cancelled
@@ -346,6 +394,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
                                            "TerminationKeepsChangesBesideTheFile",
                                            "TerminationKeepsAnUntitledDocument",
                                            "RevertRestoresTheSavedPixels", "NumberedSave", "EditUndoAndRedo",
-                                           "OpenADamagedDocument"));
+                                           "OpenADamagedDocument", "PreferencesPalettesAndPictureShow"));
 
 } // namespace
