@@ -156,7 +156,20 @@ TEST(WelcomeScreenScenario, DISABLED_TheHelpMenuOpensTheSetupPage) {
         EXPECT_EQ(g_app.menus_modal, 1) << "the menus wait while the screen is open";
         close_welcome_dialog();
     });
-    SendMessageA(g_shell.frame_window, WM_COMMAND, 402, 0); // Help > Welcome Screen
+    // The item's command as the frame's menu bar gives it.
+    UINT command = 0;
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; m < GetMenuItemCount(bar) && !command; ++m) {
+        HMENU menu = GetSubMenu(bar, m);
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (std::string(text).find("Welcome Screen") != std::string::npos)
+                command = GetMenuItemID(menu, i);
+        }
+    }
+    ASSERT_NE(command, 0u) << "Help > Welcome Screen";
+    SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
     EXPECT_NE(g_left_page.find("/Welcome/SetupLeft.html"), std::string::npos) << g_left_page;
     EXPECT_FALSE(welcome_dialog_shown());
     EXPECT_EQ(g_app.menus_modal, 0);

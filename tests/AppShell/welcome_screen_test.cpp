@@ -13,6 +13,7 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
+#include "AppShell/recent_documents.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -194,6 +195,16 @@ TEST_F(WelcomeScriptFiles, TemplateListNamesOnlyNativePicturesEscaped) {
                                         "\t\t\"Sketch\",\n"
                                         "\t\t\"Study\"\n"
                                         "\t]\n");
+}
+
+TEST_F(WelcomeScriptFiles, RecentListStartsWithItsOpenEntryAndEndsWithASemicolon) {
+    clear_recent_documents();
+    ASSERT_TRUE(write_mru_list_script(folder));
+    EXPECT_EQ(read("mru_list.js"), "var mru_files =\n"
+                                   "\t[\n"
+                                   "\t\t\"Open a picture...\"\n"
+                                   "\t];\n");
+    EXPECT_FALSE(write_mru_list_script(folder + "missing/"));
 }
 
 TEST_F(WelcomeScriptFiles, TemplateNumbersOutsideTheListOpenNothing) {
