@@ -5,9 +5,12 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 namespace {
@@ -287,6 +290,63 @@ void tile_pixel_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v,
             const uint32_t c = pat[wrap(y + offset_v, ph) * pw + wrap(x + offset_h, pw)];
             p[y * w + x] = (p[y * w + x] & 0xFF000000u) | (c & 0xFFFFFF);
         }
+}
+
+namespace {
+
+// Reads the picture's image under its bounds row by row into rows of width pixels; false without a plane.
+template <typename F> bool read_layer_rows(picture* pic, F keep_row) {
+    IPictureDatabase* db = pic ? slot_database(pic->image_plane) : nullptr;
+    if (!db) return false;
+    const Rect& b = pic->bounds;
+    const int16_t width = int16_t(b.right - b.left);
+    std::vector<uint32_t> row(size_t(std::max<int16_t>(width, 1)));
+    for (int16_t i = 0; i < b.bottom - b.top; ++i) {
+        // Parts of the bounds the plane does not reach read as its fill value, never past its tiles.
+        db->pb_get_extended(int16_t(b.top + i - pic->origin_v), int16_t(b.left - pic->origin_h), width,
+                            row.data());
+        keep_row(i, row.data(), width);
+    }
+    return true;
+}
+
+} // namespace
+
+pixel_handle layer_to_pixel_handle(picture* pic) {
+    if (!pic || !slot_database(pic->image_plane)) return nullptr;
+    const Rect& b = pic->bounds;
+    pixel_handle out = new_pixel_handle(int16_t(b.bottom - b.top), int16_t(b.right - b.left));
+    if (!out) return nullptr;
+    read_layer_rows(pic, [&](int16_t i, const uint32_t* row, int16_t width) {
+        std::memcpy(*out + kHeader + size_t(i) * size_t(width) * 4, row, size_t(width) * 4);
+    });
+    return out;
+}
+
+Handle layer_coverage_to_byte_handle(picture* pic) {
+    if (!pic || !slot_database(pic->image_plane)) return nullptr;
+    const Rect& b = pic->bounds;
+    Handle out = new_byte_handle(int16_t(b.bottom - b.top), int16_t(b.right - b.left));
+    if (!out) return nullptr;
+    read_layer_rows(pic, [&](int16_t i, const uint32_t* row, int16_t width) {
+        auto* bytes = reinterpret_cast<uint8_t*>(*out + kHeader) + size_t(i) * size_t(width);
+        for (int16_t x = 0; x < width; ++x)
+            bytes[x] = uint8_t(row[x] >> 24);
+    });
+    return out;
+}
+
+void draw_pixel_handle(pixel_handle handle, const Rect& destination) {
+    Rect bounds{};
+    if (!whole_bounds(handle, 4, &bounds)) return;
+    const int16_t rows = int16_t(destination.bottom - destination.top);
+    const int16_t columns = int16_t(destination.right - destination.left);
+    if (rows <= 0 || columns <= 0) return;
+    pixel_handle shown = scale_pixel_handle(handle, rows, columns);
+    if (!shown) return;
+    copy_pixels_to_port(reinterpret_cast<const uint32_t*>(*shown + kHeader), rows, columns, destination.left,
+                        destination.top);
+    if (shown != handle) free_handle(shown);
 }
 
 void write_icon_text(pixel_handle handle, std::ostream& out) {

@@ -53,6 +53,17 @@ void tint_pixel_handle_rect(pixel_handle handle, const Rect& r, uint32_t color, 
 void tile_grey_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v, Handle pattern);
 void tile_pixel_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v, pixel_handle pattern);
 
+struct picture;
+
+// A new block of the picture's bounds size holding its image pixels under its bounds (the plane placed at
+// the picture's origin); null without an image plane, for empty bounds, or when memory is short.
+pixel_handle layer_to_pixel_handle(picture* pic);
+// The same as a byte block of the top byte (the coverage) of each pixel.
+Handle layer_coverage_to_byte_handle(picture* pic);
+// Copies the whole block into the rectangle of the current port, resampled (nearest) when the sizes
+// differ. Nothing for a damaged block or an empty rectangle.
+void draw_pixel_handle(pixel_handle handle, const Rect& destination);
+
 // The icon text form: "Has Icon" (or "No Icon"), the block size, the bounds top, bottom, left and right,
 // then the pixels in hexadecimal, ten to a line.
 void write_icon_text(pixel_handle handle, std::ostream& out);

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/current_document.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/Win32/win32.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "view_test_support.h"
 
@@ -224,6 +231,80 @@ TEST_F(PixelHandles, DamagedIconTextsAreRefused) {
     std::string line;
     std::getline(two, line);
     EXPECT_EQ(line, "second") << "No Icon takes one line";
+}
+
+} // namespace
+
+namespace {
+
+// A layer whose plane sits at an origin: the block holds what lies under its bounds, not the plane's
+// first rows and columns.
+TEST_F(PixelHandles, ALayersBoundsAreCopiedFromItsPlaneAtItsOrigin) {
+    canvas* c = new_canvas(40, 50, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    IPictureDatabase* db = slot_database(c->image_plane);
+    ASSERT_NE(db, nullptr);
+    std::vector<uint32_t> row(50);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 50; ++x)
+            row[size_t(x)] = (uint32_t(x + y) << 24) | (uint32_t(y) << 8) | uint32_t(x);
+        db->pb_put(int16_t(y), 0, 50, row.data());
+    }
+    // The plane's (0, 0) lies at canvas (3, 5); the bounds cover canvas rows 10..14, columns 8..14.
+    c->origin_v = 3;
+    c->origin_h = 5;
+    c->bounds = Rect{10, 8, 15, 15};
+    pixel_handle pixels_block = keep(layer_to_pixel_handle(c));
+    Handle coverage = keep(layer_coverage_to_byte_handle(c));
+    ASSERT_NE(pixels_block, nullptr);
+    ASSERT_NE(coverage, nullptr);
+    Rect r{};
+    get_pixel_handle_rect(pixels_block, &r);
+    EXPECT_EQ(r.bottom, 5);
+    EXPECT_EQ(r.right, 7);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*coverage + 8);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 7; ++j) {
+            const int y = 10 + i - 3, x = 8 + j - 5;
+            const uint32_t expect = (uint32_t(x + y) << 24) | (uint32_t(y) << 8) | uint32_t(x);
+            EXPECT_EQ(pixels(pixels_block)[i * 7 + j], expect) << i << ", " << j;
+            EXPECT_EQ(bytes[i * 7 + j], uint8_t(x + y)) << "the coverage byte, " << i << ", " << j;
+        }
+    // Empty bounds give no block.
+    c->bounds = Rect{10, 8, 10, 15};
+    EXPECT_EQ(layer_to_pixel_handle(c), nullptr);
+    EXPECT_EQ(layer_coverage_to_byte_handle(c), nullptr);
+    c->origin_v = c->origin_h = 0;
+    dispose_layer(c);
+}
+
+TEST_F(PixelHandles, ABlockIsDrawnIntoTheRectangleOfThePortResampledToIt) {
+    canvas* c = new_canvas(10, 10, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    viewtest::document_window win;
+    ASSERT_NO_FATAL_FAILURE(win.open(c, 60, 60));
+    set_port(win.window);
+    pixel_handle block = keep(new_pixel_handle(2, 2));
+    ASSERT_NE(block, nullptr);
+    const uint32_t colours[4] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    std::memcpy(pixels(block), colours, sizeof colours);
+    auto at = [&](int v, int h) {
+        win32_surface s{};
+        if (!win32_get_surface(win.window->native, &s)) return 0xDEADu;
+        return s.pixels[size_t(s.client_y + v) * size_t(s.stride) + size_t(s.client_x + h)] & 0xFFFFFF;
+    };
+    draw_pixel_handle(block, Rect{10, 20, 12, 22});
+    EXPECT_EQ(at(10, 20), 0x112233u);
+    EXPECT_EQ(at(11, 21), 0xAABBCCu);
+    // Twice the size: each pixel covers two by two.
+    draw_pixel_handle(block, Rect{30, 30, 34, 34});
+    EXPECT_EQ(at(31, 31), 0x112233u);
+    EXPECT_EQ(at(31, 32), 0x445566u);
+    EXPECT_EQ(at(33, 30), 0x778899u);
+    EXPECT_EQ(at(33, 33), 0xAABBCCu);
+    win.close();
+    current_canvas = nullptr;
+    dispose_layer(c);
 }
 
 } // namespace
