@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Controls/pixmap32.h"
+#include "DrawKit/pixmap.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
@@ -334,6 +336,26 @@ Handle layer_coverage_to_byte_handle(picture* pic) {
             bytes[x] = uint8_t(row[x] >> 24);
     });
     return out;
+}
+
+void pixel_handle_to_pixmap(pixel_handle handle, CPixmap* out) {
+    if (!out) return;
+    Rect bounds{};
+    if (!whole_bounds(handle, 4, &bounds)) {
+        out->valid = 0;
+        return;
+    }
+    out->DescribePixels(*handle + kHeader, bounds.right - bounds.left, bounds.bottom - bounds.top, 32);
+}
+
+pixmap32* pixel_handle_to_pixmap32(pixel_handle handle) {
+    Rect bounds{};
+    if (!whole_bounds(handle, 4, &bounds)) return nullptr;
+    pixmap32* map = new_pixmap32_header();
+    if (!map) return nullptr;
+    set_pixmap32_data(map, int16_t(bounds.bottom - bounds.top), int16_t(bounds.right - bounds.left),
+                      reinterpret_cast<uint32_t*>(*handle + kHeader));
+    return map;
 }
 
 void draw_pixel_handle(pixel_handle handle, const Rect& destination) {

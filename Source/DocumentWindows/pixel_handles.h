@@ -54,12 +54,20 @@ void tile_grey_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v, 
 void tile_pixel_pattern(pixel_handle handle, int16_t offset_h, int16_t offset_v, pixel_handle pattern);
 
 struct picture;
+class CPixmap;
+struct pixmap32;
 
 // A new block of the picture's bounds size holding its image pixels under its bounds (the plane placed at
 // the picture's origin); null without an image plane, for empty bounds, or when memory is short.
 pixel_handle layer_to_pixel_handle(picture* pic);
 // The same as a byte block of the top byte (the coverage) of each pixel.
 Handle layer_coverage_to_byte_handle(picture* pic);
+// The drawing kit's map as a view of the block's pixels (32-bit, top-down, packed rows, not owning); an
+// invalid map for a damaged block.
+void pixel_handle_to_pixmap(pixel_handle handle, CPixmap* out);
+// A new 32-bit pixel map header over the block's pixels; null for a damaged block or when memory is short.
+// The caller detaches the pixels (set_pixmap32_data with null) before freeing the header.
+pixmap32* pixel_handle_to_pixmap32(pixel_handle handle);
 // Copies the whole block into the rectangle of the current port, resampled (nearest) when the sizes
 // differ. Nothing for a damaged block or an empty rectangle.
 void draw_pixel_handle(pixel_handle handle, const Rect& destination);

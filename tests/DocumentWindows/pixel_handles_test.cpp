@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "AppShell/current_document.h"
+#include "Controls/pixmap32.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "DrawKit/pixmap.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -276,6 +278,36 @@ TEST_F(PixelHandles, ALayersBoundsAreCopiedFromItsPlaneAtItsOrigin) {
     EXPECT_EQ(layer_coverage_to_byte_handle(c), nullptr);
     c->origin_v = c->origin_h = 0;
     dispose_layer(c);
+}
+
+TEST_F(PixelHandles, PixelMapsDescribeTheBlocksOwnPixels) {
+    pixel_handle block = keep(new_pixel_handle(3, 5));
+    ASSERT_NE(block, nullptr);
+    pixels(block)[2 * 5 + 4] = 0x00ABCDEFu;
+    CPixmap view;
+    pixel_handle_to_pixmap(block, &view);
+    ASSERT_TRUE(view.valid);
+    EXPECT_EQ(view.width, 5);
+    EXPECT_EQ(view.height, 3);
+    EXPECT_EQ(view.row_bytes, 20);
+    EXPECT_FALSE(view.owns_data);
+    EXPECT_EQ(static_cast<uint32_t*>(view.data)[2 * 5 + 4], 0x00ABCDEFu);
+    pixmap32* map = pixel_handle_to_pixmap32(block);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->rows, 3);
+    EXPECT_EQ(map->columns, 5);
+    EXPECT_EQ(map->pixels, pixels(block));
+    set_pixmap32_data(map, 0, 0, nullptr);
+    free_offscreen_pixmap(map);
+    // A damaged block (its Rect larger than its bytes) gives neither.
+    Handle damaged = keep(NewHandle(8 + 4));
+    ASSERT_NE(damaged, nullptr);
+    const Rect big{0, 0, 10, 10};
+    std::memcpy(*damaged, &big, sizeof big);
+    CPixmap none;
+    pixel_handle_to_pixmap(damaged, &none);
+    EXPECT_FALSE(none.valid);
+    EXPECT_EQ(pixel_handle_to_pixmap32(damaged), nullptr);
 }
 
 TEST_F(PixelHandles, ABlockIsDrawnIntoTheRectangleOfThePortResampledToIt) {
