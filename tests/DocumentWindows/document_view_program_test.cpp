@@ -414,6 +414,10 @@ TEST(DocumentViewProgram, DISABLED_TheBrushGhostFollowsThePointer) {
     EXPECT_EQ(position_readout().v, (under.v + 0x8000) >> 16);
     EXPECT_NE(frame_now(), before) << "the ghost shows";
     EXPECT_TRUE(write_window_png(current_document_window, "brush_ghost"));
+    // A redraw of part of the window under the ghost leaves no piece of it behind.
+    const Rect half{int16_t(at.v - 20), int16_t(at.h - 20), int16_t(at.v + 20), at.h};
+    invalidate_window_rect(current_document_window, &half);
+    settle(state);
     // Moved on, it follows; taken off the content, it leaves the window as it was.
     display::inject_mouse_move(p.x + 15, p.y, 0, 0);
     ASSERT_TRUE(run_until(state, [&] { return ((ghost_h + 0x8000) >> 16) == at.h + 15; }));
