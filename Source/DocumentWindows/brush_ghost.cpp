@@ -151,6 +151,15 @@ void mark_brush_ghost_hidden() {
     ghost_shown = 0;
 }
 
+void wrap_pixel_handle_with_size(pixel_handle handle, pixmap32** map, int16_t* width, int16_t* height) {
+    int16_t w = 0, h = 0;
+    pixmap32* made = handle && handle_size(handle, &w, &h) ? pixel_handle_to_pixmap32(handle) : nullptr;
+    if (!made) w = h = 0;
+    if (map) *map = made;
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
 void reset_brush_ghost_for_testing() {
     free_handle(ghost_handle);
     ghost_handle = nullptr;

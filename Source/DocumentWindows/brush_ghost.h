@@ -24,5 +24,9 @@ void mark_brush_ghost_hidden();
 pixel_handle build_brush_ghost();
 // A new block of the same size holding the dab's outline; null when the block cannot be made.
 pixel_handle make_dab_outline(pixel_handle dab);
+struct pixmap32;
+// With a handle: its width and height and a new 32-bit pixel map header over its pixels (null when memory
+// is short); without one, a null map and sizes of 0. The caller detaches the pixels before freeing it.
+void wrap_pixel_handle_with_size(pixel_handle handle, pixmap32** map, int16_t* width, int16_t* height);
 // Test support: frees the ghost and forgets its state.
 void reset_brush_ghost_for_testing();

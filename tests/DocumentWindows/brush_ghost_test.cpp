@@ -12,6 +12,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
+#include "Controls/pixmap32.h"
 #include "DocumentWindows/brush_ghost.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
@@ -131,6 +132,26 @@ TEST_F(BrushGhost, AnOutlineFollowsThePointerAndLeavesNothingBehind) {
     EXPECT_TRUE(changed().empty()) << "the window is as it was";
     EXPECT_EQ(erase_brush_ghost(), 0) << "erasing twice does nothing";
     EXPECT_TRUE(changed().empty());
+}
+
+TEST_F(BrushGhost, TheGhostImageIsWrappedWithItsSize) {
+    ASSERT_NE(build_brush_ghost(), nullptr);
+    Rect b{};
+    ASSERT_TRUE(pixel_block_bounds(ghost_handle, &b));
+    pixmap32* map = nullptr;
+    int16_t width = -1, height = -1;
+    wrap_pixel_handle_with_size(ghost_handle, &map, &width, &height);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(width, b.right);
+    EXPECT_EQ(height, b.bottom);
+    EXPECT_EQ(map->columns, width);
+    EXPECT_EQ(map->pixels, reinterpret_cast<uint32_t*>(*ghost_handle + sizeof(Rect)));
+    set_pixmap32_data(map, 0, 0, nullptr);
+    free_offscreen_pixmap(map);
+    wrap_pixel_handle_with_size(nullptr, &map, &width, &height);
+    EXPECT_EQ(map, nullptr);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
 }
 
 TEST_F(BrushGhost, SmallDabsShowAsThemselvesLargerOnesAsTheirOutline) {
