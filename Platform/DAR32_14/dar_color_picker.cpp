@@ -6,6 +6,7 @@
 
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_item_list.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -13,6 +14,10 @@
 #include "Platform/Win32/win32.h"
 
 namespace {
+
+using dar_item_list::put16;
+using dar_item_list::put_item;
+using dar_item_list::to_handle;
 
 constexpr int16_t kOkItem = 1, kCancelItem = 2, kPromptItem = 3, kSwatchItem = 4;
 constexpr int16_t kRedItem = 5, kGreenItem = 6, kBlueItem = 7;
@@ -24,24 +29,6 @@ struct picker {
     int levels[3] = {0, 0, 0};
 };
 picker* g_picker = nullptr;
-
-void put16(std::vector<uint8_t>& b, int v) {
-    b.push_back(uint8_t((v >> 8) & 0xFF));
-    b.push_back(uint8_t(v & 0xFF));
-}
-
-void put_item(std::vector<uint8_t>& b, const Rect& r, uint8_t type, const std::string& data) {
-    put16(b, 0);
-    put16(b, 0);
-    put16(b, r.top);
-    put16(b, r.left);
-    put16(b, r.bottom);
-    put16(b, r.right);
-    b.push_back(type);
-    b.push_back(uint8_t(data.size()));
-    b.insert(b.end(), data.begin(), data.end());
-    if (data.size() & 1) b.push_back(0);
-}
 
 uint32_t swatch_color(const picker& p) {
     return uint32_t(p.levels[0]) << 16 | uint32_t(p.levels[1]) << 8 | uint32_t(p.levels[2]);
@@ -75,9 +62,8 @@ WindowPtr make_window(Point where, const std::string& prompt) {
     put_item(list, Rect{50, 12, 66, 76}, static_text_item | item_disabled, "Red:");
     put_item(list, Rect{76, 12, 92, 76}, static_text_item | item_disabled, "Green:");
     put_item(list, Rect{102, 12, 118, 76}, static_text_item | item_disabled, "Blue:");
-    Handle items = NewHandle(int32_t(list.size()));
+    Handle items = to_handle(list);
     if (!items) return nullptr;
-    std::memcpy(*items, list.data(), list.size());
     if (where.v <= 0 && where.h <= 0) {
         const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
         where = Point{int16_t(sh > kHeight ? (sh - kHeight) / 3 : 40),

@@ -18,6 +18,7 @@
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_item_list.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -25,6 +26,10 @@
 #include "Platform/DAR32_14/dar_widget_drawing.h"
 
 namespace {
+
+using dar_item_list::put16;
+using dar_item_list::put_item;
+using dar_item_list::to_handle;
 
 // Items of the file dialogs, from 1.
 constexpr int16_t kDefaultItem = 1; // Open or Save
@@ -310,24 +315,6 @@ bool confirm(file_dialog& d, FileReply* reply) {
     return fill_reply(folder, name, save_type(d), reply);
 }
 
-void put16(std::vector<uint8_t>& b, int v) {
-    b.push_back(uint8_t((v >> 8) & 0xFF));
-    b.push_back(uint8_t(v & 0xFF));
-}
-
-void put_item(std::vector<uint8_t>& b, const Rect& r, uint8_t type, const std::string& data) {
-    put16(b, 0);
-    put16(b, 0);
-    put16(b, r.top);
-    put16(b, r.left);
-    put16(b, r.bottom);
-    put16(b, r.right);
-    b.push_back(type);
-    b.push_back(uint8_t(data.size()));
-    b.insert(b.end(), data.begin(), data.end());
-    if (data.size() & 1) b.push_back(0);
-}
-
 WindowPtr make_window(Point where, bool save, const std::string& prompt) {
     std::vector<uint8_t> list;
     put16(list, kNewItem - 1);
@@ -340,9 +327,8 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt) {
     put_item(list, Rect{224, 64, 240, 428}, edit_text_item, "");
     put_item(list, Rect{252, 64, 272, 260}, popup_control_item, std::string("\0\0", 2));
     put_item(list, Rect{290, 12, 312, 100}, push_button_item, "New");
-    Handle items = NewHandle(int32_t(list.size()));
+    Handle items = to_handle(list);
     if (!items) return nullptr;
-    std::memcpy(*items, list.data(), list.size());
     if (where.v <= 0 && where.h <= 0) where = Point{60, 80};
     const Rect bounds{where.v, where.h, int16_t(where.v + kHeight), int16_t(where.h + kWidth)};
     static const unsigned char kOpenTitle[] = "\x04Open";

@@ -50,25 +50,9 @@ struct picture_fields {
 // The dialog that is up, for the swatch's drawing procedure.
 picture_fields* g_shown = nullptr;
 
-Handle item_handle(WindowPtr dialog, int16_t item) {
-    int16_t kind = 0;
-    Handle h = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, item, &kind, &h, &box);
-    return h;
-}
-
-Rect item_box(WindowPtr dialog, int16_t item) {
-    int16_t kind = 0;
-    Handle h = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, item, &kind, &h, &box);
-    return box;
-}
-
 // Writes the value into the item in the unit and shows it.
 void show_value(WindowPtr dialog, int16_t item, double value, int16_t unit) {
-    Handle h = item_handle(dialog, item);
+    Handle h = dialog_item_handle(dialog, item);
     if (!h) return;
     format_real_text(h, value, unit);
     Str255 text{};
@@ -93,19 +77,11 @@ void show_all(WindowPtr dialog, const picture_fields& f) {
 }
 
 void draw_paper(WindowPtr dialog, int16_t item) {
-    if (!g_shown) return;
-    Rect box = item_box(dialog, item);
-    const uint32_t keep = get_fore_color24();
-    set_fore_color24(0);
-    frame_rect(&box);
-    inset_rect(&box, 1, 1);
-    set_fore_color24(g_shown->paper);
-    paint_rect(&box);
-    set_fore_color24(keep);
+    if (g_shown) draw_color_swatch(dialog_item_box(dialog, item), g_shown->paper);
 }
 
 void draw_group(WindowPtr dialog, int16_t item) {
-    const Rect box = item_box(dialog, item);
+    const Rect box = dialog_item_box(dialog, item);
     draw_etched_frame(box);
 }
 
@@ -113,12 +89,13 @@ void draw_group(WindowPtr dialog, int16_t item) {
 bool read_typed(WindowPtr dialog, const picture_fields& f, double* width, double* height, double* resolution,
                 bool report) {
     double w = 0, h = 0, r = 0;
-    if (!get_item_real_in_range(item_handle(dialog, kResolutionItem), &r, kSmallest, kLargestResolution,
-                                report))
+    if (!get_item_real_in_range(dialog_item_handle(dialog, kResolutionItem), &r, kSmallest,
+                                kLargestResolution, report))
         return false;
     const double ppi = f.resolution_unit == 2 ? r * kCmPerInch : r;
-    if (!get_item_real_in_range(item_handle(dialog, kWidthItem), &w, kSmallest, kLargestSize, report) ||
-        !get_item_real_in_range(item_handle(dialog, kHeightItem), &h, kSmallest, kLargestSize, report))
+    if (!get_item_real_in_range(dialog_item_handle(dialog, kWidthItem), &w, kSmallest, kLargestSize,
+                                report) ||
+        !get_item_real_in_range(dialog_item_handle(dialog, kHeightItem), &h, kSmallest, kLargestSize, report))
         return false;
     *resolution = ppi;
     *width = unit_to_pixels(w, f.width_unit, ppi, f.width_reference);
@@ -328,7 +305,7 @@ bool new_picture_dialog(int16_t* width, int16_t* height, double* resolution, int
             double w = 0, h = 0, r = 0;
             if (!read_typed(dialog, f, &w, &h, &r, true)) break;
             int32_t frame_count = 1;
-            if (!get_item_long(item_handle(dialog, kFramesItem), &frame_count, 1, 32767)) break;
+            if (!get_item_long(dialog_item_handle(dialog, kFramesItem), &frame_count, 1, 32767)) break;
             const long pw = std::lround(w), ph = std::lround(h);
             if (pw < 1 || ph < 1 || pw > kLargestPixels || ph > kLargestPixels) break;
             f.width = w;

@@ -65,16 +65,8 @@ bool checked(WindowPtr dialog, int16_t item) {
     return c && get_control_value(c) != 0;
 }
 
-Rect item_box(WindowPtr dialog, int16_t item) {
-    int16_t kind = 0;
-    Handle h = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, item, &kind, &h, &box);
-    return box;
-}
-
 void draw_etched_item(WindowPtr dialog, int16_t item) {
-    draw_etched_frame(item_box(dialog, item));
+    draw_etched_frame(dialog_item_box(dialog, item));
 }
 
 // The General page being shown, for its drawing procedures.
@@ -89,7 +81,7 @@ general_state* g_general = nullptr;
 // The brush cursor's 16 x 16 image from its cursor resource on the button face; nothing for the outline.
 void draw_cursor_image(WindowPtr dialog, int16_t item) {
     if (!g_general) return;
-    const Rect box = item_box(dialog, item);
+    const Rect box = dialog_item_box(dialog, item);
     const uint32_t keep = get_fore_color24();
     const uint32_t face = GetSysColor(COLOR_BTNFACE);
     set_fore_color24((face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF));
@@ -119,15 +111,7 @@ void draw_cursor_image(WindowPtr dialog, int16_t item) {
 }
 
 void draw_cursor_color(WindowPtr dialog, int16_t item) {
-    if (!g_general) return;
-    Rect box = item_box(dialog, item);
-    const uint32_t keep = get_fore_color24();
-    set_fore_color24(0);
-    frame_rect(&box);
-    inset_rect(&box, 1, 1);
-    set_fore_color24(g_general->color);
-    paint_rect(&box);
-    set_fore_color24(keep);
+    if (g_general) draw_color_swatch(dialog_item_box(dialog, item), g_general->color);
 }
 
 void redraw_item(WindowPtr dialog, int16_t item, user_item_proc proc) {

@@ -35,14 +35,6 @@ constexpr int16_t kHeightText = 268, kWidthText = 269, kBottomText = 270, kRight
 constexpr int32_t kLargest = 10000;
 constexpr int16_t kOkItem = 1, kCancelItem = 2;
 
-Handle item_handle(WindowPtr dialog, int16_t item) {
-    int16_t kind = 0;
-    Handle h = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, item, &kind, &h, &box);
-    return h;
-}
-
 void show_number(WindowPtr dialog, int16_t item, int32_t value) {
     Str255 text{};
     pstring_from_cstring(text, std::to_string(value).c_str());
@@ -67,8 +59,9 @@ bool read_number(WindowPtr dialog, int16_t item, int32_t* out) {
 }
 
 void show_mode(WindowPtr dialog, const rectangle_fields& f) {
-    set_control_value(reinterpret_cast<ControlHandle>(item_handle(dialog, kSizeRadio)), f.size_mode ? 1 : 0);
-    set_control_value(reinterpret_cast<ControlHandle>(item_handle(dialog, kCornerRadio)),
+    set_control_value(reinterpret_cast<ControlHandle>(dialog_item_handle(dialog, kSizeRadio)),
+                      f.size_mode ? 1 : 0);
+    set_control_value(reinterpret_cast<ControlHandle>(dialog_item_handle(dialog, kCornerRadio)),
                       f.size_mode ? 0 : 1);
     Str255 text{};
     get_indexed_pstring(text, kMessageList, f.size_mode ? kHeightText : kBottomText);

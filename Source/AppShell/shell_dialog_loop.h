@@ -14,3 +14,5 @@ enum class dialog_step {
 
 // event receives the event taken, for loops that look at it (a press for a sample area).
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr);
+// The same for an event the loop has taken itself and looked at first.
+dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t* item);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
@@ -306,21 +307,10 @@ bool ask_brush_name(uint8_t* name) {
         if (ok)
             set_control_highlight(reinterpret_cast<ControlHandle>(ok),
                                   text[0] >= 1 && text[0] <= kLongestName ? 0 : 255);
-        event_record event{};
-        const bool got = wait_next_event(every_event, &event, 6, nullptr);
-        // Without a display nothing more can come once the injected input has run out.
-        if (!got && display::is_headless() && !display::current().has_pending()) break;
-        const bool own_update = event.kind == update_event && event_window(event) == dialog;
-        if (!own_update && (event.kind == null_event || event.kind == update_event || event.kind == 15 ||
-                            !is_dialog_event(&event))) {
-            if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
-            continue;
-        }
         int16_t item = 0;
-        if (!filter_dialog_key_event(dialog, &event, &item)) {
-            WindowPtr hit = nullptr;
-            if (!handle_dialog_event(&event, &hit, &item) || hit != dialog) continue;
-        }
+        const dialog_step step = next_dialog_step(dialog, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
         get_dialog_item_text(dialog, kNameItem, text);
         if (item == 1 && text[0] >= 1) {
             if (text[0] > kLongestName) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/preferences_dialog.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
@@ -477,23 +478,10 @@ bool ask_copy_name(std::string& name, const std::string& suffix) {
     for (bool done = false; !done;) {
         get_dialog_item_text(dialog, 3, text);
         if (ok) set_control_highlight(reinterpret_cast<ControlHandle>(ok), text[0] == 0 ? 255 : 0);
-        event_record event{};
-        const bool got = wait_next_event(every_event, &event, 6, nullptr);
-        // Without a display nothing more can come once the injected input has run out.
-        if (!got && display::is_headless() && !display::current().has_pending()) break;
-        // Keys go to the front window, the dialog; the dialog draws itself; null, system and other
-        // windows' events go to the program's filter, which keeps the windows behind usable.
-        const bool own_update = event.kind == update_event && event_window(event) == dialog;
-        if (!own_update && (event.kind == null_event || event.kind == update_event || event.kind == 15 ||
-                            !is_dialog_event(&event))) {
-            if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
-            continue;
-        }
         int16_t item = 0;
-        if (!filter_dialog_key_event(dialog, &event, &item)) {
-            WindowPtr hit = nullptr;
-            if (!handle_dialog_event(&event, &hit, &item) || hit != dialog) continue;
-        }
+        const dialog_step step = next_dialog_step(dialog, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
         get_dialog_item_text(dialog, 3, text);
         switch (item) {
         case 1:

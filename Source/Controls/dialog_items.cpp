@@ -70,6 +70,32 @@ bool query_dialog_item(WindowPtr dialog, int32_t item, int16_t* kind, Handle* ha
     return get_dialog_item(dialog, int16_t(item), kind, handle, box);
 }
 
+Rect dialog_item_box(WindowPtr dialog, int32_t item) {
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    query_dialog_item(dialog, item, &kind, &handle, &box);
+    return box;
+}
+
+Handle dialog_item_handle(WindowPtr dialog, int32_t item) {
+    int16_t kind = 0;
+    Handle handle = nullptr;
+    Rect box{};
+    query_dialog_item(dialog, item, &kind, &handle, &box);
+    return handle;
+}
+
+void draw_color_swatch(Rect box, uint32_t colour) {
+    const uint32_t keep = get_fore_color24();
+    set_fore_color24(0x000000);
+    frame_rect(&box);
+    inset_rect(&box, 1, 1);
+    set_fore_color24(colour & 0xFFFFFF);
+    paint_rect(&box);
+    set_fore_color24(keep);
+}
+
 WindowPtr new_dialog(int32_t dialog_id, void* storage, WindowPtr behind) {
     return load_dialog(int16_t(dialog_id), storage, behind);
 }

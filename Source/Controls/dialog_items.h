@@ -13,6 +13,11 @@
 // The next pending event whose kind is in mask; true when one was returned.
 bool poll_event(uint16_t mask, event_record* event);
 bool query_dialog_item(WindowPtr dialog, int32_t item, int16_t* kind, Handle* handle, Rect* box);
+// An item's box (empty without the item) and its handle (null without one).
+Rect dialog_item_box(WindowPtr dialog, int32_t item);
+Handle dialog_item_handle(WindowPtr dialog, int32_t item);
+// A colour swatch in the current port: framed in black, filled with the colour (0x00RRGGBB) inside.
+void draw_color_swatch(Rect box, uint32_t colour);
 // Removing a resource from its file and freeing its handle is the window layer's delete_resource.
 [[nodiscard]] WindowPtr new_dialog(int32_t dialog_id, void* storage, WindowPtr behind);
 // The width of a text in a font and size: font 3 at 9 is the dialog font, font 4 at 9 the list font; the

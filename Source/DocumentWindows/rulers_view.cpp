@@ -8,6 +8,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Color/choose_color.h"
+#include "Controls/dialog_items.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_numbers.h"
 #include "AppShell/dialog_decor.h"
@@ -675,16 +676,7 @@ uint32_t g_dialog_color = 0;
 bool g_color_to_all = false;
 
 void draw_guide_color_swatch(WindowPtr dialog, int16_t item) {
-    int16_t kind = 0;
-    Handle handle = nullptr;
-    Rect box{};
-    if (!get_dialog_item(dialog, item, &kind, &handle, &box)) return;
-    Rect inner = box;
-    inset_rect(&inner, 1, 1);
-    set_fore_color24(g_dialog_color);
-    paint_rect(&inner);
-    set_fore_color24(0x000000);
-    frame_rect(&box);
+    draw_color_swatch(dialog_item_box(dialog, item), g_dialog_color);
 }
 
 bool check_box(WindowPtr d, int16_t item) {

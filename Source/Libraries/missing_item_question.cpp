@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
@@ -63,21 +64,10 @@ int16_t ask_continue_missing_item(int16_t kind, const uint8_t* name, int16_t) {
     set_modal_menu_state(true);
     int16_t answer = 0;
     for (bool done = false; !done;) {
-        event_record event{};
-        const bool got = wait_next_event(every_event, &event, 6, nullptr);
-        // Without a display nothing more can come once the injected input has run out.
-        if (!got && display::is_headless() && !display::current().has_pending()) break;
-        const bool own_update = event.kind == update_event && event_window(event) == dialog;
-        if (!own_update && (event.kind == null_event || event.kind == update_event || event.kind == 15 ||
-                            !is_dialog_event(&event))) {
-            if (!modal_dialog_filter(&event, dialog, 1, nullptr)) done = true;
-            continue;
-        }
         int16_t item = 0;
-        if (!filter_dialog_key_event(dialog, &event, &item)) {
-            WindowPtr hit = nullptr;
-            if (!handle_dialog_event(&event, &hit, &item) || hit != dialog) continue;
-        }
+        const dialog_step step = next_dialog_step(dialog, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
         if (item == 1 || item == 2) {
             answer = item == 1 ? 1 : 0;
             done = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
@@ -247,17 +248,10 @@ void run_tear_off_dialog(int32_t initial_pick) {
                 continue;
             }
         }
-        const bool own_update = event.kind == update_event && event_window(event) == dialog;
-        if (!own_update &&
-            (event.kind == null_event || event.kind == update_event || !is_dialog_event(&event))) {
-            if (!modal_dialog_filter(&event, dialog, 1, nullptr)) break;
-            continue;
-        }
         int16_t item = 0;
-        if (!filter_dialog_key_event(dialog, &event, &item)) {
-            WindowPtr hit = nullptr;
-            if (!handle_dialog_event(&event, &hit, &item) || hit != dialog) continue;
-        }
+        const dialog_step step = dispatch_dialog_event(dialog, &event, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
         if (item == kOkItem && tear_off_choice() != 0) {
             accepted = true;
             break;

@@ -66,20 +66,12 @@ int32_t* value_of(tracking_settings* s, int index) {
     }
 }
 
-Rect item_box(WindowPtr dialog, int16_t item) {
-    int16_t kind = 0;
-    Handle h = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, item, &kind, &h, &box);
-    return box;
-}
-
 void draw_line_item(WindowPtr dialog, int16_t item) {
-    draw_etched_frame(item_box(dialog, item));
+    draw_etched_frame(dialog_item_box(dialog, item));
 }
 
 void draw_sample_area(WindowPtr dialog) {
-    Rect box = item_box(dialog, kSampleArea);
+    Rect box = dialog_item_box(dialog, kSampleArea);
     erase_rect(&box);
     set_fore_color24(0);
     frame_rect(&box);
@@ -103,7 +95,7 @@ void sample_stroke(panel& p, event_record* press) {
     global_to_local(&local.where);
     begin_tablet_stroke(&local);
     draw_sample_area(p.dialog);
-    const Rect area = item_box(p.dialog, kSampleArea);
+    const Rect area = dialog_item_box(p.dialog, kSampleArea);
     const Point origin = port_global_origin(p.dialog);
     std::vector<tracking_sample> samples;
     bool have_previous = false;
@@ -187,10 +179,11 @@ int16_t tracking_panel(tracking_settings* settings) {
         get_indexed_pstring(title, kSliderTitles, row.title);
         label_width = std::max(label_width, measure_text_in_font(title, kLabelFont, kTextSize));
     }
-    static const unsigned char kWidestValue[] = "\x05" "99.00";
+    static const unsigned char kWidestValue[] = "\x05"
+                                                "99.00";
     const int16_t value_width = measure_text_in_font(kWidestValue, kValueFont, kTextSize);
     for (int i = 0; i < 4; ++i) {
-        Rect r = item_box(dialog, int16_t(kFirstSlider + i));
+        Rect r = dialog_item_box(dialog, int16_t(kFirstSlider + i));
         r.top = int16_t(r.top + 1);
         r.bottom = int16_t(r.bottom - 1);
         r.left = int16_t(r.left + label_width + 6);

@@ -282,7 +282,7 @@ const std::set<int16_t> kStillWithoutDocument = {
     511, 512, 513, 523, 531, 538, 539, 573, 582, 584, 586, 601, 606, 611, 625, 626, 627, 629, 635,
     636, 637, 638, 640, 677, 679, 680, 681, 683, 701, 706, 708, 720, 721, 732, 733, 734, 735};
 // With a document these act on it or its window.
-const std::set<int16_t> kRunOnlyWithDocument = {351, 611, 625, 626, 636, 637, 681};
+const std::set<int16_t> kRunOnlyWithDocument = {351, 606, 611, 625, 626, 636, 637, 681};
 
 TEST_F(NamedCommandCatalogue, EachCaseInEachState) {
     std::map<int16_t, const char*> names;
