@@ -1,6 +1,9 @@
 #include "AppShell/pstring_utils.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "Platform/DAR32_14/dar_resources.h"
 
 void copy_pstring(unsigned char* dst, const unsigned char* src) {
     std::memmove(dst, src, size_t(src[0]) + 1);
@@ -68,4 +71,13 @@ void pstring_from_cstring(unsigned char* dst, const char* src) {
     if (n > 255) n = 255;
     std::memmove(dst + 1, src, n);
     dst[0] = static_cast<unsigned char>(n);
+}
+
+void string_list_text(char* out, size_t size, int16_t list, int16_t index) {
+    if (!out || size == 0) return;
+    Str255 p = {};
+    get_indexed_pstring(p, list, index);
+    const size_t n = std::min<size_t>(p[0], size - 1);
+    std::memcpy(out, p + 1, n);
+    out[n] = 0;
 }

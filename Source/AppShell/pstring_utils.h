@@ -1,5 +1,6 @@
 #pragma once
 // Length-prefixed strings (byte 0 the length, then the characters) and small byte routines.
+#include <cstddef>
 #include <cstdint>
 
 void copy_pstring(unsigned char* dst, const unsigned char* src);
@@ -18,3 +19,5 @@ void lowercase_bytes(void* p, int16_t n);
 void c_to_pstring_in_place(char* text);
 // Sets a length-prefixed string from a zero-terminated one, cut at 255 characters.
 void pstring_from_cstring(unsigned char* dst, const char* src);
+// Entry index of string list list as a zero-terminated text in out (size bytes with the zero).
+void string_list_text(char* out, size_t size, int16_t list, int16_t index);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "AppShell/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -863,21 +864,6 @@ void read_attribute(DefinitionReadState* s, const Attribute& a, const char* text
     set_present(s, a.index);
 }
 
-// Text of a string list entry as a C string.
-void list_text(char* out, size_t size, int16_t list, int16_t index) {
-    Str255 p = {};
-    get_indexed_pstring(p, list, index);
-    const size_t n = std::min<size_t>(p[0], size - 1);
-    std::memcpy(out, p + 1, n);
-    out[n] = 0;
-}
-
-void to_pstring(const char* text, Str255 out) {
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = static_cast<uint8_t>(n);
-    std::memcpy(out + 1, text, n);
-}
-
 // Stops the parse at any document type declaration: no entity is ever declared, expanded or loaded.
 void refuse_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     auto* s = static_cast<DefinitionReadState*>(data);
@@ -1075,26 +1061,26 @@ void report_definition_error(DefinitionReadState* s, int16_t n) {
         code = static_cast<int>(XML_GetErrorCode(s->parser));
     }
     char format[256];
-    list_text(format, sizeof format, kDefinitionErrorList, 1);
+    string_list_text(format, sizeof format, kDefinitionErrorList, 1);
     char line_text[32];
     char column_text[32];
     std::snprintf(line_text, sizeof line_text, "%ld", line);
     std::snprintf(column_text, sizeof column_text, "%ld", column);
     // The first text: the list's format with the file name, the line and the column put in its ^0..^2.
     Str255 name_p, line_p, column_p, detail_p;
-    to_pstring(s->file_name, name_p);
-    to_pstring(line_text, line_p);
-    to_pstring(column_text, column_p);
+    pstring_from_cstring(name_p, s->file_name);
+    pstring_from_cstring(line_p, line_text);
+    pstring_from_cstring(column_p, column_text);
     set_param_texts(name_p, line_p, column_p, nullptr);
     const std::string first = expand_param_texts(format, std::strlen(format));
     char detail[256];
     if (n == 0)
-        list_text(detail, sizeof detail, kParserErrorList, static_cast<int16_t>(code));
+        string_list_text(detail, sizeof detail, kParserErrorList, static_cast<int16_t>(code));
     else
-        list_text(detail, sizeof detail, kDefinitionErrorList, n);
+        string_list_text(detail, sizeof detail, kDefinitionErrorList, n);
     Str255 first_p;
-    to_pstring(first.c_str(), first_p);
-    to_pstring(detail, detail_p);
+    pstring_from_cstring(first_p, first.c_str());
+    pstring_from_cstring(detail_p, detail);
     set_param_texts(first_p, detail_p, nullptr, nullptr);
     run_error_alert(kDefinitionErrorAlert);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "AppShell/pstring_utils.h"
 #include "Brushes/brush_definition.h"
 #include "Controls/alert_runs.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -56,20 +57,6 @@ void refuse_entity(void* data, const XML_Char*, int, const XML_Char*, int, const
     XML_StopParser(static_cast<CategoryDataReadState*>(data)->parser, XML_FALSE);
 }
 
-void list_text(char* out, size_t size, int16_t list, int16_t index) {
-    Str255 p = {};
-    get_indexed_pstring(p, list, index);
-    const size_t n = std::min<size_t>(p[0], size - 1);
-    std::memcpy(out, p + 1, n);
-    out[n] = 0;
-}
-
-void to_pstring(const char* text, Str255 out) {
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = static_cast<uint8_t>(n);
-    std::memcpy(out + 1, text, n);
-}
-
 } // namespace
 
 bool write_category_data(FILE* f, const uint8_t* name) {
@@ -91,7 +78,7 @@ void report_category_data_error(CategoryDataReadState* s, int16_t code) {
     log.last = code;
 
     char format[256];
-    list_text(format, sizeof format, kCategoryDataErrorList, 1);
+    string_list_text(format, sizeof format, kCategoryDataErrorList, 1);
     char line[32] = "0";
     char column[32] = "0";
     int parser_code = 0;
@@ -101,19 +88,19 @@ void report_category_data_error(CategoryDataReadState* s, int16_t code) {
         parser_code = static_cast<int>(XML_GetErrorCode(s->parser));
     }
     Str255 name_p, line_p, column_p;
-    to_pstring(s ? s->file_name : "", name_p);
-    to_pstring(line, line_p);
-    to_pstring(column, column_p);
+    pstring_from_cstring(name_p, s ? s->file_name : "");
+    pstring_from_cstring(line_p, line);
+    pstring_from_cstring(column_p, column);
     set_param_texts(name_p, line_p, column_p, nullptr);
     const std::string first = expand_param_texts(format, std::strlen(format));
     char detail[256];
     if (code == 0)
-        list_text(detail, sizeof detail, kParserErrorList, static_cast<int16_t>(parser_code));
+        string_list_text(detail, sizeof detail, kParserErrorList, static_cast<int16_t>(parser_code));
     else
-        list_text(detail, sizeof detail, kCategoryDataErrorList, code);
+        string_list_text(detail, sizeof detail, kCategoryDataErrorList, code);
     Str255 first_p, detail_p;
-    to_pstring(first.c_str(), first_p);
-    to_pstring(detail, detail_p);
+    pstring_from_cstring(first_p, first.c_str());
+    pstring_from_cstring(detail_p, detail);
     set_param_texts(first_p, detail_p, nullptr, nullptr);
     run_error_alert(kDefinitionErrorAlert);
 }
