@@ -12,6 +12,9 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
+#include "Selections/path_curve_fit.h"
+#include "Shapes/paths_to_shapes.h"
+#include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/lighting_block.h"
@@ -106,6 +109,22 @@ void read_friskets_block(picture* pic, Handle h) {
     read_frisket_list_block(&pic->friskets, h, false, nullptr);
 }
 
+// The last answer to the paths question, kept for documents that reuse it (scripted opens).
+int16_t g_paths_answer = -1;
+
+// Asks whether the opened document's paths become shapes (unless the last answer is reused), converts
+// them on yes, and drops them from the selection on every answer. False when the user cancels the open.
+bool settle_opened_paths(canvas* c, bool reuse_answer) {
+    if (!reuse_answer || g_paths_answer < 0) g_paths_answer = ask_convert_paths_to_shapes();
+    if (g_paths_answer == 1) {
+        fit_out_of_memory = 0;
+        convert_paths_to_shapes(&c->friskets, c);
+        if (fit_out_of_memory) report_error(message_out_of_memory);
+    }
+    free_frisket_list(&c->friskets);
+    return g_paths_answer != 2;
+}
+
 void clear_selection_to_canvas(canvas* c) {
     c->selection_bounds = Rect{0, 0, c->height, c->width};
     c->outline_valid = 0;
@@ -141,8 +160,6 @@ void write_document_resources(canvas* c, image_record* record) {
 bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
                              bool keep_paths_and_guides, bool ask_about_paths, bool reuse_answer) {
     (void)spec;
-    (void)ask_about_paths;
-    (void)reuse_answer;
     if (!c || !record) return true;
 
     c->paper_color = 0xFFFFFFFFu;
@@ -152,13 +169,15 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
     }
 
     if (!keep_paths_and_guides) {
-        // The paths become the canvas's friskets. Turning them into shapes has no form yet, so they are
-        // kept as paths whatever the paths question would answer.
+        // The paths become the canvas's friskets; an open that asks about them may turn them into shapes.
         if (Handle h = find_record_resource(record, kFSKT, 0, nullptr, nullptr)) {
             handle_holder block(h);
             read_friskets_block(c, h);
         }
-        if (list_is_empty(&c->friskets)) clear_selection_to_canvas(c);
+        if (ask_about_paths && c->friskets.next != nullptr && !list_is_empty(&c->friskets) &&
+            !settle_opened_paths(c, reuse_answer))
+            return false;
+        if (c->friskets.next == nullptr || list_is_empty(&c->friskets)) clear_selection_to_canvas(c);
     }
 
     free_annotations(c);

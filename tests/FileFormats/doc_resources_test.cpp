@@ -16,6 +16,9 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/lighting_block.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
 
 using namespace doctest;
 
@@ -393,6 +396,61 @@ TEST_F(DocumentResources, TheCanvasPathsChunkBecomesItsFriskets) {
             EXPECT_EQ(target.c->selection_bounds.bottom, 10) << "the selection is the canvas";
         }
     }
+}
+
+// An opened document's paths, asked about in the started program: Convert makes them shapes, Keep Paths
+// and Cancel drop them from the selection, Cancel also refuses the open; a reused answer asks no more.
+TEST_F(DocumentResources, DISABLED_OpenedPathsAreAskedAbout) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    frisket* f = new_frisket();
+    const frisket_point pts[5] = {{0, 0}, {6 << 16, 0}, {6 << 16, 5 << 16}, {0, 5 << 16}, {0, 0}};
+    f->point_count = 4;
+    f->points = NewHandle(sizeof pts);
+    std::memcpy(*f->points, pts, sizeof pts);
+    Handle block = write_frisket_block(f, false);
+    free_frisket(f);
+    ASSERT_NE(block, nullptr);
+    const Bytes paths(*block, *block + get_handle_size(block));
+    free_handle(block);
+
+    constexpr int16_t kQuestion = 158;
+    struct Case {
+        const char* what;
+        int16_t button; // 0: no question expected (the last answer is reused)
+        bool reuse;
+        bool opens;
+        size_t shapes;
+    };
+    const Case cases[] = {
+        {"Convert", 1, false, true, 1},
+        {"Keep Paths", 2, false, true, 0},
+        {"the kept answer reused", 0, true, true, 0},
+        {"Cancel", 3, false, false, 0},
+        {"Cancel reused", 0, true, false, 0},
+        {"asked again when not reused", 1, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        image_record* r = write_and_reopen(nullptr, {{fcc("FSKT"), paths}});
+        ASSERT_NE(r, nullptr);
+        canvas_holder target(make_canvas(10, 10));
+        // A question that should not come is queued too, and must stay unanswered: a shown dialog with no
+        // answer would wait for ever.
+        dialog_answers::when_shown(
+            kQuestion, [b = c.button](WindowPtr d) { dialog_input::click_item(d, b == 0 ? int16_t(3) : b); });
+        const bool opened =
+            read_resources_with(target.c, spec, r, {.ask_about_paths = true, .reuse_answer = c.reuse});
+        done(r);
+        EXPECT_EQ(opened, c.opens) << c.what;
+        EXPECT_EQ(dialog_answers::unanswered(), c.button == 0 ? 1u : 0u) << c.what;
+        dialog_answers::clear();
+        EXPECT_EQ(list_count(&target.c->friskets), 0) << c.what << ": no path stays in the selection";
+        EXPECT_EQ(list_count(&target.c->children), int(c.shapes)) << c.what;
+    }
+}
+
+TEST(DocumentResourcesRun, OpenedPathsAreAskedAbout) {
+    program_scenario::run("DocumentResources", "OpenedPathsAreAskedAbout");
 }
 
 TEST(LightingBlock, StoredFormIsBigEndianAtItsOffsets) {
