@@ -86,13 +86,26 @@ bool DepthDab::row(int y, int x0, int n, const float* coverage, const uint8_t* g
     }
     uint32_t* depth = g_depths.data();
     db_->pb_get(short(y), short(x0), short(n), depth);
+    // Plowing pushes the relief that is there out of the dab's way, by its coverage, and heaps it on the
+    // dab's rim in this row (where the coverage falls off), so the paint is moved, not lost.
+    float pushed = 0.0f, rim = 0.0f;
+    if (plow_ > 0.0f) {
+        for (int i = 0; i < n; ++i) {
+            const float c = coverage[i];
+            if (c <= 0.0f) continue;
+            pushed += (float(depth[i] & 0xFFFF) - float(kFlatDepth)) * plow_ * c;
+            rim += c * (1.0f - c);
+        }
+    }
+    // A row without a falling edge has nowhere to put the paint: it is left as it is.
+    const bool plowing = plow_ > 0.0f && rim > 0.0f;
+    const float heap = plowing ? pushed / rim : 0.0f;
     bool changed = false;
     for (int i = 0; i < n; ++i) {
         const float c = coverage[i];
         if (c <= 0.0f) continue;
         float value = float(depth[i] & 0xFFFF);
-        // Plowing pushes the relief that is there out of the dab's way, by its coverage.
-        if (plow_ > 0.0f) value -= (value - float(kFlatDepth)) * plow_ * c;
+        if (plowing) value += heap * c * (1.0f - c) - (value - float(kFlatDepth)) * plow_ * c;
         if (amount_ > 0.0f) {
             const float level = float(kFlatDepth) + (subtract_ ? -1.0f : 1.0f) * amount_ * profile[i];
             // A stroke lifts the paint to its level and no further: overlapping dabs do not pile up.

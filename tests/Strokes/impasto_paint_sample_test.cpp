@@ -2,6 +2,7 @@
 // carved groove, a plow drawn across the ridge and a coloured raised stroke on a layer, composited with the
 // default light and with two coloured lights and written side by side to impasto_samples.png in the build
 // folder. Ridges are lit on the light's side and shaded on the other; undo takes the depth back.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -201,6 +202,40 @@ TEST(ImpastoDepthDabs, EachKindShapesTheDepthItsWay) {
         raised[i] = depth_at(doc.c, 20, 20);
     }
     EXPECT_LT(raised[0], raised[1]);
+}
+
+// A plow drawn down through a raised band moves its paint to the sides of its path: the middle sinks,
+// the edges rise above what was there, and the paint of the rows it crossed is kept, not lost.
+TEST(ImpastoPaintSample, PlowHeapsThePaintOnItsRim) {
+    document doc(make_document(kHeight, kWidth, 0x00A08060u));
+    canvas* c = doc.c;
+    depth_brush(22, z_mask_draw_depth, 0.12f);
+    c->current_layer = nullptr;
+    stroke(20, 60, 220, 60);
+    auto volume = [&] {
+        double sum = 0;
+        for (int y = 44; y <= 76; ++y)
+            for (int x = 90; x <= 150; ++x)
+                sum += double(depth_at(c, x, y)) - double(0x8000);
+        return sum;
+    };
+    std::vector<uint32_t> before;
+    for (int x = 90; x <= 150; ++x)
+        before.push_back(depth_at(c, x, 60));
+    const double volume_before = volume();
+    ASSERT_GT(volume_before, 0);
+
+    depth_brush(6, z_mask_draw_depth, 0.0f, 1.0f);
+    stroke(120, 44, 120, 76);
+    EXPECT_LT(depth_at(c, 120, 60), before[30]) << "the path sinks";
+    uint32_t highest_side = 0, highest_before = 0;
+    for (int x = 108; x <= 132; ++x) {
+        if (std::abs(x - 120) < 3) continue;
+        highest_side = std::max(highest_side, depth_at(c, x, 60));
+        highest_before = std::max(highest_before, before[size_t(x - 90)]);
+    }
+    EXPECT_GT(highest_side, highest_before) << "the paint heaps up beside the path";
+    EXPECT_NEAR(volume(), volume_before, volume_before * 0.05) << "the paint is moved, not lost";
 }
 
 } // namespace
