@@ -2,7 +2,7 @@
 // Impasto depth painted by dabs: a variant whose depth mask draws depth raises the target's depth plane
 // under each dab by the dab's coverage and depth (carves with Subtract, turns the profile over with
 // Invert); the profile comes from the dab, the paper grain or the picture's luminance as the variant's
-// depth type says, smoothing softens it and plow pushes the depth that is there out of the dab's way.
+// depth type says, smoothing softens it and plow pushes the depth that is there out to the dab's rim.
 #include <cstdint>
 
 #include "Platform/Daubery/engine_records.h"
