@@ -320,6 +320,9 @@ class sdl_presenter final : public presenter {
         default:
             return;
         }
+        // Mouse events carry the buttons held after them, as the pen's do: a move with the left button
+        // down is a drag, which the tablet's mouse packets and every tracking loop rely on.
+        if (e.kind != input_kind::pen) e.buttons = buttons_;
         queue_.push_back(e);
     }
 

@@ -10,11 +10,17 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef GESSARY_HAVE_XTST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#endif
 
 namespace {
 
@@ -255,5 +261,75 @@ TEST_F(XvfbTest, TheSdlPresenterWithoutAPenLeavesTheMouseAsThePointer) {
     if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "SDL could not open a window on Xvfb";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a pen device was reported on Xvfb; 3: a pen event came";
 }
+
+#ifdef GESSARY_HAVE_XTST
+// A drag with the mouse, made by the X server's test extension as a hand makes it: the moves between
+// the press and the release say the left button is held, so the tablet's mouse packets follow the drag.
+TEST_F(XvfbTest, TheSdlPresentersMovesDuringADragHoldTheButton) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        std::unique_ptr<display::presenter> p = display::make_sdl(320, 200);
+        if (!p) _exit(1);
+        Display* x = XOpenDisplay(nullptr);
+        if (!x) _exit(1);
+        display::input_event e;
+        auto drain = [&](int rounds, auto&& look) {
+            for (int i = 0; i < rounds; ++i) {
+                XSync(x, False);
+                p->wait(20, -1, -1);
+                while (p->poll_event(e))
+                    look(e);
+            }
+        };
+        std::vector<uint32_t> frame(320 * 200, 0xFF808080u);
+        p->present(frame.data(), 320);
+        drain(10, [](const display::input_event&) {});
+        // Where the server put the presenter's window: the mapped top-level window of its size.
+        int left = -1, top = -1;
+        Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, root, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes a;
+                Window ignored;
+                if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable && a.width == 320 &&
+                    a.height == 200)
+                    XTranslateCoordinates(x, children[i], root, 0, 0, &left, &top, &ignored);
+            }
+            XFree(children);
+        }
+        if (left < 0) _exit(1);
+        XTestFakeMotionEvent(x, -1, left + 100, top + 100, 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        for (int i = 1; i <= 5; ++i)
+            XTestFakeMotionEvent(x, -1, left + 100 + 8 * i, top + 100 + 4 * i, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XTestFakeMotionEvent(x, -1, left + 200, top + 150, 0);
+        int downs = 0, ups = 0, held_moves = 0, free_moves_after_up = 0;
+        drain(25, [&](const display::input_event& ev) {
+            if (ev.kind == display::input_kind::mouse_down) ++downs;
+            if (ev.kind == display::input_kind::mouse_up) ++ups;
+            if (ev.kind == display::input_kind::mouse_move && ups == 0 && downs == 1 &&
+                (ev.buttons & display::button_left))
+                ++held_moves;
+            if (ev.kind == display::input_kind::mouse_move && ups == 1 &&
+                !(ev.buttons & display::button_left))
+                ++free_moves_after_up;
+        });
+        XCloseDisplay(x);
+        if (downs != 1 || ups != 1) _exit(3);
+        _exit(held_moves >= 1 && free_moves_after_up >= 1 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) GTEST_SKIP() << "SDL got no answer from Xvfb";
+    ASSERT_TRUE(WIFEXITED(status)) << "the presenter's process ended abnormally";
+    if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "SDL could not open a window on Xvfb";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "2: moves during the drag without the button; 3: press or release lost";
+}
+#endif
 
 } // namespace
