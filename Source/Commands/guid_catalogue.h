@@ -18,3 +18,6 @@ std::span<const catalogue_row> tool_brush_catalogue();     // tools and brushes
 std::span<const catalogue_row> document_catalogue();       // documents, windows and palettes
 std::span<const catalogue_row> editing_catalogue();        // editing, layers, selections, masks, effects
 std::span<const catalogue_row> colour_library_catalogue(); // colours, libraries, scripts, nozzles, mixer
+
+// The command text table's rows (command_text_rows.cpp, written by tools/command_texts.py).
+std::span<const command_text_row> command_text_rows();
