@@ -3,6 +3,7 @@
 // runs it, the guards that stop them, the effects that remember their GUID for Last Effect, the commands
 // chosen from menus while a modal dialog is up, and the state procedures of these commands that mark
 // their items.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "AppShell/document_menus.h"
 #include "AppShell/shell_command_services.h"
 #include "Brushes/clone_state.h"
+#include "Color/color_set_commands.h"
 #include "Color/color_set_options.h"
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
@@ -615,6 +617,19 @@ TEST_F(DocumentEditColourCommands, SwapColorsNeedsTheActiveFlag) {
     run("5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8");
     EXPECT_EQ(primary_color(), 0x00445566u);
     EXPECT_EQ(secondary_color(), 0x00112233u);
+}
+
+// The Colors palette's sliders show the colour that paints, however it was set (start-up's kept colour,
+// a swap), so that a user never sees black sliders over a blue brush.
+TEST_F(DocumentEditColourCommands, TheColourSlidersFollowThePrimaryColour) {
+    auto sliders = [] {
+        const rgb_components& c = color_slider_components;
+        return std::array<int32_t, 3>{c.red >> 16, c.green >> 16, c.blue >> 16};
+    };
+    set_primary_and_secondary_colors(0x00354F97, 0x00FFFFFF);
+    EXPECT_EQ(sliders(), (std::array<int32_t, 3>{0x35, 0x4F, 0x97}));
+    run("5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8");
+    EXPECT_EQ(sliders(), (std::array<int32_t, 3>{0xFF, 0xFF, 0xFF})) << "the swapped-in colour";
 }
 
 TEST_F(DocumentEditColourCommands, StandardAndCompactColoursLayout) {
