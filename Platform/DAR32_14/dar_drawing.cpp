@@ -283,3 +283,31 @@ void xor_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, i
             if (uint32_t* px = dar_pixel_address(t, left + x, top + y))
                 *px = (*px & 0xFF000000u) | ((*px ^ ~pixels[y * columns + x]) & 0xFFFFFF);
 }
+
+void copy_masked_pixels_to_port(const uint32_t* pixels, const uint8_t* mask, int16_t rows, int16_t columns,
+                                int16_t left, int16_t top) {
+    dar_target t;
+    if (!pixels || !mask || rows <= 0 || columns <= 0 || !dar_current_target(&t)) return;
+    const Rect in = dar_target_local_bounds(t);
+    const int y0 = std::max(0, in.top - top), y1 = std::min<int>(rows, in.bottom - top);
+    const int x0 = std::max(0, in.left - left), x1 = std::min<int>(columns, in.right - left);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t m = mask[y * columns + x];
+            if (m == 255) continue;
+            uint32_t* px = dar_pixel_address(t, left + x, top + y);
+            if (px == nullptr) continue;
+            const uint32_t s = pixels[y * columns + x];
+            if (m == 0) {
+                *px = s & 0xFFFFFFu;
+                continue;
+            }
+            const int32_t w = int32_t(((255 - m) * 257) >> 1);
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int32_t d = int32_t((*px >> shift) & 0xFF), v = int32_t((s >> shift) & 0xFF);
+                out |= uint32_t(d + (((v - d) * w + 0x4000) >> 15)) << shift;
+            }
+            *px = out;
+        }
+}

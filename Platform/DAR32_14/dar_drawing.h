@@ -44,3 +44,8 @@ void copy_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, 
 // The same copy in exclusive-or: each colour channel of a covered pixel is inverted as far as the source
 // is dark (black inverts, white leaves it), so copying the same pixels twice gives back what was there.
 void xor_pixels_to_port(const uint32_t* pixels, int16_t rows, int16_t columns, int16_t left, int16_t top);
+// The same copy through a mask of one byte per pixel, rows columns bytes long: 0 copies the source pixel,
+// 255 leaves the port's, a value between mixes each colour channel towards the source with the 15-bit
+// weight ((255 - m) x 257) >> 1 as d + (((s - d) w + 0x4000) >> 15).
+void copy_masked_pixels_to_port(const uint32_t* pixels, const uint8_t* mask, int16_t rows, int16_t columns,
+                                int16_t left, int16_t top);

@@ -4,7 +4,6 @@
 bool load_dtab_resources() {
     return true;
 }
-void reset_channel_luts() {}
 bool open_color_set(ConstStringPtr, int16_t, int32_t) {
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "Color/layer_combine.h"
 
+#include "Color/channel_luts.h"
+
 #include <algorithm>
 
 #include "Brushes/brush_variant.h"
@@ -119,6 +121,54 @@ sample_walk clip_sample_walk(int32_t first, int32_t last, int32_t x, int32_t y, 
     return w;
 }
 
+namespace {
+
+bool combined_mode(int16_t mode) {
+    return mode == blit_layer || mode == blit_layer_preview || mode == blit_layer_mask ||
+           mode == blit_layer_mask_preview;
+}
+
+bool mask_mode(int16_t mode) {
+    return mode >= blit_mask_grey && mode <= blit_mask_tint;
+}
+
+// The mask values of a walk's pixels.
+template <typename Fn>
+void mask_run(const view_blit& blit, int32_t x, int32_t y, int32_t a, int32_t b, int32_t count, Fn&& each) {
+    for (int32_t i = 0; i < count; ++i, x += a, y += b)
+        each(i, uint32_t{blit.mask[(y >> 16) * blit.mask_pitch + (x >> 16)]});
+}
+
+// One buffer's length of a combined mode's pixels into the row buffer r.
+void fill_combined_row(const view_blit& blit, const sample_walk& part, int32_t a, int32_t b, uint32_t* r) {
+    switch (blit.mode) {
+    case blit_layer:
+        sample_run(blit, part, a, b, r);
+        if (blit.mask != nullptr)
+            mask_run(blit, part.x, part.y, a, b, part.count, [&](int32_t i, uint32_t m) {
+                const uint32_t t = r[i] >> 24;
+                if (t != 0xff) r[i] = ((255u - (((255u - t) * m) >> 8)) << 24) | (r[i] & 0x00ffffffu);
+            });
+        break;
+    case blit_layer_preview:
+        sample_run(blit, part, a, b, r);
+        apply_channel_luts_row(r, r, part.count);
+        break;
+    case blit_layer_mask:
+        mask_run(blit, part.x, part.y, a, b, part.count,
+                 [&](int32_t i, uint32_t m) { r[i] = m * 0x01010101u; });
+        break;
+    case blit_layer_mask_preview:
+        mask_run(blit, part.x, part.y, a, b, part.count,
+                 [&](int32_t i, uint32_t m) { r[i] = uint32_t{channel_luts.top[m]} * 0x010101u; });
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void blit_tile_to_view(const view_blit& blit) {
     int32_t a, b, c, d, tx, ty, ox, oy;
     fixed_affine_get(&blit.view->window_to_picture, &a, &b, &c, &d, &tx, &ty, &ox, &oy);
@@ -127,23 +177,47 @@ void blit_tile_to_view(const view_blit& blit) {
     int32_t x = blit.start.h - (int32_t{blit.origin_h} << 16);
     int32_t y = blit.start.v - (int32_t{blit.origin_v} << 16);
     const int32_t xmax = int32_t{blit.clip_right} << 16, ymax = int32_t{blit.clip_bottom} << 16;
-    combine_proc combine = blit.mode == blit_layer ? RIP_instance().GetFloatCombineProc() : nullptr;
-    if (blit.mode == blit_layer &&
-        (combine == nullptr || blit.row_buffer == nullptr || blit.row_buffer_length <= 0))
-        return;
-    if (blit.mode != blit_copy && blit.mode != blit_checkerboard && blit.mode != blit_layer &&
-        blit.mode != blit_mask_grey && blit.mode != blit_mask_tint)
-        return;
-    if ((blit.mode == blit_mask_grey || blit.mode == blit_mask_tint) && blit.mask == nullptr) return;
+    if (blit.mode < blit_copy || blit.mode > blit_mask_tint) return;
+    const bool combined = combined_mode(blit.mode);
+    combine_proc combine = combined ? RIP_instance().GetFloatCombineProc() : nullptr;
+    if (combined && (combine == nullptr || blit.row_buffer == nullptr || blit.row_buffer_length <= 0)) return;
+    if (mask_mode(blit.mode) && blit.mask == nullptr) return;
+    if (!mask_mode(blit.mode) && blit.mode != blit_checkerboard && blit.source == nullptr) return;
     for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
         uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
                         (blit.destination.left - blit.band_rect.left);
         const sample_walk w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
         if (w.count <= 0) continue;
         out += w.first;
+        if (combined) {
+            if (blit.mode == blit_layer && blit.mask == nullptr && w.kind == 1 && a == 0x10000) {
+                // An unturned view at zoom 1 combines straight from the tile's row, which the combine
+                // procs only read.
+                uint32_t* source =
+                    const_cast<uint32_t*>(blit.source) + (w.y >> 16) * blit.stride + (w.x >> 16);
+                combine(out, source, static_cast<short>(w.count));
+                continue;
+            }
+            // A zoomed-in tile row is wider than the row buffer: it is sampled and combined a buffer's
+            // length at a time.
+            uint32_t* r = blit.row_buffer;
+            for (int32_t done = 0; done < w.count; done += blit.row_buffer_length) {
+                sample_walk part = w;
+                part.count = std::min(blit.row_buffer_length, w.count - done);
+                part.x = static_cast<int32_t>(w.x + int64_t{a} * done);
+                part.y = static_cast<int32_t>(w.y + int64_t{b} * done);
+                fill_combined_row(blit, part, a, b, r);
+                combine(out + done, r, static_cast<short>(part.count));
+            }
+            continue;
+        }
         switch (blit.mode) {
         case blit_copy:
             sample_run(blit, w, a, b, out);
+            break;
+        case blit_copy_preview:
+            sample_run(blit, w, a, b, out);
+            apply_channel_luts_row(out, out, w.count);
             break;
         case blit_checkerboard: {
             const int32_t wh = blit.destination.left + w.first;
@@ -151,50 +225,19 @@ void blit_tile_to_view(const view_blit& blit) {
                 out[i] = (((row >> 3) + ((wh + i) >> 3)) & 1) ? kCheckerLight : kCheckerDark;
             break;
         }
-        case blit_layer: {
-            // A zoomed-in tile row is wider than the row buffer: it is sampled and combined a buffer's
-            // length at a time.
-            if (blit.mask == nullptr && w.kind == 1 && a == 0x10000) {
-                // An unturned view at zoom 1 combines straight from the tile's row, which the combine
-                // procs only read.
-                uint32_t* source =
-                    const_cast<uint32_t*>(blit.source) + (w.y >> 16) * blit.stride + (w.x >> 16);
-                combine(out, source, static_cast<short>(w.count));
-                break;
-            }
-            uint32_t* r = blit.row_buffer;
-            for (int32_t done = 0; done < w.count; done += blit.row_buffer_length) {
-                const int32_t n = std::min(blit.row_buffer_length, w.count - done);
-                sample_walk part = w;
-                part.count = n;
-                part.x = static_cast<int32_t>(w.x + int64_t{a} * done);
-                part.y = static_cast<int32_t>(w.y + int64_t{b} * done);
-                sample_run(blit, part, a, b, r);
-                if (blit.mask != nullptr) {
-                    int32_t mx = part.x, my = part.y;
-                    for (int32_t i = 0; i < n; ++i, mx += a, my += b) {
-                        const uint32_t t = r[i] >> 24;
-                        if (t == 0xff) continue;
-                        const uint32_t m = blit.mask[(my >> 16) * blit.mask_pitch + (mx >> 16)];
-                        r[i] = ((255u - (((255u - t) * m) >> 8)) << 24) | (r[i] & 0x00ffffffu);
-                    }
-                }
-                combine(out + done, r, static_cast<short>(n));
-            }
-            break;
-        }
         case blit_mask_grey:
-        case blit_mask_tint: {
-            int32_t mx = w.x, my = w.y;
-            for (int32_t i = 0; i < w.count; ++i, mx += a, my += b) {
-                const uint32_t m = blit.mask[(my >> 16) * blit.mask_pitch + (mx >> 16)];
-                if (blit.mode == blit_mask_grey)
-                    out[i] = m * 0x010101u;
-                else if (m != 255)
-                    out[i] = blend_rgb(out[i], blit.tint, ((255u - m) * blit.opacity + 0x8000u) >> 8);
-            }
+            mask_run(blit, w.x, w.y, a, b, w.count, [&](int32_t i, uint32_t m) { out[i] = m * 0x010101u; });
             break;
-        }
+        case blit_mask_grey_preview:
+            mask_run(blit, w.x, w.y, a, b, w.count,
+                     [&](int32_t i, uint32_t m) { out[i] = uint32_t{channel_luts.top[m]} * 0x010101u; });
+            break;
+        case blit_mask_tint:
+            mask_run(blit, w.x, w.y, a, b, w.count, [&](int32_t i, uint32_t m) {
+                if (m != 255)
+                    out[i] = blend_rgb(out[i], blit.tint, ((255u - m) * blit.opacity + 0x8000u) >> 8);
+            });
+            break;
         default:
             break;
         }

@@ -31,14 +31,21 @@ sample_walk clip_sample_walk(int32_t first, int32_t last, int32_t x, int32_t y, 
 // The picture position (16.16) of a window pixel under a view.
 FixedPoint map_view_window_to_picture(const view_transform& view, Point window);
 
-// Blit modes: 0 copy, 1 the hidden canvas's checkerboard, 3 layer pixels (masked by mask bytes when
-// given) combined through the layer's float combine proc, 5 mask bytes shown in grey, 9 mask bytes
-// tinting the band in the colour by the opacity where they are not 255. The others draw nothing.
+// Blit modes: 0 copy, 1 the hidden canvas's checkerboard, 2 copy through the channel tables of a colour
+// preview, 3 layer pixels (masked by mask bytes when given) and 4 layer pixels through the channel tables,
+// each combined through the layer's float combine proc; from mask bytes: 5 grey, 6 grey through the mask
+// table, 7 grey whose top byte is the value and 8 grey through the mask table, both combined as a layer,
+// 9 tinting the band in the colour by the opacity where they are not 255. The others draw nothing.
 enum view_blit_mode : int16_t {
     blit_copy = 0,
     blit_checkerboard = 1,
+    blit_copy_preview = 2,
     blit_layer = 3,
+    blit_layer_preview = 4,
     blit_mask_grey = 5,
+    blit_mask_grey_preview = 6,
+    blit_layer_mask = 7,
+    blit_layer_mask_preview = 8,
     blit_mask_tint = 9,
 };
 constexpr uint32_t kCheckerLight = 0x00ffffff;
@@ -55,10 +62,10 @@ struct view_blit {
     int16_t clip_bottom, clip_right; // valid tile-local source
     uint32_t* band;                  // band buffer
     Rect band_rect;                  // band in window coordinates
-    uint32_t* row_buffer = nullptr;  // mode 3
+    uint32_t* row_buffer = nullptr;  // modes 3, 4, 7 and 8
     int32_t row_buffer_length = 0;   // its entries
     const uint8_t* mask =
-        nullptr; // mode 3: layer mask bytes; modes 5 and 9: the source; rows mask_pitch apart
+        nullptr; // mode 3: layer mask bytes; modes 5 to 9: the source; rows mask_pitch apart
     int16_t mask_pitch = 960;
     uint32_t tint = 0;    // mode 9: the colour (0x00RRGGBB)
     uint16_t opacity = 0; // mode 9: 0xFFFF full

@@ -371,6 +371,24 @@ void draw_pixel_handle(pixel_handle handle, const Rect& destination) {
     if (shown != handle) free_handle(shown);
 }
 
+void draw_pixel_handle_masked(pixel_handle handle, const Rect& destination, Handle mask, bool free_mask) {
+    Rect bounds{}, mask_bounds{};
+    const bool drawable = whole_bounds(handle, 4, &bounds) && destination.bottom > destination.top &&
+                          destination.right > destination.left;
+    const int16_t rows = int16_t(bounds.bottom - bounds.top), columns = int16_t(bounds.right - bounds.left);
+    const auto* pixels = drawable ? reinterpret_cast<const uint32_t*>(*handle + kHeader) : nullptr;
+    if (mask == nullptr) {
+        if (drawable) copy_pixels_to_port(pixels, rows, columns, destination.left, destination.top);
+        return;
+    }
+    // The mask is read over the handle's bounds: one of another size is not used.
+    if (drawable && whole_bounds(mask, 1, &mask_bounds) && mask_bounds.bottom - mask_bounds.top == rows &&
+        mask_bounds.right - mask_bounds.left == columns)
+        copy_masked_pixels_to_port(pixels, reinterpret_cast<const uint8_t*>(*mask + kHeader), rows, columns,
+                                   destination.left, destination.top);
+    if (free_mask) free_handle(mask);
+}
+
 void write_icon_text(pixel_handle handle, std::ostream& out) {
     Rect b{};
     if (!pixel_block_bounds(handle, &b)) {

@@ -71,6 +71,11 @@ pixmap32* pixel_handle_to_pixmap32(pixel_handle handle);
 // Copies the whole block into the rectangle of the current port, resampled (nearest) when the sizes
 // differ. Nothing for a damaged block or an empty rectangle.
 void draw_pixel_handle(pixel_handle handle, const Rect& destination);
+// Copies the whole block unscaled with its top-left at the rectangle's, through a byte block of the
+// same size when one is given (0 shows the pixel, 255 leaves the port, values between mix), which is
+// freed afterwards when free_mask is set, also when nothing could be drawn. A mask of another size draws
+// nothing.
+void draw_pixel_handle_masked(pixel_handle handle, const Rect& destination, Handle mask, bool free_mask);
 
 // The icon text form: "Has Icon" (or "No Icon"), the block size, the bounds top, bottom, left and right,
 // then the pixels in hexadecimal, ten to a line.

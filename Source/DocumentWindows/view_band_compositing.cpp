@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppShell/core_utilities.h"
+#include "Color/channel_luts.h"
 #include "Color/layer_combine.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/canvas_view_rendering.h"
@@ -16,6 +17,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Selections/shown_mask.h"
 #include "Shapes/shape_layer.h"
@@ -110,7 +112,7 @@ struct band_job {
 };
 
 void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion, view_tracing_proc mix,
-                 int onion_count, const mask_channel* alone) {
+                 int onion_count, const mask_channel* alone, bool canvas_preview) {
     IPictureDatabase* db = slot_database(source->image_plane);
     if (db == nullptr && !hidden && alone == nullptr) return;
     const Rect& a = job.area;
@@ -141,7 +143,7 @@ void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion
             }
             if (alone != nullptr) {
                 // The mask shown alone in grey stands in for the canvas.
-                b.mode = blit_mask_grey;
+                b.mode = canvas_preview ? blit_mask_grey_preview : blit_mask_grey;
                 b.mask = layer_mask_tile(alone, tile_rect, part);
                 b.mask_pitch = kTile;
                 blit_tile_to_view(b);
@@ -155,7 +157,7 @@ void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion
                 b.source = onion_skin_tile(onion, mix, onion_count, t, column, row, local);
                 if (b.source == nullptr) continue;
             }
-            b.mode = blit_copy;
+            b.mode = canvas_preview ? blit_copy_preview : blit_copy;
             blit_tile_to_view(b);
         }
     }
@@ -194,7 +196,15 @@ const uint8_t* layer_mask_tile(const mask_channel* mask, const Rect& tile_rect, 
     return bytes;
 }
 
-void pixel_layer_pass(band_job& job, picture* layer) {
+// The mask of the document's current channel, when it is this layer mask.
+bool is_current_channel_mask(const canvas* c, const mask_channel* mask) {
+    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+    return mask != nullptr && entry != nullptr && entry->mask == mask;
+}
+
+// A pixel layer's tiles combined over the band; a layer whose visible layer mask is the current channel
+// shows that mask in grey in its place. preview: a colour preview is shown on the canvas itself.
+void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
     picture* l = drawn_record(layer);
     IPictureDatabase* db = slot_database(l->image_plane);
     if (db == nullptr) return;
@@ -203,8 +213,19 @@ void pixel_layer_pass(band_job& job, picture* layer) {
     // The layer's plane placed at its origin, clipped to its own size and to the canvas.
     Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
     if (!rect_intersect(bounds, plane, &bounds)) return;
+    canvas* c = job.c;
+    // For the time of the drawing the mask-shown byte says whether the mask is shown as the channel.
+    const uint8_t kept_view = l->channel_view;
+    const bool mask_as_channel = is_mask_visible(l->layer_mask) && is_current_channel_mask(c, l->layer_mask);
+    l->channel_view = (mask_as_channel && l == c->current_layer) ? 1 : 0;
+    const mask_channel* shown = mask_as_channel ? find_shown_mask(l) : nullptr;
     const bool masked = l->layer_mask != nullptr && l->layer_mask->active;
     setup_layer_float_combine(l, false);
+    int16_t mode = blit_layer;
+    if (shown != nullptr)
+        mode = (preview && c->current_layer == nullptr) ? blit_layer_mask_preview : blit_layer_mask;
+    else if (preview && l == c->current_layer)
+        mode = blit_layer_preview;
     uint32_t* row_buffer = view_row_buffer(view_row_a);
     const int first_row = (bounds.top - l->origin_v) / kTile,
               last_row = (bounds.bottom - 1 - l->origin_v) / kTile;
@@ -219,14 +240,11 @@ void pixel_layer_pass(band_job& job, picture* layer) {
             Rect destination;
             if (!tile_destination(*job.view, part, job.band_rect, &destination)) continue;
             if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
-            ITile* t = load_view_tile(db, column, row);
-            if (t == nullptr) continue;
             view_blit b{};
-            b.mode = blit_layer;
+            b.mode = mode;
             b.view = job.view;
             b.destination = destination;
             b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
-            b.source = t->GetData();
             b.origin_v = tile_rect.top;
             b.origin_h = tile_rect.left;
             b.stride = kTile;
@@ -236,9 +254,17 @@ void pixel_layer_pass(band_job& job, picture* layer) {
             b.band_rect = job.band_rect;
             b.row_buffer = row_buffer;
             b.row_buffer_length = kBandRowEntries;
-            if (masked) {
+            b.mask_pitch = kTile;
+            if (shown != nullptr) {
+                b.mask = layer_mask_tile(shown, tile_rect, part);
+                if (b.mask != nullptr) blit_tile_to_view(b);
+                continue;
+            }
+            ITile* t = load_view_tile(db, column, row);
+            if (t == nullptr) continue;
+            b.source = t->GetData();
+            if (masked && mode == blit_layer) {
                 b.mask = layer_mask_tile(l->layer_mask, tile_rect, part);
-                b.mask_pitch = kTile;
                 // Reading the mask may have reused the tile's buffer.
                 t = load_view_tile(db, column, row);
                 if (t == nullptr) continue;
@@ -247,6 +273,7 @@ void pixel_layer_pass(band_job& job, picture* layer) {
             blit_tile_to_view(b);
         }
     }
+    l->channel_view = kept_view;
 }
 
 // The view's picture-to-window mapping as a float matrix in pixels, moved so that the band's top-left
@@ -339,7 +366,7 @@ void text_layer_pass(band_job& job, picture* layer) {
 void shape_layer_pass(band_job& job, picture* layer) {
     shape_layer* shape = as_shape(static_cast<layer_header*>(layer));
     for (picture* rendition : {shape->fill_rendition, shape->stroke_rendition})
-        if (rendition != nullptr) pixel_layer_pass(job, rendition);
+        if (rendition != nullptr) pixel_layer_pass(job, rendition, false);
 }
 
 } // namespace
@@ -373,18 +400,23 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
     mask_channel* shown = mask_view ? find_shown_mask(c) : nullptr;
     const bool alone = mask_view && c->mask_alone && !c->masks_tinted && shown != nullptr;
     const bool tinted = mask_view && !c->mask_alone && c->masks_tinted;
-    const bool layers_drawn = has_shown_layer_mask(c) || !c->mask_alone;
-    canvas_pass(job, source, hidden, stack, mix, onion_count, alone ? shown : nullptr);
-    if (layers_drawn && !list_is_empty(&source->children)) {
+    // A colour preview shows on the canvas itself, never on a tracing source.
+    const bool preview = channel_luts_previewing() && source == c;
+    // With the current layer's mask shown only that layer is drawn over the canvas.
+    const bool current_only = has_shown_layer_mask(c);
+    canvas_pass(job, source, hidden, stack, mix, onion_count, alone ? shown : nullptr,
+                preview && c->current_layer == nullptr);
+    if (!list_is_empty(&source->children)) {
         for_each_layer_start(&source->children, 1);
         for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
-            if (is_hidden(l) || l->kind == picture_kind_group) continue;
+            const bool drawn = current_only ? l == c->current_layer : !c->mask_alone;
+            if (!drawn || is_hidden(l) || l->kind == picture_kind_group) continue;
             if (l->kind == picture_kind_text)
                 text_layer_pass(job, l);
             else if (l->kind == picture_kind_shape)
                 shape_layer_pass(job, l);
             else
-                pixel_layer_pass(job, l);
+                pixel_layer_pass(job, l, preview);
         }
     }
     if (tinted) tint_pass(job, c);

@@ -22,7 +22,10 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Color/channel_luts.h"
+#include "Color/colour_startup.h"
 #include "Color/layer_combine.h"
+#include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Selections/shown_mask.h"
 #include "Text/text_layer.h"
@@ -526,3 +529,216 @@ TEST(ViewBands, RowsPerBandFillTheBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+uint32_t through_luts(uint32_t p) {
+    return (p & 0xFF000000u) | uint32_t{channel_luts.red[(p >> 16) & 0xFF]} << 16 |
+           uint32_t{channel_luts.green[(p >> 8) & 0xFF]} << 8 | channel_luts.blue[p & 0xFF];
+}
+
+// Tables that change every byte, so that a pixel that should (or should not) pass through them shows it.
+void fill_preview_tables() {
+    for (int i = 0; i < 256; ++i) {
+        channel_luts.red[i] = uint8_t(255 - i);
+        channel_luts.green[i] = uint8_t(i / 2);
+        channel_luts.blue[i] = uint8_t(i ^ 0x55);
+        channel_luts.top[i] = uint8_t((i * 7 + 3) & 0xFF);
+    }
+    channel_luts.identity = false;
+}
+
+} // namespace
+
+// A colour preview maps what the view shows through the channel tables (the canvas while it is the
+// target, the current layer while it is, the mask shown in place of the canvas), and a layer whose visible
+// layer mask is the current channel shows a mask in grey in its place: its own layer mask as grey with the
+// value as top byte, or through the mask table while the canvas itself is the target.
+TEST_F(CanvasView, ColourPreviewsAndTheLayerMaskAsChannelFollowTheirTables) {
+    constexpr int16_t kTop = 20, kLeft = 30;
+    picture* l = new_picture(400, 600, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = kLeft;
+    l->origin_v = kTop;
+    l->bounds = Rect{kTop, kLeft, 420, 630};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    auto layer_pixel = [](int x, int y) {
+        return 0x40000000u | uint32_t((x * 5 + y) & 0xFF) << 16 | 0x3080u;
+    };
+    paint(slot_database(l->image_plane), 600, 400, layer_pixel);
+    list_node* head = layer_children(c);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+    // The layer mask over the whole layer.
+    const Rect mask_rect{kTop, kLeft, 420, 630};
+    ASSERT_TRUE(new_layer_mask(l, mask_rect, 0));
+    l->layer_mask->active = 1;
+    IPictureDatabase* mask_values = slot_database(l->layer_mask->plane);
+    ASSERT_NE(mask_values, nullptr);
+    std::vector<uint8_t> values(600);
+    for (int y = 0; y < mask_rect.bottom - mask_rect.top; ++y) {
+        for (int x = 0; x < mask_rect.right - mask_rect.left; ++x)
+            values[size_t(x)] = uint8_t(mask_value_at(x + mask_rect.left, y + mask_rect.top));
+        mask_values->pb_put_mask_packed(int16_t(y), 0, int16_t(mask_rect.right - mask_rect.left),
+                                        values.data());
+    }
+    auto layer_mask_at = [&](int x, int y) -> uint32_t {
+        const bool inside =
+            y >= mask_rect.top && y < mask_rect.bottom && x >= mask_rect.left && x < mask_rect.right;
+        return inside ? uint32_t(mask_value_at(x, y)) : 255u;
+    };
+    // A mask channel of the layer's own, shown while the layer's mask-shown byte is clear.
+    mask_channel* own = new_mask_channel(c, l, nullptr);
+    ASSERT_NE(own, nullptr);
+    own->active = 1;
+    IPictureDatabase* own_values = slot_database(own->plane);
+    ASSERT_NE(own_values, nullptr);
+    Rect own_bounds;
+    get_mask_bounds(own, &own_bounds);
+    // Values over the plane's whole extent, past the mask's bounds too, as the view reads them there.
+    const int own_rows = own_values->GetYTiles() * 240;
+    const int own_columns = own_values->GetXTiles() * 960;
+    ASSERT_GT(own_rows, 0);
+    ASSERT_GT(own_columns, 0);
+    values.resize(size_t(std::max(own_columns, 600)));
+    for (int y = 0; y < own_rows; ++y) {
+        for (int x = 0; x < own_columns; ++x)
+            values[size_t(x)] = uint8_t((x * 3 + y) & 0xFF);
+        own_values->pb_put_mask_packed(int16_t(y), 0, int16_t(own_columns), values.data());
+    }
+    auto own_at = [&](int x, int y) -> uint32_t {
+        const int px = x - own_bounds.left, py = y - own_bounds.top;
+        return (px >= 0 && px < own_columns && py >= 0 && py < own_rows) ? uint32_t((px * 3 + py) & 0xFF)
+                                                                         : 255u;
+    };
+    channel_entry entry{};
+    entry.kind = channel_layer_mask;
+    entry.mask = l->layer_mask;
+    entry.layer = l;
+
+    enum class shows { layer, layer_luts, layer_mask_grey, own_mask_table };
+    struct mode_case {
+        const char* name;
+        bool preview, current, mask_is_channel;
+        bool canvas_luts; // the canvas drawn through the tables
+        shows layer;
+        uint8_t view_while_drawn; // the layer's mask-shown byte while it is combined
+    };
+    const mode_case modes[] = {
+        {"plain", false, false, false, false, shows::layer, 0},
+        {"mask as channel, current layer", false, true, true, false, shows::layer_mask_grey, 1},
+        {"mask as channel, current layer, preview", true, true, true, false, shows::layer_mask_grey, 1},
+        {"mask as channel, canvas the target, preview", true, false, true, true, shows::own_mask_table, 0},
+        {"current layer, preview", true, true, false, false, shows::layer_luts, 0},
+        {"canvas the target, preview", true, false, false, true, shows::layer, 0},
+    };
+    const view_case views[] = {{"zoom 1", 1, 1, 0, 300, 220}, {"zoom 1/3, turned 30", 1, 3, 30, 350, 250}};
+    for (const mode_case& m : modes) {
+        reset_channel_luts();
+        if (m.preview) fill_preview_tables();
+        c->current_layer = m.current ? l : nullptr;
+        c->current_channel = m.mask_is_channel ? &entry : nullptr;
+        l->channel_view = 0;
+        for (const view_case& k : views) {
+            view_transform view{};
+            make_view(&view, k, kBand);
+            EXPECT_FALSE(render(view));
+            EXPECT_EQ(l->channel_view, 0) << m.name << ": the mask-shown byte gets its value back";
+            l->channel_view = m.view_while_drawn;
+            setup_layer_float_combine(l, false);
+            l->channel_view = 0;
+            combine_proc combine = RIP_instance().GetFloatCombineProc();
+            ASSERT_NE(combine, nullptr);
+            int wrong = 0;
+            for (int r = kBand.top; r < kBand.bottom; ++r)
+                for (int col = kBand.left; col < kBand.right; ++col) {
+                    const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                    const int x = p.h >> 16, y = p.v >> 16;
+                    uint32_t expect = pasteboard_color;
+                    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+                        expect = m.canvas_luts ? through_luts(encoded(x, y)) : encoded(x, y);
+                        if (y >= kTop && y < kTop + 400 && x >= kLeft && x < kLeft + 600) {
+                            uint32_t px = layer_pixel(x - kLeft, y - kTop);
+                            switch (m.layer) {
+                            case shows::layer: {
+                                const uint32_t t = px >> 24, v = layer_mask_at(x, y);
+                                px = ((255u - (((255u - t) * v) >> 8)) << 24) | (px & 0xFFFFFFu);
+                                break;
+                            }
+                            case shows::layer_luts:
+                                px = through_luts(px);
+                                break;
+                            case shows::layer_mask_grey:
+                                px = layer_mask_at(x, y) * 0x01010101u;
+                                break;
+                            case shows::own_mask_table:
+                                px = uint32_t{channel_luts.top[own_at(x, y)]} * 0x010101u;
+                                break;
+                            }
+                            combine(&expect, &px, 1);
+                        }
+                    }
+                    if (!within_one(at(r, col), expect) && wrong++ < 3)
+                        ADD_FAILURE() << m.name << ", " << k.name << ": window (" << col << ", " << r
+                                      << "), picture (" << x << ", " << y << ") shows " << std::hex
+                                      << at(r, col) << ", expected " << expect;
+                }
+            EXPECT_EQ(wrong, 0) << m.name << ", " << k.name;
+        }
+    }
+    reset_channel_luts();
+    c->current_layer = nullptr;
+    c->current_channel = nullptr;
+}
+
+// The mask shown alone in place of the canvas goes through the mask table while a colour preview is
+// shown on the canvas itself, and stays plain grey while a layer is the target.
+TEST_F(CanvasView, TheMaskShownAloneFollowsTheMaskTableWhileTheCanvasIsPreviewed) {
+    mask_channel* mask = new_mask_channel(c, c, nullptr);
+    ASSERT_NE(mask, nullptr);
+    IPictureDatabase* values = slot_database(mask->plane);
+    ASSERT_NE(values, nullptr);
+    std::vector<uint8_t> row(kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            row[size_t(x)] = uint8_t(mask_value_at(x, y));
+        values->pb_put_mask_packed(int16_t(y), 0, kWidth, row.data());
+    }
+    mask->active = 1;
+    picture* l = new_picture(10, 10, 0xff000000u); // a target layer, drawn nowhere near the band
+    ASSERT_NE(l, nullptr);
+    l->bounds = Rect{0, 0, 0, 0};
+    c->channel_view = c->mask_alone = 1;
+    struct table_case {
+        const char* name;
+        picture* target;
+        bool through_table;
+    };
+    const table_case cases[] = {{"canvas the target", nullptr, true}, {"a layer the target", l, false}};
+    for (const table_case& k : cases) {
+        fill_preview_tables();
+        c->current_layer = k.target;
+        view_transform view{};
+        make_view(&view, view_case{"zoom 1", 1, 1, 0, 350, 250}, kBand);
+        EXPECT_FALSE(render(view));
+        int wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                uint32_t expect = pasteboard_color;
+                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+                    const uint32_t v = uint32_t(mask_value_at(x, y));
+                    expect = (k.through_table ? channel_luts.top[v] : v) * 0x010101u;
+                }
+                if (!within_one(at(r, col), expect) && wrong++ < 3)
+                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << ") shows " << std::hex
+                                  << at(r, col) << ", expected " << expect;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+    }
+    reset_channel_luts();
+    c->current_layer = nullptr;
+    c->channel_view = c->mask_alone = 0;
+    dispose_layer(l);
+}

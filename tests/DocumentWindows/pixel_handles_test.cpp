@@ -16,6 +16,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -334,6 +335,64 @@ TEST_F(PixelHandles, ABlockIsDrawnIntoTheRectangleOfThePortResampledToIt) {
     EXPECT_EQ(at(31, 32), 0x445566u);
     EXPECT_EQ(at(33, 30), 0x778899u);
     EXPECT_EQ(at(33, 33), 0xAABBCCu);
+    win.close();
+    current_canvas = nullptr;
+    dispose_layer(c);
+}
+
+// Through a byte block of the same size each pixel mixes towards the block's by the mask's weight (0
+// copies, 255 leaves the port); without a block the pixels are copied; a block of another size draws
+// nothing and is freed all the same when asked.
+TEST_F(PixelHandles, ABlockIsDrawnThroughAMaskMixingByItsValues) {
+    canvas* c = new_canvas(10, 10, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    viewtest::document_window win;
+    ASSERT_NO_FATAL_FAILURE(win.open(c, 60, 60));
+    set_port(win.window);
+    auto at = [&](int v, int h) {
+        win32_surface s{};
+        if (!win32_get_surface(win.window->native, &s)) return 0xDEADu;
+        return s.pixels[size_t(s.client_y + v) * size_t(s.stride) + size_t(s.client_x + h)] & 0xFFFFFF;
+    };
+    constexpr uint32_t kUnder = 0x2080F0, kOver = 0xF01040;
+    struct mask_case {
+        uint8_t m;
+    };
+    const mask_case cases[] = {{0}, {1}, {64}, {128}, {200}, {254}, {255}};
+    const int16_t n = int16_t(std::size(cases));
+    pixel_handle block = keep(new_pixel_handle(1, n));
+    ASSERT_NE(block, nullptr);
+    Handle mask = keep(new_byte_handle(1, n));
+    ASSERT_NE(mask, nullptr);
+    std::vector<uint32_t> under(size_t(n), kUnder);
+    for (int i = 0; i < n; ++i) {
+        pixels(block)[i] = 0x7F000000u | kOver;
+        reinterpret_cast<uint8_t*>(*mask + 8)[i] = cases[i].m;
+    }
+    copy_pixels_to_port(under.data(), 1, n, 5, 7);
+    draw_pixel_handle_masked(block, Rect{7, 5, 8, int16_t(5 + n)}, mask, false);
+    for (int i = 0; i < n; ++i) {
+        const int32_t w = ((255 - cases[i].m) * 257) >> 1;
+        uint32_t expect = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int32_t d = int32_t((kUnder >> shift) & 0xFF), v = int32_t((kOver >> shift) & 0xFF);
+            expect |= uint32_t(d + (((v - d) * w + 0x4000) >> 15)) << shift;
+        }
+        EXPECT_EQ(at(7, 5 + i), expect) << "mask value " << int(cases[i].m);
+    }
+    // No mask: a plain copy of the pixels.
+    copy_pixels_to_port(under.data(), 1, n, 5, 20);
+    draw_pixel_handle_masked(block, Rect{20, 5, 21, int16_t(5 + n)}, nullptr, true);
+    EXPECT_EQ(at(20, 5), kOver);
+    EXPECT_EQ(at(20, 5 + n - 1), kOver);
+    // A mask of another size leaves the port as it was; the block asked to be freed is freed (the sanitizer
+    // sees a leak otherwise).
+    Handle small = new_byte_handle(1, 2);
+    ASSERT_NE(small, nullptr);
+    copy_pixels_to_port(under.data(), 1, n, 5, 30);
+    draw_pixel_handle_masked(block, Rect{30, 5, 31, int16_t(5 + n)}, small, true);
+    EXPECT_EQ(at(30, 5), kUnder);
+    EXPECT_EQ(at(30, 5 + n - 1), kUnder);
     win.close();
     current_canvas = nullptr;
     dispose_layer(c);
