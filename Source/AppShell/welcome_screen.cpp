@@ -7,6 +7,7 @@
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/monitor_manager.h"
+#include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "AppShell/preferences_dialog.h"
 #include "AppShell/quit.h"
@@ -31,6 +32,13 @@
 #include <fstream>
 #include <memory>
 #include <vector>
+
+void welcome_idle() {
+    // Without this the palettes behind stay blank until the screen closes.
+    event_record update{};
+    while (get_next_event(event_mask(update_event), &update))
+        modal_dialog_filter(&update, nullptr, 0, nullptr);
+}
 
 namespace {
 
@@ -312,6 +320,7 @@ bool CWelcomeDialog::Run(int32_t page, bool modal) {
             break;
         }
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            welcome_idle();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
             continue;
         }

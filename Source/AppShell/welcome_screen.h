@@ -67,3 +67,6 @@ CWebControl* welcome_pane(bool left);
 using welcome_hook = void (*)();
 void set_welcome_shown_hook(welcome_hook hook);
 welcome_hook welcome_shown_hook();
+// What the screen's loop does while it waits: the palettes and windows behind it are drawn, as behind
+// any modal dialog.
+void welcome_idle();

@@ -10,6 +10,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
@@ -103,6 +104,22 @@ TEST(WelcomeScreenScenario, DISABLED_EscapeClosesWithoutAnAction) {
     EXPECT_EQ(g_app.menus_modal, 0) << "the menus are enabled again";
 }
 
+// The palettes behind the screen are drawn while it waits, not left blank until it closes.
+bool g_updates_before = false, g_updates_after = true;
+TEST(WelcomeScreenScenario, DISABLED_ThePalettesBehindAreDrawnWhileItWaits) {
+    program_scenario::private_environment();
+    set_welcome_shown_hook([] {
+        event_record e{};
+        g_updates_before = event_available(event_mask(update_event), &e);
+        welcome_idle();
+        g_updates_after = event_available(event_mask(update_event), &e);
+        dialog_input::press_escape();
+    });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_TRUE(g_updates_before) << "the palettes were made and wait to be drawn";
+    EXPECT_FALSE(g_updates_after) << "waiting drew them";
+}
+
 // A page from outside the welcome folder, shown in a pane, cannot run the program's routes.
 TEST(WelcomeScreenScenario, DISABLED_RoutesAnswerOnlyPagesOfTheWelcomeFolder) {
     program_scenario::private_environment();
@@ -193,6 +210,10 @@ TEST(WelcomeScreenRun, ShowsItsPagesAndTheCheckLinksChangeTheSetting) {
 
 TEST(WelcomeScreenRun, TheNewLinkOpensTheNewPictureDialog) {
     program_scenario::run("WelcomeScreenScenario", "TheNewLinkOpensTheNewPictureDialog");
+}
+
+TEST(WelcomeScreenRun, ThePalettesBehindAreDrawnWhileItWaits) {
+    program_scenario::run("WelcomeScreenScenario", "ThePalettesBehindAreDrawnWhileItWaits");
 }
 
 TEST(WelcomeScreenRun, EscapeClosesWithoutAnAction) {
