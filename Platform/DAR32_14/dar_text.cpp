@@ -3,38 +3,34 @@
 #include "Platform/DAR32_14/dar_char_types.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_drawing_internal.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/Tollix/tollix_face_cache.h"
 #include "Platform/Tollix/tollix_glyph_raster.h"
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
 
-// The layer's interface face, found once through Fontconfig in the core library's face cache; without
-// one every character counts as half the text size wide, so measuring still works on a machine without
-// fonts.
+// Faces come from the current font number (dar_font_numbers), found through Fontconfig in the core
+// library's face cache; without one every character counts as half the text size wide, so measuring
+// still works on a machine without fonts.
 struct face_cache {
-    TQXFace* face = nullptr;
-    bool tried = false;
     int16_t size = 12;
-    std::map<std::pair<int16_t, uint8_t>, int16_t> advances;
+    std::map<std::tuple<const TQXFace*, int16_t, uint8_t>, int16_t> advances;
 
-    void load() {
-        if (tried) return;
-        tried = true;
-        face = TQXFaceCache::MatchFace("sans-serif");
-    }
+    TQXFace* face() const { return font_number_face(get_text_font()); }
 
     int16_t advance(uint8_t ch) {
-        load();
-        auto key = std::make_pair(size, ch);
+        TQXFace* f = face();
+        auto key = std::make_tuple(static_cast<const TQXFace*>(f), size, ch);
         auto it = advances.find(key);
         if (it != advances.end()) return it->second;
         int16_t width = static_cast<int16_t>(size / 2);
         int32_t advance = 0;
-        if (face && TQXGlyphRaster::Advance(face, ch, size, TQXHinting::kHinted, advance))
+        if (f && TQXGlyphRaster::Advance(f, ch, size, TQXHinting::kHinted, advance))
             width = static_cast<int16_t>((advance + 32) >> 6);
         advances[key] = width;
         return width;
@@ -92,18 +88,18 @@ uint32_t mix(uint32_t under, uint32_t over, unsigned coverage) {
 
 int16_t get_font_ascent() {
     face_cache& fc = cache();
-    fc.load();
+    TQXFace* face = fc.face();
     int32_t ascender = 0, descender = 0;
-    if (fc.face && TQXGlyphRaster::LineMetrics(fc.face, fc.size, TQXHinting::kHinted, ascender, descender))
+    if (face && TQXGlyphRaster::LineMetrics(face, fc.size, TQXHinting::kHinted, ascender, descender))
         return static_cast<int16_t>((ascender + 63) >> 6);
     return static_cast<int16_t>(fc.size - fc.size / 4);
 }
 
 int16_t get_font_descent() {
     face_cache& fc = cache();
-    fc.load();
+    TQXFace* face = fc.face();
     int32_t ascender = 0, descender = 0;
-    if (fc.face && TQXGlyphRaster::LineMetrics(fc.face, fc.size, TQXHinting::kHinted, ascender, descender))
+    if (face && TQXGlyphRaster::LineMetrics(face, fc.size, TQXHinting::kHinted, ascender, descender))
         return static_cast<int16_t>((63 - descender) >> 6);
     return static_cast<int16_t>(fc.size / 4);
 }
@@ -111,17 +107,17 @@ int16_t get_font_descent() {
 void draw_string(ConstStringPtr text) {
     if (!text) return;
     face_cache& fc = cache();
-    fc.load();
+    TQXFace* face = fc.face();
     Point pen;
     get_pen_position(&pen);
     dar_target t;
-    const bool drawing = dar_current_target(&t) && fc.face;
+    const bool drawing = dar_current_target(&t) && face;
     const uint32_t color = get_fore_color24();
     int32_t x = pen.h;
     TQXGlyphCoverage g;
     for (int i = 1; i <= text[0]; ++i) {
         const uint8_t ch = text[i];
-        if (drawing && TQXGlyphRaster::Render(fc.face, ch, fc.size, 0, 0, TQXHinting::kHinted, true, g)) {
+        if (drawing && TQXGlyphRaster::Render(face, ch, fc.size, 0, 0, TQXHinting::kHinted, true, g)) {
             const int left = x + g.left, top = pen.v - g.top;
             for (int row = 0; row < g.rows; ++row)
                 for (int col = 0; col < g.width; ++col) {

@@ -65,6 +65,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
 }
 
 int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
+    if (is_font(object)) return font_object(object, size, out);
     bitmap* b = find_bitmap(object);
     if (!b) return 0;
     if (!out) return int(sizeof(BITMAP));
@@ -149,6 +150,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    if (is_font(object)) return select_font(dc, object);
     auto it = g_memory_dcs.find(handle_id(dc));
     const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(object));
     if (it == g_memory_dcs.end()) return nullptr;
@@ -179,15 +181,52 @@ uint8_t* section_pixel(dib_section& d, int x, int y) {
 
 } // namespace
 
+namespace win32 {
+bool is_memory_dc(HDC dc) {
+    return g_memory_dcs.count(handle_id(dc)) != 0;
+}
+bool dc_section(HDC dc, section_view* out) {
+    dib_section* d = selected_section(dc);
+    if (!d || !out) return false;
+    out->bits = d->bits.data();
+    out->width = d->width;
+    out->rows = d->height < 0 ? -d->height : d->height;
+    out->bottom_up = d->height > 0;
+    out->row_bytes = d->row_bytes;
+    out->bits_per_pixel = d->bits_per_pixel;
+    return true;
+}
+} // namespace win32
+
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x, int source_y,
             DWORD rop) {
     if (rop != SRCCOPY || width <= 0 || height <= 0) return FALSE;
     dib_section* into = selected_section(destination);
     dib_section* from = selected_section(source);
+    if (into && from) {
+        // Between two memory contexts: pixel by pixel, the top byte too when both hold 32 bits.
+        const int into_rows = into->height < 0 ? -into->height : into->height;
+        const int from_rows = from->height < 0 ? -from->height : from->height;
+        for (int j = 0; j < height; ++j) {
+            const int ty = y + j, fy = source_y + j;
+            if (ty < 0 || ty >= into_rows || fy < 0 || fy >= from_rows) continue;
+            for (int i = 0; i < width; ++i) {
+                const int tx = x + i, fx = source_x + i;
+                if (tx < 0 || tx >= into->width || fx < 0 || fx >= from->width) continue;
+                uint8_t* t = section_pixel(*into, tx, ty);
+                const uint8_t* f = section_pixel(*from, fx, fy);
+                t[0] = f[0];
+                t[1] = f[1];
+                t[2] = f[2];
+                if (into->bits_per_pixel == 32) t[3] = from->bits_per_pixel == 32 ? f[3] : 0;
+            }
+        }
+        return TRUE;
+    }
     // One side a memory context, the other a window's client area.
     dib_section* section = into ? into : from;
     HDC window_dc = into ? source : destination;
-    if (!section || (into && from)) return FALSE;
+    if (!section) return FALSE;
     HWND h = win32_dc_window(window_dc);
     win32_surface surface{};
     if (!h || !win32_get_surface(h, &surface)) return FALSE;

@@ -83,17 +83,38 @@ bool intersect(RECT& a, const RECT& b) {
     return a.left < a.right && a.top < a.bottom;
 }
 
+// Source-over of premultiplied pixels (alpha in the top byte) scaled by a constant alpha.
+void blend_layered_row(const uint32_t* src, uint32_t* dst, int count, BYTE constant) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t a = ((s >> 24) * constant + 127) / 255;
+        if (a == 0 && constant == 255 && (s & 0xFFFFFF) == 0) continue;
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t c = (((s >> shift) & 0xFF) * constant + 127) / 255, d = (dst[i] >> shift) & 0xFF;
+            out |= std::min<uint32_t>(255, c + (d * (255 - a) + 127) / 255) << shift;
+        }
+        dst[i] = (dst[i] & 0xFF000000u) | out;
+    }
+}
+
 // Copies a window's surface to the frame at `origin`, clipped to `clip` (screen), then its children
 // within its client area, bottom-most first.
 void compose_window(const window& w, POINT origin, RECT clip) {
     int ww = w.rect.right - w.rect.left, wh = w.rect.bottom - w.rect.top;
     RECT r{origin.x, origin.y, origin.x + ww, origin.y + wh};
     if (!intersect(r, clip)) return;
+    const bool layered = (w.ex_style & WS_EX_LAYERED) && w.layered.size() == w.surface.size();
     for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* dst = g_frame.data() + size_t(y) * size_t(g_frame_w) + size_t(r.left);
+        if (layered) {
+            blend_layered_row(w.layered.data() + size_t(y - origin.y) * size_t(ww) + size_t(r.left - origin.x),
+                              dst, r.right - r.left, w.layered_alpha);
+            continue;
+        }
         const uint32_t* src =
             w.surface.data() + size_t(y - origin.y) * size_t(ww) + size_t(r.left - origin.x);
-        std::copy(src, src + (r.right - r.left),
-                  g_frame.data() + size_t(y) * size_t(g_frame_w) + size_t(r.left));
+        std::copy(src, src + (r.right - r.left), dst);
     }
     RECT cr = client_rect_in_window(w);
     RECT child_clip{origin.x + cr.left, origin.y + cr.top, origin.x + cr.right, origin.y + cr.bottom};
@@ -207,6 +228,7 @@ void compose_and_present() {
         if (!w || w->destroying || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
         compose_window(*w, POINT{w->rect.left, w->rect.top}, screen);
     }
+    apply_screen_xor(g_frame.data(), g_frame_w, g_frame_h, g_frame_w);
     draw_menu_overlay(g_frame.data(), g_frame_w, g_frame_h, g_frame_w);
     p.present(g_frame.data(), g_frame_w);
     g_frame_dirty = false;
@@ -214,6 +236,7 @@ void compose_and_present() {
 
 void reset_painting() {
     reset_bitmaps();
+    reset_fonts();
     g_brushes.clear();
     g_dcs.clear();
     g_frame_dirty = true;
@@ -382,6 +405,7 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+    if (is_font(object)) return delete_font(object) ? TRUE : FALSE;
     if (g_brushes.erase(uint32_t(reinterpret_cast<uintptr_t>(object)))) return TRUE;
     return delete_bitmap(object) ? TRUE : FALSE;
 }

@@ -16,5 +16,6 @@ void win32_reset() {
     reset_menus();
     reset_modules();
     reset_painting();
+    reset_screen_xor();
     reset_input_state();
 }

@@ -206,7 +206,7 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 // Memory device contexts: a section of 24 or 32-bit device-independent rows (BI_RGB, bottom-up for a
 // positive height) whose bits the caller reads and writes, selected into a memory context and copied to
-// and from windows' client areas by BitBlt (SRCCOPY only).
+// and from windows' client areas, or between two memory contexts, by BitBlt (SRCCOPY only).
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -224,6 +224,28 @@ int MulDiv(int a, int b, int c);
 // callback gets an ENUMLOGFONTEXA and a NEWTEXTMETRICEXA per face and set; 0 from it stops the listing.
 // The answer is the callback's last answer, 1 when it was never called. The device context is not read.
 int EnumFontFamiliesExA(HDC dc, LOGFONTA* font, FONTENUMPROCA proc, LPARAM data, DWORD flags);
+
+// ---- GDI text and layered windows ----------------------------------------------------------------
+// A font by face name and height (negative: the character height in pixels); Fontconfig finds the face,
+// and GetTextFaceA tells which family it gave, which may differ from the name asked for.
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD char_set, DWORD out_precision, DWORD clip_precision,
+                  DWORD quality, DWORD pitch_and_family, LPCSTR face);
+// DEFAULT_GUI_FONT only (the interface face); other indexes answer null. Stock objects are never deleted.
+HGDIOBJ GetStockObject(int index);
+// Fonts are selected into memory contexts (SelectObject); the selected font's face name as found.
+int GetTextFaceA(HDC dc, int size, LPSTR out);
+int SetBkMode(HDC dc, int mode);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+// Draws text in the selected font and text colour into the section of a memory context, from the
+// rectangle's top-left, broken into lines at blanks with DT_WORDBREAK and cut at the rectangle; answers
+// the height of the drawn lines. NONANTIALIASED_QUALITY fonts draw without smoothing.
+int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+// A WS_EX_LAYERED window takes its picture from the 32-bit section of a memory context (premultiplied,
+// alpha in the top byte with AC_SRC_ALPHA, else opaque) and is mixed over what lies beneath it with the
+// blend's constant alpha; position and size move and size the window first. ULW_ALPHA only.
+BOOL UpdateLayeredWindow(HWND window, HDC screen, POINT* position, SIZE* size, HDC source, POINT* source_point,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags);
 
 // ---- This system's own additions -----------------------------------------------------------------
 
@@ -243,6 +265,13 @@ HWND win32_dc_window(HDC dc);
 void win32_present();
 // The last composed frame (screen size), for tests; null before the first composition.
 const uint32_t* win32_frame_pixels(int* width, int* height);
+
+// Feedback on the screen over every window, in exclusive or with the grey pattern: each call inverts the
+// given screen rectangles, so calling again with the same ones takes them away. The windows' own pixels
+// are never changed; the frame shows the feedback from its next composition.
+void win32_xor_screen_rects(const RECT* rects, int count);
+// Screen pixels the feedback inverts now (0 when none is shown), for tests.
+size_t win32_screen_xor_pixels();
 
 // Modal tracking of a frame's menu bar, in the manner of the original menu loop: shows the drop-down
 // of the title under `screen_point`, follows the mouse until a button goes up (or Escape), and returns

@@ -59,6 +59,10 @@ struct window {
     RECT restore_rect{};        // where SW_RESTORE puts a minimised or maximised window
     std::vector<uint8_t> extra;
     std::vector<uint32_t> surface; // the whole window, top byte, red, green, blue
+    // A layered window's picture from UpdateLayeredWindow (premultiplied, alpha in the top byte), mixed
+    // over what lies beneath with the constant alpha instead of its surface being copied; empty until set.
+    std::vector<uint32_t> layered;
+    BYTE layered_alpha = 255;
     bool has_update = false;
     bool erase_pending = false;
     RECT update{}; // client coordinates
@@ -171,6 +175,25 @@ int menu_bar_height(const window& w);
 bool menu_bar_title_rect_window(const window& w, int index, RECT* r); // window coordinates
 void draw_menu_bar(window& w);
 void draw_menu_overlay(uint32_t* frame, int width, int height, int stride);
+// The rows of the device-independent section selected into a memory context (gdi_bitmaps.cpp).
+struct section_view {
+    uint8_t* bits = nullptr;
+    int width = 0, rows = 0;
+    bool bottom_up = false;
+    size_t row_bytes = 0;
+    int bits_per_pixel = 0;
+};
+bool dc_section(HDC dc, section_view* out);
+bool is_memory_dc(HDC dc);
+// Fonts of the GDI stand-in (gdi_text.cpp): made by CreateFontA or stock, selected into memory contexts.
+bool is_font(HGDIOBJ object);
+HGDIOBJ select_font(HDC dc, HGDIOBJ font);
+bool delete_font(HGDIOBJ object);
+int font_object(HGDIOBJ object, int size, void* out);
+void reset_fonts();
+// Inverts the screen pixels of the exclusive-or feedback (screen_xor.cpp) in a composed frame.
+void apply_screen_xor(uint32_t* frame, int width, int height, int stride);
+void reset_screen_xor();
 
 // Messages.
 LRESULT send(HWND h, UINT msg, WPARAM wp, LPARAM lp);

@@ -63,6 +63,7 @@ GESSARY_DECLARE_HANDLE(HDC);
 GESSARY_DECLARE_HANDLE(HDROP);
 GESSARY_DECLARE_HANDLE(HBITMAP);
 GESSARY_DECLARE_HANDLE(HMONITOR);
+GESSARY_DECLARE_HANDLE(HFONT);
 #undef GESSARY_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
 using HCURSOR = HICON;
@@ -78,6 +79,13 @@ struct POINT {
 };
 struct SIZE {
     LONG cx, cy;
+};
+// How UpdateLayeredWindow mixes a layered window's picture over what lies beneath.
+struct BLENDFUNCTION {
+    BYTE BlendOp;             // AC_SRC_OVER
+    BYTE BlendFlags;          // 0
+    BYTE SourceConstantAlpha; // 255 keeps the picture's own alpha
+    BYTE AlphaFormat;         // AC_SRC_ALPHA: premultiplied pixels with their alpha in the top byte
 };
 // right and bottom lie outside the rectangle.
 struct RECT {
