@@ -7,14 +7,19 @@
 
 #include "AppShell/preferences.h"
 #include "AppShell/pstring_utils.h"
+#include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_commands.h"
+#include "Brushes/brush_controls_refresh.h"
+#include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/packed_brush.h"
 #include "Brushes/preferred_brush_library.h"
 #include "Brushes/variant_apply.h"
 #include "Brushes/variant_compare.h"
+#include "Brushes/variant_saving.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
@@ -137,15 +142,41 @@ bool save_variant_user_copy() {
     if (!variant_user_copy_path(state.library_name, state.loaded_category_name, state.loaded_variant_name,
                                 path))
         return false;
-    return write_variant_file(&copy, path);
+    if (!write_variant_file(&copy, path)) return false;
+    // The kept brush follows the variant's files: the changed brush is kept when it is built, and a brush
+    // still to be built leaves no kept brush behind that would bring the old settings back.
+    TQXString1023 packed;
+    if (prebuilt_brush_path(state.library_name, state.loaded_category_name, state.loaded_variant_name,
+                            packed)) {
+        if (brush_needs_build())
+            prebuilt_brush_remove(packed);
+        else
+            keep_or_forget_prebuilt_brush(packed);
+    }
+    return true;
+}
+
+void keep_or_forget_prebuilt_brush(const TQXString& path) {
+    if (current_variant.dab_type > dab_captured || current_variant.stroke_type == stroke_image_hose)
+        prebuilt_brush_remove(path);
+    else
+        (void)store_current_brush(path);
 }
 
 void activate_variant_brush(const uint8_t* category, const uint8_t* variant, bool apply) {
-    (void)category;
-    (void)variant;
-    (void)apply;
-    // Pre-built brushes are not taken from the cache yet: the brush is always built from the files.
+    TQXString1023 path;
+    const bool filed =
+        category && variant && prebuilt_brush_path(brush_library_state.library_name, category, variant, path);
+    // A playing script builds from the files, so that it paints the same wherever it is played.
+    if (filed && !playing && prebuilt_brush_exists(path)) {
+        // The selector may not show the chosen item yet: the variant takes the name it was chosen by.
+        if (load_prebuilt_brush(path) == 0)
+            copy_name(current_variant.variant_name, sizeof current_variant.variant_name, variant);
+        if (apply) refresh_brush_controls();
+        return;
+    }
     reload_current_variant();
+    if (filed) keep_or_forget_prebuilt_brush(path);
 }
 
 void reload_current_variant() {
@@ -275,6 +306,20 @@ void purge_user_variant_files(const TQXString& folder) {
         }
         it->Release();
     }
+    // The brushes kept for the folder's variants were built from the copies just deleted.
+    TQXFileIterator* it = TQXFileIterator::Create(folder, 0, false);
+    if (!it) return;
+    while (it->Next()) {
+        if (it->IsFolder()) continue;
+        TQXString1023 name;
+        it->GetName(name);
+        const std::string text = name.StrGet();
+        if (text.size() <= 4 || text.compare(text.size() - 4, 4, ".xml") != 0) continue;
+        TQXString1023 path;
+        it->GetFullPath(path);
+        prebuilt_brush_remove(path);
+    }
+    it->Release();
 }
 
 bool restore_default_variant(int16_t modifiers) {
@@ -302,6 +347,10 @@ bool restore_default_variant(int16_t modifiers) {
     }
     reload_current_variant();
     record_command(opcode_restore_current_variant);
+    TQXString1023 packed;
+    if (current_variant.version_number != 0 &&
+        prebuilt_brush_path(state.library_name, state.category_name, state.variant_name, packed))
+        keep_or_forget_prebuilt_brush(packed);
     return true;
 }
 

@@ -29,6 +29,9 @@ bool select_category_by_name(const uint8_t* name);
 void reload_category_variants();
 // Loads the variant into the current variant and builds its brush; apply also refreshes the controls.
 void activate_variant_brush(const uint8_t* category, const uint8_t* variant, bool apply);
+// Keeps the current brush in the pre-built brush file under the path, or forgets the path's brush when the
+// variant keeps none (dab types above the captured dab, the image hose).
+void keep_or_forget_prebuilt_brush(const TQXString& path);
 // Rereads the current variant from its files; a variant that does not load leaves an empty variant.
 void reload_current_variant();
 // Writes the user copy of the loaded variant when its settings differ from its saved form; nothing while

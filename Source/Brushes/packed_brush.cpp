@@ -12,6 +12,7 @@
 #include "Brushes/brush_keys.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_apply.h"
+#include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Brushes/brush_selectors.h"
@@ -36,7 +37,16 @@ constexpr int16_t kPackedVersion = 9;
 constexpr uint32_t kPackedFlags = dab_flag_new_format | dab_flag_save_restore_mouse_params;
 // The stored fields of a variant end before the state of a definition read.
 constexpr size_t kStoredVariantBytes = offsetof(BrushVariant, definition_reader);
-static_assert(kStoredVariantBytes <= size_t(kPackedVariantBytes));
+// The block's variant carries the packed version and flags; the variant's own, and whether its definition
+// matched its hash, are kept in the spare bytes after the stored fields, so that a brush taken from the
+// block is the variant its file gives, not one that looks changed.
+constexpr int32_t kOwnFieldsMarkField = 668;
+constexpr int32_t kOwnFlagsField = 672;
+constexpr int32_t kOwnVersionField = 676;
+constexpr int32_t kOwnHashMatchedField = 678;
+constexpr uint8_t kOwnFieldsMark[4] = {'O', 'W', 'N', 'V'};
+static_assert(kStoredVariantBytes <= size_t(kOwnFieldsMarkField));
+static_assert(kOwnHashMatchedField < kPackedVariantBytes);
 
 // The in-memory sets made by the last unpack (their pictures point into the packed block).
 std::vector<DabPictureSet*> g_unpacked_sets;
@@ -71,6 +81,10 @@ void write_variant(uint8_t* block) {
     }
     std::memset(block, 0, size_t(kPackedVariantBytes));
     std::memcpy(block, &v, kStoredVariantBytes);
+    std::memcpy(block + kOwnFieldsMarkField, kOwnFieldsMark, sizeof kOwnFieldsMark);
+    put32(block + kOwnFlagsField, current_variant.dab_flags);
+    put16(block + kOwnVersionField, current_variant.version_number);
+    block[kOwnHashMatchedField] = current_variant.hash_matched ? 1 : 0;
 }
 
 // The sets of the current brush, each checked: null pictures or k beyond 8 make the brush unpackable.
@@ -282,6 +296,11 @@ bool unpack_brush(Handle block) {
     std::memcpy(static_cast<void*>(&v), b, kStoredVariantBytes);
     v.definition_reader = nullptr;
     v.definition_parser = nullptr;
+    if (std::memcmp(b + kOwnFieldsMarkField, kOwnFieldsMark, sizeof kOwnFieldsMark) == 0) {
+        v.dab_flags = get32(b + kOwnFlagsField);
+        v.version_number = get16(b + kOwnVersionField);
+        v.hash_matched = b[kOwnHashMatchedField] ? 1 : 0;
+    }
     current_variant = v;
     uint8_t name[256] = {};
     if (current_variant_name(name)) {
@@ -295,6 +314,8 @@ bool unpack_brush(Handle block) {
     dab_set_value_b = get16(b + kValueBField);
     set_standard_store_level_procs();
     allocate_brush_buffers();
+    if (current_variant.pen_control_flags & pen_control_save_colors)
+        set_primary_and_secondary_colors(current_variant.foreground_color, current_variant.background_color);
     built_variant = current_variant;
     packed_brush = block;
     return true;
@@ -355,9 +376,12 @@ int16_t store_current_brush(const TQXString& path) {
     const bool stored = prebuilt_brush_file &&
                         prebuilt_brush_file->Store(block, brush_path_key(path.StrGet()), path.StrGet()) >= 0;
     // The block the brush lives in stays its block; a new one was only for the file.
-    if (reused)
+    if (reused) {
+        uint8_t name[sizeof current_variant.variant_name];
+        std::memcpy(name, current_variant.variant_name, sizeof name);
         unpack_brush(block);
-    else
+        std::memcpy(current_variant.variant_name, name, sizeof name);
+    } else
         free_handle(block);
     return stored ? 0 : 1;
 }
@@ -369,6 +393,8 @@ int16_t load_prebuilt_brush(const TQXString& path) {
         built_variant.radius = 0;
         built_variant.min_radius_fraction = 0;
         report_error(message_out_of_memory);
+        // The chosen variant is read from its files instead: the brush in hand is never the one before.
+        reload_current_variant();
         return 1;
     }
     const auto* v = reinterpret_cast<const BrushVariant*>(*block);

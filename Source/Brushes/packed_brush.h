@@ -45,5 +45,6 @@ class TQXString;
 // alert 3, when its dab still has to be built). 0 when kept or nothing is to be kept, 1 when it could not be.
 int16_t store_current_brush(const TQXString& path);
 // Makes the brush kept under the path current. An older entry, or a block that does not hold what it says,
-// is removed and the variant is read from its files and built afresh. 0 when the kept brush was taken.
+// is removed and the variant is read from its files and built afresh; a block that cannot be read is
+// reported (message 11) and the variant read from its files too. 0 when the kept brush was taken.
 int16_t load_prebuilt_brush(const TQXString& path);
