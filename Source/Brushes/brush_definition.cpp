@@ -168,6 +168,15 @@ const ValueSet kStrokeTypeSet = {kStrokeTypes, COUNT_OF(kStrokeTypes), 21, 10, n
 const ValueSet kPenTypeSet = {kPenTypes, COUNT_OF(kPenTypes), 24, 100, nullptr};
 const ValueSet kLiquidInkSet = {kLiquidInkTypes, COUNT_OF(kLiquidInkTypes), 27, 0, "InkPlusColor"};
 const ValueSet kProfileSet = {kProfiles, COUNT_OF(kProfiles), 32, 0, nullptr};
+// What a definition without "oil-profile" reads as (SoftRound).
+constexpr int32_t kAbsentOilProfile = 7;
+
+bool named_value(const ValueSet& set, int64_t value) {
+    for (int i = 0; i < set.count; ++i)
+        if (set.items[i].value == value) return true;
+    return false;
+}
+
 const ValueSet kZDrawingTypeSet = {kZDrawingTypes, COUNT_OF(kZDrawingTypes), 33, 0, nullptr};
 const ValueSet kColorVariabilitySet = {kColorVariabilityTypes, COUNT_OF(kColorVariabilityTypes), 36, 0,
                                        nullptr};
@@ -373,7 +382,7 @@ const Attribute kAttributes[] = {
     REAL(2, "min-feature-size", 19, min_feature_size, "%5.3f"),
     SET(2, "profile", 20, profile, kProfileSet),
     {2, "oil-profile", 135, Form::value_set, F(oil_profile), nullptr, &kProfileSet, nullptr, Absent::profile,
-     7, true},
+     kAbsentOilProfile, true},
     REAL(2, "wet-fringe", 21, wet_fringe, "%5.3f"),
     REAL(2, "factor", 22, factor, "%5.3f"),
     REAL(2, "rand-rad", 23, rand_rad, "%5.3f"),
@@ -1165,6 +1174,13 @@ bool BrushVariant::write_definition(FILE* f, bool embedded) {
         res_type = 0;
         std::memset(private_data, 0, sizeof private_data);
     }
+    // Values that have no name are written as ones that read back differently (an unnamed liquid ink type
+    // as the first type, an unnamed oils profile not at all): the definition, and its hash, are written with
+    // the values they read back as.
+    BrushVariant written = *this;
+    if (!named_value(kLiquidInkSet, written.liquid_ink_type))
+        written.liquid_ink_type = kLiquidInkTypes[0].value;
+    if (!named_value(kProfileSet, written.oil_profile)) written.oil_profile = kAbsentOilProfile;
     if (!embedded) std::fputs("<?xml version=\"1.0\"?>\n", f);
     std::fputs("<!-- Gessary 9 Brush Definition -->\n", f);
     std::fprintf(f, "<%s>\n", kRootName);
@@ -1178,7 +1194,7 @@ bool BrushVariant::write_definition(FILE* f, bool embedded) {
             const Attribute& a = kAttributes[i];
             if (a.group != group || !a.written) continue;
             std::fprintf(f, "\n\t\t%s=\"", a.name);
-            write_attribute_value(f, this, a);
+            write_attribute_value(f, &written, a);
             std::fputc('"', f);
             if (i == last) std::fputc('>', f);
         }

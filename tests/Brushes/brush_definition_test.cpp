@@ -508,6 +508,35 @@ TEST_F(BrushDefinitionTest, HashGuardsTheBrushTypeFields) {
     EXPECT_TRUE(read_text(text, &preset));
 }
 
+TEST_F(BrushDefinitionTest, UnnamedLiquidInkTypesAndOilProfilesAreWrittenAsTheyReadBack) {
+    // Values without a name: the written definition reads back with a matching hash, and as written.
+    struct row {
+        int16_t liquid_ink_type;
+        uint32_t oil_profile;
+        int16_t liquid_ink_back;
+        uint32_t oil_profile_back;
+    } rows[] = {{0, 0, 1, 7}, {0, 3, 1, 3}, {4, 0, 4, 7}, {42, 99, 1, 7}, {-1, 12, 1, 12}};
+    for (const row& r : rows) {
+        BrushVariant v = full_variant();
+        v.liquid_ink_type = r.liquid_ink_type;
+        v.oil_profile = r.oil_profile;
+        const std::string text = definition_text(v);
+        BrushVariant back;
+        EXPECT_TRUE(read_text(text, &back)) << r.liquid_ink_type << " " << r.oil_profile;
+        EXPECT_TRUE(back.hash_matched);
+        EXPECT_EQ(back.liquid_ink_type, r.liquid_ink_back);
+        EXPECT_EQ(back.oil_profile, r.oil_profile_back);
+        // Read and written again, the same definition and the same hash.
+        EXPECT_EQ(definition_text(back), text);
+        char written[33], reread[33];
+        BrushVariant normalised = v;
+        normalised.liquid_ink_type = r.liquid_ink_back;
+        brush_hash_text(normalised, written);
+        brush_hash_text(back, reread);
+        EXPECT_STREQ(written, reread);
+    }
+}
+
 TEST_F(BrushDefinitionTest, AnyNameReadsBackAndLongNamesAreCut) {
     const char* names[] = {"Pen & Ink <fine>", "Say \"hi\" 'there'", "Caf\xE9 \xFC", "tab\there", "a/b\\c"};
     for (const char* name : names) {
