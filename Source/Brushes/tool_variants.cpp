@@ -2,18 +2,25 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "AppShell/current_document.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_points.h"
+#include "Controls/element_groups.h"
 #include "Controls/tool_property_bar.h"
+#include "Palettes/palette_pages.h"
+#include "Palettes/radio_group.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Strokes/stroke_input.h"
 
 uint8_t rubber_stamp_active = 1;
+uint8_t brush_tool_switch = 1;
+uint8_t brush_category_pending = 0;
 
 namespace {
 
@@ -26,6 +33,10 @@ BrushVariant g_eraser_variant;
 uint8_t g_stamp_switch = 0;
 uint8_t g_eraser_mode = 0;
 uint8_t g_eraser_alternate = 0;
+// The user's category while the rubber stamp's is shown in the category selector.
+uint8_t g_saved_category[64] = {};
+constexpr int16_t kEraserPage = 14;
+constexpr int16_t kRubberStampCategoryItem = 3;
 
 void string_of_list(uint8_t* out, int16_t item) {
     get_indexed_pstring(out, kToolNames, item);
@@ -111,10 +122,62 @@ void enter_eraser_tool() {
 
 void tool_variants_on_tool_change(int16_t old_kind, int16_t new_kind) {
     if (old_kind == new_kind) return;
-    if (old_kind == kRubberStampTool) save_rubber_stamp_variant();
+    if (old_kind == kRubberStampTool) {
+        save_rubber_stamp_variant();
+        restore_brush_category_selector();
+    }
     if (old_kind == kEraserTool) save_eraser_variant();
-    if (new_kind == kRubberStampTool) load_rubber_stamp_variant();
+    if (new_kind == kRubberStampTool) {
+        load_rubber_stamp_variant();
+        show_tool_category();
+    }
     if (new_kind == kEraserTool) enter_eraser_tool();
+}
+
+namespace {
+
+// Chooses the category in the category selector as if the user had, without the choice taking the user
+// to the brush tool.
+void choose_category_for_tool(const uint8_t* name) {
+    brush_tool_switch = 0;
+    CBrushSelector* selector = get_brush_selector();
+    if (selector && name[0] != 0 && selector->SelectItemByName(name)) selector->CommitChoice();
+    brush_tool_switch = 1;
+}
+
+} // namespace
+
+void show_tool_category() {
+    if (brush_category_pending) return;
+    std::memcpy(g_saved_category, brush_library_state.category_name, sizeof g_saved_category);
+    uint8_t category[256] = {};
+    string_of_list(category, kRubberStampCategoryItem);
+    choose_category_for_tool(category);
+    brush_category_pending = 1;
+}
+
+void restore_brush_category_selector() {
+    if (!brush_category_pending) return;
+    brush_category_pending = 0;
+    choose_category_for_tool(g_saved_category);
+}
+
+bool is_rubber_stamp_category(const uint8_t* category) {
+    uint8_t name[256] = {};
+    string_of_list(name, kRubberStampCategoryItem);
+    return category && name[0] != 0 && std::memcmp(name, category, size_t(name[0]) + 1) == 0;
+}
+
+void show_eraser_mode(uint8_t on) {
+    std::vector<palette_window_record*>& windows = palette_window_array();
+    if (windows.size() <= kPropertyBarIndex || !windows[kPropertyBarIndex]) return;
+    // The bar shows the eraser's page while the eraser is the current tool.
+    if (property_bar_page_id(current_tool_kind) != kEraserPage) return;
+    palette_page* page = find_palette_page(windows[kPropertyBarIndex], kEraserPage);
+    auto* first = page ? dynamic_cast<radio_member*>(page->objects) : nullptr;
+    if (!first || !first->group || first->group->count < 2) return;
+    const int16_t choice = on ? 0 : 1;
+    if (first->group->choice != choice) set_radio_group_choice(first->group, choice, true);
 }
 
 void set_rubber_stamp_mode(uint8_t on) {
@@ -140,6 +203,7 @@ void set_eraser_mode(uint8_t on) {
     g_eraser_alternate = 0;
     g_eraser_mode = on;
     load_eraser_variant();
+    show_eraser_mode(on);
 }
 
 void set_eraser_alternate(uint8_t on) {
@@ -148,6 +212,7 @@ void set_eraser_alternate(uint8_t on) {
     save_eraser_variant();
     g_eraser_alternate = on;
     load_eraser_variant();
+    show_eraser_mode((g_eraser_mode != 0) != (g_eraser_alternate != 0) ? 1 : 0);
 }
 
 uint8_t rubber_stamp_mode() {

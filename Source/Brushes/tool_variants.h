@@ -8,6 +8,11 @@ struct BrushVariant;
 
 // Set while the user's own variant is current rather than the rubber stamp's.
 extern uint8_t rubber_stamp_active;
+// Normally set: a variant the user chooses takes the user to the brush tool. Cleared while the category
+// selector is switched for a tool.
+extern uint8_t brush_tool_switch;
+// Set while the rubber stamp's category is shown in the category selector in place of the user's.
+extern uint8_t brush_category_pending;
 
 // Loads the variant of the category into the record and makes it the swap target; false when nothing
 // loaded.
@@ -31,6 +36,15 @@ void set_eraser_mode(uint8_t on);
 void set_eraser_alternate(uint8_t on);
 uint8_t rubber_stamp_mode();
 uint8_t eraser_mode();
+// The eraser's page of the tool property bar shows the mode: its first radio group (of at least two
+// choices) takes choice 0 when on, else 1.
+void show_eraser_mode(uint8_t on);
+// Entering the rubber stamp shows its category (string 3 of list 1004) in the category selector, keeping
+// the user's; leaving it (or quitting) chooses the user's category again. Each acts once.
+void show_tool_category();
+void restore_brush_category_selector();
+// The category is the rubber stamp's.
+bool is_rubber_stamp_category(const uint8_t* category);
 // The names of the variants the switches choose now (length-prefixed, 256 bytes).
 void rubber_stamp_names(uint8_t* category, uint8_t* variant);
 void eraser_names(uint8_t* category, uint8_t* variant);

@@ -7,7 +7,13 @@
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "Brushes/brush_library_quit.h"
+#include "Brushes/current_variant.h"
 #include "Brushes/tool_variants.h"
+#include "Controls/tool_property_bar.h"
+#include "Palettes/palette_pages.h"
+#include "Palettes/radio_group.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Strokes/stroke_input.h"
 #include "shipped_library.h"
 
@@ -103,6 +109,120 @@ TEST_F(ToolVariants, TheEraserModifierSwitchesToItsAlternateVariantWhileHeld) {
     current_tool_kind = 11;
     set_eraser_alternate(1);
     EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+}
+
+// A radio button that draws nothing.
+struct quiet_radio : radio_btn_object {
+    void Redraw(bool) override {}
+};
+
+// The tool property bar (palette window 3) with the eraser's page, whose first widget is a radio button
+// of a group of count choices (two buttons in the ring), the first one on.
+struct eraser_page {
+    layer_window window;
+    palette_window_record record;
+    palette_page page;
+    quiet_radio buttons[2];
+    radio_group group;
+    std::vector<palette_window_record*> saved;
+    explicit eraser_page(int16_t count, int16_t page_id = 14) {
+        page.id = page_id;
+        page.next = &page;
+        record.window = &window;
+        record.pages = &page;
+        record.content_height = 30;
+        palette_obj* head = &buttons[0];
+        group = radio_group{nullptr, 0, 1, count, kRadioGroupButtons, &buttons[0]};
+        for (int i = 0; i < 2; ++i) {
+            buttons[i].item = int16_t(1 + i);
+            buttons[i].group = &group;
+            buttons[i].palette = &window;
+            buttons[i].siblings = &page.objects;
+            buttons[i].next = &buttons[(i + 1) % 2];
+        }
+        buttons[0].on = 1;
+        page.objects = head;
+        page.count = 2;
+        saved = palette_window_array();
+        palette_window_array().assign(4, nullptr);
+        palette_window_array()[kPropertyBarIndex] = &record;
+    }
+    ~eraser_page() {
+        // Loading a tool's variant rebuilds the bar's page: what it added goes with the page.
+        remove_property_bar_widgets(&page);
+        palette_window_array() = saved;
+    }
+};
+
+TEST_F(ToolVariants, TheEraserPageShowsTheModeInItsFirstRadioGroup) {
+    struct row {
+        const char* what;
+        int16_t tool;
+        int16_t count;
+        int16_t page;
+        uint8_t on;
+        int16_t choice_after;
+    } rows[] = {
+        {"mode on", 11, 2, 14, 1, 0},        {"mode off", 11, 2, 14, 0, 1},
+        {"another tool", 1, 2, 14, 0, 0},    {"a group of one choice", 11, 1, 14, 0, 0},
+        {"no eraser page", 11, 2, 12, 0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        eraser_page bar(r.count, r.page);
+        current_tool_kind = r.tool;
+        show_eraser_mode(r.on);
+        EXPECT_EQ(bar.group.choice, r.choice_after);
+        EXPECT_EQ(bar.buttons[r.choice_after].on, 1);
+    }
+    // Fewer than four palette windows: nothing to show it in.
+    eraser_page bar(2);
+    palette_window_array().resize(3);
+    current_tool_kind = 11;
+    show_eraser_mode(0);
+    EXPECT_EQ(bar.group.choice, 0);
+}
+
+TEST_F(ToolVariants, TheEraserSwitchesShowTheirModeOnThePropertyBar) {
+    eraser_page bar(2);
+    current_tool_kind = 11;
+    tool_variants_on_tool_change(1, 11);
+    set_eraser_mode(1);
+    EXPECT_EQ(bar.group.choice, 0);
+    // The alternate held: exactly one switch is no longer set.
+    set_eraser_alternate(1);
+    EXPECT_EQ(bar.group.choice, 1);
+    set_eraser_alternate(0);
+    EXPECT_EQ(bar.group.choice, 0);
+    set_eraser_mode(0);
+    EXPECT_EQ(bar.group.choice, 1);
+}
+
+TEST_F(ToolVariants, TheRubberStampShowsItsCategoryWhileItIsTheToolAndTheUsersComesBack) {
+    ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x07Pencils")));
+    const std::string variant = text_of(brush_library_state.variant_name);
+    current_tool_kind = 10;
+    tool_variants_on_tool_change(1, 10);
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    EXPECT_EQ(brush_category_pending, 1);
+    EXPECT_EQ(brush_tool_switch, 1);
+    EXPECT_TRUE(is_rubber_stamp_category(brush_library_state.category_name));
+    // Shown once: a second call keeps the user's category to come back to.
+    show_tool_category();
+    current_tool_kind = 1;
+    tool_variants_on_tool_change(10, 1);
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
+    EXPECT_EQ(text_of(brush_library_state.variant_name), variant);
+    EXPECT_EQ(brush_category_pending, 0);
+    restore_brush_category_selector();
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils") << "nothing pending";
+
+    // Quitting while the rubber stamp's category is shown puts the user's back.
+    show_tool_category();
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    restore_pending_brush_category();
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
+    EXPECT_FALSE(is_rubber_stamp_category(brush_library_state.category_name));
 }
 
 } // namespace
