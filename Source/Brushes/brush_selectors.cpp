@@ -9,6 +9,7 @@
 #include "Brushes/current_variant.h"
 #include "Controls/alerts.h"
 #include "Controls/pixmap32.h"
+#include "Palettes/custom_palette_commands.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -80,6 +81,19 @@ void CBrushSelector::ItemChosen() {
     if (name) select_category_by_name(name);
 }
 
+CCustomPalCommand* CBrushSelector::NewCommand(int16_t n) {
+    const uint8_t* category = n >= 0 && n < count ? GetItemName(n) : nullptr;
+    if (!category) return nullptr;
+    uint8_t variant[256] = {};
+    if (n == current) {
+        if (!current_variant_name(variant)) variant[0] = 0;
+    } else {
+        uint8_t stored[32] = {};
+        if (read_category_data_file(category, stored)) std::memcpy(variant, stored, size_t(stored[0]) + 1);
+    }
+    return new (std::nothrow) CCmdSetBrush(brush_library_state.library_name, category, variant, variant);
+}
+
 void CBrushSelector::LoadItems() {
     DeleteItems();
     count = 0;
@@ -148,6 +162,14 @@ CVariantSelector::CVariantSelector() : CDropDownListControl(kListRows) {
     list_rows = rows = 5;
     list_columns = columns = 1;
     view = Rect{4, 4, int16_t(cell_height * rows + 4), int16_t(cell_width + 4)};
+}
+
+CCustomPalCommand* CVariantSelector::NewCommand(int16_t n) {
+    const uint8_t* variant = n >= 0 && n < count ? GetItemName(n) : nullptr;
+    CBrushSelector* categories = get_brush_selector();
+    const uint8_t* category = categories ? categories->GetItemName(categories->Current()) : nullptr;
+    if (!variant || !category) return nullptr;
+    return new (std::nothrow) CCmdSetBrush(brush_library_state.library_name, category, variant, variant);
 }
 
 void CVariantSelector::ItemChosen() {

@@ -22,6 +22,9 @@ class CBrushSelector : public CDropDownListControl {
     void ItemChosen() override;
     // Every category of the current library with an icon of 30 x 30 pixels, user location first.
     void LoadItems() override;
+    // The custom palette command for item n: its category with the variant the category shows (the
+    // current one for the current item); null outside the list.
+    CCustomPalCommand* NewCommand(int16_t n) override;
 };
 
 class CVariantSelector : public CDropDownListControl {
@@ -43,6 +46,8 @@ class CVariantSelector : public CDropDownListControl {
     void LoadItems() override;
     // After the base, the item's stroke preview in the row beside its nib.
     void DrawCell(bool selected, const Rect* cell_rect, Point cell) override;
+    // The custom palette command that chooses item n in the current category; null outside the list.
+    CCustomPalCommand* NewCommand(int16_t n) override;
 
     // The category whose variants the selector holds (length-prefixed; empty until filled).
     const uint8_t* Category() const { return category; }

@@ -8,10 +8,12 @@
 
 #include "AppShell/contents_manager.h"
 #include "AppShell/current_document.h"
+#include "AppShell/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Libraries/library_dialogs.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
 #include "Pictures/subpixel_sampling.h"
@@ -300,6 +302,12 @@ void CLookSelector::ItemChosen() {
     redraw_element(kCurrentLookElement, false);
 }
 
+CCustomPalCommand* CLookSelector::NewCommand(int16_t n) {
+    const uint8_t* name = n >= 0 && n < count ? GetItemName(n) : nullptr;
+    if (!name) return nullptr;
+    return new (std::nothrow) CCmdSetBrushLook(look_library_state.name, name, name);
+}
+
 void CLookSelector::LoadItems() {
     DeleteItems();
     count = 0;
@@ -370,4 +378,22 @@ void select_look_by_name(const uint8_t* name) {
     if (!name || name[0] == 0) return;
     CLookSelector* selector = get_look_selector();
     if (selector && selector->SelectItemByName(name)) selector->CommitChoice();
+}
+
+bool apply_look_by_names(const uint8_t* library, const uint8_t* look) {
+    if (!library || !look || look[0] == 0) return false;
+    // An empty library name is the look library in use, whichever it is.
+    if (library[0] != 0 && !equal_pstrings(library, look_library_state.name)) {
+        int16_t volume = 0;
+        int32_t folder = 0;
+        if (!find_library_file(kLookLibraryFileType, library, &volume, &folder) ||
+            !open_look_library(library, volume, folder))
+            return false;
+        reload_look_selector();
+    }
+    if (equal_pstrings(look, look_library_state.look_name)) return true;
+    CLookSelector* selector = get_look_selector();
+    if (!selector || !selector->SelectItemByName(look)) return false;
+    selector->CommitChoice();
+    return equal_pstrings(look, look_library_state.look_name);
 }

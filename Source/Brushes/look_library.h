@@ -60,6 +60,8 @@ class CLookSelector : public CDropDownListControl {
     void ItemChosen() override;
     // One item per picture of the look library.
     void LoadItems() override;
+    // The custom palette command that applies item n's look; null outside the list.
+    CCustomPalCommand* NewCommand(int16_t n) override;
     int16_t ItemResourceId(int16_t n) const;
 };
 
@@ -70,3 +72,7 @@ void reload_look_selector();
 void apply_look_at(int16_t index);
 // Makes the look of that name current and applies it; nothing for an empty or unknown name.
 void select_look_by_name(const uint8_t* name);
+// A custom palette's look button: opens the named look library (found among the library files) when it is
+// not the current one, then applies the look unless it is the look applied last. False when the library
+// is not found or does not open, or the look is not in it.
+bool apply_look_by_names(const uint8_t* library, const uint8_t* look);

@@ -16,6 +16,7 @@
 #include "AppShell/user_abort.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"
+#include "Brushes/look_library.h"
 #include "Commands/menu_item_links.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/drop_down_list.h"
@@ -322,9 +323,10 @@ CDropDownListControl* CCmdSetBrush::GetSelector() const {
     return get_brush_selector();
 }
 
-// Material libraries have no current library or item by name in this program yet: the commands answer
-// that they could not be carried out.
+// Of the material libraries only looks have a current library and an item by name in this program yet:
+// the other commands answer that they could not be carried out.
 bool CCustomPalMaterialCommand::Run() {
+    if (Material() == CustomPalMaterial::look) return apply_look_by_names(library, name);
     return false;
 }
 

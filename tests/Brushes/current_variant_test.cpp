@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Brushes/preferred_brush_library.h"
 #include "Brushes/variant_menu_items.h"
 #include "Controls/alerts.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -373,6 +375,67 @@ TEST_F(BrushChoiceTest, ReopeningThePreferredLibraryLeavesAnotherLibraryForIt) {
     const std::string variant = text_of(current_variant.variant_name);
     reopen_preferred_library();
     EXPECT_EQ(text_of(current_variant.variant_name), variant);
+}
+
+TEST_F(BrushChoiceTest, SelectorItemsDroppedOnACustomPaletteBecomeBrushButtons) {
+    use_roomy_category();
+    CBrushSelector* categories = get_brush_selector();
+    CVariantSelector* variants = get_variant_selector();
+    const std::string category = text_of(brush_library_state.category_name);
+    auto text = [](const unsigned char* p) { return text_of(p); };
+    for (CDropDownListControl* selector :
+         {static_cast<CDropDownListControl*>(categories), static_cast<CDropDownListControl*>(variants)})
+        for (int16_t n : {int16_t(-1), selector->Count()})
+            EXPECT_EQ(selector->NewCommand(n), nullptr) << n;
+
+    // The current category: its current variant.
+    std::unique_ptr<CCustomPalCommand> made(categories->NewCommand(categories->Current()));
+    auto* current = dynamic_cast<CCmdSetBrush*>(made.get());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(text(current->library), "Gessary Brushes");
+    EXPECT_EQ(text(current->name), category);
+    EXPECT_EQ(text(current->variant), text_of(current_variant.variant_name));
+
+    // Another category: the variant its data file names, or none before it was ever chosen.
+    const int16_t other = categories->Current() == 0 ? 1 : 0;
+    const std::string other_name = text_of(categories->GetItemName(other));
+    std::unique_ptr<CCustomPalCommand> fresh(categories->NewCommand(other));
+    auto* unchosen = dynamic_cast<CCmdSetBrush*>(fresh.get());
+    ASSERT_NE(unchosen, nullptr);
+    EXPECT_EQ(text(unchosen->name), other_name);
+    uint8_t named[32] = {};
+    const bool has_data = read_category_data_file(categories->GetItemName(other), named);
+    EXPECT_EQ(text(unchosen->variant), has_data ? text_of(named) : std::string());
+
+    // A variant item: the current category and that variant; run, it makes the variant current.
+    const int16_t item = variants->Current() == 0 ? 1 : 0;
+    const std::string wanted = text_of(variants->GetItemName(item));
+    std::unique_ptr<CCustomPalCommand> button(variants->NewCommand(item));
+    auto* brush = dynamic_cast<CCmdSetBrush*>(button.get());
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(text(brush->name), category);
+    EXPECT_EQ(text(brush->variant), wanted);
+    ASSERT_TRUE(categories->SetCurrentItem(other));
+    categories->CommitChoice();
+    ASSERT_EQ(text_of(brush_library_state.category_name), other_name);
+    EXPECT_TRUE(brush->Run());
+    EXPECT_EQ(text_of(brush_library_state.category_name), category);
+    EXPECT_EQ(text_of(current_variant.variant_name), wanted);
+
+    // Chosen once, the other category's data file names its variant.
+    const int16_t at = [&] {
+        for (int16_t i = 0; i < categories->Count(); ++i)
+            if (text_of(categories->GetItemName(i)) == other_name) return i;
+        return int16_t(-1);
+    }();
+    ASSERT_GE(at, 0);
+    std::unique_ptr<CCustomPalCommand> again(categories->NewCommand(at));
+    auto* chosen = dynamic_cast<CCmdSetBrush*>(again.get());
+    ASSERT_NE(chosen, nullptr);
+    uint8_t stored[32] = {};
+    ASSERT_TRUE(read_category_data_file(categories->GetItemName(at), stored));
+    EXPECT_EQ(text(chosen->variant), text_of(stored));
+    EXPECT_NE(chosen->variant[0], 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "AppShell/file_types.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/look_library.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "scratch_script_library.h"
@@ -154,6 +155,64 @@ TEST_F(LookLibrary, OpeningALookLibraryFromTheShellListsItsLooksAndAppliesNone) 
     EXPECT_EQ(get_look_selector()->Count(), 1);
     EXPECT_EQ(current_variant.clone_type, 0) << "no look is applied";
     set_file_type_table(nullptr, 0);
+}
+
+TEST_F(LookLibrary, ALookButtonAppliesItsLookOnceAndTheSelectorMakesSuchButtons) {
+    make_library("Looks.BLK");
+    ASSERT_TRUE(open("Looks.BLK"));
+    add_look("Two", clone_type_token(2));
+    add_look("Three", clone_type_token(3));
+    reload_look_selector();
+    const uint8_t* library = look_library_state.name;
+
+    CCmdSetBrushLook three(library, reinterpret_cast<const uint8_t*>("\x05Three"),
+                           reinterpret_cast<const uint8_t*>("\x05Three"));
+    EXPECT_TRUE(three.Run());
+    EXPECT_EQ(current_variant.clone_type, 3);
+    // The look applied last is not played again.
+    current_variant.clone_type = 0;
+    EXPECT_TRUE(three.Run());
+    EXPECT_EQ(current_variant.clone_type, 0);
+    // An empty library name is the look library in use.
+    CCmdSetBrushLook two(reinterpret_cast<const uint8_t*>("\0"), reinterpret_cast<const uint8_t*>("\x03Two"),
+                         reinterpret_cast<const uint8_t*>("\x03Two"));
+    EXPECT_TRUE(two.Run());
+    EXPECT_EQ(current_variant.clone_type, 2);
+
+    // A look the library lacks, or a library that cannot be found: nothing changes.
+    current_variant.clone_type = 0;
+    CCmdSetBrushLook missing(library,
+                             reinterpret_cast<const uint8_t*>("\x04"
+                                                              "Four"),
+                             reinterpret_cast<const uint8_t*>("\x04"
+                                                              "Four"));
+    EXPECT_FALSE(missing.Run());
+    CCmdSetBrushLook elsewhere(reinterpret_cast<const uint8_t*>("\x0a"
+                                                                "Absent.BLK"),
+                               reinterpret_cast<const uint8_t*>("\x03Two"),
+                               reinterpret_cast<const uint8_t*>("\x03Two"));
+    EXPECT_FALSE(elsewhere.Run());
+    EXPECT_EQ(current_variant.clone_type, 0);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(look_library_state.name + 1), look_library_state.name[0]),
+        "Looks.BLK");
+
+    // Dropped on a custom palette, an item of the selector becomes a look button of the current library.
+    CLookSelector* looks = get_look_selector();
+    ASSERT_EQ(looks->Count(), 2);
+    for (int16_t n : {int16_t(-1), int16_t(2)})
+        EXPECT_EQ(looks->NewCommand(n), nullptr) << n;
+    CCustomPalCommand* made = looks->NewCommand(1);
+    auto* button = dynamic_cast<CCmdSetBrushLook*>(made);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(button->name + 1), button->name[0]),
+        std::string(reinterpret_cast<const char*>(looks->GetItemName(1) + 1), looks->GetItemName(1)[0]));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(button->library + 1), button->library[0]),
+              "Looks.BLK");
+    current_variant.clone_type = 0;
+    EXPECT_TRUE(button->Run());
+    delete made;
 }
 
 } // namespace
