@@ -9,6 +9,7 @@
 #include "AppShell/pstring_utils.h"
 #include "AppShell/ring_list.h"
 #include "AppShell/window_record.h"
+#include "Brushes/clone_points.h"
 #include "Brushes/clone_state.h"
 #include "Commands/command_state.h"
 #include "Commands/guid_commands.h"
@@ -162,16 +163,22 @@ void record_set_clone_source(const unsigned char* name) {
     record_pstring_command(kSetCloneSourceOpcode, name);
 }
 
-void set_clone_source_picture(canvas* c) {
+void make_clone_source(canvas* c) {
     if (!c) return;
     clone_source = c;
     clone_source_document = c;
     // A lit impasto display samples the clone source: it shows the new one.
     refresh_impasto_display();
-    record_set_clone_source(c->file_name);
+    refresh_clone_source();
     redraw_element(kCloneSourceElement, false);
     check_clone_source_items(find_menu_by_guid(kCloneSourceMenu).menu, windowed_documents());
     if (tracing_paper_on) invalidate_all_document_windows();
+}
+
+void set_clone_source_picture(canvas* c) {
+    if (!c) return;
+    make_clone_source(c);
+    record_set_clone_source(c->file_name);
 }
 
 static void update_paste_items() {

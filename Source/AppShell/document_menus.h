@@ -26,7 +26,11 @@ bool step_can_fade(const undo_record* r, bool layer_fades);
 
 // Rebuilds the Window menu's document list and the Set Clone Source submenu.
 void update_document_menus();
-// Makes the document the clone source, records it and checks its submenu item; nothing for null.
+// Makes the document the clone source: the clone points and the engine's mapping follow it, the views that
+// show it (impasto, tracing paper, the fill preview) and the submenu's check marks are brought up to date.
+// Nothing is recorded; nothing for null.
+void make_clone_source(canvas* c);
+// Makes the document the clone source and records it; nothing for null.
 void set_clone_source_picture(canvas* c);
 // Records the clone-source script token with a length-prefixed document name.
 void record_set_clone_source(const unsigned char* name);

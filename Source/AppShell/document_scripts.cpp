@@ -434,11 +434,7 @@ bool document_name_command(int16_t mode, script_session* session, script_token* 
 }
 
 void play_set_clone_source(const unsigned char* name) {
-    if (canvas* c = open_document_named(name)) {
-        clone_source = c;
-        clone_source_document = c;
-        refresh_impasto_display();
-    }
+    make_clone_source(open_document_named(name));
 }
 
 void play_change_file(const unsigned char* name) {

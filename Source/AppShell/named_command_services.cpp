@@ -1,5 +1,6 @@
 #include "AppShell/named_command_services.h"
 
+#include "AppShell/document_menus.h"
 #include "Brushes/clone_state.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
@@ -9,7 +10,6 @@ uint8_t grid_recentre_pending;
 
 namespace {
 int16_t palette_layout_index;
-constexpr int16_t kFillPreviewElement = 139;
 } // namespace
 
 bool edit_rect_selection_dialog(Rect*, uint8_t*) {
@@ -25,7 +25,5 @@ void set_palette_layout_index(int16_t index) {
 }
 
 void set_clone_source_document(canvas* c) {
-    clone_source_document = c;
-    clone_source = c;
-    redraw_element(kFillPreviewElement, false);
+    make_clone_source(c);
 }

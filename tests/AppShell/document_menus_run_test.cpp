@@ -120,8 +120,11 @@ TEST(DocumentMenusScenario, DISABLED_WindowMenuListsTheDocuments) {
     ASSERT_EQ(count_menu_items(rebuilt), 4);
     EXPECT_EQ(item_text(rebuilt, 2), title_of(window_menu_documents[0]));
 
+    clone_source_points[2][0] = clone_source_points[2][1] = -1;
     set_clone_source_picture(docs[2]);
     EXPECT_EQ(clone_source_document, docs[2]);
+    EXPECT_EQ(clone_source_points[2][0], 39.0) << "the source points move to the new source's corners";
+    EXPECT_EQ(clone_source_points[2][1], 29.0);
     for (int16_t i = 0; i < 3; ++i)
         EXPECT_EQ(get_menu_item_mark(rebuilt, int16_t(2 + i)) != 0, window_menu_documents[i] == docs[2]) << i;
     EXPECT_EQ(get_menu_item_mark(rebuilt, 1), 0);
