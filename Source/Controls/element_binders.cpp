@@ -18,6 +18,7 @@
 #include "Controls/selection_list.h"
 #include "Controls/element_names.h"
 #include "DocumentWindows/zoom_menu_procs.h"
+#include "DocumentWindows/zoom_tool.h"
 #include "EditOps/fill_with_procs.h"
 #include "Effects/fill_selector_procs.h"
 #include "Libraries/material_element_procs.h"
@@ -337,15 +338,24 @@ template <size_t N> const unsigned char* slider_command_name() {
     return name;
 }
 
-// A brush control's slider is bound to the control's shown value, which the variant's settings load into.
+// The slider of the view's rotation angle shows the rotation element's value.
+template <size_t N> bool is_rotation_slider() {
+    return std::strcmp(kSliderCommands[N], "Set Rotation Angle") == 0;
+}
+
+// A brush control's slider is bound to the control's shown value, which the variant's settings load into;
+// the rotation slider to the rotation element's value.
 template <size_t N> void change_slider_setting() {
     if (const int32_t* shown = brush_control_shown_value_for(slider_command_name<N>()))
         g_slider_values[N].value = *shown;
+    else if (is_rotation_slider<N>())
+        g_slider_values[N].value = rotation_element_value;
     dispatch_named_command(slider_command_name<N>(), &g_slider_values[N], 0, 0);
 }
 
 template <size_t N> custom_slider* attach_slider_setting(custom_slider* slider) {
     if (!slider) return slider;
+    if (is_rotation_slider<N>()) return bind_rotation_element(slider);
     int32_t* shown = brush_control_shown_value_for(slider_command_name<N>());
     slider->value = shown ? shown : &g_slider_values[N].value;
     return slider;

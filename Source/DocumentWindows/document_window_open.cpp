@@ -1,4 +1,5 @@
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/zoom_tool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,6 +433,7 @@ void make_document_current(canvas* c, layer_window* window) {
     if (c && window) draw_document_window_frame(window);
     update_layers_palette();
     redraw_element(kZoomElement, false);
+    update_rotation_element(false);
     dab_cursor_valid = 0;
     update_last_effect_items();
     if (previous && previous != c && previous->window) {

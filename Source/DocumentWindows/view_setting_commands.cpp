@@ -7,7 +7,9 @@
 #include "AppShell/document_zoom.h"
 #include "AppShell/window_record.h"
 #include "Controls/ui_elements.h"
+#include "DocumentWindows/grid_preset_commands.h"
 #include "DocumentWindows/view_transform.h"
+#include "DocumentWindows/zoom_tool.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -15,7 +17,6 @@
 perspective_grid_record perspective_grid_settings{1, 1, 100, 0x8080FF, 0x8000FF};
 
 namespace {
-int16_t zoom_choice;
 int16_t tool_selection_mode = 2;
 int16_t wand_mode = 2;
 
@@ -38,31 +39,27 @@ void set_canvas_rotation(double angle) {
     rebuild_canvas_view(c);
     double shown = std::fmod(angle, 2 * std::numbers::pi);
     if (shown < 0) shown += 2 * std::numbers::pi;
-    set_element_value(kCanvasRotationElement, static_cast<int32_t>(shown * 65536.0 + 0.5), true);
+    // The rotation slider is bound to the rotation element's value: it shows the angle too.
+    rotation_element_value = static_cast<int32_t>(shown * 65536.0 + 0.5);
+    set_element_value(kCanvasRotationElement, rotation_element_value, true);
 }
 
+// The palette's zoom pop-up shares the zoom steps and the choice of the view tools.
+
 Fixed zoom_factor_for_step(int16_t step) {
-    static constexpr int32_t kUp[] = {2, 3, 4, 5, 6, 8, 10, 12, 16};
-    static constexpr int32_t kDown[] = {2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 24};
-    if (step >= 1 && step <= 9) return kUp[step - 1] << 16;
-    if (step <= -1 && step >= -11) return 0x10000 / kDown[-step - 1];
-    return 0x10000;
+    return zoom_step_value(step);
 }
 
 void set_zoom_popup_index(int16_t choice) {
-    zoom_choice = choice;
+    set_zoom_popup_choice(choice);
 }
 
 int16_t zoom_popup_index() {
-    return zoom_choice;
+    return zoom_popup_choice;
 }
 
 void apply_zoom_popup_index() {
-    canvas* c = current_canvas;
-    if (!c) return;
-    const Fixed factor = zoom_factor_for_step(static_cast<int16_t>(zoom_choice - 11));
-    if (factor == c->zoom) return;
-    set_document_zoom(factor, nullptr);
+    apply_zoom_popup_choice();
 }
 
 void set_selection_mode(int16_t mode) {
@@ -97,6 +94,12 @@ void set_perspective_grid_vertical_color(uint32_t color) {
     invalidate_canvas_window();
 }
 
-void load_perspective_grid_preset(ConstStringPtr) {}
-void add_perspective_grid_preset() {}
-void delete_perspective_grid_preset() {}
+void load_perspective_grid_preset(ConstStringPtr name) {
+    apply_preset_command(name);
+}
+void add_perspective_grid_preset() {
+    save_preset_command();
+}
+void delete_perspective_grid_preset() {
+    delete_preset_command();
+}

@@ -40,8 +40,7 @@ void set_perspective_grid_vertical_color(uint32_t color);
 // Adds the current document's canvas rectangle to its front window's area to be redrawn; nothing
 // without a current document or a front document window.
 void invalidate_canvas_window();
-// Perspective grid presets are 'PGPS' resources of the application file, which the grid does not keep
-// yet: loading finds none, and adding and deleting change nothing.
+// The grid palette's preset pop-up and its two buttons: the preset commands of grid_preset_commands.h.
 void load_perspective_grid_preset(ConstStringPtr name);
 void add_perspective_grid_preset();
 void delete_perspective_grid_preset();

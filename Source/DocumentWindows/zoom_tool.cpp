@@ -329,6 +329,11 @@ void update_rotation_element(bool redraw) {
     set_element_value(kRotationElement, rotation_element_value, redraw);
 }
 
+custom_slider* bind_rotation_element(custom_slider* slider) {
+    if (slider != nullptr) slider->value = &rotation_element_value;
+    return slider;
+}
+
 void rotation_element_changed() {
     set_view_rotation(rotation_element_value / 65536.0);
 }

@@ -1,0 +1,147 @@
+#include "DocumentWindows/grid_preset_commands.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AppShell/dialog_decor.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/shell_dialog_loop.h"
+#include "AppShell/current_document.h"
+#include "AppShell/support_file_ref.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/vanishing_point_grid.h"
+#include "DocumentWindows/view_setting_commands.h"
+#include "Palettes/program_widgets.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+namespace {
+
+constexpr int16_t kNameDialog = 539;
+constexpr int16_t kNameItem = 3;
+constexpr int16_t kLongestName = 31;
+constexpr int16_t kMessageList = 1;
+constexpr int16_t kDefaultName = 6;
+constexpr int16_t kPresetMenu = 16;
+constexpr ResType kPresetType = four_cc("PGPS");
+constexpr int16_t kHorizontalShownElement = 365;
+constexpr int16_t kVerticalShownElement = 364;
+constexpr int16_t kCellSizeElement = 398;
+constexpr int16_t kVerticalColorElement = 399;
+constexpr int16_t kHorizontalColorElement = 400;
+constexpr int16_t kPresetPopupElement = 401;
+
+// The pop-up control of element 401, null without one.
+ControlHandle preset_popup() {
+    auto* widget = static_cast<popup_object*>(find_element_popup(kPresetPopupElement));
+    return widget ? widget->popup : nullptr;
+}
+
+} // namespace
+
+bool ask_preset_name(StringPtr name) {
+    if (!name) return false;
+    WindowPtr dialog = open_centered_dialog(kNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) return false;
+    Str255 text{};
+    get_indexed_pstring(text, kMessageList, kDefaultName);
+    set_dialog_item_text(dialog, kNameItem, text);
+    select_item_text(dialog, kNameItem, 0, 32767);
+    set_cursor_by_id(-1, false);
+    show_window(dialog);
+    outline_default_button(dialog);
+    set_modal_menu_state(true);
+    int16_t kind = 0;
+    Handle ok = nullptr;
+    Rect box{};
+    query_dialog_item(dialog, 1, &kind, &ok, &box);
+    bool chosen = false;
+    for (bool done = false; !done;) {
+        get_dialog_item_text(dialog, kNameItem, text);
+        if (ok) set_control_highlight(reinterpret_cast<ControlHandle>(ok), text[0] >= 1 ? 0 : 255);
+        int16_t item = 0;
+        const dialog_step step = next_dialog_step(dialog, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
+        get_dialog_item_text(dialog, kNameItem, text);
+        if (item == 1 && text[0] >= 1) {
+            name[0] = uint8_t(std::min<int>(text[0], kLongestName));
+            std::memcpy(name + 1, text + 1, name[0]);
+            chosen = done = true;
+        } else if (item == 2) {
+            done = true;
+        }
+    }
+    close_dialog(dialog);
+    set_modal_menu_state(false);
+    return chosen;
+}
+
+void sync_grid_preset_controls() {
+    set_element_state(kHorizontalShownElement, g_perspective.horizontal_shown != 0, true);
+    set_element_state(kVerticalShownElement, g_perspective.vertical_shown != 0, true);
+    set_element_value(kCellSizeElement, int32_t(g_perspective.cell_size) << 16, true);
+    redraw_element(kVerticalColorElement, false);
+    redraw_element(kHorizontalColorElement, false);
+}
+
+void apply_preset_command(ConstStringPtr name) {
+    if (name && name[0] > 0) (void)load_named_preset(name, support_resource_file);
+    sync_grid_preset_controls();
+    if (current_canvas && grid_shown) invalidate_canvas_window();
+}
+
+void fill_preset_popup() {
+    ControlHandle popup = preset_popup();
+    if (!popup) return;
+    MenuHandle menu = popup->menu;
+    if (!menu) {
+        menu = load_menu(kPresetMenu);
+        if (!menu) return;
+        popup->menu = menu;
+        popup->owns_menu = true;
+    }
+    for (int16_t n = count_menu_items(menu); n > 0; --n)
+        delete_menu_item(menu, n);
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(support_resource_file);
+    set_resource_load(false);
+    const int16_t count = count_current_file_resources(kPresetType);
+    for (int16_t i = 1; i <= count; ++i) {
+        Handle h = get_current_file_indexed_resource(kPresetType, i);
+        if (!h) continue;
+        int16_t id = 0;
+        ResType type = 0;
+        Str255 name{};
+        if (get_resource_info(h, &id, &type, name) && name[0] > 0) append_menu(menu, name);
+        release_resource(h);
+    }
+    set_resource_load(true);
+    set_current_resource_file(saved);
+    popup->maximum = std::max<int16_t>(1, count_menu_items(menu));
+    set_control_value(popup, 1);
+}
+
+void save_preset_command() {
+    Str255 name{};
+    if (!ask_preset_name(name)) return;
+    if (save_named_preset(name, support_resource_file)) fill_preset_popup();
+}
+
+void delete_preset_command() {
+    ControlHandle popup = preset_popup();
+    if (!popup || !popup->menu) return;
+    const int16_t item = get_control_value(popup);
+    if (item < 1 || item > count_menu_items(popup->menu)) return;
+    Str255 name{};
+    get_menu_item_text(popup->menu, item, name);
+    if (name[0] == 0) return;
+    if (delete_named_preset(name, support_resource_file)) fill_preset_popup();
+}
