@@ -7,6 +7,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
+#include "AppShell/shell_dialog_loop.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
@@ -42,6 +43,7 @@ struct dialog_form {
 
 constexpr dialog_form kLayerForm{kLayerAttributesDialog, 11, true};
 constexpr dialog_form kWaterColorForm{kWaterColorLayerDialog, 7, false};
+constexpr dialog_form kLiquidInkForm{kLiquidInkLayerDialog, 9, true};
 
 void set_number(WindowPtr d, int16_t item, int value) {
     Str255 text{};
@@ -57,7 +59,8 @@ bool read_short(WindowPtr d, int16_t item, int16_t* out) {
     return get_item_short(handle, out, -32768, 32767);
 }
 
-bool run_form(const dialog_form& form, picture* layer, layer_attributes_entry* out) {
+bool run_form(const dialog_form& form, picture* layer, layer_attributes_entry* out,
+              layer_dialog_extras* extras = nullptr) {
     if (layer == nullptr || out == nullptr) return false;
     update_layer_bounds(layer, 0);
     WindowPtr d = open_centered_dialog(form.id, nullptr, window_in_front());
@@ -69,6 +72,7 @@ bool run_form(const dialog_form& form, picture* layer, layer_attributes_entry* o
     if (layer->note != nullptr) std::memcpy(note, layer->note, static_cast<size_t>(layer->note[0]) + 1);
     set_dialog_item_text(d, kNoteItem, note);
     select_item_text(d, kNameItem, 0, 0x7FFF);
+    if (extras != nullptr) extras->opened(d);
     show_window(d);
     activate_window(d);
     draw_dialog(d);
@@ -79,14 +83,21 @@ bool run_form(const dialog_form& form, picture* layer, layer_attributes_entry* o
         Str255 name{};
         get_dialog_item_text(d, kNameItem, name);
         set_dialog_item_enabled(d, kOK, name[0] != 0);
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        int16_t item = 0;
+        event_record event{};
+        const dialog_step step = next_dialog_step(d, &item, &event);
         // Nothing more can come (no input left): as Cancel.
-        if (item == 0 || item == kCancel) break;
+        if (step == dialog_step::end || item == kCancel) break;
+        if (step == dialog_step::other) continue;
         if (item >= form.first_label && item < form.first_label + 4) {
             select_item_text(d, static_cast<int16_t>(kNameItem + item - form.first_label), 0, 0x7FFF);
             continue;
         }
-        if (item != kOK || name[0] == 0) continue;
+        if (item != kOK) {
+            if (extras != nullptr) extras->pressed(d, item, event);
+            continue;
+        }
+        if (name[0] == 0) continue;
         if (name[0] > kMostNameChars) {
             report_error(kNameTooLong);
             continue;
@@ -99,9 +110,11 @@ bool run_form(const dialog_form& form, picture* layer, layer_attributes_entry* o
         std::memcpy(out->name, name, static_cast<size_t>(name[0]) + 1);
         get_dialog_item_text(d, kNoteItem, out->note);
         if (form.id != kLayerAttributesDialog) layer->flags &= ~kLayerFlagNoteShown;
+        if (extras != nullptr) extras->accepted(d);
         ok = true;
         break;
     }
+    if (extras != nullptr) extras->closing(d);
     close_dialog(d);
     if (form.modal_menus) set_modal_menu_state(false);
     return ok;
@@ -123,6 +136,10 @@ bool run_layer_attributes_dialog(picture* layer, layer_attributes_entry* out) {
 
 bool run_water_color_layer_dialog(picture* layer, layer_attributes_entry* out) {
     return run_form(kWaterColorForm, layer, out);
+}
+
+bool run_liquid_ink_layer_form(picture* layer, layer_attributes_entry* out, layer_dialog_extras* extras) {
+    return run_form(kLiquidInkForm, layer, out, extras);
 }
 
 void apply_layer_attributes(picture* layer, const layer_attributes_entry& entry, int16_t method) {

@@ -1,12 +1,15 @@
 #include "Pictures/layer_command_services.h"
 
 #include "Commands/guid_commands.h"
+#include "Pictures/liquid_ink_options.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 
 void clear_current_layer_content(int16_t) {}
 void convert_to_default_layer() {}
-void liquid_ink_layer_options(picture*) {}
+void liquid_ink_layer_options(picture* layer) {
+    (void)liquid_ink_attributes_dialog(layer);
+}
 
 namespace {
 

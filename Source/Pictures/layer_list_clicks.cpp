@@ -8,6 +8,7 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_attribute_dialogs.h"
+#include "Pictures/liquid_ink_options.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_palette_commands.h"
@@ -22,6 +23,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 
 bool layer_list_busy = false;
@@ -216,6 +218,7 @@ bool CFloThumbList::choose_channel_at(picture* layer, int16_t depth, const Rect&
         if (chosen == nullptr) return false;
     }
     set_current_channel(c, chosen);
+    record_select_mask(c, chosen);
     redraw_element(kMaskListElement, false);
     return true;
 }
@@ -324,6 +327,9 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
             break;
         case picture_kind_water_color:
             water_color_layer_attributes_dialog(item);
+            break;
+        case picture_kind_liquid_ink:
+            liquid_ink_attributes_dialog(item);
             break;
         default:
             break;

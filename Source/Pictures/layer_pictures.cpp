@@ -54,17 +54,24 @@ int side_count(int d, int free) {
 } // namespace
 
 picture* create_layer_picture(picture* layer, Rect rect, uint32_t fill) {
-    if (layer == nullptr)
-        return new_picture(static_cast<int16_t>(rect.bottom - rect.top),
-                           static_cast<int16_t>(rect.right - rect.left), fill);
+    return create_layer_picture_into(nullptr, layer, rect, fill);
+}
+
+picture* create_layer_picture_into(picture* into, picture* layer, Rect rect, uint32_t fill) {
+    // A record made by the caller (a layer kind with fields of its own) stays the caller's on failure.
+    auto make = [into, fill](int height, int width) {
+        return into != nullptr
+                   ? init_picture(into, static_cast<int16_t>(height), static_cast<int16_t>(width), fill)
+                   : new_picture(static_cast<int16_t>(height), static_cast<int16_t>(width), fill);
+    };
+    if (layer == nullptr) return make(rect.bottom - rect.top, rect.right - rect.left);
     Rect a{static_cast<int16_t>(rect.top - kMinMargin), static_cast<int16_t>(rect.left - kMinMargin),
            static_cast<int16_t>(rect.bottom + kMinMargin), static_cast<int16_t>(rect.right + kMinMargin)};
     const Rect& lb = layer->bounds;
     Rect b{static_cast<int16_t>(lb.top - kMinMargin), static_cast<int16_t>(lb.left - kMinMargin),
            static_cast<int16_t>(lb.bottom + kMinMargin), static_cast<int16_t>(lb.right + kMinMargin)};
     Rect u = rect_union_of_edges(a, b);
-    picture* pic =
-        new_picture(static_cast<int16_t>(u.bottom - u.top), static_cast<int16_t>(u.right - u.left), fill);
+    picture* pic = make(u.bottom - u.top, u.right - u.left);
     if (pic == nullptr) return nullptr;
     pic->content_h = static_cast<int16_t>(std::max<int>(rect.left, 0) + kMinMargin);
     pic->content_v = static_cast<int16_t>(std::max<int>(rect.top, 0) + kMinMargin);

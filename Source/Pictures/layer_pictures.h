@@ -7,6 +7,9 @@
 #include "Pictures/picture.h"
 
 [[nodiscard]] picture* create_layer_picture(picture* layer, Rect rect, uint32_t fill);
+// The same into a zero-filled record the caller made (a layer kind with fields after the picture's): the
+// record, or null when its planes could not be made (the record is then still the caller's to free).
+[[nodiscard]] picture* create_layer_picture_into(picture* into, picture* layer, Rect rect, uint32_t fill);
 bool find_layer_tile_bounds(picture* pic, int32_t* first_row, int32_t* first_column, int32_t* last_row,
                             int32_t* last_column);
 bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask);

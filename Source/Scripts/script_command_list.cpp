@@ -26,8 +26,10 @@
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_stacking.h"
 #include "Pictures/layer_trim_command.h"
+#include "Pictures/liquid_ink_options.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
+#include "Selections/select_mask.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/auto_clone_command.h"
@@ -90,6 +92,8 @@ constexpr script_command_handler kCommandHandlers[] = {
     floater_move_command,
     list_attributes_command,
     floating_feather_command,
+    liquid_ink_options_command,
+    select_mask_command,
     shape_line_width_command,
     auto_select_layer_command,
     preserve_transparency_command,

@@ -38,7 +38,6 @@ constexpr least_script_row kRows[] = {
     {273, least_row_opcode, 0x2, 0x0, {"copy_mask", nullptr}, -1},
     {274, least_row_opcode, 0x2, 0x0, {"copy_mask_to_floater", nullptr}, -1},
     {279, least_row_opcode, 0xa, 0x0, {"invert_selection", nullptr}, -1},
-    {282, least_row_opcode, 0x2, 0x0, {"select_mask", nullptr}, -1},
     {284, least_row_opcode, 0x2, 0x0, {"commit_to_floater", nullptr}, -1},
     {285, least_row_opcode, 0x2, 0x0, {"transform_selection", nullptr}, -1},
     {290, least_row_opcode, 0x2, 0x0, {"mask_attributes", nullptr}, -1},

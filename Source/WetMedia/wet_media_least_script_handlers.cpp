@@ -12,7 +12,6 @@ constexpr least_script_row kRows[] = {
     {322, least_row_opcode, 0x2, 0x0, {"wet_entire_water_color_layer", nullptr}, -1},
     {323, least_row_opcode, 0x2, 0x0, {"load_background_into_water_color_layer", nullptr}, -1},
     {324, least_row_opcode, 0x2, 0x0, {"diffuse_water_color_layer", nullptr}, -1},
-    {325, least_row_opcode, 0x2, 0x0, {"liquid_ink_options", nullptr}, -1},
     {165, least_row_long_slot, 0, 0, {"mixer_brush_size_slider", nullptr}, -1},
 };
 } // namespace

@@ -298,6 +298,9 @@ TEST_F(ListClicks, ThumbnailsOfASelectedLayerChooseTheMaskOrTheImageAsTheCurrent
         {"the layer thumbnail while the mask is current: the image", true, on_layer, composite},
         {"the layer thumbnail while the image is current: no change", true, on_layer, composite},
     };
+    int16_t recorded = -1;
+    script_session* recorder = start_recorder(&recorded);
+    ASSERT_NE(recorder, nullptr);
     for (const step& st : steps) {
         SCOPED_TRACE(st.what);
         deselect_layers(c, 0);
@@ -307,6 +310,13 @@ TEST_F(ListClicks, ThumbnailsOfASelectedLayerChooseTheMaskOrTheImageAsTheCurrent
         EXPECT_EQ(c->current_channel, st.current);
         EXPECT_EQ(layer_mask_is_current_channel(c, B), st.current == mask_entry);
     }
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    // Each choice was recorded by the channel's kind and number: the layer mask, then the image.
+    std::string choices;
+    const std::string text = printed(recorded);
+    for (size_t at = text.find("select_mask"); at != std::string::npos; at = text.find("select_mask", at + 1))
+        choices += text.substr(at, text.find('\n', at) + 1 - at);
+    EXPECT_EQ(choices, "select_mask mask_type 4 index 1\nselect_mask mask_type 0 index 1\n");
 }
 
 TEST_F(ListClicks, TheListsScrollBarArrowsMoveTheListAndItsThumbSetsIt) {

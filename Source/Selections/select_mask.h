@@ -1,0 +1,23 @@
+#pragma once
+// Choosing a channel of the current document by script: channels are addressed by their kind and their
+// number among the channels of that kind ("select_mask mask_type 2 index 1" is the first canvas mask), and a
+// channel chosen by the user is recorded the same way.
+#include <cstdint>
+
+#include "Selections/channel_entry.h"
+
+struct canvas;
+struct script_session;
+struct script_token;
+
+constexpr int16_t kSelectMaskCommand = 282;
+
+// The entry's number, from 1, among the canvas's entries of its kind; -1 when it is not in the list.
+int16_t channel_kind_index(const canvas* c, const channel_entry* entry);
+// The entry whose number among the entries of kind is index. Index 0 names the first entry (the composite)
+// for every kind but the composite's own; null when there is no such entry.
+channel_entry* find_channel_by_kind_index(const canvas* c, int16_t kind, int16_t index);
+// Writes {282} with the entry's kind and number to every recorder; only for the current document, and
+// nothing for an entry not in its list.
+void record_select_mask(const canvas* c, const channel_entry* entry);
+bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);

@@ -1,0 +1,37 @@
+#pragma once
+// The liquid ink layer (layer kind 5): a pixel-kind layer whose image plane shows the ink held, as floats,
+// in its amount plane; the ink shows where the amount passes the layer's threshold. The threshold and the
+// amount scale are the layer's own settings, edited in its attributes dialog and by scripts.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+// The settings' ranges, as the dialog's sliders and the script command keep them.
+constexpr float kLiquidInkLeastThreshold = -0.5f;
+constexpr float kLiquidInkMostThreshold = 2.0f;
+constexpr float kLiquidInkLeastAmount = 0.0f;
+constexpr float kLiquidInkMostAmount = 10.0f;
+// The settings of a new layer.
+constexpr float kLiquidInkDefaultThreshold = 0.5f;
+constexpr float kLiquidInkDefaultAmount = 1.0f;
+// What the amount plane holds where no ink lies.
+constexpr float kLiquidInkNoInk = -0.5f;
+
+struct liquid_ink_layer : picture {
+    // The record's thirteen 32-bit settings: the threshold, the amount, then eleven kept for the renderer.
+    float threshold;
+    float amount;
+    int32_t renderer_settings[11];
+    uint8_t settings_flag;
+};
+
+// The layer as a liquid ink layer; null for a null layer or one of another kind.
+liquid_ink_layer* as_liquid_ink_layer(picture* layer);
+// A new liquid ink layer over rect (canvas coordinates) of the canvas, with its image plane clear, its
+// second plane at 0xff000000 and its amount plane at no ink, the default settings and bounds rect; not
+// linked into the canvas. Null, after message 11, when memory is short.
+picture* new_liquid_ink_layer(canvas* c, Rect rect);
+// The settings clamped into their ranges (a value that is no number takes the default) and stored.
+void set_liquid_ink_settings(picture* layer, float threshold, float amount);
+// Renders the layer's pixels again over area (the whole layer for null) and shows them.
+void render_liquid_ink_rect(picture* layer, const Rect* area);
