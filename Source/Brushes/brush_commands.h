@@ -11,7 +11,7 @@ void toggle_auto_build_brush();
 // Flips the use of the recorded stroke's data; command group 104 follows it.
 void toggle_use_stroke_data();
 
-// Capturing a dab is not built yet: it changes nothing.
+// The menu's Capture Brush: the selected rectangle of the canvas becomes the captured dab.
 void capture_brush_dab();
 // The category selector refilled and its current category applied, then the current variant chosen again.
 void sync_brush_selectors();

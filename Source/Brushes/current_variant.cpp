@@ -22,6 +22,7 @@
 #include "Brushes/variant_saving.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -213,6 +214,8 @@ bool select_variant(int16_t number) {
     copy_name(state.variant_name, sizeof state.variant_name, name);
     activate_variant_brush(state.category_name, name, true);
     set_clone_type(current_variant.clone_type, 1, 1);
+    // The tool's property bar shows the settings this variant uses (grain only where it paints with it).
+    build_tool_property_bar();
     record_variant_changes();
     take_loaded_names();
     return true;

@@ -3,8 +3,10 @@
 // own variant stays current, and restoring the shipped settings by removing only the user copy.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "AppShell/current_document.h"
 #include "Brushes/brush_library_quit.h"
@@ -223,6 +225,36 @@ TEST_F(ToolVariants, TheRubberStampShowsItsCategoryWhileItIsTheToolAndTheUsersCo
     restore_pending_brush_category();
     EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
     EXPECT_FALSE(is_rubber_stamp_category(brush_library_state.category_name));
+}
+
+TEST_F(ToolVariants, ChoosingAVariantRebuildsThePropertyBarWithTheSettingsItUses) {
+    eraser_page bar(2, 4);
+    current_tool_kind = 1;
+    auto added = [&] {
+        int n = 0;
+        palette_obj* o = bar.page.objects;
+        for (int16_t i = 0; o && i < bar.page.count; ++i, o = o->next)
+            if (o->flags & kPropertyBarAdded) ++n;
+        return n;
+    };
+    auto choose = [](const char* category, const char* variant) {
+        uint8_t library[64] = {}, c[256] = {}, v[256] = {};
+        for (auto [out, text] :
+             {std::pair{library, "Gessary Brushes"}, std::pair{c, category}, std::pair{v, variant}}) {
+            out[0] = uint8_t(std::strlen(text));
+            std::memcpy(out + 1, text, out[0]);
+        }
+        return load_variant_by_names(library, c, v, false);
+    };
+    ASSERT_TRUE(choose("Pens", "Fine Point"));
+    ASSERT_FALSE(variant_uses_grain(current_variant));
+    const int without_grain = added();
+    EXPECT_GT(without_grain, 0);
+    ASSERT_TRUE(choose("Pencils", "Grainy Pencil"));
+    ASSERT_TRUE(variant_uses_grain(current_variant));
+    EXPECT_GT(added(), without_grain);
+    ASSERT_TRUE(choose("Pens", "Fine Point"));
+    EXPECT_EQ(added(), without_grain);
 }
 
 } // namespace
