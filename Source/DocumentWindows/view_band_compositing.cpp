@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppShell/core_utilities.h"
+#include "BrushControls/brush_control_values.h"
 #include "Color/channel_luts.h"
 #include "Color/layer_combine.h"
 #include "Controls/pixmap32.h"
@@ -14,6 +15,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -101,6 +103,36 @@ const uint32_t* onion_skin_tile(frame_stack* stack, view_tracing_proc mix, int c
 
 const uint8_t* layer_mask_tile(const mask_channel* mask, const Rect& tile_rect, const Rect& part);
 
+// The image tile with the picture's live wet paint laid over it, in a scratch tile kept for the run: the
+// rows of the valid tile-local part are copied and the wet paint of the same place (the aux plane) mixed
+// in as the composite reads show it. The plain tile where the aux tile still holds the plane's constant,
+// and when the wet tile or the scratch cannot be had.
+const uint32_t* with_wet_paint(picture* pic, ITile* image, int column, int row, int16_t rows,
+                               int16_t columns) {
+    static uint32_t* scratch = nullptr;
+    const uint32_t* plain = image->GetData();
+    IPictureDatabase* aux = slot_database(pic->aux_plane);
+    if (pic->wet_paint == nullptr || aux == nullptr || column >= aux->GetXTiles() || row >= aux->GetYTiles())
+        return plain;
+    if (aux->GetTileControl(row * aux->GetXTiles() + column)->GetFlag(cf_constant)) return plain;
+    if (scratch == nullptr) scratch = reinterpret_cast<uint32_t*>(alloc_ptr(kTile * kTile * 4));
+    if (scratch == nullptr) return plain;
+    image->Lock();
+    ITile* wet = aux->GetLoadTile(s16(row), s16(column), false, image);
+    image->Unlock();
+    if (wet == nullptr || wet->GetData() == nullptr) return plain;
+    plain = image->GetData();
+    for (int r = 0; r < rows; ++r) {
+        uint32_t* out = scratch + r * kTile;
+        std::copy_n(plain + r * kTile, columns, out);
+        if (pic->is_canvas)
+            pic->wet_paint->ApplyWetPaint(out, wet->GetData() + r * kTile, columns, g_wet_fringe_amount);
+        else
+            pic->wet_paint->ApplyWetPaintLayer(out, wet->GetData() + r * kTile, columns, g_wet_fringe_amount);
+    }
+    return scratch;
+}
+
 struct band_job {
     canvas* c;
     uint32_t* band;
@@ -151,7 +183,7 @@ void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion
             }
             ITile* t = load_view_tile(db, column, row);
             if (t == nullptr) continue;
-            b.source = t->GetData();
+            b.source = with_wet_paint(source, t, column, row, b.clip_bottom, b.clip_right);
             if (mix != nullptr) {
                 Rect local{0, 0, b.clip_bottom, b.clip_right};
                 b.source = onion_skin_tile(onion, mix, onion_count, t, column, row, local);
@@ -208,8 +240,11 @@ void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
     picture* l = drawn_record(layer);
     IPictureDatabase* db = slot_database(l->image_plane);
     if (db == nullptr) return;
+    // Wet paint may reach past the layer's bounds while it is still wet.
+    Rect drawn = l->bounds;
+    if (l->wet_paint != nullptr && !l->is_canvas) drawn = rect_union(drawn, l->wet_paint->GetWetRect());
     Rect bounds;
-    if (!rect_intersect(l->bounds, job.area, &bounds)) return;
+    if (!rect_intersect(drawn, job.area, &bounds)) return;
     // The layer's plane placed at its origin, clipped to its own size and to the canvas.
     Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
     if (!rect_intersect(bounds, plane, &bounds)) return;
@@ -262,14 +297,13 @@ void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
             }
             ITile* t = load_view_tile(db, column, row);
             if (t == nullptr) continue;
-            b.source = t->GetData();
             if (masked && mode == blit_layer) {
                 b.mask = layer_mask_tile(l->layer_mask, tile_rect, part);
                 // Reading the mask may have reused the tile's buffer.
                 t = load_view_tile(db, column, row);
                 if (t == nullptr) continue;
-                b.source = t->GetData();
             }
+            b.source = with_wet_paint(l, t, column, row, b.clip_bottom, b.clip_right);
             blit_tile_to_view(b);
         }
     }

@@ -22,6 +22,8 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Pictures/plane_access.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Color/channel_luts.h"
 #include "Color/colour_startup.h"
 #include "Color/layer_combine.h"
@@ -741,4 +743,67 @@ TEST_F(CanvasView, TheMaskShownAloneFollowsTheMaskTableWhileTheCanvasIsPreviewed
     c->current_layer = nullptr;
     c->channel_view = c->mask_alone = 0;
     dispose_layer(l);
+}
+
+// Live wet paint shows in the view as the composite reads show it: the canvas's wet paint over its tiles
+// where its wet plane holds paint, a layer's over its own pixels before the layer is combined; tiles whose
+// wet plane is still its constant are drawn as they are.
+TEST_F(CanvasView, WetPaintShowsOverTheCanvasAndALayer) {
+    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, kHeight, kWidth, 0, tdt_pixels, 0.0, 0.0));
+    // Paint only in the first two tile rows of the canvas; the rest of the wet plane stays constant.
+    std::vector<uint32_t> wet_row(kWidth);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            wet_row[size_t(x)] = (x + 2 * y) % 5 == 0 ? 0x40000000u | uint32_t(x * 7 + y) % 0xFFFFFFu : 0u;
+        slot_database(c->aux_plane)->pb_put(int16_t(y), 0, kWidth, wet_row.data());
+    }
+    c->wet_paint = new ZizuduvOre(c, 153);
+    c->wet_paint->SetWetRect(Rect{0, 0, 480, kWidth});
+    picture* l = new_picture(200, 300, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = 250;
+    l->origin_v = 150;
+    l->bounds = Rect{150, 250, 350, 550};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    paint(slot_database(l->image_plane), 300, 200,
+          [](int x, int y) { return (x % 3 == 0 ? 0xFF000000u : 0x30000000u) | uint32_t(x * 0x0100 + y); });
+    ASSERT_TRUE(make_plane_slot(l->aux_plane, l, 200, 300, 0, tdt_pixels, 0.0, 0.0));
+    paint(slot_database(l->aux_plane), 300, 200,
+          [](int x, int y) { return (x + y) % 4 == 0 ? 0x00336699u : 0u; });
+    l->wet_paint = new ZizuduvOre(l, 153);
+    l->wet_paint->SetWetRect(Rect{0, 0, 200, 300});
+    list_node* head = layer_children(c);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+    setup_layer_float_combine(l, false);
+    combine_proc combine = RIP_instance().GetFloatCombineProc();
+    ASSERT_NE(combine, nullptr);
+    const view_case views[] = {{"zoom 1", 1, 1, 0, 330, 240},
+                               {"zoom 4", 4, 1, 0, 270, 230},
+                               {"zoom 1/3, turned 30", 1, 3, 30, 350, 250}};
+    for (const view_case& k : views) {
+        view_transform view{};
+        make_view(&view, k, kBand);
+        EXPECT_FALSE(render(view));
+        int wrong = 0, wet_shown = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                uint32_t expect = pasteboard_color;
+                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+                    expect = get_wet_pixel(c, int16_t(x), int16_t(y));
+                    if (expect != encoded(x, y)) ++wet_shown;
+                    if (y >= 150 && y < 350 && x >= 250 && x < 550) {
+                        uint32_t px = get_wet_pixel(l, int16_t(x - 250), int16_t(y - 150));
+                        combine(&expect, &px, 1);
+                    }
+                }
+                if (!within_one(at(r, col), expect) && wrong++ < 3)
+                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << "), picture (" << x << ", "
+                                  << y << ") shows " << std::hex << at(r, col) << ", expected " << expect;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+        EXPECT_GT(wet_shown, 0) << k.name << ": the band shows some of the canvas's wet paint";
+    }
 }
