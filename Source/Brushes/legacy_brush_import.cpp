@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppShell/file_dialogs.h"
+#include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/older_variant.h"
 #include "Pictures/layer_pictures.h"
@@ -149,7 +150,10 @@ bool convert_legacy_variant(const uint8_t* record, size_t size, const TQXString&
     if (variant.liquid_ink_type == 0) variant.liquid_ink_type = 1;
     // The older record holds every other setting, so the definition is written whole.
     variant.hash_matched = 1;
-    return write_variant_file(&variant, path);
+    if (!write_variant_file(&variant, path)) return false;
+    // A brush kept under this path was built from another file of the same name.
+    prebuilt_brush_remove(path);
+    return true;
 }
 
 bool import_brush_file(uint8_t* library_name, const char* path) {

@@ -11,6 +11,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
+#include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
@@ -286,7 +287,10 @@ int16_t store_variant_body(const uint8_t* library, const uint8_t* category, cons
         return 0;
     std::error_code error;
     std::filesystem::create_directories(folder.StrGet(), error);
-    return write_variant_file(&decoded, path) ? 1 : 0;
+    if (!write_variant_file(&decoded, path)) return 0;
+    // A brush kept under this path was built from another file of the same name.
+    prebuilt_brush_remove(path);
+    return 1;
 }
 
 bool variant_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {

@@ -10,7 +10,10 @@
 
 #include "Brushes/current_variant.h"
 #include "Brushes/older_variant.h"
+#include "Brushes/packed_brush.h"
 #include "Brushes/variant_commands.h"
+#include "Brushes/variant_saving.h"
+#include "Platform/Tollix/tollix_file.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_registry.h"
@@ -128,9 +131,16 @@ TEST_F(VariantCommands, TheBodyCarriesAVariantWrittenOnceIntoTheUserFolder) {
     EXPECT_EQ(tokens[0].opcode, opcode_variant_body);
     EXPECT_EQ(stored_scripts::printed(id), text);
     const std::string file = category_folder(user_);
+    // A brush kept under the variant's path from an earlier file of that name is forgotten.
+    TQXString1023 kept;
+    ASSERT_TRUE(prebuilt_brush_path(brush_library_state.library_name, pname("Pens").data(),
+                                    pname("Carried Pen").data(), kept));
+    ASSERT_EQ(store_current_brush(kept), 0);
+    ASSERT_TRUE(prebuilt_brush_exists(kept));
     EXPECT_TRUE(play_script_now(id, chain_kind_script));
     const std::string written = user_ + "Brushes/Gessary Brushes/Pens/Carried Pen.xml";
     ASSERT_TRUE(fs::exists(written));
+    EXPECT_FALSE(prebuilt_brush_exists(kept));
     BrushVariant read;
     ASSERT_TRUE(select_category_by_name(pname("Pens").data()));
     ASSERT_TRUE(load_saved_variant_file(pname("Carried Pen").data(), &read));
