@@ -13,7 +13,11 @@
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
+#include "Effects/annotation_display.h"
+#include "Effects/annotation_drawing.h"
 #include "Effects/grabber.h"
+#include "Effects/mosaic_display.h"
+#include "Effects/mosaic_rendering.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -224,6 +228,8 @@ void redraw_document_window(canvas* c) {
         c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
         if (c->current_layer && current_tool_kind == 2) draw_layer_adjuster_marks(c);
     }
+    if (mosaic_outlines_shown) draw_selected_tile_outlines(c);
+    if (annotations_shown) draw_annotations(c, c);
     const auto* rulers = static_cast<const ruler_record*>(c->rulers);
     if (rulers && rulers->shown) draw_rulers(c);
     draw_guides(c);
