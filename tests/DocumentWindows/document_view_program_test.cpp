@@ -32,6 +32,10 @@
 #include "Selections/mask_channel.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
+#include "Color/channel_luts.h"
+#include "Color/colour_startup.h"
+#include "Effects/annotation_display.h"
+#include "Effects/annotations.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/navigator.h"
@@ -58,6 +62,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -968,3 +973,70 @@ TEST(DocumentViewProgram, UnderXvfbTheSdlPresenterShowsTheDocument) {
 }
 
 } // namespace
+
+namespace {
+
+// The whole window marked for redraw, as a command that changes what the view shows does.
+void invalidate_document_window() {
+    Rect all{};
+    get_window_port_rect(current_document_window, &all);
+    invalidate_window_rect(current_document_window, &all);
+}
+
+} // namespace
+
+// A colour adjustment previewing through the channel tables shows the picture through them and, once
+// reset, as before; an annotation added to the canvas is drawn over the view with its line and label.
+TEST(DocumentViewProgram, DISABLED_AColourPreviewAndAnAnnotationShowOverThePicture) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    const std::vector<uint32_t> plain = picture_pixels_shown(c);
+    ASSERT_FALSE(plain.empty());
+    for (int i = 0; i < 256; ++i) {
+        channel_luts.red[i] = uint8_t(255 - i);
+        channel_luts.green[i] = uint8_t(255 - i);
+        channel_luts.blue[i] = uint8_t(i);
+    }
+    channel_luts.identity = false;
+    invalidate_document_window();
+    settle(state);
+    const std::vector<uint32_t> previewed = picture_pixels_shown(c);
+    ASSERT_EQ(previewed.size(), plain.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        wrong += previewed[i] != (plain[i] ^ 0x00FFFF00u);
+    EXPECT_EQ(wrong, 0u) << "red and green shown inverted";
+    EXPECT_TRUE(write_window_png(current_document_window, "colour_preview"));
+    reset_channel_luts();
+    invalidate_document_window();
+    settle(state);
+    EXPECT_EQ(picture_pixels_shown(c), plain) << "reset, the picture shows as before";
+
+    annotations_shown = 1;
+    Handle record = NewHandleClear(40);
+    ASSERT_NE(record, nullptr);
+    const int16_t points[4] = {60, 80, 60, 160}; // source y, x, dest y, x
+    std::memcpy(*record, points, sizeof points);
+    std::memcpy(*record + 8, "Cadmium Yellow", 14);
+    unpack_annotations(c, record);
+    free_handle(record);
+    invalidate_document_window();
+    settle(state);
+    const std::vector<uint32_t> annotated = picture_pixels_shown(c);
+    ASSERT_EQ(annotated.size(), plain.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        changed += annotated[i] != plain[i];
+    EXPECT_GT(changed, 80u) << "the line and the label are drawn over the picture";
+    const Point source = map_picture_to_window_short(c, Point{60, 80});
+    const int width = c->picture_window_rect.right - c->picture_window_rect.left;
+    const size_t at = size_t(source.v - c->picture_window_rect.top) * size_t(width) +
+                      size_t(source.h - c->picture_window_rect.left);
+    EXPECT_EQ(annotated[at], 0u) << "the line starts black at the sampled point";
+    EXPECT_TRUE(write_window_png(current_document_window, "annotation"));
+}
+
+TEST(DocumentViewProgram, AColourPreviewAndAnAnnotationShowOverThePicture) {
+    program_scenario::run("DocumentViewProgram", "AColourPreviewAndAnAnnotationShowOverThePicture");
+}
