@@ -25,6 +25,7 @@
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
+#include "Controls/alerts.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/rulers_view.h"
@@ -41,6 +42,7 @@
 #include "Shapes/brush_tool_kind.h"
 #include "Strokes/stroke_marker.h"
 #include "Text/text_idle.h"
+#include "WetMedia/wet_layer_creation.h"
 
 uint8_t tool_key_mode = 0;
 
@@ -78,6 +80,11 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// Message 590: the layer could not be made.
+void new_liquid_ink_layer_command(menu_item_record*) {
+    if (!add_new_liquid_ink_layer()) report_error(590);
+}
 
 // The ruler and guide toggles flip the setting their check mark shows and redraw the front document
 // window, so that a user can show rulers and guides at all.
@@ -540,7 +547,7 @@ constexpr catalogue_row kRows[] = {
     {152,
      {"BAD037C3-C3FF-47CB-BF10-5B53D13A60F6", 617, do_nothing_command, condition_rule_state}}, // Wet Paint
     {153,
-     {"AB481F50-6F56-4C7F-A7AF-DC351854F69C", 220, do_nothing_command,
+     {"AB481F50-6F56-4C7F-A7AF-DC351854F69C", 220, new_liquid_ink_layer_command,
       condition_rule_state}}, // New Liquid Ink Layer
     {159,
      {"1DFE8734-E940-4A9A-8543-C0252A06DDD5", 114, do_nothing_command,

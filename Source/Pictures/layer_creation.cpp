@@ -1,6 +1,7 @@
 #include "Pictures/layer_creation.h"
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 
 #include "AppShell/current_document.h"
@@ -105,7 +106,6 @@ picture* create_layer_in_rect(canvas* c, int16_t left, int16_t top, int16_t widt
         dispose_layer(layer);
         return nullptr;
     }
-    begin_command_undo(kCreateLayerCommand);
     layer->thumbnails_dirty = 1;
     layer->depth = 1;
     layer->bounds = rect;
@@ -113,15 +113,24 @@ picture* create_layer_in_rect(canvas* c, int16_t left, int16_t top, int16_t widt
     layer->origin_v = static_cast<int16_t>(top - layer->content_v);
     layer->opacity = 0xFFFF;
     layer->transparency_on = 1;
+    add_new_layer(c, layer, above_current, kCreateLayerCommand,
+                  [&] { record_create_layer_token(left, top, width, height, watercolour); });
+    return layer;
+}
+
+void add_new_layer(canvas* c, picture* layer, bool above_current, int16_t undo_command,
+                   const std::function<void()>& record) {
+    if (c == nullptr || layer == nullptr) return;
+    begin_command_undo(undo_command);
     name_new_layer(layer);
     insert_new_layer(c, layer, above_current);
     undo_note_layer_added(layer, nullptr);
-    record_create_layer_token(left, top, width, height, watercolour);
+    if (record) record();
     layer->selected = 1;
     set_current_layer(c, layer);
-    invalidate_canvas_rect(c, &rect);
+    Rect area = layer->bounds;
+    invalidate_canvas_rect(c, &area);
     update_last_effect_items();
-    return layer;
 }
 
 bool create_new_layer(bool watercolour, bool above_current, uint32_t fill) {

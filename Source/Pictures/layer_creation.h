@@ -2,6 +2,7 @@
 // New empty pixel and watercolour layers over the rectangular selection or the whole document, their
 // default names, and the script commands that record and replay their creation.
 #include <cstdint>
+#include <functional>
 
 #include "Pictures/picture.h"
 
@@ -20,6 +21,10 @@ void name_new_layer(picture* layer);
 // could be made.
 picture* create_layer_in_rect(canvas* c, int16_t left, int16_t top, int16_t width, int16_t height,
                               bool watercolour, bool above_current, uint32_t fill);
+// A new layer record made by its kind's maker, with its bounds and origin set, added as create_layer_in_rect
+// adds one: in one undo step of the command, named, inserted, recorded by record, selected and made current.
+void add_new_layer(canvas* c, picture* layer, bool above_current, int16_t undo_command,
+                   const std::function<void()>& record);
 // The same on the current document over its operation rectangle (with a rectangular selection or a
 // current layer) or over the whole document. False, with message 590 shown, when none was made.
 bool create_new_layer(bool watercolour, bool above_current, uint32_t fill);

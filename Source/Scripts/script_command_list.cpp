@@ -39,6 +39,7 @@
 #include "Strokes/place_elements.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_playback_commands.h"
+#include "WetMedia/wet_layer_creation.h"
 
 namespace {
 // The command vocabulary joins this list as each subsystem's commands are built; the order is the order of
@@ -94,6 +95,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     floating_feather_command,
     liquid_ink_options_command,
     select_mask_command,
+    create_new_liquid_ink_layer_command,
     shape_line_width_command,
     auto_select_layer_command,
     preserve_transparency_command,

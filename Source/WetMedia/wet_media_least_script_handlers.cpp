@@ -7,7 +7,6 @@ namespace {
 constexpr least_script_row kRows[] = {
     {65, least_row_opcode, 0x2, 0x0, {"dry", nullptr}, -1},
     {307, least_row_opcode, 0x2, 0x0, {"create_new_water_color_layer", nullptr}, -1},
-    {308, least_row_opcode, 0x2, 0x0, {"create_new_liquid_ink_layer", nullptr}, -1},
     {321, least_row_opcode, 0x2, 0x0, {"dry_water_color_layer", nullptr}, -1},
     {322, least_row_opcode, 0x2, 0x0, {"wet_entire_water_color_layer", nullptr}, -1},
     {323, least_row_opcode, 0x2, 0x0, {"load_background_into_water_color_layer", nullptr}, -1},

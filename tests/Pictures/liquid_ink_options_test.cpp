@@ -13,6 +13,7 @@
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_items.h"
+#include "Commands/guid_commands.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/liquid_ink_options.h"
@@ -82,6 +83,29 @@ TEST_F(LiquidInk, ANewLayerHasItsPlanesAndTheDefaultSettings) {
     EXPECT_EQ(L->bounds.top, 20);
     EXPECT_EQ(L->bounds.left, 10);
     EXPECT_EQ(as_liquid_ink_layer(c), nullptr); // another kind is no liquid ink layer
+}
+
+TEST_F(LiquidInk, TheMenuCommandAddsALayerOverTheDocumentAsOneUndoStep) {
+    int16_t recorded = -1;
+    script_session* recorder = start_recorder(&recorded);
+    ASSERT_NE(recorder, nullptr);
+    run_command_by_guid("AB481F50-6F56-4C7F-A7AF-DC351854F69C", nullptr); // New Liquid Ink Layer
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    picture* added = c->current_layer;
+    ASSERT_NE(added, L);
+    ASSERT_NE(as_liquid_ink_layer(added), nullptr);
+    EXPECT_EQ(as_picture(as_layer(c->children.prev)), added) << "above the current layer, on top";
+    EXPECT_TRUE(added->selected);
+    EXPECT_EQ(added->bounds.bottom, 64);
+    EXPECT_EQ(added->bounds.right, 64);
+    EXPECT_FALSE(text_of(added->name).empty());
+    EXPECT_EQ(printed(recorded), "create_new_liquid_ink_layer\n");
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(as_picture(as_layer(c->children.prev)), L) << "undo takes it out again";
+    // The recorded line played adds one again.
+    ASSERT_TRUE(play(recorded));
+    EXPECT_NE(as_liquid_ink_layer(as_picture(as_layer(c->children.prev))), nullptr);
+    EXPECT_NE(as_picture(as_layer(c->children.prev)), L);
 }
 
 TEST_F(LiquidInk, UnchangedValuesStillRecordBothTokensAndTheMethodBecomesTheDefault) {
