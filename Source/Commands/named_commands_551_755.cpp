@@ -95,11 +95,13 @@ void reset_perspective_grid(call_t) {
     set_perspective_grid_vertical_color(8388863);
     redraw_element(366, false);
     redraw_element(367, false);
-    perspective_grid_settings.show_vertical = 1;
-    perspective_grid_settings.show_horizontal = 1;
+    g_perspective.vertical_shown = 1;
+    g_perspective.horizontal_shown = 1;
     set_element_state(364, true, false);
     set_element_state(365, true, false);
-    perspective_grid_settings.line_spacing = 100;
+    g_perspective.cell_size = 100;
+    // The next drawing places the vanishing point from the document's size again.
+    g_perspective.reset_to_document = 1;
     set_element_value(398, 100 * kOne, false);
     invalidate_canvas_window();
 }
@@ -221,12 +223,12 @@ const named_case_row kCases[] = {
     {629, [](call_t) {}},
     {633,
      [](call_t) {
-         perspective_grid_settings.show_vertical = perspective_grid_settings.show_vertical ? 0 : 1;
+         g_perspective.vertical_shown = g_perspective.vertical_shown ? 0 : 1;
          invalidate_canvas_window();
      }},
     {634,
      [](call_t) {
-         perspective_grid_settings.show_horizontal = perspective_grid_settings.show_horizontal ? 0 : 1;
+         g_perspective.horizontal_shown = g_perspective.horizontal_shown ? 0 : 1;
          invalidate_canvas_window();
      }},
     {635, [](call_t) {}},

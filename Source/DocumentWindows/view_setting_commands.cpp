@@ -14,8 +14,6 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
-perspective_grid_record perspective_grid_settings{1, 1, 100, 0x8080FF, 0x8000FF};
-
 namespace {
 int16_t tool_selection_mode = 2;
 int16_t wand_mode = 2;
@@ -85,12 +83,12 @@ void invalidate_canvas_window() {
 }
 
 void set_perspective_grid_horizontal_color(uint32_t color) {
-    perspective_grid_settings.horizontal_color = color;
+    g_perspective.horizontal_color = color;
     invalidate_canvas_window();
 }
 
 void set_perspective_grid_vertical_color(uint32_t color) {
-    perspective_grid_settings.vertical_color = color;
+    g_perspective.vertical_color = color;
     invalidate_canvas_window();
 }
 

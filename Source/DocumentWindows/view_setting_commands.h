@@ -3,6 +3,7 @@
 // tools' modes and the perspective grid.
 #include <cstdint>
 
+#include "DocumentWindows/vanishing_point_grid.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // Rotates the current document's view to the angle (radians): the angle as 16.16, its rotation matrix,
@@ -25,15 +26,7 @@ int16_t selection_mode();
 void set_wand_selection_mode(int16_t mode);
 int16_t wand_selection_mode();
 
-struct perspective_grid_record {
-    uint8_t show_horizontal;
-    uint8_t show_vertical;
-    int16_t line_spacing; // pixels
-    uint32_t horizontal_color;
-    uint32_t vertical_color;
-};
-extern perspective_grid_record perspective_grid_settings;
-
+// The vanishing point grid's planes, cell size and colours are the settings its drawing reads.
 // Store the colour of the lines and redraw the current document's canvas.
 void set_perspective_grid_horizontal_color(uint32_t color);
 void set_perspective_grid_vertical_color(uint32_t color);

@@ -116,7 +116,7 @@ class NamedCases : public CommandTest {
         g_paint_bucket = bucket_;
         g_crop_tool = crop_;
         g_magic_wand = wand_;
-        perspective_grid_settings = grid_;
+        g_perspective = grid_;
         g_underpainting_settings = underpainting_;
         g_material_scales = scales_;
         g_mixer_tool = mixer_;
@@ -161,7 +161,7 @@ class NamedCases : public CommandTest {
     paint_bucket_settings bucket_ = g_paint_bucket;
     crop_tool_settings crop_ = g_crop_tool;
     magic_wand_settings wand_ = g_magic_wand;
-    perspective_grid_record grid_ = perspective_grid_settings;
+    perspective_grid_settings grid_ = g_perspective;
     underpainting_settings underpainting_ = g_underpainting_settings;
     material_scales scales_ = g_material_scales;
     mixer_tool_settings mixer_ = g_mixer_tool;
@@ -499,22 +499,28 @@ TEST_F(NamedCases, ViewCasesWithoutADocument) {
 }
 
 TEST_F(NamedCases, PerspectiveGridToggleAndReset) {
-    perspective_grid_settings = {0, 0, 37, 1, 2};
+    g_perspective.horizontal_shown = 0;
+    g_perspective.vertical_shown = 0;
+    g_perspective.cell_size = 37;
+    g_perspective.horizontal_color = 1;
+    g_perspective.vertical_color = 2;
+    g_perspective.reset_to_document = 0;
     run("Toggle Show Horizontal Grid", nullptr);
-    EXPECT_EQ(perspective_grid_settings.show_horizontal, 1);
-    EXPECT_EQ(perspective_grid_settings.show_vertical, 0);
+    EXPECT_EQ(g_perspective.horizontal_shown, 1);
+    EXPECT_EQ(g_perspective.vertical_shown, 0);
     run("Toggle Show Vertical Grid", nullptr);
     run("Toggle Show Horizontal Grid", nullptr);
-    EXPECT_EQ(perspective_grid_settings.show_horizontal, 0);
-    EXPECT_EQ(perspective_grid_settings.show_vertical, 1);
+    EXPECT_EQ(g_perspective.horizontal_shown, 0);
+    EXPECT_EQ(g_perspective.vertical_shown, 1);
 
     element_listener vertical(364), horizontal(365), spacing(398);
     run("Reset Perspective Grid", nullptr);
-    EXPECT_EQ(perspective_grid_settings.show_horizontal, 1);
-    EXPECT_EQ(perspective_grid_settings.show_vertical, 1);
-    EXPECT_EQ(perspective_grid_settings.line_spacing, 100);
-    EXPECT_EQ(perspective_grid_settings.horizontal_color, 0x8080FFu);
-    EXPECT_EQ(perspective_grid_settings.vertical_color, 0x8000FFu);
+    EXPECT_EQ(g_perspective.horizontal_shown, 1);
+    EXPECT_EQ(g_perspective.vertical_shown, 1);
+    EXPECT_EQ(g_perspective.cell_size, 100);
+    EXPECT_EQ(g_perspective.horizontal_color, 0x8080FFu);
+    EXPECT_EQ(g_perspective.vertical_color, 0x8000FFu);
+    EXPECT_EQ(g_perspective.reset_to_document, 1);
     EXPECT_TRUE(vertical.heard().on);
     EXPECT_TRUE(horizontal.heard().on);
     EXPECT_EQ(spacing.heard().value32, 100 << 16);

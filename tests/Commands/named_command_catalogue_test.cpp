@@ -88,7 +88,7 @@ std::vector<uint8_t> settings_bytes() {
     append_bytes(&out, g_paint_bucket);
     append_bytes(&out, g_crop_tool);
     append_bytes(&out, g_magic_wand);
-    append_bytes(&out, perspective_grid_settings);
+    append_bytes(&out, g_perspective);
     append_bytes(&out, g_underpainting_settings);
     append_bytes(&out, g_material_scales);
     append_bytes(&out, g_mixer_tool);
@@ -217,7 +217,7 @@ class NamedCommandCatalogue : public CommandTest {
         g_paint_bucket = bucket_;
         g_crop_tool = crop_;
         g_magic_wand = wand_;
-        perspective_grid_settings = grid_;
+        g_perspective = grid_;
         g_underpainting_settings = underpainting_;
         g_material_scales = scales_;
         g_mixer_tool = mixer_;
@@ -255,7 +255,7 @@ class NamedCommandCatalogue : public CommandTest {
     paint_bucket_settings bucket_ = g_paint_bucket;
     crop_tool_settings crop_ = g_crop_tool;
     magic_wand_settings wand_ = g_magic_wand;
-    perspective_grid_record grid_ = perspective_grid_settings;
+    perspective_grid_settings grid_ = g_perspective;
     underpainting_settings underpainting_ = g_underpainting_settings;
     material_scales scales_ = g_material_scales;
     mixer_tool_settings mixer_ = g_mixer_tool;
