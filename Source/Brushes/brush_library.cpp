@@ -9,6 +9,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_definition.h"
+#include "Brushes/brush_selectors.h"
 #include "Brushes/category_data.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
@@ -229,6 +230,7 @@ bool is_variant_file_name(const std::string& name) {
 void set_brush_roots_for_testing(const std::string& program_root, const std::string& user_root) {
     test_roots[0] = program_root;
     test_roots[1] = user_root;
+    forget_variant_tree();
 }
 
 void convert_pstring_text(uint8_t* text, bool to_stored) {
@@ -587,6 +589,8 @@ bool open_brush_library(const uint8_t* name, bool report) {
     }
     std::memcpy(brush_library_state.library_name, folder_name, 64);
     general_prefs.set_library_name(prefs_offset::brush_library, pstring_text(folder_name));
+    // What the selectors read from the folders of the library before is no longer its.
+    forget_variant_tree();
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 class TQXString;
-class CVariantTree;
 
 // The roots: 0 the program's folder, any other value (callers pass 2) the user's support folder.
 constexpr int16_t kProgramRoot = 0;
@@ -25,7 +24,6 @@ struct BrushLibraryState {
     int16_t variant_index; // from 1; 0 none selected; -1 while a variant is being deleted
     uint8_t loaded_category_name[32];
     uint8_t loaded_variant_name[32];
-    CVariantTree* variant_tree;
 };
 extern BrushLibraryState brush_library_state;
 

@@ -6,6 +6,7 @@
 
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_selectors.h"
 #include "Brushes/legacy_brush_import.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
@@ -177,7 +178,7 @@ bool choose_brush_library(uint8_t* name, int16_t* count) {
         } else if (item == kImportItem) {
             uint8_t imported[64] = {};
             if (import_brush_file(imported, nullptr)) {
-                brush_library_state.variant_tree = nullptr;
+                forget_variant_tree();
                 sync_brush_selectors();
                 fill_list(dialog);
             }
@@ -196,7 +197,7 @@ void choose_brush_library_command() {
     uint8_t name[64] = {};
     int16_t count = 0;
     if (!choose_brush_library(name, &count)) return;
-    brush_library_state.variant_tree = nullptr;
+    forget_variant_tree();
     (void)open_brush_library(name, true);
     sync_brush_selectors();
 }

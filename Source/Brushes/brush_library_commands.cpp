@@ -105,7 +105,7 @@ bool copy_variant_to_category(const uint8_t* destination) {
     if (file_exists(source_copy)) (void)copy_file_over(source_copy, target_copy);
     if (file_exists(source_picture)) (void)copy_file_over(source_picture, target_picture);
     prebuilt_brush_remove(target);
-    state.variant_tree = nullptr;
+    forget_variant_tree();
     sync_brush_selectors();
     return true;
 }
@@ -169,7 +169,7 @@ void new_category_from_selection() {
     (void)make_category_icon(name);
     std::memcpy(state.category_name, name, size_t(name[0]) + 1);
     std::memcpy(state.variant_name, name, size_t(name[0]) + 1);
-    state.variant_tree = nullptr;
+    forget_variant_tree();
     if (!save_variant_as(name, false, true)) return;
     sync_brush_selectors();
     if (select_category_by_name(name))

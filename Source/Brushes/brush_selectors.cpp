@@ -1,9 +1,11 @@
 #include "Brushes/brush_selectors.h"
 
 #include <cstring>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Brushes/brush_library.h"
 #include "Brushes/current_variant.h"
@@ -61,6 +63,72 @@ pixel_handle variant_picture(const uint8_t* category, const uint8_t* variant, bo
     return nullptr;
 }
 
+using CellItems = std::vector<CDropDownListControl::CellInfo*>;
+constexpr size_t kTreeKeys = 6;
+std::map<std::string, CellItems>* variant_tree = nullptr;
+
+void free_items(CellItems* items) {
+    for (CDropDownListControl::CellInfo* item : *items)
+        delete item;
+    items->clear();
+}
+
+// Appends copies of the first n items to out; false (out as it was) when memory is short.
+bool clone_items(const CellItems& from, size_t n, CellItems* out) {
+    CellItems made;
+    for (size_t i = 0; i < n && i < from.size(); ++i) {
+        CDropDownListControl::CellInfo* copy = from[i] ? from[i]->Clone() : nullptr;
+        if (!copy) {
+            free_items(&made);
+            return false;
+        }
+        try {
+            made.push_back(copy);
+        } catch (const std::bad_alloc&) {
+            delete copy;
+            free_items(&made);
+            return false;
+        }
+    }
+    try {
+        out->insert(out->end(), made.begin(), made.end());
+    } catch (const std::bad_alloc&) {
+        free_items(&made);
+        return false;
+    }
+    return true;
+}
+
+// The number of items appended, -1 when the key is not kept (or memory is short).
+int16_t take_cached(const std::string& key, CellItems* out) {
+    if (!variant_tree) return -1;
+    const auto found = variant_tree->find(key);
+    if (found == variant_tree->end() || !clone_items(found->second, found->second.size(), out)) return -1;
+    return int16_t(found->second.size());
+}
+
+void keep_cached(const std::string& key, const CellItems& items, int16_t n) {
+    // Made on first use; a refused allocation is the allocation-failure exception.
+    if (!variant_tree) variant_tree = new std::map<std::string, CellItems>;
+    CellItems copies;
+    if (n < 0 || !clone_items(items, size_t(n), &copies)) return;
+    const auto found = variant_tree->find(key);
+    if (found != variant_tree->end()) {
+        free_items(&found->second);
+        found->second = std::move(copies);
+        return;
+    }
+    if (variant_tree->size() >= kTreeKeys) {
+        free_items(&variant_tree->begin()->second);
+        variant_tree->erase(variant_tree->begin());
+    }
+    (*variant_tree)[key] = std::move(copies);
+}
+
+std::string key_of(const uint8_t* name) {
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
 Handle copy_block(Handle block) {
     if (!block) return nullptr;
     const int32_t size = get_handle_size(block);
@@ -94,9 +162,47 @@ CCustomPalCommand* CBrushSelector::NewCommand(int16_t n) {
     return new (std::nothrow) CCmdSetBrush(brush_library_state.library_name, category, variant, variant);
 }
 
+void forget_variant_tree() {
+    if (!variant_tree) return;
+    for (auto& entry : *variant_tree)
+        free_items(&entry.second);
+    delete variant_tree;
+    variant_tree = nullptr;
+}
+
+size_t variant_tree_key_count() {
+    return variant_tree ? variant_tree->size() : 0;
+}
+
+bool variant_tree_holds(const std::string& key) {
+    return variant_tree && variant_tree->count(key) != 0;
+}
+
+int16_t CBrushSelector::TakeCachedItems(const std::string& key) {
+    return take_cached(key, &items);
+}
+
+void CBrushSelector::KeepItems(const std::string& key, int16_t n) const {
+    keep_cached(key, items, n);
+}
+
+int16_t CVariantSelector::TakeCachedItems(const std::string& key) {
+    return take_cached(key, &items);
+}
+
+void CVariantSelector::KeepItems(const std::string& key, int16_t n) const {
+    keep_cached(key, items, n);
+}
+
 void CBrushSelector::LoadItems() {
     DeleteItems();
     count = 0;
+    const int16_t cached = TakeCachedItems(std::string());
+    if (cached >= 0) {
+        count = cached;
+        if (current < 0 || current >= count) current = 0;
+        return;
+    }
     for (int16_t root : {kUserRoot, kProgramRoot}) {
         TQXString1023 folder;
         if (!library_folder_path(brush_library_state.library_name, folder, root)) continue;
@@ -133,6 +239,7 @@ void CBrushSelector::LoadItems() {
             if (AppendItem(item)) ++count;
         }
     }
+    KeepItems(std::string(), count);
     if (current < 0 || current >= count) current = 0;
 }
 
@@ -215,10 +322,33 @@ void CVariantSelector::DrawCell(bool selected, const Rect* cell_rect, Point cell
     free_offscreen_pixmap(header);
 }
 
+namespace {
+// Appends an item for every variant of the category; their number.
+int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category);
+} // namespace
+
 void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) {
     if (!selector || !category) return;
     selector->SetCategory(category);
     selector->DeleteItems();
+    const std::string key = key_of(category);
+    int16_t filled = selector->TakeCachedItems(key);
+    if (filled < 0) {
+        filled = read_variant_items(selector, category);
+        selector->KeepItems(key, filled);
+    }
+    selector->SetItemCount(filled);
+    if (filled == 0) return;
+    uint8_t stored[32] = {};
+    if (!read_category_data_file(category, stored) || !selector->SelectItemByName(stored))
+        selector->SetCurrentItem(0);
+    if (selector == variant_selector) brush_library_state.variant_index = int16_t(selector->Current() + 1);
+    selector->CommitChoice();
+}
+
+namespace {
+
+int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category) {
     std::set<std::string> names;
     list_variant_names(&names, category, kUserRoot);
     list_variant_names(&names, category, kProgramRoot);
@@ -234,14 +364,10 @@ void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) 
         convert_pstring_text(item->name, true);
         if (selector->AppendItem(item)) ++filled;
     }
-    selector->SetItemCount(filled);
-    if (filled == 0) return;
-    uint8_t stored[32] = {};
-    if (!read_category_data_file(category, stored) || !selector->SelectItemByName(stored))
-        selector->SetCurrentItem(0);
-    if (selector == variant_selector) brush_library_state.variant_index = int16_t(selector->Current() + 1);
-    selector->CommitChoice();
+    return filled;
 }
+
+} // namespace
 
 CBrushSelector* get_brush_selector() {
     if (!brush_selector) {

@@ -3,6 +3,7 @@
 // library, the categories with their 30 x 30 icons and the variants of the current category with their
 // nibs and stroke previews. Choosing an item makes the category or the variant current.
 #include <cstdint>
+#include <string>
 
 #include "Controls/drop_down_list.h"
 
@@ -25,6 +26,11 @@ class CBrushSelector : public CDropDownListControl {
     // The custom palette command for item n: its category with the variant the category shows (the
     // current one for the current item); null outside the list.
     CCustomPalCommand* NewCommand(int16_t n) override;
+    // The items kept for the key in the selectors' cache become the items: their number, -1 when none
+    // are kept.
+    int16_t TakeCachedItems(const std::string& key);
+    // Copies of the first n items are kept for the key.
+    void KeepItems(const std::string& key, int16_t n) const;
 };
 
 class CVariantSelector : public CDropDownListControl {
@@ -48,6 +54,8 @@ class CVariantSelector : public CDropDownListControl {
     void DrawCell(bool selected, const Rect* cell_rect, Point cell) override;
     // The custom palette command that chooses item n in the current category; null outside the list.
     CCustomPalCommand* NewCommand(int16_t n) override;
+    int16_t TakeCachedItems(const std::string& key);
+    void KeepItems(const std::string& key, int16_t n) const;
 
     // The category whose variants the selector holds (length-prefixed; empty until filled).
     const uint8_t* Category() const { return category; }
@@ -68,6 +76,15 @@ void free_variant_selector();
 
 // Fills the selector with the variants of the category, sorted by name, user location and program's.
 void fill_variant_selector(CVariantSelector* selector, const uint8_t* category);
+
+// The selectors' cache of what they read from the library folders: copies of the items by key (a
+// category's name for its variants, the empty key for the categories). It holds at most six keys: a new
+// key stored while six are held drops the smallest key (in byte order) with its items. Forgotten whole
+// whenever the library, its categories or a category's variant files change, so the next fill reads the
+// folders again.
+void forget_variant_tree();
+size_t variant_tree_key_count();
+bool variant_tree_holds(const std::string& key);
 
 // The variant selector's current item's name; false when there is none. variant_name_at counts from 1.
 bool current_variant_name(uint8_t* name);

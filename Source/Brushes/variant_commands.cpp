@@ -13,6 +13,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_selectors.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
@@ -288,8 +289,10 @@ int16_t store_variant_body(const uint8_t* library, const uint8_t* category, cons
     std::error_code error;
     std::filesystem::create_directories(folder.StrGet(), error);
     if (!write_variant_file(&decoded, path)) return 0;
-    // A brush kept under this path was built from another file of the same name.
+    // A brush kept under this path was built from another file of the same name; the category has a
+    // variant more.
     prebuilt_brush_remove(path);
+    forget_variant_tree();
     return 1;
 }
 

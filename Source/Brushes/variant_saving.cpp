@@ -148,7 +148,7 @@ bool save_variant_as(const uint8_t* name, bool keep_colours, bool ask) {
     save_variant_user_copy();
     write_nib_thumbnail(name);
     write_stroke_thumbnail(name);
-    brush_library_state.variant_tree = nullptr;
+    forget_variant_tree();
     // The selector is filled again: the category data makes the new variant its current item.
     if (CVariantSelector* selector = get_variant_selector()) fill_variant_selector(selector, category());
     return true;
@@ -215,7 +215,7 @@ int16_t delete_current_variant(bool ask) {
         remove_file(picture);
     TQXString1023 packed;
     if (prebuilt_brush_path(library(), category(), variant, packed)) prebuilt_brush_remove(packed);
-    state.variant_tree = nullptr;
+    forget_variant_tree();
     // No user copy is written for the variant being deleted.
     state.variant_index = -1;
     if (select_variant(1)) write_current_category_data(state.variant_name);
