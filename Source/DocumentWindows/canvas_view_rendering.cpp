@@ -16,6 +16,9 @@
 #include "Effects/fixed_affine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "PlugIns/output_preview_plugin.h"
+#include "PlugIns/suite_plugins.h"
+#include "Controls/pixmap32.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -314,6 +317,13 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
     } else {
         set_empty_region(visible);
     }
+    // The output preview plug-in converts each band the way the output device would show it.
+    suite_plugin* output_preview = output_preview_plugin_number != 0 && c->output_preview_on
+                                       ? nth_suite_plugin(output_preview_plugin_number)
+                                       : nullptr;
+    static pixmap32* band_map = nullptr;
+    if (output_preview != nullptr && band_map == nullptr) band_map = new_pixmap32_header();
+    if (band_map == nullptr) output_preview = nullptr;
     bool interrupted = false;
     for (int32_t top = window_rect.top; top < window_rect.bottom; top += rows) {
         const int32_t band_rows = std::min(rows, window_rect.bottom - top);
@@ -326,6 +336,15 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
             if (!interrupted) mix_tracing_pixels(g_band, tracing_buffer, width * band_rows, tracing_opacity);
         }
         if (grid_shown && !interrupted) draw_grid_into_buffer(c, g_band, band);
+        if (!interrupted && output_preview != nullptr) {
+            Rect source{0, 0, s16(band_rows), s16(width)};
+            set_pixmap32_data(band_map, s16(band_rows), s16(width), g_band);
+            output_preview_band_message message{};
+            message.band = band_map;
+            message.pixels = g_band;
+            message.source = &source;
+            (void)send_plugin_selector(output_preview, kSelectorNewOutputPreview, &message);
+        }
         if (!interrupted && window != nullptr)
             copy_pixels_to_port(g_band, s16(band_rows), s16(width), band.left, band.top);
     }

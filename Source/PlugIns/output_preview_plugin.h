@@ -19,5 +19,20 @@ struct output_preview_message {
     int16_t reserved[7];
 };
 
+inline constexpr char kSelectorNewOutputPreview[] = "New Output Preview";
+
+struct pixmap32;
+
+// The message of kSelectorNewOutputPreview: a band of the document view as a 32-bit pixel map, its
+// pixels and its rectangle from (0, 0), converted in place before the band reaches the window. The
+// header and the word after it carry nothing of the band's own.
+struct output_preview_band_message {
+    suite_message header;
+    void* reserved;
+    pixmap32* band;
+    uint32_t* pixels;
+    Rect* source;
+};
+
 // The n-th suite plug-in record (from 1); null past the end.
 suite_plugin* nth_suite_plugin(int16_t n);
