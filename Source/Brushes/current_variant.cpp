@@ -17,6 +17,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/packed_brush.h"
 #include "Brushes/preferred_brush_library.h"
+#include "Brushes/tool_variants.h"
 #include "Brushes/variant_apply.h"
 #include "Brushes/variant_compare.h"
 #include "Brushes/variant_saving.h"
@@ -214,6 +215,7 @@ bool select_variant(int16_t number) {
     copy_name(state.variant_name, sizeof state.variant_name, name);
     activate_variant_brush(state.category_name, name, true);
     set_clone_type(current_variant.clone_type, 1, 1);
+    switch_to_brush_tool_for_variant();
     // The tool's property bar shows the settings this variant uses (grain only where it paints with it).
     build_tool_property_bar();
     record_variant_changes();

@@ -14,6 +14,7 @@
 #include "Controls/tool_property_bar.h"
 #include "Palettes/palette_pages.h"
 #include "Palettes/radio_group.h"
+#include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Strokes/stroke_input.h"
@@ -25,6 +26,7 @@ uint8_t brush_category_pending = 0;
 namespace {
 
 constexpr int16_t kToolNames = 1004;
+constexpr int16_t kBrushTool = 1;
 constexpr int16_t kRubberStampTool = 10;
 constexpr int16_t kEraserTool = 11;
 
@@ -166,6 +168,17 @@ bool is_rubber_stamp_category(const uint8_t* category) {
     uint8_t name[256] = {};
     string_of_list(name, kRubberStampCategoryItem);
     return category && name[0] != 0 && std::memcmp(name, category, size_t(name[0]) + 1) == 0;
+}
+
+void switch_to_brush_tool_for_variant() {
+    if (!brush_tool_switch || current_tool_kind == kBrushTool) return;
+    if (brush_category_pending && is_rubber_stamp_category(brush_library_state.category_name)) return;
+    // Leaving the rubber stamp would choose the kept category again, in the middle of this choice.
+    brush_category_pending = 0;
+    // The tool change is part of this choice, not a choice of its own.
+    brush_tool_switch = 0;
+    select_tool(kBrushTool);
+    brush_tool_switch = 1;
 }
 
 void show_eraser_mode(uint8_t on) {

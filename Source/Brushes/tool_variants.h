@@ -45,6 +45,11 @@ void show_tool_category();
 void restore_brush_category_selector();
 // The category is the rubber stamp's.
 bool is_rubber_stamp_category(const uint8_t* category);
+// A variant chosen while another tool is in hand takes the user to the brush tool, unless the rubber
+// stamp shows its own category and the variant is one of it. A category of the user's own chosen while
+// the rubber stamp's was shown becomes the one the user keeps: leaving the rubber stamp then chooses no
+// category of its own over it.
+void switch_to_brush_tool_for_variant();
 // The names of the variants the switches choose now (length-prefixed, 256 bytes).
 void rubber_stamp_names(uint8_t* category, uint8_t* variant);
 void eraser_names(uint8_t* category, uint8_t* variant);

@@ -13,8 +13,11 @@
 #include "Brushes/current_variant.h"
 #include "Brushes/tool_variants.h"
 #include "Controls/tool_property_bar.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/palette_pages.h"
 #include "Palettes/radio_group.h"
+#include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Strokes/stroke_input.h"
 #include "shipped_library.h"
@@ -255,6 +258,113 @@ TEST_F(ToolVariants, ChoosingAVariantRebuildsThePropertyBarWithTheSettingsItUses
     EXPECT_GT(added(), without_grain);
     ASSERT_TRUE(choose("Pens", "Fine Point"));
     EXPECT_EQ(added(), without_grain);
+}
+
+// The tool property bar in the palette list, a page for each tool, so that tools are selected as the
+// toolbox selects them.
+struct tool_bar_palette {
+    tool_bar_palette() {
+        auto* bar = new palette_record();
+        bar->palette_id = kToolPropertyBarId;
+        for (int16_t id = 1; id <= 14; ++id) {
+            auto* page = new palette_state();
+            page->state_id = id;
+            page->palette = bar;
+            bar->states.push_back(page);
+        }
+        add_palette_to_list(bar);
+    }
+    ~tool_bar_palette() { dispose_all_palettes(); }
+};
+
+// Chooses item index of the variant selector, or the named category of the category selector, as a click
+// in the selector does.
+void choose_variant_item(int16_t index) {
+    CVariantSelector* selector = get_variant_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->SetCurrentItem(index));
+    selector->CommitChoice();
+}
+
+void choose_category(const char* name) {
+    uint8_t p[256] = {};
+    p[0] = uint8_t(std::strlen(name));
+    std::memcpy(p + 1, name, p[0]);
+    CBrushSelector* selector = get_brush_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->SelectItemByName(p));
+    selector->CommitChoice();
+}
+
+TEST_F(ToolVariants, ChoosingAVariantWhileAnotherToolIsInHandTakesTheBrushTool) {
+    struct row {
+        const char* what;
+        int16_t tool;
+        uint8_t tool_switch;
+        int16_t tool_after;
+    } rows[] = {
+        {"the eraser", 11, 1, 1},
+        {"the text tool", 16, 1, 1},
+        {"the paint bucket", 23, 1, 1},
+        {"the brush already", 1, 1, 1},
+        {"while a tool's category is being shown", 23, 0, 23},
+    };
+    tool_bar_palette bar;
+    ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x04Pens")));
+    ASSERT_GE(variant_count(), 2);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        select_tool(r.tool);
+        ASSERT_EQ(current_tool_kind, r.tool);
+        const int16_t other = int16_t(current_variant_number() == 1 ? 1 : 0);
+        brush_tool_switch = r.tool_switch;
+        choose_variant_item(other);
+        brush_tool_switch = 1;
+        EXPECT_EQ(current_tool_kind, r.tool_after);
+        uint8_t name[256] = {};
+        ASSERT_TRUE(variant_name_at(int16_t(other + 1), name));
+        EXPECT_EQ(text_of(brush_library_state.variant_name), text_of(name))
+            << "the variant chosen is current";
+        EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
+        select_tool(1);
+    }
+    // Leaving the eraser for the brush kept the eraser's own variant.
+    EXPECT_TRUE(fs::is_regular_file(user_library() + "Erasers/c_Eraser.xml"));
+}
+
+TEST_F(ToolVariants, ChoosingFromTheRubberStampsCategoryKeepsTheToolAndAnotherCategoryTakesTheBrush) {
+    tool_bar_palette bar;
+    ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x07Pencils")));
+    select_tool(10);
+    ASSERT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    ASSERT_EQ(brush_category_pending, 1);
+    ASSERT_GE(variant_count(), 2);
+
+    // A variant of the rubber stamp's own category: the rubber stamp stays in hand.
+    const int16_t other = int16_t(current_variant_number() == 1 ? 1 : 0);
+    choose_variant_item(other);
+    EXPECT_EQ(current_tool_kind, 10);
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    EXPECT_EQ(brush_category_pending, 1);
+
+    // Another category: the brush tool, with the category and the variant chosen (not the category kept
+    // from before the rubber stamp), and the rubber stamp's variant kept as it was left.
+    choose_category("Pens");
+    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(brush_category_pending, 0);
+    EXPECT_EQ(brush_tool_switch, 1);
+    CVariantSelector* variants = get_variant_selector();
+    ASSERT_NE(variants, nullptr);
+    EXPECT_EQ(text_of(variants->Category()), "Pens");
+    EXPECT_TRUE(
+        fs::is_regular_file(program_library() + "Pens/" + text_of(brush_library_state.variant_name) + ".xml"))
+        << text_of(brush_library_state.variant_name);
+    EXPECT_TRUE(fs::is_regular_file(user_library() + "Cloners/c_Soft Cloner.xml"));
+    EXPECT_EQ(rubber_stamp_active, 1);
+    // Nothing is left to come back to.
+    restore_brush_category_selector();
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
 }
 
 } // namespace
