@@ -4,6 +4,8 @@
 
 #include "Color/channel_luts.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "Brushes/brush_variant.h"
@@ -17,6 +19,8 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "PlugIns/output_preview_plugin.h"
+#include "Strokes/impasto_depth.h"
+#include "Strokes/surface_lighting.h"
 #include "PlugIns/suite_plugins.h"
 #include "Controls/pixmap32.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -170,6 +174,79 @@ void fill_combined_row(const view_blit& blit, const sample_walk& part, int32_t a
     }
 }
 
+// Modes 11 and 12: depth samples (and a layer's pixels) a row buffer at a time into the depth buffer.
+void depth_blit(const view_blit& blit, int32_t x, int32_t y, int32_t a, int32_t b, int32_t c, int32_t d,
+                int32_t width, int32_t xmax, int32_t ymax, int32_t band_width) {
+    if (blit.source == nullptr || blit.row_buffer == nullptr || blit.row_buffer_length <= 0) return;
+    depth_combine_proc proc = blit.mode == blit_canvas_depth ? add_depth_row : current_depth_combine_proc;
+    if (proc == nullptr) return;
+    uint32_t* first = blit.row_buffer;
+    uint32_t* second = blit.row_buffer + blit.row_buffer_length;
+    view_blit image = blit;
+    image.source = blit.second_source;
+    for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
+        uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
+                        (blit.destination.left - blit.band_rect.left);
+        const sample_walk w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
+        if (w.count <= 0) continue;
+        out += w.first;
+        for (int32_t done = 0; done < w.count; done += blit.row_buffer_length) {
+            sample_walk part = w;
+            part.count = std::min(blit.row_buffer_length, w.count - done);
+            part.x = static_cast<int32_t>(w.x + int64_t{a} * done);
+            part.y = static_cast<int32_t>(w.y + int64_t{b} * done);
+            sample_run(blit, part, a, b, first);
+            const bool with_image = blit.mode == blit_layer_depth && blit.second_source != nullptr;
+            if (with_image) sample_run(image, part, a, b, second);
+            if (blit.mode == blit_canvas_depth)
+                proc(out + done, first, nullptr, 0, part.count);
+            else
+                proc(out + done, first, with_image ? second : nullptr, 0x78000, part.count);
+        }
+    }
+}
+
+// Mode 13: each band pixel lit at the normal of the depth gradient under it (the depth to its left and
+// above), the last result reused while gradient and colour repeat.
+void lighting_blit(const view_blit& blit, int32_t x, int32_t y, int32_t a, int32_t b, int32_t c, int32_t d,
+                   int32_t width, int32_t xmax, int32_t ymax, int32_t band_width) {
+    const SurfaceLighting* lighting = blit.lighting;
+    if (blit.source == nullptr || lighting == nullptr || !lighting_ready(lighting)) return;
+    const float s = static_cast<float>(lighting->amount) * lighting->depth_scale / 100.0f;
+    bool have_last = false;
+    int32_t last_gx = 0, last_gy = 0;
+    uint32_t last_pixel = 0, last_result = 0;
+    for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
+        uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
+                        (blit.destination.left - blit.band_rect.left);
+        const sample_walk w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
+        if (w.count <= 0) continue;
+        out += w.first;
+        int32_t sx = w.x, sy = w.y;
+        for (int32_t i = 0; i < w.count; ++i, sx += a, sy += b) {
+            const uint32_t* p = blit.source + (sy >> 16) * blit.stride + (sx >> 16);
+            const auto depth = static_cast<int32_t>(p[0] & 0xFFFFFFu);
+            const int32_t gx = static_cast<int32_t>(p[-1] & 0xFFFFFFu) - depth;
+            const int32_t gy = depth - static_cast<int32_t>(p[-blit.stride] & 0xFFFFFFu);
+            if (have_last && gx == last_gx && gy == last_gy && out[i] == last_pixel) {
+                out[i] = last_result;
+                continue;
+            }
+            last_gx = gx;
+            last_gy = gy;
+            last_pixel = out[i];
+            const float fx = static_cast<float>(gx) * s, fy = static_cast<float>(gy) * s;
+            const float k = 127.0f / std::sqrt(fx * fx + 1.0f + fy * fy);
+            // The normal's parts lie within -127..127: the shading takes them (and the colour) times 16.
+            const uint32_t normal = (static_cast<uint32_t>(static_cast<int32_t>(fx * k)) & 0xFFu) << 24 |
+                                    (static_cast<uint32_t>(static_cast<int32_t>(fy * k)) & 0xFFu) << 16;
+            (void)shade_impasto_row(lighting, &last_pixel, &normal, &last_result, 1);
+            have_last = true;
+            out[i] = last_result;
+        }
+    }
+}
+
 } // namespace
 
 void blit_tile_to_view(const view_blit& blit) {
@@ -180,6 +257,14 @@ void blit_tile_to_view(const view_blit& blit) {
     int32_t x = blit.start.h - (int32_t{blit.origin_h} << 16);
     int32_t y = blit.start.v - (int32_t{blit.origin_v} << 16);
     const int32_t xmax = int32_t{blit.clip_right} << 16, ymax = int32_t{blit.clip_bottom} << 16;
+    if (blit.mode == blit_canvas_depth || blit.mode == blit_layer_depth) {
+        depth_blit(blit, x, y, a, b, c, d, width, xmax, ymax, band_width);
+        return;
+    }
+    if (blit.mode == blit_lighting) {
+        lighting_blit(blit, x, y, a, b, c, d, width, xmax, ymax, band_width);
+        return;
+    }
     if (blit.mode < blit_copy || blit.mode > blit_mask_tint) return;
     const bool combined = combined_mode(blit.mode);
     combine_proc combine = combined ? RIP_instance().GetFloatCombineProc() : nullptr;
@@ -254,6 +339,53 @@ int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity, bool sec
     return rows;
 }
 
+bool view_impasto_on(const canvas* c, bool tracing) {
+    return !tracing && slot_database(c->extra_plane) != nullptr && c->lighting != nullptr && c->impasto_shown;
+}
+
+// The lighting pass of one band: its picture area (moved out by one pixel above and left, for the
+// gradients of the first row and column) is composited into the depth buffer in sub-bands as many rows as
+// fit, each starting on the last row of the one before so that no lit row goes without the row above it,
+// and the band's pixels over each sub-band's interior are lit from it.
+bool light_view_band(canvas* c, uint32_t* depth, int32_t depth_capacity, const Rect& band,
+                     uint32_t* band_pixels, bool interrupted, RgnHandle interrupt_region) {
+    Rect area;
+    const Rect whole{0, 0, c->height, c->width};
+    if (!rect_intersect(map_window_rect_to_picture(c->view, band), whole, &area)) return interrupted;
+    area.top = s16(area.top - 1);
+    area.left = s16(area.left - 1);
+    const int32_t depth_width = area.right - area.left;
+    const int32_t sub_rows = depth_width > 0 ? depth_capacity / depth_width : 0;
+    if (sub_rows < 2) return interrupted;
+    view_transform identity{};
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    build_view_transform(&identity, FixedPoint{0, 0}, FixedPoint{0, 0}, 0x10000, straight);
+    for (int32_t top = area.top; top + 1 < area.bottom; top += sub_rows - 1) {
+        const Rect sub{s16(top), area.left, s16(std::min<int32_t>(top + sub_rows, area.bottom)), area.right};
+        if (render_depth_band(c, depth, sub, identity, interrupted, interrupt_region, c)) interrupted = true;
+        if (interrupted) continue;
+        const Rect interior{s16(sub.top + 1), s16(sub.left + 1), sub.bottom, sub.right};
+        Rect destination;
+        if (!rect_intersect(map_picture_rect_to_window(c->view, interior), band, &destination)) continue;
+        view_blit b{};
+        b.mode = blit_lighting;
+        b.view = &c->view;
+        b.destination = destination;
+        b.start = map_view_window_to_picture(c->view, Point{destination.top, destination.left});
+        b.source = depth + depth_width + 1;
+        b.origin_v = interior.top;
+        b.origin_h = interior.left;
+        b.stride = s16(depth_width);
+        b.clip_bottom = s16(interior.bottom - interior.top);
+        b.clip_right = s16(interior.right - interior.left);
+        b.band = band_pixels;
+        b.band_rect = band;
+        b.lighting = c->lighting;
+        blit_tile_to_view(b);
+    }
+    return interrupted;
+}
+
 bool view_tracing_on(const canvas* c) {
     const canvas* source = clone_source_document;
     const int type = current_variant.clone_type;
@@ -301,7 +433,8 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
     const int32_t width = window_rect.right - window_rect.left;
     const int32_t height = window_rect.bottom - window_rect.top;
     const bool tracing = view_tracing_on(c);
-    const int32_t rows = view_band_rows(width, height, view_band_capacity, tracing);
+    const bool impasto = view_impasto_on(c, tracing);
+    const int32_t rows = view_band_rows(width, height, view_band_capacity, tracing || impasto);
     if (rows <= 0) return 0;
     uint32_t* tracing_buffer = g_band + static_cast<std::ptrdiff_t>(width) * rows;
     auto* window = static_cast<layer_window*>(c->window);
@@ -329,6 +462,9 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
         const int32_t band_rows = std::min(rows, window_rect.bottom - top);
         const Rect band{s16(top), window_rect.left, s16(top + band_rows), window_rect.right};
         if (render_view_band(c, g_band, band, c->view, interrupted, interrupt_region, c)) interrupted = true;
+        if (impasto)
+            interrupted = light_view_band(c, tracing_buffer, view_band_capacity - width * rows, band, g_band,
+                                          interrupted, interrupt_region);
         if (tracing) {
             if (render_view_band(c, tracing_buffer, band, c->view, interrupted, interrupt_region,
                                  clone_source_document))

@@ -35,7 +35,9 @@ FixedPoint map_view_window_to_picture(const view_transform& view, Point window);
 // preview, 3 layer pixels (masked by mask bytes when given) and 4 layer pixels through the channel tables,
 // each combined through the layer's float combine proc; from mask bytes: 5 grey, 6 grey through the mask
 // table, 7 grey whose top byte is the value and 8 grey through the mask table, both combined as a layer,
-// 9 tinting the band in the colour by the opacity where they are not 255. The others draw nothing.
+// 9 tinting the band in the colour by the opacity where they are not 255; 11 canvas depth added into a
+// depth buffer, 12 a layer's depth (and its pixels as a second source) through its depth combine proc, 13
+// the band lit from the gradients of a depth buffer. The others draw nothing.
 enum view_blit_mode : int16_t {
     blit_copy = 0,
     blit_checkerboard = 1,
@@ -47,6 +49,9 @@ enum view_blit_mode : int16_t {
     blit_layer_mask = 7,
     blit_layer_mask_preview = 8,
     blit_mask_tint = 9,
+    blit_canvas_depth = 11,
+    blit_layer_depth = 12,
+    blit_lighting = 13,
 };
 constexpr uint32_t kCheckerLight = 0x00ffffff;
 constexpr uint32_t kCheckerDark = 0x00cccccc;
@@ -67,8 +72,10 @@ struct view_blit {
     const uint8_t* mask =
         nullptr; // mode 3: layer mask bytes; modes 5 to 9: the source; rows mask_pitch apart
     int16_t mask_pitch = 960;
-    uint32_t tint = 0;    // mode 9: the colour (0x00RRGGBB)
-    uint16_t opacity = 0; // mode 9: 0xFFFF full
+    uint32_t tint = 0;                                // mode 9: the colour (0x00RRGGBB)
+    uint16_t opacity = 0;                             // mode 9: 0xFFFF full
+    const uint32_t* second_source = nullptr;          // mode 12: the layer's pixels, or null
+    const struct SurfaceLighting* lighting = nullptr; // mode 13
 };
 void blit_tile_to_view(const view_blit& blit);
 
@@ -80,6 +87,14 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
 // Rows per band of a W x H window rectangle drawn through a buffer of capacity pixels; with a second pass
 // (tracing) sharing the buffer, half as many unless the whole rectangle fits twice over.
 int32_t view_band_rows(int32_t width, int32_t height, int32_t capacity, bool second_pass);
+
+// Whether the view of c is lit from its impasto depth.
+bool view_impasto_on(const canvas* c, bool tracing);
+// Lights the pixels of one band (window rectangle band, its pixels band_pixels) from the canvas's
+// impasto depth, composited into depth (depth_capacity pixels) in sub-bands of as many rows as fit, each
+// starting on the last row of the one before. Returns the interrupted state.
+bool light_view_band(canvas* c, uint32_t* depth, int32_t depth_capacity, const Rect& band,
+                     uint32_t* band_pixels, bool interrupted, RgnHandle interrupt_region);
 
 // Whether the view of c shows the clone source under it as tracing paper.
 bool view_tracing_on(const canvas* c);

@@ -23,6 +23,7 @@
 #include "Selections/mask_channel.h"
 #include "Selections/shown_mask.h"
 #include "Shapes/shape_layer.h"
+#include "Strokes/impasto_depth.h"
 #include "Text/text_drawing.h"
 #include "Text/text_layer.h"
 
@@ -454,6 +455,107 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
         }
     }
     if (tinted) tint_pass(job, c);
+    return job.interrupted;
+}
+
+namespace {
+
+constexpr uint32_t kDepthGround = 0xff080000u;
+constexpr int32_t kDepthRowEntries = 960;
+
+// One depth blit of a tile part into the depth buffer through the transform.
+void depth_tile(band_job& job, int16_t mode, const uint32_t* depth, const uint32_t* image,
+                const Rect& tile_rect, const Rect& part, const Rect& destination) {
+    view_blit b{};
+    b.mode = mode;
+    b.view = job.view;
+    b.destination = destination;
+    b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
+    b.source = depth;
+    b.second_source = image;
+    b.origin_v = tile_rect.top;
+    b.origin_h = tile_rect.left;
+    b.stride = kTile;
+    b.clip_bottom = s16(part.bottom - tile_rect.top);
+    b.clip_right = s16(part.right - tile_rect.left);
+    b.band = job.band;
+    b.band_rect = job.band_rect;
+    b.row_buffer = view_row_buffer(view_row_a);
+    b.row_buffer_length = kDepthRowEntries / 2;
+    blit_tile_to_view(b);
+}
+
+// The destination of a tile part in the depth buffer: the part through the transform, cut to the area.
+bool depth_destination(const band_job& job, const Rect& part, Rect* out) {
+    const Rect w = map_picture_rect_to_window(*job.view, part);
+    return rect_intersect(w, job.band_rect, out);
+}
+
+} // namespace
+
+bool render_depth_band(canvas* c, uint32_t* depth, const Rect& area, const view_transform& transform,
+                       bool interrupted, RgnHandle interrupt_region, picture* source) {
+    if (c == nullptr || depth == nullptr || source == nullptr) return true;
+    if (!alloc_view_row_buffers(kDepthRowEntries)) return true;
+    const int32_t width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return interrupted;
+    if (!interrupted) fill_long_words_fast(depth, width * height, kDepthGround);
+    band_job job{c, depth, area, &transform, {}, interrupted, interrupt_region};
+    const Rect whole{0, 0, c->height, c->width};
+    if (!rect_intersect(map_window_rect_to_picture(transform, area), whole, &job.area))
+        return job.interrupted;
+    const Rect& a = job.area;
+    // The canvas's own depth.
+    IPictureDatabase* canvas_depth = is_hidden(source) ? nullptr : slot_database(source->extra_plane);
+    for (int row = a.top / kTile; canvas_depth && row * kTile < a.bottom; ++row)
+        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+            Rect tile_rect{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                           s16(column * kTile + kTile)};
+            Rect part, destination;
+            if (!rect_intersect(tile_rect, a, &part) || !depth_destination(job, part, &destination)) continue;
+            if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
+            ITile* t = load_view_tile(canvas_depth, column, row);
+            if (t != nullptr)
+                depth_tile(job, blit_canvas_depth, t->GetData(), nullptr, tile_rect, part, destination);
+        }
+    // Each visible pixel layer's depth by its depth mode.
+    if (list_is_empty(&source->children)) return job.interrupted;
+    for_each_layer_start(&source->children, 1);
+    for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
+        if (is_hidden(l) || l->kind == picture_kind_group || l->kind == picture_kind_shape ||
+            l->kind == picture_kind_text)
+            continue;
+        IPictureDatabase* layer_depth = slot_database(l->extra_plane);
+        IPictureDatabase* image = slot_database(l->image_plane);
+        Rect bounds;
+        if (layer_depth == nullptr || !rect_intersect(l->bounds, a, &bounds)) continue;
+        const Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
+        if (!rect_intersect(bounds, plane, &bounds)) continue;
+        select_depth_combine_proc(l);
+        const bool with_image = l->depth_composite_method == 3 && image != nullptr;
+        for (int row = (bounds.top - l->origin_v) / kTile; row <= (bounds.bottom - 1 - l->origin_v) / kTile;
+             ++row)
+            for (int column = (bounds.left - l->origin_h) / kTile;
+                 column <= (bounds.right - 1 - l->origin_h) / kTile; ++column) {
+                const int top = l->origin_v + row * kTile, left = l->origin_h + column * kTile;
+                Rect tile_rect{s16(top), s16(left), s16(top + kTile), s16(left + kTile)};
+                Rect part, destination;
+                if (!rect_intersect(tile_rect, bounds, &part) || !depth_destination(job, part, &destination))
+                    continue;
+                if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
+                ITile* d = load_view_tile(layer_depth, column, row);
+                if (d == nullptr) continue;
+                const uint32_t* pixels = nullptr;
+                if (with_image) {
+                    d->Lock();
+                    ITile* t = load_view_tile(image, column, row);
+                    d->Unlock();
+                    if (t == nullptr) continue;
+                    pixels = t->GetData();
+                }
+                depth_tile(job, blit_layer_depth, d->GetData(), pixels, tile_rect, part, destination);
+            }
+    }
     return job.interrupted;
 }
 

@@ -15,6 +15,13 @@ struct picture;
 bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const view_transform& view,
                       bool interrupted, RgnHandle interrupt_region, picture* source);
 
+// The impasto depth of the area (coordinates that transform maps picture coordinates to: picture
+// coordinates for the identity) into depth, which holds the area's rows of its width: 0xff080000 first,
+// then the canvas's depth added and each visible pixel layer's depth combined by its depth mode. Same
+// result as render_view_band.
+bool render_depth_band(canvas* c, uint32_t* depth, const Rect& area, const view_transform& transform,
+                       bool interrupted, RgnHandle interrupt_region, picture* source);
+
 // The 24 zoom levels (16.16, ascending), built into the canvas's list when it is empty.
 void build_zoom_levels(canvas* c);
 // The next level above (or below, zoom_out) the canvas's zoom, with a tolerance of 8 / 65536.

@@ -24,6 +24,8 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/plane_access.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "Strokes/impasto_depth.h"
+#include "Strokes/surface_lighting.h"
 #include "Color/channel_luts.h"
 #include "Color/colour_startup.h"
 #include "Color/layer_combine.h"
@@ -806,4 +808,83 @@ TEST_F(CanvasView, WetPaintShowsOverTheCanvasAndALayer) {
         EXPECT_EQ(wrong, 0) << k.name;
         EXPECT_GT(wet_shown, 0) << k.name << ": the band shows some of the canvas's wet paint";
     }
+}
+
+// The impasto lighting pass: each band pixel is lit at the normal of the depth gradient under it (the
+// composite depth to its left and above), with its colour as the surface colour. The depth is composited
+// in sub-bands of as many rows as the depth buffer holds, each starting on the last row of the one before:
+// with room for only a few rows at a time, no lit row is skipped or lit from the wrong row above.
+TEST_F(CanvasView, TheImpastoPassLightsEachPixelFromItsDepthGradient) {
+    ASSERT_TRUE(make_plane_slot(c->extra_plane, c, kHeight, kWidth, 0x8000, tdt_pixels, 0.0, 0.0));
+    auto depth_sample = [](int x, int y) { return uint32_t(0x8000 + ((x * 37 + y * 101) % 23) * 40); };
+    std::vector<uint32_t> depth_row(kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            depth_row[size_t(x)] = depth_sample(x, y);
+        slot_database(c->extra_plane)->pb_put(int16_t(y), 0, kWidth, depth_row.data());
+    }
+    c->lighting = new_surface_lighting();
+    ASSERT_NE(c->lighting, nullptr);
+    c->lighting->amount = 100;
+    c->lighting->depth_scale = 0.05f;
+    c->lighting->picture_amount = 0x4000;
+    c->lighting->shine = 0x6000;
+    ASSERT_TRUE(lighting_ready(c->lighting));
+    c->impasto_shown = 1;
+    EXPECT_TRUE(view_impasto_on(c, false));
+    EXPECT_FALSE(view_impasto_on(c, true)) << "never together with tracing paper";
+    // The composite depth at a picture point: the ground plus the canvas's sample less 0x8000, the ground
+    // alone outside the canvas (the row above the top and the column left of the left edge).
+    auto composite_depth = [&](int x, int y) -> int32_t {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0x080000;
+        return int32_t(0x080000 + depth_sample(x, y) - 0x8000);
+    };
+    const float s = 100.0f * 0.05f / 100.0f;
+    struct pass_case {
+        const char* name;
+        view_case view;
+        int32_t depth_rows; // rows of the depth buffer's width it holds
+    };
+    const pass_case cases[] = {{"zoom 1, the whole band at once", {"z1", 1, 1, 0, 350, 250}, 400},
+                               {"zoom 1, three rows at a time", {"z1", 1, 1, 0, 330, 200}, 3},
+                               {"zoom 2 across the canvas's top-left", {"z2", 2, 1, 0, 60, 40}, 7},
+                               {"zoom 1/2, turned 30", {"turned", 1, 2, 30, 350, 250}, 5}};
+    std::vector<uint32_t> depth;
+    for (const pass_case& k : cases) {
+        view_transform view{};
+        make_view(&view, k.view, kBand);
+        c->view = view;
+        ASSERT_FALSE(render(view));
+        const std::vector<uint32_t> unlit = band;
+        const Rect area = map_window_rect_to_picture(view, kBand);
+        const int32_t depth_width =
+            std::min<int32_t>(area.right, kWidth) - std::max<int32_t>(area.left, 0) + 1;
+        depth.assign(size_t(depth_width) * size_t(k.depth_rows), 0);
+        EXPECT_FALSE(
+            light_view_band(c, depth.data(), int32_t(depth.size()), kBand, band.data(), false, nullptr));
+        int wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                const uint32_t before = unlit[size_t(r - kBand.top) * size_t(kBand.right - kBand.left) +
+                                              size_t(col - kBand.left)];
+                uint32_t expect = before;
+                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
+                    const int32_t d = composite_depth(x, y);
+                    const float fx = float(composite_depth(x - 1, y) - d) * s;
+                    const float fy = float(d - composite_depth(x, y - 1)) * s;
+                    const float q = 127.0f / std::sqrt(fx * fx + 1.0f + fy * fy);
+                    // The shading takes the normal's parts and the colour's channels times 16.
+                    const uint32_t normal =
+                        (uint32_t(int32_t(fx * q)) & 0xFFu) << 24 | (uint32_t(int32_t(fy * q)) & 0xFFu) << 16;
+                    ASSERT_EQ(shade_impasto_row(c->lighting, &before, &normal, &expect, 1), 1);
+                }
+                if (at(r, col) != expect && wrong++ < 3)
+                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << "), picture (" << x << ", "
+                                  << y << ") shows " << std::hex << at(r, col) << ", expected " << expect;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+    }
+    c->impasto_shown = 0;
 }
