@@ -343,10 +343,17 @@ template <size_t N> bool is_rotation_slider() {
     return std::strcmp(kSliderCommands[N], "Set Rotation Angle") == 0;
 }
 
-// A brush control's slider is bound to the control's shown value, which the variant's settings load into;
-// the rotation slider to the rotation element's value.
+// A brush control's slider is bound to the control's shown value, which the variant's settings load into, a
+// Layers palette slider to its setting; the rotation slider to the rotation element's value.
+// The setting a slider shows, where its owner keeps one: a brush control's shown value or a Layers palette
+// setting; null for the sliders that keep their value here.
+int32_t* slider_setting_of(ConstStringPtr command) {
+    if (int32_t* shown = brush_control_shown_value_for(command)) return shown;
+    return layer_slider_value_for(command);
+}
+
 template <size_t N> void change_slider_setting() {
-    if (const int32_t* shown = brush_control_shown_value_for(slider_command_name<N>()))
+    if (const int32_t* shown = slider_setting_of(slider_command_name<N>()))
         g_slider_values[N].value = *shown;
     else if (is_rotation_slider<N>())
         g_slider_values[N].value = rotation_element_value;
@@ -356,7 +363,7 @@ template <size_t N> void change_slider_setting() {
 template <size_t N> custom_slider* attach_slider_setting(custom_slider* slider) {
     if (!slider) return slider;
     if (is_rotation_slider<N>()) return bind_rotation_element(slider);
-    int32_t* shown = brush_control_shown_value_for(slider_command_name<N>());
+    int32_t* shown = slider_setting_of(slider_command_name<N>());
     slider->value = shown ? shown : &g_slider_values[N].value;
     return slider;
 }

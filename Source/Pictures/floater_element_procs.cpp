@@ -1,5 +1,7 @@
 #include "Pictures/floater_element_procs.h"
 
+#include <string>
+
 #include "AppShell/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
@@ -7,6 +9,8 @@
 #include "Palettes/program_widgets.h"
 #include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
 #include "Pictures/floater_list_buddy.h"
+#include "Pictures/layer_named_commands.h"
+#include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -77,3 +81,12 @@ bool click_floater_list(palette_obj* widget, event_record* event) {
 void setup_floater_composite_depth_menu(ControlHandle) {}
 
 void setup_floater_composite_method_menu(ControlHandle) {}
+
+int32_t* layer_slider_value_for(ConstStringPtr command) {
+    if (command == nullptr) return nullptr;
+    const std::string name(reinterpret_cast<const char*>(command + 1), command[0]);
+    if (name == "Set Floater Opacity") return &layer_opacity_value;
+    if (name == "Set Floater Feather") return &layer_feather_value;
+    if (name == "Set Shape Stroke Width") return &shape_line_width_value;
+    return nullptr;
+}

@@ -21,3 +21,6 @@ void draw_floater_list(palette_obj* widget, RgnHandle update);
 bool click_floater_list(palette_obj* widget, event_record* event);
 void setup_floater_composite_depth_menu(ControlHandle popup);
 void setup_floater_composite_method_menu(ControlHandle popup);
+// The setting a Layers palette slider shows and changes, by its command ("Set Floater Opacity", "Set Floater
+// Feather", "Set Shape Stroke Width"); null for another command.
+int32_t* layer_slider_value_for(ConstStringPtr command);

@@ -1,0 +1,70 @@
+// The Layers palette's sliders are bound to the layer settings they show: attached, each writes its setting;
+// moved, the opacity slider's command gives the selected layers the new opacity.
+#include <cstring>
+#include <string>
+
+#include "pictures_test_support.h"
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "Controls/custom_slider.h"
+#include "Controls/element_binders.h"
+#include "Pictures/layer_named_commands.h"
+#include "Pictures/layer_property_fields.h"
+#include "Pictures/layer_tree.h"
+#include "Scripts/undo_record.h"
+
+using namespace pictest;
+
+namespace {
+
+std::string pstr(const char* text) {
+    return std::string(1, static_cast<char>(std::strlen(text))) + text;
+}
+ConstStringPtr ps(const std::string& s) {
+    return reinterpret_cast<ConstStringPtr>(s.c_str());
+}
+
+TEST(LayerSliders, EachSliderShowsItsSettingAndOpacityReachesTheSelectedLayers) {
+    const struct {
+        const char* command;
+        int32_t* setting;
+    } rows[] = {
+        {"Set Floater Opacity", &layer_opacity_value},
+        {"Set Floater Feather", &layer_feather_value},
+        {"Set Shape Stroke Width", &shape_line_width_value},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        slider_attach_fn attach = slider_attach_proc(ps(pstr(r.command)));
+        ASSERT_NE(attach, nullptr);
+        custom_slider slider{};
+        ASSERT_EQ(attach(&slider), &slider);
+        EXPECT_EQ(slider.value, r.setting);
+    }
+
+    ensure_library();
+    reset_undo_pool_for_testing();
+    canvas* c = make_canvas(32, 32);
+    current_canvas = c;
+    picture* L = make_layer(10, 10, 2, 2);
+    append(c, L);
+    L->selected = 1;
+    set_current_layer(c, L);
+    L->opacity = 0xFFFF;
+    custom_slider slider{};
+    slider_attach_proc(ps(pstr("Set Floater Opacity")))(&slider);
+    *slider.value = 0x8000; // the user left the slider at a half
+    // As start-up leaves it: the palette menu has an id of its own.
+    const int16_t saved_menu = g_app.palette_menu_149_id;
+    g_app.palette_menu_149_id = 149;
+    slider_change_proc_for(ps(pstr("Set Floater Opacity")))();
+    g_app.palette_menu_149_id = saved_menu;
+    EXPECT_EQ(L->opacity, 0x8000);
+    current_canvas = nullptr;
+    g_current_layer = nullptr;
+    dispose_layer(c);
+    reset_undo_pool_for_testing();
+}
+
+} // namespace
