@@ -239,6 +239,7 @@ strings 800 "View Texts" {
   4: "Hide Tracing Paper"
   5: "Show Impasto"
   6: "Hide Impasto"
+  26: "Making brush pictures"
 }
 
 # Why the text-script compiler refused a line, by failure number: show_message_alert(10, n). ^0 is the

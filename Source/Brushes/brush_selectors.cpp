@@ -1,19 +1,26 @@
 #include "Brushes/brush_selectors.h"
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "AppShell/pstring_utils.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/current_variant.h"
+#include "Brushes/tool_variants.h"
+#include "Brushes/variant_saving.h"
 #include "Controls/alerts.h"
 #include "Controls/pixmap32.h"
+#include "Controls/progress_display.h"
 #include "Palettes/custom_palette_commands.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 
 namespace {
@@ -21,6 +28,8 @@ namespace {
 constexpr int16_t kIconSide = 30;
 constexpr int16_t kListRows = 19;
 constexpr int16_t message_icon_size = 630;
+constexpr int16_t kSelectorTexts = 800;
+constexpr int16_t kMakingThumbnailsText = 26;
 
 CBrushSelector* brush_selector = nullptr;
 CVariantSelector* variant_selector = nullptr;
@@ -323,8 +332,9 @@ void CVariantSelector::DrawCell(bool selected, const Rect* cell_rect, Point cell
 }
 
 namespace {
-// Appends an item for every variant of the category; their number.
-int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category);
+// Appends an item for every variant of the category; their number. complete is cleared when a picture
+// was missing and could not be made now.
+int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category, bool* complete);
 } // namespace
 
 void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) {
@@ -334,8 +344,10 @@ void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) 
     const std::string key = key_of(category);
     int16_t filled = selector->TakeCachedItems(key);
     if (filled < 0) {
-        filled = read_variant_items(selector, category);
-        selector->KeepItems(key, filled);
+        bool complete = true;
+        filled = read_variant_items(selector, category, &complete);
+        // A list still missing pictures is read again next time, so that they are made then.
+        if (complete) selector->KeepItems(key, filled);
     }
     selector->SetItemCount(filled);
     if (filled == 0) return;
@@ -348,21 +360,121 @@ void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) 
 
 namespace {
 
-int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category) {
+// The progress of making missing pictures, opened at the first one. Building brushes may silence
+// progress; this progress shows all the same.
+class thumbnail_progress {
+  public:
+    ~thumbnail_progress() {
+        if (open_) call([] { close_progress(); });
+    }
+    void advance(size_t done, size_t total) {
+        if (!open_) {
+            open_ = true;
+            Str255 title = {};
+            get_indexed_pstring(title, kSelectorTexts, kMakingThumbnailsText);
+            call([&] { start_progress(title); });
+        }
+        call([&] { (void)set_progress_fraction(double(done) / double(total), false); });
+    }
+
+  private:
+    template <class Fn> static void call(Fn fn) {
+        const uint8_t suppressed = progress_suppressed;
+        progress_suppressed = 0;
+        fn();
+        progress_suppressed = suppressed;
+    }
+    bool open_ = false;
+};
+
+// The category's stored current variant, put back after the variants chosen to make pictures.
+class category_choice_keeper {
+  public:
+    explicit category_choice_keeper(const uint8_t* category) {
+        if (!category_data_path(brush_library_state.library_name, category, path_)) return;
+        std::error_code error;
+        existed_ = std::filesystem::exists(path_.StrGet(), error);
+        had_ = read_category_data_file(category, stored_);
+    }
+    ~category_choice_keeper() {
+        if (!changed) return;
+        if (had_) {
+            (void)write_category_data_file(stored_, path_);
+        } else if (!existed_) {
+            std::error_code error;
+            std::filesystem::remove(path_.StrGet(), error);
+        }
+    }
+    bool changed = false;
+
+  private:
+    TQXString1023 path_;
+    bool existed_ = false, had_ = false;
+    uint8_t stored_[32] = {};
+};
+
+// Makes the missing pictures of variant number (from 1) of the category the variant selector is being
+// filled with: the variant is made current, as the brush engine draws only the current one, and its
+// pictures written into the user folder. The fill then chooses its current item again.
+void make_variant_pictures(const uint8_t* category, int16_t number, const uint8_t* file_name, bool nib,
+                           bool stroke) {
+    // Made for the list, not chosen by the user: the tool in hand stays.
+    const uint8_t tool_switch = brush_tool_switch;
+    brush_tool_switch = 0;
+    const bool selected = select_variant(number);
+    brush_tool_switch = tool_switch;
+    if (!selected) return;
+    TQXString1023 folder;
+    if (!category_folder_path(brush_library_state.library_name, category, folder, kUserRoot)) return;
+    std::error_code error;
+    std::filesystem::create_directories(folder.StrGet(), error);
+    if (nib) write_nib_thumbnail(file_name);
+    if (stroke) write_stroke_thumbnail(file_name);
+}
+
+int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category, bool* complete) {
     std::set<std::string> names;
     list_variant_names(&names, category, kUserRoot);
     list_variant_names(&names, category, kProgramRoot);
+    // Only the variant selector of the current category can choose its variants to draw them.
+    const bool can_make =
+        selector == variant_selector && equal_pstrings(category, brush_library_state.category_name);
+    thumbnail_progress progress;
+    category_choice_keeper keeper(category);
+    bool memory_prepared = false;
     int16_t filled = 0;
+    size_t done = 0;
     for (const std::string& text : names) {
+        ++done;
         auto* item = new (std::nothrow) CVariantSelector::CVariantCellInfo;
         if (!item) break;
         uint8_t display[256];
         set_name(display, text);
-        item->thumbnail = variant_picture(category, display, false, kIconSide, kIconSide);
-        item->preview = variant_picture(category, display, true, kStrokePreviewRows, kStrokePreviewColumns);
         std::memcpy(item->name, display, sizeof display);
         convert_pstring_text(item->name, true);
-        if (selector->AppendItem(item)) ++filled;
+        if (!selector->AppendItem(item)) continue;
+        // The list so far is the selector's, so that the item can be chosen by its number.
+        selector->SetItemCount(++filled);
+        item->thumbnail = variant_picture(category, display, false, kIconSide, kIconSide);
+        item->preview = variant_picture(category, display, true, kStrokePreviewRows, kStrokePreviewColumns);
+        if (item->thumbnail && item->preview) continue;
+        if (!can_make) {
+            *complete = false;
+            continue;
+        }
+        if (!memory_prepared) {
+            memory_prepared = true;
+            (void)prepare_desired_memory();
+        }
+        progress.advance(done, names.size());
+        keeper.changed = true;
+        make_variant_pictures(category, filled, display, !item->thumbnail, !item->preview);
+        // Read again from the user folder; a picture that could not be made stays missing.
+        if (!item->thumbnail)
+            item->thumbnail = variant_picture(category, display, false, kIconSide, kIconSide);
+        if (!item->preview)
+            item->preview =
+                variant_picture(category, display, true, kStrokePreviewRows, kStrokePreviewColumns);
     }
     return filled;
 }

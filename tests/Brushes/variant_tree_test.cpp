@@ -8,6 +8,7 @@
 
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_saving.h"
+#include "Controls/alpha_blit.h"
 #include "brush_library_fixture.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,65 @@ TEST_F(VariantTree, ACategoryChosenAgainComesFromTheCacheUntilItsFilesChange) {
     ASSERT_TRUE(choose_category("Pencils"));
     ASSERT_TRUE(choose_category("Pens"));
     EXPECT_FALSE(listed("Extra Pen"));
+}
+
+// Whether a picture block is more than one flat colour.
+bool drawn(pixel_handle block) {
+    Rect bounds{};
+    if (!block || !pixel_block_bounds(block, &bounds)) return false;
+    const size_t n = size_t(bounds.bottom - bounds.top) * size_t(bounds.right - bounds.left);
+    const uint32_t* pixels = reinterpret_cast<const uint32_t*>(*block + sizeof(Rect));
+    return std::any_of(pixels, pixels + n,
+                       [&](uint32_t p) { return (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF); });
+}
+
+TEST_F(VariantTree, AVariantWithoutPicturesGetsThemWhenItsCategoryIsShown) {
+    // The category's stored variant, which the selector comes back to.
+    ASSERT_TRUE(choose_category("Pens"));
+    CVariantSelector* selector = get_variant_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->SelectItemByName(pname("Round Pen").data()));
+    selector->CommitChoice();
+    ASSERT_TRUE(choose_category("Pencils"));
+    const std::string pencil = text_of(brush_library_state.variant_name);
+
+    // A variant as a script's variant body or an import writes it: a definition and nothing more.
+    const std::string folder = user_ + "Brushes/Gessary Brushes/Pens/";
+    fs::create_directories(folder);
+    fs::copy_file(program_ + "Brushes/Gessary Brushes/Pens/Fine Point.xml", folder + "Bare Pen.xml");
+    forget_variant_tree();
+    ASSERT_TRUE(choose_category("Pens"));
+
+    for (const char* ext : {".nib", ".stk"})
+        EXPECT_TRUE(fs::is_regular_file(folder + "Bare Pen" + ext)) << ext;
+    ASSERT_TRUE(listed("Bare Pen"));
+    const std::vector<std::string> names = variant_names();
+    const int16_t bare = int16_t(std::find(names.begin(), names.end(), "Bare Pen") - names.begin());
+    const CVariantSelector::CVariantCellInfo* item = selector->Item(bare);
+    ASSERT_NE(item, nullptr);
+    Rect nib{}, stroke{};
+    ASSERT_TRUE(pixel_block_bounds(item->thumbnail, &nib));
+    ASSERT_TRUE(pixel_block_bounds(item->preview, &stroke));
+    EXPECT_EQ(nib.bottom - nib.top, 30);
+    EXPECT_EQ(nib.right - nib.left, 30);
+    EXPECT_EQ(stroke.bottom - stroke.top, kStrokePreviewRows);
+    EXPECT_EQ(stroke.right - stroke.left, kStrokePreviewColumns);
+    EXPECT_TRUE(drawn(item->thumbnail)) << "the nib shows a dab";
+    EXPECT_TRUE(drawn(item->preview)) << "the preview shows a stroke";
+
+    // Making them chose the variant for a moment: the category keeps its stored variant, the one the
+    // user had comes back, no user copy is written and the shipped files stay as they are.
+    EXPECT_EQ(text_of(brush_library_state.variant_name), "Round Pen");
+    uint8_t stored[32] = {};
+    ASSERT_TRUE(read_category_data_file(pname("Pens").data(), stored));
+    EXPECT_EQ(text_of(stored), "Round Pen");
+    for (const std::string& file : files_ending(user_, ".xml"))
+        EXPECT_NE(fs::path(file).filename().string().rfind("c_", 0), 0u) << file;
+    EXPECT_TRUE(files_ending(program_ + "Brushes/Gessary Brushes/Pens/", "Bare Pen.nib").empty());
+    // The list is complete now and kept; the pictures are read from the files next time.
+    EXPECT_TRUE(variant_tree_holds("Pens"));
+    ASSERT_TRUE(choose_category("Pencils"));
+    EXPECT_EQ(text_of(brush_library_state.variant_name), pencil);
 }
 
 } // namespace
