@@ -344,11 +344,13 @@ template <size_t N> bool is_rotation_slider() {
 }
 
 // A brush control's slider is bound to the control's shown value, which the variant's settings load into, a
-// Layers palette slider to its setting; the rotation slider to the rotation element's value.
-// The setting a slider shows, where its owner keeps one: a brush control's shown value or a Layers palette
-// setting; null for the sliders that keep their value here.
+// Layers or Auto-Painting palette slider to its setting; the rotation slider to the rotation element's
+// value.
+// The setting a slider shows, where its owner keeps one: a brush control's shown value, an Auto-Painting or
+// a Layers palette setting; null for the sliders that keep their value here.
 int32_t* slider_setting_of(ConstStringPtr command) {
     if (int32_t* shown = brush_control_shown_value_for(command)) return shown;
+    if (int32_t* shown = autopaint_slider_value_for(command)) return shown;
     return layer_slider_value_for(command);
 }
 

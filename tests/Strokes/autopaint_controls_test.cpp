@@ -1,0 +1,73 @@
+// The Auto-Painting palette's controls: each slider is bound to the playback setting it shows and, moved,
+// stores its value there; the stroke pop-up shows the strokes menu with the chosen stroke current.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "Brushes/stroke_menu.h"
+#include "Controls/custom_slider.h"
+#include "Controls/element_binders.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Strokes/autopaint_menu_procs.h"
+#include "Strokes/autopaint_playback.h"
+
+namespace {
+
+std::string pstr(const char* text) {
+    return std::string(1, static_cast<char>(std::strlen(text))) + text;
+}
+ConstStringPtr ps(const std::string& s) {
+    return reinterpret_cast<ConstStringPtr>(s.c_str());
+}
+
+TEST(AutoPaintControls, EachSliderShowsItsSettingAndStoresItsValue) {
+    autopaint_playback_settings* s = get_playback_settings();
+    const autopaint_playback_settings saved = *s;
+    const struct {
+        const char* command;
+        int32_t* setting;
+        int32_t moved_to;
+    } rows[] = {
+        {"AutoPaint Randomness", &s->randomness, 0x4000},
+        {"AutoPaint Pressure", &s->pressure, 0x8000},
+        {"AutoPaint Length", &s->length, 0x6000},
+        {"AutoPaint Direction", &s->direction, 0x10000},
+        {"AutoPaint Size", &s->size, 0x2000},
+    };
+    // As start-up leaves it: the palette menu has an id of its own.
+    const int16_t saved_menu = g_app.palette_menu_149_id;
+    g_app.palette_menu_149_id = 149;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        custom_slider slider{};
+        ASSERT_EQ(slider_attach_proc(ps(pstr(r.command)))(&slider), &slider);
+        EXPECT_EQ(slider.value, r.setting) << "the slider shows the setting itself";
+        *slider.value = r.moved_to;
+        slider_change_proc_for(ps(pstr(r.command)))();
+        EXPECT_EQ(*r.setting, r.moved_to);
+    }
+    g_app.palette_menu_149_id = saved_menu;
+    EXPECT_EQ(autopaint_slider_value_for(ps(pstr("AutoPaint Pres Rnd"))), nullptr);
+    EXPECT_EQ(autopaint_slider_value_for(nullptr), nullptr);
+    const void* points = s->stroke_points;
+    *s = saved;
+    s->stroke_points = const_cast<void*>(points);
+}
+
+TEST(AutoPaintControls, TheStrokePopupShowsTheStrokesMenuWithTheChosenStroke) {
+    MenuHandle strokes = get_stroke_menu();
+    ASSERT_NE(strokes, nullptr);
+    layer_control popup{};
+    get_playback_settings()->stroke_number = 1;
+    setup_autopaint_stroke_menu(&popup);
+    EXPECT_EQ(popup.menu, strokes);
+    EXPECT_FALSE(popup.owns_menu) << "the strokes menu stays the strokes code's";
+    EXPECT_EQ(popup.value, 1);
+    EXPECT_GE(popup.maximum, 1);
+    setup_autopaint_stroke_menu(nullptr); // nothing to fill
+}
+
+} // namespace
