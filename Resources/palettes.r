@@ -91,7 +91,7 @@ palette 130 "Property Bar" {
 }
 
 palette 131 "Cards" {
-    id 4  title "Cards"  size 240 400  compact 0 24
+    id 4  title "Cards"  size 240 470  compact 0 24
     group 20 3 buttons value -1 command "Set Selection Mode"
     object 1 11 bounds 6 10 22 230 flags 0xA00 name "Widgets"
     object 2 25 bounds 26 6 30 234 flags 0xA00
@@ -113,6 +113,13 @@ palette 131 "Cards" {
     object 16 17 bounds 236 64 252 80 name "Actual Size" picture 1009 command "Reset Zoom"
     object 17 6 bounds 232 100 258 126 name "Papers" pictures -1 -1 1015 1016 -1 -1 command "Toggle Papers"
     object 15 8 bounds 200 100 214 180 alt 198 184 216 226 extent 198 30 216 226 flags 0x8000A00 name "Bleed" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
+    object 30 1 bounds 392 10 424 42 flags 0x8000A00 name "Wind" picture 1020 live procedure "Wind Direction" element "Wind Direction" help "Wind direction"
+    object 31 3 bounds 432 10 448 42 flags 0xA00 name "Shade" picture 1021
+    object 32 7 bounds 394 52 420 78 flags 0x8000A00 name "Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
+    object 33 18 bounds 430 52 436 140 flags 0xA00 name "Band" color 0x3060C0 highlight 0xE0A020 help "Band"
+    object 34 19 bounds 392 88 418 114 flags 0x8000A00 name "Swap Picture" picture 1016 command "Swap Colors" help "Swap colours"
+    object 35 29 bounds 392 122 418 148 flags 0x8000A00 name "Tracing Menu" picture 1001 menu 201 element "Tracing Paper"
+    object 36 20 bounds 392 158 450 226 flags 0x8000A00 name "Brush Area" element "Current Brush" help "Current brush"
 }
 
 picture 1001 "Brush" {
@@ -460,4 +467,79 @@ picture 1016 "Cloner" {
     row "..........r....."
     row "................"
     row "................"
+}
+
+picture 1020 "Wind" {
+    size 32 32
+    color "k" 0x304050
+    color "w" 0xD8E4F0
+    color "a" 0x2060C0
+    row "................................"
+    row "...........kkkkkkkkkk..........."
+    row "........kkkkkkkkkkkkkkkk........"
+    row ".......kkkkwwwwaawwwwkkkk......."
+    row "......kkkwwwwwwaawwwwwwkkk......"
+    row ".....kkkwwwwwwwaawwwwwwwkkk....."
+    row "....kkwwwwwwwwwaawwwwwwwwwkk...."
+    row "...kkkwwwwwwwwwaawwwwwwwwwkkk..."
+    row "..kkkwwwwwwwwwwaawwwwwwwwwwkkk.."
+    row "..kkwwwwwwwwwwwaawwwwwwwwwwwkk.."
+    row "..kkwwwwwwwwwwwaawwwwwwwwwwwkk.."
+    row ".kkwwwwwwwwwwwwaawwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwaawwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwaawwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwaawwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwaawwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwwwwwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwwwwwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwwwwwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwwwwwwwwwwwwwwwkk."
+    row ".kkwwwwwwwwwwwwwwwwwwwwwwwwwwkk."
+    row "..kkwwwwwwwwwwwwwwwwwwwwwwwwkk.."
+    row "..kkwwwwwwwwwwwwwwwwwwwwwwwwkk.."
+    row "..kkkwwwwwwwwwwwwwwwwwwwwwwkkk.."
+    row "...kkkwwwwwwwwwwwwwwwwwwwwkkk..."
+    row "....kkwwwwwwwwwwwwwwwwwwwwkk...."
+    row ".....kkkwwwwwwwwwwwwwwwwkkk....."
+    row "......kkkwwwwwwwwwwwwwwkkk......"
+    row ".......kkkkwwwwwwwwwwkkkk......."
+    row "........kkkkkkkkkkkkkkkk........"
+    row "...........kkkkkkkkkk..........."
+    row "................................"
+}
+
+mask 1021 "Shade" {
+    size 32 16
+    row "####999999999999999999999999####"
+    row "####999999999999999999999999####"
+    row "####999999999999999999999999####"
+    row "####888888888888888888888888####"
+    row "####777777777777777777777777####"
+    row "####666666666666666666666666####"
+    row "####555555555555555555555555####"
+    row "####444444444444444444444444####"
+    row "####333333333333333333333333####"
+    row "####444444444444444444444444####"
+    row "####555555555555555555555555####"
+    row "####666666666666666666666666####"
+    row "####777777777777777777777777####"
+    row "####888888888888888888888888####"
+    row "####999999999999999999999999####"
+    row "####999999999999999999999999####"
+}
+
+# The Window menu texts of the standard cards: item 2n - 247 shows the card of command n, 2n - 246 hides it.
+strings 402 "Card Texts" {
+  1: "Show Colors"
+  2: "Hide Colors"
+  47: "Show Layers"
+  48: "Hide Layers"
+  71: "Show Brushes"
+  72: "Hide Brushes"
+  73: "Show Papers"
+  74: "Hide Papers"
+  75: "Show Quick Guide"
+  76: "Hide Quick Guide"
+  77: "Show Auto-Painting"
+  78: "Hide Auto-Painting"
 }

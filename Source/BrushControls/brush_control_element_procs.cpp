@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BrushControls/wind_direction_writer.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/picture_areas.h"
+#include "Palettes/widget_records.h"
+
 namespace {
 void pstring_from_text(unsigned char* out, const char* text) {
     const size_t n = std::min<size_t>(std::strlen(text), 255);
@@ -41,8 +46,17 @@ void format_relative_percent(int32_t value, unsigned char* out, int16_t flag) {
     pstring_from_text(out, text);
 }
 
-bool click_wind_direction(palette_obj*, event_record*) {
-    return false;
+bool click_wind_direction(palette_obj* widget, event_record* event) {
+    if (!widget || !event || widget->kind != palette_kind_masked_24_bit || !widget->palette ||
+        !widget->palette->window)
+        return false;
+    auto* area = static_cast<masked_24_bit_object*>(widget);
+
+    Rect rect{};
+    if (!area->picture || !pixel_block_bounds(area->picture, &rect)) return false;
+    const wind_picture picture{rect, reinterpret_cast<const uint32_t*>(*area->picture + sizeof(Rect))};
+    const Point click = widget_local_point(*widget, event->where);
+    return track_wind_direction(widget->bounds, picture, click, widget->palette->window);
 }
 
 void paint_wind_direction(palette_obj*) {}

@@ -152,10 +152,11 @@ bool track_wind_direction(const Rect& element, const wind_picture& picture, Poin
         Point where{};
         int16_t result = 0;
         wait_mouse_change(port, &where, &result);
-        if (result == kReleased) break;
+        // The place of the release counts too: the mouse may have got there since the last move was seen.
         float angle = 0;
         if (wind_angle_at(element, picture, where, &angle) && angle != current_variant.diffuse_direction)
             set_wind_direction(angle);
+        if (result == kReleased) break;
     }
     record_wind_direction();
     return true;

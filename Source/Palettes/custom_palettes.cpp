@@ -196,32 +196,6 @@ bool write_file(const char* path, score_card_object* const* cards, int count, bo
 
 } // namespace
 
-// ---- The picture button ----
-
-rect_picture_object::rect_picture_object(int16_t id_, uint32_t flags_, palette_record* palette_,
-                                         const Rect* r, pixel_handle picture_)
-    : palette_obj(id_, palette_kind_rect_picture, flags_, palette_, nullptr, r, nullptr), picture(picture_) {}
-
-rect_picture_object::~rect_picture_object() {
-    free_handle(picture);
-}
-
-bool rect_picture_object::draw(void*, const Rect& area, int16_t phase) {
-    Rect clip{};
-    if (phase != kPhaseWindow || !palette || !palette->window || !rect_intersect(bounds, area, &clip))
-        return false;
-    AlphaBlit(palette->window, picture, &bounds, &clip, 0);
-    return true;
-}
-
-bool rect_picture_object::click(const event_record& event) {
-    if (palette && palette->window) set_port(palette->window);
-    const bool inside = track_widget_press(*this, bounds, &pressed);
-    pressed = 0;
-    if (inside) run_widget_command(command_name, this, event.modifiers);
-    return true;
-}
-
 // ---- Cards ----
 
 score_card_object* create_custom_palette(const Rect& r, int16_t number, ConstStringPtr title,

@@ -7,26 +7,12 @@
 
 #include "Controls/alpha_blit.h"
 #include "Palettes/palette_obj.h"
+#include "Palettes/picture_objects.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 class CCustomPalCommand;
 class CCmdMenuCmd;
 class CDropDownListControl;
-
-// The button of a library command: its picture (the command's icon framed in white); a press released
-// inside runs "Use Command", which runs the command.
-class rect_picture_object : public palette_obj {
-  public:
-    rect_picture_object(int16_t id, uint32_t flags, palette_record* palette, const Rect* r,
-                        pixel_handle picture);
-    ~rect_picture_object() override;
-    bool draw(void* target, const Rect& area, int16_t phase) override;
-    bool click(const event_record& event) override;
-    pixel_handle picture = nullptr; // owned
-    Str63 help_text{};
-    Str63 command_name{};
-    uint8_t pressed = 0;
-};
 
 constexpr int16_t kFirstCustomPaletteCard = 9;
 constexpr int16_t kCustomCardMinHeight = 64;

@@ -22,7 +22,6 @@ constexpr uint16_t kDropCommand = 89;
 
 } // namespace
 
-class CQuickGuide {};
 
 void toggle_palette_by_index(int16_t index) {
     toggle_card(index);
@@ -57,14 +56,6 @@ void set_info_preview(int16_t mode) {
     info_preview_mode = mode;
     redraw_element(kInfoPreviewElement, false);
 }
-
-CQuickGuide* get_quick_guide() {
-    static CQuickGuide guide;
-    return &guide;
-}
-
-// The help link is not configured yet: nothing is opened.
-void quick_guide_more_help(CQuickGuide*) {}
 
 void tear_off_menu_command(uint8_t) {
     run_tear_off_dialog(0);

@@ -6,6 +6,7 @@
 #include "AppShell/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_pictures.h"
+#include "Palettes/browser_area.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
 #include "Palettes/palette_manager.h"
@@ -14,6 +15,8 @@
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/small_buttons.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/picture_areas.h"
+#include "Palettes/picture_objects.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
@@ -198,6 +201,20 @@ int32_t class_part_size(int16_t type, uint32_t flags) {
         return 138;
     case palette_kind_edit_text:
         return 200;
+    case palette_kind_masked_24_bit:
+        return 274;
+    case palette_kind_shaped_shadow:
+        return 2;
+    case palette_kind_rect_program:
+        return 264;
+    case palette_kind_rect_flat_color:
+        return 138;
+    case palette_kind_rect_picture:
+        return 130;
+    case palette_kind_quickdraw_rect:
+        return 258;
+    case palette_kind_rect_picture_menu:
+        return 132;
     default:
         (void)flags;
         return 0;
@@ -279,6 +296,30 @@ palette_obj* build_palette_object(record_cursor* cursor, palette_record* palette
         break;
     case palette_kind_edit_text:
         o = new (std::nothrow) edit_text_object(cursor, palette, false);
+        break;
+    case palette_kind_masked_24_bit:
+        o = new (std::nothrow) masked_24_bit_object(cursor);
+        break;
+    case palette_kind_shaped_shadow:
+        o = new (std::nothrow) shaped_shadow_object(cursor);
+        break;
+    case palette_kind_rect_program:
+        o = new (std::nothrow) rect_program_object(cursor);
+        break;
+    case palette_kind_rect_flat_color:
+        o = new (std::nothrow) rect_flat_color_object(cursor);
+        break;
+    case palette_kind_rect_picture:
+        o = new (std::nothrow) rect_picture_object(cursor);
+        break;
+    case palette_kind_quickdraw_rect:
+        o = new (std::nothrow) quickdraw_rect_object(cursor);
+        break;
+    case palette_kind_rect_picture_menu:
+        o = new (std::nothrow) rect_picture_menu_object(cursor);
+        break;
+    case palette_kind_browser:
+        o = new (std::nothrow) browser_object(cursor);
         break;
     default:
         // Classes whose part is not read yet take the common header alone.

@@ -18,6 +18,7 @@ class CCustomPalCommand;
 enum PaletteObjKind : int16_t {
     palette_kind_masked_24_bit = 1,
     palette_kind_rect_rb_icon = 2,
+    palette_kind_shaped_shadow = 3,
     palette_kind_vertical_divider = 4,
     palette_kind_horiz_divider = 5,
     palette_kind_button_2_state = 6,
@@ -28,6 +29,7 @@ enum PaletteObjKind : int16_t {
     palette_kind_push_btn = 12,
     palette_kind_vertical_rail = 13,
     palette_kind_mini_btn = 17,
+    palette_kind_rect_flat_color = 18,
     palette_kind_rect_picture = 19,
     palette_kind_quickdraw_rect = 20,
     palette_kind_scroll_bar = 21,
@@ -39,6 +41,7 @@ enum PaletteObjKind : int16_t {
     palette_kind_score_card = 28,
     palette_kind_rect_picture_menu = 29,
     palette_kind_rect_rb_icon_X = 30,
+    palette_kind_browser = 31,
 };
 
 // Flags the base class and the palette window code give a meaning to; the classes use further bits.

@@ -25,20 +25,44 @@ constexpr int16_t kDoubleClickSlop = 2;
 class rect_program_object : public palette_obj {
   public:
     rect_program_object() : palette_obj(palette_kind_rect_program) {}
+    // From its record: a blank block of its size for picture id -1, else that 'P3PC' picture (a missing
+    // one is reported with message 11 and leaves the widget unregistered); registers under its element.
+    explicit rect_program_object(record_cursor* cursor);
+    // Made by code: a blank block of its size, ids -1, enabled, texts empty.
+    rect_program_object(int16_t id, uint32_t flags, palette_record* palette, palette_state* state,
+                        const Rect* r);
+    ~rect_program_object() override;
     // Draws phase 2 or 3 into the port: the element's draw procedure; without one, a widget without a
     // picture of its own is filled white in phase 2.
     void Draw(GrafPtr port, int16_t phase);
     // A press (its point local to the palette): a double click runs the command's double-click procedure,
-    // a single click its click procedure.
+    // a single click its click procedure. A passive picture (mode other than -1) only notes the press.
     ProgramRectPress Click(const event_record* event);
+
+    // Phase 2 puts its block (or white) into the offscreen block, mixed half with what is there when
+    // disabled; phase 3 lets the element's procedure draw on the window.
+    bool draw(void* target, const Rect& area, int16_t phase) override;
+    bool click(const event_record& event) override;
+    void write_definition(record_cursor* cursor, int16_t write_kind) const override;
+    int32_t definition_size() const override { return 264; }
+    // Moves (by half the change when both edges follow, the whole when one does); never stretches.
+    void resize_by(int16_t dh, int16_t dv) override;
+    void RegisterElement(bool add) override;
+    void SetEnabled(bool enabled, bool redraw) override;
+    void SetState(bool on, bool redraw) override;
+    void SetValue16(int16_t value, bool redraw) override;
+    void SetValue32(int32_t value, bool redraw) override;
+    void SetText(ConstStringPtr text, bool redraw) override;
 
     Str63 command_name = {}; // length-prefixed
     int16_t picture_id = -1; // -1: no picture of its own
-
-  private:
-    bool has_last_press = false;
-    uint32_t last_press_when = 0;
-    Point last_press_where{};
+    pixel_handle pixmap = nullptr; // owned when made blank; a resource's handle otherwise
+    int16_t picture_mode = -1;     // -1: a live area; otherwise a passive picture that takes no clicks
+    uint8_t kept_bytes[3] = {};
+    uint8_t disabled = 0;
+    Str63 help_text = {};
+    Str63 draw_name = {}; // selects the painting procedure
+    bool registered = false;
 };
 
 class scroll_bar_object : public palette_obj {

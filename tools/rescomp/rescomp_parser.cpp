@@ -654,7 +654,9 @@ class Parser {
     // picture n, pictures a b c d e f, second n, on, disabled, command "c", element "e", help "h",
     // value n, range min max step, format n, menu n, label, setup n, box t l b r, labelrect t l b r,
     // text "printf format", limits min max, font n, textsize n, register n, mode n, handler "h",
-    // notches n, position n, track n, labels n. Unset fields take the values of a new widget.
+    // notches n, position n, track n, labels n, marker n, overlay t l b r n, live, procedure "p",
+    // markername "m", draw "d", color 0xRRGGBB, highlight 0xRRGGBB, split n. Unset fields take the values
+    // of a new widget.
     std::vector<uint8_t> widget_part(int64_t type) {
         struct fields {
             int64_t picture = -1, second = -1, pictures[6] = {-1, -1, -1, -1, -1, -1};
@@ -664,6 +666,10 @@ class Parser {
             int64_t setup = -1, font = -1, size = 9, reg = -1, mode = -1, notches = 2, position = 0;
             int64_t track = 0, labels = 0, limit_lo = 0, limit_hi = 0;
             int64_t box[4] = {0, 0, 0, 0}, labelrect[4] = {0, 0, 0, 0};
+            int64_t marker = -1, overlay_picture = -1, overlay[4] = {0, 0, 0, 0};
+            int64_t color = 0, highlight = 0, split = -1;
+            bool live = false;
+            std::string procedure, marker_name, draw;
         } f;
         auto rect4 = [&](int64_t* r, const char* what) {
             for (int i = 0; i < 4; ++i)
@@ -755,6 +761,34 @@ class Parser {
             } else if (is_word("labelrect")) {
                 advance();
                 rect4(f.labelrect, "label rectangle");
+            } else if (is_word("marker")) {
+                advance();
+                f.marker = number(-1, 32767, "marker picture id");
+            } else if (is_word("overlay")) {
+                advance();
+                rect4(f.overlay, "overlay rectangle");
+                f.overlay_picture = number(-1, 32767, "overlay picture id");
+            } else if (is_word("live")) {
+                advance();
+                f.live = true;
+            } else if (is_word("procedure")) {
+                advance();
+                f.procedure = string("procedure name", 63);
+            } else if (is_word("markername")) {
+                advance();
+                f.marker_name = string("marker name", 63);
+            } else if (is_word("draw")) {
+                advance();
+                f.draw = string("draw procedure name", 63);
+            } else if (is_word("color")) {
+                advance();
+                f.color = number(0, 0xFFFFFF, "colour");
+            } else if (is_word("highlight")) {
+                advance();
+                f.highlight = number(0, 0xFFFFFF, "highlight colour");
+            } else if (is_word("split")) {
+                advance();
+                f.split = number(-32768, 32767, "split");
             } else
                 break;
         }
@@ -882,6 +916,63 @@ class Parser {
             put_be16(v, 8, 9);
             text(10, f.help);
             text(74, f.element);
+            break;
+        case 1:
+            size(274);
+            put_be16(v, 0, f.picture);
+            put_be16(v, 2, f.marker);
+            for (int i = 0; i < 4; ++i)
+                put_be16(v, size_t(4 + 2 * i), f.overlay[i]);
+            put_be16(v, 12, f.overlay_picture);
+            put_be16(v, 14, -1);
+            v[16] = f.live ? 1 : 0;
+            v[17] = off;
+            text(18, f.help);
+            text(82, f.procedure);
+            text(146, f.element);
+            text(210, f.marker_name);
+            break;
+        case 3:
+            size(2);
+            put_be16(v, 0, f.picture);
+            break;
+        case 7:
+            size(264);
+            put_be16(v, 0, f.picture);
+            put_be16(v, 2, f.mode);
+            v[6] = off;
+            text(8, f.help);
+            text(72, f.command);
+            text(136, f.element);
+            text(200, f.draw);
+            break;
+        case 18:
+            size(138);
+            put_be32(v, 0, uint64_t(f.color));
+            put_be32(v, 4, uint64_t(f.highlight));
+            put_be16(v, 8, f.split);
+            text(10, f.help);
+            break;
+        case 19:
+            size(130);
+            put_be16(v, 0, f.picture);
+            text(2, f.help);
+            text(66, f.command);
+            break;
+        case 20:
+            size(258);
+            put_be16(v, 0, f.mode);
+            text(2, f.help);
+            text(66, f.text);
+            text(130, f.element);
+            text(194, f.draw);
+            break;
+        case 29:
+            size(132);
+            put_be16(v, 0, f.picture);
+            put_be16(v, 2, f.menu);
+            text(4, f.command);
+            text(68, f.element);
             break;
         case 27:
             size(200);
