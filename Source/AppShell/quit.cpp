@@ -24,6 +24,7 @@
 #include "AppShell/preferences.h"
 #include "Color/current_colors.h"
 #include "Palettes/shortcut_manager.h"
+#include "Palettes/layout_records.h"
 #include "Palettes/palette_windows.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
@@ -173,7 +174,10 @@ void shut_down() {
     // The shell regions stay until the main loop has ended: its wait may still be using one.
     general_prefs.set_u32(prefs_offset::primary_color, primary_color());
     general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
-    save_prefs_at_quit(ContentsManager::Instance()->prefsFile.GetRefNum());
+    const int16_t prefs_file = ContentsManager::Instance()->prefsFile.GetRefNum();
+    save_palette_layout(prefs_file, kPaletteLocationsType, kPaletteLocationsId,
+                        reinterpret_cast<ConstStringPtr>("\x19Palette Default Locations"));
+    save_prefs_at_quit(prefs_file);
     release_sampling_tiles();
     RIP_instance().GetTileManager().cleanupTiles();
     delete_tablet();

@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/monitor_manager.h"
+#include "Palettes/card_palettes.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"
@@ -280,6 +281,7 @@ void remove_palette_from_list(palette_record* palette) {
 }
 
 void dispose_all_palettes() {
+    release_standard_cards();
     std::vector<palette_record*> all = palette_list();
     for (palette_record* p : all) {
         remove_palette_from_list(p);

@@ -2,27 +2,59 @@
 // themselves are built from their definitions.
 #include "Palettes/palette_startup.h"
 
+#include <cstring>
 #include <vector>
 
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
+#include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/shortcut_manager.h"
 
 bool load_palette_definitions() {
     return true;
 }
+namespace {
+
+// The layout read at start-up, current while the palettes are made.
+palette_layout& startup_layout() {
+    static palette_layout layout;
+    return layout;
+}
+bool g_layout_saved = false; // read from the preferences file, not the default one
+
+} // namespace
+
 bool palette_locations_valid(Handle locations) {
-    return locations != nullptr;
+    if (!locations) return false;
+    palette_layout& layout = startup_layout();
+    if (!read_palette_layout(reinterpret_cast<const uint8_t*>(*locations), get_handle_size(locations), &layout))
+        return false;
+    set_current_palette_layout(&layout);
+    g_layout_saved = true;
+    return true;
 }
 Handle default_palette_locations() {
-    return nullptr;
+    static Handle bytes = nullptr;
+    startup_layout() = build_default_palette_layout();
+    g_layout_saved = false;
+    set_current_palette_layout(&startup_layout());
+    const std::vector<uint8_t> stored = write_palette_layout(startup_layout());
+    if (bytes) free_handle(bytes);
+    bytes = NewHandle(int32_t(stored.size()));
+    if (bytes) std::memcpy(*bytes, stored.data(), stored.size());
+    return bytes;
 }
-Rect saved_frame_rect(Handle) {
-    return Rect{0, 0, 0, 0};
+Rect saved_frame_rect(Handle locations) {
+    palette_layout layout{};
+    if (!locations ||
+        !read_palette_layout(reinterpret_cast<const uint8_t*>(*locations), get_handle_size(locations), &layout))
+        return Rect{0, 0, 0, 0};
+    return layout.frame;
 }
 void load_internet_settings() {}
 void init_palette_list() {}
@@ -34,7 +66,16 @@ void reserve_palette_memory() {}
 void free_palette_scratch() {}
 bool create_palettes(int16_t resource_file) {
     startup_resource_file = resource_file;
-    return load_all_palettes(resource_file);
+    if (!load_all_palettes(resource_file)) return false;
+    // The palettes where the saved layout has them, with its card palettes; at a first start the card
+    // palettes of the default layout.
+    if (g_layout_saved)
+        apply_palette_layout(startup_layout());
+    else
+        open_layout_cards();
+    set_current_palette_layout(nullptr);
+    g_layout_saved = false;
+    return true;
 }
 void open_custom_palettes() {
     // The custom palettes are listed at the end of the Window menu, after a separator below its items.

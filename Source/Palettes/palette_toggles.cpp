@@ -1,5 +1,6 @@
 #include "Palettes/palette_toggles.h"
 
+#include "Palettes/card_palettes.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -9,6 +10,7 @@ int16_t palette_window_shown_state(int16_t window) {
     return w->visible ? 1 : 0;
 }
 
-int16_t palette_toggle_item_text(int16_t, StringPtr) {
+int16_t palette_toggle_item_text(int16_t palette_number, StringPtr out) {
+    card_menu_item_text(palette_number, out);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "AppShell/contents_manager.h"
+#include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_manager.h"
@@ -11,7 +13,6 @@
 namespace {
 struct shell_palette_state {
     bool quick_guide_shown = false;
-    bool tooltips_on = true;
 };
 
 shell_palette_state& state() {
@@ -46,8 +47,10 @@ void hide_second_list_palette(int16_t entry) {
     (void)entry;
 }
 bool load_palette_layout(int16_t layout) {
-    (void)layout;
-    return false;
+    ContentsManager* contents = ContentsManager::Instance();
+    if (!contents || layout < 1) return false;
+    apply_layout_item(contents->prefsFile.GetRefNum(), layout);
+    return true;
 }
 void refresh_palette_layout_state() {}
 void update_palette_menus() {}
@@ -55,6 +58,7 @@ void refit_palettes_to_frame() {
     arrange_docked_palettes();
 }
 void refit_palettes_after_display_change() {
+    replace_palettes_on_monitors();
     refit_palettes_to_frame();
 }
 
@@ -69,7 +73,7 @@ void quick_guide_note_frame_minimizing(bool minimizing) {
 }
 
 bool palette_tooltips_on() {
-    return state().tooltips_on;
+    return tooltips_enabled();
 }
 bool palette_tooltip_shown() {
     return get_tooltip_window() != nullptr;
@@ -78,7 +82,7 @@ void hide_palette_tooltip() {
     hide_tooltip();
 }
 void toggle_tooltips() {
-    state().tooltips_on = !state().tooltips_on;
+    save_tooltip_state(!tooltips_enabled());
 }
 
 bool palette_text_field_has_focus() {

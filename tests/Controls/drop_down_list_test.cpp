@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/preferences.h"
 #include "Controls/preference_resources.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -203,6 +204,8 @@ TEST_F(DropDownListTest, ItemsAreFoundByIndexAndByTheirExactName) {
 }
 
 TEST_F(DropDownListTest, AMouseRestingOnACellForMoreThanTenTicksShowsItsName) {
+    // Tooltips are on, as the preferences have them by default.
+    general_prefs.set_u8(prefs_offset::palette_tooltips, 1);
     TestSelector s(6);
     open_under(s, Rect{100, 100, 130, 300});
     const Point on_item_1{int16_t(4 + 21 + 10), 60};
@@ -222,8 +225,9 @@ TEST_F(DropDownListTest, AMouseRestingOnACellForMoreThanTenTicksShowsItsName) {
     Rect b{};
     get_window_bounds(tip, window_bounds_content, &b);
     const Point g = global_of(popup, on_item_1);
-    EXPECT_EQ(b.left, g.h + 20);
-    EXPECT_EQ(b.top, g.v + 5);
+    // 20 pixels below the mouse and 5 to its right.
+    EXPECT_EQ(b.left, g.h + 5);
+    EXPECT_EQ(b.top, g.v + 20);
     EXPECT_FALSE(dialog_input::write_window_png(tip, "drop_down_tooltip.png").empty());
     // Any move hides it.
     idle.where.h = int16_t(idle.where.h + 1);

@@ -14,6 +14,7 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/byte_fields.h"
+#include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_windows.h"
@@ -1098,6 +1099,8 @@ TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
     ASSERT_NE(p, nullptr);
     window_record* r = palette_window_record(p);
     show_palette_tooltip = count_tooltip;
+    // Tooltips are on as the preferences have them by default.
+    general_prefs.set_u8(prefs_offset::palette_tooltips, 1);
     auto event = [](int16_t h, uint32_t when, uint16_t kind = 0) {
         event_record e{};
         e.kind = kind;

@@ -1,0 +1,22 @@
+#pragma once
+// Growing a palette window with the mouse from its grow box: a card palette with one card grows that
+// card's content, other palettes grow within their least and largest rectangles.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+struct palette_record;
+class score_card_object;
+
+// The grow box of a palette showing one (window coordinates).
+Rect palette_grow_box(const palette_record* palette);
+// The least and the largest content (top-left at 0,0) the palette may be grown to.
+Rect palette_minimum_rect(const palette_record* palette);
+Rect palette_maximum_rect(const palette_record* palette);
+// Follows the mouse from the press (window coordinates) until the button is released, sizing the window
+// within its limits; with a card its content grows too, with card_limits its width may change as well.
+// Answers 2 once the button was released.
+int16_t grow_palette(palette_record* palette, Point press, score_card_object* card, bool card_limits);
+// A press in the grow box: the card is the only card of a card palette, none otherwise.
+int16_t grow_palette_box(palette_record* palette, const event_record& event);
