@@ -1,0 +1,122 @@
+// The refresh that runs after every dispatched command, over the menus and linked controls a started
+// program has: the program is started as its entry starts it (headless presenter, a private user folder),
+// then a document of 20 pixel layers, 10 of them selected, is made current. No other program does this
+// work, so the time per call stands alone (the goal: well under a millisecond). The counters say what
+// the refresh walked: the registered menus start-up made, their named items and the links of the groups.
+//
+// Run it from the build folder it was built in: start-up reads the resource file, the palettes and the
+// brush library beside the program.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/app_startup.h"
+#include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/welcome_screen.h"
+#include "AppShell/win_main.h"
+#include "Commands/command_links.h"
+#include "Commands/menu_refresh.h"
+#include "Commands/menu_registry.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+constexpr int kLayers = 20;
+
+// A user folder and runtime folder of the run's own, so that start-up neither reads nor writes the
+// user's.
+void private_environment() {
+    char pattern[] = "/tmp/gessary_refresh_bench_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    const std::string root = made ? made : "/tmp";
+    const std::string data = root + "/data", run = root + "/run";
+    mkdir(data.c_str(), 0700);
+    mkdir(run.c_str(), 0700);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    setenv("GESSARY_DISPLAY", "headless", 1);
+}
+
+// Start-up as the program's entry runs it, up to the event loop; the welcome screen closes at once.
+bool start_program() {
+    win32_reset();
+    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
+    if (!g_shell.intl_module) return false;
+    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
+    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
+    init_application_globals();
+    set_welcome_shown_hook([] { close_welcome_dialog(); });
+    return init_application();
+}
+
+// A new document with kLayers pixel layers over its canvas, every second one selected.
+bool make_layered_document() {
+    if (!new_document(true) || !current_canvas) return false;
+    canvas* doc = current_canvas;
+    // Each layer over the whole document, above the current one, as New Layer makes it.
+    for (int i = 0; i < kLayers; ++i)
+        if (!create_layer_in_rect(doc, 0, 0, doc->width, doc->height, false, true, 0)) return false;
+    int n = 0, selected = 0;
+    for (list_node* at = doc->children.next; at != &doc->children; at = at->next, ++n) {
+        picture* layer = reinterpret_cast<picture*>(at);
+        layer->selected = n % 2;
+        selected += layer->selected;
+    }
+    return n == kLayers && selected == kLayers / 2;
+}
+
+bool g_started = false;
+
+void BM_RefreshAllCommandsStartUpMenus(benchmark::State& state) {
+    if (!g_started) {
+        state.SkipWithError("the program did not start or the document was not made");
+        return;
+    }
+    for (auto _ : state)
+        refresh_all_commands();
+    // What the refresh walks: the registered menus with their items, and the links of the groups.
+    int menus = 0, items = 0, links = 0;
+    const registered_menu* table = registered_menus();
+    for (int i = 0; i < kRegisteredMenuCount; ++i)
+        if (table[i].menu_id != -1) {
+            ++menus;
+            items += table[i].item_count;
+        }
+    for (int16_t group = 0; group < kCommandGroupCount; ++group)
+        for (int16_t slot = 0; slot < command_group_slot_count(group); ++slot)
+            links += command_group_link(group, slot) != nullptr;
+    state.counters["menus"] = menus;
+    state.counters["items"] = items;
+    state.counters["links"] = links;
+}
+BENCHMARK(BM_RefreshAllCommandsStartUpMenus)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    private_environment();
+    if (!start_program())
+        std::fprintf(stderr, "refresh_commands_bench: the program did not start\n");
+    else if (!make_layered_document())
+        std::fprintf(stderr, "refresh_commands_bench: the layered document was not made\n");
+    else
+        g_started = true;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The started program is left as it stands: its windows and files go with the process.
+    std::fflush(nullptr);
+    _exit(0);
+}
