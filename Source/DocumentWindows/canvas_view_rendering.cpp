@@ -271,10 +271,22 @@ void blit_tile_to_view(const view_blit& blit) {
     if (combined && (combine == nullptr || blit.row_buffer == nullptr || blit.row_buffer_length <= 0)) return;
     if (mask_mode(blit.mode) && blit.mask == nullptr) return;
     if (!mask_mode(blit.mode) && blit.mode != blit_checkerboard && blit.source == nullptr) return;
+    // An unturned view walks the same source columns on every row: the row's walk is worked out once and
+    // each row only tested for lying inside the source (what the walk of each row would give).
+    const bool unturned = b == 0 && c == 0 && a != 0;
+    const sample_walk across =
+        unturned ? clip_sample_walk(0, width, x, 0, a, 0, 0, 0, 0x10000, xmax) : sample_walk{};
     for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
         uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
                         (blit.destination.left - blit.band_rect.left);
-        const sample_walk w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
+        sample_walk w;
+        if (unturned) {
+            if (y < 0 || y >= ymax) continue;
+            w = across;
+            w.y = y;
+        } else {
+            w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
+        }
         if (w.count <= 0) continue;
         out += w.first;
         if (combined) {
