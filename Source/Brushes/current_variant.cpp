@@ -251,6 +251,9 @@ void reload_category_variants() {
     // Filling makes the category's stored variant (or its first) current.
     if (selector && !equal_pstrings(selector->Category(), brush_library_state.category_name))
         fill_variant_selector(selector, brush_library_state.category_name);
+    else if (variant_count() > 0)
+        // The category shown already: choosing it again is a choice of its variant all the same.
+        switch_to_brush_tool_for_variant();
     set_clone_type(current_variant.clone_type, 1, 1);
 }
 

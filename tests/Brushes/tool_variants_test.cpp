@@ -330,6 +330,11 @@ TEST_F(ToolVariants, ChoosingAVariantWhileAnotherToolIsInHandTakesTheBrushTool) 
     }
     // Leaving the eraser for the brush kept the eraser's own variant.
     EXPECT_TRUE(fs::is_regular_file(user_library() + "Erasers/c_Eraser.xml"));
+    // The category shown chosen again in the category selector takes the brush tool as well.
+    select_tool(23);
+    choose_category("Pens");
+    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
 }
 
 TEST_F(ToolVariants, ChoosingFromTheRubberStampsCategoryKeepsTheToolAndAnotherCategoryTakesTheBrush) {
