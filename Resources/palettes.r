@@ -120,6 +120,40 @@ palette 131 "Cards" {
     object 34 19 bounds 392 88 418 114 flags 0x8000A00 name "Swap Picture" picture 1016 command "Swap Colors" help "Swap colours"
     object 35 29 bounds 392 122 418 148 flags 0x8000A00 name "Tracing Menu" picture 1001 menu 201 element "Tracing Paper"
     object 36 20 bounds 392 158 450 226 flags 0x8000A00 name "Brush Area" element "Current Brush" help "Current brush"
+    # The Layers card: the current layer's opacity and feather, the list of the front document's layers
+    # (drawn and clicked by the program) with its scroll bar, and the button that drops the selected layers.
+    state 4 "Layers" {
+        size 240 804
+        object 42 11 bounds 478 10 494 64 flags 0xA00 name "Opacity"
+        object 65 8 bounds 478 68 492 172 alt 476 176 494 232 flags 0x8000A00 name "Floater Opacity" range 0 65536 655 format 7 command "Set Floater Opacity" element "Floater Opacity" help "Opacity of the selected layers"
+        object 60 11 bounds 504 10 520 64 flags 0xA00 name "Feather"
+        object 61 8 bounds 504 68 518 172 alt 502 176 520 232 flags 0x8000A00 name "Floater Feather" range 0 3276800 6554 format 3 command "Set Floater Feather" element "Floater Feather" help "Feather of the current layer"
+        object 62 5 bounds 528 6 530 234 flags 0xA00
+        object 63 20 bounds 536 6 772 218 flags 0x8000A00 name "Layers" element "Floater List" help "Layers"
+        object 64 21 bounds 536 218 772 229 flags 0x8000A00 element "Floater List"
+        object 43 12 bounds 778 10 798 110 flags 0x8000A00 name "Drop" command "Drop" help "Drop the floating layer"
+    }
+    # The Auto-Painting card: the kept stroke painted again and again with varied pressure, length and
+    # direction and a smaller brush, started and stopped here.
+    state 8 "Auto-Painting" {
+        size 240 686
+        object 47 9 bounds 478 70 498 232 flags 0x8000A00 name "Stroke" box 478 70 498 232 labelrect 478 10 498 66 label command "AutoPaint Stroke" element "AutoPaint Stroke" help "The stroke painted"
+        object 70 11 bounds 506 10 522 64 flags 0xA00 name "Random"
+        object 71 8 bounds 506 68 520 172 alt 504 176 522 232 flags 0x8000A00 name "AutoPaint Randomness" range 0 65536 655 format 7 command "AutoPaint Randomness" element "AutoPaint Randomness Slider"
+        object 72 11 bounds 530 10 546 64 flags 0xA00 name "Pressure"
+        object 73 8 bounds 530 68 544 172 alt 528 176 546 232 flags 0x8000A00 name "AutoPaint Pressure" range 0 65536 655 format 7 command "AutoPaint Pressure" element "AutoPaint Pressure Slider"
+        object 74 11 bounds 554 10 570 64 flags 0xA00 name "Length"
+        object 75 8 bounds 554 68 568 172 alt 552 176 570 232 flags 0x8000A00 name "AutoPaint Length" range 0 65536 655 format 7 command "AutoPaint Length" element "AutoPaint Length Slider"
+        object 76 11 bounds 578 10 594 64 flags 0xA00 name "Direction"
+        object 77 8 bounds 578 68 592 172 alt 576 176 594 232 flags 0x8000A00 name "AutoPaint Direction" range 0 411775 6554 format 3 command "AutoPaint Direction" element "AutoPaint Direction Slider"
+        object 78 11 bounds 602 10 618 64 flags 0xA00 name "Size"
+        object 79 8 bounds 602 68 616 172 alt 600 176 618 232 flags 0x8000A00 name "AutoPaint Size" range 0 65536 655 format 7 command "AutoPaint Size" element "AutoPaint Size Slider"
+        object 80 23 bounds 628 10 648 80 flags 0x8000A00 name "Pressure" on command "AutoPaint Pres Rnd" element "AutoPaint Pres Rnd Update" help "Vary the pressure of each stroke"
+        object 81 23 bounds 628 84 648 154 flags 0x8000A00 name "Length" on command "AutoPaint Length Rnd" element "AutoPaint Length Rnd Update" help "Vary the length of each stroke"
+        object 82 23 bounds 628 158 648 232 flags 0x8000A00 name "Direction" on command "AutoPaint Direction Rnd" element "AutoPaint Direction Rnd Update" help "Vary the direction of each stroke"
+        object 83 12 bounds 658 10 680 110 flags 0x8000A00 name "Play" command "AP Play Script" element "AP Script Playing" help "Start auto-painting"
+        object 84 12 bounds 658 120 680 220 flags 0x8000A00 name "Stop" command "AP Stop Script" element "AP Script Stopping" help "Stop auto-painting"
+    }
 }
 
 picture 1001 "Brush" {

@@ -1,0 +1,204 @@
+// The Layers card of a started program, under the headless presenter: a document of three layers opened
+// through the program's road, the card shown by the Toggle Layers command, its list of the layers written to
+// layers_palette.png in the build folder for a person to look at, a click on a row making that layer
+// current and a row dragged to the top restacking the layers, both through the main loop as a user's input.
+// The Auto-Painting card likewise shows and changes the playback settings. Each scenario runs in a child
+// process of its own, since start-up fills process-wide state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AppShell/current_document.h"
+#include "AppShell/dropped_files.h"
+#include "AppShell/main_loop.h"
+#include "Commands/guid_commands.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_window_open.h"
+#include "FileFormats/native_writer.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/layer_thumb_list.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "Strokes/autopaint_playback.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+constexpr const char* kToggleLayers = "B9A4FB14-2823-4639-922F-D1D35CE791CD";
+constexpr const char* kToggleAutoPainting = "2C07B7D0-DF3E-11D9-8CD5-0800200C9A66";
+constexpr int16_t kLayersList = 193;
+
+// The layer at list position i from the top (0 the top-most).
+picture* from_top(canvas* c, int i) {
+    list_node* n = c->children.prev;
+    for (; i > 0 && n != &c->children; --i)
+        n = n->prev;
+    return n == &c->children ? nullptr : as_picture(as_layer(n));
+}
+
+// A press at one row of the list, moved to another and released there, as a user's input.
+void press_rows(const palette_obj* list, int16_t from_row, int16_t to_row, int16_t row_height) {
+    const Point o = port_global_origin(list->palette->window);
+    const int h = o.h + list->bounds.left + 120;
+    auto v = [&](int16_t row) { return o.v + list->bounds.top + row * row_height + row_height / 2; };
+    display::inject_mouse_move(h, v(from_row), 0, 0);
+    display::inject_mouse_down(h, v(from_row), display::button_left, 0);
+    if (to_row != from_row) {
+        display::inject_mouse_move(h, (v(from_row) + v(to_row)) / 2, display::button_left, 0);
+        display::inject_mouse_move(h, v(to_row), display::button_left, 0);
+    }
+    display::inject_mouse_up(h, v(to_row), display::button_left, 0);
+}
+
+// Writes the palette window, composed now, to the build folder under the name.
+bool write_palette_png(WindowPtr window, const std::string& name) {
+    win32_present();
+    Rect r{};
+    get_window_bounds(window, window_bounds_with_frame, &r);
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    if (frame == nullptr) return false;
+    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+    if (right <= left || bottom <= top) return false;
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string out = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/" + name;
+    return display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
+                                   bottom - top, width);
+}
+
+TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    // A document of 200 x 300 pixels, opened as the command line opens one.
+    const std::string path = root + "/Layers.rif";
+    std::fclose(std::fopen(path.c_str(), "wb"));
+    FSSpec spec{};
+    ASSERT_EQ(path_to_fsspec(path, &spec), noErr);
+    file_reference file{};
+    file.volume = spec.vRefNum;
+    file.directory = spec.parID;
+    std::memcpy(file.name, spec.name, size_t(spec.name[0]) + 1);
+    canvas* made = new_canvas(200, 300, &file, 0xFFF4ECDCu, false);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(write_native_document(made, false), 0);
+    dispose_layer(made);
+    uint8_t first_print = 1;
+    queue_document_to_open(spec.name, spec.vRefNum, spec.parID, false, &first_print);
+    ASSERT_EQ(open_document_list().size(), 1u);
+    canvas* c = open_document_list()[0];
+    ASSERT_EQ(current_canvas, c);
+    // Three layers, made as New Layer makes them: A at the bottom, then B, then C on top.
+    picture* A = create_layer_in_rect(c, 20, 20, 120, 80, false, true, 0x00C03020u);
+    picture* B = create_layer_in_rect(c, 80, 60, 120, 80, false, true, 0x002060C0u);
+    picture* C = create_layer_in_rect(c, 140, 100, 120, 80, false, true, 0x0030A040u);
+    ASSERT_TRUE(A && B && C);
+    ASSERT_EQ(from_top(c, 0), C);
+    ASSERT_EQ(from_top(c, 2), A);
+
+    // The Layers card holds the list; when it is not showing, Toggle Layers (the Window menu's Layers item)
+    // shows it.
+    palette_obj* list = find_element_quickdraw_rect(kLayersList);
+    ASSERT_NE(list, nullptr) << "the Layers card holds the list";
+    ASSERT_NE(list->palette, nullptr);
+    score_card_object* card = card_by_number(4);
+    ASSERT_NE(card, nullptr);
+    auto showing = [&] {
+        return list->display_state == 0 && !card->collapsed && list->palette->window &&
+               list->palette->window->visible;
+    };
+    // A shown card that is closed goes with the first choice and comes back open with the second.
+    for (int i = 0; i < 2 && !showing(); ++i)
+        run_command_by_guid(kToggleLayers, nullptr);
+    ASSERT_TRUE(showing());
+    WindowPtr window = list->palette->window;
+    move_window(window, 700, 60, false);
+
+    event_loop_state state{};
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    // A click on B's row (the second from the top) makes B the only selected layer and the current one.
+    CFloThumbList rows;
+    const int16_t h = rows.CellHeight();
+    press_rows(list, 1, 1, h);
+    EXPECT_TRUE(run_until(
+        state, [&] { return c->current_layer == B; }, 80));
+    EXPECT_TRUE(B->selected);
+    EXPECT_FALSE(C->selected);
+
+    // A's row (the third) dragged to the top row puts A on top of the stack.
+    press_rows(list, 2, 0, h);
+    EXPECT_TRUE(run_until(
+        state, [&] { return from_top(c, 0) == A; }, 120));
+    EXPECT_EQ(from_top(c, 1), C);
+    EXPECT_EQ(from_top(c, 2), B);
+
+    // The card as it now stands: A, dragged, on top and selected.
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    draw_palette_rect(list->palette, nullptr, 0);
+    EXPECT_TRUE(write_palette_png(window, "layers_palette.png"));
+}
+
+// The Auto-Painting card shown by Toggle Auto-Painting: its sliders show the playback settings, and a
+// press on its "vary the pressure" box, taken by the main loop, turns that variation off.
+TEST(LayersPaletteProgram, DISABLED_TheAutoPaintingCardShowsAndChangesThePlaybackSettings) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    score_card_object* card = card_by_number(8);
+    ASSERT_NE(card, nullptr);
+    palette_obj* vary = find_element_check_box(425);
+    palette_obj* pressure = find_element_slider(421);
+    ASSERT_TRUE(vary && pressure) << "the card holds the controls";
+    auto showing = [&] {
+        return vary->display_state == 0 && !card->collapsed && vary->palette && vary->palette->window &&
+               vary->palette->window->visible;
+    };
+    for (int i = 0; i < 2 && !showing(); ++i)
+        run_command_by_guid(kToggleAutoPainting, nullptr);
+    ASSERT_TRUE(showing());
+    EXPECT_EQ(pressure->GetValue32(), get_playback_settings()->pressure);
+    ASSERT_EQ(get_playback_settings()->pressure_random, 1);
+    WindowPtr window = vary->palette->window;
+    move_window(window, 700, 60, false);
+    event_loop_state state{};
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    const Point o = port_global_origin(window);
+    const int h = o.h + vary->bounds.left + 6, v = o.v + (vary->bounds.top + vary->bounds.bottom) / 2;
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+    EXPECT_TRUE(run_until(
+        state, [] { return get_playback_settings()->pressure_random == 0; }, 80));
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    draw_palette_rect(vary->palette, nullptr, 0);
+    EXPECT_TRUE(write_palette_png(window, "auto_painting_card.png"));
+}
+
+TEST(LayersPaletteProgram, TheAutoPaintingCardShowsAndChangesThePlaybackSettings) {
+    program_scenario::run("LayersPaletteProgram", "TheAutoPaintingCardShowsAndChangesThePlaybackSettings");
+}
+
+TEST(LayersPaletteProgram, TheCardListsTheLayersAndTakesClicksAndDrags) {
+    program_scenario::run("LayersPaletteProgram", "TheCardListsTheLayersAndTakesClicksAndDrags");
+}
+
+} // namespace
