@@ -7,6 +7,7 @@
 #include "AppShell/monitor_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -128,12 +129,7 @@ WindowPtr open_centered_dialog(int16_t dialog_id, void* storage, WindowPtr behin
 WindowPtr show_centered_dialog(int16_t dialog_id, void* storage, WindowPtr behind) {
     WindowPtr dialog = open_centered_dialog(dialog_id, storage, behind);
     if (!dialog) return nullptr;
-    set_cursor_by_id(cursor_arrow, false);
-    show_window(dialog);
-    // Shown in front, the dialog takes the keyboard as the active window.
-    activate_window(dialog);
-    draw_dialog(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     return dialog;
 }
 

@@ -5,6 +5,9 @@
 
 #include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/progress_display.h"
@@ -15,7 +18,6 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/selection_services.h"
 
@@ -109,28 +111,37 @@ bool frame_stack_to_nozzle() {
 }
 
 bool run_save_movie_dialog(int16_t* choice, int16_t* frames_per_second) {
-    constexpr int16_t kDialog = 193, kFirstChoiceItem = 3, kChoices = 5, kRateItem = 8, kRateLabelItem = 9;
-    modal_dialog* dialog = open_modal_dialog(kDialog);
+    constexpr int16_t kDialog = 193, kCancelItem = 2, kFirstChoiceItem = 3, kChoices = 5, kRateItem = 8,
+                      kRateLabelItem = 9;
+    WindowPtr dialog = open_centered_dialog(kDialog, nullptr, window_in_front());
     if (!dialog) {
         report_error(message_out_of_memory);
         return false;
     }
     int16_t chosen = *choice >= 0 && *choice < kChoices ? *choice : movie_save_avi;
+    bool rate_shown = true;
     auto show = [&]() {
-        for (int16_t i = 0; i < kChoices; ++i)
-            set_dialog_value(dialog, int16_t(kFirstChoiceItem + i), i == chosen ? 1 : 0);
+        choose_dialog_radio(dialog, kFirstChoiceItem, kChoices, chosen);
         // The rate belongs to AVI movies alone.
-        set_dialog_enabled(dialog, kRateItem, chosen == movie_save_avi);
-        set_dialog_enabled(dialog, kRateLabelItem, chosen == movie_save_avi);
+        const bool with_rate = chosen == movie_save_avi;
+        if (with_rate == rate_shown) return;
+        rate_shown = with_rate;
+        for (int16_t item : {kRateItem, kRateLabelItem}) {
+            if (with_rate)
+                show_dialog_item(dialog, item);
+            else
+                hide_dialog_item(dialog, item);
+        }
+        if (with_rate) select_dialog_field(dialog, kRateItem);
     };
-    Str255 text{};
-    text[0] = uint8_t(std::snprintf(reinterpret_cast<char*>(text + 1), 254, "%d", int(*frames_per_second)));
-    set_dialog_text(dialog, kRateItem, text);
+    set_dialog_item_number(dialog, kRateItem, *frames_per_second);
+    select_dialog_field(dialog, kRateItem);
     show();
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancelItem) break;
         if (item >= kFirstChoiceItem && item < kFirstChoiceItem + kChoices) {
             chosen = int16_t(item - kFirstChoiceItem);
             show();
@@ -139,15 +150,20 @@ bool run_save_movie_dialog(int16_t* choice, int16_t* frames_per_second) {
         if (item != 1) continue;
         int32_t rate = *frames_per_second;
         if (chosen == movie_save_avi) {
-            get_dialog_text(dialog, kRateItem, text);
+            Str255 text{};
+            get_dialog_item_text(dialog, kRateItem, text);
             rate = whole_number_in_field(text, 3);
-            if (rate < 1 || rate > 100) continue;
+            if (rate < 1 || rate > 100) {
+                beep();
+                select_dialog_field(dialog, kRateItem);
+                continue;
+            }
         }
         *choice = chosen;
         *frames_per_second = int16_t(rate);
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }

@@ -17,8 +17,9 @@
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 
 list_node open_frame_stacks = {&open_frame_stacks, &open_frame_stacks};
 uint8_t composite_on_store = 1;
@@ -349,44 +350,43 @@ void dispose_frame_stack(frame_stack* stack) {
 }
 
 bool run_frame_stack_options_dialog(int16_t mode, int16_t* layers, int16_t* storage_kind) {
-    constexpr int16_t kNewDialog = 169, kOpenDialog = 170;
-    constexpr int16_t kFirstLayerItem = 3, kFirstKindItem = 7;
-    modal_dialog* dialog = open_modal_dialog(mode == frame_options_new ? kNewDialog : kOpenDialog);
+    constexpr int16_t kNewDialog = 169, kOpenDialog = 170, kCancelItem = 2;
+    constexpr int16_t kFirstLayerItem = 3, kFirstKindItem = 7, kChoices = 4;
+    WindowPtr dialog = open_centered_dialog(mode == frame_options_new ? kNewDialog : kOpenDialog, nullptr,
+                                            window_in_front());
     if (!dialog) {
         report_error(message_out_of_memory);
         return false;
     }
-    auto select = [&](int16_t first, int16_t count, int16_t chosen) {
-        for (int16_t i = 0; i < count; ++i)
-            set_dialog_value(dialog, int16_t(first + i), first + i == chosen ? 1 : 0);
-    };
-    auto chosen = [&](int16_t first, int16_t count, int16_t fallback) {
-        for (int16_t i = 0; i < count; ++i)
-            if (get_dialog_value(dialog, int16_t(first + i))) return i;
-        return fallback;
-    };
     const bool with_kind = mode == frame_options_new;
     int16_t layer_choice = int16_t(*layers - kFrameStackMinLayers);
-    if (layer_choice < 0 || layer_choice > 3) layer_choice = 0;
+    if (layer_choice < 0 || layer_choice >= kChoices) layer_choice = 0;
     int16_t kind_choice = int16_t(*storage_kind - 1);
-    if (kind_choice < 0 || kind_choice > 3) kind_choice = 0;
-    select(kFirstLayerItem, 4, int16_t(kFirstLayerItem + layer_choice));
-    if (with_kind) select(kFirstKindItem, 4, int16_t(kFirstKindItem + kind_choice));
+    if (kind_choice < 0 || kind_choice >= kChoices) kind_choice = 0;
+    choose_dialog_radio(dialog, kFirstLayerItem, kChoices, layer_choice);
+    if (with_kind) choose_dialog_radio(dialog, kFirstKindItem, kChoices, kind_choice);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
+        const int16_t item = wait_dialog_item(dialog);
         if (item == 1) {
             accepted = true;
             break;
         }
-        if (item == kModalDialogCancel) break;
-        if (item >= kFirstLayerItem && item < kFirstLayerItem + 4) select(kFirstLayerItem, 4, item);
-        if (with_kind && item >= kFirstKindItem && item < kFirstKindItem + 4) select(kFirstKindItem, 4, item);
+        if (item == 0 || item == kCancelItem) break;
+        if (item >= kFirstLayerItem && item < kFirstLayerItem + kChoices) {
+            layer_choice = int16_t(item - kFirstLayerItem);
+            choose_dialog_radio(dialog, kFirstLayerItem, kChoices, layer_choice);
+        }
+        if (with_kind && item >= kFirstKindItem && item < kFirstKindItem + kChoices) {
+            kind_choice = int16_t(item - kFirstKindItem);
+            choose_dialog_radio(dialog, kFirstKindItem, kChoices, kind_choice);
+        }
     }
     if (accepted) {
-        *layers = int16_t(kFrameStackMinLayers + chosen(kFirstLayerItem, 4, layer_choice));
-        if (with_kind) *storage_kind = int16_t(1 + chosen(kFirstKindItem, 4, kind_choice));
+        *layers = int16_t(kFrameStackMinLayers + layer_choice);
+        if (with_kind) *storage_kind = int16_t(1 + kind_choice);
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }

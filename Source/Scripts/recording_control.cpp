@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "AppShell/current_document.h"
+#include "AppShell/app_globals.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/random_generator.h"
 #include "AppShell/shell_services.h"
 #include "Brushes/look_library.h"
@@ -14,6 +16,8 @@
 #include "ColorManagement/gradient_token_writers.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/pixmap32.h"
 #include "Controls/script_errors.h"
 #include "Libraries/material_token_writers.h"
@@ -24,7 +28,6 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Scripts/library_script_previews.h"
@@ -49,6 +52,7 @@ namespace {
 constexpr int16_t kNameDialog = 58;
 constexpr int16_t kLookDialog = 94;
 constexpr int16_t kNameItem = 3;
+constexpr int16_t kCancelItem = 2;
 constexpr int16_t kReplaceScriptAlert = 83;
 constexpr int16_t kReplaceLookAlert = 95;
 constexpr int16_t kNameTooLong = 335;
@@ -135,7 +139,7 @@ void name_first_chunk(const script_session* session, ConstStringPtr name) {
 }
 
 bool ask_name(int16_t dialog_id, bool preset, StringPtr name) {
-    modal_dialog* dialog = open_modal_dialog(dialog_id);
+    WindowPtr dialog = open_centered_dialog(dialog_id, nullptr, window_in_front());
     if (!dialog) {
         report_error(message_out_of_memory);
         return false;
@@ -143,17 +147,23 @@ bool ask_name(int16_t dialog_id, bool preset, StringPtr name) {
     if (preset) {
         Str255 text{};
         get_indexed_pstring(text, kMessageList, kDefaultName);
-        set_dialog_text(dialog, kNameItem, text);
+        set_dialog_item_text(dialog, kNameItem, text);
     }
+    select_dialog_field(dialog, kNameItem);
+    show_modal_dialog(dialog);
+    // The menus rest while the name is asked, and come back as they were.
+    const bool menus_were_modal = g_app.menus_modal != 0;
+    if (!menus_were_modal) set_modal_menu_state(true);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancelItem) break;
         if (item != 1) continue;
         Str255 text{};
-        get_dialog_text(dialog, kNameItem, text);
+        get_dialog_item_text(dialog, kNameItem, text);
         if (text[0] > kLongestName) {
             report_error(kNameTooLong);
+            select_dialog_field(dialog, kNameItem);
             continue;
         }
         if (text[0] == 0) continue;
@@ -161,7 +171,8 @@ bool ask_name(int16_t dialog_id, bool preset, StringPtr name) {
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    if (!menus_were_modal) set_modal_menu_state(false);
+    close_dialog(dialog);
     return accepted;
 }
 

@@ -6,7 +6,18 @@
 
 #include "AppShell/current_script_library.h"
 #include "Controls/alerts.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_list_definitions.h"
+#include "Platform/DAR32_14/dar_lists.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Scripts/script_library.h"
@@ -23,6 +34,8 @@ constexpr int16_t kRecordingName = 533;
 constexpr ResType kSessionSettingsType = four_cc("SESP");
 // Items that act on the selected script: dimmed without one.
 constexpr int16_t kActionItems[] = {kChooserChoose, kChooserDelete, kChooserInfo, kChooserExport};
+constexpr int16_t kRowHeight = 16;
+constexpr int16_t kScrollBarWidth = 15;
 
 void copy_name(unsigned char* to, const unsigned char* from, int limit) {
     const int n = std::min<int>(from[0], limit);
@@ -104,37 +117,95 @@ bool same_listing(const std::vector<script_choice>& a, const std::vector<script_
 }
 
 struct chooser_state {
-    modal_dialog* dialog;
+    WindowPtr dialog = nullptr;
     std::vector<script_choice> scripts;
-    int selected = -1;
+    ListHandle list = nullptr;
 
+    int selected() const {
+        Point cell{0, 0};
+        return list && get_list_selection(&cell, list) && cell.v < int16_t(scripts.size()) ? cell.v : -1;
+    }
+    void select(int row) {
+        if (!list || scripts.empty()) return;
+        row = std::clamp<int>(row, 0, int(scripts.size()) - 1);
+        set_list_selection(true, Point{int16_t(row), 0}, list);
+        // The selected row is brought into view.
+        const Rect shown = get_list_visible(list);
+        if (row < shown.top) scroll_list(0, int16_t(row - shown.top), list);
+        if (row >= shown.bottom) scroll_list(0, int16_t(row - shown.bottom + 1), list);
+    }
+    // The list in item 6, one cell per script; nothing is selected.
     void rebuild() {
         scripts = stored_scripts();
-        selected = -1;
+        if (list) dispose_list(list);
+        const Rect box = dialog_item_box(dialog, kChooserList);
+        const Rect view{int16_t(box.top + 1), int16_t(box.left + 1), int16_t(box.bottom - 1),
+                        int16_t(box.right - 1 - kScrollBarWidth)};
+        const Rect bounds{0, 0, int16_t(scripts.size()), 1};
+        list = new_list(&view, &bounds, Point{kRowHeight, int16_t(view.right - view.left)}, kChooserDialog,
+                        reinterpret_cast<layer_window*>(dialog), true, false, false, true);
+        if (list) set_list_selection_flags(list, list_only_one);
+        invalidate_window_rect(dialog, &box);
     }
     // The buttons follow the selection; a library script still being written cannot be acted on.
     void follow_selection() {
-        const bool usable =
-            selected >= 0 && !(scripts[static_cast<size_t>(selected)].flags & entry_being_written);
+        const int row = selected();
+        const bool usable = row >= 0 && !(scripts[static_cast<size_t>(row)].flags & entry_being_written);
         for (int16_t item : kActionItems)
-            set_dialog_enabled(dialog, item, usable);
+            set_dialog_item_enabled(dialog, item, usable);
         // The script a playback reads cannot be taken away under it.
-        if (usable && script_read_by_playback(scripts[static_cast<size_t>(selected)].number))
-            set_dialog_enabled(dialog, kChooserDelete, false);
-        Str255 size{};
-        if (selected >= 0) {
-            const int32_t n = script_size(scripts[static_cast<size_t>(selected)].number);
-            const int len = std::snprintf(reinterpret_cast<char*>(size + 1), 254, "%d", static_cast<int>(n));
-            size[0] = static_cast<unsigned char>(std::clamp(len, 0, 254));
-        }
-        set_dialog_text(dialog, kChooserSize, size);
+        if (usable && script_read_by_playback(scripts[static_cast<size_t>(row)].number))
+            set_dialog_item_enabled(dialog, kChooserDelete, false);
+        std::string size;
+        if (row >= 0) size = std::to_string(script_size(scripts[static_cast<size_t>(row)].number));
+        set_dialog_item_string(dialog, kChooserSize, size);
     }
-    void select_named(const unsigned char* name) {
-        selected = -1;
-        for (size_t i = 0; i < scripts.size(); ++i)
-            if (same_name(scripts[i].name, name)) selected = static_cast<int>(i);
+    // A press in item 6: on a cell it selects the script (true for a second press on it), on the scroll
+    // bar it scrolls.
+    bool press(const event_record& event) {
+        if (!list) return false;
+        saved_port keep;
+        set_port(dialog);
+        Point local = event.where;
+        global_to_local(&local);
+        return click_list(local, event.modifiers, list) && selected() >= 0;
     }
 };
+
+chooser_state* g_chooser = nullptr;
+
+// The list definition of the chooser: each cell shows its script's name.
+void draw_script_cell(int16_t message, bool selected, const Rect* cell_rect, Point cell, int16_t, int16_t,
+                      void*) {
+    if (!cell_rect || (message != list_draw && message != list_highlight)) return;
+    set_fore_color24(0xFFFFFF);
+    paint_rect(cell_rect);
+    set_fore_color24(0x000000);
+    if (g_chooser && cell.v >= 0 && size_t(cell.v) < g_chooser->scripts.size()) {
+        move_to(int16_t(cell_rect->left + 4), int16_t(cell_rect->bottom - 4));
+        draw_string(g_chooser->scripts[size_t(cell.v)].name);
+    }
+    if (selected) invert_rect(cell_rect);
+}
+
+// Item 6 frames the list and draws the cells in view with its scroll bar.
+void draw_script_list_item(WindowPtr dialog, int16_t item) {
+    const Rect box = dialog_item_box(dialog, item);
+    // A white list in a black frame; the cells draw over the white.
+    const Rect inside{int16_t(box.top + 1), int16_t(box.left + 1), int16_t(box.bottom - 1),
+                      int16_t(box.right - 1)};
+    set_fore_color24(0xFFFFFF);
+    paint_rect(&inside);
+    set_fore_color24(0x000000);
+    frame_rect(&box);
+    if (g_chooser && g_chooser->dialog == dialog && g_chooser->list) {
+        // What the list clears below its last cell stays white too.
+        const uint32_t back = get_back_color24();
+        set_back_color24(0xFFFFFF);
+        update_list(nullptr, g_chooser->list);
+        set_back_color24(back);
+    }
+}
 
 } // namespace
 
@@ -197,46 +268,72 @@ void delete_script(const unsigned char* name) {
 }
 
 int16_t choose_script(int16_t button_text, int16_t title) {
-    modal_dialog* dialog = open_modal_dialog(kChooserDialog);
+    Handle definition = make_list_definition(kChooserDialog, draw_script_cell);
+    WindowPtr dialog =
+        definition ? open_centered_dialog(kChooserDialog, nullptr, window_in_front()) : nullptr;
     if (dialog == nullptr) {
         report_error(message_out_of_memory);
         return -1;
     }
-    if (title == 157 || title == 158) get_indexed_pstring(dialog->title, kTitleStrings, title);
+    // A text missing from the string lists leaves the dialog's own.
+    if (title == 157 || title == 158) {
+        Str255 text{};
+        get_indexed_pstring(text, kTitleStrings, title);
+        if (text[0] != 0) set_window_title(dialog, text);
+    }
     if (button_text != -1) {
         Str255 text{};
         get_indexed_pstring(text, kMessageList, button_text);
-        set_dialog_text(dialog, kChooserChoose, text);
+        ControlHandle choose = dialog_item_control(dialog, kChooserChoose);
+        if (choose && text[0] != 0) set_control_title(choose, text);
     }
-    chooser_state state{dialog, {}, -1};
+    chooser_state state;
+    state.dialog = dialog;
+    chooser_state* const outer = g_chooser;
+    g_chooser = &state;
+    const Rect list_box = dialog_item_box(dialog, kChooserList);
+    set_dialog_item(dialog, kChooserList, user_item, draw_script_list_item, &list_box);
     state.rebuild();
     state.follow_selection();
+    show_modal_dialog(dialog);
     int16_t result = -1;
     // Scripts added or removed, or another library, while the chooser was open: the selector follows.
     bool changed = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kChooserList || item == kChooserDoubleClick) {
-            // The hit carries the name of the row clicked; a double click also chooses it.
-            Str255 name{};
-            get_dialog_text(dialog, item, name);
-            state.select_named(name);
+        event_record event{};
+        int16_t item = 0;
+        const dialog_step step = next_modal_step(dialog, &item, &event);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) {
+            // The arrow keys move the selection.
+            const uint8_t key = uint8_t(event.message & 0xFF);
+            if ((event.kind == key_down_event || event.kind == auto_key_event) &&
+                (key == 0x1E || key == 0x1F) && is_dialog_event(&event)) {
+                const int row = state.selected();
+                state.select(row < 0 ? 0 : row + (key == 0x1E ? -1 : 1));
+                state.follow_selection();
+            }
+            continue;
+        }
+        if (item == kChooserList) {
+            if (state.press(event)) item = kChooserDoubleClick;
             state.follow_selection();
             if (item == kChooserList) continue;
         }
+        const int row = state.selected();
         if (item == kChooserChoose || item == kChooserDoubleClick) {
-            if (state.selected >= 0) result = state.scripts[static_cast<size_t>(state.selected)].number;
+            if (row >= 0) result = state.scripts[static_cast<size_t>(row)].number;
             break;
         }
         if (item == kChooserCancel) break;
-        if (item == kChooserInfo && state.selected >= 0) {
+        if (item == kChooserInfo && row >= 0) {
             Str255 name{};
-            stored_name(state.scripts[static_cast<size_t>(state.selected)], name);
+            stored_name(state.scripts[static_cast<size_t>(row)], name);
             show_script_info(name);
             continue;
         }
-        if (item == kChooserExport && state.selected >= 0) {
-            export_script_text(state.scripts[static_cast<size_t>(state.selected)].number);
+        if (item == kChooserExport && row >= 0) {
+            export_script_text(state.scripts[static_cast<size_t>(row)].number);
             break;
         }
         if (item == kChooserImport) {
@@ -253,10 +350,10 @@ int16_t choose_script(int16_t button_text, int16_t title) {
             state.follow_selection();
             continue;
         }
-        if (item == kChooserDelete && state.selected >= 0) {
+        if (item == kChooserDelete && row >= 0) {
             const std::vector<script_choice> before = state.scripts;
             Str255 name{};
-            stored_name(state.scripts[static_cast<size_t>(state.selected)], name);
+            stored_name(state.scripts[static_cast<size_t>(row)], name);
             delete_script(name);
             if (script_library* library = get_current_script_library()) flush_volume(library->vRefNum);
             state.rebuild();
@@ -264,7 +361,9 @@ int16_t choose_script(int16_t button_text, int16_t title) {
             state.follow_selection();
         }
     }
-    close_modal_dialog(dialog);
+    if (state.list) dispose_list(state.list);
+    g_chooser = outer;
+    close_dialog(dialog);
     if (changed) refresh_script_selector();
     return result;
 }

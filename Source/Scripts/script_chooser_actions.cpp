@@ -8,13 +8,15 @@
 
 #include "AppShell/current_script_library.h"
 #include "AppShell/file_dialogs.h"
+#include "AppShell/shell_dialog_loop.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
@@ -42,20 +44,13 @@ constexpr int16_t kInfoArtist = 4;
 constexpr int16_t kInfoDate = 5;
 constexpr int16_t kNameDialog = 58;
 constexpr int16_t kNameItem = 3;
+constexpr int16_t kCancelItem = 2;
 constexpr int16_t kReplaceAlert = 83;
 constexpr uint16_t kStartTimeOpcode = 11;
 constexpr uint16_t kArtistNameOpcode = 13;
 constexpr int kInfoTokens = 6;
 constexpr int kDateFields = 7;
 constexpr OSType kTextType = four_cc("TEXT");
-
-void set_text(modal_dialog* dialog, int16_t item, const std::string& s) {
-    Str255 text{};
-    const size_t n = std::min<size_t>(s.size(), 255);
-    text[0] = static_cast<unsigned char>(n);
-    std::memcpy(text + 1, s.data(), n);
-    set_dialog_text(dialog, item, text);
-}
 
 // The artist name and the start time among the script's first tokens; false unless both are there.
 bool read_script_info(int16_t number, Str255 artist, DateTimeRec* when) {
@@ -145,29 +140,34 @@ void name_resource_script(int16_t id, const unsigned char* name) {
 // The new script's name from dialog 58: false when the user cancelled. A name in use is replaced only
 // when the user answers the question with its first button; otherwise the name is asked again.
 bool ask_new_script_name(Str255 name) {
-    modal_dialog* dialog = open_modal_dialog(kNameDialog);
+    WindowPtr dialog = open_centered_dialog(kNameDialog, nullptr, window_in_front());
     if (dialog == nullptr) {
         report_error(message_out_of_memory);
         return false;
     }
     Str255 preset{};
     get_indexed_pstring(preset, kMessageList, kDefaultName);
-    set_dialog_text(dialog, kNameItem, preset);
+    set_dialog_item_text(dialog, kNameItem, preset);
+    select_dialog_field(dialog, kNameItem);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancelItem) break;
         if (item != 1) continue;
-        get_dialog_text(dialog, kNameItem, name);
+        get_dialog_item_text(dialog, kNameItem, name);
         if (name[0] == 0) continue;
         if (script_exists(name)) {
-            if (run_error_alert(kReplaceAlert) != 1) continue;
+            if (run_error_alert(kReplaceAlert) != 1) {
+                select_dialog_field(dialog, kNameItem);
+                continue;
+            }
             delete_script(name);
         }
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }
 
@@ -183,7 +183,7 @@ void show_script_info(const unsigned char* name) {
         beep();
         return;
     }
-    modal_dialog* dialog = open_modal_dialog(kInfoDialog);
+    WindowPtr dialog = open_centered_dialog(kInfoDialog, nullptr, window_in_front());
     if (dialog == nullptr) {
         report_error(message_out_of_memory);
         return;
@@ -193,13 +193,20 @@ void show_script_info(const unsigned char* name) {
     Str255 date{}, time{};
     format_date(seconds, 0, date);
     format_time(seconds, false, time);
-    set_dialog_text(dialog, kInfoName, name);
-    set_text(dialog, kInfoSize, std::to_string(script_size(number)));
-    set_dialog_text(dialog, kInfoArtist, artist);
-    set_text(dialog, kInfoDate, pstring_text(date) + " " + pstring_text(time));
-    for (int16_t item = 0; item != 1 && item != kModalDialogCancel;)
-        item = modal_dialog_hit(dialog);
-    close_modal_dialog(dialog);
+    set_dialog_item_text(dialog, kInfoName, name);
+    set_dialog_item_number(dialog, kInfoSize, script_size(number));
+    set_dialog_item_text(dialog, kInfoArtist, artist);
+    set_dialog_item_string(dialog, kInfoDate, pstring_text(date) + " " + pstring_text(time));
+    show_modal_dialog(dialog);
+    // OK or Return closes it, and so does Escape, as the dialog has nothing to cancel.
+    for (;;) {
+        event_record event{};
+        int16_t item = 0;
+        const dialog_step step = next_modal_step(dialog, &item, &event);
+        if (step == dialog_step::end || (step == dialog_step::item && item == 1)) break;
+        if (event.kind == key_down_event && (event.message & 0xFF) == 0x1B) break;
+    }
+    close_dialog(dialog);
 }
 
 bool export_script_text(int16_t number) {

@@ -8,10 +8,14 @@
 #include <string>
 
 #include "Controls/text_in_rect.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_list_editing.h"
@@ -27,6 +31,9 @@ constexpr uint32_t kFrameGrey = 0x999999;
 constexpr int16_t kListTexts = 400;
 constexpr int16_t kUncheckedText = 107, kCheckedText = 108, kColorFormat = 109;
 constexpr int16_t kDoubleClickSlop = 3;
+// The list's scroll bar runs down its right edge; the window's control is found again by its reference.
+constexpr int16_t kBarWidth = 16;
+constexpr int32_t kBarReference = int32_t(four_cc("SLSB"));
 
 Rect g_area{};
 int32_t g_rows_drawn = 0;
@@ -239,6 +246,53 @@ bool row_by_number(int32_t number, param_description* out) {
     return g_found;
 }
 
+// The rows take the list's rectangle less the bar.
+Rect rows_rect(const Rect* area) {
+    Rect r = *area;
+    r.right = int16_t(std::max<int>(r.left, r.right - kBarWidth));
+    return r;
+}
+
+Rect bar_rect(const Rect* area) {
+    return Rect{area->top, int16_t(std::max<int>(area->left, area->right - kBarWidth)), area->bottom,
+                area->right};
+}
+
+// The list's scroll bar in the current port's window, made at first need, placed at the list's right edge
+// and set from the rows: its value is the first row shown, its maximum the first row of the last page.
+ControlHandle list_bar(const Rect* area) {
+    GrafPtr port = get_port();
+    layer_window* window = port ? port->window : nullptr;
+    if (!window) return nullptr;
+    ControlHandle bar = nullptr;
+    for (ControlHandle c = next_control(window, nullptr); c && !bar; c = next_control(window, c))
+        if (get_control_reference(c) == kBarReference) bar = c;
+    const Rect box = bar_rect(area);
+    if (!bar) {
+        bar = new_control(window, &box, reinterpret_cast<ConstStringPtr>("\0"), true, 0, 0, 0,
+                          scroll_bar_definition, kBarReference);
+        if (!bar) return nullptr;
+    } else if (bar->bounds.top != box.top || bar->bounds.left != box.left ||
+               bar->bounds.bottom != box.bottom || bar->bounds.right != box.right) {
+        move_control(bar, box.left, box.top);
+        resize_control(bar, int16_t(box.right - box.left), int16_t(box.bottom - box.top));
+    }
+    int32_t min = 0, value = 0, page = 0, max = 0;
+    script_list_scroll_metrics(&min, &value, &page, &max);
+    const int32_t last = std::clamp<int32_t>(max - page, 0, INT16_MAX);
+    set_control_maximum(bar, int16_t(last));
+    set_control_value(bar, int16_t(std::clamp<int32_t>(value, 0, last)));
+    set_control_highlight(bar, last > 0 ? control_active : control_inactive);
+    return bar;
+}
+
+// Each step of a press held on an arrow or a page part scrolls by that part's step.
+void bar_action(ControlHandle bar, int16_t part) {
+    if (part < in_up_button || part > in_page_down) return;
+    script_list_scroll_click(part, 0);
+    set_control_value(bar, int16_t(std::min<int32_t>(first_visible_row, INT16_MAX)));
+}
+
 } // namespace
 
 void script_list_row_text(const param_description* row, script_session* session, StringPtr out) {
@@ -252,9 +306,9 @@ void script_list_row_text(const param_description* row, script_session* session,
 }
 
 void draw_script_list_area(const Rect* area) {
-    g_area = *area;
+    g_area = rows_rect(area);
     set_fore_color24(0xFFFFFF);
-    paint_rect(area);
+    paint_rect(&g_area);
     set_fore_color24(0x000000);
     g_rows_drawn = 0;
     if (listed_script >= 0 && walk_listed_script(draw_row, false) < 0) g_rows_drawn = 0;
@@ -264,13 +318,16 @@ void draw_script_list_area(const Rect* area) {
         if (v < area->bottom) {
             set_fore_color24(kFrameGrey);
             move_to(area->left, v);
-            line_to(int16_t(area->right - 1), v);
+            line_to(int16_t(g_area.right - 1), v);
             set_fore_color24(0x000000);
         }
     }
+    if (ControlHandle bar = list_bar(area)) draw_control(bar);
 }
 
-int32_t script_list_row_at(const Rect* area, Point local) {
+int32_t script_list_row_at(const Rect* list_area, Point local) {
+    const Rect rows = rows_rect(list_area);
+    const Rect* area = &rows;
     if (local.v < area->top || local.v >= area->bottom || local.h < area->left || local.h >= area->right)
         return -1;
     const int32_t row = first_visible_row + (local.v - area->top) / kScriptListRowHeight;
@@ -284,9 +341,18 @@ void forget_script_list_press() {
 }
 
 bool script_list_press(const Rect* area, Point local, uint16_t modifiers, uint32_t when) {
-    if (listed_script < 0) return true;
     if (local.v < area->top || local.v >= area->bottom || local.h < area->left || local.h >= area->right)
-        return false;
+        return listed_script < 0;
+    if (local.h >= bar_rect(area).left) {
+        // The bar: arrows and page parts scroll at each step of the press, the thumb where it is let go.
+        ControlHandle bar = list_bar(area);
+        const int16_t part = bar ? track_scroll_bar(bar, local, bar_action) : 0;
+        if (part == in_thumb) script_list_scroll_click(kScrollThumb, get_control_value(bar));
+        if (bar) set_control_value(bar, int16_t(std::min<int32_t>(first_visible_row, INT16_MAX)));
+        forget_script_list_press();
+        return true;
+    }
+    if (listed_script < 0) return true;
     const int32_t row = script_list_row_at(area, local);
     param_description hit{};
     const bool has_row = row >= 0 && row_by_number(row, &hit);

@@ -12,7 +12,8 @@
 
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_events.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_byte_moves.h"
@@ -37,12 +38,21 @@ constexpr int16_t kTextDialog = 314;
 constexpr int16_t kValueItem = 3;
 constexpr int16_t kNameItem = 4;
 
-void set_number_text(modal_dialog* dialog, int16_t item, int64_t value) {
-    const std::string text = std::to_string(value);
-    Str255 p{};
-    p[0] = uint8_t(text.size());
-    std::memcpy(p + 1, text.data(), text.size());
-    set_dialog_text(dialog, item, p);
+constexpr int16_t kCancel = 2;
+
+// A value editor opened centred in front of every window, hidden until its items are filled.
+WindowPtr open_editor(int16_t id) {
+    return open_centered_dialog(id, nullptr, window_in_front());
+}
+
+void set_name_text(WindowPtr dialog, ConstStringPtr name) {
+    if (name) set_dialog_item_text(dialog, kNameItem, name);
+}
+
+// The value field refused: a beep, and its text selected for typing again.
+void refuse(WindowPtr dialog, int16_t item) {
+    beep();
+    select_dialog_field(dialog, item);
 }
 
 // A whole number, blanks allowed around it; false for anything else.
@@ -62,7 +72,7 @@ bool whole_number(ConstStringPtr text, int64_t* out) {
 // The number dialog's loop: true with the accepted number in value.
 bool edit_whole_number(ConstStringPtr name, int64_t* value, int64_t min, int64_t max, bool limited,
                        bool always_checked) {
-    modal_dialog* dialog = open_modal_dialog(limited ? kLimitedNumberDialog : kNumberDialog);
+    WindowPtr dialog = open_editor(limited ? kLimitedNumberDialog : kNumberDialog);
     if (!dialog) {
         beep();
         return false;
@@ -76,25 +86,27 @@ bool edit_whole_number(ConstStringPtr name, int64_t* value, int64_t min, int64_t
         std::memcpy(high + 1, b.data(), b.size());
         set_param_texts(low, high, nullptr, nullptr);
     }
-    set_dialog_text(dialog, kNameItem, name);
-    set_number_text(dialog, kValueItem, *value);
+    set_name_text(dialog, name);
+    set_dialog_item_number(dialog, kValueItem, *value);
+    select_dialog_field(dialog, kValueItem);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancel) break;
         if (item != 1) continue;
         Str255 text{};
-        get_dialog_text(dialog, kValueItem, text);
+        get_dialog_item_text(dialog, kValueItem, text);
         int64_t typed = 0;
         if (!whole_number(text, &typed) || ((limited || always_checked) && (typed < min || typed > max))) {
-            beep();
+            refuse(dialog, kValueItem);
             continue;
         }
         *value = typed;
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }
 
@@ -112,7 +124,7 @@ std::string real_text(double value) {
 // A value stored as a scaled integer (16.16 or 2.30), edited as a real number.
 bool edit_scaled_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t high, double scale) {
     const bool limited = low < high;
-    modal_dialog* dialog = open_modal_dialog(limited ? kLimitedNumberDialog : kNumberDialog);
+    WindowPtr dialog = open_editor(limited ? kLimitedNumberDialog : kNumberDialog);
     if (!dialog) {
         beep();
         return false;
@@ -123,43 +135,45 @@ bool edit_scaled_value(ConstStringPtr name, int32_t* value, int32_t low, int32_t
         set_pstring(b, real_text(high / scale));
         set_param_texts(a, b, nullptr, nullptr);
     }
-    set_dialog_text(dialog, kNameItem, name);
+    set_name_text(dialog, name);
     Str255 shown{};
     set_pstring(shown, real_text(*value / scale));
-    set_dialog_text(dialog, kValueItem, shown);
+    set_dialog_item_text(dialog, kValueItem, shown);
+    select_dialog_field(dialog, kValueItem);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancel) break;
         if (item != 1) continue;
         Str255 text{};
-        get_dialog_text(dialog, kValueItem, text);
+        get_dialog_item_text(dialog, kValueItem, text);
         const std::string typed(reinterpret_cast<const char*>(text + 1), text[0]);
         double x = 0;
         char extra = 0;
         if (std::sscanf(typed.c_str(), "%lf %c", &x, &extra) != 1 || !std::isfinite(x)) {
-            beep();
+            refuse(dialog, kValueItem);
             continue;
         }
         // Rounded to the nearest step: truncating x * scale + 0.5 would put exact negative values one
         // step toward zero.
         const double v = std::floor(x * scale + 0.5);
         if (v < double(INT32_MIN) || v > double(INT32_MAX) || (limited && (v < low || v > high))) {
-            beep();
+            refuse(dialog, kValueItem);
             continue;
         }
         *value = int32_t(v);
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }
 
 // A float or extended real edited as a real number; with low < high the number must lie within them.
 bool edit_real_value(ConstStringPtr name, double* value, double low, double high) {
     const bool limited = low < high;
-    modal_dialog* dialog = open_modal_dialog(limited ? kLimitedNumberDialog : kNumberDialog);
+    WindowPtr dialog = open_editor(limited ? kLimitedNumberDialog : kNumberDialog);
     if (!dialog) {
         beep();
         return false;
@@ -170,30 +184,32 @@ bool edit_real_value(ConstStringPtr name, double* value, double low, double high
         set_pstring(b, real_text(high));
         set_param_texts(a, b, nullptr, nullptr);
     }
-    set_dialog_text(dialog, kNameItem, name);
+    set_name_text(dialog, name);
     Str255 shown{};
     set_pstring(shown, real_text(*value));
-    set_dialog_text(dialog, kValueItem, shown);
+    set_dialog_item_text(dialog, kValueItem, shown);
+    select_dialog_field(dialog, kValueItem);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancel) break;
         if (item != 1) continue;
         Str255 text{};
-        get_dialog_text(dialog, kValueItem, text);
+        get_dialog_item_text(dialog, kValueItem, text);
         const std::string typed(reinterpret_cast<const char*>(text + 1), text[0]);
         double x = 0;
         char extra = 0;
         if (std::sscanf(typed.c_str(), "%lf %c", &x, &extra) != 1 || !std::isfinite(x) ||
             (limited && (x < low || x > high))) {
-            beep();
+            refuse(dialog, kValueItem);
             continue;
         }
         *value = x;
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }
 
@@ -218,27 +234,28 @@ bool find_text_row(const param_description* row, int16_t number) {
 } // namespace
 
 bool edit_checkbox_value(ConstStringPtr name, int16_t* value) {
-    modal_dialog* dialog = open_modal_dialog(kCheckboxDialog);
+    WindowPtr dialog = open_editor(kCheckboxDialog);
     if (!dialog) {
         beep();
         return false;
     }
-    set_dialog_text(dialog, kNameItem, name);
-    set_dialog_value(dialog, kValueItem, *value != 0 ? 1 : 0);
+    set_name_text(dialog, name);
+    set_dialog_item_checked(dialog, kValueItem, *value != 0);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancel) break;
         if (item == kValueItem) {
-            set_dialog_value(dialog, kValueItem, get_dialog_value(dialog, kValueItem) ? 0 : 1);
+            set_dialog_item_checked(dialog, kValueItem, !dialog_item_checked(dialog, kValueItem));
             continue;
         }
         if (item != 1) continue;
-        *value = get_dialog_value(dialog, kValueItem) ? 1 : 0;
+        *value = dialog_item_checked(dialog, kValueItem) ? 1 : 0;
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }
 
@@ -260,58 +277,62 @@ bool edit_long_value(ConstStringPtr name, int32_t* value, int32_t min, int32_t m
 }
 
 bool edit_color_value(ConstStringPtr name, int32_t* value) {
-    modal_dialog* dialog = open_modal_dialog(kColorDialog);
+    WindowPtr dialog = open_editor(kColorDialog);
     if (!dialog) {
         beep();
         return false;
     }
     for (int16_t i = 0; i < 3; ++i)
-        set_number_text(dialog, int16_t(kValueItem + i), (*value >> (16 - 8 * i)) & 0xFF);
+        set_dialog_item_number(dialog, int16_t(kValueItem + i), (*value >> (16 - 8 * i)) & 0xFF);
+    select_dialog_field(dialog, kValueItem);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancel) break;
         if (item != 1) continue;
         int32_t color = 0;
-        bool sound = true;
-        for (int16_t i = 0; i < 3 && sound; ++i) {
+        int16_t wrong = 0;
+        for (int16_t i = 0; i < 3 && wrong == 0; ++i) {
             Str255 text{};
-            get_dialog_text(dialog, int16_t(kValueItem + i), text);
+            get_dialog_item_text(dialog, int16_t(kValueItem + i), text);
             int64_t part = 0;
-            sound = whole_number(text, &part) && part >= 0 && part <= 255;
+            if (!whole_number(text, &part) || part < 0 || part > 255) wrong = int16_t(kValueItem + i);
             color = (color << 8) | int32_t(part);
         }
-        if (!sound) {
-            beep();
+        if (wrong != 0) {
+            refuse(dialog, wrong);
             continue;
         }
         *value = color;
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     (void)name;
     return accepted;
 }
 
 bool edit_text_value(ConstStringPtr name, StringPtr text) {
-    modal_dialog* dialog = open_modal_dialog(kTextDialog);
+    WindowPtr dialog = open_editor(kTextDialog);
     if (!dialog) {
         beep();
         return false;
     }
-    set_dialog_text(dialog, kValueItem, text);
-    set_dialog_text(dialog, kNameItem, name);
+    set_dialog_item_text(dialog, kValueItem, text);
+    set_name_text(dialog, name);
+    select_dialog_field(dialog, kValueItem);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancel) break;
         if (item != 1) continue;
-        get_dialog_text(dialog, kValueItem, text);
+        get_dialog_item_text(dialog, kValueItem, text);
         accepted = true;
         break;
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
     return accepted;
 }
 

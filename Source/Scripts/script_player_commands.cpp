@@ -5,7 +5,8 @@
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int16_t kBadNumber = 13;
 constexpr int16_t kPlayScriptTitle = 158;
 constexpr int16_t kOptionsDialog = 135;
+constexpr int16_t kCancelItem = 2;
 constexpr int16_t kRecordOptionItem = 3;
 constexpr int16_t kSaveFramesItem = 4;
 constexpr int16_t kIntervalItem = 5;
@@ -39,7 +41,6 @@ bool play_chosen(int16_t script_id) {
     return true;
 }
 
-
 } // namespace
 
 void play_script_command() {
@@ -55,35 +56,35 @@ void play_default_script() {
 }
 
 void script_options_dialog() {
-    modal_dialog* dialog = open_modal_dialog(kOptionsDialog);
+    WindowPtr dialog = open_centered_dialog(kOptionsDialog, nullptr, window_in_front());
     if (dialog == nullptr) {
         report_error(message_out_of_memory);
         return;
     }
-    set_dialog_value(dialog, kRecordOptionItem, record_option ? 1 : 0);
-    set_dialog_value(dialog, kSaveFramesItem, save_frames_on_playback ? 1 : 0);
-    Str255 text{};
-    text[0] =
-        static_cast<unsigned char>(std::snprintf(reinterpret_cast<char*>(text + 1), 254, "%d",
-                                                 static_cast<int>(frame_interval_ticks / kTicksPerTenth)));
-    set_dialog_text(dialog, kIntervalItem, text);
+    set_dialog_item_checked(dialog, kRecordOptionItem, record_option != 0);
+    set_dialog_item_checked(dialog, kSaveFramesItem, save_frames_on_playback != 0);
+    set_dialog_item_number(dialog, kIntervalItem, frame_interval_ticks / kTicksPerTenth);
+    select_dialog_field(dialog, kIntervalItem);
+    show_modal_dialog(dialog);
     for (;;) {
-        const int16_t item = modal_dialog_hit(dialog);
-        if (item == kModalDialogCancel) break;
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancelItem) break;
         if (item == kRecordOptionItem || item == kSaveFramesItem) {
-            set_dialog_value(dialog, item, get_dialog_value(dialog, item) ? 0 : 1);
+            set_dialog_item_checked(dialog, item, !dialog_item_checked(dialog, item));
         } else if (item == 1) {
-            get_dialog_text(dialog, kIntervalItem, text);
+            Str255 text{};
+            get_dialog_item_text(dialog, kIntervalItem, text);
             const int32_t tenths = whole_number_in_field(text, 4);
             if (tenths < 1 || tenths > kMostTenths) {
                 report_error(kBadNumber);
+                select_dialog_field(dialog, kIntervalItem);
                 continue;
             }
-            record_option = get_dialog_value(dialog, kRecordOptionItem) ? 1 : 0;
-            save_frames_on_playback = get_dialog_value(dialog, kSaveFramesItem) ? 1 : 0;
+            record_option = dialog_item_checked(dialog, kRecordOptionItem) ? 1 : 0;
+            save_frames_on_playback = dialog_item_checked(dialog, kSaveFramesItem) ? 1 : 0;
             frame_interval_ticks = tenths * kTicksPerTenth;
             break;
         }
     }
-    close_modal_dialog(dialog);
+    close_dialog(dialog);
 }

@@ -18,12 +18,12 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/recording_control.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "WetMedia/script_library_refnum.h"
+#include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
 #include "support/stored_scripts.h"
@@ -135,14 +135,11 @@ TEST(DocumentScriptsScenario, DISABLED_PlayedNewIsRecordedAsNew3) {
     ASSERT_NE(current_canvas, nullptr);
     const std::string name(reinterpret_cast<const char*>(current_canvas->file_name + 1),
                            current_canvas->file_name[0]);
-    PreparedDialogHit typed;
-    typed.item = 3;
-    typed.with_text = true;
-    typed.text = "Recorded";
-    queue_dialog_hit(typed);
-    PreparedDialogHit ok;
-    ok.item = 1;
-    queue_dialog_hit(ok);
+    // The user names the script in the naming dialog.
+    dialog_answers::when_shown(58, [](WindowPtr) {
+        dialog_input::type_text("Recorded");
+        dialog_input::press_return();
+    });
     stop_script_recording(recording);
     const std::string text = stored_scripts::printed(id);
     EXPECT_NE(text.find("new_3 \"" + name + "\" width 64 height 32 resolution  100.00000"), std::string::npos)
@@ -193,14 +190,11 @@ TEST(DocumentScriptsScenario, DISABLED_SwitchingDocumentsIsRecorded) {
     activate_document(first); // already active: nothing more
     ASSERT_TRUE(play(played));
     EXPECT_EQ(current_canvas, second);
-    PreparedDialogHit typed;
-    typed.item = 3;
-    typed.with_text = true;
-    typed.text = "Switched";
-    queue_dialog_hit(typed);
-    PreparedDialogHit ok;
-    ok.item = 1;
-    queue_dialog_hit(ok);
+    // The user names the script in the naming dialog.
+    dialog_answers::when_shown(58, [](WindowPtr) {
+        dialog_input::type_text("Switched");
+        dialog_input::press_return();
+    });
     stop_script_recording(recording);
     const std::string name_of_first(reinterpret_cast<const char*>(first->file_name + 1), first->file_name[0]);
     const std::string name_of_second(reinterpret_cast<const char*>(second->file_name + 1),

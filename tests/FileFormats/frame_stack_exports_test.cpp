@@ -13,7 +13,6 @@
 #include "FileFormats/frame_stack_operations.h"
 #include "FileFormats/frame_stack_playback.h"
 #include "Platform/DAR32_14/dar_events.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
 #include "frame_stack_fixture.h"
@@ -93,8 +92,6 @@ TEST_F(FrameStackExports, NozzleGridsGrowUntilTheyAreNearlySquare) {
 
 TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
     ASSERT_NO_FATAL_FAILURE(make_three_frames());
-    layer_frame windows;
-    windows.start();
     ASSERT_TRUE(frame_stack_to_nozzle());
     canvas* nozzle = current_canvas;
     ASSERT_NE(nozzle, nullptr);
@@ -120,42 +117,47 @@ TEST_F(FrameStackExports, ANozzlePictureHoldsEveryFrameInItsCell) {
     close_document_window(nozzle);
     current_canvas = doc_;
     dispose_layer(nozzle);
-    windows.stop();
+    // The fixture keeps the window layer; the test's windows go now.
+    dispose_all_windows();
 }
 
 TEST_F(FrameStackExports, TheSaveAsChoiceAndItsRate) {
+    // Steps: "#n" clicks item n, "\r" presses Return, "\x1b" Escape, other texts are typed over the rate,
+    // which starts selected. The rate is hidden for every choice but AVI: what is typed then is not read.
     struct row {
         const char* what;
-        std::vector<std::pair<int16_t, std::string>> hits; // item, typed text ("" none)
+        std::vector<std::string> steps;
         bool accepted;
         int16_t choice, rate;
     };
     const row rows[] = {
-        {"OK keeps AVI at 30", {{1, ""}}, true, movie_save_avi, 30},
-        {"numbered files", {{6, ""}, {1, ""}}, true, movie_save_numbered, 30},
-        {"a new rate", {{8, "12"}, {1, ""}}, true, movie_save_avi, 12},
-        {"a rate out of range is refused",
-         {{8, "101"}, {1, ""}, {8, "100"}, {1, ""}},
-         true,
-         movie_save_avi,
-         100},
-        {"not a number is refused", {{8, "2x"}, {1, ""}}, false, movie_save_avi, 30},
-        {"the rate is not asked for GIF", {{7, ""}, {8, "0"}, {1, ""}}, true, movie_save_gif, 30},
-        {"cancel", {{5, ""}, {2, ""}}, false, movie_save_avi, 30},
+        {"OK keeps AVI at 30", {"#1"}, true, movie_save_avi, 30},
+        {"numbered files", {"#6", "#1"}, true, movie_save_numbered, 30},
+        {"a new rate", {"12", "\r"}, true, movie_save_avi, 12},
+        {"a rate out of range is refused", {"101", "#1", "100", "#1"}, true, movie_save_avi, 100},
+        {"not a number is refused", {"2x", "\r"}, false, movie_save_avi, 30},
+        {"the rate is not asked for GIF", {"#7", "0", "#1"}, true, movie_save_gif, 30},
+        {"back to AVI shows the rate again", {"#7", "#4", "15", "\r"}, true, movie_save_avi, 15},
+        {"cancel", {"#5", "\x1b"}, false, movie_save_avi, 30},
     };
     for (const row& r : rows) {
-        clear_dialog_hits();
-        for (const auto& [item, text] : r.hits) {
-            PreparedDialogHit h;
-            h.item = item;
-            h.with_text = !text.empty();
-            h.text = text;
-            queue_dialog_hit(h);
-        }
+        SCOPED_TRACE(r.what);
+        dialog_answers::when_shown(193, [&](WindowPtr dialog) {
+            for (const std::string& step : r.steps) {
+                if (step[0] == '#')
+                    dialog_input::click_item(dialog, int16_t(std::stoi(step.substr(1))));
+                else if (step == "\r")
+                    dialog_input::press_return();
+                else if (step == "\x1b")
+                    dialog_input::press_escape();
+                else
+                    dialog_input::type_text(step);
+            }
+        });
         int16_t choice = movie_save_avi, rate = 30;
-        EXPECT_EQ(run_save_movie_dialog(&choice, &rate), r.accepted) << r.what;
-        EXPECT_EQ(choice, r.choice) << r.what;
-        EXPECT_EQ(rate, r.rate) << r.what;
+        EXPECT_EQ(run_save_movie_dialog(&choice, &rate), r.accepted);
+        EXPECT_EQ(choice, r.choice);
+        EXPECT_EQ(rate, r.rate);
     }
 }
 
@@ -168,8 +170,6 @@ TEST(FrameStackPlayback, FramesAreDueAtTheirShareOfTheRound) {
 }
 
 TEST_F(FrameStackExports, PlaybackStopsOnTheKeyAndGoesWhereItSays) {
-    layer_frame windows;
-    windows.start();
     ASSERT_NO_FATAL_FAILURE(make_three_frames());
     paint_seed(doc_, 9); // a change on frame 1 that playing stores first
     struct row {
@@ -198,14 +198,15 @@ TEST_F(FrameStackExports, PlaybackStopsOnTheKeyAndGoesWhereItSays) {
     EXPECT_EQ(frame(1), seed_pixels(9));
     // A minimized frame window stops it too, back on the frame that was current.
     ASSERT_TRUE(go_to_frame(stack(), 1, false));
-    g_shell.frame_window = windows.frame;
-    ShowWindow(windows.frame, SW_MINIMIZE);
-    ASSERT_TRUE(IsIconic(windows.frame));
+    g_shell.frame_window = layer_frame_window();
+    ShowWindow(layer_frame_window(), SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(layer_frame_window()));
     EXPECT_TRUE(play_frame_stack());
     EXPECT_EQ(stack()->current_frame, 1);
     EXPECT_EQ(read_pixels(doc_), seed_pixels(9));
     g_shell.frame_window = nullptr;
-    windows.stop();
+    // The fixture keeps the window layer; the test's windows go now.
+    dispose_all_windows();
 }
 
 } // namespace

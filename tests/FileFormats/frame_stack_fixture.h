@@ -1,6 +1,6 @@
 #pragma once
-// A document of 12 x 16 patterned pixels made current, with answers prepared for the dialogs that make a
-// frame stack around it, for the frame stack tests.
+// A document of 12 x 16 patterned pixels made current, with the answers a user gives to the dialogs that
+// make a frame stack around it, for the frame stack tests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +12,13 @@
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "doc_fixture.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
 #include "support/file_dialog_input.h"
+#include "support/dialog_layer.h"
 
 namespace framestacktest {
 
@@ -55,7 +59,15 @@ class FrameStackOps : public ::testing::Test {
         doc_->paper_color = kPaper;
         current_canvas = doc_;
         clear_file_dialog_replies();
-        clear_dialog_hits();
+        // The program's frame stack dialogs, answered by injected clicks and keys.
+        const std::string dialogs = dir_ + "/Dialogs.rsr";
+        ASSERT_TRUE(dialog_input::compile_resources(
+            std::string(GESSARY_TEST_DATA) + "/../../Resources/script_dialogs.r", dialogs));
+        dialogs_file_ = open_resource_file_path(dialogs, fsRdPerm);
+        ASSERT_GE(dialogs_file_, 0);
+        load_standard_dialog_filter();
+        dialog_answers::clear();
+        ASSERT_NO_FATAL_FAILURE(dialog_layer_.start());
     }
     void TearDown() override {
         close_frame_stack(doc_);
@@ -63,24 +75,24 @@ class FrameStackOps : public ::testing::Test {
         tracing_paper_on = 0;
         dispose_layer(doc_);
         clear_file_dialog_replies();
-        clear_dialog_hits();
+        EXPECT_EQ(dialog_answers::unanswered(), 0u) << "a dialog the test answers was not shown";
+        dialog_answers::clear();
+        if (dialogs_file_ >= 0) close_resource_file(dialogs_file_);
+        dialog_layer_.stop();
         std::filesystem::remove_all(dir_);
     }
     // Answers the next save dialog with name in the test folder, and the options dialog with OK after
-    // choosing the layer count (items 3 to 6) and the storage kind (items 7 to 10).
+    // clicking the layer count (items 3 to 6) and the storage kind (items 7 to 10).
     void answer_dialogs(const std::string& name, int16_t layers = 2, int16_t kind = frame_kind_full) {
         PreparedFileReply reply;
         reply.folder = dir_;
         reply.name = name;
         queue_file_dialog_reply(reply);
-        hit(int16_t(3 + layers - 2));
-        hit(int16_t(7 + kind - 1));
-        hit(1);
-    }
-    static void hit(int16_t item) {
-        PreparedDialogHit h;
-        h.item = item;
-        queue_dialog_hit(h);
+        dialog_answers::when_shown(169, [layers, kind](WindowPtr dialog) {
+            dialog_input::click_item(dialog, int16_t(3 + layers - 2));
+            dialog_input::click_item(dialog, int16_t(7 + kind - 1));
+            dialog_input::click_item(dialog, 1);
+        });
     }
     frame_stack* stack() const { return static_cast<frame_stack*>(doc_->frame_stack); }
     std::vector<uint32_t> frame(int32_t index) {
@@ -97,6 +109,8 @@ class FrameStackOps : public ::testing::Test {
 
     std::string dir_;
     canvas* doc_ = nullptr;
+    int16_t dialogs_file_ = -1;
+    dialog_layer dialog_layer_; // the window layer for the dialogs
 };
 
 } // namespace framestacktest

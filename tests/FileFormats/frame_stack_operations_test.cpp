@@ -17,7 +17,6 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_steps.h"
@@ -61,7 +60,7 @@ TEST_F(FrameStackOps, RefusedDialogsMakeNoStack) {
     reply.folder = dir_;
     reply.name = "movie.fs";
     queue_file_dialog_reply(reply);
-    hit(kModalDialogCancel);
+    dialog_answers::when_shown(169, [](WindowPtr) { dialog_input::press_escape(); });
     EXPECT_FALSE(new_frame_stack_from_picture(1));
     EXPECT_EQ(stack(), nullptr);
     EXPECT_EQ(current_frame_stack, nullptr);
@@ -279,8 +278,6 @@ TEST_F(FrameStackOps, ClosingStoresTheCurrentFrameAndForgetsTheStack) {
 
 TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
     const alert_templates::scoped_file alerts({6, 146});
-    layer_frame windows;
-    windows.start();
     // The source: a document of its own with a stack of five frames.
     canvas* source = doctest::make_canvas(kHeight, kWidth);
     ASSERT_NE(source, nullptr);
@@ -322,12 +319,11 @@ TEST_F(FrameStackOps, TheCloneSourceStackFollowsAtItsOffset) {
     close_document_window(doc_);
     dispose_layer(source);
     current_canvas = doc_;
-    windows.stop();
+    // The fixture keeps the window layer; the test's windows go now.
+    dispose_all_windows();
 }
 
 TEST_F(FrameStackOps, TheNewCommandMakesADocumentOfPaperFramesOrNothing) {
-    layer_frame windows;
-    windows.start();
     ASSERT_TRUE(open_document_window(doc_));
     // The file cannot be written: the new document is closed again and the old one stays current.
     answer_dialogs("full.fs");
@@ -363,7 +359,8 @@ TEST_F(FrameStackOps, TheNewCommandMakesADocumentOfPaperFramesOrNothing) {
     dispose_layer(made);
     close_document_window(doc_);
     current_canvas = doc_;
-    windows.stop();
+    // The fixture keeps the window layer; the test's windows go now.
+    dispose_all_windows();
 }
 
 TEST(FrameStackNames, NumbersCountUpWithinTheirWidth) {

@@ -9,7 +9,6 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/library_script_previews.h"
 #include "Scripts/recording_control.h"
 #include "Scripts/script_buttons.h"
@@ -27,11 +26,9 @@ class Recording : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
-        clear_dialog_hits();
         record_option = 0;
     }
     void TearDown() override {
-        clear_dialog_hits();
         set_current_script_library(nullptr);
         script_storage_kind = session_kind_resource_chain;
         if (library_) close_script_library(library_);
@@ -49,15 +46,9 @@ class Recording : public ScriptLibraryTest {
         script_storage_kind = session_kind_library_script;
     }
 
-    static void answer_name(const std::string& name) {
-        PreparedDialogHit typed;
-        typed.item = 3;
-        typed.with_text = true;
-        typed.text = name;
-        queue_dialog_hit(typed);
-        PreparedDialogHit ok;
-        ok.item = 1;
-        queue_dialog_hit(ok);
+    // The user types the name into the naming dialog (58 for scripts, 94 for looks) and presses Return.
+    static void answer_name(const std::string& name, int16_t dialog = 58) {
+        answer_dialog(dialog, {name, "\r"});
     }
 
     // The opcodes of a stored resource chain script, in order.
@@ -139,8 +130,8 @@ TEST_F(Recording, LongNamesAreRefused) {
     script_session* s = start_script_recording(false);
     ASSERT_NE(s, nullptr);
     const int16_t id = s->next_id;
-    answer_name(std::string(32, 'x'));
-    answer_name(std::string(31, 'y'));
+    // Return closes the message; the name is selected again, and the next one typed over it.
+    answer_dialog(58, {std::string(32, 'x'), "\r", "\r", std::string(31, 'y'), "\r"});
     const int boxes = message_boxes();
     stop_script_recording(s);
     EXPECT_EQ(message_boxes(), boxes + 1);
@@ -227,10 +218,18 @@ TEST_F(Recording, PreviewKeepsTheDocumentsProportions) {
 
 // A look is a small recording of the settings in the look library, named by dialog 94.
 TEST_F(Recording, LooksAreSavedAndReplaced) {
-    answer_name("Soft");
+    std::string preset;
+    dialog_answers::when_shown(94, [&](WindowPtr dialog) {
+        preset = dialog_text(dialog, 3);
+        act_in_dialog(dialog, {"Soft", "\r"});
+    });
     int16_t id = -1;
     ASSERT_TRUE(save_look(&id));
     EXPECT_GE(id, 0);
+    // The name is preset with string 6 of list 1.
+    Str255 default_name{};
+    get_indexed_pstring(default_name, 1, 6);
+    EXPECT_EQ(preset, pstring_text(default_name));
     const Bytes tokens = read_all(id, chain_kind_look);
     ASSERT_GE(tokens.size(), 18u);
     EXPECT_EQ(tokens[1], 132);
@@ -239,7 +238,7 @@ TEST_F(Recording, LooksAreSavedAndReplaced) {
     EXPECT_FALSE(save_look(&other));
     EXPECT_TRUE(read_all(int16_t(id + 1), chain_kind_look).empty());
     // The same name: alert 95's first button replaces the old look.
-    answer_name("Soft");
+    answer_name("Soft", 94);
     int16_t again = -1;
     set_alerts_silenced(true);
     ASSERT_TRUE(save_look(&again));

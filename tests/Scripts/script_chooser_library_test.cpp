@@ -10,7 +10,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_files.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/library_script_previews.h"
@@ -24,14 +24,6 @@
 #include "support/file_dialog_input.h"
 
 namespace {
-
-PreparedDialogHit hit(int16_t item) {
-    return PreparedDialogHit{item, false, ""};
-}
-
-PreparedDialogHit hit(int16_t item, const std::string& text) {
-    return PreparedDialogHit{item, true, text};
-}
 
 PreparedFileReply open_reply(const std::string& folder, const std::string& name) {
     PreparedFileReply r;
@@ -61,7 +53,6 @@ class ChooserLibrary : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
-        clear_dialog_hits();
         clear_file_dialog_replies();
         ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
         ASSERT_EQ(create_script_library(volume_, folder_, pstring_of("Scripts.lib").data()), noErr);
@@ -74,7 +65,6 @@ class ChooserLibrary : public ScriptLibraryTest {
     }
     void TearDown() override {
         end_playback(true);
-        clear_dialog_hits();
         clear_file_dialog_replies();
         listed_script = -1;
         // The chooser closes the library it leaves; the one current now is the test's to close.
@@ -85,11 +75,8 @@ class ChooserLibrary : public ScriptLibraryTest {
         script_storage_kind = session_kind_resource_chain;
         ScriptLibraryTest::TearDown();
     }
-    static void queue(const std::vector<PreparedDialogHit>& hits) {
-        clear_dialog_hits();
-        for (const auto& h : hits)
-            queue_dialog_hit(h);
-    }
+    // The user's steps in the chooser alone.
+    static void answer_chooser(std::vector<std::string> steps) { answer_dialog(kChooserDialog, steps); }
     static void queue_files(const std::vector<PreparedFileReply>& replies) {
         clear_file_dialog_replies();
         for (const auto& r : replies)
@@ -153,7 +140,7 @@ TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
     listed_script = 0;
 
     queue_files({new_button(), open_reply(dir_, "Fresh.lib")});
-    queue({hit(kChooserLibrary), hit(kChooserList, "old"), hit(kChooserChoose), hit(kChooserCancel)});
+    answer_chooser({"#5", "@#0", "#1", "#2"});
     EXPECT_EQ(choose_script(-1, 158), -1);        // "old" is not in the new library, so nothing can be chosen
     EXPECT_TRUE(last_file_dialog_request().save); // the second dialog asked for the name
 
@@ -183,7 +170,7 @@ TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
 
     // A script recorded now goes into the new library.
     add_script("fresh script", "label \"b\"\n");
-    queue({hit(kChooserDoubleClick, "fresh script")});
+    answer_chooser({"@@fresh script"});
     EXPECT_EQ(choose_script(-1, 158), 0);
 }
 
@@ -242,7 +229,7 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
         const std::string before = r.untouched ? file_bytes(path(r.untouched)) : std::string();
 
         queue_files(r.replies);
-        queue({hit(kChooserLibrary), hit(kChooserCancel)});
+        answer_chooser({"#5", "#2"});
         EXPECT_EQ(choose_script(-1, 158), -1);
         ASSERT_NE(get_current_script_library(), nullptr);
         EXPECT_EQ(pstring_text(get_current_script_library()->name), r.current);
@@ -263,13 +250,28 @@ TEST_F(ChooserLibrary, DeleteSparesThePlayingScript) {
     ASSERT_TRUE(start_playback(playing_one, chain_kind_script));
     EXPECT_TRUE(script_read_by_playback(playing_one));
 
-    queue({hit(kChooserList, "playing"), hit(kChooserDelete), hit(kChooserCancel)});
+    // Delete is dimmed once the playing script is selected: seen while an import's name dialog is open
+    // over the chooser, which the user then cancels.
+    std::ofstream(path("unused.txt")) << "label \"u\"\n";
+    queue_files({open_reply(dir_, "unused.txt")});
+    WindowPtr chooser = nullptr;
+    bool delete_dimmed = false;
+    dialog_answers::when_shown(kChooserDialog, [&](WindowPtr dialog) {
+        chooser = dialog;
+        act_in_dialog(dialog, {"@playing", "#3", "#8"});
+    });
+    dialog_answers::when_shown(58, [&](WindowPtr) {
+        delete_dimmed =
+            get_control_highlight(dialog_item_control(chooser, kChooserDelete)) == control_inactive;
+        dialog_input::press_escape();
+    });
     choose_script(-1, 158);
-    EXPECT_FALSE(last_closed_modal_dialog(kChooserDialog).enabled[kChooserDelete]);
+    EXPECT_TRUE(delete_dimmed);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"idle", "playing"}));
     delete_script(pstring_of("playing").data());
     EXPECT_EQ(listed_names(), (std::vector<std::string>{"idle", "playing"}));
 
-    queue({hit(kChooserList, "idle"), hit(kChooserDelete), hit(kChooserCancel)});
+    answer_chooser({"@idle", "#3", "#2"});
     choose_script(-1, 158);
     EXPECT_EQ(listed_names(), (std::vector<std::string>{"playing"}));
     executed_commands().clear();
@@ -279,7 +281,7 @@ TEST_F(ChooserLibrary, DeleteSparesThePlayingScript) {
 
     end_playback(true);
     EXPECT_FALSE(script_read_by_playback(playing_one));
-    queue({hit(kChooserList, "playing"), hit(kChooserDelete), hit(kChooserCancel)});
+    answer_chooser({"@playing", "#3", "#2"});
     choose_script(-1, 158);
     EXPECT_TRUE(listed_names().empty());
 }
@@ -305,20 +307,17 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
     ASSERT_EQ(selector_names(), (std::vector<std::string>{"a", "b"}));
     struct row {
         const char* what;
-        std::vector<PreparedDialogHit> hits;
+        std::vector<dialog_part> answer; // the chooser's and the name dialog's steps
         std::vector<std::string> shown;
         bool rebuilt;
         bool replace = false; // alerts silenced: the question to replace the script takes its first button
     } rows[] = {
-        {"a choice changes nothing", {hit(kChooserDoubleClick, "a")}, {"a", "b"}, false},
-        {"a delete", {hit(kChooserList, "a"), hit(kChooserDelete), hit(kChooserCancel)}, {"b"}, true},
-        {"an import", {hit(kChooserImport), hit(3, "c"), hit(1), hit(kChooserCancel)}, {"c", "b"}, true},
-        {"an import cancelled at the name",
-         {hit(kChooserImport), hit(kModalDialogCancel)},
-         {"c", "b"},
-         false},
+        {"a choice changes nothing", {{57, {"@@a"}}}, {"a", "b"}, false},
+        {"a delete", {{57, {"@a", "#3", "#2"}}}, {"b"}, true},
+        {"an import", {{57, {"#8"}}, {58, {"c", "\r"}}, {57, {"#2"}}}, {"c", "b"}, true},
+        {"an import cancelled at the name", {{57, {"#8"}}, {58, {"\x1b"}}}, {"c", "b"}, false},
         {"an import replacing a script",
-         {hit(kChooserImport), hit(3, "b"), hit(1), hit(kChooserCancel)},
+         {{57, {"#8"}}, {58, {"b", "\r"}}, {57, {"#2"}}},
          {"c", "b"},
          true,
          true},
@@ -326,7 +325,7 @@ TEST_F(ChooserLibrary, SelectorFollowsDeleteAndImport) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         queue_files({open_reply(dir_, "in.txt")});
-        queue(r.hits);
+        answer_dialogs(r.answer);
         set_alerts_silenced(r.replace);
         const uint32_t rebuilds = selector->Rebuilds();
         choose_script(-1, 158);

@@ -6,7 +6,6 @@
 
 #include "AppShell/ring_list.h"
 #include "Pictures/picture.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -16,36 +15,17 @@
 #include "Scripts/script_library.h"
 #include "Scripts/text_script_compile.h"
 #include "script_test_support.h"
+
+#include "Platform/DAR32_14/dar_controls.h"
 #include "support/pstring.h"
 #include "support/file_dialog_input.h"
 
 namespace {
 
-using Hits = std::vector<PreparedDialogHit>;
-
-PreparedDialogHit hit(int16_t item) {
-    return PreparedDialogHit{item, false, ""};
-}
-
-PreparedDialogHit hit(int16_t item, const std::string& text) {
-    return PreparedDialogHit{item, true, text};
-}
-
 class ScriptChooser : public ScriptLibraryTest {
   protected:
-    void SetUp() override {
-        ScriptLibraryTest::SetUp();
-        clear_dialog_hits();
-    }
-    void TearDown() override {
-        clear_dialog_hits();
-        ScriptLibraryTest::TearDown();
-    }
-    static void queue(const Hits& hits) {
-        clear_dialog_hits();
-        for (const auto& h : hits)
-            queue_dialog_hit(h);
-    }
+    // The user's steps in the chooser alone.
+    static void answer_chooser(std::vector<std::string> steps) { answer_dialog(kChooserDialog, steps); }
     static std::string name_of(const script_choice& c) { return pstring_text(c.name); }
     bool has_resource(const char* type, int16_t id) {
         const int16_t saved = get_current_resource_file();
@@ -92,33 +72,36 @@ TEST_F(ScriptChooser, ReturnsWhatTheUserPicks) {
     store_raw_script(301, {}, "alp");
     struct row {
         const char* what;
-        Hits hits;
+        std::vector<std::string> steps;
         int16_t expected;
     } rows[] = {
-        {"click then choose", {hit(6, "beta"), hit(1)}, 300},
-        {"double click", {hit(20, "alp")}, 301},
-        {"click another row then choose", {hit(6, "beta"), hit(6, "alp"), hit(1)}, 301},
-        {"choose with nothing selected is dimmed", {hit(1)}, -1},
-        {"a row that does not exist", {hit(6, "gamma"), hit(1)}, -1},
-        {"cancel after a click", {hit(6, "beta"), hit(2)}, -1},
+        {"click then choose", {"@beta", "#1"}, 300},
+        {"double click", {"@@alp"}, 301},
+        {"click another row then choose", {"@beta", "@alp", "#1"}, 301},
+        {"Return chooses", {"@beta", "\r"}, 300},
+        {"choose with nothing selected is dimmed", {"#1", "\r"}, -1},
+        {"below the last row", {"@#2", "#1"}, -1},
+        {"cancel after a click", {"@beta", "#2"}, -1},
+        {"Escape after a click", {"@alp", "\x1b"}, -1},
         {"no answer at all", {}, -1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        queue(r.hits);
+        answer_chooser(r.steps);
         EXPECT_EQ(choose_script(-1, 158), r.expected);
-        EXPECT_EQ(last_modal_dialog_id(), kChooserDialog);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
     }
 }
 
-// Delete removes the chain, its continuation and its settings, and the list is built again.
+// Delete removes the chain, its continuation and its settings, and the list is built again with nothing
+// selected: Choose is dimmed until a row is clicked.
 TEST_F(ScriptChooser, DeleteRemovesTheWholeChain) {
     store_raw_script(300, {1, 2, 3}, "gone");
     add_resource("RECC", 301);
     add_resource("SESP", 300);
     store_raw_script(310, {}, "kept");
-    queue({hit(6, "gone"), hit(3), hit(6, "gone"), hit(1), hit(6, "kept"), hit(1)});
-    EXPECT_EQ(choose_script(-1, 158), 310); // "gone" is no longer listed, so only "kept" can be chosen
+    answer_chooser({"@gone", "#3", "#1", "@#0", "#1"});
+    EXPECT_EQ(choose_script(-1, 158), 310); // "gone" is no longer listed: the first row is "kept"
     EXPECT_FALSE(has_resource("RECS", 300));
     EXPECT_FALSE(has_resource("RECC", 301));
     EXPECT_FALSE(has_resource("SESP", 300));
@@ -135,9 +118,9 @@ TEST_F(ScriptChooser, PlayCommandsStartTheChosenOrOnlyScript) {
     ASSERT_TRUE(ok);
 
     // One script: it plays without the chooser.
-    const uint32_t opened = modal_dialogs_opened();
+    count_shown_dialogs();
     play_default_script();
-    EXPECT_EQ(modal_dialogs_opened(), opened);
+    EXPECT_EQ(dialogs_shown(), 0);
     ASSERT_NE(playback_stack, nullptr);
     end_playback(true);
 
@@ -145,14 +128,13 @@ TEST_F(ScriptChooser, PlayCommandsStartTheChosenOrOnlyScript) {
     const int16_t second = compile_text("clear\n", &ok);
     ASSERT_TRUE(ok);
     ASSERT_NE(second, first);
-    queue({});
     play_default_script();
-    EXPECT_EQ(modal_dialogs_opened(), opened + 1);
+    EXPECT_EQ(dialogs_shown(), 1);
     EXPECT_EQ(playback_stack, nullptr);
 
     const auto scripts = stored_scripts();
     ASSERT_EQ(scripts.size(), 2u);
-    queue({hit(20, name_of(scripts[1]))});
+    answer_chooser({"@@" + name_of(scripts[1])});
     play_script_command();
     ASSERT_NE(playback_stack, nullptr);
     EXPECT_EQ(playing, 1);
@@ -167,30 +149,43 @@ TEST_F(ScriptChooser, DefaultScriptWithNothingStoredPlaysNothing) {
 }
 
 TEST_F(ScriptChooser, OptionsDialogChecksTheInterval) {
+    // The interval starts selected; a refused number shows a message, which Return closes, and is
+    // selected again.
     struct row {
         const char* what;
-        Hits hits;
+        std::vector<std::string> steps;
         uint8_t record, frames;
         int32_t ticks;
         int errors;
     } rows[] = {
-        {"toggles and a new interval", {hit(3), hit(4), hit(5, "25"), hit(1)}, 0, 1, 150, 0},
-        {"the interval as shown is kept", {hit(1)}, 1, 0, 60, 0},
-        {"limits accepted", {hit(5, " 1000 "), hit(1)}, 1, 0, 6000, 0},
-        {"zero refused, then cancel", {hit(5, "0"), hit(1), hit(2)}, 1, 0, 60, 1},
-        {"too large refused, then one", {hit(5, "1001"), hit(1), hit(5, "1"), hit(1)}, 1, 0, 6, 1},
-        {"not a number refused", {hit(4), hit(5, "2x"), hit(1), hit(5, ""), hit(1)}, 1, 0, 60, 2},
-        {"cancel keeps the old values", {hit(3), hit(4), hit(5, "9"), hit(2)}, 1, 0, 60, 0},
+        {"toggles and a new interval", {"#3", "#4", "25", "#1"}, 0, 1, 150, 0},
+        {"the interval as shown is kept", {"#1"}, 1, 0, 60, 0},
+        {"limits accepted", {" 1000 ", "\r"}, 1, 0, 6000, 0},
+        {"zero refused, then cancel", {"0", "\r", "\r", "#2"}, 1, 0, 60, 1},
+        {"too large refused, then one", {"1001", "#1", "\r", "1", "\r"}, 1, 0, 6, 1},
+        {"not a number refused", {"#4", "2x", "\r", "\r", "\x1b"}, 1, 0, 60, 1},
+        {"an empty field refused", {"1", "\b", "\r", "\r", "#2"}, 1, 0, 60, 1},
+        {"cancel keeps the old values", {"#3", "#4", "9", "\x1b"}, 1, 0, 60, 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         record_option = 1;
         save_frames_on_playback = 0;
         frame_interval_ticks = 60;
-        queue(r.hits);
+        std::string shown;
+        bool shown_record = false, shown_frames = true;
+        dialog_answers::when_shown(135, [&](WindowPtr dialog) {
+            shown = dialog_text(dialog, 5);
+            shown_record = get_control_value(dialog_item_control(dialog, 3)) != 0;
+            shown_frames = get_control_value(dialog_item_control(dialog, 4)) != 0;
+            act_in_dialog(dialog, r.steps);
+        });
         const int boxes = message_boxes();
         script_options_dialog();
-        EXPECT_EQ(last_modal_dialog_id(), 135);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        EXPECT_EQ(shown, "10");
+        EXPECT_TRUE(shown_record);
+        EXPECT_FALSE(shown_frames);
         EXPECT_EQ(record_option, r.record);
         EXPECT_EQ(save_frames_on_playback, r.frames);
         EXPECT_EQ(frame_interval_ticks, r.ticks);
@@ -222,10 +217,6 @@ std::vector<uint8_t> info_script(bool with_artist) {
     return b;
 }
 
-std::string item_text(const modal_dialog& d, int16_t item) {
-    return pstring_text(d.texts[item]);
-}
-
 std::string read_file(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -234,21 +225,41 @@ std::string read_file(const std::string& path) {
 TEST_F(ScriptChooser, InformationNeedsArtistAndStartTime) {
     store_raw_script(300, info_script(true), "signed");
     store_raw_script(310, info_script(false), "unsigned");
-    queue({hit(6, "signed"), hit(4), hit(1), hit(2)});
+    std::string name, size, artist, when, chooser_size;
+    WindowPtr chooser = nullptr;
+    dialog_answers::when_shown(kChooserDialog, [&](WindowPtr dialog) {
+        chooser = dialog;
+        settle_dialog(dialog);
+        EXPECT_FALSE(dialog_input::write_window_png(dialog, "script_chooser_dialog.png").empty());
+        act_in_dialog(dialog, {"@signed", "#4"});
+    });
+    dialog_answers::when_shown(84, [&](WindowPtr dialog) {
+        name = dialog_text(dialog, 2);
+        size = dialog_text(dialog, 3);
+        artist = dialog_text(dialog, 4);
+        when = dialog_text(dialog, 5);
+        // The chooser below shows the selected script's size too.
+        chooser_size = dialog_text(chooser, kChooserSize);
+        settle_dialog(dialog);
+        EXPECT_FALSE(dialog_input::write_window_png(dialog, "script_info_dialog.png").empty());
+        // OK closes the information; Escape then leaves the chooser.
+        dialog_input::click_item(dialog, 1);
+        dialog_input::press_escape();
+    });
     EXPECT_EQ(choose_script(-1, 158), -1);
-    const modal_dialog info = last_closed_modal_dialog(84);
-    ASSERT_EQ(info.id, 84);
-    EXPECT_EQ(item_text(info, 2), "signed");
-    EXPECT_EQ(item_text(info, 3), std::to_string(info_script(true).size()));
-    EXPECT_EQ(item_text(info, 4), "Ann");
-    EXPECT_EQ(item_text(info, 5), "12/17/2026 9:05");
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(name, "signed");
+    EXPECT_EQ(size, std::to_string(info_script(true).size()));
+    EXPECT_EQ(chooser_size, size);
+    EXPECT_EQ(artist, "Ann");
+    EXPECT_EQ(when, "12/17/2026 9:05");
 
     const uint32_t beeps = beep_count();
-    const uint32_t opened = modal_dialogs_opened();
-    queue({hit(6, "unsigned"), hit(4), hit(2)});
+    answer_chooser({"@unsigned", "#4", "#2"});
+    count_shown_dialogs();
     choose_script(-1, 158);
     EXPECT_EQ(beep_count(), beeps + 1);
-    EXPECT_EQ(modal_dialogs_opened(), opened + 1); // the chooser only
+    EXPECT_EQ(dialogs_shown(), 1); // the chooser only
 }
 
 // Export writes the script as text into the chosen file, replacing what was there, and leaves no
@@ -261,7 +272,7 @@ TEST_F(ScriptChooser, ExportWritesTheTextScript) {
     std::ofstream(path("out.txt")) << "old contents that are longer than the script\n";
     clear_file_dialog_replies();
     queue_file_dialog_reply(PreparedFileReply{false, dir_, "out.txt", four_cc("TEXT")});
-    queue({hit(6, name), hit(9)});
+    answer_chooser({"@" + name, "#9"});
     EXPECT_EQ(choose_script(-1, 158), -1);
     EXPECT_EQ(read_file(path("out.txt")), "clear\n");
     int files = 0;
@@ -283,32 +294,32 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
     struct row {
         const char* what;
         const char* file;
-        Hits hits;
-        int16_t chooser_result_is_new; // 1: the chooser returns the new script
+        std::vector<dialog_part> answer; // the chooser's and the name dialog's steps
+        int16_t chooser_result_is_new;   // 1: the chooser returns the new script
         std::vector<std::string> after;
         bool replace =
             false; // alerts silenced: the question to replace the taken name takes its first button
     } rows[] = {
-        {"cancel the name", "good.txt", {hit(8), hit(2)}, 0, {"taken"}},
+        {"cancel the name", "good.txt", {{57, {"#8"}}, {58, {"\x1b"}}}, 0, {"taken"}},
         {"a new name",
          "good.txt",
-         {hit(8), hit(3, "fresh"), hit(1), hit(6, "fresh"), hit(1)},
+         {{57, {"#8"}}, {58, {"fresh", "\r"}}, {57, {"@fresh", "#1"}}},
          1,
          {"fresh", "taken"}},
         {"an empty name is asked again",
          "good.txt",
-         {hit(8), hit(3, ""), hit(1), hit(3, "later"), hit(1), hit(2)},
+         {{57, {"#8"}}, {58, {"\b", "\r", "later", "\r"}}, {57, {"#2"}}},
          0,
          {"fresh", "later", "taken"}},
         {"a taken name replaced",
          "good.txt",
-         {hit(8), hit(3, "taken"), hit(1), hit(2)},
+         {{57, {"#8"}}, {58, {"taken", "\r"}}, {57, {"#2"}}},
          0,
          {"fresh", "later", "taken"},
          true},
         {"a failed compile leaves nothing",
          "bad.txt",
-         {hit(8), hit(3, "broken"), hit(1), hit(2)},
+         {{57, {"#8"}}, {58, {"broken", "\r"}}, {57, {"#2"}}},
          0,
          {"fresh", "later", "taken"}},
     };
@@ -316,10 +327,11 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
         SCOPED_TRACE(r.what);
         clear_file_dialog_replies();
         queue_file_dialog_reply(PreparedFileReply{false, dir_, r.file, four_cc("TEXT")});
-        queue(r.hits);
+        answer_dialogs(r.answer);
         set_alerts_silenced(r.replace);
         const int16_t result = choose_script(-1, 158);
         set_alerts_silenced(false);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
         EXPECT_EQ(names(), r.after);
         if (r.chooser_result_is_new) {
             EXPECT_GE(result, 0);
@@ -358,7 +370,8 @@ TEST_F(ScriptChooser, ImportThatCannotBeStoredIsReportedOnceAndLeavesNothing) {
         }
         clear_file_dialog_replies();
         queue_file_dialog_reply(PreparedFileReply{false, dir_, "good.txt", four_cc("TEXT")});
-        queue({hit(8), hit(3, "lost"), hit(1), hit(2)});
+        // The message about the script that could not be stored is closed with Return.
+        answer_dialogs({{57, {"#8"}}, {58, {"lost", "\r", "\r"}}, {57, {"#2"}}});
         const int boxes = message_boxes();
         fail_resource_write_for_testing(r.failing_write, dskFulErr);
         EXPECT_EQ(choose_script(-1, 158), -1);
@@ -440,18 +453,31 @@ TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
     EXPECT_EQ(script_size(b), int32_t(entry.length));
     EXPECT_GT(script_size(b), script_size(a));
 
-    queue({hit(6, "b"), hit(2)});
-    choose_script(-1, 158);
-    EXPECT_EQ(item_text(last_closed_modal_dialog(kChooserDialog), kChooserSize),
-              std::to_string(entry.length));
+    // The size of the selected script, read while the import's name dialog is open over the chooser.
+    std::string size;
+    WindowPtr chooser = nullptr;
+    dialog_answers::when_shown(kChooserDialog, [&](WindowPtr dialog) {
+        chooser = dialog;
+        act_in_dialog(dialog, {"@b", "#8"});
+    });
+    dialog_answers::when_shown(58, [&](WindowPtr) {
+        size = dialog_text(chooser, kChooserSize);
+        dialog_input::press_escape();
+    });
+    std::ofstream(path("unused.txt")) << "clear\n";
+    clear_file_dialog_replies();
+    queue_file_dialog_reply(PreparedFileReply{false, dir_, "unused.txt", four_cc("TEXT")});
+    EXPECT_EQ(choose_script(-1, 158), -1);
+    EXPECT_EQ(size, std::to_string(entry.length));
 
-    queue({hit(6, recording), hit(1), hit(3)}); // both dimmed: the empty queue then cancels
+    answer_chooser({"@#2", "#1", "#3"}); // both dimmed: the chooser then runs out of input and cancels
     EXPECT_EQ(choose_script(-1, 158), -1);
     EXPECT_EQ(stored_scripts().size(), 3u);
-    queue({hit(20, recording)});
+    answer_chooser({"@@#2"});
     EXPECT_EQ(choose_script(-1, 158), c);
+    (void)recording;
 
-    queue({hit(6, "a"), hit(3), hit(6, "a"), hit(1), hit(2)});
+    answer_chooser({"@a", "#3", "#1", "#2"});
     EXPECT_EQ(choose_script(-1, 158), -1);
     EXPECT_EQ(find_library_script(library_, P("a")), -1);
     EXPECT_EQ(find_library_script(library_, P("b")), b);
@@ -499,7 +525,7 @@ TEST_F(LibraryChooser, ImportIntoALibraryThatCannotBeWrittenIsReportedOnce) {
     std::ofstream(path("good.txt")) << "clear\nlayer_op\n";
     clear_file_dialog_replies();
     queue_file_dialog_reply(PreparedFileReply{false, dir_, "good.txt", four_cc("TEXT")});
-    queue({hit(8), hit(3, "lost"), hit(1), hit(2)});
+    answer_dialogs({{57, {"#8"}}, {58, {"lost", "\r", "\r"}}, {57, {"#2"}}});
     const int boxes = message_boxes();
     EXPECT_EQ(choose_script(-1, 158), -1);
     EXPECT_EQ(message_boxes() - boxes, 1);

@@ -10,7 +10,6 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Strokes/stroke_target.h"
 #include "script_test_support.h"
 #include "undo_test_support.h"
@@ -62,7 +61,6 @@ class ScriptFrames : public ScriptLibraryTest {
         current_canvas = doc_;
         g_shade = 0;
         clear_file_dialog_replies();
-        clear_dialog_hits();
         saved_interval_ = frame_interval_ticks;
         frame_interval_ticks = 60;
         // A still clock: whether the interval passed is the test's to say, however long a step takes.
@@ -77,7 +75,6 @@ class ScriptFrames : public ScriptLibraryTest {
         current_canvas = nullptr;
         dispose_picture(doc_);
         clear_file_dialog_replies();
-        clear_dialog_hits();
         ScriptLibraryTest::TearDown();
     }
     // The save dialog answers with a file in the test folder; the options dialog with OK.
@@ -86,9 +83,7 @@ class ScriptFrames : public ScriptLibraryTest {
         reply.folder = dir_;
         reply.name = "Playback.fs";
         queue_file_dialog_reply(reply);
-        PreparedDialogHit ok;
-        ok.item = 1;
-        queue_dialog_hit(ok);
+        answer_dialog(169, {"#1"});
     }
     int16_t script(const std::string& text) {
         bool ok = false;

@@ -10,7 +10,7 @@
 #include "Scripts/script_library_stream.h"
 #include "Scripts/script_list_editing.h"
 #include "Scripts/script_list_view.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "support/pstring.h"
 
 namespace {
@@ -115,42 +115,48 @@ TEST_F(ScriptListEditing, ATextEditResizesItsToken) {
 }
 
 TEST_F(ScriptListEditing, ColoursTakeThreePartsOf0To255) {
-    clear_dialog_hits();
-    queue_dialog_hit({3, true, "256"});
-    queue_dialog_hit({1, false, ""});
-    queue_dialog_hit({3, true, "-1"});
-    queue_dialog_hit({1, false, ""});
-    queue_dialog_hit({3, true, "18"});
-    queue_dialog_hit({5, true, " 86 "});
-    queue_dialog_hit({1, false, ""});
+    std::string shown_red, shown_green, shown_blue;
+    dialog_answers::when_shown(313, [&](WindowPtr dialog) {
+        shown_red = dialog_text(dialog, 3);
+        shown_green = dialog_text(dialog, 4);
+        shown_blue = dialog_text(dialog, 5);
+        // Red is selected for typing; a part outside 0..255 keeps the dialog open with it selected again.
+        type_each_and_return({"256", "-1"});
+        dialog_input::type_text("18");
+        dialog_input::press_tab();
+        dialog_input::press_tab();
+        dialog_input::type_text(" 86 ");
+        dialog_input::press_return();
+    });
     int32_t v = 0x00AB3477;
     EXPECT_TRUE(edit_color_value(P("Color"), &v));
     EXPECT_EQ(v, 0x123456);
-    const modal_dialog shown = last_closed_modal_dialog(313);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown.texts[4] + 1), shown.texts[4][0]), "52");
-    queue_dialog_hit({2, false, ""});
+    EXPECT_EQ(shown_red, "171");
+    EXPECT_EQ(shown_green, "52");
+    EXPECT_EQ(shown_blue, "119");
+    dialog_answers::when_shown(313, [](WindowPtr) { dialog_input::press_escape(); });
     EXPECT_FALSE(edit_color_value(P("Color"), &v));
     EXPECT_EQ(v, 0x123456);
-    clear_dialog_hits();
 }
 
 // A double-clicked text row shows its text in dialog 314; the confirmed text lengthens the token.
 TEST_F(ScriptListEditing, TheTextDialogEditsATextRow) {
     const Bytes tail = header(132, 0, 8);
     listed_script = store(join({artist("abc"), tail}));
-    clear_dialog_hits();
-    queue_dialog_hit({3, true, "abcd"});
-    queue_dialog_hit({1, false, ""});
+    std::string shown;
+    dialog_answers::when_shown(314, [&](WindowPtr dialog) {
+        shown = dialog_text(dialog, 3);
+        type_each_and_return({"abcd"});
+    });
     ASSERT_TRUE(edit_value_row(1));
-    EXPECT_EQ(last_modal_dialog_id(), 314);
-    const modal_dialog shown = last_closed_modal_dialog(314);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown.texts[3] + 1), shown.texts[3][0]), "abcd");
+    EXPECT_EQ(shown, "abc");
     EXPECT_EQ(stored(listed_script), join({artist("abcd"), tail}));
-    queue_dialog_hit({3, true, "other"});
-    queue_dialog_hit({2, false, ""});
+    dialog_answers::when_shown(314, [](WindowPtr) {
+        dialog_input::type_text("other");
+        dialog_input::press_escape();
+    });
     EXPECT_FALSE(edit_value_row(1));
     EXPECT_EQ(stored(listed_script), join({artist("abcd"), tail}));
-    clear_dialog_hits();
 }
 
 // Only text parameter rows are edited this way; command rows and rows past the end are refused.
@@ -166,10 +172,9 @@ TEST_F(ScriptListEditing, OtherRowsAreNotTextRows) {
 
 std::vector<param_description> g_rows;
 
-// The user types text into the value field, then clicks OK.
-void type_and_confirm(const std::string& text) {
-    queue_dialog_hit({3, true, text});
-    queue_dialog_hit({1, false, ""});
+// The user types each text over the value field of the next dialog of that id, then presses Return.
+void answer_with(int16_t dialog_id, std::vector<std::string> texts) {
+    dialog_answers::when_shown(dialog_id, [texts](WindowPtr) { type_each_and_return(texts); });
 }
 
 bool collect(const param_description* row, int16_t) {
@@ -204,64 +209,68 @@ TEST_F(ScriptListEditing, AValueEditedThroughTheDialogChangesOnlyItsBytes) {
     const param_description row = g_rows[size_t(row_number)];
     const int64_t too_large = int64_t(edited) + 1;
 
-    clear_dialog_hits();
-    type_and_confirm(std::to_string(too_large));
-    type_and_confirm("x");
-    type_and_confirm(" " + std::to_string(edited) + " ");
+    answer_with(312, {std::to_string(too_large), "x", " " + std::to_string(edited) + " "});
     ASSERT_TRUE(edit_value_row(row_number));
-    EXPECT_EQ(last_modal_dialog_id(), 312);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
     Bytes expected = script;
     for (int32_t i = 0; i < row.length; ++i)
         expected[size_t(row.position + i)] = uint8_t(uint32_t(edited) >> (8 * (row.length - 1 - i)));
     EXPECT_EQ(stored(listed_script), expected);
 
-    queue_dialog_hit({3, true, "0"});
-    queue_dialog_hit({2, false, ""});
+    dialog_answers::when_shown(312, [](WindowPtr) {
+        dialog_input::type_text("0");
+        dialog_input::press_escape();
+    });
     EXPECT_FALSE(edit_value_row(row_number));
     EXPECT_EQ(stored(listed_script), expected);
     // Command rows have no editor and open no dialog.
-    const uint32_t opened = modal_dialogs_opened();
+    count_shown_dialogs();
     EXPECT_FALSE(edit_value_row(0));
     EXPECT_FALSE(edit_value_row(1));
-    EXPECT_EQ(modal_dialogs_opened(), opened);
-    clear_dialog_hits();
+    EXPECT_EQ(dialogs_shown(), 0);
 }
 
 // Check boxes store 1 or 0; without limits the short editor takes any 16-bit number, but nothing larger.
 TEST_F(ScriptListEditing, CheckBoxesAndUnlimitedNumbers) {
+    enum press { box, ok, cancel };
     struct row {
         int16_t before;
-        std::vector<PreparedDialogHit> hits;
+        std::vector<press> presses;
         bool accepted;
         int16_t after;
     } rows[] = {
-        {0, {{3, false, ""}, {1, false, ""}}, true, 1},
-        {7, {{3, false, ""}, {1, false, ""}}, true, 0},
-        {1, {{3, false, ""}, {3, false, ""}, {1, false, ""}}, true, 1},
-        {1, {{3, false, ""}, {2, false, ""}}, false, 1},
+        {0, {box, ok}, true, 1},
+        {7, {box, ok}, true, 0},
+        {1, {box, box, ok}, true, 1},
+        {1, {box, cancel}, false, 1},
     };
     for (const row& r : rows) {
-        clear_dialog_hits();
-        for (const PreparedDialogHit& h : r.hits)
-            queue_dialog_hit(h);
+        bool shown_ticked = false;
+        dialog_answers::when_shown(310, [&](WindowPtr dialog) {
+            shown_ticked = get_control_value(dialog_item_control(dialog, 3)) != 0;
+            if (r.before == 7) {
+                settle_dialog(dialog);
+                EXPECT_FALSE(dialog_input::write_window_png(dialog, "script_checkbox_dialog.png").empty());
+            }
+            for (press p : r.presses) {
+                if (p == box) dialog_input::click_item(dialog, 3);
+                if (p == ok) dialog_input::click_item(dialog, 1);
+                if (p == cancel) dialog_input::click_item(dialog, 2);
+            }
+        });
         int16_t v = r.before;
         EXPECT_EQ(edit_checkbox_value(P("Antialias"), &v), r.accepted);
         EXPECT_EQ(v, r.after);
+        EXPECT_EQ(shown_ticked, r.before != 0);
     }
-    clear_dialog_hits();
-    type_and_confirm("40000");
-    type_and_confirm("-32768");
+    answer_with(311, {"40000", "-32768"});
     int16_t v = 5;
     EXPECT_TRUE(edit_short_value(P("Count"), &v, 0, 0));
     EXPECT_EQ(v, -32768);
-    EXPECT_EQ(last_modal_dialog_id(), 311);
-    type_and_confirm("11");
-    type_and_confirm("10");
+    answer_with(312, {"11", "10"});
     int32_t l = 0;
     EXPECT_TRUE(edit_long_value(P("Angle"), &l, -10, 10));
     EXPECT_EQ(l, 10);
-    EXPECT_EQ(last_modal_dialog_id(), 312);
-    clear_dialog_hits();
 }
 
 // 16.16 and 2.30 values are typed as reals and stored rounded; outside the limits, or not a number, the
@@ -285,16 +294,40 @@ TEST_F(ScriptListEditing, ScaledValuesAreTypedAsReals) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.typed.back());
-        clear_dialog_hits();
-        for (const std::string& t : r.typed)
-            type_and_confirm(t);
+        answer_with(r.dialog, r.typed);
         int32_t v = 12345;
         EXPECT_TRUE(r.fraction ? edit_fraction_value(P("Amount"), &v, r.low, r.high)
                                : edit_fixed_value(P("Amount"), &v, r.low, r.high));
         EXPECT_EQ(v, r.stored);
-        EXPECT_EQ(last_modal_dialog_id(), r.dialog);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
     }
-    clear_dialog_hits();
+}
+
+// The number editors show the value selected for typing under the parameter's name, the limits under
+// the field when there are some; pictures of both are written for a person to look at.
+TEST_F(ScriptListEditing, NumberEditorsShowTheValueUnderItsName) {
+    struct row {
+        int16_t dialog;
+        int16_t low, high;
+        const char* picture;
+    } rows[] = {{311, 0, 0, "script_number_dialog.png"}, {312, -50, 150, "script_range_dialog.png"}};
+    for (const row& r : rows) {
+        std::string value, name, picture;
+        dialog_answers::when_shown(r.dialog, [&](WindowPtr dialog) {
+            value = dialog_text(dialog, 3);
+            name = dialog_text(dialog, 4);
+            settle_dialog(dialog);
+            picture = dialog_input::write_window_png(dialog, r.picture);
+            // The whole value is selected: typing replaces it.
+            type_each_and_return({"7"});
+        });
+        int16_t v = 42;
+        EXPECT_TRUE(edit_short_value(P("Grain size"), &v, r.low, r.high));
+        EXPECT_EQ(value, "42");
+        EXPECT_EQ(name, "Grain size");
+        EXPECT_FALSE(picture.empty());
+        EXPECT_EQ(v, 7);
+    }
 }
 
 // A command of two real parameters: a float of 0 to 2, then an extended real of -1 to 1.
@@ -325,17 +358,12 @@ TEST_F(ScriptListEditing, FloatsAndExtendedRealsAreEditedWithinTheirLimits) {
     token.insert(token.end(), one_and_a_half.begin(), one_and_a_half.end());
     token.insert(token.end(), extended, extended + kExtendedRealSize);
     listed_script = store(token);
-    clear_dialog_hits();
     // Row 1 is the float: 2.5 lies beyond its limit and beeps; 0.75 is taken.
-    queue_dialog_hit({3, true, "2.5"});
-    queue_dialog_hit({1, false, ""});
-    queue_dialog_hit({3, true, "0.75"});
-    queue_dialog_hit({1, false, ""});
+    answer_with(312, {"2.5", "0.75"});
     EXPECT_TRUE(edit_value_row(1));
-    EXPECT_EQ(last_modal_dialog_id(), 312);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
     // Row 2 is the extended real: -0.5 is taken.
-    queue_dialog_hit({3, true, "-0.5"});
-    queue_dialog_hit({1, false, ""});
+    answer_with(312, {"-0.5"});
     EXPECT_TRUE(edit_value_row(2));
     const Bytes after = stored(listed_script);
     ASSERT_EQ(after.size(), token.size());
@@ -344,10 +372,9 @@ TEST_F(ScriptListEditing, FloatsAndExtendedRealsAreEditedWithinTheirLimits) {
     extended_to_double(after.data() + 12, &d);
     EXPECT_EQ(d, -0.5);
     // Cancel leaves the value.
-    queue_dialog_hit({2, false, ""});
+    dialog_answers::when_shown(312, [](WindowPtr) { dialog_input::press_escape(); });
     EXPECT_FALSE(edit_value_row(2));
     EXPECT_EQ(stored(listed_script), after);
-    clear_dialog_hits();
 }
 
 } // namespace

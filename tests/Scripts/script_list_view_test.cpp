@@ -3,6 +3,8 @@
 // still being recorded.
 #include "script_test_support.h"
 
+#include "Platform/DAR32_14/dar_controls.h"
+
 #include "AppShell/current_script_library.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/param_descriptions.h"
@@ -13,7 +15,6 @@
 #include "Scripts/script_list_view.h"
 #include "support/pstring.h"
 #include "Platform/DAR32_14/dar_drawing.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -263,9 +264,8 @@ TEST_F(ScriptListView, APausedPlaybackMarksTheNextRow) {
 class ScriptListDrawing : public ScriptListView {
   protected:
     void SetUp() override {
+        // The fixture's window layer runs on a headless display, with input passed to the layer.
         ScriptListView::SetUp();
-        display::reset(display::make_headless(640, 480));
-        ASSERT_NO_FATAL_FAILURE(frame_.start(640, 480));
         const Rect bounds{60, 40, int16_t(60 + kHeight), int16_t(40 + kWidth)};
         const unsigned char title[] = "\x06Script";
         window_ = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
@@ -303,10 +303,10 @@ class ScriptListDrawing : public ScriptListView {
         set_current_resource_file(saved);
     }
     void TearDown() override {
-        clear_dialog_hits();
         set_port(nullptr);
-        frame_.stop();
-        display::reset();
+        // The window's controls (the list's scroll bar) are the caller's to let go.
+        kill_controls(window_);
+        dispose_window(window_);
         ScriptListView::TearDown();
     }
     void draw() {
@@ -320,6 +320,29 @@ class ScriptListDrawing : public ScriptListView {
         const uint32_t* frame = display::frame(&width, &height);
         const Point origin = port_global_origin(window_);
         return frame[size_t(origin.v + v) * size_t(width) + size_t(origin.h + h)] & 0xFFFFFF;
+    }
+    // The part of the list's scroll bar at a local point of the window.
+    int16_t find_bar_part(int16_t h, int16_t v) {
+        ControlHandle c = nullptr;
+        return find_control(Point{v, h}, window_, &c);
+    }
+    // A click at a local point, let go at another, injected; the press is taken from the queue and handed
+    // to the list as its palette does, the rest stays queued for the bar to follow.
+    bool click(int16_t h, int16_t v, int16_t release_h, int16_t release_v) {
+        const Point origin = port_global_origin(window_);
+        display::inject_mouse_move(origin.h + h, origin.v + v);
+        display::inject_mouse_down(origin.h + h, origin.v + v);
+        if (release_h != h || release_v != v)
+            display::inject_mouse_move(origin.h + release_h, origin.v + release_v, display::button_left);
+        display::inject_mouse_up(origin.h + release_h, origin.v + release_v);
+        event_record e{};
+        for (int tries = 0; tries < 50 && e.kind != mouse_down_event; ++tries)
+            if (!get_next_event(event_mask(mouse_down_event), &e)) e.kind = null_event;
+        if (e.kind != mouse_down_event) return false;
+        set_port(window_);
+        Point local = e.where;
+        global_to_local(&local);
+        return script_list_press(&area_, local, e.modifiers, e.when);
     }
     bool press(int16_t h, int16_t v, uint16_t modifiers = 0, uint32_t when = 1000) {
         return script_list_press(&area_, Point{v, h}, modifiers, when);
@@ -336,7 +359,6 @@ class ScriptListDrawing : public ScriptListView {
     }
     static constexpr int16_t kWidth = 260, kHeight = 8 * kScriptListRowHeight + 1;
     const Rect area_{0, 0, kHeight, kWidth};
-    layer_frame frame_;
     WindowPtr window_ = nullptr;
     static inline std::vector<int32_t> g_selected;
 };
@@ -356,9 +378,11 @@ TEST_F(ScriptListDrawing, RowsShowTheirMarksAndTheListIsWrittenAsAPicture) {
         const COLORREF c = GetSysColor(COLOR_HIGHLIGHT);
         return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | uint32_t(GetBValue(c));
     }();
-    // Row 1 (opcode 54) is selected: filled with the highlight, framed in grey.
-    EXPECT_EQ(pixel(kWidth - 10, kScriptListRowHeight + 3), highlight);
-    EXPECT_EQ(pixel(kWidth - 10, kScriptListRowHeight), 0x999999u);
+    // Row 1 (opcode 54) is selected: filled with the highlight, framed in grey, up to the scroll bar that
+    // takes the list's right edge.
+    EXPECT_EQ(pixel(kWidth - 26, kScriptListRowHeight + 3), highlight);
+    EXPECT_EQ(pixel(kWidth - 26, kScriptListRowHeight), 0x999999u);
+    EXPECT_NE(pixel(kWidth - 8, kScriptListRowHeight + 3), highlight);
     // Row 0 is white; its command has no parameters and no triangle.
     EXPECT_EQ(pixel(8, kScriptListRowHeight / 2), 0xFFFFFFu);
     // Row 1's triangle is drawn left of its name.
@@ -402,6 +426,62 @@ TEST_F(ScriptListDrawing, RowsShowTheirMarksAndTheListIsWrittenAsAPicture) {
         << path;
 }
 
+// The list's scroll bar, pressed by injected clicks as a user does on a script longer than the list: the
+// arrows step one row, the page parts a list's height less one row, the thumb dragged to the end shows the
+// last page; presses beyond the ends change nothing. The bar follows the first row shown.
+TEST_F(ScriptListDrawing, TheScrollBarTakesInjectedClicks) {
+    Bytes script;
+    for (int i = 0; i < 30; ++i) {
+        const Bytes h = header(132, 0, 8);
+        script.insert(script.end(), h.begin(), h.end());
+    }
+    list(script);
+    ASSERT_EQ(total_script_list_rows(), 30);
+    first_visible_row = 0;
+    draw();
+    ControlHandle bar = nullptr;
+    for (ControlHandle c = next_control(window_, nullptr); c && !bar; c = next_control(window_, c))
+        if (get_control_maximum(c) > 0) bar = c;
+    ASSERT_NE(bar, nullptr) << "the list draws no scroll bar";
+    EXPECT_EQ(get_control_maximum(bar), 30 - visible_rows);
+    const int16_t h = int16_t(kWidth - 8);
+    ASSERT_EQ(find_bar_part(h, 4), in_up_button);
+    ASSERT_EQ(find_bar_part(h, int16_t(kHeight - 5)), in_down_button);
+    const int16_t last = int16_t(30 - visible_rows);
+    const int16_t page = int16_t(visible_rows - 1);
+    struct step {
+        const char* what;
+        int16_t v;
+        int32_t first_after;
+    } steps[] = {
+        {"up at the top", 4, 0},
+        {"down arrow", int16_t(kHeight - 5), 1},
+        {"down arrow again", int16_t(kHeight - 5), 2},
+        {"page down", int16_t(kHeight - 24), 2 + page},
+        {"up arrow", 4, 1 + page},
+        {"page up", 20, 1},
+        {"page up within the first page", 20, 0},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.what);
+        EXPECT_TRUE(click(h, st.v, h, st.v));
+        EXPECT_EQ(first_visible_row, st.first_after);
+        EXPECT_EQ(get_control_value(bar), st.first_after);
+    }
+    // The thumb dragged to the bottom of the bar shows the last page; then down does nothing more.
+    int16_t thumb = -1;
+    for (int16_t v = 0; v < kHeight && thumb < 0; ++v)
+        if (find_bar_part(h, v) == in_thumb) thumb = v;
+    ASSERT_GE(thumb, 0);
+    EXPECT_TRUE(click(h, int16_t(thumb + 2), h, int16_t(kHeight + 40)));
+    EXPECT_EQ(first_visible_row, last);
+    EXPECT_TRUE(click(h, int16_t(kHeight - 5), h, int16_t(kHeight - 5)));
+    EXPECT_EQ(first_visible_row, last);
+    // Presses on rows still select them: the bar takes only its own strip.
+    EXPECT_TRUE(press(int16_t(kWidth / 2), kScriptListRowHeight / 2, 0, 50000));
+    EXPECT_EQ(selected_rows(), (std::vector<int32_t>{last}));
+}
+
 // Presses select one row, extend with shift, open a command with its triangle and clear the selection
 // below the last row; a double click on a value row edits the value in the stored script.
 TEST_F(ScriptListDrawing, PressesSelectOpenAndEdit) {
@@ -425,9 +505,7 @@ TEST_F(ScriptListDrawing, PressesSelectOpenAndEdit) {
     EXPECT_FALSE(press(int16_t(kWidth + 5), row_v(0), 0, 21000));
     // Two presses on parameter row 3 within the double-click time edit its 16-bit value.
     const Bytes before = stored();
-    clear_dialog_hits();
-    queue_dialog_hit({3, true, "9"});
-    queue_dialog_hit({1, false, ""});
+    answer_dialog(312, {"9", "\r"});
     EXPECT_TRUE(press(h, row_v(3), 0, 30000));
     EXPECT_TRUE(press(h, row_v(3), 0, 30001));
     const Bytes after = stored();
@@ -520,9 +598,7 @@ TEST_F(ScriptListView, NewAndOpenedScriptsAreListed) {
     const int16_t first = listed_script;
     close_script_list();
     const int16_t before = library_script_count(library_);
-    clear_dialog_hits();
-    queue_dialog_hit({3, true, "Fresh"});
-    queue_dialog_hit({1, false, ""});
+    answer_dialog(58, {"Fresh", "\r"});
     new_script_command();
     ASSERT_GE(listed_script, 0);
     EXPECT_NE(listed_script, first);
@@ -535,16 +611,15 @@ TEST_F(ScriptListView, NewAndOpenedScriptsAreListed) {
     free_handle(preview);
     // Cancel: no script is made and the list stays as it was.
     const int16_t listed = listed_script;
-    queue_dialog_hit({2, false, ""});
+    answer_dialog(58, {"\x1b"});
     EXPECT_FALSE(new_script_in_list());
     EXPECT_EQ(library_script_count(library_), before + 1);
     EXPECT_EQ(listed_script, listed);
     // The chooser's answer is listed from its first row; a cancelled chooser lists nothing new.
     close_script_list();
-    queue_dialog_hit({2, false, ""});
+    answer_dialog(kChooserDialog, {"#2"});
     EXPECT_FALSE(open_script_in_list());
     EXPECT_EQ(listed_script, -1);
-    clear_dialog_hits();
 }
 
 // The list's element procedures: the widget's rectangle is the list, a press comes in screen coordinates,

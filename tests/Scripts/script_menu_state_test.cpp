@@ -10,7 +10,6 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
@@ -24,7 +23,6 @@ class ScriptMenuState : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
-        clear_dialog_hits();
         init_menu_registry();
         g_app.menu_1 = make_menu(1);
         for (int16_t id : {20, 21}) {
@@ -40,7 +38,6 @@ class ScriptMenuState : public ScriptLibraryTest {
     }
     void TearDown() override {
         set_memory_fail_countdown(0);
-        clear_dialog_hits();
         end_playback(true);
         reset_playback_buttons();
         g_app.menus_modal = 0;
@@ -93,7 +90,7 @@ class ScriptMenuState : public ScriptLibraryTest {
 };
 
 TEST_F(ScriptMenuState, ChosenScriptHoldsTheMenusUntilItEnds) {
-    queue_dialog_hit(PreparedDialogHit{kChooserDoubleClick, true, name_});
+    answer_dialog(kChooserDialog, {"@@" + name_});
     play_script_command();
     ASSERT_EQ(playing, 1);
     expect_held();
@@ -117,7 +114,7 @@ TEST_F(ScriptMenuState, DefaultScriptHoldsTheMenusToo) {
 }
 
 TEST_F(ScriptMenuState, CancelledChoiceNeverHoldsTheMenus) {
-    queue_dialog_hit(PreparedDialogHit{kChooserCancel, false, ""});
+    answer_dialog(kChooserDialog, {"#2"});
     play_script_command();
     EXPECT_EQ(playback_stack, nullptr);
     expect_free();

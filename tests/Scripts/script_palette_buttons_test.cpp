@@ -1,7 +1,6 @@
 // The Script palette's record, stop, play and step buttons over the selected script, the pause after each
 // single step, choosing a script by name, and the interface's rectangle operations.
 #include "Pictures/picture.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/interface_rects.h"
 #include "Scripts/recording_control.h"
 #include "Scripts/script_buttons.h"
@@ -19,14 +18,12 @@ class PaletteButtons : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
-        clear_dialog_hits();
         const script_opcode_entry* entry = script_opcode_entry_of(132);
         if (!entry || !entry->handler)
             is_gessary_3_command(script_mode_register, nullptr, nullptr, nullptr, 0);
         record_option = 0;
     }
     void TearDown() override {
-        clear_dialog_hits();
         reset_playback_buttons();
         selected_script_name[0] = 0;
         ScriptLibraryTest::TearDown();
@@ -106,14 +103,11 @@ TEST_F(PaletteButtons, RecordAndStop) {
     record_script_button(nullptr, 0);
     EXPECT_EQ(record_.heard().on, 1);
     EXPECT_EQ(script_recording, 1);
-    PreparedDialogHit typed;
-    typed.item = 3;
-    typed.with_text = true;
-    typed.text = "Recorded";
-    queue_dialog_hit(typed);
-    PreparedDialogHit ok;
-    ok.item = 1;
-    queue_dialog_hit(ok);
+    // The user names the script in the naming dialog.
+    dialog_answers::when_shown(58, [](WindowPtr) {
+        dialog_input::type_text("Recorded");
+        dialog_input::press_return();
+    });
     stop_script(nullptr, 1);
     EXPECT_EQ(script_recording, 0);
     EXPECT_EQ(current_recording, nullptr);

@@ -3,7 +3,6 @@
 #include "AppShell/main_loop.h"
 #include "AppShell/user_abort.h"
 #include "Platform/DAR32_14/dar_events.h"
-#include "Platform/DAR32_14/dar_modal_dialogs.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
@@ -25,7 +24,6 @@ class ScriptPalette : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
-        clear_dialog_hits();
         bool ok = false;
         compile_text("label \"a\"\nlabel \"b\"\nlabel \"c\"\n", &ok);
         ASSERT_TRUE(ok);
@@ -33,7 +31,6 @@ class ScriptPalette : public ScriptLibraryTest {
                             stored_scripts().at(0).name[0]);
     }
     void TearDown() override {
-        clear_dialog_hits();
         reset_playback_buttons();
         // The abort key latches the user's stop for whatever runs next.
         set_user_abort_latched(false);
@@ -62,7 +59,7 @@ class ScriptPalette : public ScriptLibraryTest {
 
 TEST_F(ScriptPalette, PlayCommandShowsPlayingUntilTheScriptEnds) {
     press_pause_and_step();
-    queue_dialog_hit(PreparedDialogHit{kChooserDoubleClick, true, name_});
+    answer_dialog(kChooserDialog, {"@@" + name_});
     play_script_command();
     ASSERT_EQ(playing, 1);
     EXPECT_EQ(shown(), (buttons{1, 0, 0}));
@@ -83,7 +80,7 @@ TEST_F(ScriptPalette, PlayCommandShowsPlayingUntilTheScriptEnds) {
 
 // Stepping: the main loop plays one command and then pauses, showing the pause button.
 TEST_F(ScriptPalette, SteppingPausesAfterEachCommand) {
-    queue_dialog_hit(PreparedDialogHit{kChooserDoubleClick, true, name_});
+    answer_dialog(kChooserDialog, {"@@" + name_});
     play_script_command();
     ASSERT_EQ(playing, 1);
     single_step = 1;
@@ -99,7 +96,7 @@ TEST_F(ScriptPalette, SteppingPausesAfterEachCommand) {
 }
 
 TEST_F(ScriptPalette, AbortKeyReleasesTheButtons) {
-    queue_dialog_hit(PreparedDialogHit{kChooserDoubleClick, true, name_});
+    answer_dialog(kChooserDialog, {"@@" + name_});
     play_script_command();
     ASSERT_EQ(shown(), (buttons{1, 0, 0}));
     dispatch(key_down_event, 27);
@@ -111,7 +108,7 @@ TEST_F(ScriptPalette, AbortKeyReleasesTheButtons) {
 // Nothing chosen: nothing plays and the buttons keep their state.
 TEST_F(ScriptPalette, CancelledChoiceLeavesTheButtons) {
     press_pause_and_step();
-    queue_dialog_hit(PreparedDialogHit{kChooserCancel, false, ""});
+    answer_dialog(kChooserDialog, {"#2"});
     play_script_command();
     EXPECT_EQ(playback_stack, nullptr);
     EXPECT_EQ(shown(), (buttons{0, 1, 1}));

@@ -2,6 +2,10 @@
 #include "support/alert_templates.h"
 #include "script_test_support.h"
 
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
+#include "Scripts/script_chooser.h"
+
 #include <cstdio>
 
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -209,6 +213,13 @@ void ScriptLibraryTest::SetUp() {
     char pattern[] = "/tmp/scripts_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    // The program's script dialogs, below everything else, answered by injected keys and clicks.
+    ASSERT_TRUE(dialog_input::compile_resources(
+        std::string(GESSARY_TEST_DATA) + "/../../Resources/script_dialogs.r", path("Dialogs.rsr")));
+    ASSERT_GE(open_resource_file_path(path("Dialogs.rsr"), fsRdPerm), 0);
+    load_standard_dialog_filter();
+    dialog_answers::clear();
+    ASSERT_NO_FATAL_FAILURE(dialog_layer_.start());
     // The alerts the scripts show, below the libraries.
     ASSERT_NE(alert_templates::open_file(path("Alerts.rsr"), {6, 83, 146}), -1);
     ASSERT_EQ(create_resource_file_path(path("Scripts.rsr"), four_cc("rsrc"), four_cc("RUVI")), noErr);
@@ -225,7 +236,126 @@ void ScriptLibraryTest::SetUp() {
     current_canvas = nullptr;
 }
 
+void type_each_and_return(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) {
+        dialog_input::type_text(t);
+        dialog_input::press_return();
+    }
+}
+
+namespace {
+
+// The chooser's row of a script name: where it is listed, or where it will be once it is stored.
+int chooser_row(const std::string& name) {
+    Str255 wanted{};
+    wanted[0] = uint8_t(std::min<size_t>(name.size(), 255));
+    std::memcpy(wanted + 1, name.data(), wanted[0]);
+    int row = 0;
+    for (const script_choice& c : stored_scripts()) {
+        if (c.name[0] == wanted[0] && std::memcmp(c.name + 1, wanted + 1, wanted[0]) == 0) return row;
+        if (script_name_before(wanted, c.name)) return row;
+        ++row;
+    }
+    return row;
+}
+
+// "#n" names row n itself.
+void click_chooser_row(WindowPtr dialog, const std::string& name, bool twice) {
+    int16_t kind = 0;
+    Handle h = nullptr;
+    Rect box{};
+    get_dialog_item(dialog, kChooserList, &kind, &h, &box);
+    const bool numbered = name.size() > 1 && name[0] == '#';
+    const int row = numbered ? std::stoi(name.substr(1)) : chooser_row(name);
+    const Point at{int16_t(box.top + 1 + row * 16 + 8), int16_t(box.left + 20)};
+    dialog_input::click_at(dialog, at);
+    if (twice) dialog_input::click_at(dialog, at);
+}
+
+} // namespace
+
+void act_in_dialog(WindowPtr dialog, const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+        if (step.rfind("@@", 0) == 0)
+            click_chooser_row(dialog, step.substr(2), true);
+        else if (!step.empty() && step[0] == '@')
+            click_chooser_row(dialog, step.substr(1), false);
+        else if (step.size() > 1 && step[0] == '#')
+            dialog_input::click_item(dialog, int16_t(std::stoi(step.substr(1))));
+        else if (step == "\r")
+            dialog_input::press_return();
+        else if (step == "\x1b")
+            dialog_input::press_escape();
+        else if (step == "\t")
+            dialog_input::press_tab();
+        else if (step == "\b")
+            dialog_input::press_key(VK_BACK, 8);
+        else
+            dialog_input::type_text(step);
+    }
+}
+
+void answer_dialog(int16_t dialog_id, std::vector<std::string> steps) {
+    dialog_answers::when_shown(dialog_id, [steps](WindowPtr dialog) { act_in_dialog(dialog, steps); });
+}
+
+void answer_dialogs(const std::vector<dialog_part>& parts) {
+    if (parts.empty()) return;
+    const int16_t first = parts.front().dialog;
+    static WindowPtr first_window = nullptr;
+    first_window = nullptr;
+    const std::vector<std::string> opening = parts.front().steps;
+    dialog_answers::when_shown(first, [opening](WindowPtr dialog) {
+        first_window = dialog;
+        act_in_dialog(dialog, opening);
+    });
+    for (size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].dialog == first) continue;
+        std::vector<std::string> own = parts[i].steps;
+        std::vector<dialog_part> after;
+        for (size_t j = i + 1; j < parts.size() && parts[j].dialog == first; ++j)
+            after.push_back(parts[j]);
+        dialog_answers::when_shown(parts[i].dialog, [own, after](WindowPtr dialog) {
+            act_in_dialog(dialog, own);
+            for (const dialog_part& p : after)
+                act_in_dialog(first_window, p.steps);
+        });
+    }
+}
+
+int& dialogs_shown() {
+    static int count = 0;
+    return count;
+}
+
+void count_shown_dialogs() {
+    dialogs_shown() = 0;
+    set_window_shown_observer([](WindowPtr w) {
+        if (is_dialog_window(w)) ++dialogs_shown();
+        dialog_answers::on_shown(w);
+    });
+}
+
+void settle_dialog(WindowPtr dialog) {
+    for (int i = 0; i < 20; ++i) {
+        int16_t item = 0;
+        if (next_modal_step(dialog, &item) == dialog_step::end) return;
+    }
+}
+
+std::string dialog_text(WindowPtr dialog, int16_t item) {
+    Str255 text{};
+    get_dialog_item_text(dialog, item, text);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
 void ScriptLibraryTest::TearDown() {
+    EXPECT_EQ(dialog_answers::unanswered(), 0u) << "a dialog the test answers was not shown";
+    dialog_answers::clear();
+    while (WindowPtr w = get_window_list()) {
+        if (!is_dialog_window(w)) break;
+        close_dialog(w);
+    }
     end_playback(true);
     playback_stopped = 0;
     playing = 0;
@@ -235,6 +365,7 @@ void ScriptLibraryTest::TearDown() {
     current_canvas = nullptr;
     while (get_current_resource_file() != -1)
         close_resource_file(get_current_resource_file());
+    dialog_layer_.stop();
     std::filesystem::remove_all(dir_);
 }
 

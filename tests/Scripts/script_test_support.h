@@ -25,6 +25,9 @@
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
 #include "WetMedia/script_library_refnum.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
 
 // Opcodes and slots of the test vocabulary.
 constexpr int16_t kDabOpcode = 200;    // "dab h v size": two 32-bit values and a double
@@ -50,6 +53,34 @@ void register_test_commands();
 
 std::vector<uint8_t> pstring_of(const std::string& s);
 
+// The user's answers in a shown dialog: each text typed over the selected field, then Return.
+void type_each_and_return(const std::vector<std::string>& texts);
+// A user's steps in a shown dialog, in order: "#n" clicks item n, "\r" presses Return (also to close a
+// message shown meanwhile), "\x1b" Escape, "\t" Tab, "\b" Backspace, any other text is typed.
+void act_in_dialog(WindowPtr dialog, const std::vector<std::string>& steps);
+// Answers the next dialog of that id with those steps.
+void answer_dialog(int16_t dialog_id, std::vector<std::string> steps);
+// One dialog's share of a user's answer.
+struct dialog_part {
+    int16_t dialog;
+    std::vector<std::string> steps;
+};
+// Answers a dialog and the dialogs it opens. The first part answers the first dialog when it is shown;
+// each part of another dialog is given when that dialog is shown, with the parts of the first dialog that
+// follow it, which the first dialog takes once the other has closed. In the script chooser (dialog 57)
+// "@name" clicks the row of that script and "@@name" double-clicks it; a name not stored yet is looked
+// for where the list will place it; "@#n" clicks row n.
+void answer_dialogs(const std::vector<dialog_part>& parts);
+// How many dialog windows were shown since the last reset, counted while the answers of
+// dialog_answers::when_shown still run: call after the last when_shown.
+int& dialogs_shown();
+void count_shown_dialogs();
+// Lets a dialog just shown take the events waiting for it (activation, drawing) through its own loop's
+// step, as before the user's first input; then it looks as the user first sees it.
+void settle_dialog(WindowPtr dialog);
+// The text of a dialog item.
+std::string dialog_text(WindowPtr dialog, int16_t item);
+
 class ScriptLibraryTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -68,4 +99,5 @@ class ScriptLibraryTest : public ::testing::Test {
     std::string dir_;
     int16_t ref_ = -1;
     int16_t look_ref_ = -1;
+    dialog_layer dialog_layer_; // the window layer for the dialogs the scripts open
 };

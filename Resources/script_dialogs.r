@@ -1,0 +1,160 @@
+# Dialogs of scripts and frame stacks: the script chooser, naming a new script or look, a script's
+# information, the script options, the script list's value editors, and the frame stack options and
+# movie saving choices. Item numbers are the program's: keep their order.
+
+# The chooser's list cells are drawn by the program: its list definition is filled in at run time.
+resource 'LDEF' 57 { zeros 6 }
+
+dialog 57 "Scripts" {
+  bounds 80 120 392 520
+  title "Scripts"
+  button "Choose" 272 312 294 388
+  button "Cancel" 272 224 294 300
+  button "Delete" 120 300 142 388
+  button "Info..." 152 300 174 388
+  button "Library..." 16 300 38 388
+  user 16 12 254 284
+  text "" 262 100 278 284 disabled
+  button "Import..." 56 300 78 388
+  button "Export..." 88 300 110 388
+  text "Size (bytes):" 262 12 278 96 disabled
+}
+
+dialog 58 "Name Script" {
+  bounds 100 160 226 520
+  title "Save Script"
+  button "OK" 88 272 110 348
+  button "Cancel" 88 184 110 260
+  edit "" 42 16 58 344
+  text "Name of the new script:" 16 16 32 344 disabled
+}
+
+dialog 94 "Name Look" {
+  bounds 100 160 226 520
+  title "Save Look"
+  button "OK" 88 272 110 348
+  button "Cancel" 88 184 110 260
+  edit "" 42 16 58 344
+  text "Name of the new look:" 16 16 32 344 disabled
+}
+
+dialog 84 "Script Information" {
+  bounds 100 160 278 540
+  title "Script Information"
+  button "OK" 140 292 162 368
+  text "" 16 100 32 368 disabled
+  text "" 40 100 56 368 disabled
+  text "" 64 100 80 368 disabled
+  text "" 88 100 104 368 disabled
+  text "Name:" 16 16 32 96 disabled
+  text "Size (bytes):" 40 16 56 96 disabled
+  text "Recorded by:" 64 16 80 96 disabled
+  text "Recorded on:" 88 16 104 96 disabled
+}
+
+dialog 135 "Script Options" {
+  bounds 100 160 262 520
+  title "Script Options"
+  button "OK" 124 272 146 348
+  button "Cancel" 124 184 146 260
+  checkbox "Record the starting state" 16 16 32 344
+  checkbox "Save frames while playing back" 40 16 56 344
+  edit "" 72 192 88 240
+  text "Frame interval (tenths of a second):" 72 16 88 188 disabled
+}
+
+# The script list's value editors. Item 3 holds the value, item 4 the parameter's name.
+dialog 310 "Edit Check Box" {
+  bounds 100 160 226 480
+  title "Edit Value"
+  button "OK" 88 232 110 308
+  button "Cancel" 88 144 110 220
+  checkbox "On" 44 16 60 300
+  text "" 16 16 32 300 disabled
+}
+
+dialog 311 "Edit Number" {
+  bounds 100 160 226 480
+  title "Edit Value"
+  button "OK" 88 232 110 308
+  button "Cancel" 88 144 110 220
+  edit "" 44 16 60 180
+  text "" 16 16 32 300 disabled
+}
+
+dialog 312 "Edit Number In Range" {
+  bounds 100 160 246 480
+  title "Edit Value"
+  button "OK" 108 232 130 308
+  button "Cancel" 108 144 130 220
+  edit "" 44 16 60 180
+  text "" 16 16 32 300 disabled
+  text "From ^0 to ^1" 72 16 88 300 disabled
+}
+
+dialog 313 "Edit Colour" {
+  bounds 100 160 246 400
+  title "Edit Colour"
+  button "OK" 108 152 130 228
+  button "Cancel" 108 64 130 140
+  edit "" 16 80 32 128
+  edit "" 44 80 60 128
+  edit "" 72 80 88 128
+  text "Red:" 16 16 32 76 disabled
+  text "Green:" 44 16 60 76 disabled
+  text "Blue:" 72 16 88 76 disabled
+  text "0 to 255" 16 140 32 228 disabled
+}
+
+dialog 314 "Edit Text" {
+  bounds 100 160 226 560
+  title "Edit Text"
+  button "OK" 88 312 110 388
+  button "Cancel" 88 224 110 300
+  edit "" 44 16 60 388
+  text "" 16 16 32 388 disabled
+}
+
+# Frame stacks: how many layers of frames are kept, and how frames are stored.
+dialog 169 "New Frame Stack" {
+  bounds 100 160 320 580
+  title "New Frame Stack"
+  button "OK" 182 332 204 408
+  button "Cancel" 182 244 204 320
+  radio "2 layers of onion skin" 36 24 52 180
+  radio "3 layers of onion skin" 56 24 72 180
+  radio "4 layers of onion skin" 76 24 92 180
+  radio "5 layers of onion skin" 96 24 112 180
+  radio "Full colour (32 bits)" 36 192 52 408
+  radio "Thousands of colours (16 bits)" 56 192 72 408
+  radio "216 colours (8 bits)" 76 192 92 408
+  radio "Grey (8 bits)" 96 192 112 408
+  text "Layers:" 12 24 28 180 disabled
+  text "Storage:" 12 192 28 408 disabled
+}
+
+dialog 170 "Open Frame Stack" {
+  bounds 100 160 300 400
+  title "Open Frame Stack"
+  button "OK" 162 152 184 228
+  button "Cancel" 162 64 184 140
+  radio "2 layers of onion skin" 36 24 52 228
+  radio "3 layers of onion skin" 56 24 72 228
+  radio "4 layers of onion skin" 76 24 92 228
+  radio "5 layers of onion skin" 96 24 112 228
+  text "Layers:" 12 24 28 228 disabled
+}
+
+dialog 193 "Save Movie" {
+  bounds 100 160 334 480
+  title "Save Movie"
+  button "OK" 196 232 218 308
+  button "Cancel" 196 144 218 220
+  radio "The current frame as a picture" 16 16 32 300
+  radio "AVI movie" 36 16 52 300
+  radio "QuickTime movie" 56 16 72 300
+  radio "Numbered files" 76 16 92 300
+  radio "GIF animation" 96 16 112 300
+  edit "" 128 176 144 224
+  text "Frames per second:" 128 36 144 172 disabled
+}

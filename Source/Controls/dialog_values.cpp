@@ -1,0 +1,84 @@
+#include "Controls/dialog_values.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AppShell/dialog_decor.h"
+#include "AppShell/shell_dialog_loop.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+
+bool dialog_item_checked(WindowPtr dialog, int16_t item) {
+    ControlHandle c = dialog_item_control(dialog, item);
+    return c && get_control_value(c) != 0;
+}
+
+void set_dialog_item_checked(WindowPtr dialog, int16_t item, bool checked) {
+    if (ControlHandle c = dialog_item_control(dialog, item)) set_control_value(c, checked ? 1 : 0);
+}
+
+void choose_dialog_radio(WindowPtr dialog, int16_t first, int16_t count, int16_t chosen) {
+    for (int16_t i = 0; i < count; ++i)
+        set_dialog_item_checked(dialog, int16_t(first + i), i == chosen);
+}
+
+void set_dialog_item_string(WindowPtr dialog, int16_t item, const std::string& text) {
+    Str255 p{};
+    p[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(p + 1, text.data(), p[0]);
+    set_dialog_item_text(dialog, item, p);
+}
+
+std::string dialog_item_string(WindowPtr dialog, int16_t item) {
+    Str255 p{};
+    get_dialog_item_text(dialog, item, p);
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+void set_dialog_item_number(WindowPtr dialog, int16_t item, int64_t value) {
+    set_dialog_item_string(dialog, item, std::to_string(value));
+}
+
+void select_dialog_field(WindowPtr dialog, int16_t item) {
+    select_item_text(dialog, item, 0, 32767);
+}
+
+void show_modal_dialog(WindowPtr dialog) {
+    set_cursor_by_id(cursor_arrow, false);
+    show_window(dialog);
+    // Shown in front, the dialog takes the keyboard as the active window.
+    activate_window(dialog);
+    draw_dialog(dialog);
+    outline_default_button(dialog);
+}
+
+dialog_step next_modal_step(WindowPtr dialog, int16_t* item, event_record* taken) {
+    event_record event{};
+    const bool got = wait_next_event(every_event, &event, 6, nullptr);
+    if (taken) *taken = event;
+    // Without a display nothing more can come once the injected input has run out.
+    if (!got && display::is_headless() && !display::current().has_pending()) return dialog_step::end;
+    // A window the system activates late (the one a closed dialog handed back to) must not come in front
+    // of the modal dialog and take its keys.
+    WindowPtr front = nullptr;
+    for (WindowPtr w = get_window_list(); w && !front; w = w->next)
+        if (w->visible && !is_floating_definition(w->definition)) front = w;
+    if (front != dialog && dialog->visible) activate_window(dialog);
+    const dialog_step step = dispatch_dialog_event(dialog, &event, item);
+    // Drawing the dialog again covers the default button's outline: it is drawn anew after.
+    if (event.kind == update_event && event_window(event) == dialog) outline_default_button(dialog);
+    return step;
+}
+
+int16_t wait_dialog_item(WindowPtr dialog) {
+    for (;;) {
+        int16_t item = 0;
+        const dialog_step step = next_modal_step(dialog, &item);
+        if (step == dialog_step::end) return 0;
+        if (step == dialog_step::item && item > 0) return item;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The values of a real dialog's items as a modal loop reads and sets them: check boxes and radio buttons,
+// texts and whole numbers; and the loop's wait for the next item hit.
+#include <cstdint>
+#include <string>
+
+#include "AppShell/shell_dialog_loop.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+
+// A check box or radio button: ticked or not (false without the item).
+bool dialog_item_checked(WindowPtr dialog, int16_t item);
+void set_dialog_item_checked(WindowPtr dialog, int16_t item, bool checked);
+// Of count radio buttons from first, only first + chosen is on.
+void choose_dialog_radio(WindowPtr dialog, int16_t first, int16_t count, int16_t chosen);
+void set_dialog_item_string(WindowPtr dialog, int16_t item, const std::string& text);
+std::string dialog_item_string(WindowPtr dialog, int16_t item);
+void set_dialog_item_number(WindowPtr dialog, int16_t item, int64_t value);
+// Selects the whole text of an edit item and makes it the one typed into.
+void select_dialog_field(WindowPtr dialog, int16_t item);
+// Shows the dialog in front with its default button outlined, taking the keyboard.
+void show_modal_dialog(WindowPtr dialog);
+// One step of a modal dialog's loop: the shell's dialog step (shell_dialog_loop.h) for a dialog that stays
+// in front of every other dialog and document window while it runs. event receives the event taken.
+dialog_step next_modal_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr);
+// The next item the user hit in the shown dialog (Return and Enter hit item 1, Escape item 2); 0 when no
+// more input can come, which the caller takes as Cancel.
+int16_t wait_dialog_item(WindowPtr dialog);
