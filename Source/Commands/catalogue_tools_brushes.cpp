@@ -29,6 +29,7 @@
 #include "Controls/drop_down_list.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/rulers_view.h"
+#include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
@@ -99,6 +100,9 @@ void toggle_snap_to_rulers_command(menu_item_record*) {
 }
 void toggle_snap_to_guides_command(menu_item_record*) {
     toggle_snap_to_guides();
+}
+void toggle_annotations_command(menu_item_record*) {
+    toggle_annotations();
 }
 
 // A brush tool drawn freehand, the draw style shown on its element.
@@ -590,7 +594,7 @@ constexpr catalogue_row kRows[] = {
      {"5B033EC0-15C9-4D89-B168-083710776168", 278, do_nothing_command,
       condition_rule_state}}, // Ruler Options
     {196,
-     {"6128D73F-35A5-4794-B70D-ADE415909AC4", 520, do_nothing_command,
+     {"6128D73F-35A5-4794-B70D-ADE415909AC4", 520, toggle_annotations_command,
       condition_rule_state}}, // Toggle Annotations
     {197, {"D41377A7-AA52-48A3-9B1E-48E81DBC9C74", 16, do_nothing_command, condition_rule_state}}, // Annotate
     {199, {"BF8879AF-57C6-4D2E-9525-70326AD0FF68", 34, do_nothing_command}}, // Brush Look Mover

@@ -8,7 +8,11 @@
 
 #include "AppShell/current_document.h"
 #include "DocumentWindows/view_transform.h"
+#include "Commands/guid_commands.h"
+#include "Commands/menu_item_record.h"
+#include "Effects/annotation_display.h"
 #include "Effects/annotation_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Effects/annotations.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -129,6 +133,29 @@ TEST(AnnotationOverlay, LinesAndLabelsOfTheCanvasAndItsLayers) {
     win.close();
     current_canvas = nullptr;
     dispose_layer(c);
+}
+
+// The Toggle Annotations command shows or hides them, and its item text follows.
+TEST(AnnotationOverlay, TheToggleCommandShowsAndHidesThem) {
+    const uint8_t saved = annotations_shown;
+    struct toggle_case {
+        const char* name;
+        uint8_t before, after;
+    };
+    const toggle_case cases[] = {{"shown: hidden", 1, 0}, {"hidden: shown", 0, 1}};
+    for (const toggle_case& k : cases) {
+        annotations_shown = k.before;
+        event_record event{};
+        event.kind = 3;
+        menu_item_record record;
+        record.active = 1;
+        record.menu_id = 1;
+        record.item = 1;
+        record.value = reinterpret_cast<uintptr_t>(&event);
+        run_command_by_guid("6128D73F-35A5-4794-B70D-ADE415909AC4", &record);
+        EXPECT_EQ(annotations_shown, k.after) << k.name;
+    }
+    annotations_shown = saved;
 }
 
 } // namespace
