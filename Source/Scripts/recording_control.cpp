@@ -150,10 +150,10 @@ bool ask_name(int16_t dialog_id, bool preset, StringPtr name) {
         set_dialog_item_text(dialog, kNameItem, text);
     }
     select_dialog_field(dialog, kNameItem);
-    show_modal_dialog(dialog);
     // The menus rest while the name is asked, and come back as they were.
     const bool menus_were_modal = g_app.menus_modal != 0;
     if (!menus_were_modal) set_modal_menu_state(true);
+    show_modal_dialog(dialog);
     bool accepted = false;
     for (;;) {
         const int16_t item = wait_dialog_item(dialog);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "support/alert_templates.h"
 #include "AppShell/current_document.h"
 #include "AppShell/file_menu_commands.h"
@@ -424,4 +425,56 @@ TEST_F(FrameStackOps, SaveWritesTheFrameAndClosingTheWindowClosesTheStack) {
     EXPECT_TRUE(list_is_empty(&open_frame_stacks));
 }
 
+} // namespace framestacktest
+
+namespace framestacktest {
+namespace {
+
+// The options dialog as a user answers it: a new stack chooses layers and storage, an opened one layers
+// alone; the choices passed in start ticked (an unknown one as the first); Cancel and Escape keep both.
+TEST_F(FrameStackOps, TheOptionsDialogChoosesLayersAndStorage) {
+    struct row {
+        const char* what;
+        int16_t mode, layers_before, kind_before;
+        std::vector<int16_t> clicks; // items; 0 presses Return, -1 Escape
+        bool accepted;
+        int16_t layers_after, kind_after;
+        int16_t ticked_layer, ticked_kind; // the items ticked when the dialog shows
+    } rows[] = {
+        {"four layers, the colour cube", frame_options_new, 2, 1, {5, 9, 1}, true, 4, frame_kind_cube, 3, 7},
+        {"five layers, grey, by Return", frame_options_new, 3, 2, {6, 10, 0}, true, 5, frame_kind_grey, 4, 8},
+        {"a change then Cancel", frame_options_new, 2, 1, {4, 8, 2}, false, 2, 1, 3, 7},
+        {"a change then Escape", frame_options_new, 2, 1, {6, -1}, false, 2, 1, 3, 7},
+        {"opening: layers alone", frame_options_open, 2, 3, {4, 1}, true, 3, 3, 3, 0},
+        {"unknown choices start at the first", frame_options_new, 9, 7, {1}, true, 2, 1, 3, 7},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        int16_t ticked_layer = 0, ticked_kind = 0;
+        dialog_answers::when_shown(r.mode == frame_options_new ? 169 : 170, [&](WindowPtr dialog) {
+            for (int16_t item = 3; item <= 10; ++item) {
+                ControlHandle c = dialog_item_control(dialog, item);
+                if (!c || get_control_value(c) == 0) continue;
+                (item < 7 ? ticked_layer : ticked_kind) = item;
+            }
+            for (int16_t item : r.clicks) {
+                if (item == 0)
+                    dialog_input::press_return();
+                else if (item < 0)
+                    dialog_input::press_escape();
+                else
+                    dialog_input::click_item(dialog, item);
+            }
+        });
+        int16_t layers = r.layers_before, kind = r.kind_before;
+        EXPECT_EQ(run_frame_stack_options_dialog(r.mode, &layers, &kind), r.accepted);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        EXPECT_EQ(ticked_layer, r.ticked_layer);
+        EXPECT_EQ(ticked_kind, r.ticked_kind);
+        EXPECT_EQ(layers, r.accepted ? r.layers_after : r.layers_before);
+        EXPECT_EQ(kind, r.kind_after);
+    }
+}
+
+} // namespace
 } // namespace framestacktest

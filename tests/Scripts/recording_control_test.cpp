@@ -1,5 +1,6 @@
 // Recording scripts: the header tokens a recording starts with, naming and replacing at its end, a
 // cancelled name that removes everything stored, the preview of the document, and looks.
+#include "AppShell/app_globals.h"
 #include "AppShell/current_script_library.h"
 #include "Pictures/picture.h"
 #include "Controls/alerts.h"
@@ -123,6 +124,21 @@ TEST_F(Recording, ACancelledNameRemovesTheChain) {
     EXPECT_TRUE(read_all(id).empty());
     EXPECT_TRUE(read_all(int16_t(id + 1)).empty());
     EXPECT_EQ(first_recorder(), nullptr);
+}
+
+// While the name is asked the menus rest; they come back once it is given.
+TEST_F(Recording, TheMenusRestWhileTheNameIsAsked) {
+    script_session* s = start_script_recording(false);
+    ASSERT_NE(s, nullptr);
+    g_app.menus_modal = 0;
+    int modal_while_shown = -1;
+    dialog_answers::when_shown(58, [&](WindowPtr dialog) {
+        modal_while_shown = g_app.menus_modal;
+        act_in_dialog(dialog, {"Rested", "\r"});
+    });
+    stop_script_recording(s);
+    EXPECT_EQ(modal_while_shown, 1);
+    EXPECT_EQ(g_app.menus_modal, 0);
 }
 
 // A name longer than 31 characters is refused with message 335 and the dialog stays open.
