@@ -231,6 +231,8 @@ strings 601 "Help Documents" {
   3: "Help/whats_new.html"
   5: "Help/support.html"
   6: "Help/welcome.html"
+  7: "Help"
+  12: "QuickGuide"
 }
 
 # Menu texts that change with the state of the document.

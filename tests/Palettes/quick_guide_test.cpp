@@ -1,0 +1,238 @@
+// The Quick Guide: its help route opens only plain page names of the help folder, and only their file
+// address reaches the desktop's opener; the panel follows card and palette clicks into the browser area of
+// card 7; the browser area makes its web view in its card palette's window and lays the page out (a
+// picture of it is written to quick_guide.png in the build folder), and a link of the page reaches the
+// route.
+#include "Palettes/quick_guide.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AppShell/web_view.h"
+#include "Controls/dialog_fixture.h"
+#include "Palettes/browser_area.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Tollix/tollix_platform.h"
+#include "Platform/Win32/web_browser.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
+
+namespace {
+
+struct QuickGuide : DialogFixture {
+    int16_t file = -1;
+    std::string log, opener;
+    score_card_object* saved_card = nullptr;
+
+    void SetUp() override {
+        DialogFixture::SetUp();
+        file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                       fsRdPerm);
+        ASSERT_GE(file, 0);
+        // The desktop's opener is a recorder of the addresses it is given.
+        const std::string folder = std::string(GESSARY_BUILD_DIR) + "/quick-guide-test";
+        std::filesystem::create_directories(folder);
+        log = folder + "/opened.txt";
+        opener = folder + "/opener.sh";
+        std::remove(log.c_str());
+        {
+            std::ofstream script(opener);
+            script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+        }
+        chmod(opener.c_str(), 0700);
+        TQXPlatformUtilities::SetURLOpener(opener.c_str());
+        reset_quick_guide();
+        auto& cards = palette_card_list();
+        if (cards.size() <= size_t(kQuickGuideCard)) cards.resize(size_t(kQuickGuideCard) + 1, nullptr);
+        saved_card = cards[kQuickGuideCard];
+    }
+    void TearDown() override {
+        palette_card_list()[kQuickGuideCard] = saved_card;
+        reset_quick_guide();
+        TQXPlatformUtilities::SetURLOpener(nullptr);
+        close_resource_file(file);
+        DialogFixture::TearDown();
+    }
+    // The addresses the opener was given, waiting a little for it to have run.
+    std::vector<std::string> opened(size_t expected) const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 300; ++i) {
+            lines.clear();
+            std::ifstream in(log);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (lines.size() >= expected) break;
+            usleep(10000);
+        }
+        return lines;
+    }
+};
+
+// A card holding a browser area, as the card palettes make card 7.
+struct guide_card {
+    Rect title{0, 0, 17, 240};
+    Rect area{20, 4, 300, 236};
+    score_card_object card{7, 0xA00, nullptr, &title, reinterpret_cast<ConstStringPtr>("\x0bQuick Guide")};
+    browser_object browser{1, 0xA00, nullptr, nullptr, &area};
+    explicit guide_card(int16_t index) {
+        card.card_index = index;
+        card.children = &browser;
+        browser.next = &browser;
+        browser.container = &card;
+    }
+    ~guide_card() { browser.RegisterElement(false); }
+    std::string page() const {
+        const std::string url = browser.url;
+        const size_t slash = url.rfind('/');
+        return slash == std::string::npos ? url : url.substr(slash + 1);
+    }
+};
+
+TEST_F(QuickGuide, TheHelpRouteTakesOnlyPlainPageNamesOfItsFolder) {
+    CQuickGuide& guide = *get_quick_guide();
+    const std::string base = guide.base_url();
+    ASSERT_EQ(base.rfind("file:///", 0), 0u) << base;
+    EXPECT_EQ(base.find('\\'), std::string::npos);
+    EXPECT_EQ(base.substr(base.size() - 16), "Help/QuickGuide/");
+    const struct {
+        const char* url;
+        const char* page; // null: refused
+    } rows[] = {
+        {"gessary://help/toolbox.html", "toolbox.html"},
+        {"gessary://help/", nullptr},
+        {"gessary://help/../QuickGuide/toolbox.html", nullptr},
+        {"gessary://help//etc/hostname.html", nullptr},
+        {"gessary://help/sub\\toolbox.html", nullptr},
+        {"gessary://help/file:toolbox.html", nullptr},
+        {"gessary://help/%2e%2e/QuickGuide/toolbox.html", nullptr},
+        {"gessary://help/toolbox%2Ehtml", nullptr},
+        {"gessary://help/guide.css", nullptr},
+        {"gessary://help/missing.html", nullptr},
+        {"gessary://help/toolbox.html.sh", nullptr},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(help_route_target(r.url), r.page ? base + r.page : std::string()) << r.url;
+        EXPECT_EQ(help_route_handler(r.url), 1) << "the web view never loads it itself: " << r.url;
+    }
+    // Only the one page taken reached the opener, as its file address.
+    const std::vector<std::string> lines = opened(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], base + "toolbox.html");
+}
+
+TEST_F(QuickGuide, ThePanelFollowsCardsAndPalettes) {
+    guide_card seven(kQuickGuideCard);
+    palette_card_list()[kQuickGuideCard] = &seven.card;
+    CQuickGuide guide;
+    EXPECT_EQ(seven.page(), "quick_guide.html") << "topic 7 at once";
+    guide_card layers(4), none(0);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* page; // the page shown afterwards
+    } rows[] = {
+        {"a card's topic", [&] { guide.follow_click(&layers.card, 9); }, "layers.html"},
+        {"a palette outside the cards", [&] { guide.follow_click(nullptr, 2); }, "colors.html"},
+        {"a palette of id 6 or more", [&] { guide.follow_click(nullptr, 6); }, "colors.html"},
+        {"the card of the same topic again", [&] { guide.follow_click(&layers.card, 9); }, "layers.html"},
+        {"after the full help, a card only re-arms",
+         [&] {
+             guide.open_full_help();
+             guide.follow_click(&seven.card, 9);
+         },
+         "layers.html"},
+        {"then a card changes the topic", [&] { guide.follow_click(&seven.card, 9); }, "quick_guide.html"},
+        {"the page of the toolbox", [&] { guide.set_page(1); }, "toolbox.html"},
+    };
+    for (const auto& r : rows) {
+        r.act();
+        EXPECT_EQ(seven.page(), r.page) << r.what;
+    }
+    // Setting the current page again changes nothing (not even a page put there by hand).
+    ASSERT_TRUE(seven.browser.set_url("file:///elsewhere.html"));
+    guide.set_page(1);
+    EXPECT_EQ(seven.page(), "elsewhere.html");
+    // Card 0 has no topic: nothing is shown for it.
+    guide.follow_click(&none.card, 9);
+    EXPECT_EQ(guide.topic, 0);
+    EXPECT_EQ(seven.page(), "elsewhere.html");
+    // An address of 1024 characters is refused and the old one kept.
+    EXPECT_FALSE(seven.browser.set_url(std::string(1024, 'a').c_str()));
+    EXPECT_EQ(seven.page(), "elsewhere.html");
+}
+
+TEST_F(QuickGuide, TheBrowserAreaShowsItsPageInItsCardPalette) {
+    palette_record p{};
+    p.palette_id = 60;
+    p.width = 240;
+    p.full_height = 300;
+    ASSERT_TRUE(make_palette_window(&p));
+    move_window(p.window, 200, 100, false);
+    set_palette_window_shown(&p, true);
+    guide_card seven(kQuickGuideCard);
+    seven.card.palette = &p;
+    seven.browser.set_palette(&p);
+    palette_card_list()[kQuickGuideCard] = &seven.card;
+    register_help_route();
+    CQuickGuide guide;
+    EXPECT_EQ(seven.browser.web_view, nullptr) << "no view before the area is drawn";
+    // Drawn, the area makes its view over its place and loads the topic's page.
+    ASSERT_TRUE(seven.browser.draw(nullptr, seven.browser.bounds, kPhaseWindow));
+    ASSERT_NE(seven.browser.web_view, nullptr);
+    HWND view = win32_web_view_of(seven.browser.web_view->host_window());
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(std::string(win32_web_view_page(view)).find("Help/QuickGuide/quick_guide.html"),
+              std::string::npos);
+    RECT link{};
+    ASSERT_TRUE(win32_web_view_link_rect(view, "gessary://help/toolbox.html", &link));
+    draw_palette_rect(&p, nullptr, 0);
+    // The view over the palette, as the area's draw leaves it.
+    (void)seven.browser.draw(nullptr, seven.browser.bounds, kPhaseWindow);
+    for (int i = 0; i < 10; ++i)
+        pump_native_messages();
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = win32_frame_pixels(&width, &height);
+    ASSERT_NE(frame, nullptr);
+    const Point o = port_global_origin(p.window);
+    const uint32_t* start = frame + size_t(o.v) * size_t(width) + size_t(o.h);
+    EXPECT_TRUE(display::write_png_file(std::string(GESSARY_BUILD_DIR) + "/quick_guide.png", start, p.width,
+                                        p.full_height, width));
+
+    // The page's link, clicked in the view, goes through the route to the opener.
+    const LPARAM at = MAKELPARAM(WORD((link.left + link.right) / 2), WORD((link.top + link.bottom) / 2));
+    SendMessageA(view, WM_MOUSEMOVE, 0, at);
+    SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(view, WM_LBUTTONUP, 0, at);
+    const std::vector<std::string> lines = opened(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], guide.base_url() + "toolbox.html");
+
+    // Disabled, the view hides at once; enabled without a redraw it shows at the next draw.
+    seven.browser.SetEnabled(false, false);
+    EXPECT_FALSE(IsWindowVisible(seven.browser.web_view->host_window()));
+    seven.browser.SetEnabled(true, false);
+    EXPECT_EQ(seven.browser.show_pending, 1);
+    (void)seven.browser.draw(nullptr, seven.browser.bounds, kPhaseOffscreen);
+    EXPECT_TRUE(IsWindowVisible(seven.browser.web_view->host_window()));
+    // The palette hidden, the view goes.
+    seven.browser.palette_shown(false);
+    EXPECT_EQ(seven.browser.web_view, nullptr);
+    dispose_palette_window(&p);
+}
+
+} // namespace
