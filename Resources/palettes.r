@@ -120,6 +120,13 @@ palette 131 "Cards" {
     object 34 19 bounds 392 88 418 114 flags 0x8000A00 name "Swap Picture" picture 1016 command "Swap Colors" help "Swap colours"
     object 35 29 bounds 392 122 418 148 flags 0x8000A00 name "Tracing Menu" picture 1001 menu 201 element "Tracing Paper"
     object 36 20 bounds 392 158 450 226 flags 0x8000A00 name "Brush Area" element "Current Brush" help "Current brush"
+    # The pages below are the standard cards: each shows as a card of a card palette, its widgets below the
+    # palette's own height (470) as many pixels as the card's content takes.
+    state 1 "Colors" {
+        size 240 530
+        object 40 11 bounds 476 10 492 230 flags 0xA00 name "Color Wheel"
+        object 41 23 bounds 500 10 520 150 flags 0x8000A00 name "Use Clone Color" command "Toggle Use Clone Color" element "Use Clone Color" help "Paint with the clone colour"
+    }
     # The Layers card: the current layer's opacity and feather, the list of the front document's layers
     # (drawn and clicked by the program) with its scroll bar, and the button that drops the selected layers.
     state 4 "Layers" {
@@ -132,6 +139,18 @@ palette 131 "Cards" {
         object 63 20 bounds 536 6 772 218 flags 0x8000A00 name "Layers" element "Floater List" help "Layers"
         object 64 21 bounds 536 218 772 229 flags 0x8000A00 element "Floater List"
         object 43 12 bounds 778 10 798 110 flags 0x8000A00 name "Drop" command "Drop" help "Drop the floating layer"
+    }
+    state 5 "Brushes" {
+        size 240 510
+        object 44 11 bounds 476 10 492 230 flags 0xA00 name "Brush Variants"
+    }
+    state 6 "Papers" {
+        size 240 506
+        object 45 6 bounds 476 10 502 36 flags 0x8000A00 name "Papers" pictures -1 -1 1015 1016 -1 -1 command "Toggle Papers"
+    }
+    state 7 "Quick Guide" {
+        size 240 540
+        object 46 11 bounds 476 10 492 230 flags 0xA00 name "Quick Guide"
     }
     # The Auto-Painting card: the kept stroke painted again and again with varied pressure, length and
     # direction and a smaller brush, started and stopped here.
@@ -576,25 +595,4 @@ strings 402 "Card Texts" {
   76: "Hide Quick Guide"
   77: "Show Auto-Painting"
   78: "Hide Auto-Painting"
-}
-
-# The Quick Guide's pages (in the folder of items 7 and 12 of list 601): a card's topic by card number,
-# and a palette's page by palette id.
-strings 602 "Quick Guide Topics" {
-  1: "colors.html"
-  2: "colors.html"
-  3: "brushes.html"
-  4: "layers.html"
-  5: "brushes.html"
-  6: "papers.html"
-  7: "quick_guide.html"
-  8: "info.html"
-}
-
-strings 604 "Quick Guide Palette Pages" {
-  1: "toolbox.html"
-  2: "colors.html"
-  3: "property_bar.html"
-  4: "cards.html"
-  5: "brushes.html"
 }

@@ -387,8 +387,13 @@ int16_t popup_list_height(MenuHandle menu) {
 // the mouse and keys until an item is chosen (its number) or the list is left (0): a release on an item
 // chooses it, a release in the keep rectangle keeps the list open for a second press, a press elsewhere
 // closes it; Up and Down move, Return and Enter choose, Escape closes.
+popup_mouse_hook g_popup_hook = nullptr;
+bool g_hook_this_list = false;
+
 int16_t run_popup_list(MenuHandle menu, const Rect& bounds, const Rect& keep, bool keep_once,
                        int16_t current) {
+    const bool hooked = g_hook_this_list;
+    g_hook_this_list = false;
     popup_list l;
     l.menu = menu;
     l.keep = keep;
@@ -404,6 +409,7 @@ int16_t run_popup_list(MenuHandle menu, const Rect& bounds, const Rect& keep, bo
     while (!done) {
         win32_present();
         pump_native_messages();
+        if (hooked && g_popup_hook && g_popup_hook(get_global_mouse())) break;
         event_record e;
         const uint16_t mask = event_mask(mouse_down_event) | event_mask(mouse_up_event) |
                               event_mask(key_down_event) | event_mask(auto_key_event);
@@ -516,6 +522,10 @@ int16_t find_control(Point local, layer_window* owner, ControlHandle* out) {
     return 0;
 }
 
+void set_popup_mouse_hook(popup_mouse_hook hook) {
+    g_popup_hook = hook;
+}
+
 int32_t track_popup_menu(MenuHandle menu, int16_t top, int16_t left, int16_t current_item) {
     if (!menu || count_menu_items(menu) <= 0) return 0;
     const int16_t count = count_menu_items(menu);
@@ -534,6 +544,7 @@ int32_t track_popup_menu(MenuHandle menu, int16_t top, int16_t left, int16_t cur
     // The release of the press that opened the menu keeps it open, so a click opens it as a press does.
     const Point mouse = last_mouse_down_point();
     const Rect keep{int16_t(mouse.v - 2), int16_t(mouse.h - 2), int16_t(mouse.v + 3), int16_t(mouse.h + 3)};
+    g_hook_this_list = true;
     const int16_t chosen = run_popup_list(menu, bounds, keep, true, current_item);
     if (!chosen) return 0;
     return int32_t(uint32_t(uint16_t(get_menu_id(menu))) << 16 | uint16_t(chosen));

@@ -16,6 +16,10 @@ int32_t menu_select(Point global);
 // follows the mouse and keys as a pop-up control's list does; the release of the press that opened it
 // keeps it open. Returns menu id << 16 | item, 0 when nothing was chosen.
 int32_t track_popup_menu(MenuHandle menu, int16_t top, int16_t left, int16_t current_item);
+// While track_popup_menu follows the mouse, the hook (when set) is asked with the mouse's global position
+// at each step; true ends the tracking with nothing chosen. Null removes it.
+using popup_mouse_hook = bool (*)(Point global);
+void set_popup_mouse_hook(popup_mouse_hook hook);
 // Highlights a menu title; 0 removes the highlight.
 void highlight_menu(int16_t menu_id);
 int16_t get_highlighted_menu();

@@ -10,6 +10,7 @@
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/palette_menu_bar.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/program_widgets.h"
 #include "Palettes/property_bar_widgets.h"
@@ -215,6 +216,8 @@ int32_t class_part_size(int16_t type, uint32_t flags) {
         return 258;
     case palette_kind_rect_picture_menu:
         return 132;
+    case kMenuBarKind:
+        return kMenuBarPart;
     default:
         (void)flags;
         return 0;
@@ -243,6 +246,9 @@ palette_obj* build_palette_object(record_cursor* cursor, palette_record* palette
         return refuse("a slider's minimum is not below its maximum or its step is 0");
     if (h.type == palette_kind_narrow_slider && int16_t(be_get16(p + 4)) < 2)
         return refuse("a notched slider has fewer than 2 notches");
+    // Titles are found by dividing by the slot width.
+    if (h.type == kMenuBarKind && be_get16(p + 2) == 0)
+        return refuse("a menu bar's title slots have no width");
     palette_obj* o = nullptr;
     switch (h.type) {
     case palette_kind_rect_rb_icon:
@@ -317,6 +323,9 @@ palette_obj* build_palette_object(record_cursor* cursor, palette_record* palette
         break;
     case palette_kind_rect_picture_menu:
         o = new (std::nothrow) rect_picture_menu_object(cursor);
+        break;
+    case kMenuBarKind:
+        o = new (std::nothrow) menu_bar_object(cursor);
         break;
     case palette_kind_browser:
         o = new (std::nothrow) browser_object(cursor);

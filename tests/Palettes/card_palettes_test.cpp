@@ -1,0 +1,624 @@
+// Card palettes of the shipped cards under input injected into the headless presenter: the default
+// layout's two card palettes, a card's title bar opening, closing and hiding it (with the Window menu
+// text), cards dragged into another card palette and out to a new one, scrolling, the descriptions kept
+// in a layout, the layout written at quit and read back at the next start, named layouts, and tooltips.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppShell/preferences.h"
+#include "AppShell/resource_byte_order.h"
+#include "AppShell/window_record.h"
+#include "Commands/named_command_dispatcher.h"
+#include "Controls/dialog_fixture.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/custom_palettes.h"
+#include "Palettes/layout_growing.h"
+#include "Palettes/layout_records.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_drawing.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_startup.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
+#include "Palettes/palette_windows.h"
+#include "Palettes/property_bar_widgets.h"
+#include "Palettes/tooltip_windows.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_start.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
+}
+
+std::vector<int16_t> card_numbers(const palette_record* p) {
+    std::vector<int16_t> out;
+    for (palette_obj* o : p->objects)
+        if (o->kind == palette_kind_score_card) out.push_back(static_cast<score_card_object*>(o)->card_index);
+    return out;
+}
+
+std::vector<palette_obj*> children(const score_card_object* k) {
+    std::vector<palette_obj*> out;
+    for (palette_obj* o = k->children; o;) {
+        out.push_back(o);
+        o = o->next;
+        if (o == k->children) break;
+    }
+    return out;
+}
+
+void ignore_command(ConstStringPtr, palette_obj*, uint32_t, int16_t) {}
+
+struct CardPalettes : DialogFixture {
+    int16_t file = -1;
+    palette_record *first = nullptr, *second = nullptr;
+    std::string dir;
+    int16_t prefs = -1;
+
+    void SetUp() override {
+        DialogFixture::SetUp();
+        set_resource_converter(swap_resource_by_type, resource_type_table);
+        file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                       fsRdPerm);
+        ASSERT_GE(file, 0);
+        ASSERT_TRUE(init_palette_drawing());
+        widget_command_runner = ignore_command;
+        set_general_prefs_defaults();
+        start_palettes();
+    }
+    void TearDown() override {
+        widget_command_runner = dispatch_named_command;
+        hide_tooltip();
+        clear_palette_focus();
+        dispose_all_palettes();
+        palette_card_list().clear();
+        if (prefs >= 0) close_resource_file(prefs);
+        close_resource_file(file);
+        startup_resource_file = -1;
+        set_resource_converter(nullptr, nullptr);
+        if (!dir.empty()) fs::remove_all(dir);
+        DialogFixture::TearDown();
+    }
+    // The palettes as start-up makes them: the definitions, then the default layout's card palettes,
+    // placed apart so that each can be pressed.
+    void start_palettes() {
+        palette_card_list().assign(kBuiltInPaletteCards, nullptr);
+        ASSERT_TRUE(create_palettes(file));
+        first = card_number_palette(7);
+        second = card_number_palette(5);
+        ASSERT_TRUE(first && second);
+        move_window(first->window, 300, 80, false);
+        move_window(second->window, 700, 80, false);
+    }
+    static palette_record* card_number_palette(int16_t n) {
+        score_card_object* k = card_by_number(n);
+        return k ? k->palette : nullptr;
+    }
+    void open_prefs() {
+        char pattern[] = "/tmp/card_palettes_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        const std::string path = dir + "/prefs";
+        ASSERT_EQ(create_resource_file_path(path, four_cc("FSST"), four_cc("RUVI")), noErr);
+        prefs = open_resource_file_path(path, fsRdWrPerm);
+        ASSERT_GT(prefs, 0);
+        set_current_resource_file(file);
+    }
+    static POINT screen(const palette_record* p, Point local) {
+        const Point o = port_global_origin(p->window);
+        return POINT{o.h + local.h, o.v + local.v};
+    }
+    // A press at one screen point and a release at another, handed to the palette window's click
+    // handler as the main loop hands it.
+    void press_screen(palette_record* p, POINT a, POINT b, uint32_t modifiers = 0) {
+        if (modifiers & display::modifier_shift) display::inject_key_down(VK_SHIFT, 0, modifiers);
+        display::inject_mouse_move(a.x, a.y, 0, modifiers);
+        display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
+        if (a.x != b.x || a.y != b.y) {
+            display::inject_mouse_move((a.x + b.x) / 2, (a.y + b.y) / 2, display::button_left, modifiers);
+            display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
+        }
+        display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
+        event_record down{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+        dialog_input::make_local(p->window, &down.where);
+        palette_window_click(palette_window_record(p), &down);
+        if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
+        event_record rest{};
+        while (get_next_event(
+            event_mask(mouse_up_event) | event_mask(key_up_event) | event_mask(key_down_event), &rest)) {
+        }
+    }
+    void press(palette_record* p, Point local, uint32_t modifiers = 0) {
+        const POINT a = screen(p, local);
+        press_screen(p, a, a, modifiers);
+    }
+    static Point triangle(const score_card_object* k) {
+        return Point{int16_t((k->bounds.top + k->bounds.bottom) / 2), int16_t(k->bounds.left + 7)};
+    }
+    static Point title_text(const score_card_object* k) {
+        return Point{int16_t((k->bounds.top + k->bounds.bottom) / 2), int16_t(k->bounds.left + 20)};
+    }
+    static Point close_box(const score_card_object* k) {
+        return Point{int16_t((k->bounds.top + k->bounds.bottom) / 2), int16_t(k->bounds.right - 24)};
+    }
+    static Point grip(const score_card_object* k) {
+        return Point{int16_t((k->bounds.top + k->bounds.bottom) / 2), int16_t(k->bounds.right - 60)};
+    }
+};
+
+TEST_F(CardPalettes, TheDefaultLayoutBuildsTwoCardPalettesFromThePagesOfPaletteFour) {
+    EXPECT_EQ(card_numbers(first), (std::vector<int16_t>{7, 1, 4}));
+    EXPECT_EQ(card_numbers(second), (std::vector<int16_t>{5, 8, 6}));
+    EXPECT_GE(first->palette_id, 6);
+    EXPECT_GE(second->palette_id, 6);
+    EXPECT_NE(first->palette_id, second->palette_id);
+    EXPECT_TRUE(card_by_number(4)->collapsed) << "card 4 starts closed";
+    EXPECT_FALSE(card_by_number(1)->collapsed);
+    EXPECT_TRUE(first->flags & kPaletteCardOpen);
+    palette_record* source = palette_by_id(kCardSourcePalette);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(find_palette_state(source, 1)->objects.empty()) << "the page's widgets moved into the card";
+    score_card_object* colors = card_by_number(1);
+    EXPECT_EQ(text(colors->name), "Colors");
+    EXPECT_EQ(colors->content_height, 60);
+    ASSERT_EQ(children(colors).size(), 2u);
+    for (palette_obj* o : children(colors)) {
+        EXPECT_EQ(o->container, colors);
+        EXPECT_EQ(o->palette, first);
+        EXPECT_GE(o->bounds.top, colors->bounds.bottom) << "below the title bar";
+        EXPECT_LE(o->bounds.bottom, colors->extent.bottom);
+    }
+    // The cards stack from the top without gaps.
+    int16_t y = card_by_number(7)->bounds.top;
+    for (int16_t n : card_numbers(first)) {
+        score_card_object* k = card_by_number(n);
+        EXPECT_EQ(k->bounds.top, y) << n;
+        y = k->extent.bottom;
+    }
+    // One card open and one closed, for a person to look at.
+    draw_palette_rect(first, nullptr, 0);
+    EXPECT_FALSE(dialog_input::write_window_png(first->window, "palette_cards.png").empty());
+}
+
+TEST_F(CardPalettes, PressesOnATitleBarOpenCloseAndHideCards) {
+    score_card_object* colors = card_by_number(1);
+    score_card_object* layers = card_by_number(4);
+    score_card_object* guide = card_by_number(7);
+    const std::vector<Rect> open_children = [&] {
+        std::vector<Rect> r;
+        for (palette_obj* o : children(colors))
+            r.push_back(o->bounds);
+        return r;
+    }();
+    const int16_t layers_top = layers->bounds.top;
+    Str63 menu_text{};
+    card_menu_item_text(124, menu_text);
+    EXPECT_EQ(text(menu_text), "Hide Colors") << "card 1 shows in a shown palette";
+
+    const struct {
+        const char* what;
+        score_card_object* card;
+        std::function<Point(const score_card_object*)> where;
+        uint32_t modifiers;
+        std::function<void()> check;
+    } rows[] = {
+        {"the triangle closes an open card", colors, triangle, 0,
+         [&] {
+             EXPECT_TRUE(colors->collapsed);
+             EXPECT_EQ(layers->bounds.top, layers_top - colors->content_height) << "the card below moved up";
+             for (palette_obj* o : children(colors))
+                 EXPECT_EQ(o->state_id, 1);
+         }},
+        {"the triangle opens it again", colors, triangle, 0,
+         [&] {
+             EXPECT_FALSE(colors->collapsed);
+             EXPECT_EQ(layers->bounds.top, layers_top);
+             std::vector<Rect> now;
+             for (palette_obj* o : children(colors))
+                 now.push_back(o->bounds);
+             ASSERT_EQ(now.size(), open_children.size());
+             for (size_t i = 0; i < now.size(); ++i)
+                 EXPECT_TRUE(now[i].top == open_children[i].top && now[i].left == open_children[i].left);
+         }},
+        {"shift on the triangle closes every card", guide, triangle, display::modifier_shift,
+         [&] {
+             for (int16_t n : card_numbers(first))
+                 EXPECT_TRUE(card_by_number(n)->collapsed) << n;
+             EXPECT_FALSE(first->flags & (kPaletteCardOpen | kPaletteGrowBox));
+         }},
+        {"the title of a closed card opens it alone", layers, title_text, 0,
+         [&] {
+             EXPECT_FALSE(layers->collapsed);
+             EXPECT_TRUE(colors->collapsed);
+             EXPECT_TRUE(guide->collapsed);
+             EXPECT_TRUE(first->flags & kPaletteCardOpen);
+         }},
+        {"the close box hides the card on the press", colors, close_box, 0,
+         [&] {
+             EXPECT_NE(colors->display_state, 0);
+             Str63 t{};
+             card_menu_item_text(124, t);
+             EXPECT_EQ(text(t), "Show Colors");
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        press(first, r.where(r.card), r.modifiers);
+        r.check();
+    }
+    // The Window menu command brings the hidden card back.
+    toggle_card(1);
+    EXPECT_EQ(colors->display_state, 0);
+    EXPECT_FALSE(colors->collapsed);
+}
+
+TEST_F(CardPalettes, CardsAreDraggedIntoAnotherCardPaletteAndOutToANewOne) {
+    score_card_object* colors = card_by_number(1);
+    score_card_object* brushes = card_by_number(5);
+    // Into the upper half of the other palette's first card: before every card there.
+    const Point upper{int16_t(brushes->extent.top + 3), int16_t(brushes->extent.left + 60)};
+    press_screen(first, screen(first, grip(colors)), screen(second, upper));
+    EXPECT_EQ(card_numbers(first), (std::vector<int16_t>{7, 4}));
+    EXPECT_EQ(card_numbers(second), (std::vector<int16_t>{1, 5, 8, 6}));
+    EXPECT_EQ(colors->palette, second);
+    EXPECT_EQ(colors->window_index, second->palette_id);
+    for (palette_obj* o : children(colors))
+        EXPECT_EQ(o->palette, second);
+
+    // Out to the open desktop: a new card palette of its own.
+    const size_t palettes = palette_list().size();
+    press_screen(second, screen(second, grip(colors)), POINT{500, 700});
+    ASSERT_EQ(palette_list().size(), palettes + 1);
+    palette_record* alone = colors->palette;
+    ASSERT_NE(alone, second);
+    EXPECT_EQ(card_numbers(alone), (std::vector<int16_t>{1}));
+    EXPECT_TRUE(alone->flags & kPaletteCards);
+    const Rect content = [&] {
+        Rect r{};
+        get_window_bounds(alone->window, window_bounds_content, &r);
+        return r;
+    }();
+    EXPECT_NEAR(content.top, 700 - (grip(colors).v - colors->bounds.top), 20) << "where it was dropped";
+
+    // Its only card dragged onto another palette: the emptied palette goes.
+    score_card_object* guide = card_by_number(7);
+    const Point lower{int16_t(guide->extent.bottom - 3), int16_t(guide->extent.left + 60)};
+    press_screen(alone, screen(alone, grip(colors)), screen(first, lower));
+    EXPECT_EQ(palette_list().size(), palettes);
+    EXPECT_EQ(colors->palette, first);
+    EXPECT_EQ(card_numbers(first), (std::vector<int16_t>{7, 1, 4}));
+
+    // A drag that ends where it began changes nothing.
+    press_screen(first, screen(first, grip(colors)), screen(first, grip(colors)));
+    EXPECT_EQ(card_numbers(first), (std::vector<int16_t>{7, 1, 4}));
+}
+
+TEST_F(CardPalettes, TheGrowBoxGrowsTheOnlyCardOfAPaletteWithinItsRoom) {
+    // The Quick Guide card alone in a palette of its own (a lone open card of most other numbers takes no
+    // grow box).
+    score_card_object* guide = card_by_number(7);
+    press_screen(first, screen(first, grip(guide)), POINT{560, 600});
+    palette_record* alone = guide->palette;
+    ASSERT_NE(alone, first);
+    ASSERT_TRUE(alone->flags & kPaletteGrowBox) << "an open card gives its palette a grow box";
+    const int16_t content = guide->content_height;
+    const struct {
+        const char* what;
+        int16_t dv;
+        int16_t want_growth; // of the card's content
+    } rows[] = {
+        {"down by 30", 30, 30},
+        {"up past its least height", -400, int16_t(guide->min_content_height - content)},
+        {"far below the screen", 2000, -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int16_t before = guide->content_height;
+        Rect was{};
+        get_window_port_rect(alone->window, &was);
+        const Rect now_box = palette_grow_box(alone);
+        const Point at{int16_t((now_box.top + now_box.bottom) / 2),
+                       int16_t((now_box.left + now_box.right) / 2)};
+        const POINT a = screen(alone, at);
+        press_screen(alone, a, POINT{a.x, a.y + r.dv});
+        Rect after{};
+        get_window_port_rect(alone->window, &after);
+        const int grown = guide->content_height - before;
+        EXPECT_EQ(grown, (after.bottom - after.top) - (was.bottom - was.top))
+            << "the window grows with the card";
+        if (r.want_growth >= 0 || r.dv < 0) {
+            if (r.dv < 0)
+                EXPECT_EQ(guide->content_height, guide->min_content_height);
+            else
+                EXPECT_EQ(grown, r.want_growth);
+        } else {
+            Rect content_on_screen{};
+            get_window_bounds(alone->window, window_bounds_with_frame, &content_on_screen);
+            EXPECT_LE(content_on_screen.bottom, 1000) << "stops at the bottom of the monitor";
+            EXPECT_GT(grown, 0);
+        }
+    }
+}
+
+TEST_F(CardPalettes, TheScrollBarMovesTheCardsByTenAndByTwentyWithinItsRange) {
+    open_all_cards(first);
+    // Shorter than its cards.
+    size_window(first->window, first->width, 90);
+    layout_cards(first, false, false);
+    place_card_scroll_bar(first, true);
+    const card_metrics m = card_palette_metrics(first);
+    ASSERT_GT(m.total, m.visible + 40);
+    const int16_t maximum = int16_t(m.total - m.visible);
+    palette_obj* bar = nullptr;
+    for (palette_obj* o : first->objects)
+        if (o->kind == palette_kind_scroll_bar) bar = o;
+    ASSERT_NE(bar, nullptr);
+    const Point down{int16_t(bar->bounds.bottom - 4), int16_t((bar->bounds.left + bar->bounds.right) / 2)};
+    const Point up{int16_t(bar->bounds.top + 4), down.h};
+    score_card_object* top_card = card_by_number(7);
+    const int16_t top_before = top_card->bounds.top;
+    press(first, down);
+    EXPECT_EQ(first->scroll_offset, 10);
+    EXPECT_EQ(top_card->bounds.top, top_before - 10) << "the cards moved with the offset";
+    press(first, up);
+    EXPECT_EQ(first->scroll_offset, 0);
+    press(first, up);
+    EXPECT_EQ(first->scroll_offset, 0) << "never above the top";
+    for (int i = 0; i < 100; ++i)
+        press(first, down);
+    EXPECT_EQ(first->scroll_offset, maximum) << "never past the end";
+    // Below the thumb: a page of 20.
+    scroll_card_palette(first, 0);
+    place_card_scroll_bar(first, false);
+    EXPECT_EQ(card_scroll_part(first, Point{int16_t(down.v - 20), down.h}), kPartPageDown);
+    press(first, Point{int16_t(down.v - 20), down.h});
+    EXPECT_EQ(first->scroll_offset, std::min<int16_t>(20, maximum));
+}
+
+TEST_F(CardPalettes, DescriptionsKeepAtMostEightCardsAndTheClosingZero) {
+    // Four custom cards join the six standard ones in the first palette.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(create_custom_palette(Rect{0, 0, 100, 200}, 0, nullptr, 64, false), nullptr);
+    std::vector<card_description> all;
+    for (int16_t n : {7, 1, 4, 5, 8, 6, 9, 10, 11, 12})
+        all.push_back(card_description{n, 1, 1, -1, 0});
+    all.push_back(card_description{});
+    restore_cards(first, all.data(), int(all.size()));
+    ASSERT_EQ(card_numbers(first).size(), 10u);
+    card_description out[kMaxSavedCards + 3];
+    out[kMaxSavedCards + 1].number = 77;
+    out[kMaxSavedCards + 2].number = 78;
+    EXPECT_EQ(describe_cards(first, out), kMaxSavedCards);
+    EXPECT_EQ(out[0].number, 7);
+    EXPECT_EQ(out[kMaxSavedCards - 1].number, 10);
+    EXPECT_EQ(out[kMaxSavedCards].number, 0);
+    EXPECT_EQ(out[kMaxSavedCards + 1].number, 77) << "nothing written past the closing 0";
+    // Restoring moves cards between palettes, sets their open and shown flags and skips unknown numbers.
+    const card_description some[] = {{4, 1, 1, -1, 0}, {42, 1, 1, -1, 0}, {1, 0, 0, -1, 0}, {0, 0, 0, 0, 0}};
+    restore_cards(second, some, 4);
+    EXPECT_EQ(card_numbers(second), (std::vector<int16_t>{4, 1})) << "5, 8 and 6 went to the first palette";
+    EXPECT_FALSE(card_by_number(4)->collapsed);
+    EXPECT_TRUE(card_by_number(1)->collapsed);
+    EXPECT_NE(card_by_number(1)->display_state, 0);
+    auto cards = std::vector<score_card_object*>();
+    for (int16_t n = 9; n <= 12; ++n)
+        cards.push_back(card_by_number(n));
+    discard_custom_palettes(cards.data(), int(cards.size()));
+}
+
+TEST_F(CardPalettes, QuitWritesTheLayoutAndTheNextStartRestoresIt) {
+    open_prefs();
+    palette_record* toolbox = palette_by_id(1);
+    ASSERT_NE(toolbox, nullptr);
+    set_palette_window_shown(toolbox, true);
+    move_window(toolbox->window, 40, 130, false);
+    move_window(first->window, 320, 150, false);
+    set_palette_window_shown(palette_by_id(2), false);
+    collapse_card(card_by_number(1), true);
+    hide_card(card_by_number(8), true);
+    auto where = [](palette_record* p) {
+        Rect r{};
+        get_window_bounds(p->window, window_bounds_content, &r);
+        return r;
+    };
+    const Rect toolbox_at = where(toolbox), first_at = where(first);
+    save_palette_layout(prefs, kPaletteLocationsType, kPaletteLocationsId,
+                        reinterpret_cast<ConstStringPtr>("\x19Palette Default Locations"));
+
+    // The next start: the palettes made anew from the definitions and the kept layout.
+    dispose_all_palettes();
+    palette_card_list().clear();
+    set_current_resource_file(prefs);
+    Handle kept = get_current_file_resource(kPaletteLocationsType, kPaletteLocationsId);
+    ASSERT_NE(kept, nullptr);
+    Str255 name{};
+    int16_t id = 0;
+    ResType type = 0;
+    get_resource_info(kept, &id, &type, name);
+    EXPECT_EQ(text(name), "Palette Default Locations");
+    ASSERT_TRUE(palette_locations_valid(kept));
+    set_current_resource_file(file);
+    palette_card_list().assign(kBuiltInPaletteCards, nullptr);
+    ASSERT_TRUE(create_palettes(file));
+    release_resource(kept);
+
+    toolbox = palette_by_id(1);
+    ASSERT_NE(card_by_number(7), nullptr);
+    palette_record* again = card_by_number(7)->palette;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(where(toolbox).top, toolbox_at.top);
+    EXPECT_EQ(where(toolbox).left, toolbox_at.left);
+    EXPECT_TRUE(toolbox->window->visible);
+    EXPECT_FALSE(palette_by_id(2)->window->visible);
+    EXPECT_EQ(where(again).top, first_at.top);
+    EXPECT_EQ(where(again).left, first_at.left);
+    EXPECT_EQ(card_numbers(again), (std::vector<int16_t>{7, 1, 4}));
+    EXPECT_TRUE(card_by_number(1)->collapsed);
+    EXPECT_FALSE(card_by_number(7)->collapsed);
+    EXPECT_NE(card_by_number(8)->display_state, 0);
+    EXPECT_EQ(current_palette_layout(), nullptr) << "the start-up layout is let go";
+
+    // A damaged kept layout is refused: the start takes the default one.
+    const std::vector<uint8_t> junk(50, 0xEE);
+    Handle bad = NewHandle(int32_t(junk.size()));
+    std::memcpy(*bad, junk.data(), junk.size());
+    EXPECT_FALSE(palette_locations_valid(bad));
+    free_handle(bad);
+}
+
+TEST_F(CardPalettes, ANamedLayoutAppliesFromTheLayoutsMenu) {
+    open_prefs();
+    palette_record* toolbox = palette_by_id(1);
+    set_palette_window_shown(toolbox, false);
+    palette_layout layout = fill_palette_layout();
+    for (layout_entry& e : layout.entries)
+        if (e.id == 1) {
+            e.bounds = Rect{210, 60, int16_t(210 + (e.bounds.bottom - e.bounds.top)),
+                            int16_t(60 + (e.bounds.right - e.bounds.left))};
+            e.visible = 1;
+        }
+    auto store = [&](int16_t res_id, const std::vector<uint8_t>& bytes, const char* name) {
+        set_current_resource_file(prefs);
+        Handle h = NewHandle(int32_t(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        Str255 pname{};
+        pname[0] = uint8_t(std::strlen(name));
+        std::memcpy(pname + 1, name, pname[0]);
+        AddResource(h, kNamedLayoutType, res_id, pname);
+        ASSERT_EQ(get_resource_error(), noErr);
+        write_resource(h);
+        update_resource_file(prefs);
+        release_resource(h);
+        set_current_resource_file(file);
+    };
+    store(11005, std::vector<uint8_t>(40, 0), "Hidden");
+    store(128, write_palette_layout(layout), "Painting");
+    rebuild_layouts_menu(prefs);
+    EXPECT_EQ(layout_item_count(), 1) << "ids from 11000 are not listed";
+    apply_layout_item(prefs, 1);
+    Rect at{};
+    get_window_bounds(toolbox->window, window_bounds_content, &at);
+    EXPECT_EQ(at.top, 210);
+    EXPECT_EQ(at.left, 60);
+    EXPECT_TRUE(toolbox->window->visible);
+
+    // A damaged layout applies nothing and leaves the file.
+    store(129, std::vector<uint8_t>(60, 0x11), "Broken");
+    move_window(toolbox->window, 90, 90, false);
+    EXPECT_FALSE(apply_layout_resource(prefs, kNamedLayoutType, 129));
+    get_window_bounds(toolbox->window, window_bounds_content, &at);
+    EXPECT_EQ(at.top, 90);
+    set_current_resource_file(prefs);
+    EXPECT_EQ(get_current_file_resource(kNamedLayoutType, 129), nullptr);
+    set_current_resource_file(file);
+}
+
+TEST_F(CardPalettes, TooltipsShowTheWidgetsTextsAndNoneWhenOff) {
+    // Three returns: four lines, 52 pixels.
+    event_record at{};
+    at.where = Point{100, 100};
+    WindowPtr tip = make_tooltip_window(reinterpret_cast<ConstStringPtr>("\x07"
+                                                                         "a\rb\rc\rd"),
+                                        &at, nullptr);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->port_rect.bottom - tip->port_rect.top, 52);
+    dispose_window(tip);
+    // Near the screen's right edge the tip moves onto the monitor.
+    at.where = Point{500, 1275};
+    tip = make_tooltip_window(reinterpret_cast<ConstStringPtr>("\x0Ftoward the edge"), &at, nullptr);
+    ASSERT_NE(tip, nullptr);
+    Rect bounds{};
+    get_window_bounds(tip, window_bounds_content, &bounds);
+    EXPECT_LE(bounds.right, 1280);
+    dispose_window(tip);
+
+    score_card_object* colors = card_by_number(1);
+    score_card_object* layers = card_by_number(4);
+    expand_card(layers, true);
+    palette_obj* check = nullptr;
+    palette_obj* drop = nullptr;
+    for (palette_obj* o : children(colors))
+        if (o->kind == palette_kind_check_box) check = o;
+    for (palette_obj* o : children(layers))
+        if (o->kind == palette_kind_push_btn) drop = o;
+    ASSERT_TRUE(check && drop);
+    auto tip_text = [&](palette_obj* o) {
+        Str255 t{};
+        object_tooltip_text(o, t, at);
+        return text(t);
+    };
+    EXPECT_EQ(tip_text(drop), "Drop the floating layer");
+    auto* button = static_cast<push_btn_object*>(drop);
+    std::memcpy(button->help_text, "\x06(none)", 7);
+    EXPECT_EQ(tip_text(drop), "") << "(none) means no tooltip";
+    std::memcpy(static_cast<check_box_object*>(check)->help_text, "\x06(none)", 7);
+    EXPECT_EQ(tip_text(check), "(none)") << "a check box shows its text as it stands";
+    // A tool button tells the tool chosen in its group.
+    palette_record* toolbox = palette_by_id(1);
+    ASSERT_TRUE(toolbox && toolbox->current_state);
+    palette_obj* icon = nullptr;
+    for (palette_obj* o : toolbox->current_state->objects)
+        if (o->kind == palette_kind_rect_rb_icon) icon = o;
+    ASSERT_NE(icon, nullptr);
+    auto* member = static_cast<radio_member*>(icon);
+    ASSERT_TRUE(member->group && member->group->current);
+    EXPECT_EQ(tip_text(icon), text(member->group->current->name));
+
+    // Resting over a widget of a card shows its tooltip; none while tooltips are off.
+    window_record* r = palette_window_record(first);
+    const Point o = port_global_origin(first->window);
+    auto rest_over = [&](palette_obj* widget) {
+        hide_tooltip();
+        event_record e{};
+        e.where = Point{int16_t(o.v + (widget->bounds.top + widget->bounds.bottom) / 2),
+                        int16_t(o.h + (widget->bounds.left + widget->bounds.right) / 2)};
+        for (uint32_t when : {100u, 101u, 120u}) {
+            e.when = when;
+            update_palette_tooltip(r, e);
+        }
+        return get_tooltip_window();
+    };
+    std::memcpy(static_cast<check_box_object*>(check)->help_text, "\x05Clone", 6);
+    EXPECT_NE(rest_over(check), nullptr);
+    save_tooltip_state(false);
+    EXPECT_EQ(rest_over(check), nullptr);
+    save_tooltip_state(true);
+}
+
+TEST_F(CardPalettes, SavingTheTooltipStateKeepsThePreferencesOtherBits) {
+    open_prefs();
+    general_prefs.set_u8(prefs_offset::options, 0xFF);
+    for (bool on : {false, true}) {
+        save_tooltip_state_to(prefs, on);
+        EXPECT_EQ(tooltips_enabled(), on);
+        EXPECT_EQ(general_prefs.u8(prefs_offset::options), 0xFF);
+        set_current_resource_file(prefs);
+        Handle h = get_current_file_resource(four_cc("PTRP"), 2);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(get_handle_size(h), 701);
+        EXPECT_EQ(uint8_t((*h)[prefs_offset::palette_tooltips]), on ? 1 : 0);
+        EXPECT_EQ(uint8_t((*h)[prefs_offset::options]), 0xFF);
+        release_resource(h);
+        set_current_resource_file(file);
+    }
+}
+
+} // namespace
