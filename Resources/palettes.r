@@ -596,3 +596,24 @@ strings 402 "Card Texts" {
   77: "Show Auto-Painting"
   78: "Hide Auto-Painting"
 }
+
+# The Quick Guide's pages (in the folder of items 7 and 12 of list 601): a card's topic by card number,
+# and a palette's page by palette id.
+strings 602 "Quick Guide Topics" {
+  1: "colors.html"
+  2: "colors.html"
+  3: "brushes.html"
+  4: "layers.html"
+  5: "brushes.html"
+  6: "papers.html"
+  7: "quick_guide.html"
+  8: "info.html"
+}
+
+strings 604 "Quick Guide Palette Pages" {
+  1: "toolbox.html"
+  2: "colors.html"
+  3: "property_bar.html"
+  4: "cards.html"
+  5: "brushes.html"
+}
