@@ -1,0 +1,19 @@
+#pragma once
+// The one colour histogram of colour reduction: 2^(3 x bits) 16-bit counters over the top bits of red,
+// green and blue, and the total of pixels counted. Made and filled here; each user releases it with
+// free_color_histogram (Palettes/color_histogram_release.h) once it has read the counts.
+#include <cstdint>
+
+// Null while there is no histogram.
+extern uint16_t* color_histogram;
+extern int16_t color_histogram_bits;
+extern uint32_t color_histogram_total;
+
+// A fresh, cleared histogram of 1 to 8 bits per channel (one made before is released) and a total of 0;
+// false for another number of bits or when memory is short.
+[[nodiscard]] bool alloc_color_histogram(int16_t bits);
+// Counts 0x00RRGGBB pixels into their cells; a counter stops at 0xffff, and a pixel whose counter has
+// stopped is not added to the total. Nothing without a histogram or with other bits than its own.
+void histogram_add_pixels(const uint32_t* pixels, int32_t count, int16_t bits);
+// The cell of a pixel for the bits.
+uint32_t histogram_cell(uint32_t pixel, int16_t bits);
