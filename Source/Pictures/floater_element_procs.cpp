@@ -5,7 +5,7 @@
 #include "AppShell/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
-#include "Palettes/palette_windows.h"
+#include "Palettes/palette_definitions.h"
 #include "Palettes/program_widgets.h"
 #include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
 #include "Pictures/floater_list_buddy.h"
@@ -19,7 +19,6 @@ namespace {
 
 // The list the widget shows until its palette hosts a list object of its own.
 CFloThumbList g_standing_list;
-constexpr int16_t kLayersPalette = 5;
 constexpr int16_t kLayersListElement = 193;
 
 // Each step of a press held on an arrow or the page area moves the list by that part's step.
@@ -50,9 +49,10 @@ bool click_floater_list_scroll(palette_obj* widget, event_record* event) {
 void refresh_layer_list_thumbnails() {
     floater_list_buddy* live = live_floater_list_buddy();
     if (live == nullptr || current_canvas == nullptr || layer_list_busy) return;
-    WindowPtr window = palette_list_window(kLayersPalette);
+    // The list's own palette window: the card palette holding the Layers card wherever the user put it.
     palette_obj* widget = find_element_quickdraw_rect(kLayersListElement);
-    if (window == nullptr || !window->visible || widget == nullptr) return;
+    WindowPtr window = widget != nullptr && widget->palette != nullptr ? widget->palette->window : nullptr;
+    if (window == nullptr || !window->visible || widget->display_state != 0) return;
     saved_port keep;
     set_port(window);
     live->list.RedrawChanged(window, widget->frame);

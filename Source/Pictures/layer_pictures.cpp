@@ -4,6 +4,7 @@
 
 #include "AppShell/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_thumb_list.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -280,4 +281,6 @@ bool prepare_desired_memory() {
     return manager.memory_prep(manager.GetDesiredFreeMem());
 }
 
-void update_layers_palette() {}
+void update_layers_palette() {
+    refresh_layers_palette();
+}

@@ -20,5 +20,5 @@ void fill_picture_rect(picture* pic, Rect rect, uint32_t fill, bool replace_cove
 
 // Asks the tile manager to free its desired amount of memory; true when it is available.
 bool prepare_desired_memory();
-// Brings the Layers palette up to date; the palette is not built yet, so nothing is shown.
+// Brings the Layers palette up to date: its list shows the layers as they now stand.
 void update_layers_palette();
