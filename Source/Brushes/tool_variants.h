@@ -9,7 +9,8 @@ struct BrushVariant;
 // Set while the user's own variant is current rather than the rubber stamp's.
 extern uint8_t rubber_stamp_active;
 // Normally set: a variant the user chooses takes the user to the brush tool. Cleared while the category
-// selector is switched for a tool.
+// selector is switched for a tool, while a variant is chosen only to draw its missing pictures, and
+// during the tool change a choice makes.
 extern uint8_t brush_tool_switch;
 // Set while the rubber stamp's category is shown in the category selector in place of the user's.
 extern uint8_t brush_category_pending;
