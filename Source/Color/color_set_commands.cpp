@@ -1,6 +1,7 @@
 #include "Color/color_set_commands.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Color/color_set_options.h"
 #include "Color/colour_command_services.h"
@@ -201,6 +202,15 @@ void set_green_component(int32_t value) {
 void set_blue_component(int32_t value) {
     color_slider_components.blue = value;
     set_element_value(104, value, false);
+}
+
+int32_t* color_slider_value_for(const unsigned char* command) {
+    if (command == nullptr) return nullptr;
+    const std::string name(reinterpret_cast<const char*>(command + 1), command[0]);
+    if (name == "Set Red") return &color_slider_components.red;
+    if (name == "Set Green") return &color_slider_components.green;
+    if (name == "Set Blue") return &color_slider_components.blue;
+    return nullptr;
 }
 
 void apply_rgb_components() {

@@ -59,3 +59,5 @@ struct rgb_components {
     int32_t red, green, blue;
 };
 extern rgb_components color_slider_components;
+// The component a "Set Red", "Set Green" or "Set Blue" slider shows; null for other commands.
+int32_t* color_slider_value_for(const unsigned char* command);

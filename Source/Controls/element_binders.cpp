@@ -11,6 +11,7 @@
 #include "Brushes/brush_method_menus.h"
 #include "BrushLab/tracker_element_procs.h"
 #include "Color/color_element_procs.h"
+#include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_element_procs.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/color_selectors.h"
@@ -343,14 +344,13 @@ template <size_t N> bool is_rotation_slider() {
     return std::strcmp(kSliderCommands[N], "Set Rotation Angle") == 0;
 }
 
-// A brush control's slider is bound to the control's shown value, which the variant's settings load into, a
-// Layers or Auto-Painting palette slider to its setting; the rotation slider to the rotation element's
-// value.
-// The setting a slider shows, where its owner keeps one: a brush control's shown value, an Auto-Painting or
-// a Layers palette setting; null for the sliders that keep their value here.
+// The setting a slider shows, where its owner keeps one: a brush control's shown value, an Auto-Painting,
+// colour or Layers palette setting; null for the sliders that keep their value here (the rotation slider
+// shows the rotation element's value).
 int32_t* slider_setting_of(ConstStringPtr command) {
     if (int32_t* shown = brush_control_shown_value_for(command)) return shown;
     if (int32_t* shown = autopaint_slider_value_for(command)) return shown;
+    if (int32_t* shown = color_slider_value_for(command)) return shown;
     return layer_slider_value_for(command);
 }
 

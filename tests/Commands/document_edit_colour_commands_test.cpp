@@ -18,6 +18,8 @@
 #include "AppShell/shell_command_services.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_set_commands.h"
+#include "Controls/element_binders.h"
+#include "Controls/custom_slider.h"
 #include "Color/color_set_options.h"
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
@@ -630,6 +632,27 @@ TEST_F(DocumentEditColourCommands, TheColourSlidersFollowThePrimaryColour) {
     EXPECT_EQ(sliders(), (std::array<int32_t, 3>{0x35, 0x4F, 0x97}));
     run("5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8");
     EXPECT_EQ(sliders(), (std::array<int32_t, 3>{0xFF, 0xFF, 0xFF})) << "the swapped-in colour";
+
+    // The palette's sliders are bound to those components: moving one makes its colour current.
+    const struct {
+        const char* command;
+        int32_t* component;
+        uint32_t colour;
+    } rows[] = {
+        {"\x07Set Red", &color_slider_components.red, 0x40FFFF},
+        {"\x09Set Green", &color_slider_components.green, 0x4040FF},
+        {"\x08Set Blue", &color_slider_components.blue, 0x404040},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command + 1);
+        const auto* name = reinterpret_cast<const unsigned char*>(r.command);
+        custom_slider slider{};
+        ASSERT_EQ(slider_attach_proc(name)(&slider), &slider);
+        EXPECT_EQ(slider.value, r.component);
+        *slider.value = 0x400000; // the user left it at 64
+        slider_change_proc_for(name)();
+        EXPECT_EQ(primary_color(), r.colour);
+    }
 }
 
 TEST_F(DocumentEditColourCommands, StandardAndCompactColoursLayout) {
