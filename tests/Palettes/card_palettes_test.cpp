@@ -6,12 +6,14 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "AppShell/monitor_manager.h"
 #include "AppShell/preferences.h"
 #include "AppShell/resource_byte_order.h"
 #include "AppShell/window_record.h"
@@ -356,6 +358,34 @@ TEST_F(CardPalettes, TheGrowBoxGrowsTheOnlyCardOfAPaletteWithinItsRoom) {
             EXPECT_GT(grown, 0);
         }
     }
+}
+
+TEST_F(CardPalettes, ADraggedCardPaletteSnapsToItsNeighbourAndComesBackAfterADisplayChange) {
+    MonitorManager::Instance().SetMonitorRectsForTesting({});
+    Rect a{}, b{};
+    get_window_bounds(first->window, window_bounds_with_frame, &a);
+    get_window_bounds(second->window, window_bounds_with_frame, &b);
+    // Dragged by its title so that its left edge ends 10 pixels right of the first palette's right edge.
+    const Point start{int16_t(b.top + 3), int16_t(b.left + 40)};
+    const int dh = (a.right + 10) - b.left, dv = (a.top + 6) - b.top;
+    display::inject_mouse_move(start.h + dh / 2, start.v + dv / 2, display::button_left);
+    display::inject_mouse_move(start.h + dh, start.v + dv, display::button_left);
+    display::inject_mouse_up(start.h + dh, start.v + dv);
+    event_record e{};
+    e.where = start;
+    palette_window_drag(palette_window_record(second), &e);
+    get_window_bounds(second->window, window_bounds_with_frame, &b);
+    EXPECT_EQ(b.left, a.right) << "snapped against the first palette";
+    EXPECT_LE(std::abs(b.top - (a.top + 6)), 16) << "moved no further than the snapping distance";
+
+    // A display change that leaves a palette wholly off the desktop brings it back; others stay.
+    move_window(second->window, 3000, 2500, false);
+    const Point first_at = get_palette_window_origin(first);
+    replace_palettes_on_monitors();
+    get_window_bounds(second->window, window_bounds_content, &b);
+    EXPECT_TRUE(b.left < 1280 && b.top < 1000) << "back on the desktop";
+    const Point first_now = get_palette_window_origin(first);
+    EXPECT_TRUE(first_now.h == first_at.h && first_now.v == first_at.v);
 }
 
 TEST_F(CardPalettes, TheScrollBarMovesTheCardsByTenAndByTwentyWithinItsRange) {
