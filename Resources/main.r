@@ -131,13 +131,38 @@ strings 3 "Support Names" {
 
 # Measuring units of dialogs with units.
 strings 6 "Units" {
-  "pixels"
-  "inches"
-  "cm"
-  "points"
-  "picas"
-  "columns"
-  "percent"
+  1: "pixels"
+  2: "inches"
+  3: "cm"
+  4: "points"
+  5: "picas"
+  6: "columns"
+  7: "percent"
+  9: "Width:"
+  10: "Height:"
+  11: "Resolution:"
+  12: "pixels/inch"
+  13: "pixels/cm"
+}
+
+# The Info palette's labels: the separator between a label and its value, then position, size, corners
+# and the colour's components.
+strings 9878 "Info Labels" {
+  1: ":"
+  2: "X"
+  3: "Y"
+  4: "W"
+  5: "H"
+  6: "T"
+  7: "L"
+  8: "B"
+  9: "R"
+  10: "R"
+  11: "G"
+  12: "B"
+  13: "H"
+  14: "S"
+  15: "L"
 }
 
 # Texts of the application frame: menu texts, status lines, folder names and help pages.

@@ -1,16 +1,257 @@
 #include "Palettes/info_element_procs.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "AppShell/current_document.h"
+#include "AppShell/number_text.h"
+#include "AppShell/preferences.h"
+#include "Color/current_colors.h"
+#include "Color/hsl_colors.h"
+#include "Controls/dialog_numbers.h"
+#include "Controls/text_in_rect.h"
+#include "Palettes/info_palette_modes.h"
+#include "Palettes/info_readouts.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/position_readout.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+namespace {
+
+constexpr int16_t kInfoLabels = 9878, kUnitTexts = 6;
+constexpr int16_t kSeparator = 1;
+constexpr int16_t kWidthLabel = 9, kHeightLabel = 10, kResolutionLabel = 11, kPerInch = 12, kPerCm = 13;
+constexpr int16_t kDropperTool = 22, kNoPositionTool = 27;
+constexpr int16_t kSeparatorWidth = 5;
+constexpr uint32_t kBlack = 0;
+
+std::string list_text(int16_t list, int16_t item) {
+    Str255 s{};
+    get_indexed_pstring(s, list, item);
+    return std::string(reinterpret_cast<const char*>(s) + 1, s[0]);
+}
+
+// Leading blanks removed and the system's decimal separator in place of the point.
+std::string localized(const char* text) {
+    while (*text == ' ')
+        ++text;
+    std::string out(text);
+    for (char& c : out)
+        if (c == '.') c = decimal_separator();
+    return out;
+}
+
+int16_t display_unit() {
+    const int16_t unit = int16_t(general_prefs.u16(prefs_offset::measuring_unit));
+    return unit >= 1 && unit <= 7 ? unit : int16_t(1);
+}
+
+void draw_text(const std::string& text, const Rect& box) {
+    Str255 p{};
+    const size_t n = text.size() < 255 ? text.size() : 255;
+    p[0] = uint8_t(n);
+    std::memcpy(p + 1, text.data(), n);
+    (void)draw_text_in_rect(p, &box, kLabelSmall, 0, kBlack);
+}
+
+// The line height and label width of the read-outs, from the label text "W".
+void line_metrics(int16_t* height, int16_t* label_width) {
+    const unsigned char w[] = "\x01W";
+    const int32_t measured = measure_label_text(w, kLabelSmall);
+    *label_width = int16_t(measured >> 16);
+    *height = int16_t(measured & 0xFFFF);
+}
+
+// The lines of a read-out of n lines in the area: centred as a block when the area is taller.
+std::vector<Rect> readout_lines(const Rect& area, int n) {
+    int16_t text_height = 0, label_width = 0;
+    line_metrics(&text_height, &label_width);
+    const int16_t h = int16_t(text_height - 3);
+    const int16_t block = int16_t(n * h);
+    int16_t top = area.top;
+    const int16_t room = int16_t(area.bottom - area.top);
+    if (room > block) top = int16_t(top + (room - block) / 2);
+    std::vector<Rect> lines;
+    if (n == 2) {
+        const int16_t bottom = room > block ? int16_t(top + block) : area.bottom;
+        lines.push_back(Rect{top, area.left, int16_t(top + h), area.right});
+        lines.push_back(Rect{int16_t(bottom - h), area.left, bottom, area.right});
+    } else {
+        for (int i = 0; i < n; ++i)
+            lines.push_back(Rect{int16_t(top + i * h), area.left, int16_t(top + (i + 1) * h), area.right});
+    }
+    return lines;
+}
+
+int16_t label_width() {
+    int16_t h = 0, w = 0;
+    line_metrics(&h, &w);
+    return w;
+}
+
+void draw_label_value(const std::string& label, const std::string* value, const Rect& line, int16_t width,
+                      bool show) {
+    const Rect label_box{line.top, line.left, line.bottom, int16_t(line.left + width + 1)};
+    draw_text(label, label_box);
+    const Rect separator{line.top, int16_t(label_box.right + 1), line.bottom,
+                         int16_t(label_box.right + 1 + kSeparatorWidth)};
+    draw_text(list_text(kInfoLabels, kSeparator), separator);
+    if (value && show)
+        draw_text(*value, Rect{line.top, int16_t(separator.right + 1), line.bottom, line.right});
+}
+
+void draw_measure(const std::string& label, int32_t pixels, const Rect& line, int16_t width, bool show) {
+    const bool with_value = show && current_canvas;
+    const std::string value =
+        with_value ? info_measure_text(pixels, display_unit(), current_canvas->canvas_resolution)
+                   : std::string();
+    draw_label_value(label, with_value ? &value : nullptr, line, width, with_value);
+}
+
+void draw_two_measures(palette_obj* widget, int16_t first, int32_t a, int16_t second, int32_t b, bool show) {
+    const std::vector<Rect> lines = readout_lines(widget->bounds, 2);
+    const int16_t width = label_width();
+    draw_measure(list_text(kInfoLabels, first), a, lines[0], width, show);
+    draw_measure(list_text(kInfoLabels, second), b, lines[1], width, show);
+}
+
+void draw_three(palette_obj* widget, int16_t first_label, const std::vector<std::string>& values) {
+    const std::vector<Rect> lines = readout_lines(widget->bounds, 3);
+    const int16_t width = label_width();
+    for (int i = 0; i < 3; ++i)
+        draw_label_value(list_text(kInfoLabels, int16_t(first_label + i)), &values[size_t(i)],
+                         lines[size_t(i)], width, true);
+}
+
+} // namespace
+
+std::string format_color_component(int16_t mode, uint8_t component) {
+    char text[16];
+    if (mode == 1)
+        std::snprintf(text, sizeof text, "%d%%", component * 100 / 255);
+    else if (mode == 2)
+        std::snprintf(text, sizeof text, "%X", unsigned(component));
+    else
+        std::snprintf(text, sizeof text, "%d", int(component));
+    return text;
+}
+
+std::string info_measure_text(int32_t pixels, int16_t unit, double resolution) {
+    char text[64];
+    if (unit == unit_pixels) {
+        std::snprintf(text, sizeof text, "%d", int(pixels));
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%6.2f",
+                  pixels_to_unit(double(pixels), unit, resolution, double(pixels)));
+    return localized(text);
+}
+
+std::vector<std::string> info_hsl_texts(uint32_t color) {
+    const uint32_t hsl = rgb_to_hsl(color);
+    const int hue = int(hsl >> 24 & 0xFF), saturation = int(hsl >> 16 & 0xFF),
+              lightness = int(hsl >> 8 & 0xFF);
+    std::vector<std::string> out;
+    for (int percent : {hue * 100 / 256, saturation * 100 / 255, lightness * 100 / 255}) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d%%", percent);
+        out.push_back(text);
+    }
+    return out;
+}
+
+std::vector<std::string> info_docinfo_rows(const canvas* document, int16_t unit) {
+    if (!document) return {};
+    const int32_t width = document->bounds.right - document->bounds.left,
+                  height = document->bounds.bottom - document->bounds.top;
+    const double resolution = document->canvas_resolution;
+    const std::string pixel_name = list_text(kUnitTexts, unit_pixels);
+    auto size_rows = [&](int32_t pixels, std::vector<std::string>* rows) {
+        char text[96];
+        if (unit == unit_pixels) {
+            std::snprintf(text, sizeof text, "%d %s", int(pixels), pixel_name.c_str());
+            rows->push_back(localized(text));
+            rows->push_back(std::string());
+            return;
+        }
+        std::snprintf(text, sizeof text, "%6.2f %s",
+                      pixels_to_unit(double(pixels), unit, resolution, double(pixels)),
+                      list_text(kUnitTexts, unit).c_str());
+        rows->push_back(localized(text));
+        std::snprintf(text, sizeof text, "(%d %s)", int(pixels), pixel_name.c_str());
+        rows->push_back(localized(text));
+    };
+    std::vector<std::string> rows;
+    rows.push_back(list_text(kUnitTexts, kWidthLabel));
+    size_rows(width, &rows);
+    rows.push_back(list_text(kUnitTexts, kHeightLabel));
+    size_rows(height, &rows);
+    rows.push_back(list_text(kUnitTexts, kResolutionLabel));
+    char text[64];
+    if (document->canvas_resolution_unit == 1)
+        std::snprintf(text, sizeof text, "%5.1f %s", resolution, list_text(kUnitTexts, kPerInch).c_str());
+    else
+        std::snprintf(text, sizeof text, "%5.1f %s", resolution / 2.54,
+                      list_text(kUnitTexts, kPerCm).c_str());
+    rows.push_back(localized(text));
+    return rows;
+}
+
+bool info_rect_tool(int16_t kind) {
+    return kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 14 || kind == 15;
+}
+
 void draw_info_preview(palette_obj*, RgnHandle) {}
 
-void draw_info_docinfo(palette_obj*, RgnHandle) {}
+void draw_info_docinfo(palette_obj* widget, RgnHandle) {
+    if (!widget || !current_canvas) return;
+    int16_t text_height = 0, width = 0;
+    line_metrics(&text_height, &width);
+    const int16_t h = int16_t(text_height - 2);
+    int16_t top = widget->bounds.top;
+    for (const std::string& row : info_docinfo_rows(current_canvas, display_unit())) {
+        draw_text(row, Rect{top, widget->bounds.left, int16_t(top + h), widget->bounds.right});
+        top = int16_t(top + h);
+    }
+}
 
-void draw_info_xy(palette_obj*, RgnHandle) {}
+void draw_info_xy(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    const Point p = position_readout();
+    draw_two_measures(widget, 2, p.h, 3, p.v, current_tool_kind != kNoPositionTool);
+}
 
-void draw_info_wh(palette_obj*, RgnHandle) {}
+void draw_info_wh(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    const Rect r = info_rect();
+    draw_two_measures(widget, 4, r.right - r.left, 5, r.bottom - r.top, info_rect_tool(current_tool_kind));
+}
 
-void draw_info_tl(palette_obj*, RgnHandle) {}
+void draw_info_tl(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    if (current_tool_kind == kDropperTool) {
+        draw_three(widget, 13, info_hsl_texts(primary_color()));
+        return;
+    }
+    const Rect r = info_rect();
+    draw_two_measures(widget, 6, r.top, 7, r.left, info_rect_tool(current_tool_kind));
+}
 
-void draw_info_br(palette_obj*, RgnHandle) {}
+void draw_info_br(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    if (current_tool_kind == kDropperTool) {
+        const uint32_t c = primary_color();
+        draw_three(widget, 10,
+                   {format_color_component(info_unit_mode, uint8_t(c >> 16)),
+                    format_color_component(info_unit_mode, uint8_t(c >> 8)),
+                    format_color_component(info_unit_mode, uint8_t(c))});
+        return;
+    }
+    const Rect r = info_rect();
+    draw_two_measures(widget, 8, r.bottom, 9, r.right, info_rect_tool(current_tool_kind));
+}
 
 bool click_palette_scroll(palette_obj*, event_record*) {
     return false;
