@@ -59,8 +59,9 @@ dialog 135 "Script Options" {
   button "Cancel" 124 184 146 260
   checkbox "Record the starting state" 16 16 32 344
   checkbox "Save frames while playing back" 40 16 56 344
-  edit "" 72 192 88 240
-  text "Frame interval (tenths of a second):" 72 16 88 188 disabled
+  edit "" 72 124 88 172
+  text "Frame interval:" 72 16 88 120 disabled
+  text "tenths of a second" 72 178 88 344 disabled
 }
 
 # The script list's value editors. Item 3 holds the value, item 4 the parameter's name.
@@ -117,10 +118,10 @@ dialog 314 "Edit Text" {
 
 # Frame stacks: how many layers of frames are kept, and how frames are stored.
 dialog 169 "New Frame Stack" {
-  bounds 100 160 320 580
+  bounds 100 160 280 580
   title "New Frame Stack"
-  button "OK" 182 332 204 408
-  button "Cancel" 182 244 204 320
+  button "OK" 142 332 164 408
+  button "Cancel" 142 244 164 320
   radio "2 layers of onion skin" 36 24 52 180
   radio "3 layers of onion skin" 56 24 72 180
   radio "4 layers of onion skin" 76 24 92 180
@@ -134,10 +135,10 @@ dialog 169 "New Frame Stack" {
 }
 
 dialog 170 "Open Frame Stack" {
-  bounds 100 160 300 400
+  bounds 100 160 280 400
   title "Open Frame Stack"
-  button "OK" 162 152 184 228
-  button "Cancel" 162 64 184 140
+  button "OK" 142 152 164 228
+  button "Cancel" 142 64 164 140
   radio "2 layers of onion skin" 36 24 52 228
   radio "3 layers of onion skin" 56 24 72 228
   radio "4 layers of onion skin" 76 24 92 228
@@ -146,10 +147,10 @@ dialog 170 "Open Frame Stack" {
 }
 
 dialog 193 "Save Movie" {
-  bounds 100 160 334 480
+  bounds 100 160 310 480
   title "Save Movie"
-  button "OK" 196 232 218 308
-  button "Cancel" 196 144 218 220
+  button "OK" 168 232 190 308
+  button "Cancel" 168 144 190 220
   radio "The current frame as a picture" 16 16 32 300
   radio "AVI movie" 36 16 52 300
   radio "QuickTime movie" 56 16 72 300

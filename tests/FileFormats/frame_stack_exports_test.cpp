@@ -17,6 +17,7 @@
 #include "Platform/Win32/win32.h"
 #include "frame_stack_fixture.h"
 #include "native_test_support.h"
+#include "Controls/dialog_values.h"
 #include "support/layer_frame.h"
 #include "support/file_dialog_input.h"
 
@@ -143,6 +144,12 @@ TEST_F(FrameStackExports, TheSaveAsChoiceAndItsRate) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         dialog_answers::when_shown(193, [&](WindowPtr dialog) {
+            if (&r == &rows[0]) {
+                // Drawn as the user first sees it: the dialog's own step takes its activation and drawing.
+                for (int16_t item = 0; next_modal_step(dialog, &item) != dialog_step::end;) {
+                }
+                EXPECT_FALSE(dialog_input::write_window_png(dialog, "save_movie_dialog.png").empty());
+            }
             for (const std::string& step : r.steps) {
                 if (step[0] == '#')
                     dialog_input::click_item(dialog, int16_t(std::stoi(step.substr(1))));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "support/alert_templates.h"
 #include "AppShell/current_document.h"
@@ -452,6 +453,13 @@ TEST_F(FrameStackOps, TheOptionsDialogChoosesLayersAndStorage) {
         SCOPED_TRACE(r.what);
         int16_t ticked_layer = 0, ticked_kind = 0;
         dialog_answers::when_shown(r.mode == frame_options_new ? 169 : 170, [&](WindowPtr dialog) {
+            if (&r == &rows[0]) {
+                // Drawn as the user first sees it: the dialog's own step takes its activation and drawing.
+                for (int16_t item = 0; next_modal_step(dialog, &item) != dialog_step::end;) {
+                }
+                EXPECT_FALSE(
+                    dialog_input::write_window_png(dialog, "frame_stack_options_dialog.png").empty());
+            }
             for (int16_t item = 3; item <= 10; ++item) {
                 ControlHandle c = dialog_item_control(dialog, item);
                 if (!c || get_control_value(c) == 0) continue;
