@@ -67,7 +67,7 @@ palette 130 "Property Bar" {
     state 3 { size 900 36 }
     state 4 "Brush" {
         size 900 36
-        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 -26 27 212 flags 0x8000A00 name "Size" range 0 6553600 65536 format 3 command "Set Brush Size" element "Brush Size"
+        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 -26 27 212 flags 0x8000A00 name "Size" range 0 433853 4338 format 2 command "Set Brush Size" element "Brush Size"
         object 2 4 bounds 4 222 32 224 flags 0xA00
         object 3 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 214 27 452 flags 0x8000A00 name "Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
         object 4 4 bounds 4 462 32 464 flags 0xA00

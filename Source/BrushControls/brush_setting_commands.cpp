@@ -12,6 +12,7 @@
 #include "Brushes/brush_variant.h"
 #include "BrushControls/brush_control_values.h"
 #include "Controls/element_groups.h"
+#include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Effects/stroke_services.h"
@@ -1412,6 +1413,16 @@ int32_t* brush_control_shown_value_for(ConstStringPtr command) {
         {"Set Brush Size Step", &shown_size_step},
     };
     for (const other& o : others)
+        if (same_name(command, o.name)) return o.shown;
+    // Size, opacity and grain show the target variant's values while the property bar builds its copies,
+    // the home variant's otherwise.
+    const bool target = property_bar_build_flag != 0;
+    const other pairs[] = {
+        {"Set Brush Size", target ? &target_shown_size : &shown_size},
+        {"Set Brush Opacity", target ? &target_shown_opacity : &displayed_opacity},
+        {"Set Brush Grain", target ? &target_shown_grain : &displayed_grain},
+    };
+    for (const other& o : pairs)
         if (same_name(command, o.name)) return o.shown;
     return nullptr;
 }

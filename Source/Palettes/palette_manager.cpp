@@ -16,6 +16,7 @@
 #include "Palettes/program_widgets.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/small_buttons.h"
+#include "Palettes/tool_selection.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -325,6 +326,8 @@ bool load_all_palettes(int16_t file) {
         set_palette_window_shown(p, visible);
         invalidate_palette(p);
     }
+    // The brush is the tool in hand at start: the property bar shows its page.
+    select_tool(1);
     layout_property_bar();
     arrange_docked_palettes();
     set_window_moving_hook(palette_moving_proc);

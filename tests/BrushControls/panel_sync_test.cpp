@@ -15,6 +15,7 @@
 #include "AppShell/app_globals.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
+#include "Controls/tool_property_bar.h"
 #include "support/recording_widget.h"
 
 namespace {
@@ -146,9 +147,28 @@ TEST_F(PanelSync, PaletteSlidersShowTheShownValueAndRunTheirCommandWithIt) {
     slider_change_proc_for(cubic)();
     g_app.palette_menu_149_id = saved_menu;
     EXPECT_EQ(current_variant.ncubicintermediates, 7);
-    EXPECT_EQ(brush_control_shown_value_for(reinterpret_cast<const unsigned char*>("\x0fSet Brush Size")),
-              nullptr)
-        << "the size slider keeps a value of its own";
+    // Size, opacity and grain sliders show the home variant's values, and the target's while the property
+    // bar builds its copies.
+    const struct {
+        const char* command;
+        int32_t (*home)();
+        int32_t* target;
+    } pairs[] = {
+        {"\x0eSet Brush Size", displayed_brush_size_log, &target_shown_size},
+        {"\x11Set Brush Opacity", displayed_brush_opacity, &target_shown_opacity},
+        {"\x0fSet Brush Grain", displayed_brush_grain, &target_shown_grain},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.command + 1);
+        const auto* name = reinterpret_cast<const unsigned char*>(p.command);
+        int32_t* home = brush_control_shown_value_for(name);
+        ASSERT_NE(home, nullptr);
+        *home = 0x12345;
+        EXPECT_EQ(p.home(), 0x12345);
+        property_bar_build_flag = 1;
+        EXPECT_EQ(brush_control_shown_value_for(name), p.target);
+        property_bar_build_flag = 0;
+    }
 }
 
 TEST_F(PanelSync, DryoutIsTheLogarithmOfTheTaperDistanceOrTenWithoutTaper) {

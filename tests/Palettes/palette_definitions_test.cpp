@@ -782,7 +782,7 @@ TEST_F(PaletteWindows, TheShippedDefinitionsLoadAndTakeTheirRoles) {
     }
     EXPECT_EQ(palette_by_id(1)->current_state_id, is_theme_active() ? 2 : 1);
     EXPECT_EQ(palette_by_id(2)->current_state_id, 0);
-    EXPECT_EQ(palette_by_id(3)->current_state_id, 0);
+    EXPECT_EQ(palette_by_id(3)->current_state_id, 4) << "the property bar shows the brush's page";
     EXPECT_GE(palette_by_id(3)->states.size(), 14u);
     EXPECT_EQ(palette_by_id(4)->compact, 1);
     EXPECT_FALSE(palette_by_id(4)->window->visible);

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "AppShell/main_loop.h"
+#include "BrushControls/brush_setting_commands.h"
+#include "Controls/custom_slider.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/tool_selection.h"
@@ -75,7 +78,8 @@ TEST(PaletteWidgetsProgram, DISABLED_TheToolboxPropertyBarAndCardsShowTheirWidge
     EXPECT_EQ(toolbox->current_state->objects.size(), 16u);
     EXPECT_EQ(toolbox->current_state->radio_groups.front()->choice, 0) << "the brush is chosen";
 
-    // The brush is in hand: the property bar shows its page.
+    // The brush is in hand from the start: the property bar shows its page.
+    EXPECT_EQ(bar->current_state_id, 4);
     select_tool(1);
     EXPECT_EQ(bar->current_state_id, 4);
     const std::set<int16_t> on_bar = kinds_of(bar, bar->current_state);
@@ -103,6 +107,11 @@ TEST(PaletteWidgetsProgram, DISABLED_TheToolboxPropertyBarAndCardsShowTheirWidge
         if (o->kind == palette_kind_slider && o->name[0] == 7 && std::memcmp(o->name + 1, "Opacity", 7) == 0)
             opacity = o;
     ASSERT_NE(opacity, nullptr);
+    // Its slider shows the brush's own opacity, not a value of its own.
+    const custom_slider* knob = static_cast<const slider_object*>(opacity)->slider;
+    ASSERT_TRUE(knob && knob->value);
+    EXPECT_EQ(*knob->value, displayed_brush_opacity());
+    EXPECT_GT(*knob->value, 0);
     const Rect box = opacity->alt_rect;
     EXPECT_GT(count_colour(bar,
                            Rect{int16_t(box.top + 2), int16_t(box.left + 2), int16_t(box.bottom - 2),
