@@ -624,6 +624,35 @@ TEST_F(ScriptListView, NewAndOpenedScriptsAreListed) {
 
 // The list's element procedures: the widget's rectangle is the list, a press comes in screen coordinates,
 // and a context press (the control key alone) pops up the menu instead of selecting.
+// The element's own press procedure hands a press on the bar at the widget's right edge to the bar: its
+// down arrow shows the next row.
+TEST_F(ScriptListDrawing, TheElementsBarScrollsTheList) {
+    Bytes script;
+    for (int i = 0; i < 30; ++i) {
+        const Bytes h = header(132, 0, 8);
+        script.insert(script.end(), h.begin(), h.end());
+    }
+    list(script);
+    first_visible_row = 0;
+    palette_obj widget(palette_kind_rect_rb_icon);
+    widget.bounds = Rect{20, 10, int16_t(20 + 5 * kScriptListRowHeight + 1), int16_t(10 + kWidth)};
+    set_port(window_);
+    draw_script_list(&widget, nullptr);
+    const Point origin = port_global_origin(window_);
+    const int h = origin.h + widget.bounds.right - 8, v = origin.v + widget.bounds.bottom - 5;
+    display::inject_mouse_move(h, v);
+    display::inject_mouse_down(h, v);
+    display::inject_mouse_up(h, v);
+    event_record e{};
+    for (int tries = 0; tries < 50 && e.kind != mouse_down_event; ++tries)
+        if (!get_next_event(event_mask(mouse_down_event), &e)) e.kind = null_event;
+    ASSERT_EQ(e.kind, mouse_down_event);
+    set_port(window_);
+    EXPECT_TRUE(click_script_list(&widget, &e));
+    EXPECT_EQ(first_visible_row, 1);
+    EXPECT_TRUE(selected_rows().empty()); // the bar selects no row
+}
+
 TEST_F(ScriptListDrawing, TheElementDrawsAndTakesPressesInItsRectangle) {
     list(four_commands());
     palette_obj widget(palette_kind_rect_rb_icon);
