@@ -73,6 +73,7 @@ struct CardPalettes : DialogFixture {
     palette_record *first = nullptr, *second = nullptr;
     std::string dir;
     int16_t prefs = -1;
+    general_prefs_record kept_prefs{};
 
     void SetUp() override {
         DialogFixture::SetUp();
@@ -82,11 +83,13 @@ struct CardPalettes : DialogFixture {
         ASSERT_GE(file, 0);
         ASSERT_TRUE(init_palette_drawing());
         widget_command_runner = ignore_command;
+        kept_prefs = general_prefs;
         set_general_prefs_defaults();
         start_palettes();
     }
     void TearDown() override {
         widget_command_runner = dispatch_named_command;
+        general_prefs = kept_prefs;
         hide_tooltip();
         clear_palette_focus();
         dispose_all_palettes();
@@ -314,10 +317,11 @@ TEST_F(CardPalettes, CardsAreDraggedIntoAnotherCardPaletteAndOutToANewOne) {
 }
 
 TEST_F(CardPalettes, TheGrowBoxGrowsTheOnlyCardOfAPaletteWithinItsRoom) {
-    // The Quick Guide card alone in a palette of its own (a lone open card of most other numbers takes no
-    // grow box).
-    score_card_object* guide = card_by_number(7);
-    press_screen(first, screen(first, grip(guide)), POINT{560, 600});
+    // The Layers card alone in a palette of its own (a lone open card of most other numbers takes no grow
+    // box).
+    score_card_object* guide = card_by_number(4);
+    expand_card(guide, true);
+    press_screen(first, screen(first, grip(guide)), POINT{1040, 420});
     palette_record* alone = guide->palette;
     ASSERT_NE(alone, first);
     ASSERT_TRUE(alone->flags & kPaletteGrowBox) << "an open card gives its palette a grow box";
@@ -390,6 +394,7 @@ TEST_F(CardPalettes, ADraggedCardPaletteSnapsToItsNeighbourAndComesBackAfterADis
 
 TEST_F(CardPalettes, TheScrollBarMovesTheCardsByTenAndByTwentyWithinItsRange) {
     open_all_cards(first);
+    collapse_card(card_by_number(7), true);
     // Shorter than its cards.
     size_window(first->window, first->width, 90);
     layout_cards(first, false, false);
