@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
 #include "Palettes/palette_definitions.h"
@@ -12,6 +13,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
 
 namespace {
 
@@ -174,6 +176,14 @@ void snap_rect_to_monitor(int16_t flags, Rect* r) {
 
 palette_layout fill_palette_layout() {
     palette_layout layout{};
+    // The frame where it stands; a maximised frame is kept as an empty rectangle, which the next start
+    // shows maximised again.
+    if (g_shell.frame_window && !IsZoomed(g_shell.frame_window)) {
+        RECT r{};
+        if (GetWindowRect(g_shell.frame_window, &r))
+            layout.frame = Rect{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
+    }
+    layout.hidden = g_app.floating_windows_hidden;
     for (palette_record* p : palette_list()) {
         layout_entry entry{};
         entry.id = p->palette_id;
@@ -195,7 +205,8 @@ palette_layout fill_palette_layout() {
 }
 
 void save_palette_layout(int16_t prefs_file, uint32_t type, int16_t id, ConstStringPtr name) {
-    if (palette_list().empty()) return;
+    // Nothing is kept from a minimised frame.
+    if (palette_list().empty() || (g_shell.frame_window && IsIconic(g_shell.frame_window))) return;
     std::string path;
     if (!get_resource_file_path(prefs_file, path)) return;
     const std::vector<uint8_t> bytes = write_palette_layout(fill_palette_layout());
