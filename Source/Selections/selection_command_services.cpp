@@ -6,7 +6,6 @@ void save_selection(canvas*) {}
 void invert_selection(int16_t, int16_t) {}
 void reset_operation_area(uint8_t) {}
 void reselect(canvas*) {}
-void drop_layers(canvas*, uint8_t) {}
 void cut_command() {}
 void copy_command() {}
 void clear_command(uint8_t) {}

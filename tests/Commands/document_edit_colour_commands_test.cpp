@@ -995,7 +995,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
         {"33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", keeps},   // 155 Thumbnail Mode Floaters Small
         {"2C8EF97E-973E-4645-B41D-AB19A232F006", keeps},   // 156 Thumbnail Mode Floaters Medium
         {"65157E81-7341-4ADD-B3C3-0616061EE313", keeps},   // 157 Thumbnail Mode Floaters Large
-        {"DA106E79-F49D-4502-9188-8EA4A832D302", keeps},   // 158 Drop
+        {"DA106E79-F49D-4502-9188-8EA4A832D302", changes}, // 158 Drop: the selected layer joins the canvas
         {"4DE53F58-7B3B-4E8B-B137-2655CB75E970", changes}, // 160 Deselect All Floaters
         {"4706E80A-AFDD-49E4-85D3-1A40C0424D1C", keeps},   // 164 Plugin Floater Option
         {"67150DFF-0245-4F79-B193-978F644F2837", keeps},   // 165 Convert To Default Layer

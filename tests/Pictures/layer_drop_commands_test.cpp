@@ -58,7 +58,10 @@ TEST_F(DropCommands, BareCommandsCompilePrintPlayAndRecordAgain) {
     struct row {
         const char* text;
         uint8_t opcode;
-    } rows[] = {{"drop_command\n", 89}, {"drop_all\n", 100}, {"floating_restore_frisket\n", 101}};
+    } rows[] = {// The frisket first, while B is still the current layer: the drops take the layers away.
+                {"floating_restore_frisket\n", 101},
+                {"drop_command\n", 89},
+                {"drop_all\n", 100}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
         const int16_t id = compile(r.text);
@@ -68,6 +71,7 @@ TEST_F(DropCommands, BareCommandsCompilePrintPlayAndRecordAgain) {
         EXPECT_EQ(printed(id), r.text);
         EXPECT_EQ(play_recording(id), token);
     }
+    EXPECT_TRUE(list_is_empty(&c->children)) << "B, then A, were dropped";
 }
 
 TEST_F(DropCommands, DropAllDoesNothingWhileALayerIsLocked) {

@@ -1,7 +1,8 @@
 // The Layers card of a started program, under the headless presenter: a document of three layers opened
 // through the program's road, the card shown by the Toggle Layers command, its list of the layers written to
 // layers_palette.png in the build folder for a person to look at, a click on a row making that layer
-// current and a row dragged to the top restacking the layers, both through the main loop as a user's input.
+// current, a row dragged to the top restacking the layers and the Drop button dropping the selected layer,
+// all through the main loop as a user's input.
 // The Auto-Painting card likewise shows and changes the playback settings. Each scenario runs in a child
 // process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
@@ -156,6 +157,25 @@ TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags)
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     draw_palette_rect(list->palette, nullptr, 0);
     EXPECT_TRUE(write_palette_png(window, "layers_palette.png"));
+
+    // The card's Drop button drops the selected layer, A, into the canvas.
+    palette_obj* drop = nullptr;
+    for (palette_obj* o = card->children; o != nullptr;) {
+        if (o->kind == palette_kind_push_btn) drop = o;
+        o = o->next;
+        if (o == card->children) break;
+    }
+    ASSERT_NE(drop, nullptr);
+    const Point o = port_global_origin(window);
+    const int dh = o.h + (drop->bounds.left + drop->bounds.right) / 2;
+    const int dv = o.v + (drop->bounds.top + drop->bounds.bottom) / 2;
+    display::inject_mouse_move(dh, dv, 0, 0);
+    display::inject_mouse_down(dh, dv, display::button_left, 0);
+    display::inject_mouse_up(dh, dv, display::button_left, 0);
+    EXPECT_TRUE(run_until(
+        state, [&] { return from_top(c, 0) == C; }, 80))
+        << "A left the stack";
+    EXPECT_EQ(from_top(c, 1), B);
 }
 
 // The Auto-Painting card shown by Toggle Auto-Painting: its sliders show the playback settings, and a

@@ -1,0 +1,92 @@
+// Dropping layers into the canvas as the Drop command does: the selected layers' pixels composited into
+// the canvas, the layers out of the tree, all in one undo step that puts the layers and the canvas's pixels
+// back and is redone; a layer wholly off the canvas leaves the tree without changing the canvas.
+#include "pictures_test_support.h"
+
+#include "AppShell/current_document.h"
+#include "Pictures/layer_drop_commands.h"
+#include "Pictures/layer_tree.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+
+using namespace pictest;
+
+namespace {
+
+bool in_tree(canvas* c, picture* l) {
+    for (list_node* n = c->children.next; n != &c->children; n = n->next)
+        if (as_picture(as_layer(n)) == l) return true;
+    return false;
+}
+
+struct LayerDrop : ::testing::Test {
+    void SetUp() override {
+        ensure_library();
+        reset_undo_pool_for_testing();
+        c = make_canvas(40, 40);
+        current_canvas = c;
+        // A: an opaque red square over canvas pixels 5..14; B: a blue square at 20..29, not selected.
+        A = make_layer(10, 10, 5, 5);
+        paint(slot_database(A->image_plane), 10, 10, [](int, int) { return 0x00C02010u; });
+        B = make_layer(10, 10, 20, 20);
+        paint(slot_database(B->image_plane), 10, 10, [](int, int) { return 0x001030C0u; });
+        append(c, A);
+        append(c, B);
+        A->selected = 1;
+        set_current_layer(c, A);
+        before = pixel_at(slot_database(c->image_plane), 8, 8);
+    }
+    void TearDown() override {
+        current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(c);
+        reset_undo_pool_for_testing();
+    }
+    uint32_t canvas_pixel(int x, int y) {
+        return pixel_at(slot_database(c->image_plane), x, y) & 0x00FFFFFFu;
+    }
+    canvas* c = nullptr;
+    picture* A = nullptr;
+    picture* B = nullptr;
+    uint32_t before = 0;
+};
+
+TEST_F(LayerDrop, TheSelectedLayerJoinsTheCanvasAsOneUndoStep) {
+    const uint32_t under_b = canvas_pixel(24, 24);
+    ASSERT_TRUE(drop_current_layer());
+    EXPECT_FALSE(in_tree(c, A));
+    EXPECT_TRUE(in_tree(c, B));
+    EXPECT_EQ(canvas_pixel(8, 8), 0x00C02010u) << "A's pixels are the canvas's now";
+    EXPECT_EQ(canvas_pixel(24, 24), under_b) << "B was not selected";
+    EXPECT_EQ(c->current_layer, nullptr);
+    undo_record* step = newest_undo_record();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->kind, undo_kind_layers_dropped);
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_TRUE(in_tree(c, A));
+    EXPECT_EQ(as_picture(as_layer(c->children.next)), A) << "back at its place, under B";
+    EXPECT_EQ(canvas_pixel(8, 8), before & 0x00FFFFFFu);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_FALSE(in_tree(c, A));
+    EXPECT_EQ(canvas_pixel(8, 8), 0x00C02010u);
+}
+
+TEST_F(LayerDrop, ALayerOffTheCanvasLeavesTheTreeAndTheCanvasAsItWas) {
+    A->origin_h = 200;
+    A->origin_v = 200;
+    A->bounds = Rect{200, 200, 210, 210};
+    ASSERT_TRUE(drop_current_layer());
+    EXPECT_FALSE(in_tree(c, A));
+    EXPECT_EQ(canvas_pixel(8, 8), before & 0x00FFFFFFu);
+    // Nothing selected: nothing dropped, no new step.
+    undo_record* last = newest_undo_record();
+    set_current_layer(c, B);
+    B->selected = 0;
+    EXPECT_TRUE(drop_current_layer());
+    EXPECT_EQ(newest_undo_record(), last);
+    EXPECT_TRUE(in_tree(c, B));
+}
+
+} // namespace
