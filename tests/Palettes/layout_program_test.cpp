@@ -9,6 +9,7 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
+#include "Commands/command_state.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -44,6 +45,15 @@ TEST(LayoutProgramScenario, DISABLED_AFirstStartBuildsTheCardPalettesAndQuitKeep
     EXPECT_EQ(card_numbers(guide->palette), (std::vector<int16_t>{7, 1, 4}));
     EXPECT_EQ(card_numbers(brushes->palette), (std::vector<int16_t>{5, 8, 6}));
     EXPECT_TRUE(guide->palette->window->visible);
+    // The Window menu's item for the Colors card names what choosing it does.
+    unsigned char text[64] = {};
+    command_group_text(124, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text) + 1, text[0]), "Hide Colors");
+    toggle_card(1);
+    command_group_text(124, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text) + 1, text[0]), "Show Colors");
+    toggle_card(1);
+    EXPECT_EQ(card_by_number(1)->display_state, 0);
 
     palette_record* toolbox = palette_by_id(1);
     ASSERT_NE(toolbox, nullptr);
