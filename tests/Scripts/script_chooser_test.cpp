@@ -79,6 +79,8 @@ TEST_F(ScriptChooser, ReturnsWhatTheUserPicks) {
         {"double click", {"@@alp"}, 301},
         {"click another row then choose", {"@beta", "@alp", "#1"}, 301},
         {"Return chooses", {"@beta", "\r"}, 300},
+        {"the down arrow selects the first row, then the next", {"\x1f", "\x1f", "\r"}, 300},
+        {"the up arrow goes back", {"@beta", "\x1e", "\r"}, 301},
         {"choose with nothing selected is dimmed", {"#1", "\r"}, -1},
         {"below the last row", {"@#2", "#1"}, -1},
         {"cancel after a click", {"@beta", "#2"}, -1},

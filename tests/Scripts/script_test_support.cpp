@@ -290,6 +290,10 @@ void act_in_dialog(WindowPtr dialog, const std::vector<std::string>& steps) {
             dialog_input::press_tab();
         else if (step == "\b")
             dialog_input::press_key(VK_BACK, 8);
+        else if (step == "\x1e")
+            dialog_input::press_key(VK_UP);
+        else if (step == "\x1f")
+            dialog_input::press_key(VK_DOWN);
         else
             dialog_input::type_text(step);
     }

@@ -56,7 +56,8 @@ std::vector<uint8_t> pstring_of(const std::string& s);
 // The user's answers in a shown dialog: each text typed over the selected field, then Return.
 void type_each_and_return(const std::vector<std::string>& texts);
 // A user's steps in a shown dialog, in order: "#n" clicks item n, "\r" presses Return (also to close a
-// message shown meanwhile), "\x1b" Escape, "\t" Tab, "\b" Backspace, any other text is typed.
+// message shown meanwhile), "\x1b" Escape, "\t" Tab, "\b" Backspace, "\x1e" and "\x1f"
+// the up and down arrows, any other text is typed.
 void act_in_dialog(WindowPtr dialog, const std::vector<std::string>& steps);
 // Answers the next dialog of that id with those steps.
 void answer_dialog(int16_t dialog_id, std::vector<std::string> steps);
