@@ -21,7 +21,9 @@
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
+#include "FileFormats/frame_stack_exports.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "FileFormats/movie_exports.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -176,11 +178,42 @@ bool save_current_document(bool show_errors) {
     return saved;
 }
 
+namespace {
+
+// Save As of a movie: the user chooses what the stack becomes; its current frame is stored first.
+bool save_movie_as(canvas* c) {
+    auto* stack = static_cast<frame_stack*>(c->frame_stack);
+    int16_t choice = movie_save_choice, rate = movie_frames_per_second;
+    if (!run_save_movie_dialog(&choice, &rate)) return false;
+    switch (choice) {
+    case movie_save_picture:
+        return store_current_frame(stack) && save_document(c, true, false, true);
+    case movie_save_numbered:
+        // Stores the current frame itself, once the name is chosen.
+        return save_frames_as_numbered_files();
+    case movie_save_avi:
+        return store_current_frame(stack) && save_avi_movie(rate);
+    case movie_save_quicktime:
+        return store_current_frame(stack) && save_quicktime_movie();
+    case movie_save_gif:
+        return store_current_frame(stack) && save_frame_stack_gif() == 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool save_current_document_as() {
     if (!front_document_window()) return false;
     canvas* c = current_canvas;
-    const bool saved = save_document(c, true, true, true);
-    if (saved) document_saved(c);
+    bool saved;
+    if (c->frame_stack) {
+        saved = save_movie_as(c);
+    } else {
+        saved = save_document(c, true, true, true);
+        if (saved) document_saved(c);
+    }
     update_last_effect_items();
     return saved;
 }

@@ -8,6 +8,7 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "support/alert_templates.h"
 #include "AppShell/app_globals.h"
+#include "AppShell/document_commands.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/frame_stack_exports.h"
 #include "FileFormats/frame_stack_operations.h"
@@ -166,6 +167,47 @@ TEST_F(FrameStackExports, TheSaveAsChoiceAndItsRate) {
         EXPECT_EQ(choice, r.choice);
         EXPECT_EQ(rate, r.rate);
     }
+}
+
+// Save As of a movie asks what the stack becomes: the current frame as a picture file, or one of the movie
+// files, whose writers refuse with a message until they are built (nothing is written).
+TEST_F(FrameStackExports, SaveAsAMovieAsksWhatItBecomes) {
+    const alert_templates::scoped_file alerts({6, 146});
+    ASSERT_NO_FATAL_FAILURE(make_three_frames());
+    ASSERT_TRUE(open_document_window(doc_));
+    follow_current_document();
+    auto choose = [](int16_t item) {
+        dialog_answers::when_shown(193, [item](WindowPtr dialog) {
+            dialog_input::click_item(dialog, item);
+            dialog_input::click_item(dialog, 1);
+        });
+    };
+    // The current frame, as a picture file of its own.
+    choose(3);
+    answer_save("frame2.RIF");
+    ASSERT_TRUE(save_current_document_as());
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(dir_, &volume, &folder), noErr);
+    {
+        nativetest::document_holder saved(nativetest::read_document(volume, folder, "frame2.RIF"));
+        ASSERT_NE(saved.c, nullptr);
+        EXPECT_EQ(read_pixels(saved.c), seed_pixels(2));
+    }
+    // AVI, QuickTime and GIF: refused with a word, no file.
+    for (int16_t item : {int16_t(4), int16_t(5), int16_t(7)}) {
+        SCOPED_TRACE(item);
+        const int shown = layer_alerts_shown(nullptr);
+        choose(item);
+        EXPECT_FALSE(save_current_document_as());
+        EXPECT_EQ(layer_alerts_shown(nullptr), shown + 1);
+    }
+    // Cancelled: nothing.
+    dialog_answers::when_shown(193, [](WindowPtr) { dialog_input::press_escape(); });
+    EXPECT_FALSE(save_current_document_as());
+    close_frame_stack(doc_);
+    close_document_window(doc_);
+    dispose_all_windows();
 }
 
 TEST(FrameStackPlayback, FramesAreDueAtTheirShareOfTheRound) {

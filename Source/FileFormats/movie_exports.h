@@ -1,0 +1,12 @@
+#pragma once
+// The movie files a frame stack can be saved as besides its own: an AVI movie, a QuickTime movie and an
+// animated GIF. Their writers are not built yet: each refuses with a message and writes nothing.
+#include <cstdint>
+
+// Asks for the file and writes the current stack as an AVI movie at the rate; false when nothing was
+// written.
+bool save_avi_movie(int16_t frames_per_second);
+// Asks for the file and writes the current stack as a QuickTime movie; false when nothing was written.
+bool save_quicktime_movie();
+// The current stack as an animated GIF: 0 written, 1 failed (the error was reported), 3 cancelled.
+int16_t save_frame_stack_gif();
