@@ -1,10 +1,9 @@
-// The Layers card of a started program, under the headless presenter: a document of three layers opened
-// through the program's road, the card shown by the Toggle Layers command, its list of the layers written to
-// layers_palette.png in the build folder for a person to look at, a click on a row making that layer
-// current, a row dragged to the top restacking the layers and the Drop button dropping the selected layer,
-// all through the main loop as a user's input.
-// The Auto-Painting card likewise shows and changes the playback settings. Each scenario runs in a child
-// process of its own, since start-up fills process-wide state.
+// The Layers card of a started program, under the headless presenter: a new document given three layers, the
+// card shown by the Toggle Layers command, its list of the layers written to layers_palette.png in the build
+// folder for a person to look at, a click on a row making that layer current, a row dragged to the top
+// restacking the layers and the Drop button dropping the selected layer, all through the main loop as a
+// user's input. The Auto-Painting card likewise shows and changes the playback settings. Each scenario runs
+// in a child process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +13,10 @@
 #include <string>
 
 #include "AppShell/current_document.h"
-#include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
 #include "Commands/guid_commands.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
-#include "FileFormats/native_writer.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -29,8 +26,6 @@
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
-#include "Pictures/picture_lifecycle.h"
-#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -89,23 +84,10 @@ bool write_palette_png(WindowPtr window, const std::string& name) {
 }
 
 TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags) {
-    const std::string root = private_environment();
+    private_environment();
     ASSERT_TRUE(start_shell());
-    // A document of 200 x 300 pixels, opened as the command line opens one.
-    const std::string path = root + "/Layers.rif";
-    std::fclose(std::fopen(path.c_str(), "wb"));
-    FSSpec spec{};
-    ASSERT_EQ(path_to_fsspec(path, &spec), noErr);
-    file_reference file{};
-    file.volume = spec.vRefNum;
-    file.directory = spec.parID;
-    std::memcpy(file.name, spec.name, size_t(spec.name[0]) + 1);
-    canvas* made = new_canvas(200, 300, &file, 0xFFF4ECDCu, false);
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(write_native_document(made, false), 0);
-    dispose_layer(made);
-    uint8_t first_print = 1;
-    queue_document_to_open(spec.name, spec.vRefNum, spec.parID, false, &first_print);
+    // A new document of 300 x 200 pixels, made as New makes one once its dialog is answered.
+    ASSERT_TRUE(create_new_document(300, 200, 72.0, 0, 0, 0, 0x00F4ECDCu, 0));
     ASSERT_EQ(open_document_list().size(), 1u);
     canvas* c = open_document_list()[0];
     ASSERT_EQ(current_canvas, c);
