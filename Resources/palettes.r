@@ -141,8 +141,9 @@ palette 131 "Cards" {
         object 43 12 bounds 778 10 798 110 flags 0x8000A00 name "Drop" command "Drop" help "Drop the floating layer"
     }
     state 5 "Brushes" {
-        size 240 510
+        size 240 524
         object 44 11 bounds 476 10 492 230 flags 0xA00 name "Brush Variants"
+        object 49 26 bounds 496 0 516 240 flags 0x8000A00 name "Brush Menus" menus 2 192 2150 margin 8 slot 80
     }
     state 6 "Papers" {
         size 240 506

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/preferences.h"
 #include "AppShell/resource_byte_order.h"
@@ -26,14 +27,18 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/palette_menu_bar.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_startup.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/picked_menu_item.h"
 #include "Palettes/palette_windows.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/tooltip_windows.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
@@ -390,6 +395,46 @@ TEST_F(CardPalettes, ADraggedCardPaletteSnapsToItsNeighbourAndComesBackAfterADis
     EXPECT_TRUE(b.left < 1280 && b.top < 1000) << "back on the desktop";
     const Point first_now = get_palette_window_origin(first);
     EXPECT_TRUE(first_now.h == first_at.h && first_now.v == first_at.v);
+}
+
+TEST_F(CardPalettes, TheBrushesCardCarriesAMenuBarWhoseTitlesOpenTheirMenus) {
+    score_card_object* brushes = card_by_number(5);
+    ASSERT_NE(brushes, nullptr);
+    menu_bar_object* bar = nullptr;
+    for (palette_obj* o : children(brushes))
+        if (auto* b = dynamic_cast<menu_bar_object*>(o)) bar = b;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->menu_count, 2);
+    EXPECT_EQ(bar->menu_ids[0], 192);
+    EXPECT_EQ(bar->slot_width, 80);
+    for (int16_t id : {192, 2150})
+        if (!get_menu_by_id(id)) insert_menu(load_menu(id), -1);
+    ASSERT_EQ(bar->usable_titles(), 2);
+    // A press on the second title, then its first item: the choice is stored while a custom palette waits.
+    g_app.menu_capture_mode = 1;
+    record_picked_menu_item(0, 0);
+    const Point title{int16_t((bar->extent.top + bar->extent.bottom) / 2), int16_t(bar->slot_left(1) + 10)};
+    const Point o = port_global_origin(second->window);
+    const POINT item{o.h + bar->slot_left(1) + 12, o.v + bar->extent.bottom + 1 + popup_list_row_height / 2};
+    const POINT at = screen(second, title);
+    display::inject_mouse_move(at.x, at.y, 0, 0);
+    display::inject_mouse_down(at.x, at.y, display::button_left, 0);
+    display::inject_mouse_up(at.x, at.y, display::button_left, 0);
+    event_record down{};
+    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    event_record up{};
+    (void)get_next_event(event_mask(mouse_up_event), &up);
+    // The release kept the menu open; its first item is clicked.
+    display::inject_mouse_down(item.x, item.y, display::button_left, 0);
+    display::inject_mouse_up(item.x, item.y, display::button_left, 0);
+    dialog_input::make_local(second->window, &down.where);
+    palette_window_click(palette_window_record(second), &down);
+    int16_t menu = 0, chosen = 0;
+    get_picked_menu_item(&menu, &chosen);
+    g_app.menu_capture_mode = 0;
+    EXPECT_EQ(menu, 2150);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(bar->title_at(title.h), 1);
 }
 
 TEST_F(CardPalettes, TheScrollBarMovesTheCardsByTenAndByTwentyWithinItsRange) {

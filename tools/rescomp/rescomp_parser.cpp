@@ -655,8 +655,8 @@ class Parser {
     // value n, range min max step, format n, menu n, label, setup n, box t l b r, labelrect t l b r,
     // text "printf format", limits min max, font n, textsize n, register n, mode n, handler "h",
     // notches n, position n, track n, labels n, marker n, overlay t l b r n, live, procedure "p",
-    // markername "m", draw "d", color 0xRRGGBB, highlight 0xRRGGBB, split n. Unset fields take the values
-    // of a new widget.
+    // markername "m", draw "d", color 0xRRGGBB, highlight 0xRRGGBB, split n, menus count id..., margin n,
+    // slot n. Unset fields take the values of a new widget.
     std::vector<uint8_t> widget_part(int64_t type) {
         struct fields {
             int64_t picture = -1, second = -1, pictures[6] = {-1, -1, -1, -1, -1, -1};
@@ -668,6 +668,7 @@ class Parser {
             int64_t box[4] = {0, 0, 0, 0}, labelrect[4] = {0, 0, 0, 0};
             int64_t marker = -1, overlay_picture = -1, overlay[4] = {0, 0, 0, 0};
             int64_t color = 0, highlight = 0, split = -1;
+            int64_t menus[5] = {0, 0, 0, 0, 0}, menu_count = 0, margin = 8, slot = 60;
             bool live = false;
             std::string procedure, marker_name, draw;
         } f;
@@ -789,6 +790,18 @@ class Parser {
             } else if (is_word("split")) {
                 advance();
                 f.split = number(-32768, 32767, "split");
+            } else if (is_word("menus")) {
+                // A menu bar's titles: a count, then that many menu ids.
+                advance();
+                f.menu_count = number(0, 5, "menu count");
+                for (int64_t i = 0; i < f.menu_count; ++i)
+                    f.menus[i] = number(-32768, 32767, "menu id");
+            } else if (is_word("margin")) {
+                advance();
+                f.margin = number(-32768, 32767, "title margin");
+            } else if (is_word("slot")) {
+                advance();
+                f.slot = number(0, 65535, "title slot width");
             } else
                 break;
         }
@@ -966,6 +979,17 @@ class Parser {
             text(66, f.text);
             text(130, f.element);
             text(194, f.draw);
+            break;
+        case 26:
+            size(28);
+            put_be16(v, 0, f.margin);
+            put_be16(v, 2, f.slot);
+            put_be16(v, 4, f.menu_count);
+            for (int i = 0; i < 5; ++i)
+                put_be16(v, size_t(6 + 2 * i), f.menus[i]);
+            put_be32(v, 16, 0xFFFFFF);
+            put_be16(v, 24, -1);
+            put_be16(v, 26, 9);
             break;
         case 29:
             size(132);
