@@ -38,6 +38,9 @@ BARS = [
     ("EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B", "The brush lab's menu bar.",
      ["labfile", "labbrushes", "labcanvas", "labwindow"]),
 ]
+# Commands that the program puts in menus while it runs (recent documents, the Window menu's documents):
+# the shortcut manager knows them too, so that their items carry them.
+RUN_TIME_COMMANDS = ["7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3"]
 BEGIN_MARK = "  <!-- Menus: written by tools/command_texts.py from tools/command_menus.txt. -->"
 END_MARK = "  <!-- End of the menus. -->"
 GUID = re.compile(r"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$")
@@ -206,6 +209,12 @@ def xml_text(text):
 
 def write_groups(menus, texts):
     path = os.path.join(ROOT, "Resources", "command_bars.xml")
+    text = open(path, encoding="utf-8").read()
+    begin, end = text.find(BEGIN_MARK), text.find(END_MARK)
+    if begin < 0 or end < 0:
+        fail("command_bars.xml has no lines marking the menus")
+    # Commands the rest of the file describes (with their own flyouts) keep that one record.
+    described = set(re.findall(r'<itemData guid="([^"]+)"', text[:begin] + text[end:]))
     lines = [BEGIN_MARK]
     for bar, note, keys in BARS:
         lines.append("  <!-- %s -->" % note)
@@ -233,13 +242,10 @@ def write_groups(menus, texts):
     lines.append("  <!-- The menus and the commands in them, as the shortcut manager knows them. -->")
     for key, (guid, title, place, items) in menus.items():
         lines.append('  <itemData guid="%s" flyoutBarRef="%s"/>' % (guid, guid))
-    for guid in commands:
-        lines.append('  <itemData guid="%s"/>' % guid)
+    for guid in commands + [g for g in RUN_TIME_COMMANDS if g not in commands]:
+        if guid not in described:
+            lines.append('  <itemData guid="%s"/>' % guid)
     lines.append(END_MARK)
-    text = open(path, encoding="utf-8").read()
-    begin, end = text.find(BEGIN_MARK), text.find(END_MARK)
-    if begin < 0 or end < 0:
-        fail("command_bars.xml has no lines marking the menus")
     text = text[:begin] + "\n".join(lines) + text[end + len(END_MARK):]
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)

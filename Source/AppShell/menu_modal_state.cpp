@@ -16,17 +16,6 @@ const char* const kMenuBarGroup = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
 const char* const kSubmenuGroup = "88E1D17F-FB79-4A34-B8AE-11021CE5D72C";
 } // namespace
 
-void set_group_menus_enabled(const std::string& group, bool on) {
-    // Menus built from a command group are kept by the group's GUID.
-    guid_menu_entry entry = find_menu_by_guid(group);
-    if (!entry.menu) return;
-    if (on)
-        enable_menu_item(entry.menu, 0);
-    else
-        disable_menu_item(entry.menu, 0);
-    g_app.menu_bar_dirty = 1;
-}
-
 void set_modal_menu_state(bool on) {
     if (on) {
         enable_all_menus(false);
@@ -52,6 +41,5 @@ void update_last_effect_items() {
     refresh_all_commands();
     // Last Effect and 2nd Last Effect follow the menu items of the effects they repeat.
     refresh_last_effect_items();
-    update_frame_menu_states();
     g_app.menu_bar_dirty = 1;
 }

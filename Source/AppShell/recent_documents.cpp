@@ -6,18 +6,22 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/file_dialogs.h"
+#include "AppShell/menu_guids.h"
+#include "AppShell/shell_command_services.h"
 #include "FileFormats/document_open.h"
+#include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Platform/Win32/win32.h"
 
 namespace {
 
 constexpr OSType kRecordType = four_cc("P6RD");
 constexpr int16_t kRecordId = 3;
-constexpr UINT kFrameNewCommand = 101;
+const char kFileMenu[] = "A44D2CF6-A3FC-4524-A416-E929CD902AB6";
+const char kOpenRecentCommand[] = "7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6";
 const unsigned char kRecordName[] = "\x10Recent Documents";
 constexpr int kFolderSize = 256, kNameSize = 64;
 constexpr int kFoldersAt = 2, kNamesAt = kFoldersAt + kRecentDocumentCount * kFolderSize;
@@ -65,43 +69,41 @@ void resolve_entry(int i) {
     std::memcpy(e.name, name_of(i), size_t(name_of(i)[0]) + 1);
 }
 
-// The frame's File menu, the one holding New, which the recent items follow; null without a frame.
-HMENU file_menu() {
-    HMENU bar = g_shell.frame_window ? GetMenu(g_shell.frame_window) : nullptr;
-    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
-        HMENU menu = GetSubMenu(bar, m);
-        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
-            if (GetMenuItemID(menu, i) == kFrameNewCommand) return menu;
-    }
-    return nullptr;
+// The program's File menu, built from its command group; null before the menus are built.
+MenuHandle file_menu() {
+    return find_menu_by_guid(kFileMenu).menu;
 }
 
-// Where the separator before the recent items goes: after the File menu's own items but its last two
-// (the separator before Exit, and Exit).
-int anchor_position(HMENU menu, int shown_items) {
-    const int own = GetMenuItemCount(menu) - (shown_items > 0 ? shown_items + 1 : 0);
-    return own - 2;
-}
-
-// The File menu shows the list: a separator, then one item per entry, newest first.
+// The File menu shows the list below its own items but the last two (the line before Quit, and Quit): a
+// separator, then one item per entry, newest first, each carrying the open-recent-document command.
 void show_in_menu() {
     recent_state& s = state();
-    HMENU menu = file_menu();
+    MenuHandle menu = file_menu();
     if (!menu) return;
-    const int anchor = anchor_position(menu, s.shown);
+    const int16_t own = int16_t(count_menu_items(menu) - (s.shown > 0 ? s.shown + 1 : 0));
+    const int16_t anchor = int16_t(own - 2);
     if (s.shown > 0)
         for (int i = 0; i <= s.shown; ++i)
-            RemoveMenu(menu, UINT(anchor), MF_BYPOSITION);
+            delete_menu_item(menu, int16_t(anchor + 1));
     s.shown = 0;
+    first_recent_file_item = 0;
     const int n = count();
-    if (n == 0) return;
-    InsertMenuA(menu, UINT(anchor), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    if (n == 0 || anchor < 0) return;
+    const unsigned char line[] = {2, '(', '-'};
+    const unsigned char placeholder[] = {1, ' '};
+    insert_menu_item_after(menu, line, anchor);
+    first_recent_file_item = int16_t(anchor + 1);
+    const uint32_t reference = command_item_reference(find_command_by_guid(kOpenRecentCommand));
     for (int i = 0; i < n; ++i) {
-        const std::string text = pstring_text(name_of(i));
-        InsertMenuA(menu, UINT(anchor + 1 + i), MF_BYPOSITION, kRecentDocumentCommand + UINT(i),
-                    text.c_str());
+        const int16_t item = int16_t(first_recent_file_item + 1 + i);
+        insert_menu_item_after(menu, placeholder, int16_t(item - 1));
+        set_menu_item_text(menu, item, name_of(i));
+        if (reference)
+            set_menu_item_property(menu, item, four_cc("RUVI"), four_cc("GUID"), sizeof reference,
+                                   &reference);
     }
     s.shown = n;
+    g_app.menu_bar_dirty = 1;
 }
 
 void clear_record() {

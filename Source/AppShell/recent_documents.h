@@ -43,5 +43,3 @@ void recent_documents_record(uint8_t out[kRecentRecordSize]);
 // entry's name does not fit its field.
 bool set_recent_documents_record(const uint8_t* record, int32_t size);
 
-// The frame menu commands of the recent items: entry i is chosen with kRecentDocumentCommand + i.
-constexpr uint32_t kRecentDocumentCommand = 110;

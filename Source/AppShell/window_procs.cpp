@@ -58,13 +58,10 @@ constexpr UINT kWhiteColor = 0xFFFFFF;
 constexpr UINT kTooltipsCommand = 157;
 constexpr int16_t kMenuTextList = 400;
 constexpr uint32_t kCloseFrameCommand = 0xFFFF;
-// The frame's own menu (and its keys, through the accelerator table) until the program's menus replace it.
-constexpr UINT kFrameNewCommand = 101, kFrameOpenCommand = 102, kFrameCloseCommand = 103,
-               kFrameSaveCommand = 104, kFrameSaveAsCommand = 105, kFrameExitCommand = 106;
-// Below 256 every one: a frame item chosen on the bar reaches the program as item (its id) of menu 0.
-constexpr UINT kFramePreferencesCommand = 207, kFrameHidePalettesCommand = 210, kFrameArrangeCommand = 211;
-constexpr UINT kFrameHelpCommand = 230, kFrameWelcomeCommand = 231, kFramePictureShowCommand = 233;
-// Window items that show or hide one palette each, by palette id: the toolbox, the property bar, the
+// The frame's own menu: its help and the palette items that have no command of their own. Below 256
+// every one: a frame item chosen on the bar reaches the program as item (its id) of menu 0.
+constexpr UINT kFrameHidePalettesCommand = 210, kFrameArrangeCommand = 211, kFramePictureShowCommand = 233;
+// Palette items that show or hide one palette each, by palette id: the toolbox, the property bar, the
 // colours, the brush controls and the widgets card palette.
 struct frame_palette_item {
     UINT command;
@@ -91,34 +88,6 @@ void hide_or_restore_palettes() {
             hidden.push_back(p->palette_id);
             set_palette_window_shown(p, false);
         }
-}
-constexpr int16_t kMainHelpPage = 218;
-
-// The frame's Edit items and the commands they stand for.
-struct frame_edit_item {
-    UINT command;
-    const char* guid;
-};
-constexpr frame_edit_item kFrameEditItems[] = {
-    {201, "B69BA3BA-23B8-441A-AC58-853918C17AFA"}, // Undo
-    {202, "6A344866-C061-4C2B-A232-F67B8BDE8027"}, // Redo
-    {203, "7E191F47-54A0-474A-BA49-E95840286F3C"}, // Cut
-    {204, "226CE589-CCAD-40A3-8319-C80C9CDA654C"}, // Copy
-    {205, "1DA69568-085F-495C-AD48-02B37980C95F"}, // Paste
-    {206, "E5A38035-FDDD-479E-B64F-61362962B45B"}, // Select All
-};
-
-void run_frame_edit_command(const char* guid, uint16_t item) {
-    event_record event{};
-    event.kind = key_down_event;
-    menu_item_record record;
-    record.active = 1;
-    record.menu_id = 0;
-    record.item = int16_t(item);
-    record.value = reinterpret_cast<uintptr_t>(&event);
-    run_command_by_guid(guid, &record);
-    update_edit_menu();
-    update_last_effect_items();
 }
 constexpr uint32_t kTabletFirst = 0x7FF0, kTabletLast = 0x7FFF;
 constexpr UINT kTabletGestureStatus = 716;
@@ -158,37 +127,7 @@ LRESULT frame_command(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         post_menu_command(command);
         return 0;
     }
-    switch (command) {
-    case kFrameExitCommand:
-        quit_command(nullptr);
-        return 0;
-    case 128:
-        post_menu_command(0);
-        return 0;
-    case 129:
-        show_help_document(601, 2);
-        return 0;
-    case 130:
-        show_help_document(601, 3);
-        return 0;
-    case 131:
-        show_help_document(601, 5);
-        return 0;
-    case 137:
-        show_welcome_dialog(0, 1);
-        return 0;
-    case 155:
-        open_help_page(218);
-        return 0;
-    case 156:
-        open_help_page(221);
-        return 0;
-    case 157:
-        toggle_tooltips();
-        return 0;
-    default:
-        return frame_default(window, message, wParam, lParam);
-    }
+    return frame_default(window, message, wParam, lParam);
 }
 
 LRESULT frame_syscommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -588,40 +527,35 @@ bool ask_quit() {
 
 bool run_frame_menu_command(uint32_t command) {
     switch (command) {
-    case kFrameNewCommand:
-        new_document(false);
+    case 128:
+        post_menu_command(0);
         return true;
-    case kFrameOpenCommand:
-        open_file_document(nullptr, true);
+    case 129:
+        show_help_document(601, 2);
         return true;
-    case kFrameCloseCommand:
-        close_current_document();
-        update_document_menus();
-        update_last_effect_items();
+    case 130:
+        show_help_document(601, 3);
         return true;
-    case kFrameSaveCommand:
-        save_current_document(true);
+    case 131:
+        show_help_document(601, 5);
         return true;
-    case kFrameSaveAsCommand:
-        save_current_document_as();
+    case 137:
+        show_welcome_dialog(0, 1);
         return true;
-    case kFrameExitCommand:
-        quit_command(nullptr);
+    case 155:
+        open_help_page(218);
         return true;
-    case kFrameHelpCommand:
-        open_help_page(kMainHelpPage);
+    case 156:
+        open_help_page(221);
         return true;
-    case kFrameWelcomeCommand:
-        show_welcome_dialog(1, 1);
-        return true;
-    case kFrameArrangeCommand:
-        arrange_palettes(0, nullptr);
-        return true;
-    case kFramePreferencesCommand:
-        run_preferences_dialog(1);
+    case kTooltipsCommand:
+        toggle_tooltips();
         return true;
     case kFrameHidePalettesCommand:
         hide_or_restore_palettes();
+        return true;
+    case kFrameArrangeCommand:
+        arrange_palettes(0, nullptr);
         return true;
     case kFramePictureShowCommand:
         if (run_picture_show()) g_app.help_page_pending = 1;
@@ -635,26 +569,8 @@ bool run_frame_menu_command(uint32_t command) {
             }
             return true;
         }
-        // The Edit items run the program's own commands, with their enable checks.
-        for (const frame_edit_item& e : kFrameEditItems) {
-            if (e.command != command) continue;
-            run_frame_edit_command(e.guid, uint16_t(command));
-            return true;
-        }
-        if (command >= kRecentDocumentCommand && command < kRecentDocumentCommand + kRecentDocumentCount) {
-            open_recent_document(int16_t(command - kRecentDocumentCommand));
-            return true;
-        }
         return false;
     }
-}
-
-void update_frame_menu_states() {
-    HMENU bar = g_shell.frame_window ? GetMenu(g_shell.frame_window) : nullptr;
-    if (!bar) return;
-    const bool document = current_canvas && current_canvas->window;
-    for (UINT command : {kFrameCloseCommand, kFrameSaveCommand, kFrameSaveAsCommand})
-        EnableMenuItem(bar, command, MF_BYCOMMAND | (document ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
 }
 
 bool is_floating_palette_window(HWND window) {

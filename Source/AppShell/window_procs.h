@@ -23,8 +23,6 @@ bool ask_quit();
 // Runs a command of the frame's own menu (its items that stand for no program menu, as chosen on the bar
 // or by their keys); false for a command it does not know.
 bool run_frame_menu_command(uint32_t command);
-// Greys the frame menu's Close, Save and Save As while no document window is open.
-void update_frame_menu_states();
 bool is_floating_palette_window(HWND window);
 void set_window_docked(HWND window, bool docked);
 void set_last_menu_enabled(bool enable);

@@ -21,6 +21,7 @@
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -37,16 +38,26 @@ using program_scenario::start_shell;
 const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
 const char* const kCloneSourceMenu = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
 
-// Greyed state of the frame bar item whose text starts with prefix.
+// Greyed state of the frame bar item whose text starts with prefix, as its drop-down shows it when it
+// opens (the program sets its items' states then).
 bool frame_item_greyed(const std::string& prefix) {
+    draw_menu_bar();
     HMENU bar = GetMenu(g_shell.frame_window);
     for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
         HMENU menu = GetSubMenu(bar, m);
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
             char text[64] = {};
             GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-            if (std::string(text).rfind(prefix, 0) == 0)
-                return (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+            if (std::string(text).rfind(prefix, 0) != 0) continue;
+            // Opened from its title, with nothing more to come: the drop-down shows and closes.
+            RECT title{};
+            EXPECT_TRUE(win32_menu_bar_title_rect(g_shell.frame_window, m, &title));
+            win32_track_menu_bar(g_shell.frame_window,
+                                 POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2},
+                                 nullptr, nullptr);
+            draw_menu_bar();
+            menu = GetSubMenu(GetMenu(g_shell.frame_window), m);
+            return (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0;
         }
     }
     ADD_FAILURE() << "no item " << prefix;
@@ -68,15 +79,18 @@ std::string title_of(canvas* c) {
 TEST(DocumentMenusScenario, DISABLED_FileItemsFollowTheDocuments) {
     private_environment();
     ASSERT_TRUE(start_shell());
-    for (const char* item : {"&Close", "&Save", "Save &As"})
+    for (const char* item : {"Close", "Save", "Save As..."})
         EXPECT_TRUE(frame_item_greyed(item)) << item;
-    EXPECT_FALSE(frame_item_greyed("&New"));
-    EXPECT_FALSE(frame_item_greyed("&Open"));
+    EXPECT_FALSE(frame_item_greyed("New..."));
+    EXPECT_FALSE(frame_item_greyed("Open..."));
     ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
-    for (const char* item : {"&Close", "&Save", "Save &As"})
+    for (const char* item : {"Close", "Save As..."})
         EXPECT_FALSE(frame_item_greyed(item)) << item;
+    EXPECT_TRUE(frame_item_greyed("Save")) << "an unchanged document has nothing to save";
+    mark_thumbnails_dirty(current_canvas, false);
+    EXPECT_FALSE(frame_item_greyed("Save")) << "a changed one has";
     ASSERT_TRUE(close_current_document());
-    EXPECT_TRUE(frame_item_greyed("&Save"));
+    EXPECT_TRUE(frame_item_greyed("Save"));
 }
 
 // Three documents with the second current: a separator and three items, the second checked; the clone

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
@@ -22,6 +23,7 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Pictures/plane_access.h"
 #include "Scripts/undo_steps.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -41,17 +43,28 @@ using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
-// The command of the frame bar item whose text starts with prefix; 0 when the bar has none.
-UINT frame_item_command(const std::string& prefix) {
-    HMENU bar = GetMenu(g_shell.frame_window);
-    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
-        HMENU menu = GetSubMenu(bar, m);
-        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-            char text[64] = {};
-            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-            if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
+// The command of the first item of the drop-down (or of its submenus) whose text starts with prefix.
+UINT item_command_in(HMENU menu, const std::string& prefix) {
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            if (UINT command = item_command_in(sub, prefix)) return command;
+            continue;
         }
+        if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
     }
+    return 0;
+}
+
+// The command of the frame bar item whose text starts with prefix, in bar order, as a press on the bar
+// shows the items (the Edit menu names the steps to undo and redo); 0 when the bar has none.
+UINT frame_item_command(const std::string& prefix) {
+    update_edit_menu();
+    draw_menu_bar();
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m)
+        if (UINT command = item_command_in(GetSubMenu(bar, m), prefix)) return command;
     return 0;
 }
 
@@ -69,7 +82,7 @@ bool choose(const std::string& prefix, const std::function<bool()>& done, int pa
 // File > New, its new picture dialog confirmed as it stands.
 bool choose_new(const std::function<bool()>& done) {
     dialog_answers::when_shown(9, [](WindowPtr) { dialog_input::press_return(); });
-    return choose("&New", done);
+    return choose("New...", done);
 }
 
 // A choice that is expected to change nothing: a few passes let it run.
@@ -100,22 +113,23 @@ TEST(FrameMenuScenario, DISABLED_NewSaveCloseOpen) {
     EXPECT_EQ(made->height, 300);
     EXPECT_EQ(open_document_list().size(), 1u);
 
-    // The first Save of an untitled document asks for its name and folder.
+    // The first Save of a changed untitled document asks for its name and folder.
     made->changed = 1;
+    mark_thumbnails_dirty(made, false);
     PreparedFileReply reply;
     reply.folder = root;
     reply.name = "Study.RIF";
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("&Save", [&] { return made->has_file != 0; }));
+    ASSERT_TRUE(choose("Save", [&] { return made->has_file != 0; }));
     EXPECT_TRUE(file_exists(root + "/Study.RIF"));
     EXPECT_EQ(name_of(made), "Study.RIF");
     EXPECT_EQ(made->changed, 0) << "a saved document has no unsaved changes";
 
-    ASSERT_TRUE(choose("&Close", [] { return current_canvas == nullptr; }));
+    ASSERT_TRUE(choose("Close", [] { return current_canvas == nullptr; }));
     EXPECT_TRUE(open_document_list().empty());
 
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("&Open", [] { return current_canvas != nullptr; }));
+    ASSERT_TRUE(choose("Open...", [] { return current_canvas != nullptr; }));
     EXPECT_EQ(current_canvas->width, 400);
     EXPECT_EQ(current_canvas->height, 300);
     EXPECT_EQ(name_of(current_canvas), "Study.RIF");
@@ -137,7 +151,7 @@ TEST(FrameMenuScenario, DISABLED_PreferencesPalettesAndPictureShow) {
         answered = true;
         dialog_input::press_escape();
     });
-    choose_expecting_nothing("Pr&eferences");
+    choose_expecting_nothing("General...");
     EXPECT_TRUE(answered) << "the General page opened";
 
     palette_record* controls = palette_by_id(5);
@@ -179,15 +193,15 @@ TEST(FrameMenuScenario, DISABLED_OpenCancelledAndOpenAgain) {
     reply.folder = root;
     reply.name = "Again.RIF";
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
+    ASSERT_TRUE(choose("Save As...", [] { return current_canvas->has_file != 0; }));
     ASSERT_TRUE(file_exists(root + "/Again.RIF"));
 
     clear_file_dialog_replies();
-    choose_expecting_nothing("&Open");
+    choose_expecting_nothing("Open...");
     EXPECT_EQ(open_document_list().size(), 1u) << "a cancelled open dialog opens nothing";
 
     queue_file_dialog_reply(reply);
-    choose_expecting_nothing("&Open");
+    choose_expecting_nothing("Open...");
     EXPECT_EQ(open_document_list().size(), 1u) << "a file open already is not read again";
 }
 
@@ -195,9 +209,9 @@ TEST(FrameMenuScenario, DISABLED_OpenCancelledAndOpenAgain) {
 TEST(FrameMenuScenario, DISABLED_WithoutDocument) {
     private_environment();
     ASSERT_TRUE(start_shell());
-    choose_expecting_nothing("&Save");
-    choose_expecting_nothing("&Close");
-    choose_expecting_nothing("Save &As");
+    choose_expecting_nothing("Save");
+    choose_expecting_nothing("Close");
+    choose_expecting_nothing("Save As...");
     EXPECT_EQ(current_canvas, nullptr);
     EXPECT_EQ(g_app.quit, 0);
 }
@@ -219,13 +233,13 @@ TEST(FrameMenuScenario, DISABLED_TerminationKeepsChangesBesideTheFile) {
     reply.folder = root;
     reply.name = "Kept.RIF";
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
+    ASSERT_TRUE(choose("Save As...", [] { return current_canvas->has_file != 0; }));
     const std::string saved = read_all(root + "/Kept.RIF");
     ASSERT_FALSE(saved.empty());
     reply.name = "Same.RIF";
     ASSERT_TRUE(choose_new([] { return open_document_list().size() == 2; }));
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("Save &As", [] { return current_canvas->has_file != 0; }));
+    ASSERT_TRUE(choose("Save As...", [] { return current_canvas->has_file != 0; }));
     open_document_list()[0]->changed = 1;
     const int alerts = layer_alerts_shown(nullptr);
 
@@ -273,7 +287,7 @@ TEST(FrameMenuScenario, DISABLED_RevertRestoresTheSavedPixels) {
     reply.folder = root;
     reply.name = "Revert.RIF";
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("Save &As", [&] { return c->has_file != 0; }));
+    ASSERT_TRUE(choose("Save As...", [&] { return c->has_file != 0; }));
     auto saved_pixel = [](int16_t x, int16_t y) {
         return x % 5 == 0 && y % 7 == 0 ? 0xFF000000u | uint32_t(x * 613 + y * 97) : 0xFFFFFFFFu;
     };
@@ -310,7 +324,7 @@ TEST(FrameMenuScenario, DISABLED_NumberedSave) {
     reply.folder = root;
     reply.name = "Study_007.RIF";
     queue_file_dialog_reply(reply);
-    ASSERT_TRUE(choose("Save &As", [&] { return c->has_file != 0; }));
+    ASSERT_TRUE(choose("Save As...", [&] { return c->has_file != 0; }));
     EXPECT_FALSE(save_numbered_version()) << "nothing changed: nothing to save";
     c->changed = 1;
     ASSERT_TRUE(save_numbered_version());
@@ -341,10 +355,8 @@ TEST(FrameMenuScenario, DISABLED_EditUndoAndRedo) {
     put_plane_pixel(c, plane_image, 3, 3, 0xFF102030u);
     commit_undo_record();
     ASSERT_EQ(get_plane_pixel_wrapped(c, plane_image, 3, 3), 0xFF102030u);
-    EXPECT_TRUE(
-        choose("&Undo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFFFFFFFFu; }));
-    EXPECT_TRUE(
-        choose("&Redo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFF102030u; }));
+    EXPECT_TRUE(choose("Undo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFFFFFFFFu; }));
+    EXPECT_TRUE(choose("Redo", [&] { return get_plane_pixel_wrapped(c, plane_image, 3, 3) == 0xFF102030u; }));
 }
 
 // File > Open on a damaged document, in the open dialog: its path typed, then a click on Open. Alert 6
@@ -364,7 +376,7 @@ TEST(FrameMenuScenario, DISABLED_OpenADamagedDocument) {
         dialog_input::press_escape();        // closes the alert
     });
     const int alerts = layer_alerts_shown(nullptr);
-    choose_expecting_nothing("&Open");
+    choose_expecting_nothing("Open...");
     set_file_dialog_observer(nullptr);
     layer_alert_record last;
     ASSERT_EQ(layer_alerts_shown(&last), alerts + 1);

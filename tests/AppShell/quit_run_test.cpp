@@ -42,7 +42,7 @@ UINT exit_item_command() {
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
             char text[64] = {};
             GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-            if (std::string(text).rfind("E&xit", 0) == 0) return GetMenuItemID(menu, i);
+            if (std::string(text).rfind("Quit", 0) == 0) return GetMenuItemID(menu, i);
         }
     }
     return 0;

@@ -76,11 +76,12 @@ TEST(RecentDocumentsRecord, DamagedRecordsGiveAnEmptyList) {
 // The File menu's items, as texts.
 std::vector<std::string> file_menu_items() {
     std::vector<std::string> out;
+    draw_menu_bar();
     HMENU bar = GetMenu(g_shell.frame_window), menu = nullptr;
     for (int m = 0; bar && m < GetMenuItemCount(bar) && !menu; ++m) {
         char title[32] = {};
         GetMenuStringA(bar, m, title, sizeof title, MF_BYPOSITION);
-        if (std::string(title) == "&File") menu = GetSubMenu(bar, m);
+        if (std::string(title) == "File") menu = GetSubMenu(bar, m);
     }
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
         char text[128] = {};
@@ -113,7 +114,7 @@ TEST(RecentDocumentsScenario, DISABLED_SavedDocumentsJoinTheFileMenu) {
     EXPECT_EQ(items[own - 2], "") << "the separator before the list";
     EXPECT_EQ(items[own - 1], "Sketch.RIF");
     EXPECT_EQ(items[own], "Study.RIF");
-    EXPECT_EQ(items.back().rfind("E&xit", 0), 0u);
+    EXPECT_EQ(items.back().rfind("Quit", 0), 0u);
 }
 
 // Second run: the list is read back, and choosing an item opens its document without moving it; a sixth
@@ -127,7 +128,7 @@ TEST(RecentDocumentsScenario, DISABLED_ListIsKeptAndItsItemsOpen) {
     for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
         char title[32] = {};
         GetMenuStringA(bar, m, title, sizeof title, MF_BYPOSITION);
-        if (std::string(title) == "&File") file_title = m;
+        if (std::string(title) == "File") file_title = m;
     }
     ASSERT_NE(file_title, -1);
     RECT tr{};
@@ -142,8 +143,16 @@ TEST(RecentDocumentsScenario, DISABLED_ListIsKeptAndItsItemsOpen) {
     const Rect shot{int16_t(tr.top), int16_t(tr.left), int16_t(tr.bottom + 230), int16_t(tr.left + 240)};
     EXPECT_FALSE(dialog_input::write_screen_png(shot, "frame_file_menu.png").empty());
 
-    // Its second recent item chosen.
-    post_menu_command(kRecentDocumentCommand + 1);
+    // Its second recent item chosen: the item after the separator that follows the File menu's own.
+    HMENU file = GetSubMenu(bar, file_title);
+    int second = -1;
+    for (int i = 0; i < GetMenuItemCount(file) && second < 0; ++i) {
+        char text[128] = {};
+        GetMenuStringA(file, UINT(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "Study.RIF") second = i;
+    }
+    ASSERT_GE(second, 0);
+    post_menu_command(GetMenuItemID(file, second));
     ASSERT_TRUE(run_until(
         state, [] { return current_canvas != nullptr; }, 60));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(current_canvas->file_name + 1),

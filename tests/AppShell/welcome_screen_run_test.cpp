@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
@@ -163,7 +164,8 @@ TEST(WelcomeScreenScenario, DISABLED_ChannelSettingsWriteTheFrameScript) {
     EXPECT_FALSE(welcome_dialog_shown());
 }
 
-// The frame's Help menu item opens the welcome screen again, on its setting-up page.
+// The frame's Help menu item opens the welcome screen again on its first page; the application menu's
+// Welcome item opens it on its setting-up page.
 std::string g_left_page;
 TEST(WelcomeScreenScenario, DISABLED_TheHelpMenuOpensTheSetupPage) {
     program_scenario::private_environment();
@@ -187,6 +189,16 @@ TEST(WelcomeScreenScenario, DISABLED_TheHelpMenuOpensTheSetupPage) {
     }
     ASSERT_NE(command, 0u) << "Help > Welcome Screen";
     SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
+    EXPECT_NE(g_left_page.find("/Welcome/WelcomeLeft.html"), std::string::npos) << g_left_page;
+    EXPECT_FALSE(welcome_dialog_shown());
+    EXPECT_EQ(g_app.menus_modal, 0);
+
+    g_left_page.clear();
+    set_welcome_shown_hook([] {
+        g_left_page = win32_web_view_page(view_of(true));
+        close_welcome_dialog();
+    });
+    do_menu_choice((1 << 16) | 1, 0, nullptr);
     EXPECT_NE(g_left_page.find("/Welcome/SetupLeft.html"), std::string::npos) << g_left_page;
     EXPECT_FALSE(welcome_dialog_shown());
     EXPECT_EQ(g_app.menus_modal, 0);

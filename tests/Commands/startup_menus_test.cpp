@@ -65,7 +65,7 @@ TEST(StartupMenusScenario, DISABLED_MenuOneStandsFirstOnTheBar) {
     append_menu(file, quit_text);
     ASSERT_EQ(set_menu_item_property(file, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), noErr);
     insert_menu(file, 0);
-    EXPECT_EQ(get_bar_menu(1), file);
+    EXPECT_EQ(get_bar_menu(int16_t(count_bar_menus() - 1)), file) << "a menu inserted at 0 ends the bar";
     g_app.waiting = 0;
     do_menu_choice((500 << 16) | 1, 0, nullptr);
     EXPECT_EQ(g_app.quit, 1);

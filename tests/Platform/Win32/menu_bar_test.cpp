@@ -65,16 +65,16 @@ TEST_F(MenuBarTest, TheComposedFrameShowsTheMenuBarWithItsTitles) {
     ASSERT_NE(px, nullptr);
     ASSERT_EQ(w, 1280);
     auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; };
-    RECT file{}, help{};
-    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 0, &file));
-    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 3, &help));
+    RECT first{}, help{};
+    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 0, &first));
+    ASSERT_TRUE(win32_menu_bar_title_rect(frame, 1, &help));
     const uint32_t menu_face = 0xD4D0C8, caption = 0x0A246A;
-    EXPECT_EQ(at(help.right + 40, file.top + 2), menu_face) << "the bar beyond the last title";
+    EXPECT_EQ(at(help.right + 40, first.top + 2), menu_face) << "the bar beyond the last title";
     EXPECT_EQ(at(600, GetSystemMetrics(SM_CYFRAME) + 2), caption) << "the active title bar";
-    // The title "File" leaves dark text pixels inside its rectangle.
+    // The first title leaves dark text pixels inside its rectangle.
     int dark = 0;
-    for (int y = file.top; y < file.bottom; ++y)
-        for (int x = file.left; x < file.right; ++x)
+    for (int y = first.top; y < first.bottom; ++y)
+        for (int x = first.left; x < first.right; ++x)
             if (((at(x, y) >> 16) & 0xFF) < 0x60) ++dark;
     EXPECT_GT(dark, 10);
     // The frame written as a PNG holds the same pixels: the bar, its title bar and the titles' text.
@@ -84,10 +84,10 @@ TEST_F(MenuBarTest, TheComposedFrameShowsTheMenuBarWithItsTitles) {
     std::vector<uint32_t> png = read_png(path, pw, ph);
     ASSERT_EQ(pw, 1280);
     ASSERT_EQ(ph, 800);
-    EXPECT_EQ(png[size_t(file.top + 2) * 1280 + size_t(help.right + 40)], menu_face);
+    EXPECT_EQ(png[size_t(first.top + 2) * 1280 + size_t(help.right + 40)], menu_face);
     EXPECT_EQ(png[size_t(GetSystemMetrics(SM_CYFRAME) + 2) * 1280 + 600], caption);
-    for (int y = file.top; y < file.bottom; ++y)
-        for (int x = file.left; x < file.right; ++x)
+    for (int y = first.top; y < first.bottom; ++y)
+        for (int x = first.left; x < first.right; ++x)
             EXPECT_EQ(png[size_t(y) * 1280 + size_t(x)], at(x, y)) << x << "," << y;
 }
 
@@ -98,7 +98,7 @@ TEST_F(MenuBarTest, TrackingFollowsInjectedInputToTheChosenItem) {
         int title, item;
         bool click_title_first;
     } cases[] = {{"press on the title, drag to the item, release", 1, 3, false},
-                 {"click the title, then click the item", 0, 1, true}};
+                 {"click the title, then click the item", 0, 3, true}};
     for (const auto& c : cases) {
         POINT t = title_centre(c.title);
         POINT i = item_point(c.title, c.item);
@@ -124,11 +124,11 @@ TEST_F(MenuBarTest, TrackingFollowsInjectedInputToTheChosenItem) {
 
 TEST_F(MenuBarTest, NothingIsChosenOnEscapeOutsideDisabledItemsOrSeparators) {
     HMENU bar = GetMenu(frame);
-    HMENU file = GetSubMenu(bar, 0);
-    EnableMenuItem(file, 0, MF_BYPOSITION | MF_GRAYED);
+    HMENU popup = GetSubMenu(bar, 0);
+    EnableMenuItem(popup, 0, MF_BYPOSITION | MF_GRAYED);
     int separator = -1;
-    for (int i = 0; i < GetMenuItemCount(file); ++i)
-        if (GetMenuState(file, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) separator = i;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i)
+        if (GetMenuState(popup, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) separator = i;
     ASSERT_GE(separator, 0);
     POINT t = title_centre(0);
     const struct {
@@ -155,15 +155,15 @@ TEST_F(MenuBarTest, NothingIsChosenOnEscapeOutsideDisabledItemsOrSeparators) {
 }
 
 TEST_F(MenuBarTest, TheDefaultProcedureTracksAPressOnTheMenuBarAndPostsTheCommand) {
-    POINT t = title_centre(2);
-    POINT i = item_point(2, 0);
+    POINT t = title_centre(1);
+    POINT i = item_point(1, 0);
     display::inject_mouse_down(t.x, t.y);
     display::inject_mouse_move(i.x, i.y, display::button_left);
     display::inject_mouse_up(i.x, i.y);
     pump();
     const logged_message* command = last_of(frame, WM_COMMAND);
     ASSERT_NE(command, nullptr);
-    EXPECT_EQ(LOWORD(command->wParam), GetMenuItemID(GetSubMenu(GetMenu(frame), 2), 0));
+    EXPECT_EQ(LOWORD(command->wParam), GetMenuItemID(GetSubMenu(GetMenu(frame), 1), 0));
     const logged_message* nc = last_of(frame, WM_NCLBUTTONDOWN);
     ASSERT_NE(nc, nullptr);
     EXPECT_EQ(nc->wParam, WPARAM(HTMENU));

@@ -51,24 +51,29 @@ TEST_F(ModulesTest, StringsAreCopiedWithinTheBufferAndMissingOnesAreEmpty) {
 TEST_F(ModulesTest, FrameMenuHasItsTitlesAndItemsCanBeDisabled) {
     HMENU bar = LoadMenuA(intl, "VOVMenu");
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(GetMenuItemCount(bar), 4);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
     char title[64];
-    const char* expected[] = {"&File", "&Edit", "&Window", "&Help"};
-    for (int i = 0; i < 4; ++i) {
+    const char* expected[] = {"&Palettes", "&Help"};
+    for (int i = 0; i < 2; ++i) {
         GetMenuStringA(bar, UINT(i), title, sizeof title, MF_BYPOSITION);
         EXPECT_STREQ(title, expected[i]);
         EXPECT_GT(GetMenuItemCount(GetSubMenu(bar, i)), 0);
     }
-    HMENU file = GetSubMenu(bar, 0);
-    UINT open = GetMenuItemID(file, 1);
-    EXPECT_EQ(EnableMenuItem(bar, open, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED) << "found through the popups";
-    EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
-    EXPECT_EQ(EnableMenuItem(bar, 3, MF_BYPOSITION | MF_GRAYED), MF_ENABLED);
+    HMENU help = GetSubMenu(bar, 1);
+    UINT contents = GetMenuItemID(help, 0);
+    EXPECT_EQ(EnableMenuItem(bar, contents, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED)
+        << "found through the popups";
+    EXPECT_EQ(GetMenuState(help, 0, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(EnableMenuItem(bar, 1, MF_BYPOSITION | MF_GRAYED), MF_ENABLED);
     EXPECT_EQ(EnableMenuItem(bar, 9, MF_BYPOSITION | MF_GRAYED), -1);
-    EXPECT_TRUE(ModifyMenuA(bar, open, MF_BYCOMMAND | MF_STRING, open, "Open Something"));
-    GetMenuStringA(bar, open, title, sizeof title, MF_BYCOMMAND);
-    EXPECT_STREQ(title, "Open Something");
+    EXPECT_TRUE(ModifyMenuA(bar, contents, MF_BYCOMMAND | MF_STRING, contents, "Help Topics"));
+    GetMenuStringA(bar, contents, title, sizeof title, MF_BYCOMMAND);
+    EXPECT_STREQ(title, "Help Topics");
     EXPECT_EQ(LoadMenuA(intl, "NoSuchMenu"), nullptr);
+    // Every command of the frame's menu reaches the program as an item of menu 0: below 256.
+    for (int m = 0; m < GetMenuItemCount(bar); ++m)
+        for (int i = 0; i < GetMenuItemCount(GetSubMenu(bar, m)); ++i)
+            EXPECT_LT(GetMenuItemID(GetSubMenu(bar, m), i), 256u);
 }
 
 TEST_F(ModulesTest, AcceleratorsTurnKeysIntoCommands) {
@@ -78,8 +83,7 @@ TEST_F(ModulesTest, AcceleratorsTurnKeysIntoCommands) {
     register_class("Acc");
     HWND h = CreateWindowExA(0, "Acc", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                              nullptr, nullptr);
-    display::inject_key_down(VK_CONTROL);
-    display::inject_key_down('N', 0, display::modifier_control);
+    display::inject_key_down(VK_F1);
     MSG m;
     int translated = 0;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
@@ -91,8 +95,8 @@ TEST_F(ModulesTest, AcceleratorsTurnKeysIntoCommands) {
     const logged_message* c = last_of(h, WM_COMMAND);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(HIWORD(c->wParam), 1);
-    UINT new_command = GetMenuItemID(GetSubMenu(LoadMenuA(intl, "VOVMenu"), 0), 0);
-    EXPECT_EQ(LOWORD(c->wParam), new_command) << "the accelerator and the menu item agree";
+    UINT contents = GetMenuItemID(GetSubMenu(LoadMenuA(intl, "VOVMenu"), 1), 0);
+    EXPECT_EQ(LOWORD(c->wParam), contents) << "the accelerator and the menu item agree";
 }
 
 TEST_F(ModulesTest, IconsAndCursors) {
