@@ -19,6 +19,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/frisket.h"
+#include "Selections/layer_drop.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/layer_paths.h"
@@ -27,13 +28,6 @@ namespace {
 
 constexpr uint16_t kLayerFlags = opcode_needs_document | opcode_needs_layer;
 constexpr int16_t kNoFrisketToRestore = 359;
-
-void select_every_layer(picture* owner) {
-    list_node* kids = layer_children(owner);
-    if (kids == nullptr || kids->next == nullptr) return;
-    for (list_node* n = kids->next; n != kids; n = n->next)
-        as_picture(as_layer(n))->selected = 1;
-}
 
 void mark_every_frisket(list_node* friskets) {
     if (friskets == nullptr || friskets->next == nullptr) return;
@@ -57,8 +51,7 @@ bool drop_current_layer() {
 void drop_all_layers() {
     canvas* c = current_canvas;
     if (c == nullptr || !all_layers_droppable()) return;
-    select_every_layer(c);
-    drop_layers(c, 1);
+    drop_every_layer(c);
     record_command(kDropAllCommand);
     update_layer_controls(true);
     update_last_effect_items();

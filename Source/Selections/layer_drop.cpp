@@ -13,11 +13,13 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/layer_drop.h"
 #include "Selections/selection_command_services.h"
 
 namespace {
 
 constexpr int16_t kDropUndoCommand = 89;
+constexpr int16_t kDropAllUndoCommand = 100;
 constexpr int16_t kUndoNotOpened = 249;
 
 // The selected layers of the canvas's own list, bottom first.
@@ -31,11 +33,10 @@ std::vector<picture*> selected_top_level(canvas* c) {
     return out;
 }
 
-} // namespace
-
-void drop_layers(canvas* c, uint8_t with_undo) {
-    if (c == nullptr) return;
-    const std::vector<picture*> layers = selected_top_level(c);
+// Drops the layers (top-level, bottom first) in one step of the command; hidden layers are only taken
+// out when skip_hidden is set.
+void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_undo, int16_t command,
+                      bool skip_hidden) {
     if (layers.empty()) return;
     Rect area{};
     bool any = false;
@@ -50,7 +51,7 @@ void drop_layers(canvas* c, uint8_t with_undo) {
     const bool touches = rect_intersect(area, whole, &on_canvas);
     undo_record* step = nullptr;
     if (with_undo) {
-        if (!begin_undo_record(c, undo_kind_layers_dropped, kDropUndoCommand, false)) {
+        if (!begin_undo_record(c, undo_kind_layers_dropped, command, false)) {
             report_error(kUndoNotOpened);
             return;
         }
@@ -62,7 +63,8 @@ void drop_layers(canvas* c, uint8_t with_undo) {
     }
     for (picture* l : layers) {
         // A layer wholly off the canvas composites nothing but still leaves the tree.
-        if (touches) (void)render_layer_into(l, c, true, false);
+        if (touches && !(skip_hidden && (l->flags & layer_flag_hidden)))
+            (void)render_layer_into(l, c, true, false);
         list_node* node = as_node(static_cast<layer_header*>(l));
         picture* before = as_picture(as_layer(node->prev));
         list_remove(node);
@@ -87,4 +89,19 @@ void drop_layers(canvas* c, uint8_t with_undo) {
     mark_thumbnails_dirty(c, false);
     if (with_undo) commit_undo_record();
     update_layer_controls(true);
+}
+
+} // namespace
+
+void drop_layers(canvas* c, uint8_t with_undo) {
+    if (c == nullptr) return;
+    drop_into_canvas(c, selected_top_level(c), with_undo != 0, kDropUndoCommand, false);
+}
+
+void drop_every_layer(canvas* c) {
+    if (c == nullptr || c->children.next == nullptr) return;
+    std::vector<picture*> layers;
+    for (list_node* n = c->children.next; n != &c->children; n = n->next)
+        layers.push_back(as_picture(as_layer(n)));
+    drop_into_canvas(c, layers, true, kDropAllUndoCommand, true);
 }

@@ -89,4 +89,18 @@ TEST_F(LayerDrop, ALayerOffTheCanvasLeavesTheTreeAndTheCanvasAsItWas) {
     EXPECT_TRUE(in_tree(c, B));
 }
 
+TEST_F(LayerDrop, DropAllTakesEveryLayerAndAHiddenOneLeavesTheCanvasAsItWas) {
+    const uint32_t under_b = canvas_pixel(24, 24);
+    B->flags |= layer_flag_hidden;
+    drop_all_layers();
+    EXPECT_FALSE(in_tree(c, A));
+    EXPECT_FALSE(in_tree(c, B));
+    EXPECT_EQ(canvas_pixel(8, 8), 0x00C02010u);
+    EXPECT_EQ(canvas_pixel(24, 24), under_b) << "the hidden layer was not composited";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_TRUE(in_tree(c, A));
+    EXPECT_TRUE(in_tree(c, B));
+    EXPECT_EQ(canvas_pixel(8, 8), before & 0x00FFFFFFu);
+}
+
 } // namespace
