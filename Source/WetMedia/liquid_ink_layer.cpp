@@ -25,6 +25,10 @@ float kept(float value, float least, float most, float otherwise) {
 
 liquid_ink_layer* as_liquid_ink_layer(picture* layer) {
     if (layer == nullptr || layer->kind != picture_kind_liquid_ink) return nullptr;
+    // A layer of this kind made as a plain picture (read from a file, copied) has no settings after its
+    // picture part: reading them would run past its block.
+    if (get_ptr_size(reinterpret_cast<Ptr>(layer)) < static_cast<int32_t>(sizeof(liquid_ink_layer)))
+        return nullptr;
     return static_cast<liquid_ink_layer*>(layer);
 }
 

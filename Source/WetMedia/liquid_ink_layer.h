@@ -25,7 +25,8 @@ struct liquid_ink_layer : picture {
     uint8_t settings_flag;
 };
 
-// The layer as a liquid ink layer; null for a null layer or one of another kind.
+// The layer as a liquid ink layer; null for a null layer, one of another kind, or one of this kind made as a
+// plain picture, which has no settings record.
 liquid_ink_layer* as_liquid_ink_layer(picture* layer);
 // A new liquid ink layer over rect (canvas coordinates) of the canvas, with its image plane clear, its
 // second plane at 0xff000000 and its amount plane at no ink, the default settings and bounds rect; not

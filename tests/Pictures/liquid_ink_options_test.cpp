@@ -83,6 +83,13 @@ TEST_F(LiquidInk, ANewLayerHasItsPlanesAndTheDefaultSettings) {
     EXPECT_EQ(L->bounds.top, 20);
     EXPECT_EQ(L->bounds.left, 10);
     EXPECT_EQ(as_liquid_ink_layer(c), nullptr); // another kind is no liquid ink layer
+    // A plain picture marked with the kind (as a file or a copy may make one) has no settings to read: no
+    // dialog opens for it and a played command leaves it alone.
+    picture* plain = make_layer(8, 8, 0, 0, picture_kind_liquid_ink);
+    append(c, plain);
+    EXPECT_EQ(as_liquid_ink_layer(plain), nullptr);
+    EXPECT_FALSE(liquid_ink_attributes_dialog(plain));
+    set_liquid_ink_settings(plain, 1.0f, 1.0f);
 }
 
 TEST_F(LiquidInk, TheMenuCommandAddsALayerOverTheDocumentAsOneUndoStep) {
