@@ -31,6 +31,7 @@ void browser_object::make_and_show() {
         if (!host || !host->window || !host->window->native || !host->window->visible) return;
         web_view = new (std::nothrow) CWebControl(host->window->native, bounds, true, true);
         if (!web_view) return;
+        register_help_route();
         (void)web_view->Navigate(url);
     }
     (void)web_view->Show(true);

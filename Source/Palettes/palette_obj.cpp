@@ -137,10 +137,12 @@ bool palette_obj::write_header(record_cursor* cursor, int16_t write_kind) const 
     put32(p + 4, flags, be);
     put16(p + 8, state_id, be);
     put16(p + 10, group, be);
-    put_rect(p + 12, bounds, be);
-    put_rect(p + 20, extent, be);
-    put_rect(p + 28, alt_rect, be);
-    put_rect(p + 36, aux_rect, be);
+    Rect b = bounds, e = extent, a = alt_rect, x = aux_rect;
+    stored_rects(&b, &e, &a, &x);
+    put_rect(p + 12, b, be);
+    put_rect(p + 20, e, be);
+    put_rect(p + 28, a, be);
+    put_rect(p + 36, x, be);
     const uint8_t n = name[0] > kNameField - 1 ? kNameField - 1 : name[0];
     p[kNameOffset] = n;
     std::memcpy(p + kNameOffset + 1, name + 1, n);
@@ -148,6 +150,8 @@ bool palette_obj::write_header(record_cursor* cursor, int16_t write_kind) const 
     write_definition(cursor, write_kind);
     return true;
 }
+
+void palette_obj::stored_rects(Rect*, Rect*, Rect*, Rect*) const {}
 
 bool palette_obj::draw(void*, const Rect&, int16_t) {
     return false;

@@ -128,6 +128,10 @@ class palette_obj {
     virtual void palette_shown(bool shown);
     // The keyboard focus leaves the widget (clear_palette_focus): a text-entry widget takes what was typed.
     virtual void focus_ended();
+    // The header's rectangles as the definition stores them: a class that changes them when it is read
+    // gives them back as they were, so that what is written reads back the same. The base class keeps
+    // them as they are.
+    virtual void stored_rects(Rect* bounds, Rect* extent, Rect* alt, Rect* aux) const;
 
     // Registers (true) or unregisters (false) the widget under the element name it was built with.
     virtual void RegisterElement(bool add);

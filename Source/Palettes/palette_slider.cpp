@@ -103,6 +103,8 @@ slider_object::slider_object(record_cursor* cursor, palette_record* owner) : pal
     }
     alt_rect.top = int16_t(alt_rect.top - 1);
     alt_rect.bottom = int16_t(alt_rect.bottom + 1);
+    extent_grown_top = int16_t(std::max(0, extent.top - alt_rect.top));
+    extent_grown_bottom = int16_t(std::max(0, alt_rect.bottom - extent.bottom));
     extent.top = std::min(extent.top, alt_rect.top);
     extent.bottom = std::max(extent.bottom, alt_rect.bottom);
     palette = owner;
@@ -121,6 +123,13 @@ slider_object::slider_object(record_cursor* cursor, palette_record* owner) : pal
 
 slider_object::~slider_object() {
     if (slider && from_record) list_remove_and_free(reinterpret_cast<list_node*>(slider));
+}
+
+void slider_object::stored_rects(Rect*, Rect* stored_extent, Rect* alt, Rect*) const {
+    alt->top = int16_t(alt->top + 1);
+    alt->bottom = int16_t(alt->bottom - 1);
+    stored_extent->top = int16_t(stored_extent->top + extent_grown_top);
+    stored_extent->bottom = int16_t(stored_extent->bottom - extent_grown_bottom);
 }
 
 void slider_object::write_definition(record_cursor* cursor, int16_t write_kind) const {

@@ -14,12 +14,15 @@ class slider_object : public palette_obj {
     // From its record: the control over bounds (its value bound to the command's variable when the
     // command has a binding), the text box at alt_rect grown by a pixel up and down.
     slider_object(record_cursor* cursor, palette_record* owner);
+    int16_t extent_grown_top = 0, extent_grown_bottom = 0; // what the grown text box added to the extent
     ~slider_object() override;
     bool draw(void* target, const Rect& area, int16_t phase) override;
     bool click(const event_record& event) override;
     void write_definition(record_cursor* cursor, int16_t write_kind) const override;
     bool key_down(const event_record& event) override;
     int32_t definition_size() const override { return 222; }
+    // The text box as stored: a pixel less up and down, and the extent without what that added.
+    void stored_rects(Rect* bounds, Rect* extent, Rect* alt, Rect* aux) const override;
     void offset_by(int16_t dh, int16_t dv) override;
     bool has_alt_rect() const override { return from_record; }
     void resize_by(int16_t dh, int16_t dv) override;

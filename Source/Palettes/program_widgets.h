@@ -80,6 +80,9 @@ class scroll_bar_object : public palette_obj {
     bool click(const event_record& event) override;
     void write_definition(record_cursor* cursor, int16_t write_kind) const override;
     int32_t definition_size() const override { return 132; }
+    // The bounds as stored: 5 pixels narrower than read.
+    void stored_rects(Rect* bounds, Rect* extent, Rect* alt, Rect* aux) const override;
+    static constexpr int16_t kStoredNarrower = 5;
     void offset_by(int16_t dh, int16_t dv) override;
     void show(bool current) override;
     void resize_by(int16_t dh, int16_t dv) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -163,7 +164,9 @@ void reset_quick_guide() {
 }
 
 void register_help_route() {
-    if (g_route_registered) return;
+    // The web views drop their route table when the last of them goes: the first view made after that
+    // finds the route gone.
+    if (g_route_registered && CWebControl::ObjectCount() > 1) return;
     CWebUrlHandler route{};
     std::strncpy(route.prefix, kHelpRoutePrefix, sizeof route.prefix - 1);
     route.handler = help_route_handler;

@@ -64,7 +64,8 @@ void quick_guide_more_help(CQuickGuide* guide);
 void quick_guide_forget_browser(const browser_object* area);
 // Forgets the panel and its cached browser area (the card palettes that held it were disposed of).
 void reset_quick_guide();
-// Adds the "gessary://help/" route to the web views' route table; once.
+// Adds the "gessary://help/" route to the web views' route table: once, and again for the first view made
+// after the last one went (the table goes with it). Every browser area calls it as it makes its view.
 void register_help_route();
 // The route: a page name of the help folder ("gessary://help/" followed by it) opens that page's file
 // address in the desktop's browser. Only a plain relative name of an ".htm" or ".html" file that exists

@@ -43,9 +43,13 @@ scroll_bar_object::scroll_bar_object(record_cursor* cursor) : palette_obj(cursor
         spare_value = in.i16(130);
         cursor->at += kScrollPart;
     }
-    bounds.right = int16_t(bounds.right + 5);
+    bounds.right = int16_t(bounds.right + kStoredNarrower);
     register_element_by_name(true, element_name, this);
     flags |= kObjTakesClicks;
+}
+
+void scroll_bar_object::stored_rects(Rect* stored_bounds, Rect*, Rect*, Rect*) const {
+    if (from_record) stored_bounds->right = int16_t(stored_bounds->right - kStoredNarrower);
 }
 
 scroll_bar_object::~scroll_bar_object() {

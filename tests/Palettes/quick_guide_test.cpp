@@ -214,6 +214,7 @@ TEST_F(QuickGuide, TheBrowserAreaShowsItsPageInItsCardPalette) {
                                         p.full_height, width));
 
     // The page's link, clicked in the view, goes through the route to the opener.
+    ASSERT_NE(get_quick_guide(), nullptr);
     const LPARAM at = MAKELPARAM(WORD((link.left + link.right) / 2), WORD((link.top + link.bottom) / 2));
     SendMessageA(view, WM_MOUSEMOVE, 0, at);
     SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
