@@ -193,6 +193,9 @@ strings 400 "Shell Texts" {
   135: "brush library"
   136: "brush variant"
   156: "Set Clone Source"
+  # Titles of the script chooser: opening a script in the list, playing one.
+  157: "Open Script"
+  158: "Play Script"
   # Key texts shown beside menu items for the named keys.
   160: "F1"
   161: "F2"
