@@ -14,6 +14,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/layer_mask_copy.h"
 #include "Selections/selection_state.h"
+#include "WetMedia/liquid_ink_layer.h"
 
 namespace {
 
@@ -89,14 +90,30 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     IPictureDatabase* image = slot_database(layer->image_plane);
     const uint32_t fill = image ? image->GetConstValue() : 0xFF000000u;
     picture* copy = nullptr;
+    // A liquid ink layer is copied into a record of its kind, so that its settings go with it.
+    const liquid_ink_layer* ink = into == nullptr ? as_liquid_ink_layer(layer) : nullptr;
+    picture* record =
+        ink != nullptr ? reinterpret_cast<picture*>(alloc_ptr_clear(sizeof(liquid_ink_layer))) : nullptr;
+    if (ink != nullptr && record == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(row));
+        return nullptr;
+    }
     if (working_copy)
-        copy = create_layer_picture(current_canvas, b, fill);
+        copy = create_layer_picture_into(record, current_canvas, b, fill);
     else if (target_rect != nullptr)
-        copy = create_layer_picture(current_canvas, *target_rect, fill);
+        copy = create_layer_picture_into(record, current_canvas, *target_rect, fill);
     else if (into != nullptr)
         copy = init_picture(into, height, width, fill);
     else
-        copy = new_picture(height, width, fill);
+        copy = create_layer_picture_into(record, nullptr, Rect{0, 0, height, width}, fill);
+    if (copy == nullptr && record != nullptr) free_ptr(reinterpret_cast<Ptr>(record));
+    if (copy != nullptr && ink != nullptr) {
+        auto* copied = static_cast<liquid_ink_layer*>(copy);
+        copied->threshold = ink->threshold;
+        copied->amount = ink->amount;
+        std::memcpy(copied->renderer_settings, ink->renderer_settings, sizeof ink->renderer_settings);
+        copied->settings_flag = ink->settings_flag;
+    }
     if (copy == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return nullptr;

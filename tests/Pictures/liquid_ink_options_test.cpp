@@ -15,6 +15,7 @@
 #include "Controls/dialog_items.h"
 #include "Commands/guid_commands.h"
 #include "Pictures/layer_command_services.h"
+#include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/liquid_ink_options.h"
 #include "Scripts/undo_apply.h"
@@ -90,6 +91,24 @@ TEST_F(LiquidInk, ANewLayerHasItsPlanesAndTheDefaultSettings) {
     EXPECT_EQ(as_liquid_ink_layer(plain), nullptr);
     EXPECT_FALSE(liquid_ink_attributes_dialog(plain));
     set_liquid_ink_settings(plain, 1.0f, 1.0f);
+}
+
+TEST_F(LiquidInk, ACopyIsALiquidInkLayerWithTheSameSettingsAndPlanes) {
+    set_liquid_ink_settings(L, 1.5f, 4.0f);
+    ink()->renderer_settings[3] = 77;
+    picture* copy = copy_layer(nullptr, L, nullptr);
+    ASSERT_NE(copy, nullptr);
+    liquid_ink_layer* copied = as_liquid_ink_layer(copy);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FLOAT_EQ(copied->threshold, 1.5f);
+    EXPECT_FLOAT_EQ(copied->amount, 4.0f);
+    EXPECT_EQ(copied->renderer_settings[3], 77);
+    EXPECT_TRUE(database_is_valid(copy->wet_plane));
+    EXPECT_TRUE(database_is_valid(copy->extra_plane));
+    EXPECT_EQ(pixel_at(slot_database(copy->image_plane), copy->content_h + 3, copy->content_v + 3) &
+                  0x00FFFFFFu,
+              0x00203040u);
+    dispose_layer(copy);
 }
 
 TEST_F(LiquidInk, TheMenuCommandAddsALayerOverTheDocumentAsOneUndoStep) {
