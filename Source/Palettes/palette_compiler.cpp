@@ -15,6 +15,7 @@
 #include "Palettes/picture_objects.h"
 #include "Palettes/program_widgets.h"
 #include "Palettes/radio_group.h"
+#include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -25,6 +26,11 @@ constexpr int16_t kAlwaysNewPalette = 5;
 constexpr int32_t kRecordSize = 146, kStateSize = 120, kGroupSize = 154, kHeaderSize = 76;
 constexpr uint32_t kCompiledFileType = 0x72737263; // 'rsrc'
 constexpr uint32_t kCompiledCreator = 0x52555649;  // 'RUVI'
+constexpr int16_t kPictureIdsPerPalette = 150;
+constexpr int16_t kPictureAttributes = 0x20;
+
+bool g_packing = false;
+int16_t g_next_picture_id = 0;
 
 bool same_name(ConstStringPtr a, ConstStringPtr b) {
     return a && b && a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
@@ -250,6 +256,37 @@ palette_obj* new_palette_object(palette_record* palette, palette_state* state, i
     return o;
 }
 
+int16_t write_object_picture(pixel_handle picture, int16_t id, ConstStringPtr name) {
+    Rect r{};
+    if (!picture || !pixel_block_bounds(picture, &r)) return -1;
+    if (id == -1) {
+        id = g_next_picture_id;
+        g_next_picture_id = int16_t(g_next_picture_id + 1);
+    } else {
+        set_resource_load(false);
+        Handle old = get_current_file_resource(kPalettePictureType, id);
+        set_resource_load(true);
+        if (old) delete_resource(old);
+    }
+    Handle copy = duplicate_handle(picture);
+    if (!copy) return -1;
+    AddResource(copy, kPalettePictureType, id, name);
+    if (get_resource_error() != 0) {
+        free_handle(copy);
+        return -1;
+    }
+    set_resource_attrs(copy, kPictureAttributes);
+    write_resource(copy);
+    detach_resource(copy);
+    free_handle(copy);
+    return id;
+}
+
+int16_t packed_picture_id(pixel_handle picture, int16_t id, ConstStringPtr name) {
+    if (!g_packing || id != -1 || !picture) return id;
+    return write_object_picture(picture, -1, name);
+}
+
 int32_t packed_palette_size(const palette_record& p) {
     int32_t n = kRecordSize + kGroupSize * int32_t(p.radio_groups.size()) + objects_size(p.objects);
     for (const palette_state* s : p.states)
@@ -259,8 +296,14 @@ int32_t packed_palette_size(const palette_record& p) {
 
 bool pack_palette(palette_record* palette, int16_t file) {
     if (!palette) return false;
+    const int16_t previous = get_current_resource_file();
+    set_current_resource_file(file);
+    // Pictures without an id of their own are stored as the widgets are written.
+    g_next_picture_id = int16_t(kPictureIdsPerPalette * palette->palette_id);
+    g_packing = true;
     std::vector<uint8_t> bytes;
     write_palette_definition(*palette, &bytes);
+    g_packing = false;
     // The record's own resource file is not part of the stored form.
     if (bytes.size() >= size_t(kRecordSize)) {
         bytes[144] = 0xFF;
@@ -268,13 +311,15 @@ bool pack_palette(palette_record* palette, int16_t file) {
     }
     if (int32_t(bytes.size()) != packed_palette_size(*palette)) {
         std::fprintf(stderr, "pack_palette mismatch\n");
+        set_current_resource_file(previous);
         return false;
     }
     Handle h = NewHandle(int32_t(bytes.size()));
-    if (!h) return false;
+    if (!h) {
+        set_current_resource_file(previous);
+        return false;
+    }
     std::memcpy(*h, bytes.data(), bytes.size());
-    const int16_t previous = get_current_resource_file();
-    set_current_resource_file(file);
     set_resource_load(false);
     Handle old = get_current_file_resource(kPaletteDefinitionType, palette->palette_id);
     set_resource_load(true);

@@ -45,6 +45,14 @@ palette_obj* new_palette_object(palette_record* palette, palette_state* state, i
 palette_record* find_palette_record_by_name(ConstStringPtr name);
 palette_state* find_palette_state_by_name(palette_record* palette, ConstStringPtr name);
 
+// A widget's picture stored as 'P3PC' in the current file while a palette is packed: id -1 takes the
+// next of the packing palette's picture ids (150 x its id, then up); an existing picture of the id is
+// replaced. -1 for no picture.
+int16_t write_object_picture(pixel_handle picture, int16_t id, ConstStringPtr name);
+// The id a picture widget writes for its picture: its own, or while packing, for a picture without one,
+// the id its picture was stored under.
+int16_t packed_picture_id(pixel_handle picture, int16_t id, ConstStringPtr name);
+
 // The bytes the palette packs into.
 int32_t packed_palette_size(const palette_record& palette);
 // Writes the palette as 'P3PA' of its id into the file (replacing one there); false, nothing written,

@@ -11,6 +11,7 @@
 #include "Controls/element_binders.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "Palettes/palette_compiler.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
@@ -168,7 +169,7 @@ void masked_24_bit_object::write_definition(record_cursor* cursor, int16_t write
     if (!cursor || cursor->left() < kMaskedPart) return;
     std::memset(cursor->at, 0, kMaskedPart);
     const class_part_writer out{cursor->at, write_kind_is_big_endian(write_kind)};
-    out.i16(0, picture_id);
+    out.i16(0, packed_picture_id(picture, picture_id, name));
     out.i16(2, marker_picture_id);
     out.i16(4, overlay_rect.top);
     out.i16(6, overlay_rect.left);

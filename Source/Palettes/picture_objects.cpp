@@ -16,6 +16,7 @@
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/custom_palettes.h"
+#include "Palettes/palette_compiler.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
@@ -176,7 +177,7 @@ void rect_picture_object::write_definition(record_cursor* cursor, int16_t write_
     if (!cursor || cursor->left() < kPicturePart) return;
     std::memset(cursor->at, 0, kPicturePart);
     const class_part_writer out{cursor->at, write_kind_is_big_endian(write_kind)};
-    out.i16(0, picture_id);
+    out.i16(0, packed_picture_id(picture, picture_id, name));
     out.text(2, help_text);
     out.text(66, command_name);
     cursor->at += kPicturePart;
@@ -333,7 +334,7 @@ void rect_picture_menu_object::write_definition(record_cursor* cursor, int16_t w
     if (!cursor || cursor->left() < kMenuPart) return;
     std::memset(cursor->at, 0, kMenuPart);
     const class_part_writer out{cursor->at, write_kind_is_big_endian(write_kind)};
-    out.i16(0, picture_id);
+    out.i16(0, packed_picture_id(picture, picture_id, name));
     out.i16(2, designed_menu);
     out.text(4, command_name);
     out.text(68, element_name);

@@ -24,7 +24,9 @@
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
+#include "Palettes/picture_areas.h"
 #include "Palettes/picture_objects.h"
+#include "Palettes/widget_records.h"
 #include "Palettes/radio_group.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -156,6 +158,43 @@ TEST_F(PaletteCompiler, BuildersCheckNamesAndTheirPalettesPackToTheirSize) {
     ASSERT_NE(again, nullptr) << error;
     EXPECT_EQ(first_difference(stored(*again), bytes), -1);
     free_palette_record(again);
+
+    // Packed into a compiled file, the pictures made from layers are stored from 150 x the palette's id
+    // up and the widgets read back with them.
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/compiler-test/Built.rsrc";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(write_compiled_interfaces(path));
+    EXPECT_EQ(p->modified, 0);
+    const int16_t compiled = open_resource_file_path(path, fsRdPerm);
+    ASSERT_GE(compiled, 0);
+    Handle packed = get_current_file_resource(kPaletteDefinitionType, 40);
+    ASSERT_NE(packed, nullptr);
+    palette_record* from_file =
+        parse_palette_definition(reinterpret_cast<const uint8_t*>(*packed), get_handle_size(packed), &error);
+    ASSERT_NE(from_file, nullptr) << error;
+    std::set<int16_t> picture_ids;
+    for (palette_obj* o : from_file->objects) {
+        pixel_handle shown = nullptr;
+        int16_t picture_id = -1;
+        if (o->kind == palette_kind_masked_24_bit) {
+            shown = static_cast<masked_24_bit_object*>(o)->picture;
+            picture_id = static_cast<masked_24_bit_object*>(o)->picture_id;
+        } else if (o->kind == palette_kind_rect_picture) {
+            shown = static_cast<rect_picture_object*>(o)->picture;
+            picture_id = static_cast<rect_picture_object*>(o)->picture_id;
+        } else {
+            continue;
+        }
+        picture_ids.insert(picture_id);
+        ASSERT_TRUE(load_purged_handle(shown, compiled)) << picture_id;
+        uint32_t first = 0;
+        std::memcpy(&first, *shown + sizeof(Rect), 4);
+        EXPECT_EQ(first & 0xFFFFFF, 0x336699u) << picture_id;
+    }
+    EXPECT_EQ(picture_ids, (std::set<int16_t>{6000, 6001}));
+    free_palette_record(from_file);
+    close_resource_file(compiled);
+    set_current_resource_file(file);
 
     // Names against numbers.
     int alerts = layer_alerts_shown(nullptr);
