@@ -5,6 +5,7 @@
 // open is written into the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +139,19 @@ TEST(MenuBarScenario, DISABLED_TheBarBuiltFromTheCommandGroups) {
     HMENU preferences = GetSubMenu(GetSubMenu(bar, 2), prefs);
     ASSERT_NE(preferences, nullptr);
     EXPECT_GE(item_index(preferences, "General..."), 0);
+
+    // The Window menu names the palettes its items show or hide, as they stand now.
+    HMENU window = GetSubMenu(bar, 13);
+    const int toolbox = std::max(item_index(window, "Show Toolbox"), item_index(window, "Hide Toolbox"));
+    const int property_bar =
+        std::max(item_index(window, "Show Property Bar"), item_index(window, "Hide Property Bar"));
+    const int selector =
+        std::max(item_index(window, "Show Brush Selector"), item_index(window, "Hide Brush Selector"));
+    EXPECT_GE(toolbox, 0);
+    EXPECT_GE(property_bar, 0);
+    EXPECT_GE(selector, 0);
+    EXPECT_LT(toolbox, property_bar);
+    EXPECT_LT(property_bar, selector);
 
     // File open, as a person would see it.
     EXPECT_EQ(open_title_with_keys(1, {VK_DOWN}), 0);
