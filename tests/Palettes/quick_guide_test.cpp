@@ -202,6 +202,9 @@ TEST_F(QuickGuide, TheBrowserAreaShowsItsPageInItsCardPalette) {
     draw_palette_rect(&p, nullptr, 0);
     // The view over the palette, as the area's draw leaves it.
     (void)seven.browser.draw(nullptr, seven.browser.bounds, kPhaseWindow);
+    // The view paints its page when asked, as the system asks a window that was uncovered.
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
     for (int i = 0; i < 10; ++i)
         pump_native_messages();
     win32_present();
@@ -212,6 +215,9 @@ TEST_F(QuickGuide, TheBrowserAreaShowsItsPageInItsCardPalette) {
     const uint32_t* start = frame + size_t(o.v) * size_t(width) + size_t(o.h);
     EXPECT_TRUE(display::write_png_file(std::string(GESSARY_BUILD_DIR) + "/quick_guide.png", start, p.width,
                                         p.full_height, width));
+    // The page's own background (guide.css) fills the area, not the palette's face.
+    const Point inside{int16_t(seven.browser.bounds.bottom - 5), int16_t(seven.browser.bounds.right - 5)};
+    EXPECT_EQ(start[size_t(inside.v) * size_t(width) + size_t(inside.h)] & 0xFFFFFF, 0xFBF8F2u);
 
     // The page's link, clicked in the view, goes through the route to the opener.
     ASSERT_NE(get_quick_guide(), nullptr);
