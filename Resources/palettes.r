@@ -150,8 +150,9 @@ palette 131 "Cards" {
         object 45 6 bounds 476 10 502 36 flags 0x8000A00 name "Papers" pictures -1 -1 1015 1016 -1 -1 command "Toggle Papers"
     }
     state 7 "Quick Guide" {
-        size 240 540
+        size 240 720
         object 46 11 bounds 476 10 492 230 flags 0xA00 name "Quick Guide"
+        object 48 31 bounds 496 4 716 236 flags 0xA00 name "Guide Pages"
     }
     # The Auto-Painting card: the kept stroke painted again and again with varied pressure, length and
     # direction and a smaller brush, started and stopped here.
