@@ -1,5 +1,11 @@
-# Names of the branded windows' files and folders, and the first entries of the welcome pages' lists.
+# Names of the branded windows' files and folders (the splash screen's sources and the branding file built
+# from them), and the first entries of the welcome pages' lists.
 strings 9880 "Branding Names" {
+  1: "SplashNotice.txt"
+  2: "SplashBoxes.txt"
+  3: "SplashPicture.jpg"
+  4: "SplashAlpha.jpg"
+  7: "Gessary Branding.rsr"
   16: "WelcomePicture.jpg"
   17: "WelcomeAlpha.jpg"
   19: "Welcome"

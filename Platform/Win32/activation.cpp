@@ -26,12 +26,13 @@ HWND next_to_activate(HWND h) {
 
 } // namespace
 
-// Windows a top-level window owns (and the ones they own), in their present order.
+// Windows a top-level window owns in their present order, top-most first, each after the ones it owns
+// in turn, which stay above it.
 void collect_owned(HWND owner, std::vector<HWND>& out) {
     for (HWND t : top_levels())
         if (window* o = find_window(t); o && o->owner == owner && t != owner) {
-            out.push_back(t);
             collect_owned(t, out);
+            out.push_back(t);
         }
 }
 

@@ -196,6 +196,8 @@ BOOL SetWindowPos(HWND h, HWND insert_after, int x, int y, int width, int height
                 auto it = std::find(list.begin(), list.end(), insert_after);
                 list.insert(it == list.end() ? list.begin() : it + 1, h);
             }
+            // An owned window placed after its owner still stays above it, as on the original.
+            if (!w->parent) restore_top_level_order();
             mark_frame_dirty();
         }
     }

@@ -1,6 +1,7 @@
 #include "AppShell/welcome_screen.h"
 
 #include "AppShell/app_globals.h"
+#include "AppShell/branded_window.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
@@ -15,6 +16,7 @@
 #include "AppShell/web_view.h"
 #include "AppShell/window_record.h"
 #include "AppShell/window_title.h"
+#include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "FileFormats/jpeg_files.h"
@@ -47,7 +49,6 @@ constexpr int16_t kPictureName = 16, kAlphaName = 17, kWelcomeFolder = 19, kTemp
                   kArtistsFolder = 23, kWhatsNewPage = 24, kOpenEntry = 26, kTemplateEntry = 27;
 constexpr UINT kCloseMessage = WM_USER + 123;
 constexpr int kListNameLength = 25;
-constexpr const char* kWindowClass = "Gessary9_BrandedWindow";
 
 std::string list_string(int16_t index) {
     Str255 s{};
@@ -120,28 +121,42 @@ class CIFrameCallback {
     UINT_PTR m_timer = 0;
 };
 
-class CWelcomeDialog {
+// The welcome screen's picture, its window and their drawing are the branded window's; its texts are the
+// pages in the two web views, so it draws none of its own.
+class CWelcomeDialog : public CBrandedWindow {
   public:
     CWelcomeDialog() {
         set_modal_menu_state(true);
         m_iframe_watch = std::make_unique<CIFrameCallback>(this);
         g_pending.mode = 0;
     }
-    ~CWelcomeDialog() {
+    ~CWelcomeDialog() override {
         delete m_right;
         delete m_left;
         m_iframe_watch.reset();
-        if (m_window && IsWindow(m_window)) SendMessageA(m_window, WM_CLOSE, 0, 0);
     }
 
-    void Load() {
-        ReadPictureSources();
+    void Load() override {
+        (void)ReadPictureSources();
         const std::string folder = welcome_folder_path();
         (void)write_mru_list_script(folder);
         (void)write_template_list_script(
             folder, with_separator(application_folder() + list_string(kTemplatesFolder)));
         (void)write_welcome_script(folder);
     }
+    bool Show(bool) override { return false; }
+    std::string GetBrandingFolder() override { return welcome_folder_path(); }
+    bool ReadNoticeSource() override { return true; }
+    bool ReadTextBoxSources(bool) override { return true; }
+    void DrawTexts(HDC) override {}
+    int16_t SourceIndex(int kind) override {
+        if (kind == 3) return kPictureName;
+        if (kind == 4) return kAlphaName;
+        show_text_alert("Unknown file type.");
+        return -1;
+    }
+    uint32_t ResourceType() override { return 0; }
+
     bool Run(int32_t page, bool modal);
     void PumpAndShow(bool show) {
         if (!m_window) return;
@@ -150,7 +165,6 @@ class CWelcomeDialog {
         if (m_right) m_right->Show(show);
         if (m_left) m_left->Show(show);
     }
-    HWND window() const { return m_window; }
     CWebControl* pane(bool left) const { return left ? m_left : m_right; }
     CIFrameCallback* iframe_watch() const { return m_iframe_watch.get(); }
     void SetChannelPages(const std::string& left_online, const std::string& left_offline, bool left_flag,
@@ -160,22 +174,8 @@ class CWelcomeDialog {
         if (m_left) m_left->Refresh();
         if (m_right) m_right->Refresh();
     }
-    void Draw() const {
-        win32_surface s;
-        if (!m_window || !win32_get_surface(m_window, &s)) return;
-        for (int y = 0; y < std::min(s.height, m_height); ++y)
-            for (int x = 0; x < std::min(s.width, m_width); ++x)
-                s.pixels[size_t(y) * size_t(s.stride) + size_t(x)] =
-                    m_picture[size_t(y) * size_t(m_width) + size_t(x)];
-    }
 
   private:
-    void ReadPictureSources();
-    bool CreateLayeredWindow(bool show);
-
-    std::vector<uint32_t> m_picture;
-    int32_t m_width = 0, m_height = 0;
-    HWND m_window = nullptr;
     CWebControl* m_right = nullptr;
     CWebControl* m_left = nullptr;
     std::string m_left_page, m_left_offline, m_right_page, m_right_offline;
@@ -215,34 +215,6 @@ void CIFrameCallback::OnPageLoaded() {
     if (++m_loaded >= m_expected) Stop();
 }
 
-// The picture: premultiplied colour from the picture file and alpha from the alpha file, both of one size.
-void CWelcomeDialog::ReadPictureSources() {
-    const std::string folder = welcome_folder_path();
-    const std::string picture_path = folder + list_string(kPictureName),
-                      alpha_path = folder + list_string(kAlphaName);
-    Handle picture = nullptr, alpha = nullptr;
-    int32_t pw = 0, ph = 0, aw = 0, ah = 0;
-    bool ok = read_jpeg_pixels(picture_path.c_str(), &picture, &pw, &ph, false) == 0 && picture &&
-              read_jpeg_pixels(alpha_path.c_str(), &alpha, &aw, &ah, false) == 0 && alpha;
-    // Unequal sizes give no picture rather than a read past the smaller one.
-    ok = ok && pw == aw && ph == ah && aw > 0 && ah > 0 && get_handle_size(picture) >= int64_t(pw) * ph * 4 &&
-         get_handle_size(alpha) >= int64_t(aw) * ah * 4;
-    if (ok) {
-        const auto* colour = reinterpret_cast<const uint32_t*>(*picture);
-        const auto* mask = reinterpret_cast<const uint32_t*>(*alpha);
-        m_width = aw;
-        m_height = ah;
-        m_picture.resize(size_t(aw) * size_t(ah));
-        for (size_t i = 0; i < m_picture.size(); ++i) {
-            uint32_t a = mask[i] & 0xFF, p = colour[i];
-            m_picture[i] = a << 24 | (((p >> 16) & 0xFF) * a / 255) << 16 |
-                           (((p >> 8) & 0xFF) * a / 255) << 8 | ((p & 0xFF) * a / 255);
-        }
-    }
-    free_handle(picture);
-    free_handle(alpha);
-}
-
 LRESULT CALLBACK welcome_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
@@ -251,9 +223,6 @@ LRESULT CALLBACK welcome_window_proc(HWND window, UINT message, WPARAM wParam, L
     case WM_LBUTTONUP:
         if (g_welcome && g_welcome->window() == window) g_welcome->PumpAndShow(true);
         break;
-    case WM_PAINT:
-        if (g_welcome && g_welcome->window() == window) g_welcome->Draw();
-        break;
     case kCloseMessage:
         close_welcome_dialog();
         return 0;
@@ -261,28 +230,6 @@ LRESULT CALLBACK welcome_window_proc(HWND window, UINT message, WPARAM wParam, L
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool CWelcomeDialog::CreateLayeredWindow(bool show) {
-    if (m_picture.empty()) return false;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    m_window = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT, kWindowClass, "", WS_POPUP, 0, 0, m_width,
-                               m_height, g_shell.frame_window, nullptr, g_shell.instance, nullptr);
-    UnregisterClassA(kWindowClass, g_shell.instance);
-    if (!m_window) return false;
-    const Rect* monitor = MonitorManager::Instance().GetCurrentMonitorRect();
-    int16_t left = 0, top = 0;
-    if (monitor) {
-        left = int16_t(monitor->left + (monitor->right - monitor->left - m_width) / 2);
-        top = int16_t(monitor->top + (monitor->bottom - monitor->top - m_height) / 2);
-    }
-    SetWindowPos(m_window, g_shell.frame_window, left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : 0));
-    Draw();
-    return true;
 }
 
 const CWebUrlHandler* route_table();
@@ -305,7 +252,6 @@ bool CWelcomeDialog::Run(int32_t page, bool modal) {
     if (!modal) return true;
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&welcome_window_proc));
     PumpAndShow(true);
-    Draw();
     // The loop runs while the window exists; closing deletes this object, so nothing below touches it.
     MSG msg;
     while (IsWindow(window)) {

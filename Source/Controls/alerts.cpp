@@ -1,5 +1,7 @@
 #include "Controls/alerts.h"
 
+#include "AppShell/splash_screen.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,7 +67,7 @@ int32_t report_in(int16_t n, int32_t (*runner)(int16_t), int16_t alert_id) {
 
 int32_t show_message_alert(int16_t list, int16_t n) {
     if (g_silent) return silenced_beep();
-    // No splash screen is shown by this program, so none can cover the alert.
+    close_splash_screen(); // so that it cannot cover the alert
     set_first_param(message_entry(list, n));
     return run_error_alert(kMessageAlert);
 }
