@@ -91,7 +91,7 @@ void draw_thumbnail(pixmap32* header, pixel_handle thumbnail, const Rect& src, c
             for (int x = 0; x < dw; ++x) {
                 const int sx = sl + x * (sr - sl) / dw;
                 out[size_t(y) * size_t(dw) + size_t(x)] =
-                    header->pixels[size_t(sy) * size_t(columns) + size_t(sx)] & 0xFFFFFF;
+                    pixmap32_pixels(header)[size_t(sy) * size_t(columns) + size_t(sx)] & 0xFFFFFF;
             }
         }
         copy_pixels_to_port(out.data(), int16_t(dh), int16_t(dw), dest.left, dest.top);

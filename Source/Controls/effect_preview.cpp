@@ -54,7 +54,7 @@ void fill_white(uint32_t* p, int32_t count) {
 }
 
 uint32_t* row_of(pixmap32* map, int32_t row) {
-    return map->pixels + size_t(row) * size_t(map->columns);
+    return pixmap32_pixels(map) + size_t(row) * size_t(pixmap32_columns(map));
 }
 
 // The window's rows read from a database in its own coordinates (window moved by shift), each row cut
@@ -62,12 +62,12 @@ uint32_t* row_of(pixmap32* map, int32_t row) {
 template <typename Read>
 void read_rows(pixmap32* map, const Rect& window, Point shift, int32_t height, int32_t width, Read read) {
     const int32_t columns = window.right - window.left;
-    for (int32_t r = 0; r < window.bottom - window.top && r < map->rows; ++r) {
+    for (int32_t r = 0; r < window.bottom - window.top && r < pixmap32_rows(map); ++r) {
         const int32_t v = window.top + r + shift.v;
         if (v < 0 || v >= height) continue;
         const int32_t h0 = std::max<int32_t>(window.left + shift.h, 0);
-        const int32_t h1 =
-            std::min<int32_t>(window.left + shift.h + std::min<int32_t>(columns, map->columns), width);
+        const int32_t h1 = std::min<int32_t>(
+            window.left + shift.h + std::min<int32_t>(columns, pixmap32_columns(map)), width);
         if (h1 <= h0) continue;
         read(int16_t(v), int16_t(h0), int16_t(h1 - h0), row_of(map, r) + (h0 - window.left - shift.h));
     }
@@ -79,9 +79,9 @@ void read_window(pixmap32* map, bool composite) {
     const Rect window = effect_preview_window();
     picture* p = g_preview.source_picture;
     canvas* doc = document_of(p);
-    const int32_t rows = std::min<int32_t>(window.bottom - window.top, map->rows);
-    const int32_t columns = std::min<int32_t>(window.right - window.left, map->columns);
-    fill_white(map->pixels, int32_t(map->rows) * map->columns);
+    const int32_t rows = std::min<int32_t>(window.bottom - window.top, pixmap32_rows(map));
+    const int32_t columns = std::min<int32_t>(window.right - window.left, pixmap32_columns(map));
+    fill_white(pixmap32_pixels(map), int32_t(pixmap32_rows(map)) * pixmap32_columns(map));
     if (rows <= 0 || columns <= 0) return;
     const Point origin = picture_origin(p);
     mask_channel* mask = g_preview.composite_mode == 0 ? shown_mask(doc) : nullptr;
@@ -170,7 +170,7 @@ bool open_effect_preview(WindowPtr dialog, picture* source_picture, const Rect* 
         g_preview.source_picture = nullptr;
         return false;
     }
-    g_preview.row_length = g_preview.work->columns;
+    g_preview.row_length = pixmap32_columns(g_preview.work);
     g_preview.pan_with_command = 0;
     g_preview.mask_byte = 3;
     return true;
@@ -194,9 +194,9 @@ Rect effect_preview_window() {
 
 uint32_t* update_effect_preview() {
     if (!is_open()) return nullptr;
-    g_preview.row_length = g_preview.work->columns;
+    g_preview.row_length = pixmap32_columns(g_preview.work);
     read_window(g_preview.work, false);
-    return g_preview.work->pixels;
+    return pixmap32_pixels(g_preview.work);
 }
 
 int16_t finish_preview_row(uint32_t* row, int16_t count) {
@@ -221,22 +221,22 @@ void composite_effect_preview(uint32_t* rows_end, int16_t row_count) {
     (void)row_count;
     if (!is_open()) return;
     pixmap32* work = g_preview.work;
-    const int32_t total = int32_t(work->rows) * work->columns;
+    const int32_t total = int32_t(pixmap32_rows(work)) * pixmap32_columns(work);
     // A row end outside the work pixels counts as the end of them.
-    int64_t done = rows_end ? int64_t(rows_end - work->pixels) : total;
+    int64_t done = rows_end ? int64_t(rows_end - pixmap32_pixels(work)) : total;
     if (done < 0 || done > total) done = total;
-    fill_white(work->pixels + done, int32_t(total - done));
+    fill_white(pixmap32_pixels(work) + done, int32_t(total - done));
     canvas* doc = document_of(g_preview.source_picture);
     if (!doc || shown_mask(doc) || g_preview.composite_mode == 1) {
-        std::copy_n(work->pixels, total, g_preview.display->pixels);
+        std::copy_n(pixmap32_pixels(work), total, pixmap32_pixels(g_preview.display));
         return;
     }
     // The processed window stands in for the picture in the document's composite; the part of the
     // preview beyond the window stays white.
     const Rect window = effect_preview_window();
-    const int32_t rows = std::min<int32_t>(window.bottom - window.top, work->rows);
-    const int32_t columns = std::min<int32_t>(window.right - window.left, work->columns);
-    fill_white(g_preview.display->pixels, total);
+    const int32_t rows = std::min<int32_t>(window.bottom - window.top, pixmap32_rows(work));
+    const int32_t columns = std::min<int32_t>(window.right - window.left, pixmap32_columns(work));
+    fill_white(pixmap32_pixels(g_preview.display), total);
     if (rows <= 0 || columns <= 0) return;
     std::vector<uint32_t> processed(size_t(rows) * size_t(columns)), out(processed.size());
     for (int32_t r = 0; r < rows; ++r)
@@ -264,8 +264,8 @@ void draw_effect_preview() {
     const uint32_t fore = get_fore_color24(), back = get_back_color24();
     set_fore_color24(0x000000);
     set_back_color24(0xFFFFFF);
-    copy_pixels_to_port(g_preview.display->pixels, g_preview.display->rows, g_preview.display->columns,
-                        g_preview.preview.left, g_preview.preview.top);
+    copy_pixels_to_port(pixmap32_pixels(g_preview.display), pixmap32_rows(g_preview.display),
+                        pixmap32_columns(g_preview.display), g_preview.preview.left, g_preview.preview.top);
     set_fore_color24(fore);
     set_back_color24(back);
 }
@@ -278,9 +278,9 @@ void invalidate_effect_preview() {
 bool get_preview_pixel(Point point, uint32_t* out) {
     if (!is_open() || !rect_contains(g_preview.preview, point)) return false;
     if (out)
-        *out = g_preview.display
-                   ->pixels[size_t(point.v - g_preview.preview.top) * size_t(g_preview.display->columns) +
-                            size_t(point.h - g_preview.preview.left)];
+        *out = pixmap32_pixels(g_preview.display)[size_t(point.v - g_preview.preview.top) *
+                                                      size_t(pixmap32_columns(g_preview.display)) +
+                                                  size_t(point.h - g_preview.preview.left)];
     return true;
 }
 

@@ -15,26 +15,51 @@ pixmap32* new_pixmap32(int16_t rows, int16_t columns) {
     return map;
 }
 
+namespace {
+void init_pixmap32(pixmap32* map) {
+    map->row_bytes = kPixelMapFlag;
+    map->pixel_type = kDirectPixels;
+    map->pixel_size = 32;
+    map->component_count = 3;
+    map->component_size = 8;
+    map->colors = nullptr;
+}
+} // namespace
+
 pixmap32* new_pixmap32_header() {
-    return reinterpret_cast<pixmap32*>(alloc_ptr_clear(sizeof(pixmap32)));
+    auto* map = reinterpret_cast<pixmap32*>(alloc_ptr_clear(sizeof(pixmap32)));
+    if (map == nullptr) return nullptr;
+    init_pixmap32(map);
+    return map;
 }
 
-void set_pixmap32_data(pixmap32* map, int16_t rows, int16_t columns, uint32_t* pixels) {
-    if (map == nullptr) return;
-    map->rows = rows;
-    map->columns = columns;
-    map->pixels = pixels;
+pixmap32 pixmap32_view(int16_t rows, int16_t columns, uint32_t* pixels) {
+    pixmap32 map{};
+    init_pixmap32(&map);
+    set_pixmap32_data(&map, rows, columns, pixels);
+    return map;
 }
 
 void set_pixmap32_size(pixmap32* map, int16_t rows, int16_t columns) {
     if (map == nullptr) return;
+    map->bounds = Rect{0, 0, rows, columns};
+    map->row_bytes = uint16_t(((uint32_t(uint16_t(columns)) * 4) & 0x7FFF) | kPixelMapFlag);
     map->rows = rows;
     map->columns = columns;
 }
 
+void set_pixmap32_data(pixmap32* map, int16_t rows, int16_t columns, uint32_t* pixels) {
+    if (map == nullptr) return;
+    set_pixmap32_size(map, rows, columns);
+    map->base_address = reinterpret_cast<Ptr>(pixels);
+    map->pixels = pixels;
+}
+
 void free_offscreen_pixmap(pixmap32* map) {
     if (map == nullptr) return;
-    free_ptr(reinterpret_cast<Ptr>(map->pixels));
+    free_ptr(map->base_address);
+    map->base_address = nullptr;
+    map->pixels = nullptr;
     free_ptr(reinterpret_cast<Ptr>(map));
 }
 

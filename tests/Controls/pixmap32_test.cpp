@@ -31,6 +31,69 @@ TEST(Pixmap32, AMapOwnsZeroedPixelsOfItsSizeWithinTheWidthLimit) {
     free_offscreen_pixmap(static_cast<pixel_map*>(nullptr));
 }
 
+TEST(Pixmap32, TheMapsAreTheLayersRecordFilledForDirectPixels) {
+    uint32_t pixels[6] = {};
+    struct row {
+        const char* what;
+        pixmap32* map;
+        int16_t rows, columns;
+        uint16_t row_bytes;
+        bool own_pixels;
+    };
+    pixmap32 view = pixmap32_view(2, 3, pixels);
+    pixmap32* header = new_pixmap32_header();
+    pixmap32* made = new_pixmap32(4, 5);
+    pixmap32* wide = new_pixmap32(1, kMaxPixmap32Columns);
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(wide, nullptr);
+    const row rows[] = {{"a header", header, 0, 0, 0x8000, false},
+                        {"a map with its pixels", made, 4, 5, 0x8000 | 20, true},
+                        {"the widest map", wide, 1, kMaxPixmap32Columns, 0x8000 | 0x7FFC, true},
+                        {"a view over a caller's pixels", &view, 2, 3, 0x8000 | 12, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const pixel_map* record = r.map;
+        EXPECT_EQ(record->pixel_type, kDirectPixels);
+        EXPECT_EQ(record->pixel_size, 32);
+        EXPECT_EQ(record->component_count, 3);
+        EXPECT_EQ(record->component_size, 8);
+        EXPECT_EQ(record->colors, nullptr);
+        EXPECT_EQ(record->row_bytes, r.row_bytes);
+        EXPECT_EQ(record->bounds.top, 0);
+        EXPECT_EQ(record->bounds.left, 0);
+        EXPECT_EQ(record->bounds.bottom, r.rows);
+        EXPECT_EQ(record->bounds.right, r.columns);
+        EXPECT_EQ(pixmap32_rows(record), r.rows);
+        EXPECT_EQ(pixmap32_columns(record), r.columns);
+        EXPECT_EQ(reinterpret_cast<uint32_t*>(record->base_address), pixmap32_pixels(record));
+        EXPECT_EQ(pixmap32_pixels(record) != nullptr, r.own_pixels || r.map == &view);
+        // The repeated fields follow the record.
+        EXPECT_EQ(r.map->rows, r.rows);
+        EXPECT_EQ(r.map->columns, r.columns);
+        EXPECT_EQ(r.map->pixels, pixmap32_pixels(record));
+    }
+    EXPECT_EQ(pixmap32_pixels(&view), pixels);
+    // Pointing a header at pixels and back, and resizing it, keeps record and fields together.
+    set_pixmap32_data(header, 2, 3, pixels);
+    EXPECT_EQ(header->base_address, reinterpret_cast<Ptr>(pixels));
+    EXPECT_EQ(header->row_bytes, uint16_t(0x8000 | 12));
+    set_pixmap32_size(header, 1, 2);
+    EXPECT_EQ(header->bounds.bottom, 1);
+    EXPECT_EQ(header->bounds.right, 2);
+    EXPECT_EQ(header->row_bytes, uint16_t(0x8000 | 8));
+    EXPECT_EQ(header->columns, 2);
+    EXPECT_EQ(header->pixels, pixels) << "resizing keeps the pixels";
+    set_pixmap32_data(header, 0, 0, nullptr);
+    EXPECT_EQ(header->base_address, nullptr);
+    EXPECT_EQ(header->row_bytes, 0x8000);
+    free_offscreen_pixmap(header);
+    free_offscreen_pixmap(made);
+    free_offscreen_pixmap(wide);
+    EXPECT_EQ(pixmap32_rows(nullptr), 0);
+    EXPECT_EQ(pixmap32_pixels(nullptr), nullptr);
+}
+
 TEST(Pixmap32, ARefusedBlockGivesNoMap) {
     for (int32_t fail_at : {1, 2}) {
         set_memory_fail_countdown(fail_at);

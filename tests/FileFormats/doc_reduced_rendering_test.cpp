@@ -18,7 +18,7 @@ struct destination {
     std::vector<uint32_t> pixels;
     pixmap32 map;
     destination(int16_t rows, int16_t columns) : pixels(size_t(rows) * columns, kUntouched) {
-        map = pixmap32{rows, columns, pixels.data()};
+        map = pixmap32_view(rows, columns, pixels.data());
     }
     uint32_t at(int y, int x) const { return pixels[size_t(y) * map.columns + x]; }
 };
@@ -161,7 +161,7 @@ TEST(ReducedRendering, LightingAtFullSizeMatchesTheShadedComposite) {
 
 TEST(ReducedRendering, NothingToDrawIntoLeavesTheMapAlone) {
     canvas_holder holder(make_canvas(10, 10));
-    pixmap32 empty{10, 10, nullptr};
+    pixmap32 empty = pixmap32_view(10, 10, nullptr);
     EXPECT_EQ(render_canvas_reduced(holder.c, Rect{0, 0, 10, 10}, &empty, 0x10000), 0);
     EXPECT_EQ(render_canvas_reduced(nullptr, Rect{0, 0, 10, 10}, &empty, 0x10000), 0);
 }

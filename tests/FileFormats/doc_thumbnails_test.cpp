@@ -93,7 +93,7 @@ TEST_F(FolderThumbnails, SavingTwiceKeepsOnePicturePerNameFoundWithoutCase) {
     // The stored picture is the document drawn reduced at 120 / 300.
     std::vector<uint32_t> stored(120 * 40), drawn(120 * 40, 0);
     ASSERT_TRUE(picture_to_pixels(pict, stored.data(), 120, 40));
-    pixmap32 map{120, 40, drawn.data()};
+    pixmap32 map = pixmap32_view(120, 40, drawn.data());
     render_canvas_reduced(a.c, Rect{0, 0, 120, 40}, &map, fix_div(120, 300));
     EXPECT_EQ(stored, drawn);
     free_handle(pict);
@@ -109,7 +109,7 @@ TEST_F(FolderThumbnails, ALayerWhoseMethodHasNoProcsIsDrawnAsNormal) {
     picture* layer = make_opaque_layer(20, 20, 5, 5, 3);
     append_layer(doc.c, layer);
     std::vector<uint32_t> normal(40 * 40, 0), odd(40 * 40, 0);
-    pixmap32 normal_map{40, 40, normal.data()}, odd_map{40, 40, odd.data()};
+    pixmap32 normal_map = pixmap32_view(40, 40, normal.data()), odd_map = pixmap32_view(40, 40, odd.data());
     render_canvas_reduced(doc.c, Rect{0, 0, 40, 40}, &normal_map, fix_div(1, 1));
     layer->composite_method = 7;
     RIP_instance().SetFloatCombineProc(nullptr);
