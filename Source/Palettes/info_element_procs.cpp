@@ -1,5 +1,6 @@
 #include "Palettes/info_element_procs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "AppShell/preferences.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
+#include "Controls/pixmap32.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/info_palette_modes.h"
@@ -15,6 +17,7 @@
 #include "Palettes/palette_obj.h"
 #include "Palettes/position_readout.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
@@ -26,6 +29,7 @@ constexpr int16_t kWidthLabel = 9, kHeightLabel = 10, kResolutionLabel = 11, kPe
 constexpr int16_t kDropperTool = 22, kNoPositionTool = 27;
 constexpr int16_t kSeparatorWidth = 5;
 constexpr uint32_t kBlack = 0;
+constexpr uint32_t kPreviewGrey = 0xAAAAAA;
 
 std::string list_text(int16_t list, int16_t item) {
     Str255 s{};
@@ -203,7 +207,55 @@ bool info_rect_tool(int16_t kind) {
     return kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 14 || kind == 15;
 }
 
-void draw_info_preview(palette_obj*, RgnHandle) {}
+void draw_info_preview(palette_obj* widget, RgnHandle) {
+    if (!widget) return;
+    const Rect area = widget->bounds;
+    const uint32_t fore = get_fore_color24();
+    if (!current_canvas) {
+        set_fore_color24(kPreviewGrey);
+        paint_rect(&area);
+        set_fore_color24(kBlack);
+        frame_rect(&area);
+        set_fore_color24(fore);
+        return;
+    }
+    const int16_t width = int16_t(area.right - area.left), height = int16_t(area.bottom - area.top);
+    const Rect placed = info_preview_place(current_canvas, area);
+    pixmap32* thumbnail = get_document_thumbnail(current_canvas, std::max(width, height));
+    const int16_t rows = pixmap32_rows(thumbnail), columns = pixmap32_columns(thumbnail);
+    const uint32_t* source = pixmap32_pixels(thumbnail);
+    const int16_t w = int16_t(placed.right - placed.left), h = int16_t(placed.bottom - placed.top);
+    if (source && rows > 0 && columns > 0 && w > 0 && h > 0) {
+        // The thumbnail resampled (nearest) to its place.
+        std::vector<uint32_t> shown(size_t(w) * size_t(h));
+        for (int16_t y = 0; y < h; ++y)
+            for (int16_t x = 0; x < w; ++x)
+                shown[size_t(y) * size_t(w) + size_t(x)] =
+                    source[size_t(y * rows / h) * size_t(columns) + size_t(x * columns / w)];
+        copy_pixels_to_port(shown.data(), h, w, placed.left, placed.top);
+    } else {
+        set_fore_color24(0xFFFFFF);
+        paint_rect(&area);
+    }
+    set_fore_color24(kBlack);
+    frame_rect(source ? &placed : &area);
+    set_fore_color24(fore);
+}
+
+Rect info_preview_place(const canvas* document, const Rect& area) {
+    const int32_t dw = document ? document->bounds.right - document->bounds.left : 0,
+                  dh = document ? document->bounds.bottom - document->bounds.top : 0;
+    const int32_t aw = area.right - area.left, ah = area.bottom - area.top;
+    if (dw <= 0 || dh <= 0 || aw <= 0 || ah <= 0) return area;
+    // Kept in proportion, centred along the axis that has room to spare.
+    int32_t w = aw, h = ah;
+    if (int64_t(dw) * ah > int64_t(dh) * aw)
+        h = std::max<int32_t>(1, int32_t(int64_t(dh) * aw / dw));
+    else
+        w = std::max<int32_t>(1, int32_t(int64_t(dw) * ah / dh));
+    const int16_t left = int16_t(area.left + (aw - w) / 2), top = int16_t(area.top + (ah - h) / 2);
+    return Rect{top, left, int16_t(top + h), int16_t(left + w)};
+}
 
 void draw_info_docinfo(palette_obj* widget, RgnHandle) {
     if (!widget || !current_canvas) return;

@@ -34,5 +34,8 @@ std::vector<std::string> info_hsl_texts(uint32_t color);
 // The rows of the document information: width label, width, its pixel row (empty in pixels), height
 // label, height, its pixel row, resolution label, resolution.
 std::vector<std::string> info_docinfo_rows(const canvas* document, int16_t unit);
+// Where the preview shows the document in the area: in proportion, centred along the axis with room to
+// spare; the area for no document.
+Rect info_preview_place(const canvas* document, const Rect& area);
 // Whether the rectangle read-outs show values for the tool kind.
 bool info_rect_tool(int16_t tool_kind);

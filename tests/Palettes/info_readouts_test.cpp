@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "AppShell/number_text.h"
@@ -78,6 +79,26 @@ TEST(InfoReadouts, OnlyTheRectangleToolsShowItsValues) {
         const bool want =
             kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 14 || kind == 15;
         EXPECT_EQ(info_rect_tool(kind), want) << kind;
+    }
+}
+
+TEST(InfoReadouts, ThePreviewKeepsTheDocumentsProportions) {
+    canvas wide{}, tall{};
+    wide.bounds = Rect{0, 0, 100, 400};
+    tall.bounds = Rect{0, 0, 300, 100};
+    const Rect area{10, 20, 110, 220}; // 100 high, 200 wide
+    const struct {
+        const canvas* document;
+        Rect want;
+    } rows[] = {
+        {&wide, Rect{35, 20, 85, 220}},   // 200 x 50, centred down
+        {&tall, Rect{10, 103, 110, 136}}, // 33 x 100, centred across: (200 - 33) / 2 = 83
+        {nullptr, area},
+    };
+    for (const auto& r : rows) {
+        const Rect got = info_preview_place(r.document, area);
+        EXPECT_EQ(std::memcmp(&got, &r.want, sizeof(Rect)), 0)
+            << got.top << " " << got.left << " " << got.bottom << " " << got.right;
     }
 }
 
