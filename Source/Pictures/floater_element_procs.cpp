@@ -53,6 +53,9 @@ void refresh_layer_list_thumbnails() {
     palette_obj* widget = find_element_quickdraw_rect(kLayersListElement);
     WindowPtr window = widget != nullptr && widget->palette != nullptr ? widget->palette->window : nullptr;
     if (window == nullptr || !window->visible || widget->display_state != 0) return;
+    // A closed or hidden card keeps its widgets where they were: nothing of the list shows.
+    if (const auto* card = dynamic_cast<const score_card_object*>(widget->container))
+        if (card->collapsed || card->display_state != 0) return;
     saved_port keep;
     set_port(window);
     live->list.RedrawChanged(window, widget->frame);

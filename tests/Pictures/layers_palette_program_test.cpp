@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
@@ -22,6 +23,7 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Pictures/floater_element_procs.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
@@ -110,6 +112,18 @@ TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags)
         return list->display_state == 0 && !card->collapsed && list->palette->window &&
                list->palette->window->visible;
     };
+    // While the card is closed, the idle refresh of the list's thumbnails draws nothing.
+    if (card->collapsed && list->palette->window->visible) {
+        auto frame_now = [] {
+            win32_present();
+            int width = 0, height = 0;
+            const uint32_t* f = display::frame(&width, &height);
+            return std::vector<uint32_t>(f, f + size_t(width) * size_t(height));
+        };
+        const std::vector<uint32_t> before = frame_now();
+        refresh_layer_list_thumbnails();
+        EXPECT_EQ(frame_now(), before) << "nothing of a closed card's list shows";
+    }
     // A shown card that is closed goes with the first choice and comes back open with the second.
     for (int i = 0; i < 2 && !showing(); ++i)
         run_command_by_guid(kToggleLayers, nullptr);
