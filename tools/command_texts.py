@@ -267,7 +267,7 @@ def main():
     write_rows(places)
     write_lists(places, all_texts, menus)
     write_groups(menus, all_texts)
-    print("%d text entries, %d commands without text" % (len(places), len(known - commands)))
+    print("%d text entries, %d commands without text" % (len(places), len(known - set(places))))
 
 
 if __name__ == "__main__":

@@ -165,6 +165,18 @@ TEST(MenuBarScenario, DISABLED_TheBarBuiltFromTheCommandGroups) {
     ASSERT_TRUE(choose_with_keys(1, to_new, [] { return current_canvas != nullptr; }));
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
 
+    // File's Clone Source item opens the submenu the document menus fill: the pattern and the document.
+    const guid_menu_entry sources = find_menu_by_guid("386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8");
+    ASSERT_NE(sources.menu, nullptr);
+    EXPECT_EQ(count_menu_items(sources.menu), 2);
+    MenuHandle file_menu = find_menu_by_guid("A44D2CF6-A3FC-4524-A416-E929CD902AB6").menu;
+    int16_t source_item = 0;
+    for (int16_t i = 1; i <= count_menu_items(file_menu); ++i)
+        if (get_menu_item_command_char(file_menu, i) == kSubmenuCommandChar &&
+            get_menu_item_mark(file_menu, i) == sources.menu_id)
+            source_item = i;
+    EXPECT_NE(source_item, 0) << "the File item opens the clone sources";
+
     // File > Quit (the last item) ends the loop; the unchanged document needs no question.
     current_canvas->changed = 0;
     ASSERT_TRUE(choose_with_keys(1, {VK_UP, VK_RETURN}, [] { return g_app.quit != 0; }));
