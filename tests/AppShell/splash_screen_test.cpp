@@ -14,6 +14,7 @@
 #include "AppShell/monitor_manager.h"
 #include "AppShell/splash_screen.h"
 #include "Controls/alerts.h"
+#include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -307,6 +308,72 @@ TEST(SplashScreen, AMessageAlertClosesItFirstSoThatItCannotCoverTheAlert) {
     close_resource_file(main_file);
     g_shell.frame_window = nullptr;
     frame.stop();
+}
+
+// Sources in a folder of the test's own, under the names the main resource file gives them.
+struct source_splash : CSplashScreen {
+    std::string folder;
+    std::string GetBrandingFolder() override { return folder; }
+};
+
+TEST(SplashSources, PicturesOfUnequalSizesGiveNoPictureAndBoxLinesThatDoNotReadKeepTheirBoxes) {
+    const int16_t main_file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(main_file, -1);
+    source_splash splash;
+    char pattern[] = "/tmp/splash_sources_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    splash.folder = std::string(pattern) + "/";
+    struct row {
+        const char* what;
+        int32_t picture_width, alpha_width;
+        bool made;
+    };
+    const row rows[] = {
+        {"equal sizes", 4, 4, true}, {"a wider alpha", 4, 5, false}, {"a wider picture", 6, 5, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<uint32_t> colour(size_t(r.picture_width) * 3, 0xFF0000),
+            alpha(size_t(r.alpha_width) * 3, 0x808080);
+        ASSERT_EQ(write_rgb_jpeg_file(splash.SourcePath(3).c_str(), r.picture_width, 3, colour.data()), 0);
+        ASSERT_EQ(write_rgb_jpeg_file(splash.SourcePath(4).c_str(), r.alpha_width, 3, alpha.data()), 0);
+        splash.FreePicture();
+        EXPECT_EQ(splash.ReadPictureSources(), r.made);
+        EXPECT_EQ(splash.picture() != nullptr, r.made);
+        if (!r.made) continue;
+        EXPECT_EQ(splash.width(), r.alpha_width);
+        const uint32_t p = splash.picture()[0];
+        EXPECT_NEAR(int(p >> 24), 128, 3) << "alpha from the alpha file";
+        EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 4) << "red premultiplied by it";
+    }
+    // Box lines: the second does not read and keeps its box; a missing fourth line keeps the notice box.
+    {
+        std::FILE* f = std::fopen(splash.SourcePath(0).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("status 10.5 1 2 3 4 255 16 1\nbroken line\nversion 9 5 6 7 8 1 2 3\n", f);
+        std::fclose(f);
+    }
+    const branded_text_box box2 = splash.box(2), notice = splash.box(0);
+    ASSERT_TRUE(splash.ReadTextBoxSources(true));
+    EXPECT_EQ(splash.box(1).size, 10.5f);
+    EXPECT_EQ(splash.box(1).top, 1);
+    EXPECT_EQ(splash.box(1).right, 4);
+    EXPECT_EQ(splash.box(1).colour, 0x0110FFu) << "red | green << 8 | blue << 16";
+    EXPECT_EQ(std::memcmp(&splash.box(2), &box2, sizeof box2), 0);
+    EXPECT_EQ(splash.box(3).left, 6);
+    EXPECT_EQ(std::memcmp(&splash.box(0), &notice, sizeof notice), 0);
+    {
+        std::FILE* f = std::fopen(splash.SourcePath(2).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("A notice\non two lines", f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(splash.ReadNoticeSource());
+    EXPECT_STREQ(splash.notice(), "A notice\non two lines");
+    for (int kind : {0, 2, 3, 4})
+        std::remove(splash.SourcePath(kind).c_str());
+    rmdir(pattern);
+    close_resource_file(main_file);
 }
 
 } // namespace
