@@ -12,9 +12,11 @@
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Controls/alerts.h"
+#include "Controls/string_lists.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Tollix/tollix_allocator.h"
 #include "Platform/Tollix/tollix_file.h"
 
 namespace {
@@ -385,13 +387,21 @@ bool CBrandedWindow::ReadNoticeSource() {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    char* notice = new (std::nothrow) char[text.size() + 1];
-    if (!notice) return false;
-    std::memcpy(notice, text.data(), text.size());
-    notice[text.size()] = 0;
-    delete[] m_notice;
-    m_notice = notice;
-    return true;
+    // The stored text in the core library's array block, converted to the display character set there.
+    auto* stored = static_cast<char*>(QXnewArrayMalloc(static_cast<unsigned long>(text.size()) + 1));
+    if (!stored) return false;
+    std::memcpy(stored, text.data(), text.size());
+    stored[text.size()] = 0;
+    const bool converted = convert_text_for_display(&stored);
+    const size_t length = std::strlen(stored);
+    char* notice = converted ? new (std::nothrow) char[length + 1] : nullptr;
+    if (notice) {
+        std::memcpy(notice, stored, length + 1);
+        delete[] m_notice;
+        m_notice = notice;
+    }
+    QXdeleteArrayFree(stored);
+    return notice != nullptr;
 }
 
 bool CBrandedWindow::ReadTextBoxSources(bool) {
