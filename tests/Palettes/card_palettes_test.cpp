@@ -54,10 +54,12 @@ std::string text(ConstStringPtr p) {
     return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
 }
 
+// The shown cards of the palette, in order (cards kept hidden until a command shows them are left out).
 std::vector<int16_t> card_numbers(const palette_record* p) {
     std::vector<int16_t> out;
     for (palette_obj* o : p->objects)
-        if (o->kind == palette_kind_score_card) out.push_back(static_cast<score_card_object*>(o)->card_index);
+        if (o->kind == palette_kind_score_card && o->display_state == 0)
+            out.push_back(static_cast<score_card_object*>(o)->card_index);
     return out;
 }
 
@@ -494,7 +496,8 @@ TEST_F(CardPalettes, DescriptionsKeepAtMostEightCardsAndTheClosingZero) {
     // Restoring moves cards between palettes, sets their open and shown flags and skips unknown numbers.
     const card_description some[] = {{4, 1, 1, -1, 0}, {42, 1, 1, -1, 0}, {1, 0, 0, -1, 0}, {0, 0, 0, 0, 0}};
     restore_cards(second, some, 4);
-    EXPECT_EQ(card_numbers(second), (std::vector<int16_t>{4, 1})) << "5, 8 and 6 went to the first palette";
+    EXPECT_EQ(card_numbers(second), (std::vector<int16_t>{4})) << "5, 8 and 6 went to the first palette";
+    EXPECT_EQ(card_by_number(1)->palette, second) << "card 1 moved too, hidden";
     EXPECT_FALSE(card_by_number(4)->collapsed);
     EXPECT_TRUE(card_by_number(1)->collapsed);
     EXPECT_NE(card_by_number(1)->display_state, 0);

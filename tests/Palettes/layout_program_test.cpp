@@ -24,10 +24,12 @@ namespace {
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
+// The shown cards of the palette, in order (cards kept hidden until a command shows them are left out).
 std::vector<int16_t> card_numbers(const palette_record* p) {
     std::vector<int16_t> out;
     for (palette_obj* o : p->objects)
-        if (o->kind == palette_kind_score_card) out.push_back(static_cast<score_card_object*>(o)->card_index);
+        if (o->kind == palette_kind_score_card && o->display_state == 0)
+            out.push_back(static_cast<score_card_object*>(o)->card_index);
     return out;
 }
 
@@ -85,8 +87,9 @@ TEST(LayoutProgramScenario, DISABLED_TheNextStartPutsThePalettesBack) {
     ASSERT_TRUE(brushes && brushes->palette);
     EXPECT_EQ(content_of(brushes->palette).left, 640);
     EXPECT_EQ(content_of(brushes->palette).top, 300);
-    // Restoring moved 5, 8 and 4 behind card 6, in that order.
-    EXPECT_EQ(card_numbers(brushes->palette), (std::vector<int16_t>{6, 5, 8, 4}));
+    // Restoring moved 5, 8 and 4 behind card 6 (hidden), in that order.
+    EXPECT_EQ(card_numbers(brushes->palette), (std::vector<int16_t>{5, 8, 4}));
+    EXPECT_EQ(card_by_number(6)->palette, brushes->palette);
     ASSERT_TRUE(card_by_number(7) && card_by_number(7)->palette);
     EXPECT_EQ(card_numbers(card_by_number(7)->palette), (std::vector<int16_t>{7, 1}));
     EXPECT_TRUE(card_by_number(1)->collapsed);
