@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,10 +75,25 @@ bool make_layered_document() {
     return n == kLayers && selected == kLayers / 2;
 }
 
-bool g_started = false;
+// The program started and the document made, once for the run.
+bool program_ready() {
+    static const bool ready = [] {
+        private_environment();
+        if (!start_program()) {
+            std::fprintf(stderr, "refresh_commands_bench: the program did not start\n");
+            return false;
+        }
+        if (!make_layered_document()) {
+            std::fprintf(stderr, "refresh_commands_bench: the layered document was not made\n");
+            return false;
+        }
+        return true;
+    }();
+    return ready;
+}
 
 void BM_RefreshAllCommandsStartUpMenus(benchmark::State& state) {
-    if (!g_started) {
+    if (!program_ready()) {
         state.SkipWithError("the program did not start or the document was not made");
         return;
     }
@@ -104,19 +118,4 @@ BENCHMARK(BM_RefreshAllCommandsStartUpMenus)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    private_environment();
-    if (!start_program())
-        std::fprintf(stderr, "refresh_commands_bench: the program did not start\n");
-    else if (!make_layered_document())
-        std::fprintf(stderr, "refresh_commands_bench: the layered document was not made\n");
-    else
-        g_started = true;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The started program is left as it stands: its windows and files go with the process.
-    std::fflush(nullptr);
-    _exit(0);
-}
+BENCHMARK_MAIN();
