@@ -13,6 +13,7 @@
 #include "Palettes/palette_definitions.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/quick_guide.h"
 #include "Palettes/shortcut_manager.h"
 
 bool load_palette_definitions() {
@@ -94,7 +95,10 @@ void fit_palettes_to_frame() {
 }
 void refresh_all_palettes() {}
 void finish_palette_setup() {}
-void load_quick_guide_home_page() {}
+void load_quick_guide_home_page() {
+    // The panel shows its first topic in the browser area of card 7 and adds its route.
+    (void)get_quick_guide();
+}
 void init_floating_palettes() {}
 void clear_palette_key_names() {}
 void load_palette_keys() {}

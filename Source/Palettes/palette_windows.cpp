@@ -7,6 +7,7 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/quick_guide.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/tooltip_windows.h"
 
@@ -64,12 +65,18 @@ void refit_palettes_after_display_change() {
 
 void quick_guide_hide() {
     state().quick_guide_shown = false;
+    get_quick_guide()->disable_browser(true);
 }
 void quick_guide_show() {
     state().quick_guide_shown = true;
+    get_quick_guide()->enable_browser(true);
 }
 void quick_guide_note_frame_minimizing(bool minimizing) {
-    (void)minimizing;
+    // The view is a window of its own: it goes with the minimised frame and comes back with it.
+    if (minimizing)
+        get_quick_guide()->disable_browser(false);
+    else
+        get_quick_guide()->enable_browser(false);
 }
 
 bool palette_tooltips_on() {
