@@ -14,6 +14,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
 
 namespace {
 
@@ -493,4 +494,46 @@ void replace_palettes_on_monitors() {
             (moved.left != r.left || moved.top != r.top))
             move_window(p->window, moved.left, moved.top, false);
     }
+}
+
+bool write_button_face_background(int16_t file, bool display_flag) {
+    constexpr uint32_t kBackgroundType = 0x50334250; // 'P3BP'
+    constexpr int32_t kHeader = 14;
+    std::string path;
+    if (!get_resource_file_path(file, path)) return false;
+    set_current_resource_file(file);
+    Handle source = get_current_file_resource(kBackgroundType, display_flag ? 1001 : 1000);
+    if (!source) return false;
+    const int32_t size = get_handle_size(source);
+    int16_t rows = 0, columns = 0;
+    uint8_t header[kHeader] = {};
+    if (size >= kHeader) {
+        std::memcpy(header, *source, kHeader);
+        rows = get16(header + 10);
+        columns = get16(header + 12);
+    }
+    release_resource(source);
+    if (size < kHeader || rows <= 0 || columns <= 0) return false;
+    // Four bytes for every pixel, whatever the source's own pixels took.
+    const int64_t bytes = int64_t(kHeader) + int64_t(rows) * columns * 4;
+    if (bytes > 0x7FFFFFFF) return false;
+    Handle block = NewHandle(int32_t(bytes));
+    if (!block) return false;
+    auto* out = reinterpret_cast<uint8_t*>(*block);
+    std::memcpy(out, header, kHeader);
+    const uint32_t bgr = GetSysColor(COLOR_BTNFACE);
+    const uint32_t face = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+    for (int64_t i = 0; i < int64_t(rows) * columns; ++i)
+        std::memcpy(out + kHeader + 4 * i, &face, 4);
+    const int16_t id = display_flag ? 1 : 0;
+    if (Handle old = get_current_file_resource(kBackgroundType, id)) delete_resource(old);
+    AddResource(block, kBackgroundType, id, nullptr);
+    if (get_resource_error() != noErr) {
+        free_handle(block);
+        return false;
+    }
+    write_resource(block);
+    update_resource_file(file);
+    release_resource(block);
+    return true;
 }

@@ -74,3 +74,9 @@ void apply_layout_item(int16_t prefs_file, int16_t n);
 int16_t layout_item_count();
 // A palette window that lies wholly off the desktop after a display change comes back onto it.
 void replace_palettes_on_monitors();
+
+// Rewrites the palette background of the resource file from its 'P3BP' 1000 (1001 with the display flag)
+// as a tile of the system button face, 32-bit pixels, under 'P3BP' 0 (1); the first 14 bytes are kept.
+// The new block holds 4 bytes for every pixel whatever the source held. False, nothing written, without
+// a usable source or memory.
+bool write_button_face_background(int16_t file, bool display_flag);

@@ -45,6 +45,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
 
 namespace {
 
@@ -702,6 +703,47 @@ TEST_F(CardPalettes, SavingTheTooltipStateKeepsThePreferencesOtherBits) {
         release_resource(h);
         set_current_resource_file(file);
     }
+}
+
+TEST_F(CardPalettes, TheButtonFaceBackgroundHoldsFourBytesForEveryPixel) {
+    open_prefs();
+    auto store = [&](int16_t id, const std::vector<uint8_t>& bytes) {
+        set_current_resource_file(prefs);
+        Handle h = NewHandle(int32_t(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        AddResource(h, four_cc("P3BP"), id, nullptr);
+        ASSERT_EQ(get_resource_error(), noErr);
+        write_resource(h);
+        update_resource_file(prefs);
+        release_resource(h);
+    };
+    // 8-bit grey pixels, 2 rows of 3: six bytes of pixels.
+    std::vector<uint8_t> grey(14 + 6, 0x55);
+    grey[0] = 1;
+    grey[1] = 0;
+    const int16_t rows = 2, columns = 3;
+    std::memcpy(grey.data() + 10, &rows, 2);
+    std::memcpy(grey.data() + 12, &columns, 2);
+    store(1000, grey);
+    store(1001, std::vector<uint8_t>(12, 0)); // shorter than its header
+    ASSERT_TRUE(write_button_face_background(prefs, false));
+    EXPECT_FALSE(write_button_face_background(prefs, true));
+    set_current_resource_file(prefs);
+    Handle tile = get_current_file_resource(four_cc("P3BP"), 0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(get_handle_size(tile), 14 + 6 * 4);
+    const auto* b = reinterpret_cast<const uint8_t*>(*tile);
+    EXPECT_EQ(std::memcmp(b, grey.data(), 14), 0) << "the header is kept";
+    const uint32_t bgr = GetSysColor(COLOR_BTNFACE);
+    const uint32_t face = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+    for (int i = 0; i < 6; ++i) {
+        uint32_t px = 0;
+        std::memcpy(&px, b + 14 + 4 * i, 4);
+        EXPECT_EQ(px, face) << i;
+    }
+    release_resource(tile);
+    EXPECT_EQ(get_current_file_resource(four_cc("P3BP"), 1), nullptr) << "nothing from a damaged source";
+    set_current_resource_file(file);
 }
 
 } // namespace
