@@ -5,6 +5,7 @@
 #include "AppShell/user_abort.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
@@ -163,4 +164,32 @@ int16_t grow_palette_box(palette_record* p, const event_record& event) {
         global_to_local(&at);
     }
     return grow_palette(p, at, only, only != nullptr);
+}
+
+void size_palette_to_minimum(palette_record* p) {
+    if (!p || !p->window) return;
+    const Rect least = palette_minimum_rect(p);
+    const int16_t w = int16_t(least.right - least.left), h = int16_t(least.bottom - least.top);
+    if (w <= 0 || h <= 0 || (w == p->width && h == p->full_height)) return;
+    p->width = w;
+    p->full_height = h;
+    size_window(p->window, w, h);
+    invalidate_palette(p);
+}
+
+palette_record* find_palette_window(int16_t id) {
+    for (palette_record* p : palette_list())
+        if (p->palette_id == id) return p;
+    return nullptr;
+}
+
+bool palette_window_shown(const palette_record* p) {
+    return p && p->window && p->window->visible;
+}
+
+palette_state* find_state_in_palette(const palette_record* p, int16_t state_id) {
+    if (!p) return nullptr;
+    for (palette_state* s : p->states)
+        if (s->state_id == state_id) return s;
+    return nullptr;
 }

@@ -20,3 +20,13 @@ Rect palette_maximum_rect(const palette_record* palette);
 int16_t grow_palette(palette_record* palette, Point press, score_card_object* card, bool card_limits);
 // A press in the grow box: the card is the only card of a card palette, none otherwise.
 int16_t grow_palette_box(palette_record* palette, const event_record& event);
+// Sizes the palette to its least rectangle when it differs from its content size.
+void size_palette_to_minimum(palette_record* palette);
+
+// The first palette of the list with that id, or null.
+palette_record* find_palette_window(int16_t id);
+// Whether the palette's window is shown.
+bool palette_window_shown(const palette_record* palette);
+// The first page of the palette with that id, or null.
+struct palette_state;
+palette_state* find_state_in_palette(const palette_record* palette, int16_t state_id);

@@ -746,4 +746,21 @@ TEST_F(CardPalettes, TheButtonFaceBackgroundHoldsFourBytesForEveryPixel) {
     set_current_resource_file(file);
 }
 
+TEST_F(CardPalettes, PaletteWindowsAreFoundByIdAndShrinkToTheirLeastSize) {
+    EXPECT_EQ(find_palette_window(first->palette_id), first);
+    EXPECT_EQ(find_palette_window(999), nullptr);
+    EXPECT_TRUE(palette_window_shown(first));
+    EXPECT_FALSE(palette_window_shown(nullptr));
+    palette_record* source = palette_by_id(kCardSourcePalette);
+    EXPECT_EQ(find_state_in_palette(source, 1), find_palette_state(source, 1));
+    EXPECT_EQ(find_state_in_palette(source, 77), nullptr);
+    // A card palette with its scroll bar shrinks to the least: one title bar beside the bar.
+    size_palette_to_minimum(first);
+    const Rect least = palette_minimum_rect(first);
+    Rect port{};
+    get_window_port_rect(first->window, &port);
+    EXPECT_EQ(port.bottom - port.top, least.bottom - least.top);
+    EXPECT_EQ(port.right - port.left, least.right - least.left);
+}
+
 } // namespace
