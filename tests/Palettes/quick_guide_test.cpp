@@ -16,9 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/preferences.h"
+#include "AppShell/resource_byte_order.h"
 #include "AppShell/web_view.h"
 #include "Controls/dialog_fixture.h"
 #include "Palettes/browser_area.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/palette_drawing.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/palette_startup.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
@@ -240,6 +246,92 @@ TEST_F(QuickGuide, TheBrowserAreaShowsItsPageInItsCardPalette) {
     seven.browser.palette_shown(false);
     EXPECT_EQ(seven.browser.web_view, nullptr);
     dispose_palette_window(&p);
+}
+
+} // namespace
+
+namespace {
+
+// The palettes as start-up makes them, the default layout's card palettes among them.
+struct QuickGuideCards : DialogFixture {
+    int16_t file = -1;
+    general_prefs_record kept_prefs{};
+    void SetUp() override {
+        DialogFixture::SetUp();
+        set_resource_converter(swap_resource_by_type, resource_type_table);
+        file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                       fsRdPerm);
+        ASSERT_GE(file, 0);
+        ASSERT_TRUE(init_palette_drawing());
+        kept_prefs = general_prefs;
+        set_general_prefs_defaults();
+        reset_quick_guide();
+        palette_card_list().assign(kBuiltInPaletteCards, nullptr);
+        ASSERT_TRUE(create_palettes(file));
+    }
+    void TearDown() override {
+        general_prefs = kept_prefs;
+        clear_palette_focus();
+        dispose_all_palettes();
+        palette_card_list().clear();
+        reset_quick_guide();
+        close_resource_file(file);
+        startup_resource_file = -1;
+        set_resource_converter(nullptr, nullptr);
+        DialogFixture::TearDown();
+    }
+    // A press and release at a local point of the palette, handed to its window's click handler.
+    static void press(palette_record* p, Point local) {
+        const Point o = port_global_origin(p->window);
+        const int x = o.h + local.h, y = o.v + local.v;
+        display::inject_mouse_move(x, y);
+        display::inject_mouse_down(x, y, display::button_left);
+        display::inject_mouse_up(x, y, display::button_left);
+        event_record down{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+        dialog_input::make_local(p->window, &down.where);
+        palette_window_click(palette_window_record(p), &down);
+        event_record rest{};
+        while (get_next_event(event_mask(mouse_up_event), &rest)) {
+        }
+    }
+};
+
+TEST_F(QuickGuideCards, AClickOnACardOrAPaletteShowsItsPageOnCardSeven) {
+    score_card_object* seven = card_by_number(kQuickGuideCard);
+    ASSERT_NE(seven, nullptr);
+    browser_object* area = get_quick_guide()->browser();
+    ASSERT_NE(area, nullptr) << "card 7 holds the browser area";
+    EXPECT_EQ(area->container, seven);
+    auto page = [&] {
+        const std::string url = area->url;
+        return url.substr(url.rfind('/') + 1);
+    };
+    EXPECT_EQ(page(), "quick_guide.html") << "the first topic at once";
+    const struct {
+        const char* what;
+        int16_t card; // -1: a palette's own place outside the cards
+        int16_t palette;
+        const char* page;
+    } rows[] = {
+        {"the Layers card's title", 4, 0, "layers.html"},
+        {"the Colors card's title", 1, 0, "colors.html"},
+        {"the toolbox outside any card", -1, 1, "toolbox.html"},
+    };
+    for (const auto& r : rows) {
+        if (r.card >= 0) {
+            score_card_object* k = card_by_number(r.card);
+            ASSERT_NE(k, nullptr) << r.what;
+            press(k->palette,
+                  Point{int16_t((k->bounds.top + k->bounds.bottom) / 2), int16_t(k->bounds.left + 20)});
+        } else {
+            palette_record* p = palette_by_id(r.palette);
+            ASSERT_NE(p, nullptr) << r.what;
+            set_palette_window_shown(p, true);
+            press(p, Point{1, 1});
+        }
+        EXPECT_EQ(page(), r.page) << r.what;
+    }
 }
 
 } // namespace
