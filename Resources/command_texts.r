@@ -442,7 +442,7 @@ strings 159 "Command Texts" {
 
 strings 160 "Command Texts" {
   1: "Snap to Guides"
-  2: "Perspective Guides"
+  2: "Vanishing Point Guides"
   3: "Compact Colors"
   4: "HSV RGB Square"
   5: "Invert Mask"
