@@ -127,6 +127,19 @@ palette 131 "Cards" {
         object 40 11 bounds 476 10 492 230 flags 0xA00 name "Color Wheel"
         object 41 23 bounds 500 10 520 150 flags 0x8000A00 name "Use Clone Color" command "Toggle Use Clone Color" element "Use Clone Color" help "Paint with the clone colour"
     }
+    # The Scripts card: the script the Play button plays, the stop, play, pause, step and record buttons
+    # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.
+    state 2 "Scripts" {
+        size 240 702
+        object 90 20 bounds 476 10 496 230 flags 0x8000A00 name "Script" element "Current Script" help "The script the Play button plays"
+        object 91 6 bounds 504 10 526 32 flags 0x8000A00 name "Stop" pictures -1 -1 1030 1031 -1 -1 command "Stop Script" help "Stop recording or playing"
+        object 92 6 bounds 504 36 526 58 flags 0x8000A00 name "Play" pictures -1 -1 1032 1033 -1 -1 command "Play Script" element "Script Playing" help "Play the script"
+        object 93 6 bounds 504 62 526 84 flags 0x8000A00 name "Pause" pictures -1 -1 1034 1035 -1 -1 command "Pause Script" element "Script Paused" help "Pause the playing script"
+        object 94 6 bounds 504 88 526 110 flags 0x8000A00 name "Step" pictures -1 -1 1036 1037 -1 -1 command "Single Step Script" element "Script Single Step" help "Play the script a command at a time"
+        object 95 6 bounds 504 114 526 136 flags 0x8000A00 name "Record" pictures -1 -1 1038 1039 -1 -1 command "Toggle Script Recording" element "Script Recording" help "Record a script"
+        object 96 20 bounds 534 6 695 218 flags 0x8000A00 name "Script List" element "Script List" help "The commands of the listed script"
+        object 97 21 bounds 534 218 695 229 flags 0x8000A00 element "Script List"
+    }
     # The Layers card: the current layer's opacity and feather, the list of the front document's layers
     # (drawn and clicked by the program) with its scroll bar, and the button that drops the selected layers.
     state 4 "Layers" {
@@ -618,4 +631,275 @@ strings 604 "Quick Guide Palette Pages" {
   3: "property_bar.html"
   4: "cards.html"
   5: "brushes.html"
+}
+
+# The Scripts card's buttons, off and on.
+picture 1030 "Script Stop" {
+    size 22 22
+    color "x" 0x404040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1031 "Script Stop On" {
+    size 22 22
+    color "x" 0x404040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1032 "Script Play" {
+    size 22 22
+    color "x" 0x404040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "........x............."
+    row "........xx............"
+    row "........xxx..........."
+    row "........xxxx.........."
+    row "........xxxxx........."
+    row "........xxxxxx........"
+    row "........xxxxxx........"
+    row "........xxxxx........."
+    row "........xxxx.........."
+    row "........xxx..........."
+    row "........xx............"
+    row "........x............."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1033 "Script Play On" {
+    size 22 22
+    color "x" 0x20A040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "........x............."
+    row "........xx............"
+    row "........xxx..........."
+    row "........xxxx.........."
+    row "........xxxxx........."
+    row "........xxxxxx........"
+    row "........xxxxxx........"
+    row "........xxxxx........."
+    row "........xxxx.........."
+    row "........xxx..........."
+    row "........xx............"
+    row "........x............."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1034 "Script Pause" {
+    size 22 22
+    color "x" 0x404040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1035 "Script Pause On" {
+    size 22 22
+    color "x" 0x2060C0
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row ".......xxx..xxx......."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1036 "Script Step" {
+    size 22 22
+    color "x" 0x404040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......x......xx......."
+    row "......xx.....xx......."
+    row "......xxx....xx......."
+    row "......xxxx...xx......."
+    row "......xxxxx..xx......."
+    row "......xxxxxx.xx......."
+    row "......xxxxxx.xx......."
+    row "......xxxxx..xx......."
+    row "......xxxx...xx......."
+    row "......xxx....xx......."
+    row "......xx.....xx......."
+    row "......x......xx......."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1037 "Script Step On" {
+    size 22 22
+    color "x" 0x2060C0
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......x......xx......."
+    row "......xx.....xx......."
+    row "......xxx....xx......."
+    row "......xxxx...xx......."
+    row "......xxxxx..xx......."
+    row "......xxxxxx.xx......."
+    row "......xxxxxx.xx......."
+    row "......xxxxx..xx......."
+    row "......xxxx...xx......."
+    row "......xxx....xx......."
+    row "......xx.....xx......."
+    row "......x......xx......."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1038 "Script Record" {
+    size 22 22
+    color "x" 0x404040
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row ".........xxxx........."
+    row ".......xxxxxxxx......."
+    row ".......xxxxxxxx......."
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row ".......xxxxxxxx......."
+    row ".......xxxxxxxx......."
+    row ".........xxxx........."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+}
+
+picture 1039 "Script Record On" {
+    size 22 22
+    color "x" 0xD02020
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row ".........xxxx........."
+    row ".......xxxxxxxx......."
+    row ".......xxxxxxxx......."
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row "......xxxxxxxxxx......"
+    row ".......xxxxxxxx......."
+    row ".......xxxxxxxx......."
+    row ".........xxxx........."
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
+    row "......................"
 }
