@@ -255,7 +255,9 @@ void queue_command_line_document() {
 bool make_selector_popup() {
     Rect bounds{0, 0, 1, 1};
     static const unsigned char empty_title[1] = {0};
-    WindowPtr window = new_window(&bounds, empty_title, false, 1, window_in_front(), false, nullptr);
+    // A frameless list that stands in front of the palettes whose selectors open it.
+    WindowPtr window =
+        new_window(&bounds, empty_title, false, plain_box_definition, window_in_front(), false, nullptr);
     if (!window) return false;
     auto* record = reinterpret_cast<window_record*>(alloc_ptr_clear(sizeof(window_record)));
     if (!record) return false;

@@ -31,6 +31,7 @@
 #include "DocumentWindows/rulers_view.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
+#include "Palettes/palette_commands.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
@@ -81,6 +82,11 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// The Window menu's Scripts item shows or hides the Scripts card.
+void toggle_scripts_card_command(menu_item_record*) {
+    toggle_palette_by_index(kScriptsCard);
+}
 
 // Message 590: the layer could not be made.
 void new_liquid_ink_layer_command(menu_item_record*) {
@@ -824,7 +830,7 @@ constexpr catalogue_row kRows[] = {
      {"1DAA8586-DB4D-4113-A7C6-7EC9E2ADAF4D", 667, do_nothing_command,
       palette_toggle_state}}, // Toggle Selection Portfolio
     {353,
-     {"398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909", 669, do_nothing_command,
+     {"398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909", 669, toggle_scripts_card_command,
       palette_toggle_state}}, // Toggle Scripts
     {354,
      {"7773C078-C0A8-44CF-A175-18A9E71C5FD6", 652, do_nothing_command,

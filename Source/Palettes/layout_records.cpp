@@ -6,6 +6,7 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
+#include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
@@ -57,10 +58,12 @@ Rect content_of(const palette_record* p) {
     return r;
 }
 
-// The cards of the default layout; a 0 ends each card palette.
+// The cards of the default layout; a 0 ends each card palette. The Scripts card waits hidden (and open)
+// until the Window menu shows it.
 constexpr card_description kDefaultCards[] = {
     {7, 1, 1, -1, 0}, {1, 1, 1, -1, 0}, {4, 0, 1, -1, 0}, {0, 0, 0, 0, 0},
-    {5, 1, 1, -1, 0}, {8, 1, 1, -1, 0}, {6, 1, 1, -1, 0}, {0, 0, 0, 0, 0},
+    {5, 1, 1, -1, 0}, {8, 1, 1, -1, 0}, {6, 1, 1, -1, 0}, {kScriptsCard, 1, 0, -1, 0},
+    {0, 0, 0, 0, 0},
 };
 
 } // namespace

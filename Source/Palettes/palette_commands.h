@@ -5,6 +5,9 @@
 
 #include "Platform/DAR32_14/dar_windows.h"
 
+// The card of palette 4 that holds the script selector, the script buttons and the script list.
+constexpr int16_t kScriptsCard = 2;
+
 // Shows the palette record with that index when it is hidden and hides it when it is shown; nothing
 // when there is no such record.
 void toggle_palette_by_index(int16_t index);

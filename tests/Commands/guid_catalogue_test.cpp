@@ -403,7 +403,7 @@ const catalogue_row kCatalogue[] = {
     {"E62E79F9-B874-4E02-B987-C889CBA556F2", 665, outcome::inert, false},   // 350 Toggle Weaves
     {"50135EBD-9F40-4860-86E7-36009BC0580A", 666, outcome::inert, false},   // 351 Toggle Image Portfolio
     {"1DAA8586-DB4D-4113-A7C6-7EC9E2ADAF4D", 667, outcome::inert, false},   // 352 Toggle Selection Portfolio
-    {"398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909", 669, outcome::inert, false},   // 353 Toggle Scripts
+    {"398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909", 669, outcome::refused, false}, // 353 Toggle Scripts
     {"7773C078-C0A8-44CF-A175-18A9E71C5FD6", 652, outcome::inert, false},   // 354 Toggle Tracker Palette
     {"A1994E39-A522-42D2-AF35-0DA9D407FE31", 728, outcome::refused, false}, // 355
     {"1BD47FEE-A334-416D-8A1A-FC3DF18188EA", 61, outcome::refused, false},  // 356 Clone

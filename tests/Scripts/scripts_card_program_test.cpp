@@ -1,0 +1,261 @@
+// The Scripts card of a started program, under the headless presenter, driven by input a user gives: the
+// Window menu's Scripts item shows the card; its record button starts a recording, a brush stroke is
+// painted on a new document, the stop button ends the recording and the naming dialog is answered; the
+// script is chosen from the card's selector, opened in the card's script list (written to
+// scripts_card.png in the build folder for a person to look at), and the play button paints the same
+// pixels on a second new document. The scenario runs in a child process of its own, since start-up fills
+// process-wide state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppShell/current_document.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/mouse_down.h"
+#include "Commands/guid_commands.h"
+#include "Controls/dialog_numbers.h"
+#include "Controls/script_selector.h"
+#include "Controls/ui_elements.h"
+#include "DocumentWindows/document_window_open.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/icon_buttons.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_commands.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "Scripts/recording_control.h"
+#include "Scripts/script_list_view.h"
+#include "Scripts/script_palette_controls.h"
+#include "Scripts/playback_state.h"
+#include "Scripts/script_player.h"
+#include "Scripts/script_recording.h"
+#include "WetMedia/script_library_refnum.h"
+#include "script_test_support.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::run_until;
+
+constexpr const char* kToggleScripts = "398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909";
+constexpr const char* kOpenScript = "7A3C5AF2-0D1D-499C-BB0C-1CF3E4DB70A4";
+constexpr int16_t kScriptListElement = 302;
+constexpr int16_t kSelectorElement = 147;
+constexpr int16_t kNameDialog = 58;
+constexpr int kWidth = 300, kHeight = 200;
+
+bool settle(event_loop_state& state) {
+    return run_until(state, [] { return first_window_needing_update() == nullptr; });
+}
+
+void run_passes(event_loop_state& state, int count) {
+    int passes = 0;
+    run_until(state, [&] { return ++passes > count; });
+}
+
+// A press and release at the middle of a widget, as a user's click.
+void click_widget(const palette_obj* w) {
+    const Point o = port_global_origin(w->palette->window);
+    const int h = o.h + (w->bounds.left + w->bounds.right) / 2;
+    const int v = o.v + (w->bounds.top + w->bounds.bottom) / 2;
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+}
+
+// The card's button that runs the named command.
+button_2_state_object* card_button(score_card_object* card, const char* command) {
+    for (palette_obj* o = card->children; o != nullptr;) {
+        if (o->kind == palette_kind_button_2_state) {
+            auto* b = static_cast<button_2_state_object*>(o);
+            if (b->command_name[0] == std::strlen(command) &&
+                std::memcmp(b->command_name + 1, command, b->command_name[0]) == 0)
+                return b;
+        }
+        o = o->next;
+        if (o == card->children) break;
+    }
+    return nullptr;
+}
+
+// A stroke dragged across the middle of the current document window.
+void drag_stroke(event_loop_state& state, canvas* c) {
+    const Rect& pic = c->picture_window_rect;
+    const Point o = port_global_origin(current_document_window);
+    const int y = o.v + pic.top + kHeight / 2;
+    const int x0 = o.h + pic.left + 60, x1 = o.h + pic.left + kWidth - 60;
+    display::inject_mouse_move(x0, y, 0, 0);
+    display::inject_mouse_down(x0, y, display::button_left, 0);
+    run_passes(state, 3);
+    for (int x = x0 + 4; x <= x1; x += 4) {
+        display::inject_mouse_move(x, y + (x - x0) / 8, display::button_left, 0);
+        run_passes(state, 1);
+    }
+    display::inject_mouse_up(x1, y + (x1 - x0) / 8, display::button_left, 0);
+    run_passes(state, 10);
+}
+
+std::vector<uint32_t> canvas_pixels(canvas* c) {
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    for (int v = 0; v < kHeight; ++v)
+        slot_database(c->image_plane)->pb_get(int16_t(v), 0, kWidth, &pixels[size_t(v) * kWidth]);
+    return pixels;
+}
+
+size_t inked(const std::vector<uint32_t>& pixels) {
+    return size_t(
+        std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+}
+
+// Writes the palette window, composed now, to the build folder under the name.
+bool write_window_png(WindowPtr window, const std::string& name) {
+    win32_present();
+    Rect r{};
+    get_window_bounds(window, window_bounds_with_frame, &r);
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    if (frame == nullptr) return false;
+    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
+    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
+    if (right <= left || bottom <= top) return false;
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string out = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/" + name;
+    return display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
+                                   bottom - top, width);
+}
+
+TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
+    const std::string folder = program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    // The user's scripts are kept in a script library file of their own.
+    const std::string library = folder + "/Scripts.rsr";
+    ASSERT_EQ(create_resource_file_path(library, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    const int16_t library_ref = open_resource_file_path(library, fsRdWrPerm);
+    ASSERT_GE(library_ref, 0);
+    set_script_library_refnum(library_ref);
+    record_option = 0;
+
+    event_loop_state state{};
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* first = current_canvas;
+    ASSERT_NE(first, nullptr);
+    settle(state);
+    current_tool_kind = 1;
+
+    // The Window menu's Scripts item shows the card, which holds the selector, the buttons and the list.
+    score_card_object* card = card_by_number(kScriptsCard);
+    ASSERT_NE(card, nullptr) << "the default layout has the Scripts card";
+    palette_obj* list = find_element_quickdraw_rect(kScriptListElement);
+    palette_obj* selector = find_element_quickdraw_rect(kSelectorElement);
+    ASSERT_TRUE(list && selector);
+    ASSERT_EQ(list->palette, card->palette);
+    auto showing = [&] {
+        return list->display_state == 0 && !card->collapsed && card->display_state == 0 &&
+               list->palette->window && list->palette->window->visible;
+    };
+    EXPECT_FALSE(showing()) << "the card waits hidden until it is asked for";
+    for (int i = 0; i < 2 && !showing(); ++i)
+        run_command_by_guid(kToggleScripts, nullptr);
+    ASSERT_TRUE(showing());
+    button_2_state_object* stop = card_button(card, "Stop Script");
+    button_2_state_object* play = card_button(card, "Play Script");
+    button_2_state_object* pause = card_button(card, "Pause Script");
+    button_2_state_object* step = card_button(card, "Single Step Script");
+    button_2_state_object* record = card_button(card, "Toggle Script Recording");
+    ASSERT_TRUE(stop && play && pause && step && record);
+    WindowPtr window = list->palette->window;
+    move_window(window, 700, 40, false);
+    settle(state);
+
+    // Record, a stroke, stop: the naming dialog takes the script's name.
+    click_widget(record);
+    run_passes(state, 5);
+    ASSERT_TRUE(run_until(
+        state, [] { return script_recording == 1; }, 80));
+    ASSERT_NE(current_recording, nullptr);
+    const int16_t id = current_recording->next_id;
+    EXPECT_EQ(record->is_on, 1);
+    drag_stroke(state, first);
+    const std::vector<uint32_t> painted = canvas_pixels(first);
+    ASSERT_GT(inked(painted), 300u) << "the stroke painted";
+    dialog_answers::when_shown(kNameDialog, [](WindowPtr) {
+        dialog_input::type_text("Card Stroke");
+        dialog_input::press_return();
+    });
+    click_widget(stop);
+    ASSERT_TRUE(run_until(
+        state, [] { return script_recording == 0; }, 80));
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(record->is_on, 0) << "the record button comes back up";
+    EXPECT_EQ(stop->is_on, 0);
+
+    // The selector lists the script: pressed, its list opens; its first row chooses the script.
+    click_widget(selector);
+    run_passes(state, 5);
+    selected_script_name[0] = 0;
+    WindowPtr popup = *get_selector_popup_window();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->visible) << "the selector's list opened";
+    {
+        const Point o = port_global_origin(popup);
+        display::inject_mouse_move(o.h + 20, o.v + 6, 0, 0);
+        display::inject_mouse_down(o.h + 20, o.v + 6, display::button_left, 0);
+        display::inject_mouse_up(o.h + 20, o.v + 6, display::button_left, 0);
+    }
+    ASSERT_TRUE(run_until(
+        state, [] { return selected_script_name[0] != 0; }, 80));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(selected_script_name + 1), selected_script_name[0]),
+              "Card Stroke");
+
+    // Open Script lists it in the card's script list: one row per recorded command.
+    answer_dialogs({{57, {"@Card Stroke", "#1"}}});
+    run_command_by_guid(kOpenScript, nullptr);
+    ASSERT_TRUE(run_until(
+        state, [&] { return listed_script == id; }, 80));
+    EXPECT_GT(total_script_list_rows(), 3);
+    settle(state);
+    draw_palette_rect(list->palette, nullptr, 0);
+    EXPECT_TRUE(write_window_png(window, "scripts_card.png"));
+
+    // Play on a second new document paints the same pixels.
+    ASSERT_TRUE(
+        create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    canvas* second = current_canvas;
+    ASSERT_NE(second, first);
+    settle(state);
+    ASSERT_EQ(inked(canvas_pixels(second)), 0u);
+    click_widget(play);
+    ASSERT_TRUE(run_until(
+        state, [] { return playing == 1; }, 40))
+        << "the play button starts the script";
+    ASSERT_TRUE(run_until(
+        state, [] { return playing == 0 && playback_stack == nullptr; }, 2000));
+    EXPECT_EQ(play->is_on, 0) << "the play button comes back up at the end";
+    const std::vector<uint32_t> played = canvas_pixels(second);
+    size_t differing = 0;
+    for (size_t i = 0; i < painted.size(); ++i)
+        differing += (painted[i] & 0xFFFFFF) != (played[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST(ScriptsCardProgram, RecordListAndPlayAStrokeFromTheCard) {
+    program_scenario::run("ScriptsCardProgram", "RecordListAndPlayAStrokeFromTheCard");
+}
+
+} // namespace
