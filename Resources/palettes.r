@@ -131,7 +131,8 @@ palette 131 "Cards" {
     # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.
     state 2 "Scripts" {
         size 240 702
-        object 90 20 bounds 476 10 496 230 flags 0x8000A00 name "Script" element "Current Script" help "The script the Play button plays"
+        object 90 20 bounds 476 10 496 50 flags 0x8000A00 name "Script" element "Current Script" help "The script the Play button plays"
+        object 98 11 bounds 478 56 494 230 flags 0xA00 name "" element "Current Script"
         object 91 6 bounds 504 10 526 32 flags 0x8000A00 name "Stop" pictures -1 -1 1030 1031 -1 -1 command "Stop Script" help "Stop recording or playing"
         object 92 6 bounds 504 36 526 58 flags 0x8000A00 name "Play" pictures -1 -1 1032 1033 -1 -1 command "Play Script" element "Script Playing" help "Play the script"
         object 93 6 bounds 504 62 526 84 flags 0x8000A00 name "Pause" pictures -1 -1 1034 1035 -1 -1 command "Pause Script" element "Script Paused" help "Pause the playing script"
