@@ -1,9 +1,9 @@
 // The Scripts card of a started program, under the headless presenter, driven by input a user gives: the
 // Window menu's Scripts item shows the card; its record button starts a recording, a brush stroke is
 // painted on a new document, the stop button ends the recording and the naming dialog is answered; the
-// script is chosen from the card's selector, opened in the card's script list (written to
-// scripts_card.png in the build folder for a person to look at), and the play button paints the same
-// pixels on a second new document. The scenario runs in a child process of its own, since start-up fills
+// script is chosen from the card's selector (the label beside it names it), opened in the card's script list
+// (written to scripts_card.png in the build folder for a person to look at), and the play button paints the
+// same pixels on a second new document. The scenario runs in a child process of its own, since start-up fills
 // process-wide state.
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Palettes/property_bar_widgets.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -222,6 +223,18 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
         state, [] { return selected_script_name[0] != 0; }, 80));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(selected_script_name + 1), selected_script_name[0]),
               "Card Stroke");
+    EXPECT_FALSE(popup->visible);
+    // The label beside the selector names the chosen script.
+    const text_object* label = nullptr;
+    for (palette_obj* o = card->children; o != nullptr;) {
+        if (o->kind == palette_kind_text && o->element_name[0] == 14 &&
+            std::memcmp(o->element_name + 1, "Current Script", 14) == 0)
+            label = static_cast<const text_object*>(o);
+        o = o->next;
+        if (o == card->children) break;
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(label->text + 1), label->text[0]), "Card Stroke");
 
     // Open Script lists it in the card's script list: one row per recorded command.
     answer_dialogs({{57, {"@Card Stroke", "#1"}}});
