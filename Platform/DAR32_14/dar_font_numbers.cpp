@@ -116,6 +116,14 @@ TQXFace* font_number_face(int16_t font) {
     return it->second ? it->second : interface_face();
 }
 
+namespace {
+bool g_cleartype = true;
+}
+
 bool is_cleartype_enabled() {
-    return true;
+    return g_cleartype;
+}
+
+void set_cleartype_enabled_for_testing(bool enabled) {
+    g_cleartype = enabled;
 }

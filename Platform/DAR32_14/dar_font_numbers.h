@@ -23,5 +23,6 @@ bool get_font_number(ConstStringPtr name, int16_t* number);
 // The face text of a font number is drawn in: the number's family as Fontconfig matches it, the interface
 // face for an unknown number; null when Fontconfig finds no face at all. Faces are found once per number.
 TQXFace* font_number_face(int16_t font);
-// Whether the system smooths text on the screen: the layer's text is always drawn smoothed.
+// Whether the system smooths text on the screen: on unless a test turns it off.
 bool is_cleartype_enabled();
+void set_cleartype_enabled_for_testing(bool enabled);

@@ -16,6 +16,7 @@
 #include "Controls/alerts.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/display.h"
@@ -374,6 +375,74 @@ TEST(SplashSources, PicturesOfUnequalSizesGiveNoPictureAndBoxLinesThatDoNotReadK
         std::remove(splash.SourcePath(kind).c_str());
     rmdir(pattern);
     close_resource_file(main_file);
+}
+
+// Texts of the boxes: drawn smoothed while the system smooths text, in two colours only when it does not
+// (a small box then asks for "Small Fonts", which this system stands in for with the GUI face); an empty
+// text draws nothing.
+TEST(BrandedTexts, BoxesAreDrawnSmoothedOnlyWhileTheSystemSmoothsText) {
+    struct row {
+        const char* what;
+        bool cleartype;
+        float size;
+        const char* text;
+        bool inked, smoothed;
+    };
+    const row rows[] = {{"smoothed text", true, 14.0f, "Loading", true, true},
+                        {"small smoothed text", true, 6.5f, "Loading", true, true},
+                        {"small text without smoothing", false, 6.5f, "Loading", true, false},
+                        {"large text without smoothing", false, 14.0f, "Loading", true, false},
+                        {"an empty text", true, 14.0f, "", false, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        set_cleartype_enabled_for_testing(r.cleartype);
+        struct boxed : CSplashScreen {
+            void Set(float size, const char* text) {
+                m_box1 = branded_text_box{4, 4, 36, 196, size, 0x000000, 0};
+                std::snprintf(m_text1, sizeof m_text1, "%s", text);
+                m_text3[0] = 0;
+            }
+        } splash;
+        splash.Set(r.size, r.text);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 200;
+        info.bmiHeader.biHeight = -40;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC dc = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(section, nullptr);
+        auto* pixels = static_cast<uint32_t*>(bits);
+        for (int i = 0; i < 200 * 40; ++i)
+            pixels[i] = 0x80FFFFFF; // half-transparent white
+        SelectObject(dc, section);
+        splash.DrawTexts(dc);
+        int inked = 0, between = 0, opaque_box = 0, outside_changed = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const uint32_t p = pixels[y * 200 + x];
+                const bool in_box = x >= 4 && x < 196 && y >= 4 && y < 36;
+                if (!in_box) {
+                    if (p != 0x80FFFFFF) ++outside_changed;
+                    continue;
+                }
+                if ((p >> 24) == 0xFF) ++opaque_box;
+                const uint32_t level = p & 0xFF;
+                if (level < 0xFF) ++inked;
+                if (level > 0 && level < 0xFF) ++between;
+            }
+        EXPECT_EQ(outside_changed, 0);
+        EXPECT_EQ(inked > 0, r.inked);
+        EXPECT_EQ(between > 0, r.smoothed);
+        EXPECT_EQ(opaque_box, r.inked ? 192 * 32 : 0) << "a drawn box is made opaque";
+        SelectObject(dc, dc);
+        DeleteObject(section);
+        DeleteDC(dc);
+    }
+    set_cleartype_enabled_for_testing(true);
 }
 
 } // namespace
