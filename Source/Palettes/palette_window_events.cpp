@@ -14,6 +14,8 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Palettes/picture_objects.h"
+#include "Palettes/quick_guide.h"
 #include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -222,7 +224,19 @@ void palette_window_click(window_record* record, event_record* local_event) {
     saved_port keep;
     set_port(p->window);
     select_palette_window(p);
+    // The Quick Guide follows the click: the topic of the card under it, else the palette's page.
+    const Point pt = local_point(p, event->where);
+    score_card_object* card = nullptr;
+    for (palette_obj* o : p->objects)
+        if (o->kind == palette_kind_score_card && o->state_id == 0 && pt.v >= o->extent.top &&
+            pt.v < o->extent.bottom && pt.h >= o->extent.left && pt.h < o->extent.right)
+            card = static_cast<score_card_object*>(o);
+    const int16_t id = p->palette_id;
     palette_content_click(p, *event);
+    // The click may have moved the card to another palette or closed this one; the card itself stays.
+    const std::vector<score_card_object*>& cards = palette_card_list();
+    if (card && std::find(cards.begin(), cards.end(), card) == cards.end()) card = nullptr;
+    get_quick_guide()->follow_click(card, id);
 }
 
 void palette_window_hover(window_record* record, event_record* local_event) {
@@ -416,7 +430,6 @@ void toggle_palette_compact(palette_record* p) {
 }
 
 void set_group_highlight(palette_state* s, int16_t group, int16_t value, bool on, bool redraw) {
-    (void)value;
     if (!s || group == -1) return;
     Rect united{};
     bool any = false;
@@ -426,6 +439,8 @@ void set_group_highlight(palette_state* s, int16_t group, int16_t value, bool on
             o->flags |= kObjGroupLit;
         else
             o->flags &= ~kObjGroupLit;
+        // A flat colour track is lit up to the value's place.
+        if (o->kind == palette_kind_rect_flat_color) static_cast<rect_flat_color_object*>(o)->split = on ? value : -1;
         united = any ? rect_union(united, o->extent) : o->extent;
         any = true;
     }
