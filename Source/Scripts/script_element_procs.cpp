@@ -5,6 +5,9 @@
 #include "Controls/context_menus.h"
 #include "Controls/script_selector.h"
 #include "Palettes/palette_obj.h"
+#include "Palettes/program_widgets.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/script_list_drawing.h"
@@ -53,8 +56,26 @@ bool click_script_list(palette_obj* widget, event_record* event) {
     return script_list_press(&widget->bounds, local, event->modifiers, event->when);
 }
 
-bool click_script_list_scroll(palette_obj*, event_record*) {
-    return false;
+namespace {
+
+// Each step of a press held on an arrow or a page part moves the list by that part's step; the bar follows.
+void script_list_scroll_action(ControlHandle bar, int16_t part) {
+    if (part < in_up_button || part > in_page_down) return;
+    script_list_scroll_click(part, 0);
+    set_control_value(bar, int16_t(std::min<int32_t>(first_visible_row, 32767)));
+}
+
+} // namespace
+
+// The thumb's value is taken when it is let go.
+bool click_script_list_scroll(palette_obj* widget, event_record* event) {
+    auto* scroll = dynamic_cast<scroll_bar_object*>(widget);
+    if (!scroll || !scroll->bar || !event || listed_script < 0) return false;
+    Point local = event->where;
+    global_to_local(&local);
+    const int16_t part = track_scroll_bar(scroll->bar, local, script_list_scroll_action);
+    if (part == in_thumb) script_list_scroll_click(kScrollThumb, get_control_value(scroll->bar));
+    return part != 0;
 }
 
 void script_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,

@@ -6,7 +6,8 @@
 
 class palette_obj;
 
-// The script library's palette is not built yet: nothing is drawn or taken.
+// The Scripts card's selector draws and opens the script selector; the list and its scroll bar show and move
+// the listed script.
 void draw_current_script(palette_obj* widget, RgnHandle update);
 bool click_current_script(palette_obj* widget, event_record* event);
 void draw_script_list(palette_obj* widget, RgnHandle update);

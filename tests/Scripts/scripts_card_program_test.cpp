@@ -94,11 +94,11 @@ button_2_state_object* card_button(score_card_object* card, const char* command)
     return nullptr;
 }
 
-// A stroke dragged across the middle of the current document window.
-void drag_stroke(event_loop_state& state, canvas* c) {
+// A stroke dragged across the current document window, rows down from its top.
+void drag_stroke(event_loop_state& state, canvas* c, int rows) {
     const Rect& pic = c->picture_window_rect;
     const Point o = port_global_origin(current_document_window);
-    const int y = o.v + pic.top + kHeight / 2;
+    const int y = o.v + pic.top + rows;
     const int x0 = o.h + pic.left + 60, x1 = o.h + pic.left + kWidth - 60;
     display::inject_mouse_move(x0, y, 0, 0);
     display::inject_mouse_down(x0, y, display::button_left, 0);
@@ -192,7 +192,9 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
     ASSERT_NE(current_recording, nullptr);
     const int16_t id = current_recording->next_id;
     EXPECT_EQ(record->is_on, 1);
-    drag_stroke(state, first);
+    // Four strokes, each a row of the script list.
+    for (int rows : {30, 70, 110, 150})
+        drag_stroke(state, first, rows);
     const std::vector<uint32_t> painted = canvas_pixels(first);
     ASSERT_GT(inked(painted), 300u) << "the stroke painted";
     dialog_answers::when_shown(kNameDialog, [](WindowPtr) {
@@ -241,7 +243,29 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
     run_command_by_guid(kOpenScript, nullptr);
     ASSERT_TRUE(run_until(
         state, [&] { return listed_script == id; }, 80));
-    EXPECT_GT(total_script_list_rows(), 3);
+    const int32_t rows_listed = total_script_list_rows();
+    EXPECT_GT(rows_listed, 3);
+    // A row per stroke: more rows than fit, and the list's own scroll bar moves them a row at a time from
+    // its down arrow.
+    ASSERT_GT(rows_listed, visible_rows) << "the strokes fill more rows than the list shows";
+    palette_obj* bar = nullptr;
+    for (palette_obj* o = card->children; o != nullptr;) {
+        if (o->kind == palette_kind_scroll_bar) bar = o;
+        o = o->next;
+        if (o == card->children) break;
+    }
+    ASSERT_NE(bar, nullptr);
+    settle(state);
+    ASSERT_EQ(first_visible_row, 0);
+    {
+        const Point o = port_global_origin(window);
+        const int h = o.h + (bar->bounds.left + bar->bounds.right) / 2, v = o.v + bar->bounds.bottom - 4;
+        display::inject_mouse_move(h, v, 0, 0);
+        display::inject_mouse_down(h, v, display::button_left, 0);
+        display::inject_mouse_up(h, v, display::button_left, 0);
+    }
+    EXPECT_TRUE(run_until(
+        state, [] { return first_visible_row == 1; }, 80));
     settle(state);
     draw_palette_rect(list->palette, nullptr, 0);
     EXPECT_TRUE(write_window_png(window, "scripts_card.png"));
