@@ -4,6 +4,7 @@
 // zoom field (400, 0 and letters), an arrow key that nudges the current layer and Delete that clears the
 // selection. Each scenario runs in a process of its own and writes its window as
 // document-windows/document_view_<case>.png under the build folder for a person to look at.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -400,11 +401,21 @@ TEST(DocumentViewProgram, DISABLED_TheBrushGhostFollowsThePointer) {
     int width = 0, height = 0;
     const uint32_t* frame = display::frame(&width, &height);
     ASSERT_NE(frame, nullptr);
-    const std::vector<uint32_t> before(frame, frame + size_t(width) * size_t(height));
+    // The document window's part of the screen: the ghost draws there alone (the frame and the palettes
+    // may change as the pointer passes over them).
+    Rect area{};
+    get_window_bounds(current_document_window, window_bounds_with_frame, &area);
+    auto pixels_of = [&](const uint32_t* f) {
+        std::vector<uint32_t> out;
+        for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, height); ++y)
+            for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, width); ++x)
+                out.push_back(f[size_t(y) * size_t(width) + size_t(x)]);
+        return out;
+    };
+    const std::vector<uint32_t> before = pixels_of(frame);
     auto frame_now = [&] {
         win32_present();
-        const uint32_t* f = display::frame(&width, &height);
-        return std::vector<uint32_t>(f, f + size_t(width) * size_t(height));
+        return pixels_of(display::frame(&width, &height));
     };
     // The pointer over the picture: the ghost stands centred on it.
     const Point at = picture_centre(c);
