@@ -1,7 +1,14 @@
 #include "AppShell/shell_dialog_loop.h"
 
+#include <cstring>
+
+#include "AppShell/dialog_decor.h"
+#include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/Display/display.h"
 
@@ -25,4 +32,48 @@ dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t
     WindowPtr hit = nullptr;
     if (!handle_dialog_event(event, &hit, item) || hit != dialog) return dialog_step::other;
     return dialog_step::item;
+}
+
+bool run_name_dialog(int16_t dialog_id, int16_t field, unsigned char* text, int longest_for_ok,
+                     const std::function<bool(unsigned char* text)>& accept,
+                     const std::function<void(WindowPtr dialog, unsigned char* text)>& field_hit) {
+    if (!text) return false;
+    WindowPtr dialog = open_centered_dialog(dialog_id, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) return false;
+    set_dialog_item_text(dialog, field, text);
+    select_item_text(dialog, field, 0, 32767);
+    set_cursor_by_id(-1, false);
+    show_window(dialog);
+    outline_default_button(dialog);
+    set_modal_menu_state(true);
+    int16_t kind = 0;
+    Handle ok = nullptr;
+    Rect box{};
+    query_dialog_item(dialog, 1, &kind, &ok, &box);
+    Str255 typed{};
+    bool chosen = false;
+    for (bool done = false; !done;) {
+        get_dialog_item_text(dialog, field, typed);
+        if (ok)
+            set_control_highlight(reinterpret_cast<ControlHandle>(ok),
+                                  typed[0] >= 1 && typed[0] <= longest_for_ok ? 0 : 255);
+        int16_t item = 0;
+        const dialog_step step = next_dialog_step(dialog, &item);
+        if (step == dialog_step::end) break;
+        if (step == dialog_step::other) continue;
+        get_dialog_item_text(dialog, field, typed);
+        if (item == 1 && typed[0] >= 1) {
+            if (accept && !accept(typed)) continue;
+            if (typed[0] > longest_for_ok) continue;
+            std::memcpy(text, typed, size_t(typed[0]) + 1);
+            chosen = done = true;
+        } else if (item == 2) {
+            done = true;
+        } else if (item == field && field_hit) {
+            field_hit(dialog, typed);
+        }
+    }
+    close_dialog(dialog);
+    set_modal_menu_state(false);
+    return chosen;
 }

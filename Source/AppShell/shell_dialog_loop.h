@@ -2,6 +2,7 @@
 // One step of the shell's modal dialog loops: waits for the next event and hands it to the dialog, or to
 // the program (menus, other windows' updates) when it is not the dialog's.
 #include <cstdint>
+#include <functional>
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -16,3 +17,13 @@ enum class dialog_step {
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr);
 // The same for an event the loop has taken itself and looked at first.
 dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t* item);
+
+// A dialog that asks for a name in one text field: the field starts with `text`, selected; OK (item 1) is
+// dimmed while the text is empty or longer than `longest_for_ok`. OK (or Return) with a name not empty
+// first asks `accept` (when given), which may change the text, or refuse (saying why) and keep the dialog
+// up; a name still too long is then passed over; otherwise the answer is true with the name in `text`.
+// `field_hit`, when given, runs after each hit on the field. Cancel (item 2) answers false. The menus are
+// modal while it is up.
+bool run_name_dialog(int16_t dialog_id, int16_t field, unsigned char* text, int longest_for_ok,
+                     const std::function<bool(unsigned char* text)>& accept = nullptr,
+                     const std::function<void(WindowPtr dialog, unsigned char* text)>& field_hit = nullptr);

@@ -287,45 +287,19 @@ void fill_variant_menu(MenuHandle menu, int16_t first) {
 
 bool ask_brush_name(uint8_t* name) {
     if (!name) return false;
-    WindowPtr dialog = open_centered_dialog(kNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (!dialog) return false;
     Str255 text{};
     std::memcpy(text, name, size_t(std::min<uint8_t>(name[0], 255)) + 1);
-    set_dialog_item_text(dialog, kNameItem, text);
-    select_item_text(dialog, kNameItem, 0, 32767);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
-    outline_default_button(dialog);
-    set_modal_menu_state(true);
-    int16_t kind = 0;
-    Handle ok = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, 1, &kind, &ok, &box);
-    bool chosen = false;
-    for (bool done = false; !done;) {
-        get_dialog_item_text(dialog, kNameItem, text);
-        if (ok)
-            set_control_highlight(reinterpret_cast<ControlHandle>(ok),
-                                  text[0] >= 1 && text[0] <= kLongestName ? 0 : 255);
-        int16_t item = 0;
-        const dialog_step step = next_dialog_step(dialog, &item);
-        if (step == dialog_step::end) break;
-        if (step == dialog_step::other) continue;
-        get_dialog_item_text(dialog, kNameItem, text);
-        if (item == 1 && text[0] >= 1) {
-            if (text[0] > kLongestName) {
+    if (!run_name_dialog(kNameDialog, kNameItem, text, kLongestName, [](unsigned char* typed) {
+            if (typed[0] > kLongestName) {
                 report_error(kNameTooLong);
-                continue;
+                return false;
             }
-            for (int i = 1; i <= text[0]; ++i)
-                if (text[i] == '/') text[i] = '-';
-            std::memcpy(name, text, size_t(text[0]) + 1);
-            chosen = done = true;
-        } else if (item == 2) {
-            done = true;
-        }
-    }
-    close_dialog(dialog);
-    set_modal_menu_state(false);
-    return chosen;
+            // A slash would name a folder inside the category.
+            for (int i = 1; i <= typed[0]; ++i)
+                if (typed[i] == '/') typed[i] = '-';
+            return true;
+        }))
+        return false;
+    std::memcpy(name, text, size_t(text[0]) + 1);
+    return true;
 }

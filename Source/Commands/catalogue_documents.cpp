@@ -458,55 +458,19 @@ void set_pstring(StringPtr out, const std::string& text) {
 bool ask_copy_name(std::string& name, const std::string& suffix) {
     const int longest = kLongestCopyName - static_cast<int>(suffix.size());
     if (longest <= 0 || name.size() < suffix.size()) return false;
-    WindowPtr dialog = open_centered_dialog(kCopyNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (!dialog) return false;
     std::string offered = name.substr(0, name.size() - suffix.size());
     if (offered.size() > static_cast<size_t>(longest)) offered.resize(static_cast<size_t>(longest));
     Str255 text{};
     set_pstring(text, offered);
-    set_dialog_item_text(dialog, 3, text);
-    select_item_text(dialog, 3, 0, 32767);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
-    outline_default_button(dialog);
-    set_modal_menu_state(true);
-    int16_t kind = 0;
-    Handle ok = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, 1, &kind, &ok, &box);
-    bool chosen = false;
-    for (bool done = false; !done;) {
-        get_dialog_item_text(dialog, 3, text);
-        if (ok) set_control_highlight(reinterpret_cast<ControlHandle>(ok), text[0] == 0 ? 255 : 0);
-        int16_t item = 0;
-        const dialog_step step = next_dialog_step(dialog, &item);
-        if (step == dialog_step::end) break;
-        if (step == dialog_step::other) continue;
-        get_dialog_item_text(dialog, 3, text);
-        switch (item) {
-        case 1:
-            // OK takes only a name the field may hold.
-            if (text[0] > 0 && text[0] <= longest) {
-                name = text_of(text) + suffix;
-                chosen = done = true;
-            }
-            break;
-        case 2:
-            done = true;
-            break;
-        case 3:
-            if (text[0] > longest) {
-                text[0] = static_cast<unsigned char>(longest);
-                set_dialog_item_text(dialog, 3, text);
-                select_item_text(dialog, 3, static_cast<int16_t>(longest), static_cast<int16_t>(longest));
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    close_dialog(dialog);
-    set_modal_menu_state(false);
+    // Typing past the room the name has is cut back at once.
+    const bool chosen = run_name_dialog(
+        kCopyNameDialog, 3, text, longest, nullptr, [longest](WindowPtr dialog, unsigned char* typed) {
+            if (typed[0] <= longest) return;
+            typed[0] = static_cast<unsigned char>(longest);
+            set_dialog_item_text(dialog, 3, typed);
+            select_item_text(dialog, 3, static_cast<int16_t>(longest), static_cast<int16_t>(longest));
+        });
+    if (chosen) name = text_of(text) + suffix;
     return chosen;
 }
 

@@ -48,40 +48,13 @@ ControlHandle preset_popup() {
 
 bool ask_preset_name(StringPtr name) {
     if (!name) return false;
-    WindowPtr dialog = open_centered_dialog(kNameDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (!dialog) return false;
     Str255 text{};
     get_indexed_pstring(text, kMessageList, kDefaultName);
-    set_dialog_item_text(dialog, kNameItem, text);
-    select_item_text(dialog, kNameItem, 0, 32767);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
-    outline_default_button(dialog);
-    set_modal_menu_state(true);
-    int16_t kind = 0;
-    Handle ok = nullptr;
-    Rect box{};
-    query_dialog_item(dialog, 1, &kind, &ok, &box);
-    bool chosen = false;
-    for (bool done = false; !done;) {
-        get_dialog_item_text(dialog, kNameItem, text);
-        if (ok) set_control_highlight(reinterpret_cast<ControlHandle>(ok), text[0] >= 1 ? 0 : 255);
-        int16_t item = 0;
-        const dialog_step step = next_dialog_step(dialog, &item);
-        if (step == dialog_step::end) break;
-        if (step == dialog_step::other) continue;
-        get_dialog_item_text(dialog, kNameItem, text);
-        if (item == 1 && text[0] >= 1) {
-            name[0] = uint8_t(std::min<int>(text[0], kLongestName));
-            std::memcpy(name + 1, text + 1, name[0]);
-            chosen = done = true;
-        } else if (item == 2) {
-            done = true;
-        }
-    }
-    close_dialog(dialog);
-    set_modal_menu_state(false);
-    return chosen;
+    // A longer name is cut to what a preset keeps.
+    if (!run_name_dialog(kNameDialog, kNameItem, text, 255)) return false;
+    name[0] = uint8_t(std::min<int>(text[0], kLongestName));
+    std::memcpy(name + 1, text + 1, name[0]);
+    return true;
 }
 
 void sync_grid_preset_controls() {
