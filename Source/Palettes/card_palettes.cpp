@@ -82,19 +82,6 @@ template <typename F> void each_child(score_card_object* card, F f) {
     }
 }
 
-void append_child(score_card_object* card, palette_obj* o) {
-    if (!card->children) {
-        card->children = o;
-        o->next = o;
-        return;
-    }
-    palette_obj* last = card->children;
-    while (last->next && last->next != card->children)
-        last = last->next;
-    last->next = o;
-    o->next = card->children;
-}
-
 bool is_card(const palette_obj* o) {
     return o && o->kind == palette_kind_score_card;
 }
@@ -589,7 +576,7 @@ void move_state_into_card(palette_record* s, palette_state* t, palette_record* q
     const Point origin = child_origin(k);
     const int16_t dv = int16_t(-s->full_height + origin.v);
     for (palette_obj* o : t->objects) {
-        append_child(k, o);
+        append_card_child(k, o);
         o->move_by(origin.h, dv);
         o->state = nullptr;
         o->container = k;
@@ -1394,4 +1381,35 @@ void drag_card(palette_record* q, score_card_object* k, const event_record& even
     layout_cards(destination, true, true);
     place_card_scroll_bar(destination, true);
     invalidate_palette(destination);
+}
+
+void append_card_child(score_card_object* card, palette_obj* o) {
+    if (!card || !o) return;
+    if (!card->children) {
+        card->children = o;
+        o->next = o;
+        return;
+    }
+    palette_obj* last = card->children;
+    while (last->next && last->next != card->children)
+        last = last->next;
+    last->next = o;
+    o->next = card->children;
+}
+
+void unlink_card_child(score_card_object* card, palette_obj* o) {
+    if (!card || !card->children) return;
+    if (card->children == o && (o->next == o || !o->next)) {
+        card->children = nullptr;
+        o->next = nullptr;
+        return;
+    }
+    palette_obj* prev = card->children;
+    while (prev->next != o) {
+        prev = prev->next;
+        if (!prev || prev == card->children) return;
+    }
+    prev->next = o->next;
+    if (card->children == o) card->children = o->next;
+    o->next = nullptr;
 }

@@ -21,6 +21,11 @@ constexpr int16_t kCardTitleBar = 17; // a card's title bar as laid out in its p
 constexpr int16_t kCardMinWidth = 200;
 constexpr int16_t kCardSourcePalette = 4;
 
+// A card's widgets form a ring through their next links: a widget joins it at the end, or leaves it (no
+// change when it is not in it).
+void append_card_child(score_card_object* card, palette_obj* o);
+void unlink_card_child(score_card_object* card, palette_obj* o);
+
 // A card's description in a saved layout: 10 bytes each, a list ended by card number 0.
 struct card_description {
     int32_t number = 0;

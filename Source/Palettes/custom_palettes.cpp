@@ -60,33 +60,7 @@ int16_t child_count(score_card_object* card) {
 
 void append_child(score_card_object* card, palette_obj* o) {
     o->container = card;
-    if (!card->children) {
-        card->children = o;
-        o->next = o;
-        return;
-    }
-    palette_obj* last = card->children;
-    while (last->next && last->next != card->children)
-        last = last->next;
-    last->next = o;
-    o->next = card->children;
-}
-
-void unlink_child(score_card_object* card, palette_obj* o) {
-    if (!card->children) return;
-    if (card->children == o && (o->next == o || !o->next)) {
-        card->children = nullptr;
-        o->next = nullptr;
-        return;
-    }
-    palette_obj* prev = card->children;
-    while (prev->next != o) {
-        prev = prev->next;
-        if (!prev || prev == card->children) return;
-    }
-    prev->next = o->next;
-    if (card->children == o) card->children = o->next;
-    o->next = nullptr;
+    append_card_child(card, o);
 }
 
 void relayout(palette_record* p) {
@@ -411,7 +385,7 @@ void discard_custom_palettes(score_card_object* const* cards, int count) {
         score_card_object* card = cards[i];
         if (!card) continue;
         while (palette_obj* o = card->children) {
-            unlink_child(card, o);
+            unlink_card_child(card, o);
             if (o->command) o->command->DetachControl(o);
             if (hovered_object() == o) update_hovered_object(Point{-32000, -32000});
             delete o;

@@ -63,24 +63,6 @@ void paint_in(uint32_t rgb, const Rect& r, const Rect& area) {
     paint_rect(&part);
 }
 
-// Takes the button out of its card's ring.
-void unlink_from_card(score_card_object* card, palette_obj* o) {
-    if (!card || !card->children) return;
-    if (card->children == o && (o->next == o || !o->next)) {
-        card->children = nullptr;
-        o->next = nullptr;
-        return;
-    }
-    palette_obj* prev = card->children;
-    while (prev->next != o) {
-        prev = prev->next;
-        if (!prev || prev == card->children) return;
-    }
-    prev->next = o->next;
-    if (card->children == o) card->children = o->next;
-    o->next = nullptr;
-}
-
 // The procedure of a role found under another name than the widget's element: the binders read the
 // element name, so a stand-in carries the name asked for (the element's own when the name is empty).
 struct named_stand_in : palette_obj {
@@ -227,7 +209,7 @@ bool rect_picture_object::click(const event_record& event) {
             const Point drop{int16_t(press.v + offset.v), int16_t(press.h + offset.h)};
             const Rect& area = card->extent;
             if (drop.v < area.top || drop.v >= area.bottom || drop.h < area.left || drop.h >= area.right) {
-                unlink_from_card(card, this);
+                unlink_card_child(card, this);
                 // The hover of a deleted button is forgotten with it.
                 if (hovered_object() == this) update_hovered_object(Point{-32000, -32000});
                 delete this;
