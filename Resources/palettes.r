@@ -49,15 +49,10 @@ palette 128 "Toolbox" {
 }
 
 palette 129 "Colors" {
-    id 2  title "Colors"  size 220 180
-    object 1 11 bounds 8 10 24 210 flags 0xA00 name "Color" 
-    object 2 25 bounds 28 6 32 214 flags 0xA00
-    object 3 8 bounds 44 60 58 164 alt 42 168 60 212 extent 42 -10 60 212 flags 0xA00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
-    object 4 8 bounds 70 60 84 164 alt 68 168 86 212 extent 68 -10 86 212 flags 0xA00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
-    object 5 8 bounds 96 60 110 164 alt 94 168 112 212 extent 94 -10 112 212 flags 0xA00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
-    object 6 5 bounds 124 6 126 214 flags 0xA00
-    object 7 12 bounds 140 10 162 104 flags 0xA00 name "Swap Colors" command "Swap Colors" element "Swap Colors"
-    object 8 23 bounds 140 116 160 214 flags 0xA00 name "Clone Color" command "Toggle Use Clone Color" element "Use Clone Color"
+    id 2  title "Colors"  size 220 36
+    object 1 7 bounds 6 8 30 32 flags 0xA00 name "Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
+    object 7 12 bounds 8 38 28 120 flags 0xA00 name "Swap Colors" command "Swap Colors" element "Swap Colors"
+    object 8 23 bounds 8 126 28 218 flags 0xA00 name "Clone Color" command "Toggle Use Clone Color" element "Use Clone Color"
 }
 
 palette 130 "Property Bar" {
@@ -123,9 +118,11 @@ palette 131 "Cards" {
     # The pages below are the standard cards: each shows as a card of a card palette, its widgets below the
     # palette's own height (470) as many pixels as the card's content takes.
     state 1 "Colors" {
-        size 240 530
-        object 40 11 bounds 476 10 492 230 flags 0xA00 name "Color Wheel"
-        object 41 23 bounds 500 10 520 150 flags 0x8000A00 name "Use Clone Color" command "Toggle Use Clone Color" element "Use Clone Color" help "Paint with the clone colour"
+        size 240 594
+        object 40 8 bounds 482 60 496 164 alt 480 168 498 212 extent 480 -10 498 212 flags 0x8000A00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
+        object 99 8 bounds 508 60 522 164 alt 506 168 524 212 extent 506 -10 524 212 flags 0x8000A00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
+        object 100 8 bounds 534 60 548 164 alt 532 168 550 212 extent 532 -10 550 212 flags 0x8000A00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
+        object 41 23 bounds 562 10 582 150 flags 0x8000A00 name "Use Clone Color" command "Toggle Use Clone Color" element "Use Clone Color" help "Paint with the clone colour"
     }
     # The Scripts card: the script the Play button plays, the stop, play, pause, step and record buttons
     # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.
