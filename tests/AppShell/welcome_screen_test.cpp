@@ -267,10 +267,12 @@ bool cancelled(CWebControl& control, const char* url, VARIANT_BOOL start = VARIA
 
 TEST(WebViewHandlers, FirstWholePrefixWinsAndZeroLetsTheNavigationGoOn) {
     auto* control = new CWebControl();
+    // Routes another part of the program registered earlier in this process stay ahead of these.
+    const int before = CWebControl::HandlerCount();
     const CWebUrlHandler entries[] = {
         {"app://take/", take}, {"app://take/more/", other}, {"app://pass/", pass}};
     CWebControl::AddUrlHandlers(entries, 3);
-    EXPECT_EQ(CWebControl::HandlerCount(), 3);
+    EXPECT_EQ(CWebControl::HandlerCount(), before + 3);
     struct row {
         const char* url;
         bool cancel;
