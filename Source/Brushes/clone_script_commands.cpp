@@ -83,7 +83,8 @@ bool point_command(const char* name, uint16_t opcode, script_command_handler sel
     switch (mode) {
     case script_mode_register:
         register_script_name(name, self);
-        register_script_opcode(int16_t(opcode), self, 0);
+        // A clone point is placed in a document: without one the line is not played.
+        register_script_opcode(int16_t(opcode), self, opcode_needs_document);
         return true;
     case script_mode_compile: {
         auto** cursor = static_cast<char**>(context);
@@ -158,7 +159,7 @@ bool clone_move_command(int16_t mode, script_session* session, script_token* tok
     switch (mode) {
     case script_mode_register:
         register_script_name("clone_move", clone_move_command);
-        register_script_opcode(int16_t(opcode_clone_move), clone_move_command, 0);
+        register_script_opcode(int16_t(opcode_clone_move), clone_move_command, opcode_needs_document);
         return true;
     case script_mode_compile: {
         auto** cursor = static_cast<char**>(context);

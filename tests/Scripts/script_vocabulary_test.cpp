@@ -37,10 +37,6 @@ std::multimap<std::string, bound> table_names() {
 const std::map<std::string, std::string> kOwnerDeviations = {
     {"n_cubic_intermediates_slider", "n_multi_slider"}};
 
-// Need flags an owner registers against the table (the clone point commands need a document, 0x2),
-// reported to the owner; the table's flags are taken too.
-const std::map<uint16_t, uint16_t> kReportedFlags = {{254, 0}, {277, 0}, {278, 0}, {286, 0}};
-
 std::string table_name_of(const std::string& registered) {
     const auto it = kOwnerDeviations.find(registered);
     return it == kOwnerDeviations.end() ? registered : it->second;
@@ -97,10 +93,7 @@ TEST(ScriptVocabulary, RegistrationsMatchTheTable) {
         EXPECT_EQ(entry->flags & opcode_reserved, 0) << row.opcode;
         ASSERT_NE(entry->handler, nullptr) << row.opcode;
         EXPECT_TRUE(handlers.insert(entry->handler).second) << "a second row of one handler " << row.opcode;
-        const auto reported = kReportedFlags.find(row.opcode);
-        if (reported == kReportedFlags.end() || entry->flags != reported->second) {
-            EXPECT_EQ(entry->flags, row.flags) << row.opcode;
-        }
+        EXPECT_EQ(entry->flags, row.flags) << row.opcode;
         EXPECT_EQ(entry->extra_flags, row.extra) << row.opcode;
     }
     for (int32_t opcode = 0; opcode < int32_t(kScriptOpcodeCount); ++opcode) {
