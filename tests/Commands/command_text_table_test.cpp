@@ -161,7 +161,9 @@ TEST_F(CommandTextResources, EveryPlaceOfTheTableHoldsAText) {
         EXPECT_FALSE(text.empty()) << where.first << "/" << where.second;
         EXPECT_LT(text.size(), 64u);
         // A leading '(' would grey the item when the text is used as markup.
-        if (where != place(128, 17)) EXPECT_NE(text.front(), '(');
+        if (where != place(128, 17)) {
+            EXPECT_NE(text.front(), '(');
+        }
     }
     EXPECT_EQ(text_at({128, 17}), "(-");
     EXPECT_EQ(text_at({128, 43}), "Quit");
