@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/started_program.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/welcome_screen.h"
@@ -27,37 +28,11 @@
 
 namespace {
 
-// A user folder and runtime folder of the run's own, so that start-up neither reads nor writes the
-// user's.
-void private_environment() {
-    char pattern[] = "/tmp/gessary_card_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    const std::string root = made ? made : "/tmp";
-    const std::string data = root + "/data", run = root + "/run";
-    mkdir(data.c_str(), 0700);
-    mkdir(run.c_str(), 0700);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    setenv("GESSARY_DISPLAY", "headless", 1);
-}
-
-bool start_program() {
-    win32_reset();
-    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
-    if (!g_shell.intl_module) return false;
-    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
-    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
-    init_application_globals();
-    set_welcome_shown_hook([] { close_welcome_dialog(); });
-    return init_application();
-}
-
 // The first card palette with every card open, as tall as its cards.
 palette_record* open_card_palette() {
     static palette_record* p = []() -> palette_record* {
-        private_environment();
-        if (!start_program()) return nullptr;
+        started_program::private_environment();
+        if (!started_program::start_shell()) return nullptr;
         score_card_object* first = card_by_number(7);
         if (!first || !first->palette) return nullptr;
         palette_record* q = first->palette;

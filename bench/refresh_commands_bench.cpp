@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/started_program.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/current_document.h"
@@ -31,33 +32,6 @@
 namespace {
 
 constexpr int kLayers = 20;
-
-// A user folder and runtime folder of the run's own, so that start-up neither reads nor writes the
-// user's.
-void private_environment() {
-    char pattern[] = "/tmp/gessary_refresh_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    const std::string root = made ? made : "/tmp";
-    const std::string data = root + "/data", run = root + "/run";
-    mkdir(data.c_str(), 0700);
-    mkdir(run.c_str(), 0700);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    setenv("GESSARY_DISPLAY", "headless", 1);
-}
-
-// Start-up as the program's entry runs it, up to the event loop; the welcome screen closes at once.
-bool start_program() {
-    win32_reset();
-    open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-    g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
-    if (!g_shell.intl_module) return false;
-    if (!register_window_classes(GetModuleHandleA(nullptr), 0x1000)) return false;
-    if (!init_application_instance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
-    init_application_globals();
-    set_welcome_shown_hook([] { close_welcome_dialog(); });
-    return init_application();
-}
 
 // A new document with kLayers pixel layers over its canvas, every second one selected.
 bool make_layered_document() {
@@ -78,8 +52,8 @@ bool make_layered_document() {
 // The program started and the document made, once for the run.
 bool program_ready() {
     static const bool ready = [] {
-        private_environment();
-        if (!start_program()) {
+        started_program::private_environment();
+        if (!started_program::start_shell()) {
             std::fprintf(stderr, "refresh_commands_bench: the program did not start\n");
             return false;
         }
