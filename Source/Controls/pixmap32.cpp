@@ -44,22 +44,18 @@ void set_pixmap32_size(pixmap32* map, int16_t rows, int16_t columns) {
     if (map == nullptr) return;
     map->bounds = Rect{0, 0, rows, columns};
     map->row_bytes = uint16_t(((uint32_t(uint16_t(columns)) * 4) & 0x7FFF) | kPixelMapFlag);
-    map->rows = rows;
-    map->columns = columns;
 }
 
 void set_pixmap32_data(pixmap32* map, int16_t rows, int16_t columns, uint32_t* pixels) {
     if (map == nullptr) return;
     set_pixmap32_size(map, rows, columns);
     map->base_address = reinterpret_cast<Ptr>(pixels);
-    map->pixels = pixels;
 }
 
 void free_offscreen_pixmap(pixmap32* map) {
     if (map == nullptr) return;
     free_ptr(map->base_address);
     map->base_address = nullptr;
-    map->pixels = nullptr;
     free_ptr(reinterpret_cast<Ptr>(map));
 }
 

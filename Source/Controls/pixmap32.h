@@ -7,14 +7,9 @@
 
 // A 32-bit map: the layer's record (direct pixels, 32 bits, 3 components of 8 bits, no colour table,
 // bounds (0, 0, rows, columns), row bytes columns x 4 with the pixel-map flag, the pixels at its base
-// address, row after row). The three fields after the record repeat its size and pixels for callers in
-// other folders that still read them; the routines below keep them equal to the record, and code here
-// reads the record (pixmap32_rows, pixmap32_columns, pixmap32_pixels).
-struct pixmap32 : pixel_map {
-    int16_t rows;
-    int16_t columns;
-    uint32_t* pixels; // rows x columns, or null
-};
+// address, row after row); its size and pixels are read from the record (pixmap32_rows, pixmap32_columns,
+// pixmap32_pixels).
+struct pixmap32 : pixel_map {};
 
 // Row bytes are kept below 0x8000, so a map is at most this many pixels wide.
 constexpr int16_t kMaxPixmap32Columns = 8191;

@@ -131,13 +131,13 @@ Rect navigator_view_rect(const canvas* c, int16_t port_height, int16_t port_widt
 }
 
 void draw_navigator(layer_window* popup, const pixmap32* map, const Rect& view) {
-    if (!popup || !map || !map->pixels) return;
+    if (!popup || !map || !pixmap32_pixels(map)) return;
     saved_port keep;
     set_port(popup);
     Rect port;
     get_window_port_rect(popup, &port);
     set_clip_rect(&port);
-    copy_pixels_to_port(map->pixels, map->rows, map->columns, port.left, port.top);
+    copy_pixels_to_port(pixmap32_pixels(map), pixmap32_rows(map), pixmap32_columns(map), port.left, port.top);
     pen_normal();
     set_fore_color24(kViewMark);
     for (int16_t grow : {1, 2}) {

@@ -96,10 +96,10 @@ const uint32_t* onion_skin_tile(frame_stack* stack, view_tracing_proc mix, int c
         if (tiles[i] == nullptr) return nullptr;
     }
     pixmap32* map = view_tile_pixmap();
-    if (map == nullptr || map->pixels == nullptr) return nullptr;
+    if (map == nullptr || pixmap32_pixels(map) == nullptr) return nullptr;
     set_pixmap32_size(map, kTile, kTile);
-    mix(tiles[0], tiles[1], tiles[2], tiles[3], tiles[4], map->pixels, kTile, kTile, 1, &local);
-    return map->pixels;
+    mix(tiles[0], tiles[1], tiles[2], tiles[3], tiles[4], pixmap32_pixels(map), kTile, kTile, 1, &local);
+    return pixmap32_pixels(map);
 }
 
 const uint8_t* layer_mask_tile(const mask_channel* mask, const Rect& tile_rect, const Rect& part);
@@ -418,7 +418,8 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
     if (tracing_paper_on && stack != nullptr && !hidden) {
         onion_count = stack->layers;
         mix = RIP_instance().get_view_tracing(static_cast<short>(onion_count));
-        if (mix != nullptr && (view_tile_pixmap() == nullptr || view_tile_pixmap()->pixels == nullptr))
+        if (mix != nullptr &&
+            (view_tile_pixmap() == nullptr || pixmap32_pixels(view_tile_pixmap()) == nullptr))
             mix = nullptr;
     }
     if (!alloc_view_row_buffers(kBandRowEntries)) return true;

@@ -76,7 +76,7 @@ int16_t reduction_factor(int32_t scale) {
 }
 
 int16_t render_canvas_reduced(canvas* c, const Rect& dest_rect, pixmap32* dest, int32_t scale) {
-    if (!c || !dest || !dest->pixels || c->height <= 0 || c->width <= 0) return 0;
+    if (!c || !dest || !pixmap32_pixels(dest) || c->height <= 0 || c->width <= 0) return 0;
     const int factor = reduction_factor(scale);
     const int width = c->width;
     if (!alloc_view_row_buffers(width)) return 0;
@@ -92,8 +92,8 @@ int16_t render_canvas_reduced(canvas* c, const Rect& dest_rect, pixmap32* dest, 
     }
     const int clip_top = std::max<int>(dest_rect.top, 0);
     const int clip_left = std::max<int>(dest_rect.left, 0);
-    const int clip_bottom = std::min<int>(dest_rect.bottom, dest->rows);
-    const int clip_right = std::min<int>(dest_rect.right, dest->columns);
+    const int clip_bottom = std::min<int>(dest_rect.bottom, pixmap32_rows(dest));
+    const int clip_right = std::min<int>(dest_rect.right, pixmap32_columns(dest));
 
     // Every tile of 240 maps onto whole reduced pixels, so the reduced picture takes the top-left pixel of
     // each factor x factor block over the whole canvas: rows and columns 0, f, 2f, ... below the size.
@@ -119,7 +119,7 @@ int16_t render_canvas_reduced(canvas* c, const Rect& dest_rect, pixmap32* dest, 
             reduced[size_t(rc)] = row[rc * factor] & 0x00FFFFFFu;
         if (lighting.on()) lighting.light(rr, factor, depth_row, reduced.data());
         if (y < clip_top) continue;
-        uint32_t* out = dest->pixels + size_t(y) * size_t(dest->columns);
+        uint32_t* out = pixmap32_pixels(dest) + size_t(y) * size_t(pixmap32_columns(dest));
         for (int rc = 0; rc < reduced_columns; ++rc) {
             const int x = offset_h + rc;
             if (x < clip_left) continue;

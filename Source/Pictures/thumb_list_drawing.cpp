@@ -100,12 +100,12 @@ void CThumbListGessary::DrawThumbnailCell(const pixmap32* map, int16_t a, Point 
     Rect inside = outer;
     inset_rect(&inside, 1, 1);
     paint(inside, kCellInside);
-    if (map && map->pixels && map->rows > 0 && map->columns > 0) {
-        const int16_t rows = std::min(map->rows, a), columns = std::min(map->columns, a);
-        const auto top = static_cast<int16_t>(inside.top + (a - map->rows) / 2);
-        const auto left = static_cast<int16_t>(inside.left + (a - map->columns) / 2);
-        if (rows == map->rows && columns == map->columns)
-            copy_pixels_to_port(map->pixels, map->rows, map->columns, left, top);
+    if (map && pixmap32_pixels(map) && pixmap32_rows(map) > 0 && pixmap32_columns(map) > 0) {
+        const int16_t rows = std::min(pixmap32_rows(map), a), columns = std::min(pixmap32_columns(map), a);
+        const auto top = static_cast<int16_t>(inside.top + (a - pixmap32_rows(map)) / 2);
+        const auto left = static_cast<int16_t>(inside.left + (a - pixmap32_columns(map)) / 2);
+        if (rows == pixmap32_rows(map) && columns == pixmap32_columns(map))
+            copy_pixels_to_port(pixmap32_pixels(map), pixmap32_rows(map), pixmap32_columns(map), left, top);
     }
     set_fore_color24(kBlack);
 }

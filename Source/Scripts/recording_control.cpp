@@ -219,13 +219,13 @@ Handle make_script_preview(bool blank) {
     if (blank || !current_canvas) return preview;
     CDocumentThumbnail thumbnail(current_canvas);
     const pixmap32* map = thumbnail.GetPixmap(kPreviewSide);
-    if (!map || !map->pixels) return preview;
-    const int16_t rows = std::min<int16_t>(map->rows, kPreviewSide);
-    const int16_t columns = std::min<int16_t>(map->columns, kPreviewSide);
+    if (!map || !pixmap32_pixels(map)) return preview;
+    const int16_t rows = std::min<int16_t>(pixmap32_rows(map), kPreviewSide);
+    const int16_t columns = std::min<int16_t>(pixmap32_columns(map), kPreviewSide);
     auto* pixels = reinterpret_cast<uint32_t*>(*preview + 8);
     for (int16_t v = 0; v < rows; ++v)
         for (int16_t h = 0; h < columns; ++h)
-            pixels[v * kPreviewSide + h] = map->pixels[v * map->columns + h] & 0x00FFFFFF;
+            pixels[v * kPreviewSide + h] = pixmap32_pixels(map)[v * pixmap32_columns(map) + h] & 0x00FFFFFF;
     return preview;
 }
 

@@ -20,11 +20,11 @@ TEST(Pixmap32, AMapOwnsZeroedPixelsOfItsSizeWithinTheWidthLimit) {
         pixmap32* map = new_pixmap32(r.rows, r.columns);
         EXPECT_EQ(map != nullptr, r.made) << r.rows << " x " << r.columns;
         if (!map) continue;
-        EXPECT_EQ(map->rows, r.rows);
-        EXPECT_EQ(map->columns, r.columns);
-        ASSERT_NE(map->pixels, nullptr);
-        EXPECT_EQ(get_ptr_size(reinterpret_cast<Ptr>(map->pixels)), int32_t(r.rows) * r.columns * 4);
-        EXPECT_EQ(map->pixels[size_t(r.rows) * size_t(r.columns) - 1], 0u);
+        EXPECT_EQ(pixmap32_rows(map), r.rows);
+        EXPECT_EQ(pixmap32_columns(map), r.columns);
+        ASSERT_NE(pixmap32_pixels(map), nullptr);
+        EXPECT_EQ(get_ptr_size(reinterpret_cast<Ptr>(pixmap32_pixels(map))), int32_t(r.rows) * r.columns * 4);
+        EXPECT_EQ(pixmap32_pixels(map)[size_t(r.rows) * size_t(r.columns) - 1], 0u);
         free_offscreen_pixmap(map);
     }
     free_offscreen_pixmap(static_cast<pixmap32*>(nullptr));
@@ -68,13 +68,9 @@ TEST(Pixmap32, TheMapsAreTheLayersRecordFilledForDirectPixels) {
         EXPECT_EQ(pixmap32_columns(record), r.columns);
         EXPECT_EQ(reinterpret_cast<uint32_t*>(record->base_address), pixmap32_pixels(record));
         EXPECT_EQ(pixmap32_pixels(record) != nullptr, r.own_pixels || r.map == &view);
-        // The repeated fields follow the record.
-        EXPECT_EQ(r.map->rows, r.rows);
-        EXPECT_EQ(r.map->columns, r.columns);
-        EXPECT_EQ(r.map->pixels, pixmap32_pixels(record));
     }
     EXPECT_EQ(pixmap32_pixels(&view), pixels);
-    // Pointing a header at pixels and back, and resizing it, keeps record and fields together.
+    // Pointing a header at pixels and back, and resizing it, keeps the record right.
     set_pixmap32_data(header, 2, 3, pixels);
     EXPECT_EQ(header->base_address, reinterpret_cast<Ptr>(pixels));
     EXPECT_EQ(header->row_bytes, uint16_t(0x8000 | 12));
@@ -82,8 +78,8 @@ TEST(Pixmap32, TheMapsAreTheLayersRecordFilledForDirectPixels) {
     EXPECT_EQ(header->bounds.bottom, 1);
     EXPECT_EQ(header->bounds.right, 2);
     EXPECT_EQ(header->row_bytes, uint16_t(0x8000 | 8));
-    EXPECT_EQ(header->columns, 2);
-    EXPECT_EQ(header->pixels, pixels) << "resizing keeps the pixels";
+    EXPECT_EQ(pixmap32_columns(header), 2);
+    EXPECT_EQ(pixmap32_pixels(header), pixels) << "resizing keeps the pixels";
     set_pixmap32_data(header, 0, 0, nullptr);
     EXPECT_EQ(header->base_address, nullptr);
     EXPECT_EQ(header->row_bytes, 0x8000);

@@ -144,8 +144,8 @@ TEST_F(BrushGhost, TheGhostImageIsWrappedWithItsSize) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(width, b.right);
     EXPECT_EQ(height, b.bottom);
-    EXPECT_EQ(map->columns, width);
-    EXPECT_EQ(map->pixels, reinterpret_cast<uint32_t*>(*ghost_handle + sizeof(Rect)));
+    EXPECT_EQ(pixmap32_columns(map), width);
+    EXPECT_EQ(pixmap32_pixels(map), reinterpret_cast<uint32_t*>(*ghost_handle + sizeof(Rect)));
     set_pixmap32_data(map, 0, 0, nullptr);
     free_offscreen_pixmap(map);
     wrap_pixel_handle_with_size(nullptr, &map, &width, &height);

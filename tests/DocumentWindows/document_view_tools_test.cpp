@@ -664,7 +664,7 @@ TEST_F(DrawnWindow, TheNavigatorSamplesTheCompositeAndMarksTheView) {
     EXPECT_NEAR(step, 4.0, 1e-9);
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j)
-            ASSERT_EQ(map->pixels[size_t(i) * size_t(columns) + size_t(j)] & 0xFFFFFF,
+            ASSERT_EQ(pixmap32_pixels(map)[size_t(i) * size_t(columns) + size_t(j)] & 0xFFFFFF,
                       uint32_t(i * 4) << 8 | uint32_t(j * 4))
                 << i << ", " << j;
     free_offscreen_pixmap(map);

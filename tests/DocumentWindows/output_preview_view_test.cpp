@@ -35,8 +35,8 @@ std::vector<seen_band> g_seen;
 int32_t inverting_entry(const char* selector, void* message) {
     if (std::string(selector) != kSelectorNewOutputPreview) return 0;
     auto* m = static_cast<output_preview_band_message*>(message);
-    g_seen.push_back(
-        seen_band{m->band->rows, m->band->columns, m->band->pixels == m->pixels, *m->source, m->reserved});
+    g_seen.push_back(seen_band{pixmap32_rows(m->band), pixmap32_columns(m->band),
+                               pixmap32_pixels(m->band) == m->pixels, *m->source, m->reserved});
     const int32_t count = int32_t(m->source->bottom - m->source->top) * (m->source->right - m->source->left);
     for (int32_t i = 0; i < count; ++i)
         m->pixels[i] ^= 0x00FFFFFFu;

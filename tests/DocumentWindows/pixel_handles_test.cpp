@@ -295,9 +295,9 @@ TEST_F(PixelHandles, PixelMapsDescribeTheBlocksOwnPixels) {
     EXPECT_EQ(static_cast<uint32_t*>(view.data)[2 * 5 + 4], 0x00ABCDEFu);
     pixmap32* map = pixel_handle_to_pixmap32(block);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->rows, 3);
-    EXPECT_EQ(map->columns, 5);
-    EXPECT_EQ(map->pixels, pixels(block));
+    EXPECT_EQ(pixmap32_rows(map), 3);
+    EXPECT_EQ(pixmap32_columns(map), 5);
+    EXPECT_EQ(pixmap32_pixels(map), pixels(block));
     set_pixmap32_data(map, 0, 0, nullptr);
     free_offscreen_pixmap(map);
     // A damaged block (its Rect larger than its bytes) gives neither.

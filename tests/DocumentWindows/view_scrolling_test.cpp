@@ -180,12 +180,12 @@ TEST(ViewTilePixmaps, OneTileWithPixelsAndAnEmptyHeader) {
     ASSERT_TRUE(init_view_tile_pixmaps());
     pixmap32* tile = view_tile_pixmap();
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(tile->rows, 240);
-    EXPECT_EQ(tile->columns, 240);
-    ASSERT_NE(tile->pixels, nullptr);
-    tile->pixels[240 * 240 - 1] = 0x12345678; // the whole tile is there
+    EXPECT_EQ(pixmap32_rows(tile), 240);
+    EXPECT_EQ(pixmap32_columns(tile), 240);
+    ASSERT_NE(pixmap32_pixels(tile), nullptr);
+    pixmap32_pixels(tile)[240 * 240 - 1] = 0x12345678; // the whole tile is there
     ASSERT_NE(view_tile_header(), nullptr);
-    EXPECT_EQ(view_tile_header()->pixels, nullptr);
+    EXPECT_EQ(pixmap32_pixels(view_tile_header()), nullptr);
     ASSERT_TRUE(init_view_tile_pixmaps());
     EXPECT_EQ(view_tile_pixmap(), tile);
 }

@@ -20,7 +20,7 @@ struct destination {
     destination(int16_t rows, int16_t columns) : pixels(size_t(rows) * columns, kUntouched) {
         map = pixmap32_view(rows, columns, pixels.data());
     }
-    uint32_t at(int y, int x) const { return pixels[size_t(y) * map.columns + x]; }
+    uint32_t at(int y, int x) const { return pixels[size_t(y) * pixmap32_columns(&map) + x]; }
 };
 
 TEST(ReducedRendering, FactorsDivide240AndCoverTheScale) {

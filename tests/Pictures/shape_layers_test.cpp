@@ -194,14 +194,14 @@ TEST_F(ShapeLayers, BoundsThumbnailAndDisposal) {
     // A 40 x 40 canvas at size 40: the thumbnail is the canvas pixel for pixel.
     pixmap32* map = get_layer_thumbnail(as_picture(shape), 40);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->pixels[12 * 40 + 15] & 0x00FFFFFFu, kFill);
-    const uint32_t outside = map->pixels[2 * 40 + 2] & 0x00FFFFFFu;
+    EXPECT_EQ(pixmap32_pixels(map)[12 * 40 + 15] & 0x00FFFFFFu, kFill);
+    const uint32_t outside = pixmap32_pixels(map)[2 * 40 + 2] & 0x00FFFFFFu;
     EXPECT_TRUE(outside == 0xFFFFFFu || outside == 0xCCCCCCu); // the checkerboard
     // The document thumbnail takes the shape like the composite does.
     pixmap32* doc = get_document_thumbnail(c, 40);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->pixels[12 * 40 + 15] & 0x00FFFFFFu, kFill);
-    EXPECT_EQ(doc->pixels[2 * 40 + 2] & 0x00FFFFFFu, canvas_pixel(2, 2) & 0x00FFFFFFu);
+    EXPECT_EQ(pixmap32_pixels(doc)[12 * 40 + 15] & 0x00FFFFFFu, kFill);
+    EXPECT_EQ(pixmap32_pixels(doc)[2 * 40 + 2] & 0x00FFFFFFu, canvas_pixel(2, 2) & 0x00FFFFFFu);
     // Owned renditions go with the shape.
     shape->stroke_rendition = make_layer(4, 4, 0, 0);
 }

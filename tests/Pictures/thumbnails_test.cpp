@@ -42,16 +42,16 @@ class Thumbnails : public ::testing::Test {
 TEST_F(Thumbnails, ProportionsAndCachingBySize) {
     pixmap32* big = get_document_thumbnail(c, 64);
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->rows, 64);
-    EXPECT_EQ(big->columns, 32);
+    EXPECT_EQ(pixmap32_rows(big), 64);
+    EXPECT_EQ(pixmap32_columns(big), 32);
     EXPECT_EQ(get_document_thumbnail(c, 64), big);
     pixmap32* layer64 = get_layer_thumbnail(layer, 64);
     ASSERT_NE(layer64, nullptr);
-    EXPECT_EQ(layer64->columns, 32); // the canvas's proportions, whatever the item
+    EXPECT_EQ(pixmap32_columns(layer64), 32); // the canvas's proportions, whatever the item
     pixmap32* small = get_layer_thumbnail(layer, 32);
     ASSERT_NE(small, nullptr);
-    EXPECT_EQ(small->rows, 32);
-    EXPECT_EQ(small->columns, 16);
+    EXPECT_EQ(pixmap32_rows(small), 32);
+    EXPECT_EQ(pixmap32_columns(small), 16);
     EXPECT_EQ(get_document_thumbnail(nullptr, 96), nullptr); // nothing to make it from
     EXPECT_EQ(get_layer_thumbnail(layer, 0), nullptr);
 }
@@ -59,10 +59,11 @@ TEST_F(Thumbnails, ProportionsAndCachingBySize) {
 TEST_F(Thumbnails, TransparentLayerShowsTheCheckerboard) {
     pixmap32* map = get_layer_thumbnail(layer, 64);
     ASSERT_NE(map, nullptr);
-    for (int i = 0; i < map->rows; ++i)
-        for (int j = 0; j < map->columns; ++j) {
+    for (int i = 0; i < pixmap32_rows(map); ++i)
+        for (int j = 0; j < pixmap32_columns(map); ++j) {
             const uint32_t want = (((j >> 2) + (i >> 2)) & 1) ? 0xFFFFFFu : 0xCCCCCCu;
-            ASSERT_EQ(map->pixels[i * map->columns + j] & 0x00FFFFFFu, want) << i << "," << j;
+            ASSERT_EQ(pixmap32_pixels(map)[i * pixmap32_columns(map) + j] & 0x00FFFFFFu, want)
+                << i << "," << j;
         }
 }
 
@@ -80,12 +81,12 @@ TEST_F(Thumbnails, LayerAndDocumentPixelsAreNearestSourcePixels) {
         composite_canvas_row(c, static_cast<int16_t>(m), 0, 500, row.data(), false);
         for (int j = 0; j < 32; ++j) {
             const int x = std::min(499, static_cast<int>(std::lround(j * t)));
-            ASSERT_LE(colour_distance(doc->pixels[i * 32 + j], row[static_cast<size_t>(x)]), 1)
+            ASSERT_LE(colour_distance(pixmap32_pixels(doc)[i * 32 + j], row[static_cast<size_t>(x)]), 1)
                 << i << "," << j;
             const bool inside = m >= 400 && m < 600 && x >= 100 && x < 400;
             if (inside) {
-                ASSERT_EQ(lay->pixels[i * 32 + j] & 0x00FFFFFFu,
-                    get_picture_pixel_wrapped(layer, x - 100, m - 400) & 0xFFFFFFu);
+                ASSERT_EQ(pixmap32_pixels(lay)[i * 32 + j] & 0x00FFFFFFu,
+                          get_picture_pixel_wrapped(layer, x - 100, m - 400) & 0xFFFFFFu);
             }
         }
     }
@@ -124,7 +125,7 @@ TEST_F(Thumbnails, GroupsHaveNoneAndMasksShowAsGrey) {
         slot_database(mask->plane)->pb_put_mask_packed(static_cast<short>(y), 0, 500, values.data());
     pixmap32* map = get_user_mask_thumbnail(mask, 32);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->pixels[5 * map->columns + 3], 0xFF404040u);
+    EXPECT_EQ(pixmap32_pixels(map)[5 * pixmap32_columns(map) + 3], 0xFF404040u);
     layer->layer_mask = mask; // freed with the layer
 }
 
