@@ -54,7 +54,7 @@ inline void answer(layer_window* dialog, const FileDialogRequest& request) {
     // Keys go to the focus: a test may have left it on none of the layer's windows, or on none at all.
     const HWND frame = layer_frame_window();
     const HWND focus = IsWindow(GetFocus()) ? GetFocus() : GetActiveWindow();
-    if (!IsWindow(focus) || (focus != frame && !IsChild(frame, focus))) SetFocus(frame);
+    if (!IsWindow(focus) || (focus != frame && !get_window_from_native(focus))) SetFocus(frame);
     // A test whose windows take no input themselves (the system's default procedure) gets procedures
     // that pass it to the layer, on the frame and on the dialog.
     const LONG_PTR plain = reinterpret_cast<LONG_PTR>(&DefWindowProcA);
