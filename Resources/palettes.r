@@ -151,10 +151,14 @@ palette 131 "Cards" {
         object 64 21 bounds 536 218 772 229 flags 0x8000A00 element "Floater List"
         object 43 12 bounds 778 10 798 110 flags 0x8000A00 name "Drop" command "Drop" help "Drop the floating layer"
     }
+    # The Brushes card: the category and the variant of the current brush, each a drop-down of the library,
+    # and their names.
     state 5 "Brushes" {
-        size 240 524
+        size 240 540
         object 44 11 bounds 476 10 492 230 flags 0xA00 name "Brush Variants"
-        object 49 26 bounds 496 0 516 240 flags 0x8000A00 name "Brush Menus" menus 2 192 2150 margin 8 slot 80
+        object 50 20 bounds 496 8 532 64 flags 0x8000A00 name "Category" element "Current Brush" help "Brush category"
+        object 51 20 bounds 496 68 532 124 flags 0x8000A00 name "Variant" element "Current Variant" help "Brush variant"
+        object 52 20 bounds 494 132 534 232 flags 0xA00 name "Names" element "Current Variant Label"
     }
     state 6 "Papers" {
         size 240 506

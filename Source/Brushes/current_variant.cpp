@@ -23,6 +23,7 @@
 #include "Brushes/variant_saving.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/drop_down_slider.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -60,6 +61,12 @@ bool needs_plugin(const BrushVariant& v) {
 // Brush plug-ins are not loaded by this program, so a variant that needs one cannot be used.
 bool plugin_installed(const BrushVariant&) {
     return false;
+}
+
+// The brush palette's label names the current category above and the current variant below.
+void show_variant_names() {
+    set_split_label_upper(brush_library_state.category_name);
+    set_split_label_lower(brush_library_state.variant_name);
 }
 
 void take_loaded_names() {
@@ -213,6 +220,7 @@ bool select_variant(int16_t number) {
     if (category_data_path(state.library_name, state.category_name, data_path))
         write_category_data_file(name, data_path);
     copy_name(state.variant_name, sizeof state.variant_name, name);
+    show_variant_names();
     activate_variant_brush(state.category_name, name, true);
     set_clone_type(current_variant.clone_type, 1, 1);
     switch_to_brush_tool_for_variant();
@@ -238,6 +246,7 @@ bool select_category_by_name(const uint8_t* name) {
     CBrushSelector* selector = get_brush_selector();
     if (!selector || !selector->SelectItemByName(name)) return false;
     copy_name(brush_library_state.category_name, sizeof brush_library_state.category_name, name);
+    show_variant_names();
     reload_category_variants();
     redraw_element(kCurrentVariantElement, false);
     redraw_element(kCurrentVariantLabelElement, false);
