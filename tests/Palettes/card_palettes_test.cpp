@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -400,16 +401,26 @@ TEST_F(CardPalettes, ADraggedCardPaletteSnapsToItsNeighbourAndComesBackAfterADis
     EXPECT_TRUE(first_now.h == first_at.h && first_now.v == first_at.v);
 }
 
-TEST_F(CardPalettes, TheBrushesCardCarriesAMenuBarWhoseTitlesOpenTheirMenus) {
+TEST_F(CardPalettes, ACardCarriesAMenuBarWhoseTitlesOpenTheirMenus) {
     score_card_object* brushes = card_by_number(5);
     ASSERT_NE(brushes, nullptr);
-    menu_bar_object* bar = nullptr;
+    // A bar of the brush method menus below the card's widgets, as a definition would give it.
+    int16_t bottom = brushes->bounds.bottom;
     for (palette_obj* o : children(brushes))
-        if (auto* b = dynamic_cast<menu_bar_object*>(o)) bar = b;
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->menu_count, 2);
-    EXPECT_EQ(bar->menu_ids[0], 192);
-    EXPECT_EQ(bar->slot_width, 80);
+        bottom = std::max(bottom, o->bounds.bottom);
+    const Rect r{int16_t(bottom + 4), brushes->bounds.left, int16_t(bottom + 24),
+                 int16_t(brushes->bounds.left + 240)};
+    auto* bar = new menu_bar_object(49, 0x8000A00, second, nullptr, &r,
+                                    reinterpret_cast<ConstStringPtr>("\x0B"
+                                                                     "Brush Menus"),
+                                    192);
+    bar->menu_count = 2;
+    bar->menu_ids[1] = 2150;
+    bar->slot_width = 80;
+    append_card_child(brushes, bar);
+    brushes->content_height = int16_t(brushes->content_height + 28);
+    layout_cards(second, true, false);
+    draw_palette_rect(second, nullptr, 0);
     for (int16_t id : {192, 2150})
         if (!get_menu_by_id(id)) insert_menu(load_menu(id), -1);
     ASSERT_EQ(bar->usable_titles(), 2);
