@@ -32,6 +32,7 @@
 #include "Strokes/impasto_depth.h"
 #include "Text/text_layer.h"
 #include "Text/text_record.h"
+#include "WetMedia/liquid_ink_layer.h"
 
 uint8_t canvas_mask_in_file = 0;
 
@@ -471,12 +472,14 @@ class native_reader {
             // From here the layer is in the tree, which gives it up with the document on failure.
             pending_plugin_ = nullptr;
             l = plugin;
+        } else if (h.flags & kRecordLiquidInk) {
+            // Made with its planes and settings record; its maker has told of a refusal.
+            l = new_liquid_ink_layer(c_, rect);
+            if (l == nullptr) return kNoMessage;
         } else {
             l = create_layer_picture(c_, rect, 0xFF000000u);
             if (l == nullptr) return message_no_memory_for_undo;
-            l->kind = (h.flags & kRecordLiquidInk)         ? picture_kind_liquid_ink
-                      : (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color
-                                                           : picture_kind_pixel;
+            l->kind = (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color : picture_kind_pixel;
         }
         l->preserve_transparency = (h.flags & kRecordLayerOption1) ? 1 : 0;
         l->pick_up_color = (h.flags & kRecordLayerOption2) ? 1 : 0;
@@ -511,8 +514,11 @@ class native_reader {
             return kMessageDamaged;
         if (seek_record_section(record_, kSectionSecond)) {
             if (l->kind != picture_kind_pixel && !keep_content()) return kNoMessage;
-            // The section's start was passed by the question; find it again.
-            if (!seek_record_section(record_, kSectionSecond) || !fresh_plane(l->wet_plane, l, 0xFFFFFFFFu))
+            // The section's start was passed by the question; find it again. A liquid ink layer reads into
+            // the paint plane it was made with.
+            const bool own = l->kind == picture_kind_liquid_ink && database_is_valid(l->wet_plane);
+            if (!seek_record_section(record_, kSectionSecond) ||
+                (!own && !fresh_plane(l->wet_plane, l, 0xFFFFFFFFu)))
                 return message_out_of_memory;
             if (!plane_rows(slot_database(l->wet_plane), row0, col0)) return kMessageDamaged;
         }
@@ -543,6 +549,7 @@ class native_reader {
                 if (!owner && !plugin && b[kLayerTransformMode]) read_transform(l, b);
             }
         }
+        if (int16_t m = read_liquid_ink_settings(l)) return m;
         if (owner) return 0;
         // Plug-in layers hold no children of their own.
         nest(l, depth, new_style_ && !plugin);
@@ -554,6 +561,16 @@ class native_reader {
             take_over_dynamic_text(l);
         }
         return 0;
+    }
+
+    // A liquid ink layer's 'LIPR' settings. Files without the chunk keep the defaults; a chunk that does not
+    // hold together is damage, refused rather than shown with settings no one chose.
+    int16_t read_liquid_ink_settings(picture* l) {
+        liquid_ink_layer* ink = as_liquid_ink_layer(l);
+        if (ink == nullptr) return 0;
+        found_chunk chunk(record_, kChunkLiquid, 0);
+        if (chunk.h == nullptr) return 0;
+        return unpack_liquid_ink_settings(ink, chunk.bytes(), get_handle_size(chunk.h)) ? 0 : kMessageDamaged;
     }
 
     // A layer of the older dynamic text kind becomes a text layer in its place, made from the text its

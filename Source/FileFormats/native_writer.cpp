@@ -27,6 +27,7 @@
 #include "Shapes/shape_record.h"
 #include "Text/text_layer.h"
 #include "Text/text_record.h"
+#include "WetMedia/liquid_ink_layer.h"
 
 namespace {
 
@@ -287,6 +288,16 @@ class native_writer {
         write_record_resource(r, block.h, kChunkNote, 0, kNoteName);
     }
 
+    // A liquid ink layer's settings; a layer of the kind made as a plain picture has none to keep.
+    void write_liquid_ink_chunk(image_record* r, picture* l) {
+        const liquid_ink_layer* ink = as_liquid_ink_layer(l);
+        if (ink == nullptr) return;
+        chunk_block block(kLiquidInkRecordSize);
+        if (block.h == nullptr) return;
+        pack_liquid_ink_settings(ink, block.bytes());
+        write_record_resource(r, block.h, kChunkLiquid, 0, nullptr);
+    }
+
     void write_layer_chunk(image_record* r, const walk_item& item, bool transformed, bool pixels) {
         chunk_block block(kLayerChunkSize);
         if (block.h == nullptr) return;
@@ -459,6 +470,7 @@ class native_writer {
             write_mask_chunks(r, masks);
         }
         write_layer_chunk(r, item, role == layer_role::transformed, pixels);
+        write_liquid_ink_chunk(r, l);
         if (native_document_hooks.write_layer) native_document_hooks.write_layer(c_, l, r);
         write_note(r, l);
         end_record_resources(r);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "AppShell/byte_fields.h"
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -73,6 +74,30 @@ void set_liquid_ink_settings(picture* layer, float threshold, float amount) {
     ink->threshold =
         kept(threshold, kLiquidInkLeastThreshold, kLiquidInkMostThreshold, kLiquidInkDefaultThreshold);
     ink->amount = kept(amount, kLiquidInkLeastAmount, kLiquidInkMostAmount, kLiquidInkDefaultAmount);
+}
+
+void pack_liquid_ink_settings(const liquid_ink_layer* ink, uint8_t* out) {
+    le_put32(out, std::bit_cast<uint32_t>(ink->threshold));
+    le_put32(out + 4, std::bit_cast<uint32_t>(ink->amount));
+    for (int i = 0; i < 11; ++i)
+        le_put32(out + 8 + 4 * i, static_cast<uint32_t>(ink->renderer_settings[i]));
+    out[kLiquidInkRecordSize - 1] = ink->settings_flag;
+}
+
+bool unpack_liquid_ink_settings(liquid_ink_layer* ink, const uint8_t* in, int32_t size) {
+    if (ink == nullptr || in == nullptr || size != kLiquidInkRecordSize) return false;
+    const float threshold = std::bit_cast<float>(le_get32(in));
+    const float amount = std::bit_cast<float>(le_get32(in + 4));
+    // The comparisons are false for a value that is no number.
+    if (!(threshold >= kLiquidInkLeastThreshold && threshold <= kLiquidInkMostThreshold) ||
+        !(amount >= kLiquidInkLeastAmount && amount <= kLiquidInkMostAmount))
+        return false;
+    ink->threshold = threshold;
+    ink->amount = amount;
+    for (int i = 0; i < 11; ++i)
+        ink->renderer_settings[i] = static_cast<int32_t>(le_get32(in + 8 + 4 * i));
+    ink->settings_flag = in[kLiquidInkRecordSize - 1];
+    return true;
 }
 
 // The ink renderer that turns the amount plane into pixels belongs to the liquid ink brushes, which do not

@@ -34,5 +34,12 @@ liquid_ink_layer* as_liquid_ink_layer(picture* layer);
 picture* new_liquid_ink_layer(canvas* c, Rect rect);
 // The settings clamped into their ranges (a value that is no number takes the default) and stored.
 void set_liquid_ink_settings(picture* layer, float threshold, float amount);
+// The settings as a native document keeps them: the thirteen 32-bit values (the two settings as floats)
+// then the flag byte, little-endian.
+constexpr int32_t kLiquidInkRecordSize = 53;
+void pack_liquid_ink_settings(const liquid_ink_layer* ink, uint8_t* out);
+// Takes the settings from a stored record; false, changing nothing, when the record is of another size or
+// its two settings are no numbers or lie outside their ranges.
+bool unpack_liquid_ink_settings(liquid_ink_layer* ink, const uint8_t* in, int32_t size);
 // Renders the layer's pixels again over area (the whole layer for null) and shows them.
 void render_liquid_ink_rect(picture* layer, const Rect* area);

@@ -1,9 +1,11 @@
 // Damaged native documents: every truncation of a small document and seeded random byte changes give a
 // clear refusal (or a document read up to a harmless cut), and a table of broken headers the message
 // each one calls for; never a crash, a hang or a leak.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -21,6 +23,7 @@
 #include "Shapes/shape_layer.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
+#include "WetMedia/liquid_ink_layer.h"
 #include "native_test_support.h"
 #include "support/fake_layer_plugin.h"
 #include "support/named_test_fonts.h"
@@ -235,6 +238,60 @@ TEST_F(DamagedNativeDocuments, DeepNestingIsFlattenedNotOverrun) {
          l = as_layer(layer_children(l)->next))
         ++levels;
     EXPECT_EQ(levels, 33) << "32 groups hold children; the rest stay in the deepest";
+}
+
+// A liquid ink layer's settings record whose settings do not hold together refuses the document as damaged.
+TEST_F(DamagedNativeDocuments, DamagedLiquidInkSettingsAreRefused) {
+    document_holder doc(make_document(volume_, folder_, "ink.riff", 6, 6));
+    add_liquid_ink_layer(doc.c, doc.c, Rect{1, 1, 5, 6}, 3);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    const Bytes whole = read_file_bytes("ink.riff");
+    ASSERT_TRUE(opens(whole));
+    // The chunk's header: type at +4, data offset at +10, data size at +12; the data is little-endian.
+    const Bytes tag{'L', 'I', 'P', 'R'};
+    const auto found = std::search(whole.begin(), whole.end(), tag.begin(), tag.end());
+    ASSERT_NE(found, whole.end());
+    const size_t head = size_t(found - whole.begin()) - 4;
+    const size_t data = head + (size_t(whole[head + 10]) << 8 | whole[head + 11]);
+    ASSERT_EQ(be32(whole, head + 12), uint32_t(kLiquidInkRecordSize));
+    auto put_le_float = [](Bytes& b, size_t at, float f) {
+        uint32_t v = 0;
+        std::memcpy(&v, &f, sizeof v);
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    struct Case {
+        const char* what;
+        size_t at; // offset in the data
+        float value;
+    } cases[] = {
+        {"a threshold that is no number", 0, std::numeric_limits<float>::quiet_NaN()},
+        {"a threshold above its range", 0, 2.5f},
+        {"a threshold below its range", 0, -0.75f},
+        {"an amount below its range", 4, -1.0f},
+        {"an amount above its range", 4, 10.5f},
+        {"an infinite amount", 4, std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& k : cases) {
+        Bytes damaged = whole;
+        put_le_float(damaged, data + k.at, k.value);
+        EXPECT_EQ(refusal_message(damaged), kMessageDamaged) << k.what;
+    }
+    // A record of another size is passed over, as every chunk of a fixed size is: the layer keeps a new
+    // layer's settings and nothing is read past the record.
+    for (uint32_t size : {0u, 8u, 52u}) {
+        SCOPED_TRACE(size);
+        Bytes damaged = whole;
+        put_be32(damaged, head + 12, size);
+        std::filesystem::remove(path("damaged.riff"));
+        write_file_bytes("damaged.riff", damaged);
+        document_holder back(read_document(volume_, folder_, "damaged.riff"));
+        ASSERT_NE(back.c, nullptr);
+        liquid_ink_layer* ink = as_liquid_ink_layer(as_picture(as_layer(back.c->children.next)));
+        ASSERT_NE(ink, nullptr);
+        EXPECT_EQ(ink->threshold, kLiquidInkDefaultThreshold);
+        EXPECT_EQ(ink->amount, kLiquidInkDefaultAmount);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
+#include "WetMedia/liquid_ink_layer.h"
 
 namespace nativetest {
 
@@ -177,6 +178,16 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
             EXPECT_EQ(std::memcmp(&wa, &wb, sizeof wa), 0);
         }
         expect_same_masks(la, lb, r);
+        ASSERT_EQ(as_liquid_ink_layer(la) != nullptr, as_liquid_ink_layer(lb) != nullptr)
+            << "a liquid ink layer with its settings";
+        if (liquid_ink_layer* ia = as_liquid_ink_layer(la)) {
+            liquid_ink_layer* ib = as_liquid_ink_layer(lb);
+            EXPECT_EQ(ia->threshold, ib->threshold);
+            EXPECT_EQ(ia->amount, ib->amount);
+            EXPECT_EQ(std::memcmp(ia->renderer_settings, ib->renderer_settings, sizeof ia->renderer_settings),
+                      0);
+            EXPECT_EQ(ia->settings_flag, ib->settings_flag);
+        }
         ASSERT_EQ(la->transform_state, lb->transform_state);
         if (la->transform_state == 1) {
             EXPECT_EQ(std::memcmp(la->transform, lb->transform, sizeof la->transform), 0);
@@ -254,6 +265,32 @@ picture* add_pixel_layer(canvas* c, layer_header* parent, Rect rect, int16_t kin
     set_name(l->name, "Layer " + std::to_string(seed));
     paint_plane(slot_database(l->image_plane), l->content_v, l->content_h, rect.bottom - rect.top,
                 rect.right - rect.left, seed, 0xFF000000u);
+    link(parent, l);
+    return l;
+}
+
+picture* add_liquid_ink_layer(canvas* c, layer_header* parent, Rect rect, uint32_t seed) {
+    picture* l = new_liquid_ink_layer(c, rect);
+    if (l == nullptr) return nullptr;
+    set_name(l->name, "Ink " + std::to_string(seed));
+    const int rows = rect.bottom - rect.top, columns = rect.right - rect.left;
+    paint_plane(slot_database(l->image_plane), l->content_v, l->content_h, rows, columns, seed, 0xFF000000u);
+    paint_plane(slot_database(l->wet_plane), l->content_v, l->content_h, rows, columns, seed + 1,
+                0xFF000000u);
+    std::vector<float> amounts(static_cast<size_t>(columns));
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x)
+            amounts[static_cast<size_t>(x)] = float((x * 7 + y * 3 + int(seed)) % 29) / 8.0f - 0.5f;
+        slot_database(l->extra_plane)
+            ->pb_put(static_cast<short>(l->content_v + y), static_cast<short>(l->content_h),
+                     static_cast<short>(columns), reinterpret_cast<uint32_t*>(amounts.data()));
+    }
+    liquid_ink_layer* ink = as_liquid_ink_layer(l);
+    ink->threshold = 0.75f;
+    ink->amount = 3.25f;
+    for (int i = 0; i < 11; ++i)
+        ink->renderer_settings[i] = int32_t(seed) * 1000 + i - 5;
+    ink->settings_flag = 1;
     link(parent, l);
     return l;
 }
@@ -341,8 +378,9 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     for (int i = 0; i < 12; ++i)
         t->transform[i] = (i + 1) * 0x18000 - 0x40000;
 
-    // A liquid ink layer at the top of the canvas's own list.
-    picture* d = add_pixel_layer(c, c, Rect{30, 40, 37, 53}, picture_kind_liquid_ink, 18);
+    // A liquid ink layer at the top of the canvas's own list, with its paint and amount planes and settings
+    // other than the defaults.
+    picture* d = add_liquid_ink_layer(c, c, Rect{30, 40, 37, 53}, 18);
     d->selected = 1;
     return c;
 }

@@ -26,6 +26,9 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
 
 // A pixel layer over rect with a pattern, appended to parent's child list (the canvas or a group).
 picture* add_pixel_layer(canvas* c, layer_header* parent, Rect rect, int16_t kind, uint32_t seed);
+// A liquid ink layer over rect with patterns in its image, paint and amount planes and settings other than
+// a new layer's, appended to parent's child list.
+picture* add_liquid_ink_layer(canvas* c, layer_header* parent, Rect rect, uint32_t seed);
 picture* add_group(layer_header* parent, const std::string& name);
 
 // The choices read_native_document takes, by name; each is off unless a test sets it.
