@@ -5,6 +5,8 @@
 #include "Controls/alerts.h"
 #include "Commands/command_state.h"
 #include "Network/network_session.h"
+#include "Palettes/layout_growing.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
@@ -134,15 +136,21 @@ void arrange_palettes(int16_t layout, const Rect* area) {
     if (whole_bounds(1, &r)) place_palette(1, bounds.left, int16_t(strip_bottom + 1));
     hide_second_list_palette(2);
 
+    // The card palettes in columns from the right edge down, each column left of the one before with a
+    // pixel between them. A palette taller than the room below the strip is cut to it (its cards
+    // scroll), so that every palette lies within the area.
+    const int16_t column_top = int16_t(strip_bottom + 1);
     int16_t column_right = bounds.right;
-    int16_t y = int16_t(strip_bottom + 1);
+    int16_t y = column_top;
     int16_t widest = 0;
     for (int16_t i = 6; i <= palette_list_count(); ++i) {
         if (!whole_bounds(i, &r)) continue;
+        limit_card_palette_height(palette_list()[size_t(i - 1)], int16_t(bounds.bottom - column_top));
+        whole_bounds(i, &r);
         int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
-        if (y + height > bounds.bottom && y > strip_bottom + 1) {
-            column_right = int16_t(column_right - widest + 1);
-            y = int16_t(strip_bottom + 1);
+        if (y + height > bounds.bottom && y > column_top) {
+            column_right = int16_t(column_right - 1 - widest - 1);
+            y = column_top;
             widest = 0;
         }
         place_palette(i, int16_t(column_right - 1 - width), y);

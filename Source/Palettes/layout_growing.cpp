@@ -193,3 +193,16 @@ palette_state* find_state_in_palette(const palette_record* p, int16_t state_id) 
         if (s->state_id == state_id) return s;
     return nullptr;
 }
+
+void limit_card_palette_height(palette_record* palette, int16_t most) {
+    if (!palette || !palette->window || !(palette->flags & kPaletteCards)) return;
+    Rect whole{}, content{};
+    get_window_bounds(palette->window, window_bounds_with_frame, &whole);
+    get_window_bounds(palette->window, window_bounds_content, &content);
+    const int16_t frame = int16_t((whole.bottom - whole.top) - (content.bottom - content.top));
+    if (whole.bottom - whole.top <= most || most <= frame) return;
+    palette->full_height = int16_t(most - frame);
+    size_window(palette->window, int16_t(content.right - content.left), palette->full_height);
+    place_card_scroll_bar(palette, true);
+    invalidate_palette(palette);
+}

@@ -22,6 +22,9 @@ int16_t grow_palette(palette_record* palette, Point press, score_card_object* ca
 int16_t grow_palette_box(palette_record* palette, const event_record& event);
 // Sizes the palette to its least rectangle when it differs from its content size.
 void size_palette_to_minimum(palette_record* palette);
+// A card palette whose window with its frame is taller than most is cut to that height (its cards
+// scroll); other palettes and shorter ones are left alone.
+void limit_card_palette_height(palette_record* palette, int16_t most);
 
 // The first palette of the list with that id, or null.
 palette_record* find_palette_window(int16_t id);
