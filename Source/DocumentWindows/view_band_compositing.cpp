@@ -144,6 +144,23 @@ struct band_job {
     RgnHandle interrupt_region;
 };
 
+// The blit of one tile part into the band: where it lands, the tile's place and valid part, the band.
+// The caller adds the mode and the sources.
+view_blit tile_blit(const band_job& job, const Rect& destination, const Rect& tile_rect, const Rect& part) {
+    view_blit b{};
+    b.view = job.view;
+    b.destination = destination;
+    b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
+    b.origin_v = tile_rect.top;
+    b.origin_h = tile_rect.left;
+    b.stride = kTile;
+    b.clip_bottom = s16(part.bottom - tile_rect.top);
+    b.clip_right = s16(part.right - tile_rect.left);
+    b.band = job.band;
+    b.band_rect = job.band_rect;
+    return b;
+}
+
 void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion, view_tracing_proc mix,
                  int onion_count, const mask_channel* alone, bool canvas_preview) {
     IPictureDatabase* db = slot_database(source->image_plane);
@@ -158,17 +175,7 @@ void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion
             Rect destination;
             if (!tile_destination(*job.view, part, job.band_rect, &destination)) continue;
             if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
-            view_blit b{};
-            b.view = job.view;
-            b.destination = destination;
-            b.origin_v = tile_rect.top;
-            b.origin_h = tile_rect.left;
-            b.stride = kTile;
-            b.clip_bottom = s16(part.bottom - tile_rect.top);
-            b.clip_right = s16(part.right - tile_rect.left);
-            b.band = job.band;
-            b.band_rect = job.band_rect;
-            b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
+            view_blit b = tile_blit(job, destination, tile_rect, part);
             if (hidden) {
                 b.mode = blit_checkerboard;
                 blit_tile_to_view(b);
@@ -276,18 +283,8 @@ void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
             Rect destination;
             if (!tile_destination(*job.view, part, job.band_rect, &destination)) continue;
             if (!tile_may_draw(destination, job.interrupted, job.interrupt_region)) continue;
-            view_blit b{};
+            view_blit b = tile_blit(job, destination, tile_rect, part);
             b.mode = mode;
-            b.view = job.view;
-            b.destination = destination;
-            b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
-            b.origin_v = tile_rect.top;
-            b.origin_h = tile_rect.left;
-            b.stride = kTile;
-            b.clip_bottom = s16(part.bottom - top);
-            b.clip_right = s16(part.right - left);
-            b.band = job.band;
-            b.band_rect = job.band_rect;
             b.row_buffer = row_buffer;
             b.row_buffer_length = kBandRowEntries;
             b.mask_pitch = kTile;
@@ -361,18 +358,8 @@ void tint_pass(band_job& job, canvas* c) {
             for (list_node* n = c->masks.next; n != &c->masks; n = n->next) {
                 auto* mask = reinterpret_cast<mask_channel*>(n);
                 if (!is_mask_visible(mask)) continue;
-                view_blit b{};
+                view_blit b = tile_blit(job, destination, tile_rect, part);
                 b.mode = blit_mask_tint;
-                b.view = job.view;
-                b.destination = destination;
-                b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
-                b.origin_v = tile_rect.top;
-                b.origin_h = tile_rect.left;
-                b.stride = kTile;
-                b.clip_bottom = s16(part.bottom - tile_rect.top);
-                b.clip_right = s16(part.right - tile_rect.left);
-                b.band = job.band;
-                b.band_rect = job.band_rect;
                 b.mask = layer_mask_tile(mask, tile_rect, part);
                 b.mask_pitch = kTile;
                 b.tint = uint32_t(mask->value32) & 0xFFFFFFu;
@@ -467,20 +454,10 @@ constexpr int32_t kDepthRowEntries = 960;
 // One depth blit of a tile part into the depth buffer through the transform.
 void depth_tile(band_job& job, int16_t mode, const uint32_t* depth, const uint32_t* image,
                 const Rect& tile_rect, const Rect& part, const Rect& destination) {
-    view_blit b{};
+    view_blit b = tile_blit(job, destination, tile_rect, part);
     b.mode = mode;
-    b.view = job.view;
-    b.destination = destination;
-    b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
     b.source = depth;
     b.second_source = image;
-    b.origin_v = tile_rect.top;
-    b.origin_h = tile_rect.left;
-    b.stride = kTile;
-    b.clip_bottom = s16(part.bottom - tile_rect.top);
-    b.clip_right = s16(part.right - tile_rect.left);
-    b.band = job.band;
-    b.band_rect = job.band_rect;
     b.row_buffer = view_row_buffer(view_row_a);
     b.row_buffer_length = kDepthRowEntries / 2;
     blit_tile_to_view(b);
