@@ -58,6 +58,7 @@ strings 1 "Messages" {
   337: "Record Script"
   338: "Stop Recording"
   345: "Dropping the layers..."
+  347: "The file \"^0\" could not be opened."
   348: "This layer has no selection to use."
   357: "Floating Selection"
   359: "The operation could not be completed."

@@ -18,12 +18,14 @@
 #include "AppShell/window_title.h"
 #include "Controls/alert_runs.h"
 #include "Controls/ui_elements.h"
+#include "EditOps/place_picture.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/frame_stack_exports.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "FileFormats/movie_exports.h"
+#include "FileFormats/picture_file_read.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -161,6 +163,27 @@ bool open_file_document(const FSSpec* file, bool show_errors) {
     document_saved(c);
     update_last_effect_items();
     return true;
+}
+
+bool place_file() {
+    if (current_canvas == nullptr) return false;
+    FSSpec spec{};
+    open_options o;
+    o.choose_only = true;
+    if (open_document(&spec, o) != kChooseOnlyMarker) return false;
+    std::string path;
+    if (!fsspec_to_path(spec, path)) return false;
+    picture* pic = read_picture_file(spec);
+    if (pic == nullptr) return false;
+    // A path too long for a script's string keeps the layer's name; a script then looks for the bare
+    // name in the default folder.
+    Str255 full{};
+    if (path.size() <= 255) {
+        pstring_from_cstring(full, path.c_str());
+    } else {
+        std::memcpy(full, spec.name, size_t(spec.name[0]) + 1);
+    }
+    return place_picture(pic, false, full);
 }
 
 bool save_current_document(bool show_errors) {

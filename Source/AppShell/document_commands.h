@@ -28,6 +28,9 @@ bool new_document(bool quick);
 bool new_or_show_full_size_document();
 // Reads a document (the open dialog asks when file is null) and shows it in a window of its own.
 bool open_file_document(const FSSpec* file, bool show_errors);
+// Asks for an image file with the open dialog and places it into the current document as a new layer
+// named after it; false when cancelled, unreadable (after its message) or without a document.
+bool place_file();
 // A freshly read document starts without undo history.
 void prepare_opened_document(canvas* c);
 // Saves the current document (Save As when it has no file of its own); false without a front document.

@@ -12,5 +12,3 @@ void open_recent_file(int16_t item) {
     if (index >= 0 && index < recent_document_count()) open_recent_document(index);
 }
 
-void place_file_command() {}
-

@@ -1,16 +1,13 @@
 #pragma once
 // Shell commands that menus and command tables reach but that the shell does not run yet: opening a
-// recent document by its menu item, placing a file as a layer, the Preferences dialog, and the Window
-// menu's item numbers that turn a chosen item into a layout or a custom palette.
+// recent document by its menu item, the Preferences dialog, and the Window menu's item numbers that turn
+// a chosen item into a layout or a custom palette.
 #include <cstdint>
 
 // Opens the recent-files entry that a menu item number names: the item after first_recent_file_item is
 // the first entry. Items that name no entry open nothing.
 void open_recent_file(int16_t item);
 extern int16_t first_recent_file_item;
-// Asks for an image file and places it into the current document as a new layer; the chooser is not
-// built yet, so nothing is placed.
-void place_file_command();
 
 // Item numbers of the Window menu that start-up sets when it builds the menu (0 until then): the first
 // palette layout item and the first custom palette item. Its first document item is the document menus'.

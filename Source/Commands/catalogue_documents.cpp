@@ -224,8 +224,8 @@ template <int16_t Size> void mask_thumbnails_command(menu_item_record*) {
     get_thumb_list_settings().SetMaskSize(Size);
 }
 
-void place_file_menu_command(menu_item_record*) {
-    place_file_command();
+void place_file_command(menu_item_record*) {
+    (void)place_file();
 }
 
 void revert_menu_command(menu_item_record*) {
@@ -597,7 +597,7 @@ constexpr catalogue_row kRows[] = {
     {157,
      {"65157E81-7341-4ADD-B3C3-0616061EE313", 693, layer_thumbnails_command<3>,
       layer_thumbnails_large_state}},
-    {200, {"7A045396-2AA8-4247-BA0E-5C02DDE99DF5", 248, place_file_menu_command, condition_rule_state}},
+    {200, {"7A045396-2AA8-4247-BA0E-5C02DDE99DF5", 248, place_file_command, condition_rule_state}},
     {201, {"DD3C7857-7DCF-495A-9C2B-42074D7109B0", 274, revert_menu_command, condition_rule_state}},
     {211, {"5A4A752C-7945-46CA-B285-4286D5C78B8A", 36, brush_tracking_prefs_command}},
     {215, {"A161EE5F-DDB9-470C-9C07-34B5F4A6A208", 646, memory_prefs_command}},

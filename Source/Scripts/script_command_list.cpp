@@ -13,6 +13,7 @@
 #include "Brushes/variant_commands.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
+#include "EditOps/place_picture.h"
 #include "Effects/drop_shadow.h"
 #include "FileFormats/file_commands.h"
 #include "Pictures/floater_display_options.h"
@@ -78,6 +79,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     layer_front_back_command,
     layer_one_step_command,
     create_layer_command,
+    place_command,
     mask_view_command,
     group_items_command,
     show_marquee_command,
