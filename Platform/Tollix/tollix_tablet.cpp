@@ -89,7 +89,12 @@ void TQXTablet::TakePointerEvent(const display::input_event& e) {
     if (e.kind != display::input_kind::pen && fPenContact) return;
     switch (e.kind) {
     case display::input_kind::mouse_down:
-        if (e.button == display::button_left) PostMousePacket(e.x, e.y, true, tick);
+        if (e.button != display::button_left) return;
+        // A press whose release went to a modal loop that reads the pointer itself (a menu's) never got
+        // its lift: it ends here, so that the new press does not start where the old one was.
+        if (!fQueue.empty() && fQueue.back().pen_down)
+            PostMousePacket(fQueue.back().x, fQueue.back().y, false, tick);
+        PostMousePacket(e.x, e.y, true, tick);
         return;
     case display::input_kind::mouse_move:
         if (e.buttons & display::button_left) PostMousePacket(e.x, e.y, true, tick);

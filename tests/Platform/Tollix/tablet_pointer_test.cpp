@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Display/display.h"
 #include "Platform/Tollix/tollix_tablet.h"
 
@@ -132,6 +133,24 @@ TEST(TabletFromPointer, AStrokeStartDropsEarlierPressesAndKeepsTheOneUnderWay) {
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(packets[0].x, 3);
     EXPECT_EQ(packets[1].x, 4);
+}
+
+// A menu's own loop takes the release of the press that opened it: the next press ends that press, so a
+// stroke started by it begins where it was made, not at the menu.
+TEST(TabletFromPointer, APressWhoseReleaseWentElsewhereEndsAtTheNextPress) {
+    tablet_holder h;
+    TQXTablet& t = *h.tablet;
+    using display::input_kind;
+    t.TakePointerEvent(mouse(input_kind::mouse_down, 300, 30, display::button_left)); // on a menu title
+    t.TakePointerEvent(mouse(input_kind::mouse_down, 190, 250, display::button_left));
+    t.TakePointerEvent(mouse(input_kind::mouse_move, 191, 251, display::button_left));
+    // The stroke's click is stamped no earlier than the packets the pointer gave so far.
+    EXPECT_TRUE(t.BeginStroke(get_ticks() + 1, 190, 250));
+    const auto packets = drain(t);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].x, 190);
+    EXPECT_TRUE(packets[0].pen_down);
+    EXPECT_EQ(packets[1].x, 191);
 }
 
 TEST(TabletFromPointer, AChangeBetweenStylusAndEraserIsAPenChange) {
