@@ -34,6 +34,8 @@
 #include "Effects/effect_startup.h"
 #include "Libraries/material_library_startup.h"
 #include "Network/network_startup.h"
+#include "Palettes/internet_prefs.h"
+#include "Palettes/layouts_menu.h"
 #include "Palettes/palette_startup.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/picture_startup.h"
@@ -404,6 +406,7 @@ bool init_application() {
     init_shape_defaults();
     load_shape_prefs(prefs_ref);
     load_internet_settings();
+    load_internet_prefs(prefs_ref);
     init_palette_list();
 
     // 33, 34. The brush folder and the current brush file.
@@ -442,6 +445,8 @@ bool init_application() {
     // 44. Menus kept by GUID; the Window menu's documents start two items below its own.
     if (MenuHandle window_menu = find_menu_by_guid(kWindowMenu).menu)
         window_menu_first_document_item = int16_t(count_menu_items(window_menu) + 2);
+    // The saved palette layouts as items of the Arrange Palettes menu.
+    init_layouts_menu(prefs_ref);
 
     // 45.
     load_recent_documents();

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/menu_guids.h"
+#include "AppShell/shell_command_services.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
 #include "Palettes/palette_commands.h"
@@ -11,6 +13,9 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/shortcut_manager.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -21,6 +26,12 @@ namespace {
 
 const palette_layout* g_current = nullptr;
 int16_t g_layout_items = 0;
+MenuHandle g_layouts_menu = nullptr; // the Arrange Palettes menu, whose own items come first
+int16_t g_first_layout_item = 0;
+const char* const kLayoutsMenuGuid = "BD11FAEC-656D-4EA1-8572-67E784D3A4AC";
+const char* const kApplyLayoutGuid = "B746DB21-90EA-4BF9-B475-B1715F727ECE";
+constexpr OSType kGuidCreator = four_cc("RUVI");
+constexpr OSType kGuidTag = four_cc("GUID");
 constexpr int16_t kAliasIds = 11000;
 constexpr int kMostNamedLayouts = 33;
 constexpr int16_t kEdgeSlop = 2;
@@ -442,12 +453,29 @@ bool apply_layout_resource(int16_t prefs_file, uint32_t type, int16_t id) {
     return ok;
 }
 
+void init_layouts_menu(int16_t prefs_file) {
+    g_layouts_menu = find_menu_by_guid(kLayoutsMenuGuid).menu;
+    g_first_layout_item = g_layouts_menu ? int16_t(count_menu_items(g_layouts_menu) + 1) : 0;
+    // The layout command reads a chosen item's layout number from it.
+    first_palette_layout_item = g_first_layout_item;
+    rebuild_layouts_menu(prefs_file);
+}
+
+MenuHandle layouts_menu() {
+    return g_layouts_menu;
+}
+
 void rebuild_layouts_menu(int16_t prefs_file) {
     g_layout_items = 0;
+    if (g_layouts_menu)
+        for (int16_t i = count_menu_items(g_layouts_menu); i >= g_first_layout_item && i > 0; --i)
+            delete_menu_item(g_layouts_menu, i);
     std::string path;
     if (!get_resource_file_path(prefs_file, path)) return;
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(prefs_file);
+    // Each item runs the layout command, which applies the layout named by the item's text.
+    const uint32_t command = command_item_reference(find_command_by_guid(kApplyLayoutGuid));
     for (int16_t i = 1; i <= kMostNamedLayouts; ++i) {
         Handle h = get_current_file_indexed_resource(kNamedLayoutType, i);
         if (!h) break;
@@ -455,8 +483,16 @@ void rebuild_layouts_menu(int16_t prefs_file) {
         ResType type = 0;
         Str255 name{};
         get_resource_info(h, &id, &type, name);
-        if (id < kAliasIds) ++g_layout_items;
         release_resource(h);
+        if (id >= kAliasIds) continue;
+        ++g_layout_items;
+        if (!g_layouts_menu) continue;
+        // A placeholder first, so that no character of the name is read as item markup.
+        append_menu(g_layouts_menu, reinterpret_cast<ConstStringPtr>("\x01 "));
+        const int16_t item = count_menu_items(g_layouts_menu);
+        set_menu_item_text(g_layouts_menu, item, name);
+        if (command)
+            set_menu_item_property(g_layouts_menu, item, kGuidCreator, kGuidTag, sizeof command, &command);
     }
     if (saved != -1) set_current_resource_file(saved);
 }
@@ -467,21 +503,36 @@ int16_t layout_item_count() {
 
 void apply_layout_item(int16_t prefs_file, int16_t n) {
     std::string path;
-    if (n < 1 || !get_resource_file_path(prefs_file, path)) return;
+    if (n < 1 || n > g_layout_items || !get_resource_file_path(prefs_file, path)) return;
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(prefs_file);
-    // The n-th listed layout: ids of 11000 and more are not listed.
-    int16_t listed = 0, chosen = -1;
-    for (int16_t i = 1; i <= kMostNamedLayouts && chosen == -1; ++i) {
-        Handle h = get_current_file_indexed_resource(kNamedLayoutType, i);
-        if (!h) break;
-        int16_t id = 0;
-        ResType type = 0;
+    int16_t chosen = -1;
+    if (g_layouts_menu) {
+        // The layout of the item's name; one of an alias id stands for the layout 1000 below it.
         Str255 name{};
-        get_resource_info(h, &id, &type, name);
-        release_resource(h);
-        if (id >= kAliasIds) continue;
-        if (++listed == n) chosen = id;
+        get_menu_item_text(g_layouts_menu, int16_t(g_first_layout_item + n - 1), name);
+        if (Handle h = name[0] ? get_current_file_named_resource(kNamedLayoutType, name) : nullptr) {
+            int16_t id = 0;
+            ResType type = 0;
+            Str255 found{};
+            get_resource_info(h, &id, &type, found);
+            release_resource(h);
+            chosen = id >= kAliasIds ? int16_t(id - 1000) : id;
+        }
+    } else {
+        // Without the menu, the n-th listed layout.
+        int16_t listed = 0;
+        for (int16_t i = 1; i <= kMostNamedLayouts && chosen == -1; ++i) {
+            Handle h = get_current_file_indexed_resource(kNamedLayoutType, i);
+            if (!h) break;
+            int16_t id = 0;
+            ResType type = 0;
+            Str255 name{};
+            get_resource_info(h, &id, &type, name);
+            release_resource(h);
+            if (id >= kAliasIds) continue;
+            if (++listed == n) chosen = id;
+        }
     }
     if (saved != -1) set_current_resource_file(saved);
     if (chosen != -1) apply_layout_resource(prefs_file, kNamedLayoutType, chosen);

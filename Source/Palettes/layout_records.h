@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Palettes/card_palettes.h"
+#include "Palettes/layouts_menu.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 constexpr int16_t kLayoutVersion = 6;
@@ -68,10 +69,6 @@ void open_layout_cards();
 void apply_palette_layout(const palette_layout& layout);
 // The layout resource of that type and id of the preferences file; false when it is missing or damaged.
 bool apply_layout_resource(int16_t prefs_file, uint32_t type, int16_t id);
-// The layouts menu: the 'PLYT' layouts (ids below 11000, at most 33 looked at) after the menu's own items.
-void rebuild_layouts_menu(int16_t prefs_file);
-void apply_layout_item(int16_t prefs_file, int16_t n);
-int16_t layout_item_count();
 // A palette window that lies wholly off the desktop after a display change comes back onto it.
 void replace_palettes_on_monitors();
 
