@@ -24,6 +24,7 @@
 #include "AppShell/preferences.h"
 #include "Color/current_colors.h"
 #include "Palettes/shortcut_manager.h"
+#include "Palettes/custom_palettes.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/palette_windows.h"
 #include "AppShell/welcome_screen.h"
@@ -175,6 +176,9 @@ void shut_down() {
     general_prefs.set_u32(prefs_offset::primary_color, primary_color());
     general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
     const int16_t prefs_file = ContentsManager::Instance()->prefsFile.GetRefNum();
+    // The custom palettes go with the layout that places them at the next start; a failed write keeps
+    // the file of the last quit.
+    (void)save_custom_palettes();
     save_palette_layout(prefs_file, kPaletteLocationsType, kPaletteLocationsId,
                         reinterpret_cast<ConstStringPtr>("\x19Palette Default Locations"));
     save_prefs_at_quit(prefs_file);

@@ -182,7 +182,7 @@ void remember_brush_category() {
     if (file < 0 || name[0] == 0) return;
     const int16_t previous = get_current_resource_file();
     set_current_resource_file(file);
-    if (Handle old = get_current_file_resource(kRememberedCategory, 1)) remove_resource(old);
+    if (Handle old = get_current_file_resource(kRememberedCategory, 1)) delete_resource(old);
     Handle h = NewHandle(int32_t(name[0]) + 1);
     if (h) {
         std::memcpy(*h, name, size_t(name[0]) + 1);

@@ -7,6 +7,7 @@
 
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
+#include "Brushes/saved_palettes.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/layout_records.h"
@@ -68,8 +69,10 @@ void free_palette_scratch() {}
 bool create_palettes(int16_t resource_file) {
     startup_resource_file = resource_file;
     if (!load_all_palettes(resource_file)) return false;
-    // The palettes where the saved layout has them, with its card palettes; at a first start the card
-    // palettes of the default layout.
+    // The palettes a user had: the custom palettes kept at quit and the card palettes of the layout,
+    // each with its cards; then every palette where the saved layout has it, or at a first start where
+    // the default layout puts it.
+    open_saved_palettes();
     if (g_layout_saved)
         apply_palette_layout(startup_layout());
     else

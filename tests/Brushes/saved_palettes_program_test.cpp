@@ -1,0 +1,122 @@
+// The palettes a user had come back at the next start: two custom palettes, one shown with a torn-off
+// command's button and one hidden, are kept at quit and made again, in their card palettes, shown and
+// hidden as they were, listed in the Window menu, the button running its command. Each run is a fresh
+// process sharing one private user folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/menu_guids.h"
+#include "AppShell/shell_command_services.h"
+#include "Commands/guid_commands.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Controls/dialog_numbers.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/custom_palette_menu.h"
+#include "Palettes/custom_palettes.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+constexpr char kToggleGrid[] = "FC376F3E-F23D-41E1-B70E-445321D2985C";
+
+std::string text_of(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+const unsigned char* pstr(const char* s) {
+    return reinterpret_cast<const unsigned char*>(s);
+}
+
+void quit() {
+    PostMessageA(g_shell.frame_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    event_loop_state state{};
+    EXPECT_TRUE(run_until(
+        state, [] { return g_app.quit != 0; }, 60));
+}
+
+TEST(SavedPalettesScenario, DISABLED_TwoCustomPalettesAreKeptAtQuit) {
+    ASSERT_TRUE(start_shell());
+    score_card_object* shown =
+        create_custom_palette(Rect{120, 140, 320, 204}, -1, pstr("\x07Toolset"), 64, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->card_index, 9);
+    ASSERT_NE(add_menu_command_button(shown, pstr("\x04Grid"), pstr("\x04Grid"),
+                                      pstr("\x24"
+                                           "FC376F3E-F23D-41E1-B70E-445321D2985C")),
+              nullptr);
+    score_card_object* hidden =
+        create_custom_palette(Rect{150, 400, 350, 464}, -1, pstr("\x05Spare"), 64, true);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(add_menu_command_button(hidden, pstr("\x04Grid"), pstr("\x06Grid 2"),
+                                      pstr("\x24"
+                                           "FC376F3E-F23D-41E1-B70E-445321D2985C")),
+              nullptr);
+    show_palette_window(hidden->palette, false, true, true);
+    ASSERT_TRUE(shown->palette->window->visible);
+    ASSERT_FALSE(hidden->palette->window->visible);
+    quit();
+}
+
+TEST(SavedPalettesScenario, DISABLED_TheNextStartOpensThemAsTheyWere) {
+    ASSERT_TRUE(start_shell());
+    score_card_object* shown = card_by_number(9);
+    score_card_object* hidden = card_by_number(10);
+    ASSERT_TRUE(shown && shown->palette && shown->palette->window);
+    ASSERT_TRUE(hidden && hidden->palette && hidden->palette->window);
+    EXPECT_EQ(text_of(shown->name), "Toolset");
+    EXPECT_EQ(text_of(hidden->name), "Spare");
+    EXPECT_TRUE(shown->palette->window->visible);
+    EXPECT_FALSE(hidden->palette->window->visible);
+    EXPECT_NE(shown->palette, hidden->palette);
+    // The standard cards are back in their palettes too.
+    ASSERT_TRUE(card_by_number(7) && card_by_number(7)->palette);
+
+    ASSERT_NE(shown->children, nullptr);
+    auto* button = static_cast<push_btn_object*>(shown->children);
+    EXPECT_EQ(text_of(button->command_name), kToggleGrid);
+    EXPECT_EQ(text_of(button->help_text), "Grid");
+
+    // Both are listed at the end of the Window menu, the shown one checked.
+    MenuHandle window_menu = find_menu_by_guid(kWindowMenuGuid).menu;
+    ASSERT_NE(window_menu, nullptr);
+    ASSERT_GE(count_menu_items(window_menu), first_custom_palette_item + 1);
+    unsigned char item[256] = {};
+    get_menu_item_text(window_menu, first_custom_palette_item, item);
+    EXPECT_EQ(text_of(item), "Toolset");
+    get_menu_item_text(window_menu, int16_t(first_custom_palette_item + 1), item);
+    EXPECT_EQ(text_of(item), "Spare");
+
+    // The button runs its command as before the quit.
+    ASSERT_TRUE(create_new_document(200, 120, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
+    const uint8_t grid_before = grid_shown;
+    run_widget_command(button->command_name, button, 0);
+    EXPECT_NE(grid_shown, grid_before);
+    quit();
+}
+
+TEST(SavedPalettesScenario, DISABLED_AThirdStartStillHasThem) {
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(card_by_number(9) && card_by_number(9)->palette);
+    ASSERT_TRUE(card_by_number(10) && card_by_number(10)->palette);
+    EXPECT_EQ(card_by_number(11), nullptr);
+}
+
+TEST(SavedPalettesProgram, CustomPalettesAreKeptAtQuitAndOpenAtTheNextStart) {
+    program_scenario::private_environment();
+    program_scenario::run("SavedPalettesScenario", "TwoCustomPalettesAreKeptAtQuit");
+    program_scenario::run("SavedPalettesScenario", "TheNextStartOpensThemAsTheyWere");
+    program_scenario::run("SavedPalettesScenario", "AThirdStartStillHasThem");
+}
+
+} // namespace
