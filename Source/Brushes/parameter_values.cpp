@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "BrushLab/variant_parameters.h"
+
 namespace {
 
 // Arithmetic in extended precision, stored back in the type.
@@ -141,4 +143,40 @@ bool variant_is_airbrush_family(const BrushVariant& variant) {
 bool variant_is_bristle_family(const BrushVariant& variant) {
     const int32_t t = variant.dab_type;
     return (t >= 4 && t <= 7) || (t >= 13 && t <= 16) || (t >= 18 && t <= 21);
+}
+
+int VariantParameterEnumerator::parameter_count() const {
+    return kVariantParameterCount;
+}
+
+bool VariantParameterEnumerator::get_parameter_value(int index, EnumeratorValueHandle* out) const {
+    variant_parameter_outputs o;
+    o.value = out;
+    return out && enumerate_variant_parameter(variant_, index, o);
+}
+
+bool VariantParameterEnumerator::set_parameter_value(int index, const EnumeratorValueHandle& value) {
+    return !value.empty() && store_variant_parameter(variant_, index, *value.get());
+}
+
+bool VariantParameterEnumerator::get_parameter_range(int index, EnumeratorValueHandle* minimum,
+                                                     EnumeratorValueHandle* maximum) const {
+    variant_parameter_outputs o;
+    o.minimum = minimum;
+    o.maximum = maximum;
+    return enumerate_variant_parameter(variant_, index, o);
+}
+
+bool VariantParameterEnumerator::parameter_applies(int index) const {
+    bool applies = false;
+    variant_parameter_outputs o;
+    o.applies = &applies;
+    return enumerate_variant_parameter(variant_, index, o) && applies;
+}
+
+bool VariantParameterEnumerator::parameter_flag(int index) const {
+    bool flag = false;
+    variant_parameter_outputs o;
+    o.rebuilds = &flag;
+    return enumerate_variant_parameter(variant_, index, o) && flag;
 }

@@ -71,6 +71,28 @@ bool equal(const EnumeratorValueHandle& a, const EnumeratorValueHandle& b);
 bool not_equal(const EnumeratorValueHandle& a, const EnumeratorValueHandle& b);
 bool not_less(const EnumeratorValueHandle& a, const EnumeratorValueHandle& b);
 
+// The brush lab's randomizer and transposer see the settings of a variant as numbered parameters through
+// this front; each call forwards to the brush lab's list of parameters.
+class VariantParameterEnumerator {
+  public:
+    explicit VariantParameterEnumerator(BrushVariant& variant) : variant_(variant) {}
+    int parameter_count() const;
+    // False (out left as it was) for an index out of range.
+    bool get_parameter_value(int index, EnumeratorValueHandle* out) const;
+    // False, nothing changed, for an index out of range, an empty handle or a value of another type; a
+    // value outside the parameter's range is brought into it.
+    bool set_parameter_value(int index, const EnumeratorValueHandle& value);
+    bool get_parameter_range(int index, EnumeratorValueHandle* minimum, EnumeratorValueHandle* maximum) const;
+    // Whether the setting means something for the variant (the grain only where the variant uses grain).
+    bool parameter_applies(int index) const;
+    // Whether a change of the setting builds the dab again.
+    bool parameter_flag(int index) const;
+    void finish() {}
+
+  private:
+    BrushVariant& variant_;
+};
+
 // Dab types 7 to 11, 17 and 22.
 bool variant_is_airbrush_family(const BrushVariant& variant);
 // Dab types 4 to 7, 13 to 16 and 18 to 21.

@@ -109,3 +109,159 @@ TEST(PaletteItemLayout, KindsAboveEightAndKindsFourAndSevenAreOfTheFirstClass) {
 }
 
 } // namespace
+
+#include <cmath>
+#include <cstring>
+
+#include "BrushLab/variant_parameters.h"
+
+namespace {
+
+float float_of(const EnumeratorValueHandle& h) {
+    return static_cast<const EnumeratorCValue<float>*>(h.get())->value();
+}
+
+const char* parameter_name(int index) {
+    BrushVariant v;
+    const char* name = nullptr;
+    variant_parameter_outputs o;
+    o.name = &name;
+    return enumerate_variant_parameter(v, index, o) ? name : nullptr;
+}
+
+int index_of(const char* name) {
+    for (int i = 0; i < kVariantParameterCount; ++i)
+        if (std::strcmp(parameter_name(i), name) == 0) return i;
+    return -1;
+}
+
+// A variant with a value in every field the list names.
+BrushVariant sample_variant() {
+    BrushVariant v;
+    v.dab_type = dab_camel_hair;
+    v.stroke_type = stroke_single;
+    v.opacity = 0.75f;
+    v.grain = 0.5f;
+    v.radius = 12.0f;
+    v.rand_rad = 0.25f;
+    v.njitter = 9;
+    v.oil_subtractive = 1;
+    return v;
+}
+
+TEST(VariantParameterEnumerator, FiftyNineParametersInTheirOrderWithTheVariantsValues) {
+    BrushVariant v = sample_variant();
+    VariantParameterEnumerator e(v);
+    ASSERT_EQ(e.parameter_count(), 59);
+    // A few fixed places of the list with their types ('s' 16-bit, 'l' 32-bit, 'f' float, 'b' bool).
+    struct row {
+        int index;
+        const char* name;
+        char type;
+        double value;
+    } rows[] = {{0, "Dab Type", 'l', dab_camel_hair},
+                {4, "Opacity", 'f', 0.75},
+                {5, "Grain", 'f', 0.5},
+                {6, "Size", 'f', 12.0},
+                {13, "Clumpiness", 'f', 0.25},
+                {22, "Bristles", 's', 9},
+                {58, "Subtractive", 'b', 1}};
+    for (const row& r : rows) {
+        EXPECT_STREQ(parameter_name(r.index), r.name);
+        EnumeratorValueHandle h;
+        ASSERT_TRUE(e.get_parameter_value(r.index, &h)) << r.name;
+        ASSERT_FALSE(h.empty());
+        double got = 0;
+        char type = '?';
+        if (auto* s = dynamic_cast<EnumeratorCValue<int16_t>*>(h.get())) got = s->value(), type = 's';
+        if (auto* l = dynamic_cast<EnumeratorCValue<int32_t>*>(h.get())) got = l->value(), type = 'l';
+        if (auto* f = dynamic_cast<EnumeratorCValue<float>*>(h.get())) got = f->value(), type = 'f';
+        if (auto* b = dynamic_cast<EnumeratorCValue<bool>*>(h.get())) got = b->value(), type = 'b';
+        EXPECT_EQ(type, r.type) << r.name;
+        EXPECT_DOUBLE_EQ(got, r.value) << r.name;
+    }
+    // Every parameter has a name of its own and a range whose minimum is not above its maximum.
+    for (int i = 0; i < 59; ++i) {
+        EXPECT_EQ(index_of(parameter_name(i)), i);
+        EnumeratorValueHandle lo, hi;
+        ASSERT_TRUE(e.get_parameter_range(i, &lo, &hi));
+        EXPECT_FALSE(less(hi, lo)) << parameter_name(i);
+    }
+}
+
+TEST(VariantParameterEnumerator, IndexesOutsideTheListAnswerFalseAndChangeNothing) {
+    BrushVariant v = sample_variant();
+    VariantParameterEnumerator e(v);
+    for (int index : {-1, 59, 1000}) {
+        EnumeratorValueHandle h(make_short_value(7));
+        EXPECT_FALSE(e.get_parameter_value(index, &h));
+        EXPECT_EQ(short_of(h), 7);
+        EXPECT_FALSE(e.set_parameter_value(index, h));
+        EnumeratorValueHandle lo, hi;
+        EXPECT_FALSE(e.get_parameter_range(index, &lo, &hi));
+        EXPECT_FALSE(e.parameter_applies(index));
+        EXPECT_FALSE(e.parameter_flag(index));
+    }
+    e.finish();
+}
+
+TEST(VariantParameterEnumerator, SetValuesAreKeptWithinTheRangeAndOfTheParametersType) {
+    BrushVariant v = sample_variant();
+    VariantParameterEnumerator e(v);
+    const int opacity = index_of("Opacity");
+    EXPECT_TRUE(e.set_parameter_value(opacity, EnumeratorValueHandle(make_float_value(0.25f))));
+    EXPECT_FLOAT_EQ(v.opacity, 0.25f);
+    EXPECT_TRUE(e.set_parameter_value(opacity, EnumeratorValueHandle(make_float_value(3.0f))));
+    EXPECT_FLOAT_EQ(v.opacity, 1.0f) << "above the range: the maximum";
+    EXPECT_FALSE(e.set_parameter_value(opacity, EnumeratorValueHandle(make_short_value(0))))
+        << "a value of another type";
+    EXPECT_FALSE(e.set_parameter_value(opacity, EnumeratorValueHandle(make_float_value(std::nanf("")))));
+    EXPECT_FALSE(e.set_parameter_value(opacity, EnumeratorValueHandle()));
+    EXPECT_FLOAT_EQ(v.opacity, 1.0f);
+    const int bristles = index_of("Bristles");
+    EXPECT_TRUE(e.set_parameter_value(bristles, EnumeratorValueHandle(make_short_value(100))));
+    EXPECT_EQ(v.njitter, 30);
+    const int subtractive = index_of("Subtractive");
+    EXPECT_TRUE(e.set_parameter_value(subtractive, EnumeratorValueHandle(make_bool_value(false))));
+    EXPECT_EQ(v.oil_subtractive, 0);
+
+    // The randomizer's step: the minimum plus half the range, stored, reads back the same.
+    const int size = index_of("Size");
+    EnumeratorValueHandle lo, hi;
+    ASSERT_TRUE(e.get_parameter_range(size, &lo, &hi));
+    const EnumeratorValueHandle halfway = plus(lo, scaled(minus(hi, lo), 0.5f));
+    ASSERT_TRUE(e.set_parameter_value(size, halfway));
+    EnumeratorValueHandle again;
+    ASSERT_TRUE(e.get_parameter_value(size, &again));
+    EXPECT_TRUE(equal(again, halfway));
+    EXPECT_FLOAT_EQ(float_of(again), 0.5f + (375.0f - 0.5f) * 0.5f);
+}
+
+TEST(VariantParameterEnumerator, ParametersApplyByTheVariantsKind) {
+    BrushVariant v = sample_variant();
+    VariantParameterEnumerator e(v);
+    const int grain = index_of("Grain"), clumpiness = index_of("Clumpiness"), flow = index_of("Flow");
+    const int bristles = index_of("Bristles"), wetness = index_of("Wetness"), paint = index_of("Paint Load");
+    const int opacity = index_of("Opacity");
+    EXPECT_TRUE(e.parameter_applies(opacity));
+    EXPECT_EQ(e.parameter_applies(grain), variant_uses_grain(v));
+    EXPECT_TRUE(e.parameter_applies(clumpiness)) << "camel hair is a bristle dab";
+    EXPECT_FALSE(e.parameter_applies(flow));
+    EXPECT_FALSE(e.parameter_applies(bristles)) << "a single stroke";
+    EXPECT_FALSE(e.parameter_applies(wetness));
+    EXPECT_FALSE(e.parameter_applies(paint));
+    v.dab_type = dab_water_color_airbrush;
+    v.stroke_type = stroke_multi;
+    EXPECT_TRUE(e.parameter_applies(flow));
+    EXPECT_TRUE(e.parameter_applies(wetness));
+    EXPECT_TRUE(e.parameter_applies(bristles));
+    EXPECT_FALSE(e.parameter_applies(clumpiness));
+    v.dab_type = dab_digital_oil_tool;
+    EXPECT_TRUE(e.parameter_applies(paint));
+    EXPECT_TRUE(e.parameter_applies(grain)) << "the oil tool paints with grain";
+    // The second flag: a change builds the dab again for the size, not for the opacity.
+    EXPECT_TRUE(e.parameter_flag(index_of("Size")));
+    EXPECT_FALSE(e.parameter_flag(opacity));
+}
+
+} // namespace
