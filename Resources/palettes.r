@@ -154,11 +154,10 @@ palette 131 "Cards" {
     # The Brushes card: the category and the variant of the current brush, each a drop-down of the library,
     # and their names.
     state 5 "Brushes" {
-        size 240 540
-        object 44 11 bounds 476 10 492 230 flags 0xA00 name "Brush Variants"
-        object 50 20 bounds 496 8 532 64 flags 0x8000A00 name "Category" element "Current Brush" help "Brush category"
-        object 51 20 bounds 496 68 532 124 flags 0x8000A00 name "Variant" element "Current Variant" help "Brush variant"
-        object 52 20 bounds 494 132 534 232 flags 0xA00 name "Names" element "Current Variant Label"
+        size 240 520
+        object 50 20 bounds 478 8 514 64 flags 0x8000A00 name "Category" element "Current Brush" help "Brush category"
+        object 51 20 bounds 478 68 514 124 flags 0x8000A00 name "Variant" element "Current Variant" help "Brush variant"
+        object 52 20 bounds 476 132 516 232 flags 0xA00 name "Names" element "Current Variant Label"
     }
     state 6 "Papers" {
         size 240 506

@@ -1,6 +1,6 @@
 #pragma once
-// File references (FSSpec records) of the window layer: a file or folder is named by a volume reference, a folder id
-// and a length-prefixed name, and maps to a path of the Linux file system.
+// File references (FSSpec records) of the window layer: a file or folder is named by a volume reference, a
+// folder id and a length-prefixed name, and maps to a path of the Linux file system.
 #include <string>
 #include <vector>
 
@@ -186,9 +186,14 @@ void get_application_files(int16_t* message, int16_t* count, Handle* list);
 // offers the types set by set_file_dialog_types in its type popup and asks before replacing a file.
 void show_open_dialog(Point where, ConstStringPtr prompt, void* filter, int16_t type_count,
                       const OSType* types, void* hook, FileReply* reply);
+// The save dialog's hook, when not null, is a save_type_hook.
 void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void* hook,
                       FileReply* reply);
-// Offers only these types to the next dialog (count 1 with type -1 clears the filter).
+// Told when the user picks another type in the save dialog's type popup: its position (from 0) and the
+// name now in the name field (length-prefixed, 256 bytes), which it may rewrite for the field.
+using save_type_hook = void (*)(int16_t type_position, unsigned char* name);
+// Offers only these types to the next dialog (count 1 with type -1 clears the filter), the one at position
+// selected (from 0) chosen in the save dialog's type popup.
 void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected);
 void clear_file_dialog_types();
 // The open dialog with a New button beside Open: a chosen file answers as show_open_dialog does; the New
@@ -203,6 +208,8 @@ struct FileDialogRequest {
     std::string default_name;
     std::vector<OSType> types;
     bool offers_new = false;
+    int16_t selected_type = 0; // position in types
+    save_type_hook type_hook = nullptr;
 };
 // What the last dialog was asked to show.
 FileDialogRequest last_file_dialog_request();

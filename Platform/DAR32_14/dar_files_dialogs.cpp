@@ -49,6 +49,7 @@ constexpr int16_t kTypeMenuId = 31990;
 struct DialogState {
     std::mutex lock;
     std::vector<OSType> offered_types; // set by set_file_dialog_types for the next dialog
+    int16_t offered_selected = 0;
     FileDialogRequest last;
     file_dialog_observer observer = nullptr;
     std::string folder; // where the next dialog starts: the folder last chosen in
@@ -374,7 +375,9 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
                 shown += (c >= 0x20 && c < 0x7F && c != ';' && c != '(') ? c : '?';
             append_menu(type_menu, ptext(shown).data());
         }
-        set_dialog_popup(d.window, kTypeItem, type_menu, 1);
+        const int16_t chosen =
+            int16_t(std::clamp<int>(request.selected_type, 0, int(d.types.size()) - 1) + 1);
+        set_dialog_popup(d.window, kTypeItem, type_menu, chosen);
     } else {
         hide_dialog_item(d.window, kTypeItem);
     }
@@ -398,6 +401,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
         observer = s.observer;
     }
     if (observer) observer(d.window, request);
+    int16_t shown_type = int16_t(d.types.empty() ? 0 : get_dialog_popup_value(d.window, kTypeItem) - 1);
     for (;;) {
         const int16_t item = run_modal_dialog(file_dialog_filter);
         if (item == 0 || item == kCancelItem) break;
@@ -415,6 +419,18 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
                 continue;
             }
             if (confirm(d, reply)) break;
+            continue;
+        }
+        if (item == kTypeItem && request.type_hook) {
+            // Another type: the caller may give the name the type's extension.
+            const int16_t position = int16_t(get_dialog_popup_value(d.window, kTypeItem) - 1);
+            if (position != shown_type) {
+                shown_type = position;
+                Str255 name{};
+                get_dialog_item_text(d.window, kNameItem, name);
+                request.type_hook(position, name);
+                set_name(d, pstring_text(name));
+            }
             continue;
         }
         if (item == kDefaultItem && confirm(d, reply)) break;
@@ -447,10 +463,12 @@ FileDialogRequest take_request(bool save, ConstStringPtr prompt, ConstStringPtr 
     s.last.offers_new = offers_new;
     if (!s.offered_types.empty()) {
         s.last.types = s.offered_types;
+        s.last.selected_type = s.offered_selected;
     } else if (!save && types && type_count > 0) {
         s.last.types.assign(types, types + type_count);
     }
     s.offered_types.clear();
+    s.offered_selected = 0;
     return s.last;
 }
 
@@ -466,15 +484,18 @@ void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_co
     run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, true), reply);
 }
 
-void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void*,
+void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void* hook,
                       FileReply* reply) {
-    run_file_dialog(where, take_request(true, prompt, default_name, 0, nullptr, false), reply);
+    FileDialogRequest request = take_request(true, prompt, default_name, 0, nullptr, false);
+    request.type_hook = reinterpret_cast<save_type_hook>(hook);
+    run_file_dialog(where, request, reply);
 }
 
-void set_file_dialog_types(int16_t count, const OSType* types, int16_t) {
+void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected) {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.offered_types.clear();
+    s.offered_selected = selected;
     if (count == 1 && types && types[0] == 0xFFFFFFFFu) return;
     if (types && count > 0) s.offered_types.assign(types, types + count);
 }

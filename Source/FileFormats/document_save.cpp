@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int16_t kMessageNotCompleted = 359; // "The operation could not be completed."
+
 constexpr Point kDialogPoint{40, 40};
 constexpr ResType kFSVE = four_cc("FSVE");
 constexpr int16_t kSaveOptionsDefaults[5] = {3, 1, 3, 3, 0};
@@ -101,10 +103,11 @@ void record_bytes(const std::vector<uint8_t>& token) {
     record_token(token.data(), static_cast<uint16_t>(token.size()), script_data_raw);
 }
 
-// The writers of the formats other than the native one are not built yet.
+// The writers of the formats other than the native one are not built yet: the dialog shows again, for
+// another type.
 int16_t write_in_format(canvas* c, int16_t type) {
     if (type != kTypeNative) {
-        report_error(kMessageNotSaveType);
+        report_error(kMessageNotCompleted);
         return 1;
     }
     install_document_resource_hooks();
@@ -187,6 +190,13 @@ save_dialog_items save_dialog_item_states(const save_dialog_state& s) {
     return items;
 }
 
+namespace {
+// The save dialog's type popup changed: the name takes the new type's extension.
+void save_type_chosen(int16_t type_position, unsigned char* name) {
+    save_dialog_type_changed(current_save_dialog(), int16_t(type_position + 1), name);
+}
+} // namespace
+
 bool ask_save_document(canvas* c, bool first_time) {
     save_dialog_state& state = current_save_dialog();
     SavedSFState& folders = SavedSFState::Instance();
@@ -209,11 +219,17 @@ bool ask_save_document(canvas* c, bool first_time) {
         append_save_extension(name, state.type_index, false);
     } else {
         std::memcpy(name, c->file_name, size_t(c->file_name[0]) + 1);
+        // A name that names no save type (a new document's "Untitled-1") would be refused as it stands:
+        // it is offered with the type's extension.
+        if (save_type_of_name(name) == -1) {
+            strip_extension(name);
+            append_save_extension(name, state.type_index, false);
+        }
     }
     FileReply reply{};
     for (;;) {
         set_file_dialog_types(7, kSaveTypes, static_cast<int16_t>(state.type_index - 1));
-        show_save_dialog(kDialogPoint, prompt, name, nullptr, &reply);
+        show_save_dialog(kDialogPoint, prompt, name, reinterpret_cast<void*>(&save_type_chosen), &reply);
         if (!reply.good || reply.name[0] <= kLongestDocumentName) break;
         // The document cannot hold the whole name, and cut short it would name another file: the dialog
         // asks again, offering the name to shorten.

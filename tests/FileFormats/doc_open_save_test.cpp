@@ -195,6 +195,40 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
 }
 
+// A new document's name ("Untitled-1") is offered with the extension of its type; choosing another type in
+// the dialog's list gives the name that type's extension. A format without a writer yet refuses, and the
+// dialog shows again with the chosen name and type.
+void choose_jpeg_then_cancel(layer_window* dialog, const FileDialogRequest& request) {
+    static int shown = 0;
+    file_dialog_input::prepare_input(dialog);
+    if (shown++ % 2 == 1) {
+        dialog_input::press_escape();
+        return;
+    }
+    ASSERT_EQ(request.types.size(), 7u);
+    dialog_input::click_item(dialog, 8); // the type list opens and stays open
+    for (int i = 0; i < 6; ++i)
+        dialog_input::press_key(VK_DOWN, 0x1F); // down to the seventh, JPEG
+    dialog_input::press_return();               // chooses it
+    dialog_input::press_return();               // saves
+}
+
+TEST_F(OpenAndSave, TheNameOfANewDocumentTakesTheExtensionOfTheChosenType) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Untitled-1", 4, 4));
+    canvas* c = doc.c;
+    c->has_file = 0;
+    file_dialog_input::ensure_layer();
+    set_file_dialog_observer(choose_jpeg_then_cancel);
+    EXPECT_FALSE(save_document_as(c, false));
+    set_file_dialog_observer(nullptr);
+    // The second dialog, after the refusal: the name chosen with the type's extension, the type chosen.
+    const FileDialogRequest again = last_file_dialog_request();
+    EXPECT_EQ(again.default_name, "Untitled-1.jpg");
+    EXPECT_EQ(again.selected_type, kTypeJPEG - 1);
+    EXPECT_EQ(pstring_text(c->file_name), "Untitled-1") << "cancelled: the name is put back";
+    EXPECT_EQ(files(), std::vector<std::string>{}) << "nothing written";
+}
+
 // A name longer than the document's name field is refused with a message and asked for again; cut short it
 // would have replaced another file.
 TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {

@@ -47,10 +47,8 @@ inline int key_of(char c) {
     }
 }
 
-inline void answer(layer_window* dialog, const FileDialogRequest& request) {
-    if (replies().empty()) return;
-    const PreparedFileReply r = replies().front();
-    replies().pop_front();
+// Makes the dialog take injected input, whatever the test left the focus and window procedures as.
+inline void prepare_input(layer_window* dialog) {
     // Keys go to the focus: a test may have left it on none of the layer's windows, or on none at all.
     const HWND frame = layer_frame_window();
     const HWND focus = IsWindow(GetFocus()) ? GetFocus() : GetActiveWindow();
@@ -63,6 +61,13 @@ inline void answer(layer_window* dialog, const FileDialogRequest& request) {
                           reinterpret_cast<LONG_PTR>(&evt_test::frame_proc));
     if (GetWindowLongPtrA(dialog->native, GWLP_WNDPROC) == plain)
         SetWindowLongPtrA(dialog->native, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&evt_test::child_proc));
+}
+
+inline void answer(layer_window* dialog, const FileDialogRequest& request) {
+    if (replies().empty()) return;
+    const PreparedFileReply r = replies().front();
+    replies().pop_front();
+    prepare_input(dialog);
     // The items of the layer's file dialogs: 8 the type popup, 9 New.
     if (r.new_file && request.offers_new && !r.cancel) {
         dialog_input::click_item(dialog, 9);
