@@ -11,6 +11,7 @@
 
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/ring_list.h"
@@ -18,6 +19,7 @@
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -194,8 +196,49 @@ TEST(PlaceFileScenario, DISABLED_PlaceAPictureUndoItAndRefuseADamagedOne) {
     EXPECT_EQ(layer_alerts_shown(nullptr), alerts + 1);
 }
 
-TEST(PlaceFileRun, InFreshProcess) {
-    program_scenario::run("PlaceFileScenario", "PlaceAPictureUndoItAndRefuseADamagedOne");
+// A saved document placed into another: its pixels, at their places, as one layer named after its file.
+TEST(PlaceFileScenario, DISABLED_PlaceASavedDocument) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    dialog_answers::when_shown(9, [](WindowPtr) { dialog_input::press_return(); });
+    ASSERT_TRUE(choose("New...", [] { return current_canvas != nullptr; }));
+    canvas* source = current_canvas;
+    auto mark = [](int16_t x, int16_t y) { return uint32_t(x * 613 + y * 97) & 0x00FFFFFFu; };
+    for (int16_t y = 0; y < 300; y += 7)
+        for (int16_t x = 0; x < 400; x += 5)
+            put_plane_pixel(source, plane_image, x, y, mark(x, y));
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Source.RIF";
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(save_current_document_as());
+
+    dialog_answers::when_shown(9, [](WindowPtr) { dialog_input::press_return(); });
+    ASSERT_TRUE(choose("New...", [&] { return current_canvas != nullptr && current_canvas != source; }));
+    canvas* c = current_canvas;
+    queue_file_dialog_reply(reply);
+    ASSERT_TRUE(choose("Place...", [&] { return layer_count(c) == 1; }));
+    picture* placed = top_layer(c);
+    EXPECT_EQ(pstring_text(placed->name), "Source.RIF");
+    EXPECT_EQ(placed->bounds.left, 0);
+    EXPECT_EQ(placed->bounds.top, 0);
+    EXPECT_EQ(placed->bounds.right, 400);
+    EXPECT_EQ(placed->bounds.bottom, 300);
+    int wrong = 0;
+    for (int16_t y = 0; y < 300; ++y)
+        for (int16_t x = 0; x < 400; ++x) {
+            const uint32_t expected = x % 5 == 0 && y % 7 == 0 ? mark(x, y) : 0x00FFFFFFu;
+            if (layer_pixel(placed, x, y) != expected) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(open_document_list().size(), 2u) << "the placed file is not opened as a document";
 }
+
+class PlaceFileRun : public ::testing::TestWithParam<const char*> {};
+TEST_P(PlaceFileRun, InFreshProcess) {
+    program_scenario::run("PlaceFileScenario", GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Scenarios, PlaceFileRun,
+                         ::testing::Values("PlaceAPictureUndoItAndRefuseADamagedOne", "PlaceASavedDocument"));
 
 } // namespace
