@@ -34,6 +34,7 @@
 #include "Effects/effect_startup.h"
 #include "Libraries/material_library_startup.h"
 #include "Network/network_startup.h"
+#include "Palettes/interface_pictures.h"
 #include "Palettes/internet_prefs.h"
 #include "Palettes/layouts_menu.h"
 #include "Palettes/palette_startup.h"
@@ -458,6 +459,9 @@ bool init_application() {
     init_liquid_ink_defaults();
     init_print_tables();
     init_palette_background_pref();
+    // The palette background tile, then the interface pictures, from the start-up resource file.
+    load_palette_background(g_app.main_resource_file, false);
+    load_interface_pictures(g_app.main_resource_file);
     reserve_palette_memory();
     free_palette_scratch();
     psts_settings psts{};

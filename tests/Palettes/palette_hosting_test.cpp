@@ -57,6 +57,7 @@ TEST_F(PaletteHosting, TheWidgetsMoveIntoTheWindowByTheOffset) {
     WindowPtr host = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\x04Host"), true, 0,
                                 window_in_front(), false, nullptr);
     ASSERT_NE(host, nullptr);
+    WindowPtr own = bar->window;
     std::map<const palette_obj*, Rect> before;
     std::map<const palette_state*, std::pair<int16_t, int16_t>> sizes;
     for (palette_state* s : bar->states) {
@@ -86,9 +87,9 @@ TEST_F(PaletteHosting, TheWidgetsMoveIntoTheWindowByTheOffset) {
         }
     }
     EXPECT_GT(sliders, 0) << "the property bar's pages hold sliders";
-    // Its own window is no longer the palette's: given back so that disposing the palettes closes it.
+    // Given its own window back, so that disposing the palettes closes that one with its record.
+    host_palette_in_window(bar, own, Point{-40, -12});
     dispose_window(host);
-    bar->window = nullptr;
 }
 
 TEST_F(PaletteHosting, NoPaletteOrNoWindowChangesNothing) {
