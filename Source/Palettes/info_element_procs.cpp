@@ -12,6 +12,7 @@
 #include "Controls/pixmap32.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/text_in_rect.h"
+#include "Palettes/card_palettes.h"
 #include "Palettes/info_palette_modes.h"
 #include "Palettes/info_readouts.h"
 #include "Palettes/palette_obj.h"
@@ -305,18 +306,21 @@ void draw_info_br(palette_obj* widget, RgnHandle) {
     draw_two_measures(widget, 8, r.bottom, 9, r.right, info_rect_tool(current_tool_kind));
 }
 
-bool click_palette_scroll(palette_obj*, event_record*) {
-    return false;
+// The scroll bar of a card palette moves its cards: a press scrolls by the part under it.
+bool click_palette_scroll(palette_obj* widget, event_record* event) {
+    if (!widget || !event) return false;
+    return card_scroll_click(widget, *event);
 }
 
+// The bar's range is the height of the palette's shown cards, its page the content's height; a bar
+// outside a palette has nothing to scroll and stays inactive.
 void palette_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
                           int16_t* visible) {
-    (void)widget;
-    // Nothing to scroll: the bar stays inactive.
-    *minimum = 0;
-    *total = 0;
-    *current = 0;
-    *visible = 0;
+    const card_metrics m = card_palette_metrics(widget ? widget->palette : nullptr);
+    *minimum = m.minimum;
+    *total = m.total;
+    *current = m.scroll;
+    *visible = m.visible;
 }
 
 void tool_palette_double_click(int16_t) {}

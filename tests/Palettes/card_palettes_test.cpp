@@ -20,6 +20,7 @@
 #include "AppShell/resource_byte_order.h"
 #include "AppShell/window_record.h"
 #include "Commands/named_command_dispatcher.h"
+#include "Controls/element_binders.h"
 #include "Controls/dialog_fixture.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palettes.h"
@@ -34,6 +35,7 @@
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/picked_menu_item.h"
+#include "Palettes/program_widgets.h"
 #include "Palettes/palette_windows.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/tooltip_windows.h"
@@ -485,6 +487,54 @@ TEST_F(CardPalettes, TheScrollBarMovesTheCardsByTenAndByTwentyWithinItsRange) {
     EXPECT_EQ(card_scroll_part(first, Point{int16_t(down.v - 20), down.h}), kPartPageDown);
     press(first, Point{int16_t(down.v - 20), down.h});
     EXPECT_EQ(first->scroll_offset, std::min<int16_t>(20, maximum));
+}
+
+// A scroll bar bound to the element "Palette Scroll" scrolls the cards of its palette: its range is the
+// height of the shown cards less a page, its value the scroll offset, and a press on it moves the cards.
+TEST_F(CardPalettes, AScrollBarOfThePaletteScrollElementScrollsTheCards) {
+    open_all_cards(first);
+    collapse_card(card_by_number(7), true);
+    size_window(first->window, first->width, 90);
+    layout_cards(first, false, false);
+    place_card_scroll_bar(first, true);
+    const palette_obj* strip = nullptr;
+    for (palette_obj* o : first->objects)
+        if (o->kind == palette_kind_scroll_bar) strip = o;
+    ASSERT_NE(strip, nullptr);
+    const card_metrics m = card_palette_metrics(first);
+    ASSERT_GT(m.total, m.visible);
+
+    scroll_bar_object bar;
+    std::memcpy(bar.element_name, "\x0ePalette Scroll", 15);
+    bar.bounds = bar.extent = strip->bounds;
+    bar.from_record = true;
+    bar.set_palette(first);
+    ASSERT_NE(bar.bar, nullptr);
+    bar.Redraw(false);
+    EXPECT_EQ(get_control_maximum(bar.bar), m.total - m.visible);
+    EXPECT_EQ(get_control_value(bar.bar), 0);
+
+    // A press on the down arrow, as the main loop hands it (global point).
+    const POINT a = screen(first, Point{int16_t(strip->bounds.bottom - 4),
+                                        int16_t((strip->bounds.left + strip->bounds.right) / 2)});
+    display::inject_mouse_move(a.x, a.y, 0, 0);
+    display::inject_mouse_down(a.x, a.y, display::button_left, 0);
+    display::inject_mouse_up(a.x, a.y, display::button_left, 0);
+    event_record down{};
+    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+    EXPECT_TRUE(bar.click(down));
+    event_record rest{};
+    while (get_next_event(event_mask(mouse_up_event), &rest)) {
+    }
+    EXPECT_EQ(first->scroll_offset, 10);
+    bar.Redraw(false);
+    EXPECT_EQ(get_control_value(bar.bar), 10);
+
+    // Outside a palette there is nothing to scroll.
+    int16_t minimum = -1, total = -1, current = -1, visible = -1;
+    scroll_state_proc (&bar)(nullptr, &minimum, &total, &current, &visible);
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(visible, 0);
 }
 
 TEST_F(CardPalettes, DescriptionsKeepAtMostEightCardsAndTheClosingZero) {
