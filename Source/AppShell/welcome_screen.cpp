@@ -20,6 +20,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "FileFormats/jpeg_files.h"
+#include "Palettes/quick_guide.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -129,11 +130,14 @@ class CWelcomeDialog : public CBrandedWindow {
         set_modal_menu_state(true);
         m_iframe_watch = std::make_unique<CIFrameCallback>(this);
         g_pending.mode = 0;
+        // The Quick Guide's pane is a web view too: it waits while the welcome pages are up.
+        get_quick_guide()->disable_browser(false);
     }
     ~CWelcomeDialog() override {
         delete m_right;
         delete m_left;
         m_iframe_watch.reset();
+        get_quick_guide()->enable_browser(true);
     }
 
     void Load() override {

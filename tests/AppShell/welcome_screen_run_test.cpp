@@ -11,6 +11,8 @@
 #include "AppShell/preferences.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
+#include "Palettes/browser_area.h"
+#include "Palettes/quick_guide.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -103,6 +105,22 @@ TEST(WelcomeScreenScenario, DISABLED_EscapeClosesWithoutAnAction) {
     EXPECT_FALSE(welcome_dialog_shown());
     EXPECT_EQ(general_prefs.u8(prefs_offset::show_welcome), 1);
     EXPECT_EQ(g_app.menus_modal, 0) << "the menus are enabled again";
+}
+
+// The Quick Guide's pane on its card waits, disabled, while the welcome screen is up, and comes back
+// when it closes.
+int g_guide_hidden_while_up = -1;
+TEST(WelcomeScreenScenario, DISABLED_TheQuickGuideWaitsWhileItIsUp) {
+    program_scenario::private_environment();
+    set_welcome_shown_hook([] {
+        browser_object* pane = get_quick_guide()->browser();
+        g_guide_hidden_while_up = pane ? pane->hidden : -1;
+        dialog_input::press_escape();
+    });
+    ASSERT_TRUE(program_scenario::start_shell());
+    EXPECT_EQ(g_guide_hidden_while_up, 1);
+    ASSERT_NE(get_quick_guide()->browser(), nullptr);
+    EXPECT_EQ(get_quick_guide()->browser()->hidden, 0);
 }
 
 // The palettes behind the screen are drawn while it waits, not left blank until it closes.
@@ -226,6 +244,10 @@ TEST(WelcomeScreenRun, TheNewLinkOpensTheNewPictureDialog) {
 
 TEST(WelcomeScreenRun, ThePalettesBehindAreDrawnWhileItWaits) {
     program_scenario::run("WelcomeScreenScenario", "ThePalettesBehindAreDrawnWhileItWaits");
+}
+
+TEST(WelcomeScreenRun, TheQuickGuideWaitsWhileItIsUp) {
+    program_scenario::run("WelcomeScreenScenario", "TheQuickGuideWaitsWhileItIsUp");
 }
 
 TEST(WelcomeScreenRun, EscapeClosesWithoutAnAction) {
