@@ -4,6 +4,7 @@
 // process sharing one private user folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "AppShell/app_globals.h"
@@ -110,6 +111,37 @@ TEST(SavedPalettesScenario, DISABLED_AThirdStartStillHasThem) {
     ASSERT_TRUE(card_by_number(9) && card_by_number(9)->palette);
     ASSERT_TRUE(card_by_number(10) && card_by_number(10)->palette);
     EXPECT_EQ(card_by_number(11), nullptr);
+}
+
+// A custom palettes file without a saved layout that places its palettes (a first start, or a layout
+// lost since): the palette is not dropped, so that the next quit does not lose it from the file.
+TEST(SavedPalettesScenario, DISABLED_AFileWithoutALayoutIsWrittenInTheUserFolder) {
+    ASSERT_TRUE(start_shell());
+    const std::string path = custom_palettes_path();
+    ASSERT_FALSE(path.empty());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "<card>9,64,Kept</card>\r\n\r\n";
+    ASSERT_TRUE(out.good());
+    // The process ends without quitting: no layout is written.
+}
+
+TEST(SavedPalettesScenario, DISABLED_ItsPaletteGetsAWindowOfItsOwn) {
+    ASSERT_TRUE(start_shell());
+    score_card_object* kept = card_by_number(9);
+    ASSERT_TRUE(kept && kept->palette && kept->palette->window);
+    EXPECT_EQ(text_of(kept->name), "Kept");
+    EXPECT_NE(kept->palette, card_by_number(7)->palette);
+    quit();
+    std::ifstream in(custom_palettes_path());
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("<card>9,64,Kept</card>", 0), 0u) << "written again at quit";
+}
+
+TEST(SavedPalettesProgram, CustomPalettesWithoutALayoutAreKept) {
+    program_scenario::private_environment();
+    program_scenario::run("SavedPalettesScenario", "AFileWithoutALayoutIsWrittenInTheUserFolder");
+    program_scenario::run("SavedPalettesScenario", "ItsPaletteGetsAWindowOfItsOwn");
 }
 
 TEST(SavedPalettesProgram, CustomPalettesAreKeptAtQuitAndOpenAtTheNextStart) {
