@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -218,4 +219,33 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     if (posix_spawn(&child, file, nullptr, nullptr, argv.data(), environ) != 0) return answer(31);
     launched.push_back(child);
     return answer(42);
+}
+
+namespace {
+
+std::string& network_folder() {
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
+
+void win32_set_network_folder(const std::string& path) {
+    network_folder() = path;
+}
+
+BOOL IsNetworkAlive(LPDWORD flags) {
+    if (flags) *flags = 0;
+    const std::string folder = network_folder().empty() ? "/sys/class/net" : network_folder();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename() == "lo") continue;
+        std::ifstream state(entry.path() / "operstate");
+        std::string word;
+        if (state >> word && word == "up") {
+            if (flags) *flags = NETWORK_ALIVE_LAN;
+            return 1;
+        }
+    }
+    return 0;
 }

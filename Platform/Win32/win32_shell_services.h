@@ -50,3 +50,10 @@ constexpr int SW_HIDE_LAUNCH = 0;
 // the program was started, 2 (not found) when the file is not an executable file, 31 when it could not
 // be started. The program runs on its own; the caller does not wait for it.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+
+constexpr DWORD NETWORK_ALIVE_LAN = 0x1;
+// Whether the machine has a network connection: some interface other than the loopback is up (from the
+// interfaces' states under /sys/class/net). The kind found (NETWORK_ALIVE_LAN) goes into *flags.
+BOOL IsNetworkAlive(LPDWORD flags);
+// Tests give the interfaces' folder a stand-in of their own (empty: the system's again).
+void win32_set_network_folder(const std::string& path);

@@ -318,18 +318,6 @@ std::string url_host(const std::string& url, bool prefixed) {
     return rest.substr(0, rest.find('/'));
 }
 
-bool network_alive() {
-    // Any interface besides the loopback that is up counts.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
-        if (entry.path().filename() == "lo") continue;
-        std::ifstream state(entry.path() / "operstate");
-        std::string word;
-        if (state >> word && word == "up") return true;
-    }
-    return false;
-}
-
 void CWelcomeDialog::SetChannelPages(const std::string& left_online, const std::string& left_offline,
                                      bool left_flag, const std::string& right_online,
                                      const std::string& right_offline, bool right_flag) {
@@ -337,7 +325,8 @@ void CWelcomeDialog::SetChannelPages(const std::string& left_online, const std::
                            ? url_host(left_online, left_flag)
                            : (!right_online.empty() ? url_host(right_online, right_flag) : "");
     bool online = false;
-    if (!host.empty() && network_alive()) {
+    DWORD kind = 0;
+    if (!host.empty() && IsNetworkAlive(&kind)) {
         online = true;
         m_iframe_watch->Init(true, 2, 5);
     }

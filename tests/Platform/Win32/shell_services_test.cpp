@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/Win32/win32_shell_services.h"
 
@@ -174,6 +176,37 @@ TEST(ProgramLaunch, TheParametersGoAsOneArgumentWithBlanksAndQuotes) {
             2u)
             << c.name;
     std::filesystem::remove_all(folder);
+}
+
+// The network counts as alive when an interface other than the loopback is up.
+TEST(NetworkAlive, AnInterfaceBesideTheLoopbackMustBeUp) {
+    struct row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> interfaces; // name, state
+        BOOL alive;
+    } rows[] = {
+        {"no interfaces", {}, 0},
+        {"only the loopback", {{"lo", "up"}}, 0},
+        {"a wired interface up", {{"lo", "up"}, {"eth0", "up"}}, 1},
+        {"every other one down", {{"lo", "up"}, {"eth0", "down"}, {"wlan0", "dormant"}}, 0},
+        {"one of two up", {{"eth0", "down"}, {"wlan0", "up"}}, 1},
+        {"a state file missing", {{"eth0", nullptr}}, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string folder = scratch_folder("network");
+        ASSERT_FALSE(folder.empty());
+        for (const auto& [name, state] : r.interfaces) {
+            std::filesystem::create_directories(folder + "/" + name);
+            if (state) std::ofstream(folder + "/" + name + "/operstate") << state << "\n";
+        }
+        win32_set_network_folder(folder);
+        DWORD flags = 0xFF;
+        EXPECT_EQ(IsNetworkAlive(&flags), r.alive);
+        EXPECT_EQ(flags, r.alive ? NETWORK_ALIVE_LAN : 0u);
+        win32_set_network_folder("");
+        std::filesystem::remove_all(folder);
+    }
 }
 
 } // namespace
