@@ -21,3 +21,42 @@ dialog 542 "Liquid Ink Layer Attributes" {
   text "pixels" 48 325 64 375 disabled
   text "at most 255 characters" 180 80 196 300 disabled
 }
+
+# The Layers card's pop-ups: item n + 1 is composite method n (the items of methods that have no
+# combining of their own are dimmed), and item n + 1 of the depth menu is depth method n. Scripts name
+# the same menus when they describe "compositing_method" and "depth_compositing_method".
+menu 132 "Composite Method" {
+  item "Normal"
+  item "Absorb"
+  item "Hue and Saturation"
+  item "Invert"
+  item "Multiply"
+  item "Lighter Luminance"
+  item "Lightness and Hue"
+  item "-" disabled
+  item "Normal (Second)"
+  item "Dissolve"
+  item "-" disabled
+  item "Multiply (Second)"
+  item "Screen"
+  item "Overlay"
+  item "Soft Light"
+  item "Hard Light"
+  item "-" disabled
+  item "Darken"
+  item "Lighten"
+  item "Difference"
+  item "-" disabled
+  item "Hue"
+  item "Saturation"
+  item "Color"
+  item "Value"
+  item "Wet Absorb"
+}
+
+menu 212 "Composite Depth" {
+  item "Ignore"
+  item "Add"
+  item "Subtract"
+  item "Replace"
+}

@@ -138,18 +138,21 @@ palette 131 "Cards" {
         object 96 20 bounds 534 6 695 218 flags 0x8000A00 name "Script List" element "Script List" help "The commands of the listed script"
         object 97 21 bounds 534 218 695 229 flags 0x8000A00 element "Script List"
     }
-    # The Layers card: the current layer's opacity and feather, the list of the front document's layers
-    # (drawn and clicked by the program) with its scroll bar, and the button that drops the selected layers.
+    # The Layers card: the current layer's composite and depth methods (pop-ups the program fills), its
+    # opacity and feather, the list of the front document's layers (drawn and clicked by the program) with its
+    # scroll bar, and the button that drops the selected layers.
     state 4 "Layers" {
-        size 240 804
-        object 42 11 bounds 478 10 494 64 flags 0xA00 name "Opacity"
-        object 65 8 bounds 478 68 492 172 alt 476 176 494 232 flags 0x8000A00 name "Floater Opacity" range 0 65536 655 format 7 command "Set Floater Opacity" element "Floater Opacity" help "Opacity of the selected layers"
-        object 60 11 bounds 504 10 520 64 flags 0xA00 name "Feather"
-        object 61 8 bounds 504 68 518 172 alt 502 176 520 232 flags 0x8000A00 name "Floater Feather" range 0 3276800 6554 format 3 command "Set Floater Feather" element "Floater Feather" help "Feather of the current layer"
-        object 62 5 bounds 528 6 530 234 flags 0xA00
-        object 63 20 bounds 536 6 772 218 flags 0x8000A00 name "Layers" element "Floater List" help "Layers"
-        object 64 21 bounds 536 218 772 229 flags 0x8000A00 element "Floater List"
-        object 43 12 bounds 778 10 798 110 flags 0x8000A00 name "Drop" command "Drop" help "Drop the floating layer"
+        size 240 856
+        object 66 9 bounds 476 70 496 226 flags 0x8000A00 name "Composite" box 476 70 496 226 labelrect 476 6 496 66 label element "Floater Composite Method" help "How the current layer combines with the layers below"
+        object 67 9 bounds 502 70 522 226 flags 0x8000A00 name "Depth" box 502 70 522 226 labelrect 502 6 522 66 label element "Floater Composite Depth" help "How the current layer's impasto depth combines"
+        object 42 11 bounds 530 10 546 64 flags 0xA00 name "Opacity"
+        object 65 8 bounds 530 68 544 172 alt 528 176 546 232 flags 0x8000A00 name "Floater Opacity" range 0 65536 655 format 7 command "Set Floater Opacity" element "Floater Opacity" help "Opacity of the selected layers"
+        object 60 11 bounds 556 10 572 64 flags 0xA00 name "Feather"
+        object 61 8 bounds 556 68 570 172 alt 554 176 572 232 flags 0x8000A00 name "Floater Feather" range 0 3276800 6554 format 3 command "Set Floater Feather" element "Floater Feather" help "Feather of the current layer"
+        object 62 5 bounds 580 6 582 234 flags 0xA00
+        object 63 20 bounds 588 6 824 218 flags 0x8000A00 name "Layers" element "Floater List" help "Layers"
+        object 64 21 bounds 588 218 824 229 flags 0x8000A00 element "Floater List"
+        object 43 12 bounds 830 10 850 110 flags 0x8000A00 name "Drop" command "Drop" help "Drop the floating layer"
     }
     # The Brushes card: the category and the variant of the current brush, each a drop-down of the library,
     # and their names.

@@ -185,6 +185,11 @@ const binding<menu_setup_fn> kMenuSetups[] = {
     {430, setup_edge_effect_type_menu},
 };
 
+const binding<menu_choice_fn> kMenuChoices[] = {
+    {186, choose_floater_composite_depth},
+    {187, choose_floater_composite_method},
+};
+
 const binding<program_rect_click_fn> kProgramRectClicks[] = {
     {11, click_adjust_grain_origin},       {12, click_adjust_pattern_origin},
     {15, click_animate_gradient_square},   {202, click_mixer_swatch},
@@ -427,6 +432,9 @@ menu_setup_fn popup_menu_setup_proc(const palette_obj* widget) {
 }
 menu_setup_fn picture_menu_setup_proc(const palette_obj* widget) {
     return element_menu_setup_proc(element_of(widget));
+}
+menu_choice_fn popup_menu_choice_proc(const palette_obj* widget) {
+    return look_up(kMenuChoices, element_of(widget));
 }
 bool is_mixer_pad_element(const palette_obj* widget) {
     return element_of(widget) == kMixerPalette;

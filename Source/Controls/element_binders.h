@@ -25,6 +25,9 @@ scroll_state_fn scroll_state_proc(const palette_obj* widget);
 menu_setup_fn element_menu_setup_proc(int16_t id);
 menu_setup_fn popup_menu_setup_proc(const palette_obj* widget);
 menu_setup_fn picture_menu_setup_proc(const palette_obj* widget);
+// What choosing another item of a pop-up does, by its element name; null for the elements whose pop-ups only
+// run their command.
+menu_choice_fn popup_menu_choice_proc(const palette_obj* widget);
 // True for the widget of element 225 "Mixer Palette Click".
 bool is_mixer_pad_element(const palette_obj* widget);
 

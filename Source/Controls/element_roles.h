@@ -35,4 +35,6 @@ using value_text_fn = slider_value_formatter;
 using slider_change_fn = slider_change_proc;
 using slider_attach_fn = custom_slider* (*)(custom_slider* slider);
 using menu_setup_fn = void (*)(ControlHandle popup);
+// What a pop-up's choice does beyond its command: index is the chosen item - 1.
+using menu_choice_fn = void (*)(int16_t index);
 using tool_double_click_fn = void (*)(int16_t value);

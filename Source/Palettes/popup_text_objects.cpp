@@ -213,7 +213,10 @@ bool popup_object::click(const event_record& event) {
     clear_palette_focus();
     if (palette && palette->window) set_port(palette->window);
     if (!item_record.menu) return true;
-    if (track_popup_item(&item_record)) run_widget_command(command_name, this, event.modifiers);
+    if (track_popup_item(&item_record)) {
+        if (menu_choice_fn choose = popup_menu_choice_proc(this)) choose(int16_t(current - 1));
+        run_widget_command(command_name, this, event.modifiers);
+    }
     update_popup_item(&item_record, false);
     return true;
 }

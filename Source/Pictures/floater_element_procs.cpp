@@ -9,10 +9,14 @@
 #include "Palettes/program_widgets.h"
 #include "Platform/DAR32_14/dar_scroll_bar_tracking.h"
 #include "Pictures/floater_list_buddy.h"
+#include "Pictures/layer_method_setting.h"
 #include "Pictures/layer_named_commands.h"
+#include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_thumb_list.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 
 namespace {
@@ -20,6 +24,25 @@ namespace {
 // The list the widget shows until its palette hosts a list object of its own.
 CFloThumbList g_standing_list;
 constexpr int16_t kLayersListElement = 193;
+
+constexpr int16_t kMethodMenu = 132;
+constexpr int16_t kDepthMenu = 212;
+
+// Gives the pop-up its own copy of the menu, with the setting's item chosen and check-marked.
+void attach_setting_menu(ControlHandle popup, int16_t menu_id, int16_t setting) {
+    if (popup == nullptr) return;
+    MenuHandle menu = load_menu(menu_id);
+    if (menu == nullptr) return;
+    if (popup->owns_menu && popup->menu != nullptr) free_menu(popup->menu);
+    popup->menu = menu;
+    popup->owns_menu = true;
+    const int16_t count = count_menu_items(menu);
+    popup->maximum = count;
+    const int16_t item = static_cast<int16_t>(setting + 1);
+    for (int16_t i = 1; i <= count; ++i)
+        check_menu_item(menu, i, i == item ? 1 : 0);
+    set_control_value(popup, item);
+}
 
 // Each step of a press held on an arrow or the page area moves the list by that part's step.
 void scroll_action(ControlHandle bar, int16_t part) {
@@ -81,9 +104,21 @@ bool click_floater_list(palette_obj* widget, event_record* event) {
                                       event->modifiers) != 0;
 }
 
-void setup_floater_composite_depth_menu(ControlHandle) {}
+void setup_floater_composite_depth_menu(ControlHandle popup) {
+    attach_setting_menu(popup, kDepthMenu, layer_depth_setting);
+}
 
-void setup_floater_composite_method_menu(ControlHandle) {}
+void setup_floater_composite_method_menu(ControlHandle popup) {
+    attach_setting_menu(popup, kMethodMenu, layer_method_setting);
+}
+
+void choose_floater_composite_depth(int16_t index) {
+    if (set_depth_method(index)) apply_depth_method();
+}
+
+void choose_floater_composite_method(int16_t index) {
+    if (set_current_layer_method(index)) apply_composite_method();
+}
 
 int32_t* layer_slider_value_for(ConstStringPtr command) {
     if (command == nullptr) return nullptr;

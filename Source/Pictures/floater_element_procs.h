@@ -19,8 +19,14 @@ void floater_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* t
                                int16_t* visible);
 void draw_floater_list(palette_obj* widget, RgnHandle update);
 bool click_floater_list(palette_obj* widget, event_record* event);
+// The pop-ups of the current layer's depth and composite methods: each gets its menu, with the setting's
+// item (setting + 1) chosen and check-marked.
 void setup_floater_composite_depth_menu(ControlHandle popup);
 void setup_floater_composite_method_menu(ControlHandle popup);
+// A choice on those pop-ups (index = the method): the setting takes it and the current layer gets it, as one
+// undo step, recorded as a script's value command; a method the setting refuses is not applied.
+void choose_floater_composite_depth(int16_t index);
+void choose_floater_composite_method(int16_t index);
 // The setting a Layers palette slider shows and changes, by its command ("Set Floater Opacity", "Set Floater
 // Feather", "Set Shape Stroke Width"); null for another command.
 int32_t* layer_slider_value_for(ConstStringPtr command);

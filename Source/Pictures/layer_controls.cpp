@@ -26,15 +26,15 @@ constexpr int16_t kLockElement = 404;
 constexpr int32_t kFullOpacity = 0x10000;
 
 void show_methods(int16_t method, int16_t depth) {
-    if (set_method_setting(method)) set_element_value(kMethodElement, layer_method_setting, true);
-    if (set_depth_setting(depth)) set_element_value(kDepthElement, layer_depth_setting, true);
+    if (set_method_setting(method)) set_element_short_value(kMethodElement, layer_method_setting, true);
+    if (set_depth_setting(depth)) set_element_short_value(kDepthElement, layer_depth_setting, true);
 }
 
 void reset_settings() {
     set_method_setting(0);
     set_depth_setting(0);
-    set_element_value(kMethodElement, 0, true);
-    set_element_value(kDepthElement, 0, true);
+    set_element_short_value(kMethodElement, 0, true);
+    set_element_short_value(kDepthElement, 0, true);
     set_opacity_field(kFullOpacity);
     set_line_width_field(0);
     layer_feather_restore_value = layer_feather_value;
@@ -62,8 +62,8 @@ void update_layer_controls(bool refresh_list) {
         set_feather_field(0);
         layer_mask_view_state = mask_view_state{};
         set_element_short_value(kMaskViewElement, get_mask_view_choice(), true);
-        set_element_value(kMethodElement, 0, true);
-        set_element_value(kDepthElement, 0, true);
+        set_element_short_value(kMethodElement, 0, true);
+        set_element_short_value(kDepthElement, 0, true);
         set_element_value(kOpacityElement, layer_opacity_value, true);
         if (refresh_list) refresh_layers_palette();
         update_brush_caution();
@@ -97,7 +97,7 @@ void update_layer_controls(bool refresh_list) {
         set_shape_method_setting(method);
         show_methods(method, 0);
         set_depth_setting(0);
-        set_element_value(kDepthElement, 0, true);
+        set_element_short_value(kDepthElement, 0, true);
         set_opacity_field(opacity_field_value(s->fill_opacity));
         set_element_value(kOpacityElement, layer_opacity_value, true);
         set_line_width_field(s->stroke_width);

@@ -18,6 +18,6 @@ bool set_current_layer_method(int16_t method) {
         if (is_pixel_layer_kind(l->kind)) redraw_element(kListElement, false);
         if (l->kind == picture_kind_shape) set_shape_method_setting(method);
     }
-    set_element_value(kMethodField, method, true);
+    set_element_short_value(kMethodField, method, true);
     return true;
 }

@@ -418,7 +418,7 @@ void apply_composite_method() {
 
 bool set_depth_method(int16_t method) {
     if (!set_depth_setting(method)) return false;
-    set_element_value(kDepthElement, layer_depth_setting, true);
+    set_element_short_value(kDepthElement, layer_depth_setting, true);
     return true;
 }
 

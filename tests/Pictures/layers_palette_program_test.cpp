@@ -28,11 +28,13 @@
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
+#include "Scripts/undo_apply.h"
 #include "Strokes/autopaint_playback.h"
 #include "support/program_scenario.h"
 
@@ -45,6 +47,8 @@ using program_scenario::start_shell;
 constexpr const char* kToggleLayers = "B9A4FB14-2823-4639-922F-D1D35CE791CD";
 constexpr const char* kToggleAutoPainting = "2C07B7D0-DF3E-11D9-8CD5-0800200C9A66";
 constexpr int16_t kLayersList = 193;
+constexpr int16_t kDepthPopUp = 186;
+constexpr int16_t kMethodPopUp = 187;
 
 // The layer at list position i from the top (0 the top-most).
 picture* from_top(canvas* c, int i) {
@@ -129,7 +133,7 @@ TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags)
         run_command_by_guid(kToggleLayers, nullptr);
     ASSERT_TRUE(showing());
     WindowPtr window = list->palette->window;
-    move_window(window, 700, 60, false);
+    move_window(window, 700, 60, true);
 
     event_loop_state state{};
     run_until(state, [] { return first_window_needing_update() == nullptr; });
@@ -194,7 +198,7 @@ TEST(LayersPaletteProgram, DISABLED_TheAutoPaintingCardShowsAndChangesThePlaybac
     EXPECT_EQ(pressure->GetValue32(), get_playback_settings()->pressure);
     ASSERT_EQ(get_playback_settings()->pressure_random, 1);
     WindowPtr window = vary->palette->window;
-    move_window(window, 700, 60, false);
+    move_window(window, 700, 60, true);
     event_loop_state state{};
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     const Point o = port_global_origin(window);
@@ -207,6 +211,110 @@ TEST(LayersPaletteProgram, DISABLED_TheAutoPaintingCardShowsAndChangesThePlaybac
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     draw_palette_rect(vary->palette, nullptr, 0);
     EXPECT_TRUE(write_palette_png(window, "auto_painting_card.png"));
+}
+
+// Chooses item `item` of the pop-up widget as a user does: a click on the pop-up opens its list over it, a
+// click on the item's row chooses it.
+void choose_popup_item(const palette_obj* popup, int16_t item, int16_t item_count) {
+    const Point o = port_global_origin(popup->palette->window);
+    const int h = o.h + popup->bounds.left + 30, v = o.v + (popup->bounds.top + popup->bounds.bottom) / 2;
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+    // The list opens at the box's top-left, moved up as far as it must to stay on the screen.
+    const int height = item_count * popup_list_row_height + 2;
+    const int top =
+        std::max(0, std::min<int>(o.v + popup->bounds.top, GetSystemMetrics(SM_CYSCREEN) - height));
+    const int row = top + 1 + (item - 1) * popup_list_row_height + popup_list_row_height / 2;
+    display::inject_mouse_move(h, row, 0, 0);
+    display::inject_mouse_down(h, row, display::button_left, 0);
+    display::inject_mouse_up(h, row, display::button_left, 0);
+}
+
+// The Layers card's composite method and depth pop-ups: they show the current layer's methods, follow the
+// current layer, and a choice on them sets the current layer's method as one step that Undo takes back.
+TEST(LayersPaletteProgram, DISABLED_TheMethodPopUpsFollowAndSetTheCurrentLayer) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(create_new_document(300, 200, 72.0, 0, 0, 0, 0x00F4ECDCu, 0));
+    canvas* c = open_document_list()[0];
+    picture* A = create_layer_in_rect(c, 20, 20, 120, 80, false, true, 0x00C03020u);
+    picture* B = create_layer_in_rect(c, 80, 60, 120, 80, false, true, 0x002060C0u);
+    ASSERT_TRUE(A && B);
+    palette_obj* method = find_element_popup(kMethodPopUp);
+    palette_obj* depth = find_element_popup(kDepthPopUp);
+    ASSERT_TRUE(method && depth) << "the Layers card holds both pop-ups";
+    palette_obj* list = find_element_quickdraw_rect(kLayersList);
+    ASSERT_NE(list, nullptr);
+    score_card_object* card = card_by_number(4);
+    ASSERT_NE(card, nullptr);
+    auto showing = [&] {
+        return method->display_state == 0 && !card->collapsed && method->palette->window &&
+               method->palette->window->visible;
+    };
+    for (int i = 0; i < 2 && !showing(); ++i)
+        run_command_by_guid(kToggleLayers, nullptr);
+    ASSERT_TRUE(showing());
+    WindowPtr window = method->palette->window;
+    // Clear of the other palettes that start at the right of the screen.
+    move_window(window, 420, 60, true);
+    event_loop_state state{};
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    auto shown = [](palette_obj* popup) {
+        Str255 text{};
+        popup->GetText(text);
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    // They list the methods, and show those of the current layer.
+    ASSERT_EQ(c->current_layer, B);
+    EXPECT_EQ(method->GetIndex(), 0);
+    EXPECT_EQ(shown(method), "Normal");
+    EXPECT_EQ(shown(depth), "Ignore");
+
+    // Multiply (item 5, method 4) chosen on the pop-up: B composites by it, as one undo step.
+    choose_popup_item(method, 5, 26);
+    EXPECT_TRUE(run_until(
+        state, [&] { return B->composite_method == 4; }, 120));
+    EXPECT_EQ(method->GetIndex(), 4);
+    EXPECT_EQ(shown(method), "Multiply");
+    EXPECT_EQ(A->composite_method, 0) << "only the current layer";
+    // Subtract (item 3) on the depth pop-up.
+    choose_popup_item(depth, 3, 4);
+    EXPECT_TRUE(run_until(
+        state, [&] { return B->depth_composite_method == 2; }, 120));
+    EXPECT_EQ(shown(depth), "Subtract");
+    // A dimmed item (method 7, which combines nothing of its own) is not taken.
+    choose_popup_item(method, 8, 26);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    EXPECT_EQ(B->composite_method, 4);
+
+    // A made current by a click on its row (the second from the top): the pop-ups show its methods.
+    CFloThumbList rows;
+    press_rows(list, 1, 1, rows.CellHeight());
+    EXPECT_TRUE(run_until(
+        state, [&] { return c->current_layer == A; }, 80));
+    EXPECT_EQ(shown(method), "Normal");
+    EXPECT_EQ(shown(depth), "Ignore");
+    // And back on B they show B's again.
+    press_rows(list, 0, 0, rows.CellHeight());
+    EXPECT_TRUE(run_until(
+        state, [&] { return c->current_layer == B; }, 80));
+    EXPECT_EQ(shown(method), "Multiply");
+    EXPECT_EQ(shown(depth), "Subtract");
+
+    // Undo takes back the depth choice, then the method choice, one step each.
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(B->depth_composite_method, 0);
+    EXPECT_EQ(B->composite_method, 4);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(B->composite_method, 0);
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    draw_palette_rect(method->palette, nullptr, 0);
+    EXPECT_TRUE(write_palette_png(window, "layers_card_methods.png"));
+}
+
+TEST(LayersPaletteProgram, TheMethodPopUpsFollowAndSetTheCurrentLayer) {
+    program_scenario::run("LayersPaletteProgram", "TheMethodPopUpsFollowAndSetTheCurrentLayer");
 }
 
 TEST(LayersPaletteProgram, TheAutoPaintingCardShowsAndChangesThePlaybackSettings) {
