@@ -134,26 +134,30 @@ struct LaneOffsets {
 };
 inline constexpr LaneOffsets kLaneOffsets{};
 
-// Four 32-bit pixels: d + ((r + (w >> 1) x (t - d)) >> 15) per colour byte, as pairs of 16-bit
-// products summed by madd; hr holds (w >> 1) | r << 16 per pixel. The top byte lane is garbage.
-inline __m128i blend4(__m128i d, __m128i t, __m128i hr) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i d_lo = _mm_unpacklo_epi8(d, zero);
-    const __m128i d_hi = _mm_unpackhi_epi8(d, zero);
-    const __m128i diff_lo = _mm_sub_epi16(_mm_unpacklo_epi8(t, zero), d_lo);
-    const __m128i diff_hi = _mm_sub_epi16(_mm_unpackhi_epi8(t, zero), d_hi);
-    const __m128i m0 =
-        _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(diff_lo, one), _mm_shuffle_epi32(hr, 0x00)), 15);
-    const __m128i m1 =
-        _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(diff_lo, one), _mm_shuffle_epi32(hr, 0x55)), 15);
-    const __m128i m2 =
-        _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(diff_hi, one), _mm_shuffle_epi32(hr, 0xAA)), 15);
-    const __m128i m3 =
-        _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(diff_hi, one), _mm_shuffle_epi32(hr, 0xFF)), 15);
-    const __m128i lo = _mm_add_epi16(d_lo, _mm_packs_epi32(m0, m1));
-    const __m128i hi = _mm_add_epi16(d_hi, _mm_packs_epi32(m2, m3));
-    return _mm_packus_epi16(lo, hi);
+// One channel in each 16-bit lane (d and t 0..255, h the half weight 0..32767, r1 the ring value less
+// one): d + ((r + h x (t - d)) >> 15), exactly. The product p = h x (t - d) splits into its high half
+// (floored) and its low half lo, so the result is d + 2 high + ((lo + r) >> 15), and the rounding
+// average of lo and r - 1 is (lo + r) >> 1 without overflow. The ring's values lie in 5461..27306 (the
+// fixed half is 16384), so r - 1 is never negative; the result stays within 0..255.
+inline __m128i channel4(__m128i d, __m128i t, __m128i h, __m128i r1) {
+    const __m128i diff = _mm_sub_epi16(t, d);
+    const __m128i high = _mm_mulhi_epi16(diff, h);
+    const __m128i carry = _mm_srli_epi16(_mm_avg_epu16(_mm_mullo_epi16(diff, h), r1), 14);
+    return _mm_add_epi16(_mm_add_epi16(d, carry), _mm_add_epi16(high, high));
+}
+
+// Four 32-bit pixels: d + ((r + (w >> 1) x (t - d)) >> 15) per colour byte, red and blue in one set of
+// 16-bit lanes and green (with the top byte) in another; half holds w >> 1 and r the ring value per
+// pixel. The top byte lane is garbage.
+inline __m128i blend4(__m128i d, __m128i t, __m128i half, __m128i r) {
+    const __m128i pairs = _mm_set1_epi32(0x00FF00FF);
+    const __m128i h = _mm_or_si128(half, _mm_slli_epi32(half, 16));
+    const __m128i r_less = _mm_sub_epi32(r, _mm_set1_epi32(1));
+    const __m128i r1 = _mm_or_si128(r_less, _mm_slli_epi32(r_less, 16));
+    const __m128i red_blue = channel4(_mm_and_si128(d, pairs), _mm_and_si128(t, pairs), h, r1);
+    const __m128i green = channel4(_mm_and_si128(_mm_srli_epi32(d, 8), pairs),
+                                   _mm_and_si128(_mm_srli_epi32(t, 8), pairs), h, r1);
+    return _mm_or_si128(red_blue, _mm_slli_epi32(green, 8));
 }
 
 inline __m128i select(__m128i mask, __m128i a, __m128i b) {
@@ -205,10 +209,9 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
             ring_pos.advance(4);
         }
         const __m128i w = W::weight4(op4, s_top, _mm_srli_epi32(d, 24));
-        const __m128i hr = _mm_or_si128(_mm_srli_epi32(w, 1), _mm_slli_epi32(r4, 16));
         lanes::uvec<4> target;
         T::template target_lanes<4>(target, (lanes::uvec<4>)d, (lanes::uvec<4>)s);
-        __m128i colour = blend4(d, (__m128i)target, hr);
+        __m128i colour = blend4(d, (__m128i)target, _mm_srli_epi32(w, 1), r4);
         if constexpr (W::kCopyOpaque) colour = select(copy, s, colour);
         colour = select(top_mask, d, colour);
         if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = select(keep, d, colour);
@@ -238,25 +241,24 @@ struct LaneOffsets8 {
 };
 inline constexpr LaneOffsets8 kLaneOffsets8{};
 
-// blend4 on two groups of four pixels at once (each 128-bit half is one group).
-GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i hr) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi16(1);
-    const __m256i d_lo = _mm256_unpacklo_epi8(d, zero);
-    const __m256i d_hi = _mm256_unpackhi_epi8(d, zero);
-    const __m256i diff_lo = _mm256_sub_epi16(_mm256_unpacklo_epi8(t, zero), d_lo);
-    const __m256i diff_hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(t, zero), d_hi);
-    const __m256i m0 = _mm256_srai_epi32(
-        _mm256_madd_epi16(_mm256_unpacklo_epi16(diff_lo, one), _mm256_shuffle_epi32(hr, 0x00)), 15);
-    const __m256i m1 = _mm256_srai_epi32(
-        _mm256_madd_epi16(_mm256_unpackhi_epi16(diff_lo, one), _mm256_shuffle_epi32(hr, 0x55)), 15);
-    const __m256i m2 = _mm256_srai_epi32(
-        _mm256_madd_epi16(_mm256_unpacklo_epi16(diff_hi, one), _mm256_shuffle_epi32(hr, 0xAA)), 15);
-    const __m256i m3 = _mm256_srai_epi32(
-        _mm256_madd_epi16(_mm256_unpackhi_epi16(diff_hi, one), _mm256_shuffle_epi32(hr, 0xFF)), 15);
-    const __m256i lo = _mm256_add_epi16(d_lo, _mm256_packs_epi32(m0, m1));
-    const __m256i hi = _mm256_add_epi16(d_hi, _mm256_packs_epi32(m2, m3));
-    return _mm256_packus_epi16(lo, hi);
+// channel4 on sixteen 16-bit lanes.
+GESSARY_AVX2_FN inline __m256i channel8(__m256i d, __m256i t, __m256i h, __m256i r1) {
+    const __m256i diff = _mm256_sub_epi16(t, d);
+    const __m256i high = _mm256_mulhi_epi16(diff, h);
+    const __m256i carry = _mm256_srli_epi16(_mm256_avg_epu16(_mm256_mullo_epi16(diff, h), r1), 14);
+    return _mm256_add_epi16(_mm256_add_epi16(d, carry), _mm256_add_epi16(high, high));
+}
+
+// blend4 on eight pixels.
+GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256i r) {
+    const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i h = _mm256_or_si256(half, _mm256_slli_epi32(half, 16));
+    const __m256i r_less = _mm256_sub_epi32(r, _mm256_set1_epi32(1));
+    const __m256i r1 = _mm256_or_si256(r_less, _mm256_slli_epi32(r_less, 16));
+    const __m256i red_blue = channel8(_mm256_and_si256(d, pairs), _mm256_and_si256(t, pairs), h, r1);
+    const __m256i green = channel8(_mm256_and_si256(_mm256_srli_epi32(d, 8), pairs),
+                                   _mm256_and_si256(_mm256_srli_epi32(t, 8), pairs), h, r1);
+    return _mm256_or_si256(red_blue, _mm256_slli_epi32(green, 8));
 }
 
 // mask ? a : b, per byte of an all-ones or all-zeros 32-bit lane mask.
@@ -264,32 +266,45 @@ GESSARY_AVX2_FN inline __m256i select8(__m256i mask, __m256i a, __m256i b) {
     return _mm256_blendv_epi8(b, a, mask);
 }
 
+// The lanes that W and T leave or copy (taking no ring value) of eight source pixels.
+template <class W, class T>
+GESSARY_AVX2_FN inline void no_ring_lanes8(__m256i s, __m256i& keep, __m256i& copy) {
+    const __m256i s_top = _mm256_srli_epi32(s, 24);
+    keep = _mm256_setzero_si256();
+    copy = _mm256_setzero_si256();
+    if constexpr (W::kSkipEmpty) keep = _mm256_cmpeq_epi32(s_top, _mm256_set1_epi32(255));
+    if constexpr (W::kCopyOpaque) copy = _mm256_cmpeq_epi32(s_top, _mm256_setzero_si256());
+    if constexpr (T::kSkipsSome) {
+        lanes::ivec<8> skip;
+        T::template skip_lanes<8>(skip, (lanes::uvec<8>)s);
+        keep = _mm256_or_si256(keep, (__m256i)skip);
+    }
+}
+
+// Eight pixels blended towards T's target by W's weight with the ring values r, colour bytes only.
+template <class W, class T>
+GESSARY_AVX2_FN inline __m256i blended8(__m256i d, __m256i s, __m256i op8, __m256i r) {
+    const __m256i w = W::weight8(op8, _mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24));
+    lanes::uvec<8> target;
+    T::template target_lanes<8>(target, (lanes::uvec<8>)d, (lanes::uvec<8>)s);
+    return blend8(d, (__m256i)target, _mm256_srli_epi32(w, 1), r);
+}
+
 // 32-bit pixels, eight at a time, then the SSE2 form for the rest; the same bytes and ring order as
-// scalar_row.
+// scalar_row. Groups whose every pixel is left or copied take the short way.
 template <class W, class T = SourceColour>
 GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
                                  DitherRing& ring) {
     RingPosition ring_pos(ring);
     const __m256i op8 = _mm256_set1_epi32(static_cast<int>(op));
     const __m256i top_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i byte = _mm256_set1_epi32(255);
-    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i s_top = _mm256_srli_epi32(s, 24);
-        __m256i keep = zero;
-        __m256i copy = zero;
-        if constexpr (W::kSkipEmpty) keep = _mm256_cmpeq_epi32(s_top, byte);
-        if constexpr (W::kCopyOpaque) copy = _mm256_cmpeq_epi32(s_top, zero);
-        if constexpr (T::kSkipsSome) {
-            lanes::ivec<8> skip;
-            T::template skip_lanes<8>(skip, (lanes::uvec<8>)s);
-            keep = _mm256_or_si256(keep, (__m256i)skip);
-        }
         const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.here());
-        __m256i r8;
+        __m256i keep, copy, r8;
+        no_ring_lanes8<W, T>(s, keep, copy);
         if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
             const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(keep, copy)));
             if (no_ring == 0xFF) {
@@ -306,11 +321,7 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
             r8 = _mm256_loadu_si256(r);
             ring_pos.advance(8);
         }
-        const __m256i w = W::weight8(op8, s_top, _mm256_srli_epi32(d, 24));
-        const __m256i hr = _mm256_or_si256(_mm256_srli_epi32(w, 1), _mm256_slli_epi32(r8, 16));
-        lanes::uvec<8> target;
-        T::template target_lanes<8>(target, (lanes::uvec<8>)d, (lanes::uvec<8>)s);
-        __m256i colour = blend8(d, (__m256i)target, hr);
+        __m256i colour = blended8<W, T>(d, s, op8, r8);
         if constexpr (W::kCopyOpaque) colour = select8(copy, s, colour);
         colour = select8(top_mask, d, colour);
         if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = select8(keep, d, colour);
@@ -326,14 +337,15 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
 // instructions, but the plain forms in this compiler's headers trip its uninitialised-value warning.
 constexpr __mmask16 kAllLanes = 0xFFFF;
 
-// One pair of the madd steps of blend4: (t - d) x (w >> 1) + r per channel, shifted down by 15, for
-// the pixels whose hr the shuffle P spreads over their channels.
+// (t - d) x (w >> 1) + r per channel as pairs of 16-bit products summed by madd (hr holds
+// (w >> 1) | r << 16 per pixel), shifted down by 15, for the pixels whose hr the shuffle P spreads over
+// their channels.
 template <_MM_PERM_ENUM P> GESSARY_AVX512_FN inline __m512i channel_steps(__m512i diffs, __m512i hr) {
     const __m512i spread = _mm512_maskz_shuffle_epi32(kAllLanes, hr, P);
     return _mm512_maskz_srai_epi32(kAllLanes, _mm512_madd_epi16(diffs, spread), 15);
 }
 
-// blend4 on four groups of four pixels at once (each 128-bit quarter is one group).
+// The blend of blend4 on sixteen pixels (each 128-bit quarter holds four), by madd.
 GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i hr) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i one = _mm512_set1_epi16(1);

@@ -92,6 +92,24 @@ int16_t s16(int v) {
     return static_cast<int16_t>(v);
 }
 
+// Rows ahead of the one being drawn whose source pixels are asked for.
+constexpr int32_t kPrefetchRows = 3;
+
+// Asks the cache for the source pixels that a later row of an unturned walk will read (row y), a line
+// at a time: rows of a zoomed-out view lie several rows apart in the tile, a stride the processor's own
+// read-ahead does not follow, and a row's samples take less time than memory takes to answer.
+void prefetch_row(const view_blit& blit, const sample_walk& across, int32_t y, int32_t a) {
+    if (across.count <= 0) return;
+    const uint32_t* row = blit.source + (y >> 16) * blit.stride;
+    const int32_t one_end = across.x >> 16;
+    const int32_t other_end = static_cast<int32_t>((across.x + int64_t{a} * (across.count - 1)) >> 16);
+    const int32_t last = std::max(one_end, other_end);
+    constexpr int32_t kLinePixels = 16;
+    for (int32_t h = std::min(one_end, other_end); h < last; h += kLinePixels)
+        __builtin_prefetch(row + h);
+    __builtin_prefetch(row + last);
+}
+
 } // namespace
 
 RgnHandle view_visible_region() {
@@ -284,6 +302,8 @@ void blit_tile_to_view(const view_blit& blit) {
             if (y < 0 || y >= ymax) continue;
             w = across;
             w.y = y;
+            const int32_t ahead = y + kPrefetchRows * d;
+            if (blit.source != nullptr && ahead >= 0 && ahead < ymax) prefetch_row(blit, across, ahead, a);
         } else {
             w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
         }
