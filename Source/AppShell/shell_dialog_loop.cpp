@@ -21,7 +21,16 @@ dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* take
     return dispatch_dialog_event(dialog, &event, item);
 }
 
-dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t* item) {
+namespace {
+
+// The frontmost visible window that may be active: palettes and pop-up lists float above every other.
+WindowPtr front_non_floating_window() {
+    for (WindowPtr w = get_window_list(); w; w = w->next)
+        if (w->visible && !is_floating_definition(w->definition)) return w;
+    return nullptr;
+}
+
+dialog_step route_dialog_event(WindowPtr dialog, event_record* event, int16_t* item) {
     const bool own_update = event->kind == update_event && event_window(*event) == dialog;
     if (!own_update && (event->kind == null_event || event->kind == update_event || event->kind == 15 ||
                         !is_dialog_event(event))) {
@@ -32,6 +41,19 @@ dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t
     WindowPtr hit = nullptr;
     if (!handle_dialog_event(event, &hit, item) || hit != dialog) return dialog_step::other;
     return dialog_step::item;
+}
+
+} // namespace
+
+dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t* item) {
+    // A window the system activates late (the one a closed dialog handed back to), or one a click brought
+    // forward, must not stay in front of the modal dialog and take its keys.
+    if (dialog && dialog->visible && front_non_floating_window() != dialog) activate_window(dialog);
+    const dialog_step step = route_dialog_event(dialog, event, item);
+    // Drawing the dialog again covers the default button's outline: it is drawn anew after.
+    if (dialog && event->kind == update_event && event_window(*event) == dialog)
+        outline_default_button(dialog);
+    return step;
 }
 
 bool run_name_dialog(int16_t dialog_id, int16_t field, unsigned char* text, int longest_for_ok,

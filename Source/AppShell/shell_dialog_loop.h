@@ -1,6 +1,8 @@
 #pragma once
-// One step of the shell's modal dialog loops: waits for the next event and hands it to the dialog, or to
-// the program (menus, other windows' updates) when it is not the dialog's.
+// One step of the program's modal dialog loops: waits for the next event and hands it to the dialog, or to
+// the program (menus, other windows' updates) when it is not the dialog's. The shown dialog stays in front
+// of every other dialog and document window while its loop runs, and its default button keeps its
+// outline when the dialog is drawn again.
 #include <cstdint>
 #include <functional>
 

@@ -671,6 +671,12 @@ int16_t CDialogHandler::RunModal(bool keep_menus) {
                     current_field_ = item;
                     r = item == kItemOK || item == kItemCancel ? item : ItemHit(item, &e);
                 }
+                // The layer draws the whole dialog anew on its update, over the group boxes and the
+                // default button's outline: both are drawn again after it.
+                if (e.kind == update_event && event_window(e) == dialog_) {
+                    Update();
+                    outline_default_button(dialog_);
+                }
             }
         } else {
             if (e.kind == null_event) {

@@ -8,9 +8,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_controls.h"
-#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "Platform/Display/display.h"
 
 bool dialog_item_checked(WindowPtr dialog, int16_t item) {
     ControlHandle c = dialog_item_control(dialog, item);
@@ -56,28 +54,10 @@ void show_modal_dialog(WindowPtr dialog) {
     outline_default_button(dialog);
 }
 
-dialog_step next_modal_step(WindowPtr dialog, int16_t* item, event_record* taken) {
-    event_record event{};
-    const bool got = wait_next_event(every_event, &event, 6, nullptr);
-    if (taken) *taken = event;
-    // Without a display nothing more can come once the injected input has run out.
-    if (!got && display::is_headless() && !display::current().has_pending()) return dialog_step::end;
-    // A window the system activates late (the one a closed dialog handed back to) must not come in front
-    // of the modal dialog and take its keys.
-    WindowPtr front = nullptr;
-    for (WindowPtr w = get_window_list(); w && !front; w = w->next)
-        if (w->visible && !is_floating_definition(w->definition)) front = w;
-    if (front != dialog && dialog->visible) activate_window(dialog);
-    const dialog_step step = dispatch_dialog_event(dialog, &event, item);
-    // Drawing the dialog again covers the default button's outline: it is drawn anew after.
-    if (event.kind == update_event && event_window(event) == dialog) outline_default_button(dialog);
-    return step;
-}
-
 int16_t wait_dialog_item(WindowPtr dialog) {
     for (;;) {
         int16_t item = 0;
-        const dialog_step step = next_modal_step(dialog, &item);
+        const dialog_step step = next_dialog_step(dialog, &item);
         if (step == dialog_step::end) return 0;
         if (step == dialog_step::item && item > 0) return item;
     }

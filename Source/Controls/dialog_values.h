@@ -1,6 +1,7 @@
 #pragma once
 // The values of a real dialog's items as a modal loop reads and sets them: check boxes and radio buttons,
-// texts and whole numbers; and the loop's wait for the next item hit.
+// texts and whole numbers; and the loop's wait for the next item hit. Each step of the loop is the shell's
+// (next_dialog_step, shell_dialog_loop.h).
 #include <cstdint>
 #include <string>
 
@@ -19,9 +20,6 @@ void set_dialog_item_number(WindowPtr dialog, int16_t item, int64_t value);
 void select_dialog_field(WindowPtr dialog, int16_t item);
 // Shows the dialog in front with its default button outlined, taking the keyboard.
 void show_modal_dialog(WindowPtr dialog);
-// One step of a modal dialog's loop: the shell's dialog step (shell_dialog_loop.h) for a dialog that stays
-// in front of every other dialog and document window while it runs. event receives the event taken.
-dialog_step next_modal_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr);
 // The next item the user hit in the shown dialog (Return and Enter hit item 1, Escape item 2); 0 when no
 // more input can come, which the caller takes as Cancel.
 int16_t wait_dialog_item(WindowPtr dialog);

@@ -302,7 +302,7 @@ int16_t choose_script(int16_t button_text, int16_t title) {
     for (;;) {
         event_record event{};
         int16_t item = 0;
-        const dialog_step step = next_modal_step(dialog, &item, &event);
+        const dialog_step step = next_dialog_step(dialog, &item, &event);
         if (step == dialog_step::end) break;
         if (step == dialog_step::other) {
             // The arrow keys move the selection.

@@ -202,7 +202,7 @@ void show_script_info(const unsigned char* name) {
     for (;;) {
         event_record event{};
         int16_t item = 0;
-        const dialog_step step = next_modal_step(dialog, &item, &event);
+        const dialog_step step = next_dialog_step(dialog, &item, &event);
         if (step == dialog_step::end || (step == dialog_step::item && item == 1)) break;
         if (event.kind == key_down_event && (event.message & 0xFF) == 0x1B) break;
     }

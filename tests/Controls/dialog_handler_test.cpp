@@ -394,6 +394,34 @@ TEST_F(DialogHandlerTest, PopupsGroupBoxesAndCustomItemsLiveBesideTheBoundHandle
     EXPECT_EQ(count_menu_items(d.popup.Record()->menu), 0);
 }
 
+TEST_F(DialogHandlerTest, TheDialogDrawnAnewKeepsItsGroupBoxAndTheDefaultButtonsOutline) {
+    ToolsDialog d;
+    ASSERT_NE(d.Dialog(), nullptr);
+    const auto pixel = [&](int16_t v, int16_t h) {
+        win32_present();
+        int width = 0, height = 0;
+        const uint32_t* frame = display::frame(&width, &height);
+        const Point o = port_global_origin(d.Dialog());
+        return frame ? frame[size_t(o.v + v) * size_t(width) + size_t(o.h + h)] & 0xFFFFFF : 0xFFFFFFFFu;
+    };
+    const DWORD c = GetSysColor(COLOR_BTNSHADOW);
+    const uint32_t shadow = uint32_t(c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    // Shown, drawn by its first update, then given up; and again after the whole dialog was invalidated.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 1) invalidate_window_rect(d.Dialog(), &d.Dialog()->port_rect);
+        const int gave_up = d.gave_up;
+        EXPECT_EQ(d.RunModal(true), 0);
+        EXPECT_GT(d.gave_up, gave_up);
+        // OK spans (140, 310) to (164, 390): the outline's left stroke lies 4 pixels outside it.
+        EXPECT_EQ(pixel(152, 307), 0u) << "default button outline";
+        // The group box of item 10 (132, 12) to (168, 110): its shadow edge runs down its right side, one
+        // pixel in from the highlight.
+        EXPECT_EQ(pixel(150, 108), shadow) << "group box";
+        EXPECT_NE(pixel(150, 60), shadow);
+    }
+}
+
 TEST_F(DialogHandlerTest, ItemOperationsReachTheDialogsItems) {
     LookDialog d;
     ASSERT_NE(d.Dialog(), nullptr);

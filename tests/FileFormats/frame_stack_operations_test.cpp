@@ -455,7 +455,7 @@ TEST_F(FrameStackOps, TheOptionsDialogChoosesLayersAndStorage) {
         dialog_answers::when_shown(r.mode == frame_options_new ? 169 : 170, [&](WindowPtr dialog) {
             if (&r == &rows[0]) {
                 // Drawn as the user first sees it: the dialog's own step takes its activation and drawing.
-                for (int16_t item = 0; next_modal_step(dialog, &item) != dialog_step::end;) {
+                for (int16_t item = 0; next_dialog_step(dialog, &item) != dialog_step::end;) {
                 }
                 EXPECT_FALSE(
                     dialog_input::write_window_png(dialog, "frame_stack_options_dialog.png").empty());

@@ -32,7 +32,7 @@ TEST(ScriptDialogsScenario, DISABLED_ScriptOptionsCommandOpensTheRealDialog) {
         shown_interval = pstring_text(text);
         shown_record = get_control_value(dialog_item_control(dialog, 3)) != 0;
         // Drawn as the user first sees it: the dialog's own step takes its activation and drawing.
-        for (int16_t item = 0; next_modal_step(dialog, &item) != dialog_step::end;) {
+        for (int16_t item = 0; next_dialog_step(dialog, &item) != dialog_step::end;) {
         }
         EXPECT_FALSE(dialog_input::write_window_png(dialog, "script_options_dialog.png").empty());
         // The record option off, half a second between frames.

@@ -343,7 +343,7 @@ void count_shown_dialogs() {
 void settle_dialog(WindowPtr dialog) {
     for (int i = 0; i < 20; ++i) {
         int16_t item = 0;
-        if (next_modal_step(dialog, &item) == dialog_step::end) return;
+        if (next_dialog_step(dialog, &item) == dialog_step::end) return;
     }
 }
 
