@@ -21,6 +21,19 @@ std::vector<layer_control*>& controls() {
     return *list;
 }
 
+// Controls whose window was disposed while the program still held them: in no window, drawn, hit or
+// tracked by nothing, and kept until the program disposes of them, so that the handles it holds stay
+// safe to read and to dispose of (their memory is never taken by a new control meanwhile).
+std::vector<layer_control*>& released() {
+    static auto* list = new std::vector<layer_control*>;
+    return *list;
+}
+
+void free_control(layer_control* c) {
+    if (c->owns_menu) free_menu(c->menu);
+    delete c;
+}
+
 bool contains(const Rect& r, Point p) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
 }
@@ -68,22 +81,44 @@ ControlHandle new_control(layer_window* owner, const Rect* bounds, ConstStringPt
 
 void dispose_control(ControlHandle c) {
     if (!c) return;
-    if (c->owns_menu) free_menu(c->menu);
-    auto& list = controls();
-    list.erase(std::remove(list.begin(), list.end(), c), list.end());
-    delete c;
+    // Only handles the layer gave out and still keeps are freed: found by address, never read before.
+    for (auto* list : {&controls(), &released()}) {
+        const auto it = std::find(list->begin(), list->end(), c);
+        if (it == list->end()) continue;
+        list->erase(it);
+        free_control(c);
+        return;
+    }
 }
 
 void kill_controls(layer_window* owner) {
     auto& list = controls();
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->owner == owner) {
-            if ((*it)->owns_menu) free_menu((*it)->menu);
-            delete *it;
+            free_control(*it);
             it = list.erase(it);
         } else {
             ++it;
         }
+    }
+}
+
+void release_window_controls(layer_window* owner) {
+    if (!owner) return;
+    auto& list = controls();
+    for (auto it = list.begin(); it != list.end();) {
+        layer_control* c = *it;
+        if (c->owner != owner) {
+            ++it;
+            continue;
+        }
+        it = list.erase(it);
+        if (c->owns_menu) free_menu(c->menu);
+        c->menu = nullptr;
+        c->owns_menu = false;
+        c->owner = nullptr;
+        c->visible = 0;
+        released().push_back(c);
     }
 }
 
@@ -465,7 +500,8 @@ int16_t run_control_list(ControlHandle c) {
 } // namespace
 
 int16_t track_control(ControlHandle c, Point local, control_action_proc action) {
-    if (!c || !c->visible || c->highlight == control_inactive || !contains(c->bounds, local)) return 0;
+    if (!c || !c->owner || !c->visible || c->highlight == control_inactive || !contains(c->bounds, local))
+        return 0;
     if (c->definition == popup_menu_definition) {
         saved_port keep;
         set_control_highlight(c, uint8_t(in_popup_menu));

@@ -48,9 +48,14 @@ constexpr int16_t in_thumb = 129;
 ControlHandle new_control(layer_window* owner, const Rect* bounds, ConstStringPtr title, bool visible,
                           int16_t value, int16_t minimum, int16_t maximum, int16_t definition,
                           int32_t reference);
+// Frees the control; a handle the layer no longer keeps (already disposed of) is passed over.
 void dispose_control(ControlHandle c);
-// Disposes every control of the window (the window's own disposal leaves its controls to the caller).
+// Disposes every control of the window.
 void kill_controls(layer_window* owner);
+// Called by dispose_window: the window's controls leave it at once (nothing draws, finds or tracks them
+// again, and a new window never sees them), while a handle the program still holds stays valid for reading
+// and for dispose_control, which frees it.
+void release_window_controls(layer_window* owner);
 // The window's controls in the order they were made: pass null for the first, then the previous one.
 ControlHandle next_control(layer_window* owner, ControlHandle after);
 

@@ -1,5 +1,6 @@
 #include "Platform/DAR32_14/dar_windows.h"
 
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_start.h"
@@ -292,6 +293,8 @@ WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int
 void dispose_window(WindowPtr w) {
     if (!w) return;
     forget_dialog_window(w);
+    // Controls left in the window go with it: none may keep pointing at the freed window.
+    release_window_controls(w);
     unlink(w);
     dar_input::forget_window(w);
     if (active_window == w) {

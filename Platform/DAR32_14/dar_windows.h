@@ -51,6 +51,7 @@ inline WindowPtr window_in_front() {
 // bounds: the content in global coordinates. Null when the native window cannot be made.
 [[nodiscard]] WindowPtr new_window(const Rect* bounds, ConstStringPtr title, bool visible, int16_t definition,
                                    WindowPtr behind, bool go_away, void* user_data);
+// The window's controls go with it (release_window_controls, dar_controls.h).
 void dispose_window(WindowPtr w);
 
 WindowPtr get_front_window();                  // the frontmost visible window

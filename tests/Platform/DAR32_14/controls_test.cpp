@@ -1,5 +1,6 @@
 // Controls of the window layer: value kept within the range, the window's controls found in order and
-// disposed with it, scroll bar parts under a point, and pixel scrolling of a port rectangle.
+// disposed with it (by kill_controls or with the window itself), scroll bar parts under a point, and pixel
+// scrolling of a port rectangle.
 #include <gtest/gtest.h>
 
 #include "Platform/DAR32_14/dar_controls.h"
@@ -86,6 +87,47 @@ TEST_F(ControlsTest, ScrollRectMovesPixelsAndReportsTheUncoveredPart) {
     // Pixels outside the rectangle are left alone.
     EXPECT_EQ(at(25, 5), 0xFFFFFFu);
     dispose_region(update);
+}
+
+TEST_F(ControlsTest, AWindowDisposedWithItsControlsLeavesNoneBehind) {
+    const Rect bounds{120, 300, 220, 460};
+    const unsigned char title[] = "\x01Q";
+    WindowPtr gone = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
+    ASSERT_NE(gone, nullptr);
+    const Rect button_box{10, 10, 30, 90}, bar_box{0, 144, 100, 160};
+    ControlHandle button = new_control(gone, &button_box, reinterpret_cast<ConstStringPtr>("\x02OK"), true, 0,
+                                       0, 1, push_button_definition, 7);
+    ControlHandle bar = new_control(gone, &bar_box, nullptr, true, 3, 0, 10, scroll_bar_definition, 8);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(bar, nullptr);
+    dispose_window(gone);
+    // The old window's address is only compared, never followed.
+    EXPECT_EQ(next_control(gone, nullptr), nullptr);
+    WindowPtr next = new_window(&bounds, title, true, 4, window_in_front(), false, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next_control(next, nullptr), nullptr);
+    ControlHandle hit = nullptr;
+    EXPECT_EQ(find_control(Point{20, 50}, next, &hit), 0);
+    EXPECT_EQ(hit, nullptr);
+    EXPECT_EQ(find_control(Point{20, 150}, gone, &hit), 0);
+    // Handles the program still holds read as before and draw, track or redraw nothing.
+    EXPECT_EQ(get_control_reference(button), 7);
+    EXPECT_EQ(get_control_value(bar), 3);
+    set_control_value(button, 1);
+    set_control_highlight(button, in_button);
+    draw_control(button);
+    draw_control(bar);
+    EXPECT_EQ(track_control(button, Point{20, 50}, nullptr), 0);
+    // Freed when the program lets go of them; a handle let go of twice is passed over.
+    dispose_control(button);
+    dispose_control(bar);
+    dispose_control(bar);
+    EXPECT_EQ(next_control(next, nullptr), nullptr);
+    // The window the fixture keeps is not touched by any of it.
+    ControlHandle own = new_control(window_, &button_box, nullptr, true, 0, 0, 1, check_box_definition, 9);
+    EXPECT_EQ(next_control(window_, nullptr), own);
+    dispose_window(next);
+    kill_controls(window_);
 }
 
 } // namespace
