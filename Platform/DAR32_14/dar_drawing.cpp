@@ -96,6 +96,22 @@ void set_pen_color(uint32_t rgb) {
 }
 
 void frame_rect(const Rect* r) {
+    if (r && get_port() && get_port() == get_screen_port()) {
+        // On the screen only inverting feedback is drawn: the pen's four edges, shown at once.
+        if (g_pen.mode != pen_mode_xor || r->right <= r->left || r->bottom <= r->top) return;
+        const int w = g_pen.width, h = g_pen.height;
+        if (w <= 0 || h <= 0) return;
+        const RECT edges[4] = {{r->left, r->top, r->right, r->top + h},
+                               {r->left, r->bottom - h, r->right, r->bottom},
+                               {r->left, r->top + h, r->left + w, r->bottom - h},
+                               {r->right - w, r->top + h, r->right, r->bottom - h}};
+        // A frame as thick as the rectangle is the whole rectangle (overlapping edges would cancel out).
+        const bool solid = r->right - r->left <= 2 * w || r->bottom - r->top <= 2 * h;
+        const RECT whole{r->left, r->top, r->right, r->bottom};
+        win32_xor_screen_rects(solid ? &whole : edges, solid ? 1 : 4);
+        win32_present();
+        return;
+    }
     frame_shape(r, 0, 0);
 }
 

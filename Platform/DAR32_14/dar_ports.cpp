@@ -92,6 +92,13 @@ saved_clip::~saved_clip() {
     port_->clip_region = clip_;
 }
 
+GrafPtr get_screen_port() {
+    static layer_port screen;
+    screen.port_rect =
+        Rect{0, 0, int16_t(GetSystemMetrics(SM_CYSCREEN)), int16_t(GetSystemMetrics(SM_CXSCREEN))};
+    return &screen;
+}
+
 Point port_global_origin(GrafPtr port) {
     if (!port) return Point{0, 0};
     int32_t h = 0, v = 0;

@@ -35,6 +35,11 @@ void local_to_global(Point* pt);
 // The global position of the port's local (0, 0).
 Point port_global_origin(GrafPtr port);
 
+// The whole screen as a port: its local coordinates are global ones and it belongs to no window. Frames
+// drawn through it in exclusive or (pen mode 10) go on the screen over every window as feedback, and the
+// same frame drawn again takes them away; nothing else draws through it.
+GrafPtr get_screen_port();
+
 // The address of the program's current-port variable, kept current by set_port (null: none).
 void set_current_port_variable(GrafPtr* variable);
 void init_port(GrafPtr port, layer_window* window);

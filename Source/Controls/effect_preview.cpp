@@ -76,7 +76,7 @@ void read_rows(pixmap32* map, const Rect& window, Point shift, int32_t height, i
 // Reads the current window into the map: the shown mask channel, the picture itself, or (composite) the
 // document's composite of all layers. Rows and columns beyond the window are white.
 void read_window(pixmap32* map, bool composite) {
-    const Rect window = effect_preview_window();
+    const Rect window = get_preview_rects();
     picture* p = g_preview.source_picture;
     canvas* doc = document_of(p);
     const int32_t rows = std::min<int32_t>(window.bottom - window.top, pixmap32_rows(map));
@@ -176,7 +176,7 @@ bool open_effect_preview(WindowPtr dialog, picture* source_picture, const Rect* 
     return true;
 }
 
-Rect effect_preview_window() {
+Rect get_preview_rects() {
     const Rect& s = g_preview.source;
     const int32_t ph = g_preview.preview.bottom - g_preview.preview.top;
     const int32_t pw = g_preview.preview.right - g_preview.preview.left;
@@ -233,7 +233,7 @@ void composite_effect_preview(uint32_t* rows_end, int16_t row_count) {
     }
     // The processed window stands in for the picture in the document's composite; the part of the
     // preview beyond the window stays white.
-    const Rect window = effect_preview_window();
+    const Rect window = get_preview_rects();
     const int32_t rows = std::min<int32_t>(window.bottom - window.top, pixmap32_rows(work));
     const int32_t columns = std::min<int32_t>(window.right - window.left, pixmap32_columns(work));
     fill_white(pixmap32_pixels(g_preview.display), total);
@@ -324,7 +324,7 @@ void track_effect_preview(const event_record* event) {
         g_preview.offset_h = int16_t(g_preview.offset_h - (now.h - last.h));
         g_preview.offset_v = int16_t(g_preview.offset_v - (now.v - last.v));
         last = now;
-        effect_preview_window();
+        get_preview_rects();
         read_window(g_preview.display, true);
         draw_effect_preview();
     }

@@ -42,7 +42,7 @@ const effect_preview_record& effect_preview();
 bool open_effect_preview(WindowPtr dialog, picture* source_picture, const Rect* source, const Rect* preview,
                          uint8_t compositing_option, uint8_t composite_mode);
 // The window of the source as it lies now (offsets kept within the source), in the picture's coordinates.
-Rect effect_preview_window();
+Rect get_preview_rects();
 // Fills the work pixels with the source pixels of the current window and returns them (null while
 // closed); the effect processes them in place, each row row_length long.
 uint32_t* update_effect_preview();

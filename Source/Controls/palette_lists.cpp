@@ -10,9 +10,11 @@
 #include "Controls/pixmap32.h"
 #include "Controls/preference_resources.h"
 #include "Controls/text_in_rect.h"
+#include "Palettes/window_outline.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_mouse_tracking.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 
@@ -217,20 +219,48 @@ bool CListBuddy::Click(GrafPtr* port, const Rect* rect, Point local, uint32_t ti
     drag_height = height;
     drag_width = width;
 
-    // Follow the press until the release; the palette window's frame tells inside from outside.
+    // Follow the press until the release, the item's outline following the mouse on the screen while it
+    // is outside the palette window (whose frame tells inside from outside).
     Rect frame{};
     if (WindowPtr w = window_of_port(*port)) get_window_bounds(w, window_bounds_with_frame, &frame);
+    GrafPtr before = get_port();
+    GrafPtr screen = get_screen_port();
+    set_port(screen);
+    RgnHandle kept_clip = new_region();
+    if (kept_clip) get_clip(kept_clip);
+    set_clip(get_desktop_region());
     set_mouse_tracking(1);
+    bool shown = false;
+    Rect outline{};
+    const auto remove_outline = [&] {
+        if (shown) xor_window_outline(screen, nullptr, &outline);
+        shown = false;
+    };
     Point mouse = get_global_mouse();
-    for (;;) {
-        Point moved{};
-        int16_t result = 0;
+    Point moved{};
+    int16_t result = 0;
+    wait_mouse_change(nullptr, &moved, &result);
+    while (result == 5) {
+        const Point now = get_global_mouse();
+        if (contains(frame, now)) {
+            remove_outline();
+        } else if (!shown || now.h != mouse.h || now.v != mouse.v) {
+            remove_outline();
+            const int16_t left = int16_t(now.h - drag_width / 2), top = int16_t(now.v - drag_height / 2);
+            outline = Rect{top, left, int16_t(top + drag_height), int16_t(left + drag_width)};
+            xor_window_outline(screen, nullptr, &outline);
+            shown = true;
+        }
+        mouse = now;
         wait_mouse_change(nullptr, &moved, &result);
-        mouse = get_global_mouse();
-        if (result != 5) break;
     }
+    mouse = get_global_mouse();
     last_click_time = ticks;
     last_click_point = local;
+    remove_outline();
+    set_clip(kept_clip);
+    dispose_region(kept_clip);
+    set_port(before);
     set_mouse_tracking(0);
 
     if (!contains(frame, mouse)) DropOutside(mouse);

@@ -179,7 +179,7 @@ TEST_F(EffectPreviewTest, TheWindowStartsCentredInTheSource) {
 TEST_F(EffectPreviewTest, ATestEffectIsCompositedWithTheDocumentAndDrawnIntoTheItem) {
     const Rect source{0, 0, kLayerHeight, kLayerWidth};
     ASSERT_TRUE(open_effect_preview(dialog, layer, &source, &kPreviewItem, 0, 0));
-    const Rect window = effect_preview_window();
+    const Rect window = get_preview_rects();
     EXPECT_EQ(window.top, 20);
     EXPECT_EQ(window.left, 30);
     uint32_t* pixels = update_effect_preview();

@@ -10,6 +10,7 @@
 
 #include "Controls/pixmap32.h"
 #include "Controls/preference_resources.h"
+#include "Palettes/window_outline.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
@@ -200,11 +201,39 @@ TEST_F(PaletteListTest, ADragReleasedOutsideThePaletteWindowDropsThere) {
     ASSERT_EQ(l.drops.size(), 1u);
     EXPECT_EQ(l.drops[0].h, outside.x);
     EXPECT_EQ(l.drops[0].v, outside.y);
+    EXPECT_EQ(win32_screen_xor_pixels(), 0u) << "the outline that followed the mouse is gone";
+    EXPECT_EQ(get_port(), static_cast<GrafPtr>(host));
     // Released inside the window: no drop, the selection stays.
     const POINT inside = dialog_input::screen_point(host, Point{150, 300});
     EXPECT_TRUE(press(l, Point{int16_t(list_rect.top + 10), int16_t(list_rect.left + 10)}, 900, 0, &inside));
     EXPECT_EQ(l.drops.size(), 1u);
     EXPECT_EQ(l.Current(), 1);
+}
+
+TEST_F(PaletteListTest, TheDragOutlineIsAnInvertedFrameWithRoomForATitleBar) {
+    // A 30 by 20 item at (200, 300) on the screen: its frame, grown by 1 and by 13 at the top, spans
+    // (187, 299) to (221, 331).
+    const Rect r{200, 300, 220, 330};
+    GrafPtr screen = get_screen_port();
+    ASSERT_EQ(win32_screen_xor_pixels(), 0u);
+    const uint32_t corner = screen_pixel(Point{187, 299}), inside = screen_pixel(Point{210, 315});
+    xor_window_outline(screen, host, &r);
+    EXPECT_EQ(get_port(), static_cast<GrafPtr>(host)) << "the window port is current again";
+    EXPECT_EQ(win32_screen_xor_pixels(), size_t(2 * (32 + 34) - 4)) << "a one-pixel frame";
+    EXPECT_EQ(screen_pixel(Point{187, 299}), corner ^ 0xFFFFFFu);
+    EXPECT_EQ(screen_pixel(Point{210, 315}), inside);
+    xor_window_outline(screen, nullptr, &r);
+    EXPECT_EQ(win32_screen_xor_pixels(), 0u) << "drawn twice, it is taken away";
+    EXPECT_EQ(screen_pixel(Point{187, 299}), corner);
+    // In a window's port it inverts the window's own pixels in the grey pattern; twice restores them.
+    const Rect local{40, 40, 60, 70};
+    const POINT g = dialog_input::screen_point(host, Point{27, 41});
+    const Point on_frame{int16_t(g.y), int16_t(g.x)};
+    const uint32_t before = screen_pixel(on_frame);
+    xor_window_outline(host, nullptr, &local);
+    EXPECT_EQ(screen_pixel(on_frame), before ^ 0xFFFFFFu);
+    xor_window_outline(host, nullptr, &local);
+    EXPECT_EQ(screen_pixel(on_frame), before);
 }
 
 TEST_F(PaletteListTest, AControlClickAsksForTheContextMenuInstead) {
