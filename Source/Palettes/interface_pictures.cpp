@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "DocumentWindows/pixel_handles.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/program_widgets.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -45,7 +46,36 @@ bool piece_bounds(Handle h, int32_t bytes_per_pixel, Rect* out) {
     return true;
 }
 
+Rect rect_of(Handle h) {
+    Rect r{};
+    if (h && get_handle_size(h) >= int32_t(sizeof r)) std::memcpy(&r, *h, sizeof r);
+    return r;
+}
+
+// The bar from three pieces; copy places nothing that does not fit the destination.
+template <typename Copy> void draw_bar(Handle destination, int first, Copy copy) {
+    Handle left = g_pictures[first], right = g_pictures[first + 1], middle = g_pictures[first + 2];
+    if (!destination || !left || !right || !middle) return;
+    const Rect d = rect_of(destination), l = rect_of(left), r = rect_of(right), m = rect_of(middle);
+    if (d.bottom != l.bottom) return;
+    const int16_t w1 = int16_t(l.right - l.left), w2 = int16_t(r.right - r.left);
+    copy(left, l, destination, l);
+    copy(right, r, destination, Rect{d.top, int16_t(d.right - w2), d.bottom, d.right});
+    for (int32_t i = 0; i <= int32_t(d.right) - w1 - w2 - 1 - d.left; ++i) {
+        const int16_t h = int16_t(d.left + w1 + i);
+        copy(middle, m, destination, Rect{d.top, h, d.bottom, int16_t(h + 1)});
+    }
+}
+
 } // namespace
+
+void draw_bar_from_pieces(pixel_handle destination) {
+    draw_bar(destination, 0, copy_pixel_handle_rect);
+}
+
+void draw_bar_mask_from_pieces(Handle destination) {
+    draw_bar(destination, 4, copy_byte_handle_rect);
+}
 
 void release_interface_pictures() {
     for (pixel_handle& h : g_pictures) {

@@ -16,6 +16,12 @@ void release_interface_pictures();
 // The picture of that place in the order (0 'P3BB' 1 ... 6 'P3BS' 6), null when it was not loaded.
 pixel_handle interface_picture(int index);
 
+// A horizontal bar drawn into the block from the pieces: 'P3BB' 1 at its own place (the left end), 'P3BB'
+// 2 at the right end and 'P3BB' 3 in every one-pixel column between them; nothing unless the block's
+// bottom is that of 'P3BB' 1. The mask form does the same with the byte pieces 'P3BS' 4, 5 and 6.
+void draw_bar_from_pieces(pixel_handle destination);
+void draw_bar_mask_from_pieces(Handle destination);
+
 // The palette background: 'P3BP' 0 (1 with the display flag) of the file, made into a 32-bit tile of its
 // rows and columns in the system's button face colour (its own pixels are not used), and the 'STR ' 5555
 // setting "Use system background (Windows)" (1, 1 when the file has none), both in memory: the file is

@@ -1,6 +1,7 @@
 // The interface pictures and the palette background read from a resource file: the seven pieces in
 // order with the narrow sliders' knob, a missing or damaged piece ending the chain, and the background
-// tile made in the button face colour whatever pixels the resource holds, the file left unwritten.
+// tile made in the button face colour, the bars drawn from the pieces, whatever pixels the resource holds,
+// the file left unwritten.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "AppShell/resource_byte_order.h"
+#include "DocumentWindows/pixel_handles.h"
 #include "Palettes/interface_pictures.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/program_widgets.h"
@@ -55,11 +57,13 @@ struct InterfacePictures : ::testing::Test {
         update_resource_file(file);
         release_resource(h);
     }
-    // A piece of rows x columns pixels of that many bytes each (bytes_left: cut to that many pixel bytes).
-    static std::vector<uint8_t> piece(int16_t rows, int16_t columns, int per_pixel, int bytes_left = -1) {
+    // A piece of rows x columns pixels of that many bytes each, every byte fill (bytes_left: cut to that
+    // many pixel bytes).
+    static std::vector<uint8_t> piece(int16_t rows, int16_t columns, int per_pixel, int bytes_left = -1,
+                                      uint8_t fill = 0x5A) {
         const Rect r{0, 0, rows, columns};
         std::vector<uint8_t> out(sizeof r + size_t(bytes_left >= 0 ? bytes_left : rows * columns * per_pixel),
-                                 0x5A);
+                                 fill);
         std::memcpy(out.data(), &r, sizeof r);
         return out;
     }
@@ -98,6 +102,41 @@ TEST_F(InterfacePictures, AMissingOrDamagedPieceEndsTheChain) {
     EXPECT_NE(interface_picture(0), nullptr);
     EXPECT_EQ(interface_picture(1), nullptr);
     EXPECT_EQ(interface_picture(3), nullptr);
+}
+
+TEST_F(InterfacePictures, ABarIsDrawnFromItsEndsAndItsMiddleColumn) {
+    store(four_cc("P3BB"), 1, piece(6, 3, 4, -1, 0x11));
+    store(four_cc("P3BB"), 2, piece(6, 2, 4, -1, 0x22));
+    store(four_cc("P3BB"), 3, piece(6, 1, 4, -1, 0x33));
+    store(four_cc("P3BB"), 4, piece(11, 17, 4));
+    store(four_cc("P3BS"), 4, piece(6, 3, 1, -1, 1));
+    store(four_cc("P3BS"), 5, piece(6, 2, 1, -1, 2));
+    store(four_cc("P3BS"), 6, piece(6, 1, 1, -1, 3));
+    load_interface_pictures(file);
+    pixel_handle bar = new_pixel_handle(6, 12);
+    Handle mask = new_byte_handle(6, 12);
+    ASSERT_TRUE(bar && mask);
+    fill_pixel_handle_rect(bar, Rect{0, 0, 6, 12}, 0);
+    draw_bar_from_pieces(bar);
+    draw_bar_mask_from_pieces(mask);
+    const auto* px = reinterpret_cast<const uint32_t*>(*bar + sizeof(Rect));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*mask + sizeof(Rect));
+    for (int v = 0; v < 6; ++v)
+        for (int h = 0; h < 12; ++h) {
+            const uint32_t want = h < 3 ? 0x11111111u : h >= 10 ? 0x22222222u : 0x33333333u;
+            EXPECT_EQ(px[v * 12 + h], want) << v << ", " << h;
+            EXPECT_EQ(bytes[v * 12 + h], h < 3 ? 1 : h >= 10 ? 2 : 3) << v << ", " << h;
+        }
+    free_handle(bar);
+    free_handle(mask);
+
+    // A block whose bottom is not the left piece's: nothing drawn.
+    pixel_handle other = new_pixel_handle(8, 12);
+    ASSERT_NE(other, nullptr);
+    fill_pixel_handle_rect(other, Rect{0, 0, 8, 12}, 0);
+    draw_bar_from_pieces(other);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(*other + sizeof(Rect))[0], 0u);
+    free_handle(other);
 }
 
 TEST_F(InterfacePictures, TheBackgroundIsAButtonFaceTileAndTheFileIsNotWritten) {
