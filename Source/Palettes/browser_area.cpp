@@ -91,7 +91,13 @@ void browser_object::SetEnabled(bool enabled, bool redraw) {
     if (hidden == now) return;
     hidden = now;
     if (redraw || !enabled) {
-        if (web_view && web_view->host_window()) (void)web_view->Show(enabled);
+        // Shown again where the area is now: the palette may have moved while the view was hidden.
+        if (web_view && web_view->host_window()) {
+            if (enabled)
+                place();
+            else
+                (void)web_view->Show(false);
+        }
     } else {
         show_pending = 1;
     }

@@ -12,6 +12,8 @@
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
 #include "Palettes/browser_area.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
 #include "Palettes/quick_guide.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Display/display.h"
@@ -119,8 +121,18 @@ TEST(WelcomeScreenScenario, DISABLED_TheQuickGuideWaitsWhileItIsUp) {
     });
     ASSERT_TRUE(program_scenario::start_shell());
     EXPECT_EQ(g_guide_hidden_while_up, 1);
-    ASSERT_NE(get_quick_guide()->browser(), nullptr);
-    EXPECT_EQ(get_quick_guide()->browser()->hidden, 0);
+    browser_object* pane = get_quick_guide()->browser();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->hidden, 0);
+    // Back on its card, inside the card palette's window, wherever that palette was put meanwhile.
+    ASSERT_TRUE(pane->web_view && pane->web_view->host_window());
+    ASSERT_TRUE(pane->container && pane->container->palette && pane->container->palette->window);
+    RECT view{}, palette{};
+    GetWindowRect(pane->web_view->host_window(), &view);
+    GetWindowRect(pane->container->palette->window->native, &palette);
+    EXPECT_TRUE(view.left >= palette.left && view.right <= palette.right && view.top >= palette.top &&
+                view.bottom <= palette.bottom)
+        << "view " << view.left << "," << view.top << " palette " << palette.left << "," << palette.top;
 }
 
 // The palettes behind the screen are drawn while it waits, not left blank until it closes.
