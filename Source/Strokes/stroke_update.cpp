@@ -7,6 +7,7 @@
 #include "Selections/layer_origin.h"
 #include "Strokes/stroke_target.h"
 #include "WetMedia/layer_invalidation.h"
+#include "WetMedia/liquid_ink_layer.h"
 
 stroke_update_state stroke_update{};
 
@@ -58,7 +59,15 @@ void pending_drawn() {
     stroke_update.last_update_tick = get_ticks();
 }
 
+// A liquid ink layer shows its ink only once it is rendered from the planes the engine wrote.
+void render_pending_ink() {
+    picture* t = stroke_driver.target;
+    if (target_is_layer() && t->kind == picture_kind_liquid_ink)
+        render_liquid_ink_rect(t, &stroke_update.pending_update);
+}
+
 void redraw_pending() {
+    render_pending_ink();
     if (target_is_layer()) grow_layer_bounds();
     draw_now(pending_in_document());
     pending_drawn();
@@ -87,6 +96,7 @@ int16_t finish_stroke_update() {
     if (!stroke_driver.target || !stroke_driver.document) return 0;
     if (!stroke_update.pending_empty) {
         const Rect r = pending_in_document();
+        render_pending_ink();
         if (target_is_layer()) grow_layer_bounds();
         draw_now(r);
         pending_drawn();

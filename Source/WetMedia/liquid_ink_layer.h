@@ -41,5 +41,15 @@ void pack_liquid_ink_settings(const liquid_ink_layer* ink, uint8_t* out);
 // Takes the settings from a stored record; false, changing nothing, when the record is of another size or
 // its two settings are no numbers or lie outside their ranges.
 bool unpack_liquid_ink_settings(liquid_ink_layer* ink, const uint8_t* in, int32_t size);
-// Renders the layer's pixels again over area (the whole layer for null) and shows them.
-void render_liquid_ink_rect(picture* layer, const Rect* area);
+// Sizes the renderer's shared row buffers (and the engine's scratch buffer) for the layer's width; false,
+// after message 11, when memory is short.
+bool ensure_liquid_ink_buffers(picture* layer);
+// Renders the layer's image plane from its ink colour and volume planes over area (layer coordinates; the
+// whole layer for null) and shows it: false when the buffers cannot be had.
+bool render_liquid_ink_rect(picture* layer, const Rect* area);
+// The colour (0x00RRGGBB) of one inked pixel lit by the current document's lighting, from the reshaped
+// volumes at three of its corners; unchanged without lighting.
+uint32_t shade_liquid_ink_pixel(picture* layer, float top_left, float top_right, float bottom_left,
+                                uint32_t colour);
+// The covered share (0..1) of a pixel from its four corner volumes and the threshold.
+float inked_area(float top_left, float top_right, float bottom_left, float bottom_right, float threshold);
