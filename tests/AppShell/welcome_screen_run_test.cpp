@@ -77,7 +77,10 @@ TEST(WelcomeScreenScenario, DISABLED_ShowsItsPagesAndTheCheckLinksChangeTheSetti
     EXPECT_TRUE(g_looked) << "the welcome screen showed at start-up";
     EXPECT_FALSE(welcome_dialog_shown()) << "the close link closed it";
     EXPECT_EQ(general_prefs.u8(prefs_offset::show_welcome), 0) << "the check link reached its route";
-    EXPECT_EQ(win32_web_browsers_alive(), 0) << "the browsers went with the screen";
+    // The Quick Guide's pane on its card is a web view of its own and stays.
+    const browser_object* guide = get_quick_guide()->browser();
+    const int guide_views = guide && guide->web_view ? 1 : 0;
+    EXPECT_EQ(win32_web_browsers_alive(), guide_views) << "the browsers went with the screen";
 }
 
 TEST(WelcomeScreenScenario, DISABLED_TheNewLinkOpensTheNewPictureDialog) {
