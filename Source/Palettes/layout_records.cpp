@@ -321,6 +321,36 @@ bool layout_palette_entry(int16_t id, layout_entry* out) {
     return false;
 }
 
+bool layout_palette_entry_or_default(int16_t id, int16_t state_id, layout_entry* out) {
+    if (!g_current || !out) return false;
+    if (layout_palette_entry(id, out)) return true;
+    *out = layout_entry{};
+    out->id = id;
+    out->state = state_id;
+    return true;
+}
+
+bool layout_header(palette_layout* out) {
+    if (!g_current || !out) return false;
+    *out = *g_current;
+    out->entries.clear();
+    return true;
+}
+
+void layout_frame_window_rect(Rect* out) {
+    if (g_current && out) *out = g_current->frame;
+}
+
+void layout_color_set_window_rect(Rect* out, int16_t* visible) {
+    if (!g_current) return;
+    if (out) *out = g_current->color_set;
+    if (visible) *visible = g_current->color_set_visible;
+}
+
+void layout_frame_stack_panel_rect(Rect* out) {
+    if (g_current && out) *out = g_current->frame_stack;
+}
+
 namespace {
 
 // The descriptors of an entry's cards, taken from palette 4.

@@ -58,6 +58,16 @@ void set_current_palette_layout(const palette_layout* layout);
 const palette_layout* current_palette_layout();
 bool layout_palette_location(int16_t palette_id, Rect* out);
 bool layout_palette_entry(int16_t palette_id, layout_entry* out);
+// The first entry of the palette or, when it has none, an entry of zeros with the palette and page ids;
+// false, nothing written, without a current layout.
+bool layout_palette_entry_or_default(int16_t palette_id, int16_t state_id, layout_entry* out);
+// The header fields of the current layout (the entries left out); false, nothing written, without one.
+bool layout_header(palette_layout* out);
+// The frame, colour set window (with its visible flag) and frame-stack panel rectangles of the current
+// layout; nothing happens without one.
+void layout_frame_window_rect(Rect* out);
+void layout_color_set_window_rect(Rect* out, int16_t* visible);
+void layout_frame_stack_panel_rect(Rect* out);
 
 uint16_t monitor_edge_flags(const Rect& r);
 void snap_rect_to_monitor(int16_t flags, Rect* r);
