@@ -1,0 +1,104 @@
+// Under an X server of its own (Xvfb), the program with the sdl presenter shows a placed picture: the
+// screen read back from the server holds the picture's four colours, and is written to
+// place_file_xvfb_screen.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/ring_list.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/x_screen_grab.h"
+#include "EditOps/place_picture.h"
+#include "FileFormats/jpeg_files.h"
+#include "FileFormats/picture_file_read.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+constexpr uint32_t kColours[4] = {0xE02010, 0x20C040, 0x2040D0, 0xE0D020};
+
+bool near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d > 12 || d < -12) return false;
+    }
+    return true;
+}
+
+TEST(PlaceFileXvfb, DISABLED_ThePlacedPictureShowsOnTheScreen) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(120); // a server that never answers ends the child instead of holding it
+    const std::string root = private_environment();
+    setenv("GESSARY_DISPLAY", "sdl", 1);
+    ASSERT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    ASSERT_TRUE(create_new_document(400, 300, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+
+    constexpr int kWidth = 160, kHeight = 120;
+    std::vector<uint32_t> picture(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture[size_t(y) * kWidth + x] =
+                kColours[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+    ASSERT_EQ(write_rgb_jpeg_file((root + "/Quarters.jpg").c_str(), kWidth, kHeight, picture.data()), 0);
+    // The sdl presenter takes no injected input, so the open dialog's part is left to the headless test:
+    // the file goes straight to the operation Place ends in.
+    FSSpec spec{};
+    ASSERT_EQ(path_to_fsspec(root + "/Quarters.jpg", &spec), noErr);
+    const std::string file = root + "/Quarters.jpg";
+    Str255 stored{};
+    stored[0] = static_cast<unsigned char>(file.size());
+    std::memcpy(stored + 1, file.data(), file.size());
+    ASSERT_TRUE(place_picture(read_picture_file(spec), false, stored));
+    EXPECT_EQ(list_count(&c->children), 1u);
+    event_loop_state state{};
+
+    // The server shows the frame when it gets to it: the screen is read again until the colours are there.
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    size_t found[4] = {};
+    auto all_found = [&] { return found[0] > 2000 && found[1] > 2000 && found[2] > 2000 && found[3] > 2000; };
+    for (int i = 0; i < 2500 && !all_found(); ++i) {
+        run_until(state, [] { return first_window_needing_update() == nullptr; });
+        win32_present();
+        usleep(20000);
+        ASSERT_TRUE(grab_x_screen(&pixels, &width, &height));
+        for (size_t& n : found)
+            n = 0;
+        for (uint32_t p : pixels)
+            for (int k = 0; k < 4; ++k)
+                found[k] += near(p, kColours[k]);
+    }
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/place_file_xvfb_screen.png";
+    EXPECT_TRUE(display::write_png_file(path, pixels.data(), width, height, width));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_GT(found[k], 2000u) << "quarter " << k << " of the placed picture";
+}
+
+TEST(PlaceFileXvfb, ThePlacedPictureShowsOnTheScreen) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("PlaceFileXvfb", "ThePlacedPictureShowsOnTheScreen");
+}
+
+} // namespace
