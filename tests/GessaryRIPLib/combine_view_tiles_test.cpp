@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "GessaryRIPLib/combine_normal_weights.h"
 #include "combine_reference.h"
 #include "rip_test_support.h"
 
@@ -157,6 +158,45 @@ TEST(CombineViewTiles, EveryPairOfBytesBlendsExactlyAtWeightsAcrossTheRange) {
                     << "opacity " << op << ", coverage top " << top << ", source " << hex(src[i]);
             ASSERT_EQ(random_data_instance()->NextValue(), ring.next())
                 << "opacity " << op << ", top " << top;
+        }
+    }
+}
+
+// The same pairs through each row form this processor can run, called directly.
+TEST(CombineViewTiles, EveryRowFormBlendsEveryPairOfBytesExactly) {
+    riptest::ensure_started();
+    using row_form = void (*)(uint32_t*, const uint32_t*, int, uint32_t, DitherRing&);
+    using Flat = normal_weights::Full<normal_weights::InvScaledS, true, true>;
+    std::vector<std::pair<const char*, row_form>> forms{{"scalar", normal_rows::scalar_row<Flat>}};
+#if GESSARY_RIP_SSE2
+    forms.push_back({"four lanes", normal_rows::vector_row<Flat>});
+#endif
+#if GESSARY_RIP_AVX2
+    if (normal_rows::avx2_available()) forms.push_back({"eight lanes", normal_rows::vector_row8<Flat>});
+#endif
+#if GESSARY_RIP_AVX512
+    if (normal_rows::avx512_available()) forms.push_back({"sixteen lanes", normal_rows::vector_row16<Flat>});
+#endif
+    for (const auto& [name, run] : forms) {
+        for (uint32_t top : {1u, 200u}) {
+            std::vector<uint32_t> dst, src;
+            for (uint32_t a = 0; a < 256; ++a)
+                for (uint32_t b = 0; b < 256; ++b) {
+                    dst.push_back(b << 16 | a << 8 | (255 - a));
+                    src.push_back(top << 24 | a << 16 | b << 8 | (b ^ 0xA5));
+                }
+            std::vector<uint32_t> expected(dst.size());
+            RefRing ring;
+            for (size_t i = 0; i < dst.size(); ++i)
+                expected[i] = ref_pixel(0, V::mask_flat, 0xFFFF, dst[i], src[i], ring, nullptr);
+            {
+                DitherRing live;
+                run(dst.data(), src.data(), static_cast<int>(dst.size()), 0xFFFF, live);
+            }
+            for (size_t i = 0; i < dst.size(); ++i)
+                ASSERT_EQ(hex(dst[i]), hex(expected[i]))
+                    << name << ", top " << top << ", source " << hex(src[i]);
+            ASSERT_EQ(random_data_instance()->NextValue(), ring.next()) << name << ", top " << top;
         }
     }
 }
