@@ -20,6 +20,7 @@
 #include "Network/network_session.h"
 #include "Palettes/position_readout.h"
 #include "Palettes/tooltip_windows.h"
+#include "Pictures/layer_tool_cursor.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -164,7 +165,7 @@ int16_t hover_cursor_id(const hover_situation& s) {
         }
         if (s.lasso_option == 2) return 221;
         if (s.lasso_option == 1) return 220;
-        return s.inside_selection ? selection_adjuster_cursor(s) : 212;
+        return s.inside_selection ? selection_adjuster_cursor(s) : layer_tool_cursor_id(5, false, 212);
     case 7: {
         if (s1 && ctrl_combination(m)) return layer_adjuster_cursor(s, true);
         if ((s1 && m == kAlt) || (s0 && m == kCtrl)) return 204;
@@ -346,6 +347,12 @@ void hover_over_document_window(window_record* self, event_record* event) {
         erase_brush_ghost();
     }
     const int16_t id = hover_cursor_id(s);
+    // The text and shape tools choose their own cursor, and stand in for the layer adjuster with Control.
+    if (id == cursor_unchanged && (tool == 16 || tool == 17 || tool == 28)) {
+        update_layer_tool_cursor(cursor_arrow, event);
+        if (get_tooltip_window()) hide_tooltip();
+        return;
+    }
     if (id == cursor_brush)
         set_brush_cursor();
     else if (id != cursor_unchanged)
