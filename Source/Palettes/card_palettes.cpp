@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 
+#include "AppShell/card_menus.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/shell_command_services.h"
@@ -13,12 +14,11 @@
 #include "Commands/command_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
-#include "Controls/text_in_rect.h"
+#include "Controls/drop_down_list.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
-#include "Palettes/palette_labels.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
@@ -40,18 +40,12 @@ namespace {
 
 constexpr int16_t kFirstCodePaletteId = 6;
 constexpr uint32_t kCodeObjectFlags = 0x8000000;
-constexpr uint16_t kShiftModifier = 0x200;
 constexpr int16_t kCardTextList = 402;
 constexpr int16_t kFirstCardGroup = 124;
 constexpr int16_t kDragScrollCursor = 205;
 // Positions of the standard cards in the Window menu's command groups 124 to 131.
 constexpr int16_t kCardGroupOrder[8] = {1, 3, 2, 4, 5, 6, 7, 8};
 
-// The menu of each standard card's title bar (-1 none).
-std::map<const score_card_object*, int16_t>& card_menu_ids() {
-    static std::map<const score_card_object*, int16_t> ids;
-    return ids;
-}
 // The palette whose page each standard card shows.
 std::map<const score_card_object*, int16_t>& card_sources() {
     static std::map<const score_card_object*, int16_t> ids;
@@ -67,19 +61,9 @@ int16_t scroll_height() {
     return int16_t(h > 0 ? h : 15);
 }
 
-uint32_t system_rgb(int index) {
-    const uint32_t bgr = GetSysColor(index);
-    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-}
-
 template <typename F> void each_child(score_card_object* card, F f) {
-    palette_obj* first = card->children;
-    for (palette_obj* o = first; o;) {
-        palette_obj* following = o->next;
+    for (palette_obj* o : card->child_list())
         f(o);
-        if (!following || following == first) break;
-        o = following;
-    }
 }
 
 bool is_card(const palette_obj* o) {
@@ -123,25 +107,6 @@ void place_card(score_card_object* card, const Rect& title) {
     move_children(card, int16_t(after.h - before.h), int16_t(after.v - before.v));
 }
 
-// A custom palette card's buttons into their 44-pixel cells, below the title bar; the grid's height.
-int16_t layout_card_buttons(score_card_object* card) {
-    const Point origin = child_origin(card);
-    int16_t rows = 0;
-    each_child(card, [&](palette_obj* o) {
-        auto* command = o->command;
-        if (!command || command->row < 0 || command->column < 0) return;
-        const int16_t span = std::max<int16_t>(command->span, 1);
-        const int16_t cell_left = int16_t(origin.h + kCardCellInset + kCardCell * command->column);
-        const int16_t cell_top = int16_t(origin.v + kCardCellInset + kCardCell * command->row);
-        const int16_t w = int16_t(o->bounds.right - o->bounds.left),
-                      h = int16_t(o->bounds.bottom - o->bounds.top);
-        o->move_by(int16_t(cell_left + (kCardCell * span - w) / 2 - o->bounds.left),
-                   int16_t(cell_top + (kCardCell - h) / 2 - o->bounds.top));
-        rows = std::max<int16_t>(rows, int16_t(command->row + 1));
-    });
-    return int16_t(kCardCellInset * 2 + kCardCell * rows);
-}
-
 // The width a custom card's grid asks for.
 int16_t card_grid_width(score_card_object* card) {
     int16_t columns = 0;
@@ -151,14 +116,6 @@ int16_t card_grid_width(score_card_object* card) {
                                         int16_t(o->command->column + std::max<int16_t>(o->command->span, 1)));
     });
     return int16_t(kCardCellInset * 2 + kCardCell * columns);
-}
-
-void set_children_shown(score_card_object* card, bool shown) {
-    each_child(card, [&](palette_obj* o) {
-        if (o->state_id == -1) return;
-        o->state_id = shown ? 0 : 1;
-        o->show(shown);
-    });
 }
 
 void adopt_children(score_card_object* card, palette_record* palette) {
@@ -236,13 +193,13 @@ class card_scroll_bar : public palette_obj {
         Rect clip{};
         if (!rect_intersect(bounds, area, &clip)) return false;
         set_clip_rect(&clip);
-        set_fore_color24(system_rgb(COLOR_SCROLLBAR));
+        set_fore_color24(system_color_rgb(COLOR_SCROLLBAR));
         paint_rect(&bounds);
         const card_metrics m = card_palette_metrics(palette);
         const int16_t arrow = int16_t(bounds.right - bounds.left);
         const Rect up{bounds.top, bounds.left, int16_t(bounds.top + arrow), bounds.right};
         const Rect down{int16_t(bounds.bottom - arrow), bounds.left, bounds.bottom, bounds.right};
-        set_fore_color24(system_rgb(COLOR_3DDKSHADOW));
+        set_fore_color24(system_color_rgb(COLOR_3DDKSHADOW));
         frame_rect(&up);
         frame_rect(&down);
         draw_arrow_triangle(
@@ -253,9 +210,9 @@ class card_scroll_bar : public palette_obj {
                             4);
         const Rect thumb = thumb_rect(m);
         if (thumb.bottom > thumb.top) {
-            set_fore_color24(system_rgb(COLOR_BTNFACE));
+            set_fore_color24(system_color_rgb(COLOR_BTNFACE));
             paint_rect(&thumb);
-            set_fore_color24(system_rgb(COLOR_3DDKSHADOW));
+            set_fore_color24(system_color_rgb(COLOR_3DDKSHADOW));
             frame_rect(&thumb);
         }
         return true;
@@ -339,127 +296,6 @@ void track_card_drop() {
 }
 
 } // namespace
-
-// ---- The score card as the card palettes show it ----
-
-score_card_object::score_card_object(int16_t id_, uint32_t flags_, palette_record* palette_, const Rect* r,
-                                     ConstStringPtr name_)
-    : palette_obj(id_, palette_kind_score_card, flags_, palette_, nullptr, r, name_) {
-    if (r) alt_rect = Rect{r->bottom, r->left, r->bottom, r->right};
-}
-
-bool score_card_object::draw(void* target, const Rect& area, int16_t phase) {
-    if (display_state != 0) return false;
-    bool drew = false;
-    const uint32_t line = system_rgb(COLOR_3DDKSHADOW);
-    if (phase == kPhaseWindow) {
-        Rect clip{};
-        if (rect_intersect(bounds, area, &clip)) {
-            set_clip_rect(&clip);
-            set_fore_color24(system_rgb(collapsed ? COLOR_MENU : COLOR_GRADIENTINACTIVECAPTION));
-            paint_rect(&bounds);
-            set_fore_color24(line);
-            move_to(bounds.left, int16_t(bounds.bottom - 1));
-            line_to(bounds.right, int16_t(bounds.bottom - 1));
-            set_fore_color24(system_rgb(COLOR_BTNHIGHLIGHT));
-            move_to(bounds.left, bounds.top);
-            line_to(bounds.right, bounds.top);
-            set_fore_color24(line);
-            if (collapsed)
-                draw_arrow_triangle(Rect{int16_t(bounds.top + 3), int16_t(bounds.left + 5),
-                                         int16_t(bounds.bottom - 4), int16_t(bounds.left + 15)},
-                                    2);
-            else
-                draw_arrow_triangle(Rect{int16_t(bounds.top + 5), int16_t(bounds.left + 3),
-                                         int16_t(bounds.bottom - 2), int16_t(bounds.left + 13)},
-                                    4);
-            const Rect box{int16_t(bounds.top + 3), int16_t(bounds.right - 29), int16_t(bounds.bottom - 3),
-                           int16_t(bounds.right - 18)};
-            frame_rect(&box);
-            move_to(int16_t(box.left + 2), int16_t(box.top + 2));
-            line_to(int16_t(box.right - 3), int16_t(box.bottom - 3));
-            move_to(int16_t(box.right - 3), int16_t(box.top + 2));
-            line_to(int16_t(box.left + 2), int16_t(box.bottom - 3));
-            const Rect title{int16_t(bounds.top + 2), int16_t(bounds.left + 15), int16_t(bounds.bottom - 3),
-                             int16_t(box.left - 5)};
-            (void)draw_text_in_rect(name, &title, kLabelSmall, 0, 0x000000);
-            drew = true;
-        }
-    }
-    if (collapsed) return drew;
-    each_child(this, [&](palette_obj* o) {
-        if (o->state_id != 0) return;
-        Rect clip{};
-        if (!rect_intersect(o->extent, area, &clip)) return;
-        if (phase == kPhaseWindow) set_clip_rect(&clip);
-        drew = o->draw(target, phase == kPhaseWindow ? clip : area, phase) || drew;
-    });
-    if (phase == kPhaseWindow) {
-        Rect clip{};
-        if (rect_intersect(extent, area, &clip)) {
-            set_clip_rect(&clip);
-            set_fore_color24(line);
-            move_to(extent.left, int16_t(extent.bottom - 1));
-            line_to(extent.right, int16_t(extent.bottom - 1));
-            drew = true;
-        }
-    }
-    return drew;
-}
-
-bool score_card_object::click(const event_record& event) {
-    if (display_state != 0 || !palette || !palette->window) return false;
-    set_port(palette->window);
-    Point pt = event.where;
-    global_to_local(&pt);
-    if (!collapsed) {
-        // The last widget of the ring lies on top.
-        palette_obj* hit = nullptr;
-        each_child(this, [&](palette_obj* o) {
-            if (o->state_id == 0 && (o->flags & kObjTakesClicks) && o->contains_point(pt)) hit = o;
-        });
-        if (hit && hit->click(event)) return true;
-    }
-    if (pt.v < bounds.top || pt.v >= bounds.bottom || pt.h < bounds.left || pt.h >= bounds.right)
-        return false;
-    clear_palette_focus();
-    palette_record* p = palette;
-    const bool shift = (event.modifiers & kShiftModifier) != 0;
-    if (pt.h < bounds.left + 15) {
-        // The disclosure triangle acts on release inside it.
-        uint8_t lit = 1;
-        const Rect triangle{bounds.top, bounds.left, int16_t(bounds.bottom - 1), int16_t(bounds.left + 15)};
-        if (!track_widget_press(*this, triangle, &lit)) return true;
-        if (collapsed) {
-            if (shift)
-                open_all_cards(p);
-            else
-                expand_card(this, true);
-        } else {
-            if (shift)
-                close_all_cards(p);
-            else
-                collapse_card(this, true);
-        }
-        return true;
-    }
-    const int16_t h = int16_t((bounds.bottom - 1) - (bounds.top + 1));
-    if (pt.h >= bounds.right - 18 - h && pt.h < bounds.right - 18) {
-        // The close box acts on the press alone.
-        hide_card(this, true);
-        return true;
-    }
-    const int16_t title_end = int16_t(bounds.left + 15 + (measure_label_text(name, kLabelSmall) >> 16));
-    if (pt.h < title_end) {
-        if (collapsed)
-            open_only_card(p, this);
-        else
-            collapse_card(this, true);
-        return true;
-    }
-    drag_card(p, this, event);
-    return true;
-}
 
 // ---- Palette windows made by code ----
 
@@ -548,9 +384,11 @@ void release_standard_cards() {
             o->RegisterElement(false);
             delete o;
         }
+        for (radio_group* g : k->radio_groups)
+            delete g;
+        k->radio_groups.clear();
         unlink_card(k);
         card_sources().erase(k);
-        card_menu_ids().erase(k);
         k->RegisterElement(false);
         delete k;
         cards[n] = nullptr;
@@ -583,6 +421,8 @@ void move_state_into_card(palette_record* s, palette_state* t, palette_record* q
         o->state_id = (k->collapsed || card_hidden(k)) ? 1 : 0;
     }
     t->objects.clear();
+    k->radio_groups.insert(k->radio_groups.end(), t->radio_groups.begin(), t->radio_groups.end());
+    t->radio_groups.clear();
     adopt_children(k, q);
     each_child(k, [&](palette_obj* o) { o->show(o->state_id == 0); });
     k->content_height = k->min_content_height = int16_t(std::max(0, t->full_height - s->full_height));
@@ -613,6 +453,8 @@ void move_card_into_state(palette_record* q, score_card_object* k, palette_recor
             m->radio_member::palette = s->window;
         }
     }
+    t->radio_groups.insert(t->radio_groups.end(), k->radio_groups.begin(), k->radio_groups.end());
+    k->radio_groups.clear();
     t->full_height = int16_t(k->content_height + s->full_height);
 }
 
@@ -641,7 +483,7 @@ bool add_card(palette_record* q, int16_t source_id, int16_t n, int16_t value,
     score_card_object* k = card_by_number(n);
     if (k) {
         move_card_to(k, q, nullptr, false);
-        if (n > 8) layout_card_buttons(k);
+        if (n > 8) k->layout_card_buttons();
         if (!open) collapse_card(k, false);
     } else {
         palette_record* s = nullptr;
@@ -651,21 +493,21 @@ bool add_card(palette_record* q, int16_t source_id, int16_t n, int16_t value,
         const int16_t top = int16_t((y ? *y : 0) + 1);
         const Rect title{top, port.left, int16_t(top + kCardTitleBar), int16_t(port.left + kCardMinWidth)};
         ConstStringPtr name = t->name[0] ? t->name : s->name;
-        k = new (std::nothrow)
-            score_card_object(int16_t(q->objects.size()), kCodeObjectFlags, q, &title, name);
-        if (!k) return false;
-        k->flags = (k->flags & ~0xF00u) | 0xE00u;
-        if (element_name && element_name[0]) {
+        Str63 element{};
+        if (element_name) {
             const size_t len = std::min<size_t>(std::strlen(reinterpret_cast<const char*>(element_name)), 63);
-            k->element_name[0] = uint8_t(len);
-            std::memcpy(k->element_name + 1, element_name, len);
+            element[0] = uint8_t(len);
+            std::memcpy(element + 1, element_name, len);
         }
+        k = new (std::nothrow)
+            score_card_object(int16_t(q->objects.size()), kCodeObjectFlags, q, &title, name, value, element);
+        if (!k) return false;
         k->window_index = source_id;
         k->card_index = n;
-        k->card_value = value;
+        k->menu_id = menu_id;
         k->collapsed = open ? 0 : 1;
         k->display_state = shown ? 0 : 1;
-        card_menu_ids()[k] = menu_id;
+        if (menu_id != -1 && !k->card_menu) k->card_menu = card_menu_for_id(menu_id);
         card_sources()[k] = source_id;
         q->objects.push_back(k);
         move_state_into_card(s, t, q, k);
@@ -748,7 +590,7 @@ int describe_cards(const palette_record* p, card_description* out) {
             out[n].number = k->card_index;
             out[n].open = k->collapsed ? 0 : 1;
             out[n].shown = card_hidden(k) ? 0 : 1;
-            out[n].menu_id = card_menu_ids().count(k) ? card_menu_ids()[k] : int16_t(-1);
+            out[n].menu_id = k->menu_id;
             out[n].content_height = k->content_height;
             ++n;
         }
@@ -769,7 +611,7 @@ void restore_cards(palette_record* q, const card_description* d, int count) {
         else
             collapse_card(k, false);
         k->display_state = d[i].shown ? 0 : 1;
-        set_children_shown(k, d[i].shown && d[i].open);
+        k->show_children(d[i].shown && d[i].open);
         if (d[i].shown && d[i].open) q->flags |= kPaletteCardOpen;
     }
 }
@@ -786,46 +628,6 @@ void relayout_after_change(palette_record* p, score_card_object* keep) {
 }
 
 } // namespace
-
-void expand_card(score_card_object* card, bool redraw) {
-    if (!card || !card->collapsed) return;
-    const Point before = child_origin(card);
-    card->collapsed = 0;
-    card->alt_rect = Rect{card->bounds.bottom, card->bounds.left,
-                          int16_t(card->bounds.bottom + card->content_height), card->bounds.right};
-    card->extent = Rect{card->bounds.top, card->bounds.left, card->alt_rect.bottom, card->bounds.right};
-    const Point after = child_origin(card);
-    move_children(card, int16_t(after.h - before.h), int16_t(after.v - before.v));
-    if (!card_hidden(card)) set_children_shown(card, true);
-    if (redraw) relayout_after_change(card->palette, card);
-}
-
-void collapse_card(score_card_object* card, bool redraw) {
-    if (!card || card->collapsed) return;
-    const Point before = child_origin(card);
-    card->collapsed = 1;
-    card->alt_rect = Rect{0, 0, 0, 0};
-    card->extent = card->bounds;
-    move_children(card, int16_t(-before.h), int16_t(-before.v));
-    set_children_shown(card, false);
-    if (redraw) relayout_after_change(card->palette, nullptr);
-}
-
-void hide_card(score_card_object* card, bool redraw) {
-    if (!card || card_hidden(card)) return;
-    set_children_shown(card, false);
-    card->display_state = 1;
-    if (redraw) relayout_after_change(card->palette, nullptr);
-    update_card_menu_mark(card->card_index);
-}
-
-void show_card(score_card_object* card, bool redraw) {
-    if (!card || !card_hidden(card)) return;
-    card->display_state = 0;
-    if (!card->collapsed) set_children_shown(card, true);
-    if (redraw) relayout_after_change(card->palette, card);
-    update_card_menu_mark(card->card_index);
-}
 
 void set_card_shown(score_card_object* k, bool show, bool open) {
     if (!k) return;
@@ -1036,7 +838,7 @@ bool layout_cards(palette_record* q, bool resize, bool show) {
         place_card(k, Rect{y, now.left, int16_t(y + kCardTitleBar), int16_t(now.left + new_width)});
         (void)old_width;
         y = int16_t(y + kCardTitleBar + (k->collapsed ? 0 : k->content_height));
-        if (k->card_index > 8) layout_card_buttons(k);
+        if (k->card_index > 8) k->layout_card_buttons();
     }
     invalidate_palette(q);
     return true;
@@ -1063,7 +865,6 @@ void scroll_cards_to(palette_record* q, int16_t a) {
     q->scroll_offset = a;
     for (score_card_object* k : cards_of(q)) {
         k->move_by(0, d);
-        if (!k->collapsed) move_children(k, 0, d);
     }
 }
 

@@ -218,24 +218,77 @@ class push_btn_object : public palette_obj {
     bool linked = false;
 };
 
-// A card of a palette: holds a ring of child widgets and may be collapsed to its title.
+struct radio_group;
+struct dar_menu;
+
+// A card of a card palette: a title bar (disclosure triangle, name, an optional menu arrow, a close box)
+// over a content area holding a ring of widgets, which it draws and hands presses to while it is open.
+// Its display_state is its visibility within its card palette (0 shown, 1 hidden). Its widgets are in
+// window coordinates below the title bar while it is open, and measured from 0,0 while it is closed;
+// a widget whose state_id is -1 stays hidden whatever the card does. The card palette code
+// (card_palettes.h) builds cards, moves them and gives them their widgets.
 class score_card_object : public palette_obj {
   public:
+    // An empty open card with no content, for code that builds its own.
     score_card_object() : palette_obj(palette_kind_score_card) {}
-    // Made by code (custom palettes): bounds the title bar, the name cut to 31 characters.
-    score_card_object(int16_t id, uint32_t flags, palette_record* palette, const Rect* r, ConstStringPtr name);
-    // An open card draws and hands clicks to its widgets, which lie in alt_rect below the title.
+    // Made by code only (never from a definition): bounds and extent the title bar, built closed, shown,
+    // content 16 high; of the anchor flags only top, left and right edges are kept (it stretches with the
+    // palette's width). Registers under the element name when one is given.
+    score_card_object(int16_t id, uint32_t flags, palette_record* palette, const Rect* r, ConstStringPtr name,
+                      int16_t card_value = -1, ConstStringPtr element_name = nullptr);
+    // The widgets are neither unlinked nor destroyed: the card palette code owns them.
+    ~score_card_object() override;
     bool draw(void* target, const Rect& area, int16_t phase) override;
     bool click(const event_record& event) override;
+    // When open, the widgets move with the card.
+    void offset_by(int16_t dh, int16_t dv) override;
     bool has_alt_rect() const override { return true; }
-    palette_obj* children = nullptr; // first widget of the ring, null when the card is empty
-    uint8_t collapsed = 0;
+    // The card in its title bar, else the topmost widget that answers.
+    palette_obj* hit_test(Point pt) override;
+    // The content grows with the palette; with kCardButtonGrid the buttons are laid out again.
+    void resize_by(int16_t dh, int16_t dv) override;
+    int16_t cursor_for(const event_record& event) override;
+    bool alt_click(const event_record& event) override;
+    void palette_shown(bool shown) override;
+    // Redraws the title bar only.
+    void Redraw(bool now) override;
+    void SetEnabled(bool enabled, bool redraw) override;
+    void SetValue16(int16_t value, bool redraw) override;
+    void SetValue32(int32_t value, bool redraw) override;
+    bool HasValue32() const override { return true; }
+    bool HasIndex() const override { return true; }
+    int32_t GetValue32() const override { return fixed_value; }
+    int16_t GetIndex() const override { return int16_t((fixed_value + 0x8000) >> 16); }
+
+    // Places the widgets in a grid of 44-pixel cells: custom palette buttons in their row and column,
+    // the others flowing left to right and wrapping; each centred in its cells.
+    void layout_card_buttons();
+    // Shows the title in red for a second (only while the card and its window show).
+    void flash_title();
+    // The widgets of the ring in drawing order.
+    std::vector<palette_obj*> child_list() const;
+    // Widgets not held hidden (state_id -1) take state 0 and show, or state 1 and hide.
+    void show_children(bool shown);
+
+    palette_obj* children = nullptr;        // first widget of the ring, null when the card is empty
+    std::vector<radio_group*> radio_groups; // of the widgets inside, moved here from their page
     int16_t content_height = 0;
-    int16_t min_content_height = 0;
+    uint8_t collapsed = 0;
+    uint8_t triangle_lit = 0; // drawn green while pressed
+    uint8_t disabled = 0;
+    int16_t window_index = -1; // palette id kept by the card palette code
     int16_t card_index = -1;
-    int16_t window_index = -1; // palette id of the card palette window showing it, -1 without one
-    int32_t card_value = 0;
+    int16_t card_value = -1;
+    int16_t menu_id = -1; // menu of the title bar's arrow, -1 none
+    int16_t min_content_height = 0;
+    dar_menu* card_menu = nullptr; // the menu of menu_id
+    int32_t fixed_value = 0;       // 16.16; nothing in the program sets it
+    int16_t title_width = 0;       // of the title as last drawn
+    uint8_t title_flash = 0;       // the title shows red while set
 };
+
+// The card flag that lays the buttons out again whenever the card is resized.
+constexpr uint32_t kCardButtonGrid = 0x2000;
 
 // Cards of the first nine entries belong to the built-in palettes, later ones to the custom palettes.
 // An entry may be null.
