@@ -15,12 +15,14 @@
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/frame_stack_commands.h"
 #include "Network/network_session.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/layer_drop_commands.h"
 #include "Pictures/layer_selection.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -206,11 +208,11 @@ void fill_command(menu_item_record*) {
 }
 
 void group_floaters_command(menu_item_record*) {
-    group_layers();
+    group_layers_and_record();
 }
 
 void ungroup_floaters_command(menu_item_record*) {
-    ungroup_layers();
+    if (current_canvas) ungroup_layers_and_record();
 }
 
 void new_floater_command(menu_item_record*) {
@@ -235,8 +237,7 @@ void select_all_command(menu_item_record* record) {
 
 void drop_command(menu_item_record*) {
     if (!current_canvas || !canvas_has_current_layer(current_canvas)) return;
-    drop_layers(current_canvas, 1);
-    record_drop_command();
+    drop_current_layer();
 }
 
 void deselect_all_floaters_command(menu_item_record*) {

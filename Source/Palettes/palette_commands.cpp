@@ -2,26 +2,20 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
 #include "Commands/command_state.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/info_palette_modes.h"
 #include "Palettes/palette_obj.h"
-#include "Pictures/layer_grouping.h"
-#include "Scripts/script_token.h"
 
 namespace {
 
 constexpr int16_t kInfoUnitsFirstGroup = 119; // groups 119, 120 and 121: actual, percentage, hex
 constexpr int16_t kInfoReadoutElement = 375;  // "Info BR"
 constexpr int16_t kInfoPreviewElement = 370;
-constexpr uint16_t kGroupCommand = 93;
-constexpr uint16_t kDropCommand = 89;
 
 } // namespace
-
 
 void toggle_palette_by_index(int16_t index) {
     toggle_card(index);
@@ -59,18 +53,4 @@ void set_info_preview(int16_t mode) {
 
 void tear_off_menu_command(uint8_t) {
     run_tear_off_dialog(0);
-}
-
-void group_layers() {
-    if (group_selected_layers()) record_command_with_extra(kGroupCommand, 1);
-}
-
-void ungroup_layers() {
-    if (!current_canvas) return;
-    ungroup_selected_layers();
-    record_command_with_extra(kGroupCommand, 0);
-}
-
-void record_drop_command() {
-    record_command(kDropCommand);
 }

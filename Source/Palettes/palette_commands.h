@@ -28,9 +28,3 @@ CQuickGuide* get_quick_guide();
 void quick_guide_more_help(CQuickGuide* guide);
 // The tear-off dialog that turns a menu command into a button of a custom palette.
 void tear_off_menu_command(uint8_t flag);
-// Groups the selected layers and, when it did, records the grouping (extra 1).
-void group_layers();
-// Ungroups the selected groups and records the ungrouping (extra 0).
-void ungroup_layers();
-// Records the drop command for scripts.
-void record_drop_command();

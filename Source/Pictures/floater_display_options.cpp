@@ -4,6 +4,7 @@
 #include "AppShell/menu_item_texts.h"
 #include "Commands/command_state.h"
 #include "Controls/ui_elements.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_list_walk.h"
 #include "Scripts/checkbox_value_command.h"
@@ -24,12 +25,9 @@ namespace {
 constexpr int16_t kShowMarqueeElement = 198;
 constexpr int16_t kDropWithMaskElement = 188;
 constexpr int16_t kShowMarqueeGroup = 44;
-constexpr int16_t kDropWithMaskGroup = 45;
 
 void apply_drop_with_mask(int16_t value) {
-    drop_with_mask = value != 0 ? 1 : 0;
-    record_short_value(kDropWithMaskSlot, drop_with_mask);
-    set_command_enabled(kDropWithMaskGroup, drop_with_mask);
+    set_drop_with_mask(nullptr, value != 0 ? 1 : 0);
     set_element_short_value(kDropWithMaskElement, value, true);
 }
 
@@ -54,9 +52,7 @@ void toggle_show_selection_marquee() {
 }
 
 void toggle_drop_with_mask() {
-    drop_with_mask = drop_with_mask ? 0 : 1;
-    record_short_value(kDropWithMaskSlot, drop_with_mask);
-    set_command_enabled(kDropWithMaskGroup, drop_with_mask);
+    set_drop_with_mask(nullptr, drop_with_mask ? 0 : 1);
 }
 
 bool show_marquee_command(int16_t mode, script_session* session, script_token* token, void* context,

@@ -10,6 +10,7 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_copies.h"
@@ -534,7 +535,7 @@ void collapse_current_group() {
     if (tree_needs_pixel_conversion(c->current_layer) && !confirm_pixel_conversion(c->current_layer)) return;
     begin_command_undo(kCollapseCommand);
     collapse_group(c->current_layer);
-    record_command(static_cast<uint16_t>(kCollapseCommand));
+    record_collapse_command();
 }
 
 namespace {
@@ -558,6 +559,6 @@ bool collapse_command(int16_t mode, script_session* session, script_token* token
                                    if (c == nullptr || c->current_layer == nullptr) return;
                                    begin_command_undo(kCollapseCommand);
                                    collapse_group(c->current_layer);
-                                   record_command(static_cast<uint16_t>(kCollapseCommand));
+                                   record_collapse_command();
                                });
 }

@@ -7,6 +7,7 @@
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
@@ -44,17 +45,17 @@ bool drop_current_layer() {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return false;
     drop_layers(c, 1);
-    record_command(kDropCommand);
+    record_drop_command();
     return true;
 }
 
-void drop_all_layers() {
+bool drop_all_layers() {
     canvas* c = current_canvas;
-    if (c == nullptr || !all_layers_droppable()) return;
+    if (c == nullptr || !all_layers_droppable()) return false;
     drop_every_layer(c);
-    record_command(kDropAllCommand);
     update_layer_controls(true);
     update_last_effect_items();
+    return true;
 }
 
 bool has_restorable_frisket(const list_node* friskets) {
@@ -93,7 +94,7 @@ bool drop_command(int16_t mode, script_session* session, script_token* token, vo
 
 bool drop_all_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
     return bare_script_command(mode, session, token, "drop_all", kDropAllCommand, kLayerFlags,
-                               drop_all_command, drop_all_layers);
+                               drop_all_command, drop_all_and_record);
 }
 
 bool restore_frisket_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {

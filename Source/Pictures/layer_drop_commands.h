@@ -17,8 +17,8 @@ constexpr int16_t kRestoreFrisketCommand = 101;
 // With a current layer, the selected layers are dropped with undo and the drop recorded; false without.
 bool drop_current_layer();
 // Every layer of the current document dropped, unless one of them is locked (then nothing happens and
-// nothing is reported).
-void drop_all_layers();
+// nothing is reported); true when they were dropped. Recording is the caller's (drop_all_and_record).
+bool drop_all_layers();
 // Some frisket of the list (or inside a frisket group) is marked and has no outline pending.
 bool has_restorable_frisket(const list_node* friskets);
 // Selects every frisket of the layer again and renders them into its selection mask, as one undo step;

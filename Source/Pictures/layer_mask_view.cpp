@@ -4,6 +4,7 @@
 
 #include "AppShell/current_document.h"
 #include "Controls/ui_elements.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_grouping.h"
 #include "Pictures/layer_tree.h"
@@ -146,10 +147,9 @@ bool group_items_command(int16_t mode, script_session* session, script_token* to
         print_script_line(group ? "floating_group_items\n" : "floating_ungroup_items\n");
     } else if (mode == script_mode_execute) {
         if (group)
-            group_selected_layers();
+            group_layers_and_record();
         else
-            ungroup_selected_layers();
-        record_command_with_extra(static_cast<uint16_t>(kLayerGroupCommand), group ? 1 : 0);
+            ungroup_layers_and_record();
     }
     return true;
 }

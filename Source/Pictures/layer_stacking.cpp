@@ -1,6 +1,7 @@
 #include "Pictures/layer_stacking.h"
 
 #include "AppShell/current_document.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -84,11 +85,20 @@ void restack(picture* layer, stack_move move) {
     update_layers_palette();
 }
 
-void restack_current(stack_move move, int16_t opcode, uint16_t extra) {
+void restack_current(stack_move move) {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return;
     restack(c->current_layer, move);
-    record_command_with_extra(static_cast<uint16_t>(opcode), extra);
+    switch (move) {
+    case stack_move::front:
+    case stack_move::back:
+        record_layer_front_back(move == stack_move::front);
+        break;
+    case stack_move::forward_one:
+    case stack_move::backward_one:
+        record_layer_forward_backward(move == stack_move::forward_one);
+        break;
+    }
 }
 
 // The shared handler of a pair of bare commands told apart by bit 0 of the extra field.
@@ -134,16 +144,16 @@ void move_layer_backward_one(picture* layer) {
 }
 
 void bring_current_layer_to_front() {
-    restack_current(stack_move::front, kLayerFrontBackCommand, 1);
+    restack_current(stack_move::front);
 }
 void send_current_layer_to_back() {
-    restack_current(stack_move::back, kLayerFrontBackCommand, 0);
+    restack_current(stack_move::back);
 }
 void move_current_layer_forward_one() {
-    restack_current(stack_move::forward_one, kLayerOneStepCommand, 1);
+    restack_current(stack_move::forward_one);
 }
 void move_current_layer_backward_one() {
-    restack_current(stack_move::backward_one, kLayerOneStepCommand, 0);
+    restack_current(stack_move::backward_one);
 }
 
 bool layer_front_back_command(int16_t mode, script_session* session, script_token* token, void*,

@@ -3,6 +3,7 @@
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/layer_trim.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_named_commands.h"
@@ -23,7 +24,7 @@ void trim_current_layer() {
     const Rect before = layer->bounds;
     trim_layer(layer);
     invalidate_canvas_rect(c, &before);
-    record_command(static_cast<uint16_t>(kTrimCommand));
+    record_trim_command();
     update_layer_controls(true);
 }
 
