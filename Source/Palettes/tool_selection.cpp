@@ -15,6 +15,7 @@
 #include "EditOps/fill_tool_settings.h"
 #include "Effects/center_image.h"
 #include "Effects/stroke_services.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_control_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -90,21 +91,17 @@ void show_selection_shape_picture(palette_record* bar) {
     set_element_short_value(kSelectionModeUpdateElement, int16_t(selection_sub_tool), false);
 }
 
-canvas* g_invalidated = nullptr;
-
+// The walks run over the current document.
 void invalidate_selected_layers(canvas* doc) {
-    g_invalidated = doc;
-    for_each_selected_layer_in(
-        doc, [](picture* layer) { invalidate_layer_area(g_invalidated, layer); }, false);
+    for_each_selected_layer_in(doc, invalidate_current_layer_area, false);
 }
 
 // Shape outlines show only while a text or shape tool is in hand.
 void invalidate_shape_layers(canvas* doc) {
-    g_invalidated = doc;
     for_each_layer_in(
         doc,
         [](picture* layer) {
-            if (layer->kind == picture_kind_shape) invalidate_layer_area(g_invalidated, layer);
+            if (layer->kind == picture_kind_shape) invalidate_current_layer_area(layer);
         },
         false);
 }

@@ -2,6 +2,7 @@
 
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_thumb_list.h"
@@ -52,7 +53,7 @@ void reselect_current_layer() {
     int16_t count = 0;
     picture* first = nullptr;
     set_current_layer(c, get_selected_layers_bounds(&area, &count, &first) ? first : nullptr);
-    if (c->current_layer != nullptr) center_layer_list_on_current();
+    if (c->current_layer != nullptr) scroll_layer_list_to_current();
     update_layer_controls(true);
     update_last_effect_items();
 }
