@@ -79,6 +79,13 @@ ITile* load_view_tile(IPictureDatabase* db, int column, int row) {
     return t;
 }
 
+// Whether the database's cell holds no tile, only a constant whose pixels are empty (top byte 255).
+bool empty_cell(IPictureDatabase* db, int column, int row) {
+    if (column < 0 || row < 0 || column >= db->GetXTiles() || row >= db->GetYTiles()) return false;
+    const ITileControl* cell = db->GetTileControl(row * db->GetXTiles() + column);
+    return cell != nullptr && cell->IsConstant() && (cell->GetConstValue() >> 24) == 0xFF;
+}
+
 // The onion-skin mix of a canvas tile with the same tile of the earlier frames; null when a tile is
 // missing (the canvas tile is then not drawn).
 const uint32_t* onion_skin_tile(frame_stack* stack, view_tracing_proc mix, int count, ITile* current,
@@ -269,6 +276,11 @@ void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
         mode = (preview && c->current_layer == nullptr) ? blit_layer_mask_preview : blit_layer_mask;
     else if (preview && l == c->current_layer)
         mode = blit_layer_preview;
+    // A cell that holds only the empty constant changes nothing under a proc that leaves empty pixels
+    // and takes no ring value for them: such tiles are neither loaded nor walked.
+    const combine_proc proc = RIP_instance().GetFloatCombineProc();
+    const bool empty_cells_skip = mode == blit_layer && l->wet_paint == nullptr &&
+                                  (proc == RIP_fc_max_mask_flat || proc == RIP_fc_opacity_mask_flat);
     uint32_t* row_buffer = view_row_buffer(view_row_a);
     const int first_row = (bounds.top - l->origin_v) / kTile,
               last_row = (bounds.bottom - 1 - l->origin_v) / kTile;
@@ -293,6 +305,7 @@ void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
                 if (b.mask != nullptr) blit_tile_to_view(b);
                 continue;
             }
+            if (empty_cells_skip && empty_cell(db, column, row)) continue;
             ITile* t = load_view_tile(db, column, row);
             if (t == nullptr) continue;
             if (masked && mode == blit_layer) {

@@ -38,6 +38,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Display/display.h"
+#include "support/dither_ring_mark.h"
 #include "view_test_support.h"
 
 namespace {
@@ -552,8 +553,6 @@ void fill_preview_tables() {
     channel_luts.identity = false;
 }
 
-} // namespace
-
 // A colour preview maps what the view shows through the channel tables (the canvas while it is the
 // target, the current layer while it is, the mask shown in place of the canvas), and a layer whose visible
 // layer mask is the current channel shows a mask in grey in its place: its own layer mask as grey with the
@@ -888,3 +887,58 @@ TEST_F(CanvasView, TheImpastoPassLightsEachPixelFromItsDepthGradient) {
     }
     c->impasto_shown = 0;
 }
+
+// A layer's tile column that was never painted holds only its database's constant. When that constant is
+// empty the view need not walk it: the band and the dither ring must come out as when the same empty
+// pixels are stored in real tiles. A constant that covers is drawn like stored pixels.
+TEST_F(CanvasView, UnpaintedEmptyTilesLeaveTheBandAndTheRingAsStoredEmptyTilesDo) {
+    view_transform view{};
+    make_view(&view, view_case{"cells", 1, 1, 0, 300, 220}, kBand);
+    constexpr int16_t kLayerHeight = 300, kLayerWidth = 600;
+    // Partly covered pixels from the second tile column on, so that the ring moves there.
+    auto covered = [](int x, int y) {
+        return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
+               (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
+    };
+    struct drawn {
+        std::vector<uint32_t> band;
+        size_t served;
+    };
+    // The layer with its first tile column left to the constant, or stored as that constant's pixels.
+    auto draw_layer = [&](uint32_t constant, bool store_first_column) {
+        picture* l = new_picture(kLayerHeight, kLayerWidth, constant);
+        EXPECT_NE(l, nullptr);
+        if (l == nullptr) return drawn{};
+        l->bounds = Rect{0, 0, kLayerHeight, kLayerWidth};
+        l->opacity = 0xFFFF;
+        l->transparency_on = 1;
+        IPictureDatabase* db = slot_database(l->image_plane);
+        std::vector<uint32_t> row(kLayerWidth);
+        for (int y = 0; y < kLayerHeight; ++y) {
+            for (int x = 0; x < kLayerWidth; ++x)
+                row[size_t(x)] = x < kRipTileSide ? constant : covered(x, y);
+            const int from = store_first_column ? 0 : kRipTileSide;
+            db->pb_put(int16_t(y), int16_t(from), int16_t(kLayerWidth - from), row.data() + from);
+        }
+        EXPECT_EQ(db->GetTileControl(0)->IsConstant(), !store_first_column);
+        list_node* head = layer_children(c);
+        list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+        // Both ways start from the same ring position.
+        const DitherRingMark mark;
+        EXPECT_FALSE(render(view));
+        drawn out{band, mark.served()};
+        mark.rewind();
+        list_remove(as_node(static_cast<layer_header*>(l)));
+        dispose_picture(l);
+        return out;
+    };
+    for (uint32_t constant : {0xFF000000u, 0xFF123456u, 0x80FF0000u}) {
+        const drawn skipped = draw_layer(constant, false);
+        const drawn walked = draw_layer(constant, true);
+        EXPECT_EQ(skipped.served, walked.served) << std::hex << constant;
+        EXPECT_GT(walked.served, 0u) << std::hex << constant;
+        EXPECT_TRUE(skipped.band == walked.band) << std::hex << constant;
+    }
+}
+
+} // namespace
