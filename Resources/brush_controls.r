@@ -7,8 +7,8 @@ palette 132 "Brush Controls" {
     state 1 "General" {
         size 260 184
         object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Dab Type" box 8 96 28 252 labelrect 8 8 28 92 menu 166 label command "Set Dab Type" element "Dab Type"
-        object 2 9 bounds 36 96 56 252 flags 0x8000A00 name "Brush Source" box 36 96 56 252 labelrect 36 8 56 92 label command "Set Brush Source" element "Brush Source"
-        object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Stroke Type" box 64 96 84 252 labelrect 64 8 84 92 label command "Set Stroke Type" element "Stroke Type"
+        object 2 9 bounds 36 96 56 252 flags 0x8000A00 name "Brush Source" box 36 96 56 252 labelrect 36 8 56 92 menu 167 label command "Set Brush Source" element "Brush Source"
+        object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Stroke Type" box 64 96 84 252 labelrect 64 8 84 92 menu 187 label command "Set Stroke Type" element "Stroke Type"
         object 4 9 bounds 92 96 112 252 flags 0x8000A00 name "Brush Tip" box 92 96 112 252 labelrect 92 8 112 92 label command "Set Brush Tip" element "Brush Tip"
         object 105 11 bounds 123 8 139 92 flags 0xA00 name "Opacity"
         object 5 8 bounds 123 96 137 200 alt 121 204 139 252 flags 0x8000A00 name "Brush Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
@@ -196,7 +196,7 @@ palette 132 "Brush Controls" {
     }
     state 16 "Color Variability" {
         size 260 128
-        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Color Variability Type" box 8 96 28 252 labelrect 8 8 28 92 label command "Set Color Variability Type" element "Color Variability Type"
+        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Color Variability Type" box 8 96 28 252 labelrect 8 8 28 92 menu 7 label command "Set Color Variability Type" element "Color Variability Type"
         object 102 11 bounds 39 8 55 92 flags 0xA00 name "Hue"
         object 2 8 bounds 39 96 53 200 alt 37 204 55 252 flags 0x8000A00 name "Color Variability Hue" range 0 32768 327 format 7 command "Set Color Variability Hue" element "Color Variability Hue"
         object 103 11 bounds 67 8 83 92 flags 0xA00 name "Saturation"
