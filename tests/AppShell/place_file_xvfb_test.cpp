@@ -1,6 +1,7 @@
-// Under an X server of its own (Xvfb), the program with the sdl presenter shows a placed picture: the
-// screen read back from the server holds the picture's four colours, and is written to
-// place_file_xvfb_screen.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
+// Under an X server of its own (Xvfb), the program with the sdl presenter places a picture chosen with
+// File > Place in the open dialog: the screen read back from the server holds the picture's four colours,
+// and is written to place_file_xvfb_screen.png in the build folder. Skipped, with the reason, without Xvfb
+// or an SDL window.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,11 +17,11 @@
 #include "AppShell/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/x_screen_grab.h"
-#include "EditOps/place_picture.h"
 #include "FileFormats/jpeg_files.h"
-#include "FileFormats/picture_file_read.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -35,6 +36,20 @@ using program_scenario::run_until;
 using program_scenario::start_shell;
 
 constexpr uint32_t kColours[4] = {0xE02010, 0x20C040, 0x2040D0, 0xE0D020};
+
+std::string g_path;
+
+// The File menu's Place item.
+UINT place_command_id() {
+    draw_menu_bar();
+    HMENU file = GetSubMenu(GetMenu(g_shell.frame_window), 1);
+    for (int i = 0; file && i < GetMenuItemCount(file); ++i) {
+        char text[64] = {};
+        GetMenuStringA(file, UINT(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text).rfind("Place...", 0) == 0) return GetMenuItemID(file, i);
+    }
+    return 0;
+}
 
 bool near(uint32_t a, uint32_t b) {
     for (int shift : {0, 8, 16}) {
@@ -61,17 +76,22 @@ TEST(PlaceFileXvfb, DISABLED_ThePlacedPictureShowsOnTheScreen) {
             picture[size_t(y) * kWidth + x] =
                 kColours[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
     ASSERT_EQ(write_rgb_jpeg_file((root + "/Quarters.jpg").c_str(), kWidth, kHeight, picture.data()), 0);
-    // The sdl presenter takes no injected input, so the open dialog's part is left to the headless test:
-    // the file goes straight to the operation Place ends in.
-    FSSpec spec{};
-    ASSERT_EQ(path_to_fsspec(root + "/Quarters.jpg", &spec), noErr);
-    const std::string file = root + "/Quarters.jpg";
-    Str255 stored{};
-    stored[0] = static_cast<unsigned char>(file.size());
-    std::memcpy(stored + 1, file.data(), file.size());
-    ASSERT_TRUE(place_picture(read_picture_file(spec), false, stored));
-    EXPECT_EQ(list_count(&c->children), 1u);
+    // The open dialog is answered through the window layer's queue: the path typed over the suggested
+    // name, then Return.
+    g_path = root + "/Quarters.jpg";
+    set_file_dialog_observer([](layer_window*, const FileDialogRequest&) {
+        set_file_dialog_observer(nullptr);
+        for (char ch : g_path)
+            post_event(key_down_event, uintptr_t(uint8_t(ch)));
+        post_event(key_down_event, uintptr_t(0x0D) | (uintptr_t(0x24) << 8));
+    });
+    const UINT place = place_command_id();
+    ASSERT_NE(place, 0u);
+    post_menu_command(place);
     event_loop_state state{};
+    ASSERT_TRUE(run_until(
+        state, [c] { return list_count(&c->children) == 1; }, 200));
+    set_file_dialog_observer(nullptr);
 
     // The server shows the frame when it gets to it: the screen is read again until the colours are there.
     std::vector<uint32_t> pixels;
