@@ -83,13 +83,18 @@ void scalar_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
 struct RingWindow {
     static constexpr int kOverlap = 16;
     int32_t values[RIPRandomData::kRingSize + kOverlap];
+    // The same values less one, in both 16-bit halves, as the blends of 16-bit lanes take them.
+    int32_t pairs[RIPRandomData::kRingSize + kOverlap];
     const int32_t* source = nullptr;
     int size = 0;
 
     void lay_out(const DitherRing& ring) {
         size = static_cast<int>(ring.end() - ring.start());
-        for (int i = 0; i < size + kOverlap; ++i)
+        for (int i = 0; i < size + kOverlap; ++i) {
             values[i] = ring.start()[i % size];
+            const uint32_t less = static_cast<uint32_t>(values[i] - 1) & 0xFFFFu;
+            pairs[i] = static_cast<int32_t>(less | less << 16);
+        }
         source = ring.start();
     }
 };
@@ -108,6 +113,7 @@ struct RingPosition {
     explicit RingPosition(const DitherRing& ring)
         : window(ring_window(ring)), pos(static_cast<int>(ring.cursor() - ring.start())) {}
     const int32_t* here() const { return window.values + pos; }
+    const int32_t* pairs_here() const { return window.pairs + pos; }
     void advance(int n) {
         pos += n;
         while (pos >= window.size)
@@ -135,10 +141,10 @@ struct LaneOffsets {
 inline constexpr LaneOffsets kLaneOffsets{};
 
 // One channel in each 16-bit lane (d and t 0..255, h the half weight 0..32767, r1 the ring value less
-// one): d + ((r + h x (t - d)) >> 15), exactly. The product p = h x (t - d) splits into its high half
-// (floored) and its low half lo, so the result is d + 2 high + ((lo + r) >> 15), and the rounding
-// average of lo and r - 1 is (lo + r) >> 1 without overflow. The ring's values lie in 5461..27306 (the
-// fixed half is 16384), so r - 1 is never negative; the result stays within 0..255.
+// one, from the window's pairs): d + ((r + h x (t - d)) >> 15), exactly. The product p = h x (t - d) splits
+// into its high half (floored) and its low half lo, so the result is d + 2 high + ((lo + r) >> 15), and the
+// rounding average of lo and r - 1 is (lo + r) >> 1 without overflow. The ring's values lie in 5461..27306
+// (the fixed half is 16384), so r - 1 is never negative; the result stays within 0..255.
 inline __m128i channel4(__m128i d, __m128i t, __m128i h, __m128i r1) {
     const __m128i diff = _mm_sub_epi16(t, d);
     const __m128i high = _mm_mulhi_epi16(diff, h);
@@ -147,13 +153,11 @@ inline __m128i channel4(__m128i d, __m128i t, __m128i h, __m128i r1) {
 }
 
 // Four 32-bit pixels: d + ((r + (w >> 1) x (t - d)) >> 15) per colour byte, red and blue in one set of
-// 16-bit lanes and green (with the top byte) in another; half holds w >> 1 and r the ring value per
-// pixel. The top byte lane is garbage.
-inline __m128i blend4(__m128i d, __m128i t, __m128i half, __m128i r) {
+// 16-bit lanes and green (with the top byte) in another; half holds w >> 1 and r1 the ring value's
+// pair (RingWindow::pairs) per pixel. The top byte lane is garbage.
+inline __m128i blend4(__m128i d, __m128i t, __m128i half, __m128i r1) {
     const __m128i pairs = _mm_set1_epi32(0x00FF00FF);
     const __m128i h = _mm_or_si128(half, _mm_slli_epi32(half, 16));
-    const __m128i r_less = _mm_sub_epi32(r, _mm_set1_epi32(1));
-    const __m128i r1 = _mm_or_si128(r_less, _mm_slli_epi32(r_less, 16));
     const __m128i red_blue = channel4(_mm_and_si128(d, pairs), _mm_and_si128(t, pairs), h, r1);
     const __m128i green = channel4(_mm_and_si128(_mm_srli_epi32(d, 8), pairs),
                                    _mm_and_si128(_mm_srli_epi32(t, 8), pairs), h, r1);
@@ -196,7 +200,7 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
                                  select(top_mask, d, select(copy, s, d)));
                 continue;
             }
-            const int32_t* r = ring_pos.here();
+            const int32_t* r = ring_pos.pairs_here();
             if (no_ring == 0) {
                 r4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
             } else {
@@ -205,7 +209,7 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
             }
             ring_pos.advance(kLaneOffsets.taken[no_ring]);
         } else {
-            r4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring_pos.here()));
+            r4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring_pos.pairs_here()));
             ring_pos.advance(4);
         }
         const __m128i w = W::weight4(op4, s_top, _mm_srli_epi32(d, 24));
@@ -250,11 +254,9 @@ GESSARY_AVX2_FN inline __m256i channel8(__m256i d, __m256i t, __m256i h, __m256i
 }
 
 // blend4 on eight pixels.
-GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256i r) {
+GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256i r1) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
     const __m256i h = _mm256_or_si256(half, _mm256_slli_epi32(half, 16));
-    const __m256i r_less = _mm256_sub_epi32(r, _mm256_set1_epi32(1));
-    const __m256i r1 = _mm256_or_si256(r_less, _mm256_slli_epi32(r_less, 16));
     const __m256i red_blue = channel8(_mm256_and_si256(d, pairs), _mm256_and_si256(t, pairs), h, r1);
     const __m256i green = channel8(_mm256_and_si256(_mm256_srli_epi32(d, 8), pairs),
                                    _mm256_and_si256(_mm256_srli_epi32(t, 8), pairs), h, r1);
@@ -281,7 +283,7 @@ GESSARY_AVX2_FN inline void no_ring_lanes8(__m256i s, __m256i& keep, __m256i& co
     }
 }
 
-// Eight pixels blended towards T's target by W's weight with the ring values r, colour bytes only.
+// Eight pixels blended towards T's target by W's weight with the ring value pairs r, colour bytes only.
 template <class W, class T>
 GESSARY_AVX2_FN inline __m256i blended8(__m256i d, __m256i s, __m256i op8, __m256i r) {
     const __m256i w = W::weight8(op8, _mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24));
@@ -302,7 +304,7 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
     for (; i + 8 <= count; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.here());
+        const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.pairs_here());
         __m256i keep, copy, r8;
         no_ring_lanes8<W, T>(s, keep, copy);
         if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
