@@ -1,0 +1,139 @@
+// Under an X server of its own (Xvfb), the shell's first screens with the sdl presenter as a user sees
+// them: the welcome screen at the end of start-up, its pages drawn in its panes, then File > New's new
+// picture dialog, answered with Return through the window layer's queue, making a 400 x 300 document.
+// The screens read back from the server are written to welcome_screen_xvfb.png and
+// new_picture_dialog_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/web_view.h"
+#include "AppShell/welcome_screen.h"
+#include "DocumentWindows/x_screen_grab.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
+#include "support/program_scenario.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+// The share of the rectangle's pixels on the server's screen that pass the test, read again until it
+// reaches want or a few seconds passed; the screen is written to name in the build folder.
+template <typename Test>
+double screen_share(const RECT& r, double want, const char* name, Test test, WindowPtr dialog = nullptr) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    double share = 0.0;
+    for (int i = 0; i < 250 && share < want; ++i) {
+        if (dialog) draw_dialog(dialog);
+        win32_present();
+        usleep(20000);
+        if (!grab_x_screen(&pixels, &width, &height)) break;
+        int all = 0, found = 0;
+        for (int v = std::max<int>(0, r.top); v < std::min<int>(height, r.bottom); ++v)
+            for (int h = std::max<int>(0, r.left); h < std::min<int>(width, r.right); ++h) {
+                ++all;
+                found += test(pixels[size_t(v) * size_t(width) + size_t(h)]);
+            }
+        share = all ? double(found) / all : 0.0;
+    }
+    if (!pixels.empty())
+        display::write_png_file(std::string(GESSARY_BUILD_DIR) + "/" + name, pixels.data(), width, height,
+                                width);
+    return share;
+}
+
+uint32_t face_colour() {
+    const DWORD bgr = GetSysColor(COLOR_BTNFACE);
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+}
+
+double g_welcome_drawn = -1.0, g_dialog_face = -1.0;
+
+void welcome_shown() {
+    CWebControl* left = welcome_pane(true);
+    RECT r{};
+    if (left && left->host_window()) GetWindowRect(left->host_window(), &r);
+    // The left pane's page: light text boxes over the picture, so not the frame's grey behind the screen.
+    const uint32_t grey = GetSysColor(COLOR_APPWORKSPACE) & 0xFFFFFF;
+    g_welcome_drawn =
+        screen_share(r, 0.6, "welcome_screen_xvfb.png", [grey](uint32_t p) { return p != grey; });
+    close_welcome_dialog();
+}
+
+void dialog_shown(WindowPtr w) {
+    if (!is_dialog_window(w)) return;
+    set_window_shown_observer(nullptr);
+    Rect content{};
+    get_window_bounds(w, window_bounds_content, &content);
+    const RECT r{content.left, content.top, content.right, content.bottom};
+    const uint32_t face = face_colour();
+    g_dialog_face = screen_share(
+        r, 0.3, "new_picture_dialog_xvfb.png", [face](uint32_t p) { return p == face; }, w);
+    post_event(key_down_event, uintptr_t(0x0D) | (uintptr_t(0x24) << 8)); // Return: OK
+}
+
+UINT frame_item_command(const std::string& prefix) {
+    draw_menu_bar();
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
+        HMENU menu = GetSubMenu(bar, m);
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
+        }
+    }
+    return 0;
+}
+
+TEST(ShellXvfb, DISABLED_TheWelcomeScreenThenTheNewPictureDialog) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(120); // a server that never answers ends the child instead of holding it
+    private_environment();
+    setenv("GESSARY_DISPLAY", "sdl", 1);
+    set_welcome_shown_hook(welcome_shown);
+    ASSERT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    EXPECT_GE(g_welcome_drawn, 0.6) << "the server's screen shows the welcome page";
+    EXPECT_FALSE(welcome_dialog_shown());
+
+    set_window_shown_observer(dialog_shown);
+    const UINT make = frame_item_command("New...");
+    ASSERT_NE(make, 0u);
+    post_menu_command(make);
+    event_loop_state state{};
+    ASSERT_TRUE(run_until(
+        state, [] { return current_canvas != nullptr; }, 200));
+    set_window_shown_observer(nullptr);
+    EXPECT_GE(g_dialog_face, 0.3) << "the server's screen shows the new picture dialog";
+    EXPECT_EQ(current_canvas->width, 400);
+    EXPECT_EQ(current_canvas->height, 300);
+}
+
+TEST(ShellXvfb, TheWelcomeScreenThenTheNewPictureDialog) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("ShellXvfb", "TheWelcomeScreenThenTheNewPictureDialog");
+}
+
+} // namespace
