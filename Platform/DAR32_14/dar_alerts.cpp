@@ -96,18 +96,22 @@ modal_filter_proc g_filter = nullptr;
 int16_t g_default_item = 1;
 
 // The caller's filter first, then the alert's own keys: Return and Enter the default button, Escape
-// button 2.
+// button 2, or the only button of an alert that has one (its OK dismisses it).
 bool alert_filter(WindowPtr dialog, event_record* event, int16_t* item) {
     if (g_filter && g_filter(dialog, event, item)) return true;
     if (!event || (event->kind != key_down_event && event->kind != auto_key_event)) return false;
     const uint8_t ch = uint8_t(event->message & 0xFF);
     int16_t target = 0;
     if (ch == 0x0D || ch == 0x03) target = g_default_item;
-    if (ch == 0x1B) target = 2;
-    if (target <= 0) return false;
     int16_t kind = 0;
     Handle h = nullptr;
     Rect box{};
+    if (ch == 0x1B) {
+        target = 2;
+        const bool second_button = get_dialog_item(dialog, 2, &kind, &h, &box) && kind == push_button_item;
+        if (!second_button) target = 1;
+    }
+    if (target <= 0) return false;
     if (!get_dialog_item(dialog, target, &kind, &h, &box) || kind != push_button_item) return false;
     ControlHandle c = dialog_item_control(dialog, target);
     set_control_highlight(c, uint8_t(in_button));

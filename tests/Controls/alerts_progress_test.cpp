@@ -142,10 +142,11 @@ TEST_F(AlertsTest, AClickOnAButtonEndsTheAlertWithItsItem) {
     EXPECT_EQ(run_alert_first_kind(6, clicker::filter), 2);
 }
 
+// The program's filter leaves Escape to the window layer there, whose alert takes it as its only button.
 TEST_F(AlertsTest, EscapeInAnAlertWithoutASecondButtonIsLeftToTheWindowLayer) {
     set_param_texts(P("One"), nullptr, nullptr, nullptr);
     dialog_input::press_escape();
-    EXPECT_EQ(run_alert(147), 0) << "nothing ends the alert; it ends when the input runs out";
+    EXPECT_EQ(run_alert(147), 1) << "the window layer ends the alert with its only button";
 }
 
 TEST_F(AlertsTest, SilencedAlertsOnlyBeepAndTakeTheFirstButton) {
