@@ -1,6 +1,7 @@
 // Under an X server of its own (Xvfb), the shell's first screens with the sdl presenter as a user sees
 // them: the welcome screen at the end of start-up, its pages drawn in its panes, then File > New's new
-// picture dialog, answered with Return through the window layer's queue, making a 400 x 300 document.
+// picture dialog, answered with Return through the window layer's queue, making a 400 x 300 document; and
+// Quit, by File's item and by the window manager, asking about a changed document.
 // The screens read back from the server are written to welcome_screen_xvfb.png and
 // new_picture_dialog_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include "AppShell/main_loop.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
+#include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/x_screen_grab.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -128,6 +131,64 @@ TEST(ShellXvfb, DISABLED_TheWelcomeScreenThenTheNewPictureDialog) {
     EXPECT_GE(g_dialog_face, 0.3) << "the server's screen shows the new picture dialog";
     EXPECT_EQ(current_canvas->width, 400);
     EXPECT_EQ(current_canvas->height, 300);
+}
+
+int g_alert_id = 0;
+
+void answer_dont_save(WindowPtr w) {
+    if (!is_dialog_window(w) || w != current_alert_window()) return;
+    set_window_shown_observer(nullptr);
+    layer_alert_record last;
+    layer_alerts_shown(&last);
+    g_alert_id = last.id;
+    post_event(key_down_event, uintptr_t('n') | (uintptr_t(0x2D) << 8)); // "n": Don't Save
+}
+
+// Quit with a changed document, by File's item or by the window manager's close request: the save
+// question shows and "n" ends the program.
+void quit_with_a_changed_document(bool by_menu) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(120);
+    private_environment();
+    setenv("GESSARY_DISPLAY", "sdl", 1);
+    ASSERT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    ASSERT_TRUE(create_new_document(120, 80, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    current_canvas->changed = 1;
+    set_window_shown_observer(answer_dont_save);
+    if (by_menu) {
+        const UINT quit = frame_item_command("Quit");
+        ASSERT_NE(quit, 0u);
+        post_menu_command(quit);
+    } else {
+        PostMessageA(g_shell.frame_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    event_loop_state state{};
+    EXPECT_TRUE(run_until(
+        state, [] { return g_app.quit != 0; }, 200));
+    set_window_shown_observer(nullptr);
+    EXPECT_EQ(g_alert_id, 210) << "the save question";
+    EXPECT_EQ(current_canvas, nullptr);
+}
+
+TEST(ShellXvfb, DISABLED_QuitByTheFileMenu) {
+    quit_with_a_changed_document(true);
+}
+
+TEST(ShellXvfb, DISABLED_QuitByTheWindowManager) {
+    quit_with_a_changed_document(false);
+}
+
+TEST(ShellXvfb, QuitByTheFileMenu) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("ShellXvfb", "QuitByTheFileMenu");
+}
+
+TEST(ShellXvfb, QuitByTheWindowManager) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("ShellXvfb", "QuitByTheWindowManager");
 }
 
 TEST(ShellXvfb, TheWelcomeScreenThenTheNewPictureDialog) {
