@@ -929,6 +929,20 @@ alert 6 "Message" {
   text "^0"
 }
 
+# The Layers card's caution icon: the current brush does not paint on the current layer as it would on a
+# layer of the method it needs.
+alert 226 "Brush Caution" {
+  kind caution
+  button "OK"
+  text "The current layer's composite method is not the one this brush needs, so the brush will not paint as expected on it. Change the layer's method on the Layers palette, or choose another brush."
+}
+
+alert 225 "Brush Caution (Plug-in)" {
+  kind caution
+  button "OK"
+  text "This brush works on layers of one composite method only, and the current layer has another, so the brush will not paint as expected on it. Change the layer's method on the Layers palette, or choose another brush."
+}
+
 alert 3 "Build Brush" {
   kind caution
   button "Build"

@@ -280,7 +280,10 @@ TEST_F(ScoreCard, TheBrushCautionIconOfTheLayersCardExplainsItselfOnlyWhileTheCa
     brush_caution = 1;
     press(first, caution(layers), caution(layers));
     EXPECT_EQ(layers->display_state, 0) << "the caution's press does not close the card";
-    EXPECT_GT(layer_alerts_shown(nullptr), before);
+    layer_alert_record shown{};
+    EXPECT_GT(layer_alerts_shown(&shown), before);
+    EXPECT_EQ(shown.id, 226);
+    EXPECT_NE(std::string(shown.text).find("composite method"), std::string::npos) << shown.text;
 }
 
 TEST_F(ScoreCard, TheMenuArrowPopsUpTheCardsMenu) {
