@@ -15,6 +15,7 @@
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/drop_down_list.h"
+#include "Controls/element_binders.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/layout_records.h"
@@ -23,6 +24,7 @@
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/program_widgets.h"
 #include "Palettes/radio_group.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_drag_outline.h"
@@ -181,13 +183,29 @@ Rect screen_rect(const palette_record* p, int16_t which) {
     return r;
 }
 
-// The palette's own scroll bar: drawn by the palette, scrolled through the part codes.
-class card_scroll_bar : public palette_obj {
+// The palette's own scroll bar, the widget of the element "Palette Scroll": its range, its value and
+// what a press does come from the element's procedures; it draws itself along the palette's right edge.
+class card_scroll_bar : public scroll_bar_object {
   public:
-    card_scroll_bar(int16_t id, palette_record* owner, const Rect& r)
-        : palette_obj(id, palette_kind_scroll_bar, kCodeObjectFlags, owner, nullptr, &r,
-                      reinterpret_cast<ConstStringPtr>("\x0E"
-                                                       "Palette Scroll")) {}
+    card_scroll_bar(int16_t object_id, palette_record* owner, const Rect& r) {
+        static const unsigned char kElement[] = "\x0E"
+                                                "Palette Scroll";
+        id = object_id;
+        flags = kCodeObjectFlags;
+        palette = owner;
+        bounds = extent = r;
+        std::memcpy(name, kElement, sizeof kElement - 1);
+        std::memcpy(element_name, kElement, sizeof kElement - 1);
+    }
+    // The element's state: range from minimum to total less a page, value the scroll offset.
+    card_metrics element_state() {
+        card_metrics m;
+        if (scroll_state_fn state = scroll_state_proc(this))
+            state(this, &m.minimum, &m.total, &m.scroll, &m.visible);
+        return m;
+    }
+    // Self-drawn: no control of the layer to bring up to date, only the strip to draw again.
+    void Redraw(bool now) override { palette_obj::Redraw(now); }
     bool draw(void*, const Rect& area, int16_t phase) override {
         if (phase != kPhaseWindow || !palette || !(palette->flags & kPaletteScrollBar)) return false;
         Rect clip{};
@@ -195,7 +213,6 @@ class card_scroll_bar : public palette_obj {
         set_clip_rect(&clip);
         set_fore_color24(system_color_rgb(COLOR_SCROLLBAR));
         paint_rect(&bounds);
-        const card_metrics m = card_palette_metrics(palette);
         const int16_t arrow = int16_t(bounds.right - bounds.left);
         const Rect up{bounds.top, bounds.left, int16_t(bounds.top + arrow), bounds.right};
         const Rect down{int16_t(bounds.bottom - arrow), bounds.left, bounds.bottom, bounds.right};
@@ -208,7 +225,7 @@ class card_scroll_bar : public palette_obj {
         draw_arrow_triangle(Rect{int16_t(down.top + 4), int16_t(down.left + 3), int16_t(down.bottom - 4),
                                  int16_t(down.right - 3)},
                             4);
-        const Rect thumb = thumb_rect(m);
+        const Rect thumb = thumb_rect(element_state());
         if (thumb.bottom > thumb.top) {
             set_fore_color24(system_color_rgb(COLOR_BTNFACE));
             paint_rect(&thumb);
@@ -217,14 +234,14 @@ class card_scroll_bar : public palette_obj {
         }
         return true;
     }
-    bool click(const event_record& event) override { return card_scroll_click(this, event); }
     Rect thumb_rect(const card_metrics& m) const {
         const int16_t arrow = int16_t(bounds.right - bounds.left);
         const int16_t track = int16_t(bounds.bottom - bounds.top - 2 * arrow);
         const int16_t range = int16_t(std::max(0, m.total - m.visible));
         if (range <= 0 || track <= 8) return Rect{0, 0, 0, 0};
         const int16_t knob = int16_t(std::max(8, track * m.visible / std::max<int>(m.total, 1)));
-        const int16_t top = int16_t(bounds.top + arrow + (track - knob) * m.scroll / range);
+        const int16_t top =
+            int16_t(bounds.top + arrow + (track - knob) * std::clamp<int>(m.scroll, 0, range) / range);
         return Rect{top, bounds.left, int16_t(top + knob), bounds.right};
     }
 };
@@ -999,7 +1016,7 @@ int16_t card_scroll_part(const palette_record* q, Point pt) {
     const int16_t arrow = int16_t(b.right - b.left);
     if (pt.v < b.top + arrow) return kPartUp;
     if (pt.v >= b.bottom - arrow) return kPartDown;
-    const Rect thumb = bar->thumb_rect(card_palette_metrics(q));
+    const Rect thumb = bar->thumb_rect(bar->element_state());
     if (thumb.bottom > thumb.top) {
         if (pt.v < thumb.top) return kPartPageUp;
         if (pt.v >= thumb.bottom) return kPartPageDown;
@@ -1017,7 +1034,12 @@ bool card_scroll_click(palette_obj* bar, const event_record& event) {
     global_to_local(&pt);
     const int16_t part = card_scroll_part(q, pt);
     if (part == 0) return false;
-    const card_metrics m = card_palette_metrics(q);
+    // The range is the element's, as the bar shows it.
+    card_metrics m{};
+    if (scroll_state_fn state = scroll_state_proc(bar))
+        state(bar, &m.minimum, &m.total, &m.scroll, &m.visible);
+    else
+        m = card_palette_metrics(q);
     const int16_t maximum = int16_t(std::max(0, m.total - m.visible));
     if (part == kPartThumb) {
         // The thumb follows the mouse along the track.

@@ -537,6 +537,63 @@ TEST_F(CardPalettes, AScrollBarOfThePaletteScrollElementScrollsTheCards) {
     EXPECT_EQ(visible, 0);
 }
 
+// The card palette's own scroll bar is the widget of "Palette Scroll": its range and value are the element's
+// state and a press on it runs the element's click procedure, nothing else.
+TEST_F(CardPalettes, TheCardPalettesOwnScrollBarGoesThroughThePaletteScrollElement) {
+    open_all_cards(first);
+    collapse_card(card_by_number(7), true);
+    size_window(first->window, first->width, 90);
+    layout_cards(first, false, false);
+    place_card_scroll_bar(first, true);
+    scroll_bar_object* bar = nullptr;
+    for (palette_obj* o : first->objects)
+        if (o->kind == palette_kind_scroll_bar) bar = dynamic_cast<scroll_bar_object*>(o);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(text(bar->element_name), "Palette Scroll");
+    ASSERT_NE(scroll_bar_click_proc(bar), nullptr);
+    ASSERT_NE(scroll_state_proc(bar), nullptr);
+    const auto state = [&] {
+        card_metrics m;
+        scroll_state_proc(bar)(bar, &m.minimum, &m.total, &m.scroll, &m.visible);
+        return m;
+    };
+    const card_metrics before = state();
+    ASSERT_GT(before.total, before.visible + 10);
+    EXPECT_EQ(before.scroll, 0);
+    const int16_t arrow = int16_t(bar->bounds.right - bar->bounds.left);
+    const Point thumb_top{int16_t(bar->bounds.top + arrow),
+                          int16_t((bar->bounds.left + bar->bounds.right) / 2)};
+    // The first row of the thumb, as a press finds it.
+    const auto thumb_row = [&] {
+        for (int16_t v = thumb_top.v; v < bar->bounds.bottom; ++v)
+            if (card_scroll_part(first, Point{v, thumb_top.h}) == kPartThumb) return v;
+        return bar->bounds.bottom;
+    };
+    EXPECT_EQ(thumb_row(), thumb_top.v);
+    const Point down{int16_t(bar->bounds.bottom - 4), thumb_top.h};
+
+    // Handed to a handler of its own instead of the element's, the bar does nothing.
+    bar->handler_mode = 0;
+    press(first, down);
+    EXPECT_EQ(first->scroll_offset, 0);
+    bar->handler_mode = -1;
+
+    const int16_t card_top = card_by_number(1)->bounds.top;
+    press(first, down);
+    EXPECT_EQ(first->scroll_offset, 10);
+    EXPECT_EQ(card_by_number(1)->bounds.top, card_top - 10) << "the cards moved up by 10";
+    const card_metrics after = state();
+    EXPECT_EQ(after.scroll, 10) << "the bar's value follows";
+    EXPECT_EQ(after.total, before.total);
+    press(first, down);
+    press(first, down);
+    EXPECT_EQ(state().scroll, 30);
+    EXPECT_GT(thumb_row(), thumb_top.v) << "the thumb moved down";
+
+    draw_palette_rect(first, nullptr, 0);
+    EXPECT_FALSE(dialog_input::write_window_png(first->window, "card_palette_scrolled.png").empty());
+}
+
 TEST_F(CardPalettes, DescriptionsKeepAtMostEightCardsAndTheClosingZero) {
     // Four custom cards join the six standard ones in the first palette.
     for (int i = 0; i < 4; ++i)
