@@ -1,0 +1,254 @@
+// Under an X server of its own (Xvfb), every menu of the started program's bar opened as a person opens
+// it with the sdl presenter: a real click on its title, made through the server's test extension from a
+// thread of the test's own while the program's thread runs its event loop and the menu's tracking. The
+// screen read back from the server shows the drop-down below the title, each key text in its column
+// (File's New has "Ctrl+N"), the items that cannot run with no document open in the greyed text colour,
+// and Escape gives the area back. Two of the screens are written as menus_xvfb_<title>.png in the build
+// folder. Skipped, with the reason, without Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/main_loop.h"
+#include "DocumentWindows/x_screen_grab.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
+#include "support/program_scenario.h"
+#include "support/x_input.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+// The drop-down's layout as the window system draws it: a dark border, items 20 pixels high from 2 below
+// its top, separators 8, key texts right-aligned 24 pixels from its right edge.
+constexpr int kItemHeight = 20, kSeparatorHeight = 8, kFirstItem = 2, kKeyMargin = 24, kKeyColumn = 20;
+
+uint32_t rgb_of(int index) {
+    const DWORD bgr = GetSysColor(index);
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+}
+
+struct screen {
+    int width = 0, height = 0;
+    std::vector<uint32_t> px;
+    bool grab() { return grab_x_screen(&px, &width, &height); }
+    uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
+        return px[size_t(y) * size_t(width) + size_t(x)];
+    }
+};
+
+// What the input thread saw of one menu.
+struct menu_seen {
+    std::string title;
+    RECT title_rect{};
+    bool opened = false, closed_again = false;
+    RECT drop{}; // screen
+    screen shown;
+};
+
+// The drop-down hanging from the title on the screen: its border's corner under the title's left edge,
+// its face inside; measured along its inner edges. False while it is not there.
+bool find_drop(const screen& s, const RECT& title, uint32_t face, uint32_t border, RECT* drop) {
+    const int left = title.left, top = title.bottom;
+    if (s.at(left, top) != border || s.at(left + 1, top + 1) != face) return false;
+    int right = left + 1, bottom = top + 1;
+    while (s.at(right, top + 1) == face)
+        ++right;
+    while (s.at(left + 1, bottom) == face)
+        ++bottom;
+    if (s.at(right, top + 1) != border || s.at(left + 1, bottom) != border) return false;
+    *drop = RECT{left, top, right + 1, bottom + 1};
+    return right - left >= 100 && bottom - top >= kItemHeight;
+}
+
+double share_unchanged(const screen& a, const screen& b, const RECT& r) {
+    int all = 0, same = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            ++all;
+            same += a.at(x, y) == b.at(x, y);
+        }
+    return all ? double(same) / all : 0.0;
+}
+
+std::string file_part(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+// Runs the program's loop until the input thread is done (the alarm bounds it).
+void run_while(event_loop_state& state, const std::atomic<bool>& busy) {
+    while (busy.load()) {
+        if (!run_event_loop_pass(&state)) break;
+        if (state.sleep > 2) state.sleep = 2;
+    }
+}
+
+struct item_row {
+    std::string text;
+    bool greyed = false, separator = false, submenu = false;
+    int top = 0; // from the drop-down's top
+};
+
+std::vector<item_row> rows_of(HMENU menu) {
+    std::vector<item_row> rows;
+    int y = kFirstItem;
+    for (int j = 0; menu && j < GetMenuItemCount(menu); ++j) {
+        const UINT state = GetMenuState(menu, UINT(j), MF_BYPOSITION);
+        item_row r;
+        r.submenu = (state & MF_POPUP) != 0;
+        r.separator = !r.submenu && (state & MF_SEPARATOR);
+        r.greyed = !r.separator && (state & (MF_GRAYED | MF_DISABLED));
+        char text[256] = {};
+        GetMenuStringA(menu, UINT(j), text, sizeof text, MF_BYPOSITION);
+        r.text = text;
+        r.top = y;
+        y += r.separator ? kSeparatorHeight : kItemHeight;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(90); // a server that never answers ends the child instead of holding it
+    x_input::init_threads();
+    program_scenario::private_environment();
+    setenv("GESSARY_DISPLAY", "sdl", 1);
+    ASSERT_TRUE(program_scenario::start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+
+    draw_menu_bar();
+    HMENU bar = GetMenu(g_shell.frame_window);
+    ASSERT_NE(bar, nullptr);
+    std::vector<menu_seen> menus(size_t(GetMenuItemCount(bar)));
+    ASSERT_GE(menus.size(), 10u);
+    for (size_t i = 0; i < menus.size(); ++i) {
+        char text[128] = {};
+        GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        menus[i].title = text;
+        ASSERT_TRUE(win32_menu_bar_title_rect(g_shell.frame_window, int(i), &menus[i].title_rect)) << text;
+    }
+    const uint32_t face = rgb_of(COLOR_MENU), border = rgb_of(COLOR_3DDKSHADOW);
+    event_loop_state state{};
+    program_scenario::run_until(
+        state, [] { return false; }, 20);
+    win32_present();
+
+    std::atomic<bool> busy{true};
+    bool input_ok = true;
+    std::thread input([&] {
+        x_input::connection x;
+        input_ok = x.ok();
+        for (menu_seen& m : menus) {
+            if (!input_ok) break;
+            screen closed;
+            x.move(m.title_rect.right + 300, 500); // the pointer off the bar: the closed screen
+            x_input::pause_ms(60);
+            if (!closed.grab()) break;
+            x.click((m.title_rect.left + m.title_rect.right) / 2,
+                    (m.title_rect.top + m.title_rect.bottom) / 2);
+            // Until the server shows the drop-down (a menu's items are made as it opens).
+            for (int i = 0; i < 150 && !m.opened; ++i) {
+                x_input::pause_ms(20);
+                m.opened = m.shown.grab() && find_drop(m.shown, m.title_rect, face, border, &m.drop);
+            }
+            if (!m.opened) continue;
+            // The drop-down drawn whole: its items come in the frame presented once tracking runs.
+            x_input::pause_ms(100);
+            m.shown.grab();
+            x.key("Escape");
+            screen after;
+            for (int i = 0; i < 150 && !m.closed_again; ++i) {
+                x_input::pause_ms(20);
+                m.closed_again = after.grab() && share_unchanged(closed, after, m.drop) > 0.97;
+            }
+        }
+        busy = false;
+    });
+    run_while(state, busy);
+    input.join();
+    ASSERT_TRUE(input_ok) << "no connection to the X server for its test extension";
+
+    const uint32_t grey = rgb_of(COLOR_GRAYTEXT);
+    int pictures = 0;
+    bool file_has_new_key = false;
+    for (size_t i = 0; i < menus.size(); ++i) {
+        const menu_seen& m = menus[i];
+        ASSERT_TRUE(m.opened) << m.title << ": no drop-down under the title after the click";
+        EXPECT_TRUE(m.closed_again) << m.title << ": Escape did not give the area back";
+        const std::vector<item_row> rows = rows_of(GetSubMenu(bar, int(i)));
+        const int items_height =
+            rows.empty() ? kFirstItem
+                         : rows.back().top + (rows.back().separator ? kSeparatorHeight : kItemHeight);
+        EXPECT_EQ(m.drop.bottom - m.drop.top, items_height + 2)
+            << m.title << ": the drop-down's height is not its items'";
+        bool any_key = false;
+        for (const item_row& r : rows)
+            any_key = any_key || r.text.find('\t') != std::string::npos;
+        const int key_left = m.drop.right - kKeyMargin - kKeyColumn, key_right = m.drop.right - kKeyMargin;
+        for (const item_row& r : rows) {
+            if (r.separator) continue;
+            const int top = m.drop.top + r.top, bottom = top + kItemHeight;
+            int greyed_ink = 0, key_ink = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = m.drop.left + 2; x < m.drop.right - 2; ++x)
+                    greyed_ink += m.shown.at(x, y) == grey;
+                for (int x = key_left; x < key_right; ++x)
+                    key_ink += m.shown.at(x, y) != face;
+            }
+            const std::string what = m.title + " > " + r.text;
+            if (r.greyed) {
+                EXPECT_GT(greyed_ink, 3) << what << ": not shown greyed";
+            } else {
+                EXPECT_EQ(greyed_ink, 0) << what << ": shown greyed";
+            }
+            const bool has_key = r.text.find('\t') != std::string::npos;
+            if (has_key) {
+                EXPECT_GT(key_ink, 5) << what << ": its key text is not shown";
+            } else if (any_key) {
+                EXPECT_EQ(key_ink, 0) << what << ": a key text where it has none";
+            }
+            if (m.title == "File" && r.text.find("\tCtrl+N") != std::string::npos && key_ink > 5)
+                file_has_new_key = true;
+        }
+        if (m.title == "File" || m.title == "Edit") {
+            const std::string path =
+                std::string(GESSARY_BUILD_DIR) + "/menus_xvfb_" + file_part(m.title) + ".png";
+            EXPECT_TRUE(display::write_png_file(path, m.shown.px.data(), m.shown.width, m.shown.height,
+                                                m.shown.width))
+                << path;
+            ++pictures;
+        }
+    }
+    EXPECT_TRUE(file_has_new_key) << "File shows New's key text Ctrl+N";
+    EXPECT_EQ(pictures, 2);
+    int greyed_items = 0;
+    for (size_t i = 0; i < menus.size(); ++i)
+        for (const item_row& r : rows_of(GetSubMenu(bar, int(i))))
+            greyed_items += r.greyed;
+    EXPECT_GT(greyed_items, 5) << "with no document open, the items that need one are greyed";
+}
+
+TEST(MenusXvfb, EveryMenuOpensByAClickOnItsTitle) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("MenusXvfbScenario", "EveryMenuOpensByAClickOnItsTitle");
+}
+
+} // namespace
