@@ -77,6 +77,22 @@ constexpr card_description kDefaultCards[] = {
     {0, 0, 0, 0, 0},
 };
 
+// Calls visit(id, name) for each named layout of the current resource file that a menu lists (alias ids
+// left out), in the file's order, at most kMostNamedLayouts resources read; stops when visit says so.
+template <typename Visit> void each_listed_layout(Visit visit) {
+    for (int16_t i = 1; i <= kMostNamedLayouts; ++i) {
+        Handle h = get_current_file_indexed_resource(kNamedLayoutType, i);
+        if (!h) break;
+        int16_t id = 0;
+        ResType type = 0;
+        Str255 name{};
+        get_resource_info(h, &id, &type, name);
+        release_resource(h);
+        if (id >= kAliasIds) continue;
+        if (!visit(id, name)) break;
+    }
+}
+
 } // namespace
 
 bool read_palette_layout(const uint8_t* bytes, int32_t size, palette_layout* out) {
@@ -506,24 +522,17 @@ void rebuild_layouts_menu(int16_t prefs_file) {
     set_current_resource_file(prefs_file);
     // Each item runs the layout command, which applies the layout named by the item's text.
     const uint32_t command = command_item_reference(find_command_by_guid(kApplyLayoutGuid));
-    for (int16_t i = 1; i <= kMostNamedLayouts; ++i) {
-        Handle h = get_current_file_indexed_resource(kNamedLayoutType, i);
-        if (!h) break;
-        int16_t id = 0;
-        ResType type = 0;
-        Str255 name{};
-        get_resource_info(h, &id, &type, name);
-        release_resource(h);
-        if (id >= kAliasIds) continue;
+    each_listed_layout([&](int16_t, const unsigned char* name) {
         ++g_layout_items;
-        if (!g_layouts_menu) continue;
+        if (!g_layouts_menu) return true;
         // A placeholder first, so that no character of the name is read as item markup.
         append_menu(g_layouts_menu, reinterpret_cast<ConstStringPtr>("\x01 "));
         const int16_t item = count_menu_items(g_layouts_menu);
         set_menu_item_text(g_layouts_menu, item, name);
         if (command)
             set_menu_item_property(g_layouts_menu, item, kGuidCreator, kGuidTag, sizeof command, &command);
-    }
+        return true;
+    });
     if (saved != -1) set_current_resource_file(saved);
 }
 
@@ -552,17 +561,10 @@ void apply_layout_item(int16_t prefs_file, int16_t n) {
     } else {
         // Without the menu, the n-th listed layout.
         int16_t listed = 0;
-        for (int16_t i = 1; i <= kMostNamedLayouts && chosen == -1; ++i) {
-            Handle h = get_current_file_indexed_resource(kNamedLayoutType, i);
-            if (!h) break;
-            int16_t id = 0;
-            ResType type = 0;
-            Str255 name{};
-            get_resource_info(h, &id, &type, name);
-            release_resource(h);
-            if (id >= kAliasIds) continue;
+        each_listed_layout([&](int16_t id, const unsigned char*) {
             if (++listed == n) chosen = id;
-        }
+            return chosen == -1;
+        });
     }
     if (saved != -1) set_current_resource_file(saved);
     if (chosen != -1) apply_layout_resource(prefs_file, kNamedLayoutType, chosen);
