@@ -1486,6 +1486,25 @@ cursor 4 "watch" {
   row ".....#oooo#....."
   row ".....######....."
 }
+cursor 140 "pointing finger" {
+  hot 0 5
+  row ".....##........."
+  row "....#oo#........"
+  row "....#oo#........"
+  row "....#oo#........"
+  row "....#oo###......"
+  row "....#oo#oo###..."
+  row "....#oo#oo#oo##."
+  row ".##.#oo#oo#oo#o#"
+  row "#oo##oooooooooo#"
+  row "#ooo#oooooooooo#"
+  row ".#oooooooooooo#."
+  row "..#ooooooooooo#."
+  row "..#oooooooooo#.."
+  row "...#ooooooooo#.."
+  row "....#ooooooo#..."
+  row "....#########..."
+}
 cursor 204 "picker" {
   hot 15 0
   row "...........###.."

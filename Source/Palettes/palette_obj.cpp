@@ -7,6 +7,7 @@
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -106,6 +107,8 @@ palette_obj::palette_obj(const palette_obj& s)
 }
 
 palette_obj::~palette_obj() {
+    // The hover and the focus must not outlive their widget.
+    forget_palette_widget(this);
     delete command;
     command = nullptr;
 }

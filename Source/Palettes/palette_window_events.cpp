@@ -310,6 +310,11 @@ palette_obj* hovered_object() {
     return g_hovered;
 }
 
+void forget_palette_widget(const palette_obj* widget) {
+    if (g_hovered == widget) g_hovered = nullptr;
+    if (g_focus == widget) g_focus = nullptr;
+}
+
 void update_hovered_object(Point global) {
     palette_obj* o = g_hovered;
     if (!o) return;

@@ -55,6 +55,8 @@ palette_obj* hovered_object();
 // The idle pass: once the mouse (global) has left the hovered object's bounds, it is forgotten and
 // redrawn plainly.
 void update_hovered_object(Point global);
+// A widget being destroyed is no longer the hovered one nor the keyboard focus (nothing else is done).
+void forget_palette_widget(const palette_obj* widget);
 
 // A mouse-down in the content: the common objects, then the current page's, from the topmost down.
 void palette_content_click(palette_record* palette, const event_record& event);

@@ -21,6 +21,7 @@
 #include "AppShell/window_record.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/element_binders.h"
+#include "Controls/cursor_manager.h"
 #include "Controls/dialog_fixture.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palettes.h"
@@ -284,6 +285,49 @@ TEST_F(CardPalettes, PressesOnATitleBarOpenCloseAndHideCards) {
     toggle_card(1);
     EXPECT_EQ(colors->display_state, 0);
     EXPECT_FALSE(colors->collapsed);
+}
+
+// Over a card's title bar the pointer shows the program's own cursors, never the arrow: the pointing finger
+// over the triangle, the close box and the menu arrow, the hand over the free part that drags the card.
+TEST_F(CardPalettes, ATitleBarShowsThePointingFingerOverItsControlsAndTheHandOverTheRest) {
+    score_card_object* colors = card_by_number(1);
+    ASSERT_NE(colors, nullptr);
+    draw_palette_rect(first, nullptr, 0);
+    ASSERT_GT(colors->title_width, 0);
+    struct hover_case {
+        const char* where;
+        Point at;
+        int16_t cursor;
+        int hot_v, hot_h;
+    };
+    const hover_case cases[] = {
+        {"the disclosure triangle", triangle(colors), 140, 0, 5},
+        {"the close box", close_box(colors), 140, 0, 5},
+        {"the free part of the title bar", grip(colors), 205, 8, 8},
+    };
+    for (const hover_case& c : cases) {
+        event_record e{};
+        e.where = c.at;
+        event_record global = e;
+        const Point o = port_global_origin(first->window);
+        global.where = Point{int16_t(c.at.v + o.v), int16_t(c.at.h + o.h)};
+        EXPECT_EQ(colors->cursor_for(global), c.cursor) << c.where;
+        set_cursor_by_id(cursor_arrow, false);
+        palette_window_hover(palette_window_record(first), &e);
+        const display::cursor_image* shown = display::shown_cursor();
+        ASSERT_NE(shown, nullptr) << c.where;
+        EXPECT_EQ(shown->hot_y, c.hot_v) << c.where;
+        EXPECT_EQ(shown->hot_x, c.hot_h) << c.where;
+        EXPECT_NE(get_cursor_record(c.cursor), &get_cursor_manager()->default_cursor) << c.where;
+    }
+    // The finger's tip is its hot spot: black there, white inside the finger below it.
+    set_cursor_by_id(140, false);
+    const display::cursor_image* finger = display::shown_cursor();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->pixels[0 * 16 + 5], 0xFF000000u);
+    EXPECT_EQ(finger->pixels[2 * 16 + 5], 0xFFFFFFFFu);
+    EXPECT_EQ(finger->pixels[0], 0u) << "transparent beside the finger";
+    set_cursor_by_id(cursor_arrow, false);
 }
 
 TEST_F(CardPalettes, CardsAreDraggedIntoAnotherCardPaletteAndOutToANewOne) {
