@@ -305,5 +305,8 @@ BOOL UpdateLayeredWindow(HWND h, HDC, POINT* position, SIZE* size, HDC source, P
     }
     w->layered_alpha = blend->SourceConstantAlpha;
     mark_frame_dirty();
+    // The new contents show at once, as the system shows them, without waiting for a message loop: the
+    // splash screen is updated while start-up runs, before the program pumps any message.
+    if (w->style & WS_VISIBLE) compose_and_present();
     return TRUE;
 }
