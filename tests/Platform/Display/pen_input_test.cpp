@@ -18,8 +18,7 @@
 #include <unistd.h>
 
 #ifdef GESSARY_HAVE_XTST
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "support/x_input.h"
 #endif
 
 namespace {
@@ -272,12 +271,11 @@ TEST_F(XvfbTest, TheSdlPresentersMovesDuringADragHoldTheButton) {
         alarm(60);
         std::unique_ptr<display::presenter> p = display::make_sdl(320, 200);
         if (!p) _exit(1);
-        Display* x = XOpenDisplay(nullptr);
-        if (!x) _exit(1);
+        x_input::connection x;
+        if (!x.ok()) _exit(1);
         display::input_event e;
         auto drain = [&](int rounds, auto&& look) {
             for (int i = 0; i < rounds; ++i) {
-                XSync(x, False);
                 p->wait(20, -1, -1);
                 while (p->poll_event(e))
                     look(e);
@@ -288,25 +286,9 @@ TEST_F(XvfbTest, TheSdlPresentersMovesDuringADragHoldTheButton) {
         drain(10, [](const display::input_event&) {});
         // Where the server put the presenter's window: the mapped top-level window of its size.
         int left = -1, top = -1;
-        Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x, root, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes a;
-                Window ignored;
-                if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable && a.width == 320 &&
-                    a.height == 200)
-                    XTranslateCoordinates(x, children[i], root, 0, 0, &left, &top, &ignored);
-            }
-            XFree(children);
-        }
-        if (left < 0) _exit(1);
-        XTestFakeMotionEvent(x, -1, left + 100, top + 100, 0);
-        XTestFakeButtonEvent(x, 1, True, 0);
-        for (int i = 1; i <= 5; ++i)
-            XTestFakeMotionEvent(x, -1, left + 100 + 8 * i, top + 100 + 4 * i, 0);
-        XTestFakeButtonEvent(x, 1, False, 0);
-        XTestFakeMotionEvent(x, -1, left + 200, top + 150, 0);
+        if (!x.top_level_window_at(320, 200, &left, &top)) _exit(1);
+        x.drag(left + 100, top + 100, left + 140, top + 120, 5);
+        x.move(left + 200, top + 150);
         int downs = 0, ups = 0, held_moves = 0, free_moves_after_up = 0;
         drain(25, [&](const display::input_event& ev) {
             if (ev.kind == display::input_kind::mouse_down) ++downs;
@@ -318,7 +300,6 @@ TEST_F(XvfbTest, TheSdlPresentersMovesDuringADragHoldTheButton) {
                 !(ev.buttons & display::button_left))
                 ++free_moves_after_up;
         });
-        XCloseDisplay(x);
         if (downs != 1 || ups != 1) _exit(3);
         _exit(held_moves >= 1 && free_moves_after_up >= 1 ? 0 : 2);
     }
