@@ -2,12 +2,14 @@
 // keys made through the server's test extension from a thread of the test's own, while the program's
 // thread runs its event loop and its modal loops. The splash screen shows on the server while start-up
 // runs; Quit by its key (Ctrl+Q) and by the frame's close box asks about a changed document and its
-// answer, by key or by click, ends the program; the Preferences dialog opens from its menu item and
-// closes with Escape and with Cancel. The screens are written into the build folder as
+// answer, by key or by click, ends the program, writing the preferences; the Preferences dialog opens from
+// its menu item and closes with Escape and with Cancel. The screens are written into the build folder as
 // splash_screen_xvfb.png, quit_question_xvfb.png and preferences_xvfb.png. Skipped, with the reason,
 // without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,11 +82,21 @@ template <typename Done> void run_while(event_loop_state& state, const std::atom
     }
 }
 
-void start_under_sdl() {
+// The run's private folder.
+std::string start_under_sdl() {
     alarm(60); // a server that never answers ends the child instead of holding it
     x_input::init_threads();
-    private_environment();
+    const std::string root = private_environment();
     setenv("GESSARY_DISPLAY", "sdl", 1);
+    return root;
+}
+
+const char kPrefsFile[] = "/data/Gessary Sparlite/Gessary/Sparlite 3/Gessary Sparlite Preferences.prf";
+
+long long changed_at(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
 #define SKIP_WITHOUT_SDL_WINDOW()                                                                            \
@@ -235,9 +247,14 @@ enum class answer_by { key, click, none };
 // answered "Don't Save" by its key or by a click on the button; the program ends with the document closed.
 void quit(quit_by how, answer_by answer) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    start_under_sdl();
+    const std::string prefs = start_under_sdl() + kPrefsFile;
     ASSERT_TRUE(start_shell());
     SKIP_WITHOUT_SDL_WINDOW();
+    // The file's time set far back, so that the write on the way out shows however soon it follows
+    // start-up's.
+    ASSERT_GE(changed_at(prefs), 0) << "start-up made the preferences file";
+    const timespec old_times[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, prefs.c_str(), old_times, 0), 0);
     ASSERT_TRUE(create_new_document(120, 80, 72.0, 1, 1, 1, 0xFFFFFF, 0));
     current_canvas->changed = answer != answer_by::none;
     const POINT close_box = close_box_centre();
@@ -292,6 +309,7 @@ void quit(quit_by how, answer_by answer) {
     }
     EXPECT_NE(g_app.quit, 0) << "the program goes on";
     EXPECT_EQ(current_canvas, nullptr);
+    EXPECT_GT(changed_at(prefs), 1000000000LL) << "the preferences are written on the way out";
 }
 
 TEST(ShellXvfbInput, DISABLED_CtrlQAsksAndItsKeyAnswerEndsTheProgram) {
