@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_widget_drawing.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -358,7 +360,38 @@ struct popup_list {
     bool keep_once = false;
     int16_t count = 0;
     int16_t highlighted = 0; // item number, 0 for none
+    int16_t row = popup_list_row_height;
 };
+
+// A menu given a font of its own shows its items in it, in rows of the layer's height or taller when the
+// size needs; else the layer's widget text.
+int16_t list_row_height(MenuHandle menu) {
+    int16_t font = 0, size = 0;
+    if (!get_menu_font(menu, &font, &size)) return popup_list_row_height;
+    return int16_t(std::clamp(size + 6, int(popup_list_row_height), 200));
+}
+
+// The port's font and size for the length of a scope; the menu's own meanwhile, when it has one.
+struct menu_text_font {
+    int16_t saved_font = get_text_font(), saved_size = get_text_size();
+    bool own = false;
+    explicit menu_text_font(MenuHandle menu) {
+        int16_t font = 0, size = 0;
+        own = get_menu_font(menu, &font, &size);
+        if (!own) return;
+        text_font(font);
+        set_text_size(size);
+    }
+    ~menu_text_font() {
+        text_font(saved_font);
+        set_text_size(saved_size);
+    }
+};
+
+int16_t item_text_width(MenuHandle menu, ConstStringPtr s) {
+    const menu_text_font font(menu);
+    return font.own ? get_pstring_width(s) : dar_widgets::text_width(s);
+}
 
 bool choosable(const popup_list& l, int16_t item) {
     return item >= 1 && item <= l.count && is_menu_item_enabled(l.menu, item) &&
@@ -366,8 +399,8 @@ bool choosable(const popup_list& l, int16_t item) {
 }
 
 Rect list_row(const popup_list& l, int16_t item) {
-    const int16_t top = int16_t(1 + (item - 1) * popup_list_row_height);
-    return Rect{top, 1, int16_t(top + popup_list_row_height), int16_t(l.window->port_rect.right - 1)};
+    const int16_t top = int16_t(1 + (item - 1) * l.row);
+    return Rect{top, 1, int16_t(top + l.row), int16_t(l.window->port_rect.right - 1)};
 }
 
 void draw_list(const popup_list& l) {
@@ -390,10 +423,18 @@ void draw_list(const popup_list& l) {
         if (lit) fill(row, selection);
         Str255 item;
         get_menu_item_text(l.menu, i, item);
-        draw_text(item, int16_t(row.left + 4), centred_baseline(row),
-                  lit       ? selected_text
-                  : enabled ? text
-                            : grey_text);
+        const uint32_t colour = lit ? selected_text : enabled ? text : grey_text;
+        const menu_text_font font(l.menu);
+        if (font.own) {
+            const int16_t ascent = get_font_ascent(), descent = get_font_descent();
+            set_fore_color24(colour);
+            move_to(int16_t(row.left + 4),
+                    int16_t(row.top + (row.bottom - row.top - ascent - descent) / 2 + ascent));
+            draw_string(item);
+            set_fore_color24(text);
+        } else {
+            draw_text(item, int16_t(row.left + 4), centred_baseline(row), colour);
+        }
     }
 }
 
@@ -402,7 +443,7 @@ int16_t list_item_at(const popup_list& l, Point global) {
     const Point origin = port_global_origin(l.window);
     const Point p{int16_t(global.v - origin.v), int16_t(global.h - origin.h)};
     if (!contains(l.window->port_rect, p) || p.v < 1) return 0;
-    const int16_t item = int16_t((p.v - 1) / popup_list_row_height + 1);
+    const int16_t item = int16_t((p.v - 1) / l.row + 1);
     return item <= l.count ? item : 0;
 }
 
@@ -415,7 +456,7 @@ void move_highlight(popup_list& l, int step) {
 }
 
 int16_t popup_list_height(MenuHandle menu) {
-    return int16_t(count_menu_items(menu) * popup_list_row_height + 2);
+    return int16_t(count_menu_items(menu) * list_row_height(menu) + 2);
 }
 
 // Opens the list of the menu in a frameless window of these global bounds, in front of all, and follows
@@ -435,6 +476,7 @@ int16_t run_popup_list(MenuHandle menu, const Rect& bounds, const Rect& keep, bo
     l.keep_once = keep_once;
     l.count = count_menu_items(menu);
     if (l.count <= 0) return 0;
+    l.row = list_row_height(menu);
     l.highlighted = current;
     l.window = new_window(&bounds, nullptr, true, plain_box_definition, window_in_front(), false, nullptr);
     if (!l.window) return 0;
@@ -569,7 +611,7 @@ int32_t track_popup_menu(MenuHandle menu, int16_t top, int16_t left, int16_t cur
     for (int16_t i = 1; i <= count; ++i) {
         Str255 text;
         get_menu_item_text(menu, i, text);
-        width = std::max<int16_t>(width, int16_t(dar_widgets::text_width(text) + 24));
+        width = std::max<int16_t>(width, int16_t(item_text_width(menu, text) + 24));
     }
     const int16_t height = popup_list_height(menu);
     // The list stays on the screen: moved up and left as far as needed, never past the top-left corner.

@@ -44,6 +44,7 @@ struct dar_menu {
     std::vector<menu_item> items; // item n at n - 1
     bool listed = false;
     uint32_t reference = 0;
+    int16_t font = 0, font_size = 0; // size 0: the layer's own font
 };
 
 namespace {
@@ -239,6 +240,19 @@ MenuHandle get_menu_by_id(int16_t menu_id) {
 
 int16_t get_menu_id(MenuHandle menu) {
     return menu ? menu->id : 0;
+}
+
+void set_menu_font(MenuHandle menu, int16_t font, int16_t size) {
+    if (!menu) return;
+    menu->font = size > 0 ? font : 0;
+    menu->font_size = size > 0 ? size : 0;
+}
+
+bool get_menu_font(MenuHandle menu, int16_t* font, int16_t* size) {
+    if (!menu || menu->font_size <= 0) return false;
+    if (font) *font = menu->font;
+    if (size) *size = menu->font_size;
+    return true;
 }
 
 void get_menu_title(MenuHandle menu, StringPtr out) {

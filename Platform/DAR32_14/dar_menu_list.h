@@ -43,6 +43,11 @@ MenuHandle get_menu_by_id(int16_t menu_id);
 int16_t get_menu_id(MenuHandle menu);
 // The title, length-prefixed, into a 256-byte buffer.
 void get_menu_title(MenuHandle menu, StringPtr out);
+// The font the items show in when the menu pops up: a font number and a size in pixels. A size of 0 or
+// less gives the menu back the layer's own font, which every menu starts with.
+void set_menu_font(MenuHandle menu, int16_t font, int16_t size);
+// False, and nothing written, for a null menu or one in the layer's own font.
+bool get_menu_font(MenuHandle menu, int16_t* font, int16_t* size);
 // A 32-bit reference to a live menu (never 0), and the menu it refers to (null once freed).
 uint32_t get_menu_reference(MenuHandle menu);
 MenuHandle menu_from_reference(uint32_t reference);

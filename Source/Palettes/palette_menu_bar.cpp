@@ -15,6 +15,7 @@
 #include "Palettes/picked_menu_item.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -248,6 +249,11 @@ bool menu_bar_object::click(const event_record& event) {
         g_switch.stay = stay;
         g_switch.left = false;
         set_popup_mouse_hook(menu_bar_switch_hook);
+        // The menu and the submenus its items open show in the application font at the palette size.
+        set_menu_font(menu, application_font, int16_t(kPaletteTextSize >> 16));
+        for (int16_t item = 1; item <= count_menu_items(menu); ++item)
+            if (MenuHandle sub = get_menu_item_submenu(menu, item))
+                set_menu_font(sub, application_font, int16_t(kPaletteTextSize >> 16));
         const Point at{int16_t(extent.bottom + origin.v), int16_t(x + off - 2 + origin.h)};
         const int32_t choice = track_popup_menu(menu, at.v, int16_t(at.h + 1), 1);
         set_popup_mouse_hook(nullptr);

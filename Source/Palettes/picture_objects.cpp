@@ -18,10 +18,12 @@
 #include "Palettes/custom_palettes.h"
 #include "Palettes/palette_compiler.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_text.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -352,6 +354,7 @@ bool rect_picture_menu_object::click(const event_record& event) {
             local_to_global(&at);
         }
         const int16_t first = count_menu_items(item_record.menu) > 0 ? 1 : 0;
+        set_menu_font(item_record.menu, application_font, int16_t(kPaletteTextSize >> 16));
         const int32_t choice = track_popup_menu(item_record.menu, at.v, at.h, first);
         if (choice & 0xFFFF) {
             char name[64];

@@ -16,6 +16,7 @@
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -213,6 +214,7 @@ bool popup_object::click(const event_record& event) {
     clear_palette_focus();
     if (palette && palette->window) set_port(palette->window);
     if (!item_record.menu) return true;
+    set_menu_font(item_record.menu, application_font, int16_t(kPaletteTextSize >> 16));
     if (track_popup_item(&item_record)) {
         if (menu_choice_fn choose = popup_menu_choice_proc(this)) choose(int16_t(current - 1));
         run_widget_command(command_name, this, event.modifiers);

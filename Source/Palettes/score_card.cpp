@@ -20,6 +20,8 @@
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -268,6 +270,8 @@ bool score_card_object::click(const event_record& event) {
         if (card_menu) {
             set_port(p->window);
             const Point o = port_global_origin(p->window);
+            // Palette menus show in the application font at the palette text size.
+            set_menu_font(card_menu, application_font, int16_t(kPaletteTextSize >> 16));
             const int32_t choice = track_popup_menu(card_menu, int16_t(bounds.bottom + o.v),
                                                     int16_t(bounds.right - 13 + o.h), 1);
             if (choice & 0xFFFF) {

@@ -31,6 +31,7 @@
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -294,6 +295,7 @@ TEST_F(ScoreCard, TheMenuArrowPopsUpTheCardsMenu) {
     ASSERT_NE(get_menu_by_id(kMenu), nullptr);
     colors->menu_id = kMenu;
     colors->card_menu = get_menu_by_id(kMenu);
+    set_menu_font(colors->card_menu, 0, 0); // the layer's own font until the card pops it up
     draw_palette_rect(first, nullptr, 0);
     EXPECT_GT(count_colour(first,
                            Rect{int16_t(colors->bounds.top + 4), int16_t(colors->bounds.right - 12),
@@ -326,6 +328,11 @@ TEST_F(ScoreCard, TheMenuArrowPopsUpTheCardsMenu) {
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(colors->collapsed);
     EXPECT_EQ(colors->display_state, 0);
+    // The menu popped up in the application font at 10 pixels.
+    int16_t font = -1, size = -1;
+    ASSERT_TRUE(get_menu_font(colors->card_menu, &font, &size));
+    EXPECT_EQ(font, application_font);
+    EXPECT_EQ(size, 10);
 }
 
 TEST_F(ScoreCard, TheTitleBarShowsTheLitTriangleAndTheFlashingTitle) {

@@ -1,9 +1,12 @@
 // Controls of the window layer: value kept within the range, the window's controls found in order and
 // disposed with it (by kill_controls or with the window itself), scroll bar parts under a point, and pixel
-// scrolling of a port rectangle.
+// scrolling of a port rectangle, and a pop-up menu drawn in the menu's font.
 #include <gtest/gtest.h>
 
 #include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_scroll_rect.h"
 #include "port_window_fixture.h"
@@ -131,3 +134,74 @@ TEST_F(ControlsTest, AWindowDisposedWithItsControlsLeavesNoneBehind) {
 }
 
 } // namespace
+
+namespace {
+
+// What the pop-up's list showed while it was open: its height and the rows of its one item that hold ink.
+struct shown_list {
+    int height = 0, ink_top = -1, ink_bottom = -1;
+    int ink_height() const { return ink_top < 0 ? 0 : ink_bottom - ink_top + 1; }
+};
+shown_list g_shown;
+
+bool look_at_list(Point) {
+    WindowPtr list = get_front_window();
+    win32_surface s{};
+    if (!list || !win32_get_surface(list->native, &s)) return true;
+    g_shown = shown_list{};
+    g_shown.height = s.client_height;
+    // Inside the list's one-pixel frame.
+    for (int y = 1; y < s.client_height - 1; ++y)
+        for (int x = 1; x < s.client_width - 1; ++x) {
+            const uint32_t c = s.pixels[(s.client_y + y) * s.stride + s.client_x + x];
+            if ((c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80) {
+                if (g_shown.ink_top < 0) g_shown.ink_top = y;
+                g_shown.ink_bottom = y;
+            }
+        }
+    return true; // closes the list
+}
+
+shown_list pop_up(MenuHandle menu) {
+    g_shown = shown_list{};
+    set_popup_mouse_hook(look_at_list);
+    EXPECT_EQ(track_popup_menu(menu, 40, 40, 0), 0); // no item lit: only the text is dark
+    set_popup_mouse_hook(nullptr);
+    return g_shown;
+}
+
+} // namespace
+
+// A menu given a font shows its items in that font and size when it pops up, its rows taller when the size
+// needs; a size of 0 gives it back the layer's own text.
+TEST_F(ControlsTest, APopUpMenuDrawsItsItemsInTheMenusFont) {
+    MenuHandle menu = create_menu(9301, reinterpret_cast<ConstStringPtr>("\x01M"));
+    ASSERT_NE(menu, nullptr);
+    append_menu(menu, reinterpret_cast<ConstStringPtr>("\x04HgHg"));
+    int16_t font = -1, size = -1;
+    EXPECT_FALSE(get_menu_font(menu, &font, &size)) << "a new menu keeps the layer's font";
+    const shown_list plain = pop_up(menu);
+    EXPECT_EQ(plain.height, popup_list_row_height + 2);
+    EXPECT_GT(plain.ink_height(), 0);
+
+    set_menu_font(menu, application_font, 10);
+    ASSERT_TRUE(get_menu_font(menu, &font, &size));
+    EXPECT_EQ(font, application_font);
+    EXPECT_EQ(size, 10);
+    const shown_list small = pop_up(menu);
+    EXPECT_EQ(small.height, popup_list_row_height + 2) << "rows no lower than the layer's";
+    EXPECT_GT(small.ink_height(), 0);
+    EXPECT_LE(small.ink_height(), 12) << "the text is drawn at 10 pixels";
+
+    set_menu_font(menu, application_font, 24);
+    const shown_list large = pop_up(menu);
+    EXPECT_EQ(large.height, 24 + 6 + 2);
+    EXPECT_GT(large.ink_height(), small.ink_height() + 6);
+
+    set_menu_font(menu, application_font, 0);
+    EXPECT_FALSE(get_menu_font(menu, &font, &size));
+    EXPECT_EQ(pop_up(menu).height, plain.height);
+    set_menu_font(nullptr, application_font, 10); // ignored
+    EXPECT_FALSE(get_menu_font(nullptr, &font, &size));
+    free_menu(menu);
+}
