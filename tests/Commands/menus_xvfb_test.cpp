@@ -4,7 +4,8 @@
 // screen read back from the server shows the drop-down below the title, each key text in its column
 // (File's New has "Ctrl+N"), the items that cannot run with no document open in the greyed text colour,
 // and Escape gives the area back. Two of the screens are written as menus_xvfb_<title>.png in the build
-// folder. Skipped, with the reason, without Xvfb or an SDL window.
+// folder. Keys then move in an open menu, into a submenu, and choose. Skipped, with the reason, without
+// Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,9 +19,12 @@
 #include <vector>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
 #include "DocumentWindows/x_screen_grab.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
@@ -243,6 +247,130 @@ TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
         for (const item_row& r : rows_of(GetSubMenu(bar, int(i))))
             greyed_items += r.greyed;
     EXPECT_GT(greyed_items, 5) << "with no document open, the items that need one are greyed";
+}
+
+// A dialog shown by a chosen item, as the observer on the program's thread saw it; `shown` set last.
+struct shown_dialog {
+    std::atomic<bool> shown{false};
+    int16_t id = 0;
+};
+shown_dialog g_dialog;
+
+void note_dialog(WindowPtr w) {
+    if (!is_dialog_window(w) || g_dialog.shown.load()) return;
+    g_dialog.id = get_dialog_id(w);
+    g_dialog.shown = true;
+}
+
+int item_index(HMENU menu, const std::string& prefix) {
+    for (int j = 0; menu && j < GetMenuItemCount(menu); ++j) {
+        char text[128] = {};
+        GetMenuStringA(menu, UINT(j), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text).rfind(prefix, 0) == 0) return j;
+    }
+    return -1;
+}
+
+// Keys move in an open menu and choose: File opened by a click, Down highlights New (shown in the
+// highlight colour) and Return chooses it, the new picture dialog; Edit opened, Up to its last item,
+// Preferences, Right into its pages and Return chooses the first, the General page. Escape closes each
+// dialog.
+TEST(MenusXvfbScenario, DISABLED_KeysMoveAndChooseInAnOpenMenu) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(60);
+    x_input::init_threads();
+    program_scenario::private_environment();
+    setenv("GESSARY_DISPLAY", "sdl", 1);
+    ASSERT_TRUE(program_scenario::start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    draw_menu_bar();
+    HMENU bar = GetMenu(g_shell.frame_window);
+    const int file = item_index(bar, "File"), edit = item_index(bar, "Edit");
+    ASSERT_GE(file, 0);
+    ASSERT_GE(edit, 0);
+    HMENU edit_menu = GetSubMenu(bar, edit);
+    ASSERT_EQ(item_index(edit_menu, "Preferences"), GetMenuItemCount(edit_menu) - 1)
+        << "Preferences is Edit's last item";
+    ASSERT_EQ(item_index(GetSubMenu(bar, file), "New"), 0) << "New is File's first item";
+    RECT titles[2]{};
+    ASSERT_TRUE(win32_menu_bar_title_rect(g_shell.frame_window, file, &titles[0]));
+    ASSERT_TRUE(win32_menu_bar_title_rect(g_shell.frame_window, edit, &titles[1]));
+    const uint32_t face = rgb_of(COLOR_MENU), border = rgb_of(COLOR_3DDKSHADOW),
+                   hot = rgb_of(COLOR_HIGHLIGHT);
+    set_window_shown_observer(note_dialog);
+    event_loop_state state{};
+    program_scenario::run_until(
+        state, [] { return false; }, 20);
+    win32_present();
+
+    struct round {
+        bool opened = false, highlighted = false, chosen = false;
+        int16_t dialog = 0;
+    };
+    round rounds[2];
+    std::atomic<bool> busy{true};
+    bool input_ok = true;
+    std::thread input([&] {
+        x_input::connection x;
+        input_ok = x.ok();
+        for (int k = 0; k < 2 && input_ok; ++k) {
+            round& r = rounds[k];
+            g_dialog.shown = false;
+            const RECT& t = titles[k];
+            x.click((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+            screen s;
+            RECT drop{};
+            for (int i = 0; i < 150 && !r.opened; ++i) {
+                x_input::pause_ms(20);
+                r.opened = s.grab() && find_drop(s, t, face, border, &drop);
+            }
+            if (!r.opened) break;
+            // The key's item in the highlight colour: New at the top of File, Preferences at Edit's foot.
+            x.key(k == 0 ? "Down" : "Up");
+            const RECT row =
+                k == 0 ? RECT{drop.left + 2, drop.top + kFirstItem, drop.right - 2,
+                              drop.top + kFirstItem + kItemHeight}
+                       : RECT{drop.left + 2, drop.bottom - 2 - kItemHeight, drop.right - 2, drop.bottom - 2};
+            for (int i = 0; i < 150 && !r.highlighted; ++i) {
+                x_input::pause_ms(20);
+                int lit = 0;
+                if (s.grab())
+                    for (int y = row.top; y < row.bottom; ++y)
+                        for (int h = row.left; h < row.right; ++h)
+                            lit += s.at(h, y) == hot;
+                r.highlighted = lit > (row.right - row.left) * 5;
+            }
+            if (k == 1) x.key("Right");
+            x.key("Return");
+            for (int i = 0; i < 250 && !g_dialog.shown.load(); ++i)
+                x_input::pause_ms(20);
+            r.chosen = g_dialog.shown.load();
+            r.dialog = g_dialog.id;
+            x_input::pause_ms(200);
+            x.key("Escape");
+            x_input::pause_ms(300);
+        }
+        busy = false;
+    });
+    run_while(state, busy);
+    input.join();
+    set_window_shown_observer(nullptr);
+    ASSERT_TRUE(input_ok) << "no connection to the X server for its test extension";
+    const char* names[2] = {"File > New", "Edit > Preferences > General"};
+    const int16_t dialogs[2] = {9, 21};
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(rounds[k].opened) << names[k];
+        EXPECT_TRUE(rounds[k].highlighted) << names[k] << ": the key's item is not highlighted";
+        EXPECT_TRUE(rounds[k].chosen) << names[k] << ": nothing chosen";
+        EXPECT_EQ(rounds[k].dialog, dialogs[k]) << names[k];
+    }
+    EXPECT_EQ(current_canvas, nullptr) << "Escape made a document";
+}
+
+TEST(MenusXvfb, KeysMoveAndChooseInAnOpenMenu) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("MenusXvfbScenario", "KeysMoveAndChooseInAnOpenMenu");
 }
 
 TEST(MenusXvfb, EveryMenuOpensByAClickOnItsTitle) {
