@@ -150,16 +150,21 @@ void note_shown(WindowPtr w) {
     g_shown.shown = true;
 }
 
-// Waits for the observer to see the window, then for the server to show its face; the screen kept.
-bool wait_for_window(screen* s, double* face_share) {
+// Waits for the observer to see the window, then for the server to show its face and its title bar in
+// the active caption colour (drawn a moment after the window first shows); the screen kept.
+bool wait_for_window(screen* s, double* face_share, double* title_share) {
     for (int i = 0; i < 250 && !g_shown.shown.load(); ++i)
         x_input::pause_ms(20);
     if (!g_shown.shown.load()) return false;
-    const uint32_t face = rgb_of(COLOR_BTNFACE);
-    *face_share = 0.0;
-    for (int i = 0; i < 150 && *face_share < 0.3; ++i) {
+    const uint32_t face = rgb_of(COLOR_BTNFACE), caption = rgb_of(COLOR_ACTIVECAPTION);
+    const RECT& c = g_shown.content;
+    const RECT title_row{c.left + 4, c.top - 6, c.left + (c.right - c.left) / 2, c.top - 5};
+    *face_share = *title_share = 0.0;
+    for (int i = 0; i < 150 && (*face_share < 0.3 || *title_share < 0.5); ++i) {
         x_input::pause_ms(20);
-        if (s->grab()) *face_share = s->share(g_shown.content, [face](uint32_t p) { return p == face; });
+        if (!s->grab()) continue;
+        *face_share = s->share(c, [face](uint32_t p) { return p == face; });
+        *title_share = s->share(title_row, [caption](uint32_t p) { return p == caption; });
     }
     return true;
 }
@@ -268,7 +273,7 @@ void quit(quit_by how, answer_by answer) {
 
     std::atomic<bool> busy{true};
     bool input_ok = true, alert_seen = false;
-    double face_share = 0.0;
+    double face_share = 0.0, title_share = 0.0;
     std::thread input([&] {
         x_input::connection x;
         input_ok = x.ok();
@@ -281,7 +286,7 @@ void quit(quit_by how, answer_by answer) {
             }
             if (answer != answer_by::none) {
                 screen s;
-                alert_seen = wait_for_window(&s, &face_share);
+                alert_seen = wait_for_window(&s, &face_share, &title_share);
                 if (alert_seen) {
                     s.write("quit_question_xvfb.png");
                     if (answer == answer_by::key)
@@ -301,6 +306,7 @@ void quit(quit_by how, answer_by answer) {
         ASSERT_TRUE(alert_seen) << "no save question";
         EXPECT_EQ(g_shown.alert_id, 210);
         EXPECT_GE(face_share, 0.3) << "the server's screen shows the save question";
+        EXPECT_GE(title_share, 0.5) << "the save question's title bar is drawn";
         if (answer == answer_by::click) {
             EXPECT_GE(g_shown.button.x, 0) << "no Don't Save button";
         }
@@ -404,7 +410,7 @@ TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCan
 
     struct round {
         bool drop = false, submenu = false, dialog = false, closed = false;
-        double face = 0.0;
+        double face = 0.0, title = 0.0;
         int16_t dialog_id = 0;
         POINT cancel{-1, -1};
     };
@@ -435,7 +441,7 @@ TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCan
             }
             if (!(r.submenu = sub.found)) break;
             x.click(sub.r.left + 40, sub.r.top + first_top + 10);
-            if (!(r.dialog = wait_for_window(&s, &r.face))) break;
+            if (!(r.dialog = wait_for_window(&s, &r.face, &r.title))) break;
             r.dialog_id = g_shown.dialog_id;
             r.cancel = g_shown.button;
             if (k == 0) {
@@ -464,6 +470,7 @@ TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCan
         ASSERT_TRUE(r.dialog) << how << ": no dialog from " << first_page;
         EXPECT_EQ(r.dialog_id, 21) << how << ": the General page";
         EXPECT_GE(r.face, 0.3) << how << ": the server's screen shows the dialog";
+        EXPECT_GE(r.title, 0.5) << how << ": the dialog's title bar is drawn";
         if (k == 1) {
             EXPECT_GE(r.cancel.x, 0) << "no Cancel button";
         }
