@@ -1,9 +1,10 @@
 #pragma once
 // An X server of the test's own (Xvfb) for the scenarios that show the program with the sdl presenter:
-// started on a free display number, DISPLAY and SDL's video driver pointed at it while it runs, and the
-// sanitizer's leak check switched off for the children (the X and D-Bus libraries that SDL loads keep
+// started on a display number it picks itself, DISPLAY and SDL's video driver pointed at it while it runs,
+// and the sanitizer's leak check switched off for the children (the X and D-Bus libraries that SDL loads keep
 // blocks to the end of the process). Everything is put back and the server ended when it goes.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -21,35 +22,45 @@ class xvfb_server {
             why_not_ = "Xvfb is not installed: no X server to show the program on";
             return;
         }
-        for (int n = 121; n < 160 && server_ <= 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            server_ = fork();
-            if (server_ == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int null_fd = open("/dev/null", O_RDWR);
-                if (null_fd >= 0) {
-                    dup2(null_fd, 1);
-                    dup2(null_fd, 2);
-                }
-                execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", size, "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-        }
-        if (server_ <= 0) {
+        // The server picks a free display number itself and writes it to the pipe once it listens: two
+        // tests started at once never take the same number, nor one test another's server.
+        int numbers[2] = {-1, -1};
+        if (pipe(numbers) != 0) {
             why_not_ = "Xvfb could not be started";
             return;
         }
-        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i)
-            usleep(25000);
-        if (access(socket.c_str(), F_OK) != 0) {
+        server_ = fork();
+        if (server_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(numbers[0]);
+            const int null_fd = open("/dev/null", O_RDWR);
+            if (null_fd >= 0) {
+                dup2(null_fd, 1);
+                dup2(null_fd, 2);
+            }
+            const std::string fd = std::to_string(numbers[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size, "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numbers[1]);
+        if (server_ <= 0) {
+            close(numbers[0]);
+            why_not_ = "Xvfb could not be started";
+            return;
+        }
+        std::string number;
+        pollfd ready{numbers[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 5000) > 0 && read(numbers[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(numbers[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
             stop();
             why_not_ = "Xvfb did not come up";
             return;
         }
+        display_ = ":" + number;
         keep("DISPLAY", display_.c_str(), &display_env_);
         keep("SDL_VIDEODRIVER", "x11", &driver_env_);
         const char* asan = std::getenv("ASAN_OPTIONS");
