@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/xvfb_server.h"
 #ifdef GESSARY_HAVE_XTST
 #include "support/x_input.h"
 #endif
@@ -179,61 +178,18 @@ TEST_F(HeadlessPenTest, ThePressureFormGivesALevelOfTheDefaultCount) {
     EXPECT_FALSE(e.pen.has_tilt);
 }
 
-// Starts Xvfb on a free display number for the life of the test; skipped where there is none.
+// An Xvfb of the test's own for the life of the test; skipped where there is none.
 class XvfbTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed: no X server to try";
-        for (int n = 91; n < 120 && pid_ <= 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                // The server dies with the test and keeps nothing of its output.
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int null_fd = open("/dev/null", O_RDWR);
-                if (null_fd >= 0) {
-                    dup2(null_fd, 1);
-                    dup2(null_fd, 2);
-                }
-                execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                      "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-        }
-        if (pid_ <= 0) GTEST_SKIP() << "Xvfb could not be started";
-        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i)
-            usleep(25000);
-        if (access(socket.c_str(), F_OK) != 0) GTEST_SKIP() << "Xvfb did not come up";
-        const char* old = std::getenv("DISPLAY");
-        saved_display_ = old ? old : "";
-        had_display_ = old != nullptr;
-        setenv("DISPLAY", display_.c_str(), 1);
-        const char* video = std::getenv("SDL_VIDEODRIVER");
-        had_video_ = video != nullptr;
-        saved_video_ = video ? video : "";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        server_ = std::make_unique<xvfb_server>("640x480x24");
+        if (!server_->running()) GTEST_SKIP() << server_->why_not();
     }
     void TearDown() override {
         display::reset();
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (had_display_)
-            setenv("DISPLAY", saved_display_.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
-        if (had_video_)
-            setenv("SDL_VIDEODRIVER", saved_video_.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+        server_.reset();
     }
-    pid_t pid_ = -1;
-    std::string display_, saved_display_, saved_video_;
-    bool had_display_ = false, had_video_ = false;
+    std::unique_ptr<xvfb_server> server_;
 };
 
 TEST_F(XvfbTest, TheSdlPresenterWithoutAPenLeavesTheMouseAsThePointer) {
