@@ -30,6 +30,7 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
+#include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 #include "support/xvfb_server.h"
 
@@ -38,21 +39,6 @@ namespace {
 using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
-
-// The command of the first frame menu item whose text starts with prefix; 0 when there is none.
-UINT frame_item_command(const std::string& prefix) {
-    draw_menu_bar();
-    HMENU bar = GetMenu(g_shell.frame_window);
-    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
-        HMENU menu = GetSubMenu(bar, m);
-        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-            char text[64] = {};
-            GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
-            if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
-        }
-    }
-    return 0;
-}
 
 // A key as the window layer queues it: the character, and the key code above it.
 void post_key(uint8_t character, uint8_t key_code = 0) {
@@ -133,7 +119,7 @@ TEST(OpenDamagedXvfb, DISABLED_TheOpenDialogAndTheAlertShowAsWindowsOfTheFrame) 
 
     const int alerts = layer_alerts_shown(nullptr);
     set_file_dialog_observer(open_dialog_shown);
-    const UINT open = frame_item_command("Open...");
+    const UINT open = frame_menu_items::command_of("Open...");
     ASSERT_NE(open, 0u);
     post_menu_command(open);
     event_loop_state state{};

@@ -24,7 +24,6 @@
 #include "AppShell/main_loop.h"
 #include "AppShell/splash_screen.h"
 #include "DocumentWindows/document_window_open.h"
-#include "DocumentWindows/x_screen_grab.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -37,6 +36,7 @@
 #include "Platform/Win32/win32_constants.h"
 #include "Platform/Win32/win32_messages.h"
 #include "support/program_scenario.h"
+#include "support/x_screen.h"
 #include "support/x_input.h"
 #include "support/xvfb_server.h"
 
@@ -45,33 +45,8 @@ namespace {
 using program_scenario::private_environment;
 using program_scenario::start_shell;
 
-uint32_t rgb_of(int index) {
-    const DWORD bgr = GetSysColor(index);
-    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-}
-
-struct screen {
-    int width = 0, height = 0;
-    std::vector<uint32_t> px;
-    bool grab() { return grab_x_screen(&px, &width, &height); }
-    uint32_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
-        return px[size_t(y) * size_t(width) + size_t(x)];
-    }
-    template <typename Test> double share(const RECT& r, Test test) const {
-        int all = 0, found = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                ++all;
-                found += test(at(x, y));
-            }
-        return all ? double(found) / all : 0.0;
-    }
-    bool write(const char* name) const {
-        return !px.empty() && display::write_png_file(std::string(GESSARY_BUILD_DIR) + "/" + name, px.data(),
-                                                      width, height, width);
-    }
-};
+using x_screen::rgb_of;
+using x_screen::screen;
 
 // Runs the program's loop while the input thread is busy, and then until done() or a few hundred passes
 // more (the alarm bounds it all).
@@ -423,9 +398,9 @@ TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCan
         for (int k = 0; k < 2 && input_ok; ++k) {
             round& r = rounds[k];
             g_shown.shown = false;
-            x_input::pause_ms(100);
             screen before, s;
-            if (!before.grab()) break;
+            // The screen as the last round left it, once the server has drawn it all.
+            if (!before.grab_settled([] { x_input::pause_ms(20); })) break;
             x.click((title.left + title.right) / 2, (title.top + title.bottom) / 2);
             drop_found drop, sub;
             for (int i = 0; i < 150 && !drop.found; ++i) {

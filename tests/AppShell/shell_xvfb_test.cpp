@@ -30,6 +30,7 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
+#include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 #include "support/xvfb_server.h"
 
@@ -95,20 +96,6 @@ void dialog_shown(WindowPtr w) {
     post_event(key_down_event, uintptr_t(0x0D) | (uintptr_t(0x24) << 8)); // Return: OK
 }
 
-UINT frame_item_command(const std::string& prefix) {
-    draw_menu_bar();
-    HMENU bar = GetMenu(g_shell.frame_window);
-    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
-        HMENU menu = GetSubMenu(bar, m);
-        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-            char text[64] = {};
-            GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
-            if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
-        }
-    }
-    return 0;
-}
-
 TEST(ShellXvfb, DISABLED_TheWelcomeScreenThenTheNewPictureDialog) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     alarm(120); // a server that never answers ends the child instead of holding it
@@ -121,7 +108,7 @@ TEST(ShellXvfb, DISABLED_TheWelcomeScreenThenTheNewPictureDialog) {
     EXPECT_FALSE(welcome_dialog_shown());
 
     set_window_shown_observer(dialog_shown);
-    const UINT make = frame_item_command("New...");
+    const UINT make = frame_menu_items::command_of("New...");
     ASSERT_NE(make, 0u);
     post_menu_command(make);
     event_loop_state state{};
@@ -157,7 +144,7 @@ void quit_with_a_changed_document(bool by_menu) {
     current_canvas->changed = 1;
     set_window_shown_observer(answer_dont_save);
     if (by_menu) {
-        const UINT quit = frame_item_command("Quit");
+        const UINT quit = frame_menu_items::command_of("Quit");
         ASSERT_NE(quit, 0u);
         post_menu_command(quit);
     } else {

@@ -21,7 +21,6 @@
 #include "AppShell/app_globals.h"
 #include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
-#include "DocumentWindows/x_screen_grab.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -30,6 +29,7 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 #include "support/program_scenario.h"
+#include "support/x_screen.h"
 #include "support/x_input.h"
 #include "support/xvfb_server.h"
 
@@ -39,20 +39,8 @@ namespace {
 // its top, separators 8, key texts right-aligned 24 pixels from its right edge.
 constexpr int kItemHeight = 20, kSeparatorHeight = 8, kFirstItem = 2, kKeyMargin = 24, kKeyColumn = 20;
 
-uint32_t rgb_of(int index) {
-    const DWORD bgr = GetSysColor(index);
-    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
-}
-
-struct screen {
-    int width = 0, height = 0;
-    std::vector<uint32_t> px;
-    bool grab() { return grab_x_screen(&px, &width, &height); }
-    uint32_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
-        return px[size_t(y) * size_t(width) + size_t(x)];
-    }
-};
+using x_screen::rgb_of;
+using x_screen::screen;
 
 // What the input thread saw of one menu.
 struct menu_seen {
@@ -174,8 +162,7 @@ TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
             }
             if (!m.opened) continue;
             // The drop-down drawn whole: its items come in the frame presented once tracking runs.
-            x_input::pause_ms(100);
-            m.shown.grab();
+            m.shown.grab_settled([] { x_input::pause_ms(20); });
             x.key("Escape");
             screen after;
             for (int i = 0; i < 150 && !m.closed_again; ++i) {
