@@ -89,7 +89,11 @@ int16_t track_mouse_idle(event_record* event) {
     if (is_brush_ghost_shown() && !(part == in_content && window && window == front_doc)) erase_brush_ghost();
 
     if (palette_tooltips_on()) {
-        if (!window || window != g_app.last_hover_window) hide_palette_tooltip();
+        if (!window || window != g_app.last_hover_window) {
+            hide_palette_tooltip();
+            // The pointer may have been on the tip itself, which is gone now: what lies under it.
+            part = find_window(event->where, &window);
+        }
         if (palette_tooltip_shown() && sleep > 16) sleep = 17;
     }
 

@@ -1,5 +1,5 @@
-// The cursor region the main loop waits with, floating windows hidden and shown together, and the event
-// filter of modal dialogs.
+// The cursor region the main loop waits with, floating windows hidden and shown together, the event
+// filter of modal dialogs, and the idle pass with the pointer on a palette tooltip.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,8 +8,10 @@
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/mouse_down.h"
+#include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
 #include "Commands/command_state.h"
+#include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -149,6 +151,37 @@ TEST_F(ShellWindows, UnderAModalDialogDocumentPressesAreIgnoredAndOthersGoThroug
     e = press_in(dialog);
     modal_dialog_filter(&e, dialog->window, 0, nullptr);
     EXPECT_EQ(beep_count(), beeps + 1);
+}
+
+TEST_F(ShellWindows, ThePointerOnATooltipHidesItAndHoversWhatLiesBelow) {
+    const uint8_t kept = general_prefs.u8(prefs_offset::palette_tooltips);
+    general_prefs.set_u8(prefs_offset::palette_tooltips, 1);
+    int hovers = 0;
+    static int* counter = nullptr;
+    counter = &hovers;
+    window_record* palette = make(wr_kind_toggle, 100);
+    palette->hover = [](window_record*, event_record*) { ++*counter; };
+    // The tip of a widget, over the palette.
+    event_record at{};
+    at.where = Point{10, 10};
+    WindowPtr tip = make_tooltip_window(reinterpret_cast<ConstStringPtr>("\x0C"
+                                                                        "A long hint."),
+                                        &at, palette->window);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(set_tooltip_window(tip), tip);
+    const Point below = port_global_origin(palette->window);
+    move_window(tip, int16_t(below.h + 20), int16_t(below.v + 20), true);
+    g_app.last_hover_window = palette->window;
+
+    // The pointer moves onto the tip, which lies over the palette: the tip goes and the palette hovers.
+    event_record idle{};
+    const Point origin = port_global_origin(tip);
+    idle.where = Point{int16_t(origin.v + 4), int16_t(origin.h + 4)};
+    (void)track_mouse_idle(&idle);
+    EXPECT_EQ(get_tooltip_window(), nullptr);
+    EXPECT_EQ(hovers, 1);
+    EXPECT_EQ(g_app.last_hover_window, palette->window);
+    general_prefs.set_u8(prefs_offset::palette_tooltips, kept);
 }
 
 } // namespace
