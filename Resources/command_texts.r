@@ -502,7 +502,7 @@ strings 166 "Window" {
   6: "Brush Selector"
   7: "Layers"
   8: "Channels"
-  9: "Navigator"
+  9: "Info"
   10: "Brush Tracker"
   11: "Text"
   12: "Scripts"

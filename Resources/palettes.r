@@ -1,8 +1,10 @@
 # The built-in palette definitions, compiled into the main resource file after main.r.
 # Palette 1 is the toolbox (page 2 under the themed look, page 1 otherwise), palette 2 docks at the top
 # right of the frame, palette 3 is the tool property bar (one page per tool page) and palette 4 holds
-# the cards. Widgets name the element they show and the command they run; pictures 1001 to 1016 are the
-# toolbox icons.
+# the cards. Widgets name the element they show and the command they run. The toolbox buttons stand in the
+# order of the tool table (brush, text, the three selection shapes, layer adjuster, crop, selection
+# adjuster, cloner, rubber stamp, eraser, dropper, paint bucket, magnifier, grabber, rotate page), two to
+# a row; pictures 1001 to 1016 and 1040 to 1043 are their icons.
 
 palette 128 "Toolbox" {
     id 1  title "Toolbox"  size 56 320
@@ -10,41 +12,41 @@ palette 128 "Toolbox" {
         size 56 320
         group 1 16 value -1 command "Set Tool" doubleclick "Tool"
         object 1 2 bounds 4 2 30 28 flags 0x8000A00 name "Brush" picture 1001 element "Current Tool" on
-        object 2 2 bounds 4 28 30 54 flags 0x8000A00 name "Rectangle Selection" picture 1002 element "Current Tool"
-        object 3 2 bounds 32 2 58 28 flags 0x8000A00 name "Lasso" picture 1003 element "Current Tool"
-        object 4 2 bounds 32 28 58 54 flags 0x8000A00 name "Magic Wand" picture 1004 element "Current Tool"
-        object 5 2 bounds 60 2 86 28 flags 0x8000A00 name "Crop" picture 1005 element "Current Tool"
-        object 6 2 bounds 60 28 86 54 flags 0x8000A00 name "Eraser" picture 1006 element "Current Tool"
-        object 7 2 bounds 88 2 114 28 flags 0x8000A00 name "Dropper" picture 1007 element "Current Tool"
-        object 8 2 bounds 88 28 114 54 flags 0x8000A00 name "Paint Bucket" picture 1008 element "Current Tool"
-        object 9 2 bounds 116 2 142 28 flags 0x8000A00 name "Magnifier" picture 1009 element "Current Tool"
-        object 10 2 bounds 116 28 142 54 flags 0x8000A00 name "Grabber" picture 1010 element "Current Tool"
-        object 11 2 bounds 144 2 170 28 flags 0x8000A00 name "Rotate Page" picture 1011 element "Current Tool"
-        object 12 2 bounds 144 28 170 54 flags 0x8000A00 name "Text" picture 1012 element "Current Tool"
-        object 13 2 bounds 172 2 198 28 flags 0x8000A00 name "Pen" picture 1013 element "Current Tool"
-        object 14 2 bounds 172 28 198 54 flags 0x8000A00 name "Rectangle" picture 1014 element "Current Tool"
-        object 15 2 bounds 200 2 226 28 flags 0x8000A00 name "Oval" picture 1015 element "Current Tool"
-        object 16 2 bounds 200 28 226 54 flags 0x8000A00 name "Cloner" picture 1016 element "Current Tool"
+        object 2 2 bounds 4 28 30 54 flags 0x8000A00 name "Text" picture 1012 element "Current Tool"
+        object 3 2 bounds 32 2 58 28 flags 0x8000A00 name "Rectangle Selection" picture 1002 element "Current Tool"
+        object 4 2 bounds 32 28 58 54 flags 0x8000A00 name "Oval Selection" picture 1040 element "Current Tool"
+        object 5 2 bounds 60 2 86 28 flags 0x8000A00 name "Lasso" picture 1003 element "Current Tool"
+        object 6 2 bounds 60 28 86 54 flags 0x8000A00 name "Layer Adjuster" picture 1041 element "Current Tool"
+        object 7 2 bounds 88 2 114 28 flags 0x8000A00 name "Crop" picture 1005 element "Current Tool"
+        object 8 2 bounds 88 28 114 54 flags 0x8000A00 name "Selection Adjuster" picture 1042 element "Current Tool"
+        object 9 2 bounds 116 2 142 28 flags 0x8000A00 name "Cloner" picture 1016 element "Current Tool"
+        object 10 2 bounds 116 28 142 54 flags 0x8000A00 name "Rubber Stamp" picture 1043 element "Current Tool"
+        object 11 2 bounds 144 2 170 28 flags 0x8000A00 name "Eraser" picture 1006 element "Current Tool"
+        object 12 2 bounds 144 28 170 54 flags 0x8000A00 name "Dropper" picture 1007 element "Current Tool"
+        object 13 2 bounds 172 2 198 28 flags 0x8000A00 name "Paint Bucket" picture 1008 element "Current Tool"
+        object 14 2 bounds 172 28 198 54 flags 0x8000A00 name "Magnifier" picture 1009 element "Current Tool"
+        object 15 2 bounds 200 2 226 28 flags 0x8000A00 name "Grabber" picture 1010 element "Current Tool"
+        object 16 2 bounds 200 28 226 54 flags 0x8000A00 name "Rotate Page" picture 1011 element "Current Tool"
     }
     state 2 "Themed" {
         size 56 320
         group 1 16 value -1 command "Set Tool" doubleclick "Tool"
         object 1 2 bounds 4 2 30 28 flags 0x8000A00 name "Brush" picture 1001 element "Current Tool" on
-        object 2 2 bounds 4 28 30 54 flags 0x8000A00 name "Rectangle Selection" picture 1002 element "Current Tool"
-        object 3 2 bounds 32 2 58 28 flags 0x8000A00 name "Lasso" picture 1003 element "Current Tool"
-        object 4 2 bounds 32 28 58 54 flags 0x8000A00 name "Magic Wand" picture 1004 element "Current Tool"
-        object 5 2 bounds 60 2 86 28 flags 0x8000A00 name "Crop" picture 1005 element "Current Tool"
-        object 6 2 bounds 60 28 86 54 flags 0x8000A00 name "Eraser" picture 1006 element "Current Tool"
-        object 7 2 bounds 88 2 114 28 flags 0x8000A00 name "Dropper" picture 1007 element "Current Tool"
-        object 8 2 bounds 88 28 114 54 flags 0x8000A00 name "Paint Bucket" picture 1008 element "Current Tool"
-        object 9 2 bounds 116 2 142 28 flags 0x8000A00 name "Magnifier" picture 1009 element "Current Tool"
-        object 10 2 bounds 116 28 142 54 flags 0x8000A00 name "Grabber" picture 1010 element "Current Tool"
-        object 11 2 bounds 144 2 170 28 flags 0x8000A00 name "Rotate Page" picture 1011 element "Current Tool"
-        object 12 2 bounds 144 28 170 54 flags 0x8000A00 name "Text" picture 1012 element "Current Tool"
-        object 13 2 bounds 172 2 198 28 flags 0x8000A00 name "Pen" picture 1013 element "Current Tool"
-        object 14 2 bounds 172 28 198 54 flags 0x8000A00 name "Rectangle" picture 1014 element "Current Tool"
-        object 15 2 bounds 200 2 226 28 flags 0x8000A00 name "Oval" picture 1015 element "Current Tool"
-        object 16 2 bounds 200 28 226 54 flags 0x8000A00 name "Cloner" picture 1016 element "Current Tool"
+        object 2 2 bounds 4 28 30 54 flags 0x8000A00 name "Text" picture 1012 element "Current Tool"
+        object 3 2 bounds 32 2 58 28 flags 0x8000A00 name "Rectangle Selection" picture 1002 element "Current Tool"
+        object 4 2 bounds 32 28 58 54 flags 0x8000A00 name "Oval Selection" picture 1040 element "Current Tool"
+        object 5 2 bounds 60 2 86 28 flags 0x8000A00 name "Lasso" picture 1003 element "Current Tool"
+        object 6 2 bounds 60 28 86 54 flags 0x8000A00 name "Layer Adjuster" picture 1041 element "Current Tool"
+        object 7 2 bounds 88 2 114 28 flags 0x8000A00 name "Crop" picture 1005 element "Current Tool"
+        object 8 2 bounds 88 28 114 54 flags 0x8000A00 name "Selection Adjuster" picture 1042 element "Current Tool"
+        object 9 2 bounds 116 2 142 28 flags 0x8000A00 name "Cloner" picture 1016 element "Current Tool"
+        object 10 2 bounds 116 28 142 54 flags 0x8000A00 name "Rubber Stamp" picture 1043 element "Current Tool"
+        object 11 2 bounds 144 2 170 28 flags 0x8000A00 name "Eraser" picture 1006 element "Current Tool"
+        object 12 2 bounds 144 28 170 54 flags 0x8000A00 name "Dropper" picture 1007 element "Current Tool"
+        object 13 2 bounds 172 2 198 28 flags 0x8000A00 name "Paint Bucket" picture 1008 element "Current Tool"
+        object 14 2 bounds 172 28 198 54 flags 0x8000A00 name "Magnifier" picture 1009 element "Current Tool"
+        object 15 2 bounds 200 2 226 28 flags 0x8000A00 name "Grabber" picture 1010 element "Current Tool"
+        object 16 2 bounds 200 28 226 54 flags 0x8000A00 name "Rotate Page" picture 1011 element "Current Tool"
     }
 }
 
@@ -71,16 +73,16 @@ palette 130 "Property Bar" {
     state 5 { size 900 36 }
     state 6 { size 900 36 }
     state 7 { size 900 36 }
-    state 8 { size 900 36 }
-    state 9 { size 900 36 }
-    state 10 { size 900 36 }
-    state 11 { size 900 36 }
-    state 12 "Paint Bucket" {
+    state 8 "Paint Bucket" {
         size 900 36
         object 1 8 bounds 11 64 25 184 alt 9 188 27 232 extent 9 -6 27 232 flags 0x8000A00 name "Tolerance" range 0 16711680 65536 format 6 command "Set Bucket Tolerance" element "Bucket Tolerance"
         object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 234 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
         object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
     }
+    state 9 { size 900 36 }
+    state 10 { size 900 36 }
+    state 11 { size 900 36 }
+    state 12 { size 900 36 }
     state 13 { size 900 36 }
     state 14 { size 900 36 }
 }
@@ -192,6 +194,34 @@ palette 131 "Cards" {
         object 83 12 bounds 658 10 680 110 flags 0x8000A00 name "Play" command "AP Play Script" element "AP Script Playing" help "Start auto-painting"
         object 84 12 bounds 658 120 680 220 flags 0x8000A00 name "Stop" command "AP Stop Script" element "AP Script Stopping" help "Stop auto-painting"
     }
+}
+
+# The Info palette: under its menu bar (the colour units, and whether the preview shows the picture or the
+# picture on its printed page), the picture's preview, its size and resolution, and what the tool in hand
+# reports: the pointer's place, the rectangle being drawn or moved, or the dropper's colour. Window > Info
+# shows and hides it.
+palette 133 "Info" {
+    id 6  title "Info"  size 220 258
+    object 1 26 bounds 0 0 18 220 flags 0xA00 name "Info Menus" menus 2 35 27 margin 8 slot 80
+    object 2 20 bounds 24 8 120 212 flags 0xA00 name "Preview" element "Info Preview" draw "Info Preview" help "The picture, or the picture on its printed page"
+    object 3 20 bounds 128 8 250 106 flags 0xA00 name "Document" element "Info Docinfo" draw "Info Docinfo" help "Size and resolution of the picture"
+    object 4 4 bounds 128 110 250 112 flags 0xA00
+    object 5 20 bounds 128 116 156 212 flags 0xA00 name "Position" element "Info XY" draw "Info XY" help "Where the pointer is"
+    object 6 20 bounds 160 116 188 212 flags 0xA00 name "Size" element "Info WH" draw "Info WH" help "Width and height of the rectangle"
+    object 7 20 bounds 192 116 220 212 flags 0xA00 name "Top Left" element "Info TL" draw "Info TL" help "Top and left, or the colour's hue, saturation, lightness"
+    object 8 20 bounds 222 116 250 212 flags 0xA00 name "Bottom Right" element "Info BR" draw "Info BR" help "Bottom and right, or the colour's red, green and blue"
+}
+
+# The Info palette's menus: the units of the colour read-outs, and what the preview shows.
+menu 35 "Units" {
+  item "Actual|Info Actual"
+  item "Percentage|Info Percentage"
+  item "Hex|Info Hex"
+}
+
+menu 27 "Preview" {
+  item "Canvas|Info Canvas Preview"
+  item "Page Layout|Info Layout Preview"
 }
 
 picture 1001 "Brush" {
@@ -537,6 +567,92 @@ picture 1016 "Cloner" {
     row "........rrrrr..."
     row "........rrrrr..."
     row "..........r....."
+    row "................"
+    row "................"
+}
+
+picture 1040 "Oval Selection" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "................"
+    row ".....k.k.k......"
+    row "...k.......k...."
+    row "................"
+    row "..k.........k..."
+    row "................"
+    row "..k.........k..."
+    row "................"
+    row "...k.......k...."
+    row ".....k.k.k......"
+    row "................"
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1041 "Layer Adjuster" {
+    size 16 16
+    color "k" 0x303030
+    color "b" 0x3060C0
+    row "................"
+    row "..k............."
+    row "..kk............"
+    row "..kkk..........."
+    row "..kkkk.........."
+    row "..kkkkk........."
+    row "..kkkkkk........"
+    row "..kkk..........."
+    row "..k..k...bbbbbb."
+    row "......k..bbbbbb."
+    row ".........bbbbbb."
+    row ".........bbbbbb."
+    row ".........bbbbbb."
+    row ".........bbbbbb."
+    row "................"
+    row "................"
+}
+
+picture 1042 "Selection Adjuster" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "..k............."
+    row "..kk............"
+    row "..kkk..........."
+    row "..kkkk.........."
+    row "..kkkkk........."
+    row "..kkkkkk........"
+    row "..kkk..........."
+    row "..k..k..k.k.k.k."
+    row "......k........."
+    row "........k.....k."
+    row "................"
+    row "........k.....k."
+    row "................"
+    row "........k.k.k.k."
+    row "................"
+}
+
+picture 1043 "Rubber Stamp" {
+    size 16 16
+    color "k" 0x303030
+    color "r" 0xC03020
+    row "................"
+    row "......kkkk......"
+    row ".....kkkkkk....."
+    row ".....kkkkkk....."
+    row "......kkkk......"
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row "...kkkkkkkkkk..."
+    row "..kkkkkkkkkkkk.."
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "..rrrrrrrrrrrr.."
+    row "................"
     row "................"
     row "................"
 }

@@ -6,6 +6,7 @@
 #include "Commands/command_state.h"
 #include "Network/network_session.h"
 #include "Palettes/layout_growing.h"
+#include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int16_t kHidePalettesGroup = 67;
+// Definition palettes from this id on take a place after the card palettes when palettes are arranged.
+constexpr int16_t kFirstFollowingPalette = 6;
 
 bool is_floating(window_record* r) { return (r->kind_flags & wr_kind_toggle) != 0; }
 
@@ -138,25 +141,35 @@ void arrange_palettes(int16_t layout, const Rect* area) {
 
     // The card palettes in columns from the right edge down, each column left of the one before with a
     // pixel between them. A palette taller than the room below the strip is cut to it (its cards
-    // scroll), so that every palette lies within the area.
+    // scroll), so that every palette lies within the area. The definition palettes from id 6 on (the
+    // Info palette) follow them in the columns, each shown or hidden as it was.
     const int16_t column_top = int16_t(strip_bottom + 1);
     int16_t column_right = bounds.right;
     int16_t y = column_top;
     int16_t widest = 0;
-    for (int16_t i = 6; i <= palette_list_count(); ++i) {
-        if (!whole_bounds(i, &r)) continue;
-        limit_card_palette_height(palette_list()[size_t(i - 1)], int16_t(bounds.bottom - column_top));
-        whole_bounds(i, &r);
-        int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
-        if (y + height > bounds.bottom && y > column_top) {
-            column_right = int16_t(column_right - 1 - widest - 1);
-            y = column_top;
-            widest = 0;
+    for (const bool cards : {true, false})
+        for (int16_t i = 1; i <= palette_list_count(); ++i) {
+            palette_record* p = palette_list()[size_t(i - 1)];
+            const bool listed = cards ? (p->flags & kPaletteCards) != 0
+                                      : !(p->flags & kPaletteCards) && p->palette_id >= kFirstFollowingPalette;
+            if (!listed || !whole_bounds(i, &r)) continue;
+            if (cards) {
+                limit_card_palette_height(p, int16_t(bounds.bottom - column_top));
+                whole_bounds(i, &r);
+            }
+            int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
+            if (y + height > bounds.bottom && y > column_top) {
+                column_right = int16_t(column_right - 1 - widest - 1);
+                y = column_top;
+                widest = 0;
+            }
+            if (cards)
+                place_palette(i, int16_t(column_right - 1 - width), y);
+            else
+                move_palette(i, int16_t(column_right - 1 - width), y);
+            y = int16_t(y + height + 1);
+            if (width > widest) widest = width;
         }
-        place_palette(i, int16_t(column_right - 1 - width), y);
-        y = int16_t(y + height + 1);
-        if (width > widest) widest = width;
-    }
     refresh_palette_layout_state();
     update_hidden_mode();
 }

@@ -83,6 +83,11 @@ bool is_active(const menu_item_record* record) {
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
 
+// The Window menu's Info item shows or hides the Info palette.
+void toggle_info_command(menu_item_record*) {
+    toggle_info_palette();
+}
+
 // The Window menu's Scripts item shows or hides the Scripts card.
 void toggle_scripts_card_command(menu_item_record*) {
     toggle_palette_by_index(kScriptsCard);
@@ -520,7 +525,7 @@ constexpr catalogue_row kRows[] = {
      {"3CF6DC84-0F59-4E08-BD29-5ED36439090C", 660, do_nothing_command,
       palette_toggle_state}}, // Toggle Channels
     {117,
-     {"640C5FD5-C7A4-4FFE-9A2E-86C6264F398D", 661, do_nothing_command, palette_toggle_state}}, // Toggle Info
+     {"640C5FD5-C7A4-4FFE-9A2E-86C6264F398D", 661, toggle_info_command, palette_toggle_state}}, // Toggle Info
     {118,
      {"05EE7648-E010-4563-BEF0-DAE9A5933DA8", 663, do_nothing_command,
       palette_toggle_state}}, // Toggle Gradients

@@ -7,7 +7,11 @@
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/info_palette_modes.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_events.h"
+#include "Platform/DAR32_14/dar_windows.h"
 
 namespace {
 
@@ -36,6 +40,14 @@ void toggle_palette_window(WindowPtr window) {
         hide_window(window);
     else
         show_window(window);
+}
+
+void toggle_info_palette() {
+    palette_record* p = palette_by_id(kInfoPaletteId);
+    if (!p || !p->window) return;
+    const bool show = !p->window->visible;
+    set_palette_window_shown(p, show);
+    if (show) bring_window_to_front(p->window);
 }
 
 void set_info_units(int16_t mode) {

@@ -17,6 +17,10 @@ int16_t palette_record_count();
 bool palette_record_present(int16_t position);
 // Shows a palette window when it is hidden and hides it when it is shown; null: nothing.
 void toggle_palette_window(WindowPtr window);
+// The palette of the Info read-outs: shown when it is hidden, hidden when it shows; nothing before the
+// palettes are loaded.
+constexpr int16_t kInfoPaletteId = 6;
+void toggle_info_palette();
 // The Info palette's units (0 actual, 1 percentage, 2 hex): stored, shown by command groups 119 to 121
 // and the read-out redrawn; nothing when the mode is already current.
 void set_info_units(int16_t mode);

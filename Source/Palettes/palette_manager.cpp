@@ -9,7 +9,9 @@
 #include "Palettes/card_palettes.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
+#include "Commands/menu_registry.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_menu_bar.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
@@ -19,6 +21,7 @@
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_theme.h"
 #include "Platform/Win32/win32.h"
@@ -291,6 +294,31 @@ void dispose_all_palettes() {
     palette_table().clear();
 }
 
+namespace {
+
+// The menus a palette's menu bars title are menus of the menu list: those not in it yet are loaded with
+// their item tables (so that a chosen item runs the command it names) and listed outside the bar.
+void load_menu_bar_menus(const palette_record* p) {
+    auto load_titles = [](const std::vector<palette_obj*>& objects) {
+        for (const palette_obj* o : objects) {
+            if (!o || o->kind != kMenuBarKind) continue;
+            const auto* bar = static_cast<const menu_bar_object*>(o);
+            for (int i = 0; i < std::clamp<int>(bar->menu_count, 0, kMenuBarTitles); ++i) {
+                if (get_menu_by_id(bar->menu_ids[i])) continue;
+                MenuHandle menu = load_menu(bar->menu_ids[i]);
+                if (!menu) continue;
+                build_menu_item_table(menu);
+                insert_menu(menu, kHierarchicalMenu);
+            }
+        }
+    };
+    load_titles(p->objects);
+    for (const palette_state* s : p->states)
+        load_titles(s->objects);
+}
+
+} // namespace
+
 bool load_all_palettes(int16_t file) {
     restore_resource_file restore;
     set_current_resource_file(file);
@@ -300,6 +328,7 @@ bool load_all_palettes(int16_t file) {
         prepare_desired_memory();
         palette_record* p = load_palette_definition(file, n);
         if (!p) continue;
+        load_menu_bar_menus(p);
         invalidate_palette(p);
         // Which palettes show comes from the saved layout; without one they start hidden.
         bool visible = false;

@@ -33,7 +33,7 @@ WindowPtr palette_list_window(int16_t index) {
 
 void prepare_palette_list() {}
 
-void place_palette(int16_t index, int16_t h, int16_t v) {
+void move_palette(int16_t index, int16_t h, int16_t v) {
     WindowPtr w = palette_list_window(index);
     if (!w) return;
     Rect whole{}, content{};
@@ -41,7 +41,11 @@ void place_palette(int16_t index, int16_t h, int16_t v) {
     get_window_bounds(w, window_bounds_content, &content);
     move_window(w, static_cast<int16_t>(h + (content.left - whole.left)),
                 static_cast<int16_t>(v + (content.top - whole.top)), false);
-    show_window(w);
+}
+
+void place_palette(int16_t index, int16_t h, int16_t v) {
+    move_palette(index, h, v);
+    if (WindowPtr w = palette_list_window(index)) show_window(w);
 }
 
 void hide_second_list_palette(int16_t entry) {

@@ -11,8 +11,10 @@
 int16_t palette_list_count();
 WindowPtr palette_list_window(int16_t index);
 void prepare_palette_list();
-// Places a palette window with its top-left at (h, v) (whole-window bounds) and shows it.
+// Places a palette window with its top-left at (h, v) (whole-window bounds) and shows it; move_palette
+// places it without showing it.
 void place_palette(int16_t index, int16_t h, int16_t v);
+void move_palette(int16_t index, int16_t h, int16_t v);
 // The second palette list (the list palettes); entry n can be hidden.
 void hide_second_list_palette(int16_t entry);
 bool load_palette_layout(int16_t layout);

@@ -162,7 +162,7 @@ const catalogue_row kCatalogue[] = {
     {"79B8DF78-6241-4851-A378-C1C8D6AA425A", 736, outcome::refused, false}, // 114 Toggle Underpainting
     {"2C07B7D0-DF3E-11D9-8CD5-0800200C9A66", 741, outcome::refused, false}, // 115 Toggle Auto-Painting
     {"3CF6DC84-0F59-4E08-BD29-5ED36439090C", 660, outcome::inert, false},   // 116 Toggle Channels
-    {"640C5FD5-C7A4-4FFE-9A2E-86C6264F398D", 661, outcome::inert, false},   // 117 Toggle Info
+    {"640C5FD5-C7A4-4FFE-9A2E-86C6264F398D", 661, outcome::guarded, false}, // 117 Toggle Info: no palettes
     {"05EE7648-E010-4563-BEF0-DAE9A5933DA8", 663, outcome::inert, false},   // 118 Toggle Gradients
     {"F0DCC77C-5833-473A-BD0F-8AB12545918E", 664, outcome::inert, false},   // 119 Toggle Patterns
     {"150448EC-9B3B-4DDC-A223-1E56322CDD6B", 668, outcome::inert, false},   // 120 Toggle Text

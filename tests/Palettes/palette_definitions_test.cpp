@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "Palettes/program_widgets.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/radio_group.h"
+#include "Palettes/tool_selection.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_drawing.h"
@@ -796,6 +798,36 @@ TEST_F(PaletteWindows, TheShippedDefinitionsLoadAndTakeTheirRoles) {
     file = -1;
     ASSERT_NO_FATAL_FAILURE(make_file({}));
     EXPECT_FALSE(load_all_palettes(file));
+}
+
+TEST_F(PaletteWindows, TheShippedToolboxButtonsAndToolPagesStandForTheirTools) {
+    file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GE(file, 0);
+    startup_resource_file = file;
+    ASSERT_TRUE(load_all_palettes(file));
+    // Each button's name and icon are those of the tool its place in the tool table selects.
+    const std::map<std::string, int16_t> kinds = {
+        {"Brush", 1},         {"Layer Adjuster", 2}, {"Rectangle Selection", 3}, {"Oval Selection", 4},
+        {"Lasso", 5},         {"Crop", 7},           {"Selection Adjuster", 8},  {"Cloner", 9},
+        {"Rubber Stamp", 10}, {"Eraser", 11},        {"Text", 16},               {"Dropper", 22},
+        {"Paint Bucket", 23}, {"Magnifier", 24},     {"Grabber", 25},            {"Rotate Page", 26}};
+    for (const palette_state* page : palette_by_id(1)->states) {
+        ASSERT_EQ(page->objects.size(), size_t(kToolboxButtons));
+        for (const palette_obj* button : page->objects) {
+            const std::string name(reinterpret_cast<const char*>(button->name + 1), button->name[0]);
+            ASSERT_TRUE(kinds.count(name)) << name;
+            const int16_t index = int16_t(button->id - 1);
+            EXPECT_EQ(toolbox_tools[index], kinds.at(name)) << name << " at " << index;
+        }
+    }
+    // The property bar's named pages are the pages of their tools.
+    for (const palette_state* page : palette_by_id(3)->states) {
+        const std::string name(reinterpret_cast<const char*>(page->name + 1), page->name[0]);
+        if (name.empty()) continue;
+        ASSERT_TRUE(kinds.count(name)) << name;
+        EXPECT_EQ(tool_page_of_kind(kinds.at(name)), page->state_id) << name;
+    }
 }
 
 TEST_F(PaletteWindows, TheMoveHookSnapsADraggedPaletteToAnother) {
