@@ -742,7 +742,7 @@ strings 602 "Quick Guide Topics" {
   5: "brushes.html"
   6: "papers.html"
   7: "quick_guide.html"
-  8: "info.html"
+  8: "auto_painting.html"
 }
 
 strings 604 "Quick Guide Palette Pages" {

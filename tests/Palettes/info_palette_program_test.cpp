@@ -1,8 +1,8 @@
 // The Info palette of a started program, under the headless presenter: hidden at start and placed beside
 // the card palettes, shown and hidden again by Window > Info, holding the six read-outs under a menu bar
-// whose menus, chosen by clicks, set the colour units and the preview (the chosen item marked). Written to
-// info_palette.png in the build folder for a person to look at. Runs in a child process of its own, since
-// start-up fills process-wide state.
+// whose menus, chosen by clicks, set the colour units and the preview (the chosen item marked), and kept
+// with the palette layout. Written to info_palette.png in the build folder for a person to look at. Runs
+// in a child process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +16,14 @@
 #include "AppShell/main_loop.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/info_palette_modes.h"
+#include "Palettes/layout_records.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_menu_bar.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -145,6 +147,25 @@ TEST(InfoPaletteProgram, DISABLED_WindowInfoShowsTheReadoutsAndItsMenusSetTheirU
     ASSERT_GT(bottom, top);
     EXPECT_TRUE(display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
                                         bottom - top, width));
+
+    // The layout kept at quit holds it shown where it stands; a layout read back puts it there again.
+    palette_layout kept = fill_palette_layout();
+    layout_entry* entry = nullptr;
+    for (layout_entry& e : kept.entries)
+        if (e.id == kInfoPaletteId) entry = &e;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->visible, 1);
+    Rect content{};
+    get_window_bounds(info->window, window_bounds_content, &content);
+    EXPECT_EQ(entry->bounds.top, content.top);
+    EXPECT_EQ(entry->bounds.left, content.left);
+    move_window(info->window, int16_t(content.left - 40), int16_t(content.top - 30), false);
+    set_palette_window_shown(info, false);
+    apply_palette_layout(kept);
+    EXPECT_TRUE(info->window->visible);
+    get_window_bounds(info->window, window_bounds_content, &content);
+    EXPECT_EQ(content.top, entry->bounds.top);
+    EXPECT_EQ(content.left, entry->bounds.left);
 
     // Window > Info again puts it away.
     SendMessageA(g_shell.frame_window, WM_COMMAND, item, 0);
