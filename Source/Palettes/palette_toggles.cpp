@@ -5,7 +5,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 
 int16_t palette_window_shown_state(int16_t window) {
-    WindowPtr w = palette_list_window(static_cast<int16_t>(window + 1));
+    WindowPtr w = palette_list_window(window);
     if (!w) return -1;
     return w->visible ? 1 : 0;
 }

@@ -26,6 +26,7 @@
 #include "Palettes/palette_slider.h"
 #include "Palettes/program_widgets.h"
 #include "Palettes/property_bar_widgets.h"
+#include "Palettes/palette_toggles.h"
 #include "Palettes/radio_group.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/palette_definitions.h"
@@ -800,7 +801,7 @@ TEST_F(PaletteWindows, TheShippedDefinitionsLoadAndTakeTheirRoles) {
     EXPECT_FALSE(load_all_palettes(file));
 }
 
-TEST_F(PaletteWindows, TheShippedToolboxButtonsAndToolPagesStandForTheirTools) {
+TEST_F(PaletteWindows, TheShippedToolboxButtonsToolPagesAndPaletteItemsStandForTheirTools) {
     file =
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
     ASSERT_GE(file, 0);
@@ -819,6 +820,15 @@ TEST_F(PaletteWindows, TheShippedToolboxButtonsAndToolPagesStandForTheirTools) {
             ASSERT_TRUE(kinds.count(name)) << name;
             const int16_t index = int16_t(button->id - 1);
             EXPECT_EQ(toolbox_tools[index], kinds.at(name)) << name << " at " << index;
+        }
+    }
+    // The Window menu's toolbox, selector and property bar items toggle palettes 1, 2 and 3, and their
+    // texts tell whether those same palettes show.
+    for (int16_t k = 1; k <= 3; ++k) {
+        ASSERT_EQ(palette_list_window(k), palette_by_id(k)->window) << k;
+        for (const bool shown : {true, false}) {
+            set_palette_window_shown(palette_by_id(k), shown);
+            EXPECT_EQ(palette_window_shown_state(k), shown ? 1 : 0) << k;
         }
     }
     // The property bar's named pages are the pages of their tools.
