@@ -201,15 +201,15 @@ palette 131 "Cards" {
 # reports: the pointer's place, the rectangle being drawn or moved, or the dropper's colour. Window > Info
 # shows and hides it.
 palette 133 "Info" {
-    id 6  title "Info"  size 220 258
+    id 6  title "Info"  size 220 276
     object 1 26 bounds 0 0 18 220 flags 0xA00 name "Info Menus" menus 2 35 27 margin 8 slot 80
     object 2 20 bounds 24 8 120 212 flags 0xA00 name "Preview" element "Info Preview" draw "Info Preview" help "The picture, or the picture on its printed page"
-    object 3 20 bounds 128 8 250 106 flags 0xA00 name "Document" element "Info Docinfo" draw "Info Docinfo" help "Size and resolution of the picture"
-    object 4 4 bounds 128 110 250 112 flags 0xA00
+    object 3 20 bounds 128 8 268 106 flags 0xA00 name "Document" element "Info Docinfo" draw "Info Docinfo" help "Size and resolution of the picture"
+    object 4 4 bounds 128 110 268 112 flags 0xA00
     object 5 20 bounds 128 116 156 212 flags 0xA00 name "Position" element "Info XY" draw "Info XY" help "Where the pointer is"
     object 6 20 bounds 160 116 188 212 flags 0xA00 name "Size" element "Info WH" draw "Info WH" help "Width and height of the rectangle"
-    object 7 20 bounds 192 116 220 212 flags 0xA00 name "Top Left" element "Info TL" draw "Info TL" help "Top and left, or the colour's hue, saturation, lightness"
-    object 8 20 bounds 222 116 250 212 flags 0xA00 name "Bottom Right" element "Info BR" draw "Info BR" help "Bottom and right, or the colour's red, green and blue"
+    object 7 20 bounds 192 116 228 212 flags 0xA00 name "Top Left" element "Info TL" draw "Info TL" help "Top and left, or the colour's hue, saturation, lightness"
+    object 8 20 bounds 232 116 268 212 flags 0xA00 name "Bottom Right" element "Info BR" draw "Info BR" help "Bottom and right, or the colour's red, green and blue"
 }
 
 # The Info palette's menus: the units of the colour read-outs, and what the preview shows.
