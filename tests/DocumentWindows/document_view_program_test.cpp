@@ -71,6 +71,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "Platform/Win32/win32.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -81,20 +82,7 @@ using program_scenario::start_shell;
 constexpr uint32_t kPaper = 0x00F0F0E8u;
 
 bool write_window_png(layer_window* w, const std::string& name) {
-    win32_present();
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    if (!frame) return false;
-    Rect r{};
-    get_window_bounds(w, window_bounds_with_frame, &r);
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    if (right <= left || bottom <= top) return false;
-    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/document-windows";
-    std::filesystem::create_directories(folder);
-    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
-    return display::write_png_file(folder + "/document_view_" + name + ".png", start, right - left,
-                                   bottom - top, width);
+    return !window_png::write_window(w, "document-windows", "document_view_" + name + ".png").empty();
 }
 
 // Starts the program and opens a 300 x 400 native document of stripes and a disc, as the command line

@@ -44,6 +44,7 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -52,20 +53,7 @@ using program_scenario::run_until;
 using program_scenario::start_shell;
 
 bool write_window_png(layer_window* w, const std::string& name) {
-    win32_present();
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    if (!frame) return false;
-    Rect r{};
-    get_window_bounds(w, window_bounds_with_frame, &r);
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    if (right <= left || bottom <= top) return false;
-    const char* dir = std::getenv("GESSARY_BUILD_DIR");
-    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/document-windows";
-    std::filesystem::create_directories(folder);
-    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
-    return display::write_png_file(folder + "/" + name, start, right - left, bottom - top, width);
+    return !window_png::write_window(w, "document-windows", name).empty();
 }
 
 TEST(DocumentWindowProgram, DISABLED_ANativeDocumentOpensInItsWindowAndScrolls) {

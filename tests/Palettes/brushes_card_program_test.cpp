@@ -26,6 +26,7 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -111,20 +112,7 @@ TEST(BrushesCardProgram, DISABLED_TheSelectorsShowTheBrushAndAClickedCategoryBec
     EXPECT_FALSE(text_of(brush_library_state.variant_name).empty()) << "the category's variant is current";
 
     draw_palette_rect(category->palette, nullptr, 0);
-    win32_present();
-    Rect r{};
-    get_window_bounds(category->palette->window, window_bounds_with_frame, &r);
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    ASSERT_NE(frame, nullptr);
-    const char* dir = std::getenv("GESSARY_BUILD_DIR");
-    const std::string out = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/brushes_card.png";
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    ASSERT_GT(right, left);
-    ASSERT_GT(bottom, top);
-    EXPECT_TRUE(display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
-                                        bottom - top, width));
+    EXPECT_FALSE(window_png::write_window(category->palette->window, "", "brushes_card.png").empty());
 }
 
 TEST(BrushesCardProgram, TheSelectorsShowTheBrushAndAClickedCategoryBecomesCurrent) {

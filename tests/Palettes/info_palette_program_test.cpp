@@ -34,6 +34,7 @@
 #include "Platform/Win32/win32.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -134,19 +135,7 @@ TEST(InfoPaletteProgram, DISABLED_WindowInfoShowsTheReadoutsAndItsMenusSetTheirU
     choose(info, bar, 1, 1, [] { return info_preview_mode == 0; });
 
     draw_palette_rect(info, nullptr, 0);
-    win32_present();
-    const Rect r = frame_of(info->window);
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    ASSERT_NE(frame, nullptr);
-    const char* dir = std::getenv("GESSARY_BUILD_DIR");
-    const std::string out = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/info_palette.png";
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    ASSERT_GT(right, left);
-    ASSERT_GT(bottom, top);
-    EXPECT_TRUE(display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
-                                        bottom - top, width));
+    EXPECT_FALSE(window_png::write_window(info->window, "", "info_palette.png").empty());
 
     // The layout kept at quit holds it shown where it stands; a layout read back puts it there again.
     palette_layout kept = fill_palette_layout();

@@ -37,6 +37,7 @@
 #include "Scripts/undo_apply.h"
 #include "Strokes/autopaint_playback.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -74,19 +75,7 @@ void press_rows(const palette_obj* list, int16_t from_row, int16_t to_row, int16
 
 // Writes the palette window, composed now, to the build folder under the name.
 bool write_palette_png(WindowPtr window, const std::string& name) {
-    win32_present();
-    Rect r{};
-    get_window_bounds(window, window_bounds_with_frame, &r);
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    if (frame == nullptr) return false;
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    if (right <= left || bottom <= top) return false;
-    const char* dir = std::getenv("GESSARY_BUILD_DIR");
-    const std::string out = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/" + name;
-    return display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
-                                   bottom - top, width);
+    return !window_png::write_window(window, "", name).empty();
 }
 
 TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags) {

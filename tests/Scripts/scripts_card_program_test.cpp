@@ -48,6 +48,7 @@
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -125,19 +126,7 @@ size_t inked(const std::vector<uint32_t>& pixels) {
 
 // Writes the palette window, composed now, to the build folder under the name.
 bool write_window_png(WindowPtr window, const std::string& name) {
-    win32_present();
-    Rect r{};
-    get_window_bounds(window, window_bounds_with_frame, &r);
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    if (frame == nullptr) return false;
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    if (right <= left || bottom <= top) return false;
-    const char* dir = std::getenv("GESSARY_BUILD_DIR");
-    const std::string out = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/" + name;
-    return display::write_png_file(out, frame + size_t(top) * size_t(width) + size_t(left), right - left,
-                                   bottom - top, width);
+    return !window_png::write_window(window, "", name).empty();
 }
 
 TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {

@@ -17,6 +17,7 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
+#include "support/window_png.h"
 
 extern char** environ;
 
@@ -118,27 +119,13 @@ inline void draw_pending_updates() {
 // Writes a screen rectangle of the frame the presenter last showed (nothing is composed anew, so a
 // list that has closed since still shows) to ui-elements/<name>; the path written, empty on failure.
 inline std::string write_screen_png(const Rect& r, const std::string& name) {
-    int width = 0, height = 0;
-    const uint32_t* frame = display::frame(&width, &height);
-    if (!frame) return {};
-    const int left = std::max<int>(0, r.left), top = std::max<int>(0, r.top);
-    const int right = std::min<int>(width, r.right), bottom = std::min<int>(height, r.bottom);
-    if (right <= left || bottom <= top) return {};
-    const char* dir = std::getenv("GESSARY_BUILD_DIR");
-    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/ui-elements";
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/" + name;
-    const uint32_t* start = frame + size_t(top) * size_t(width) + size_t(left);
-    return display::write_png_file(path, start, right - left, bottom - top, width) ? path : std::string();
+    return window_png::write_screen_rect(r, "ui-elements", name);
 }
 
 // Writes the window with its frame, composed now, to ui-elements/<name> under the build folder; the path
 // written, empty on failure.
 inline std::string write_window_png(WindowPtr w, const std::string& name) {
-    win32_present();
-    Rect r{};
-    get_window_bounds(w, window_bounds_with_frame, &r);
-    return write_screen_png(r, name);
+    return window_png::write_window(w, "ui-elements", name);
 }
 
 } // namespace dialog_input
