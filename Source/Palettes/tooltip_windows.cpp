@@ -157,9 +157,11 @@ void object_tooltip_text(palette_obj* o, StringPtr out, const event_record&) {
     switch (o->kind) {
     case palette_kind_rect_rb_icon:
     case palette_kind_rect_rb_icon_X: {
-        // A tool button tells the tool chosen in its group.
+        // A button of a tool group (the tools sharing its place, chosen in its flyout) tells the tool
+        // chosen there; any other button its own tool. The group of the whole toolbox is not asked: its
+        // choice is the tool in hand, whichever button the pointer rests on.
         auto* m = static_cast<radio_member*>(o);
-        const palette_obj* chosen = m->group && m->group->current ? m->group->current : o;
+        const palette_obj* chosen = m->card_group && m->card_group->current ? m->card_group->current : o;
         copy_text(out, chosen->name);
         return;
     }

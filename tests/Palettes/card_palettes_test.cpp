@@ -817,7 +817,8 @@ TEST_F(CardPalettes, TooltipsShowTheWidgetsTextsAndNoneWhenOff) {
     EXPECT_EQ(tip_text(drop), "") << "(none) means no tooltip";
     std::memcpy(static_cast<check_box_object*>(check)->help_text, "\x06(none)", 7);
     EXPECT_EQ(tip_text(check), "(none)") << "a check box shows its text as it stands";
-    // A tool button tells the tool chosen in its group.
+    // A toolbox button tells its own tool, whichever tool is in hand; one of a tool group tells the tool
+    // chosen in that group's flyout.
     palette_record* toolbox = palette_by_id(1);
     ASSERT_TRUE(toolbox && toolbox->current_state);
     palette_obj* icon = nullptr;
@@ -826,7 +827,14 @@ TEST_F(CardPalettes, TooltipsShowTheWidgetsTextsAndNoneWhenOff) {
     ASSERT_NE(icon, nullptr);
     auto* member = static_cast<radio_member*>(icon);
     ASSERT_TRUE(member->group && member->group->current);
+    ASSERT_NE(member->group->current, member) << "another tool is in hand";
+    EXPECT_EQ(tip_text(icon), text(icon->name));
+    radio_group tools{};
+    tools.flags = kRadioGroupCardLevel;
+    tools.current = member->group->current;
+    member->card_group = &tools;
     EXPECT_EQ(tip_text(icon), text(member->group->current->name));
+    member->card_group = nullptr;
 
     // Resting over a widget of a card shows its tooltip; none while tooltips are off.
     window_record* r = palette_window_record(first);
