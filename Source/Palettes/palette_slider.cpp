@@ -233,6 +233,9 @@ bool slider_object::click(const event_record& event) {
     tracking = 0;
     run_widget_command(command_name, this, event.modifiers);
     if (text_box.made()) {
+        // The box takes the keyboard showing the value the drag left: what it holds becomes the value
+        // again when the keyboard leaves it.
+        show_value(false);
         set_palette_focus(this);
         text_box.select(0, 0);
         text_box.activate();

@@ -243,6 +243,10 @@ TEST_F(PaletteWidgetInput, ASliderDragStepsTheValueAndRunsItsCommandOnceOnReleas
     opacity->slider->changed = count_slider_step;
     g_slider_steps = 0;
     const int32_t before = opacity->GetValue32();
+    draw_palette_rect(bar, nullptr, 0); // the box shows the value before the drag
+    unsigned char text_before[256];
+    opacity->text_box.get_text(text_before);
+    const std::string shown_before = pstring_text(text_before);
     const Rect& track = opacity->slider->track;
     const Point from{int16_t((track.top + track.bottom) / 2), int16_t(track.left + 4)};
     const Point to{from.v, int16_t(track.left + (track.right - track.left) * 3 / 4)};
@@ -252,8 +256,16 @@ TEST_F(PaletteWidgetInput, ASliderDragStepsTheValueAndRunsItsCommandOnceOnReleas
     EXPECT_EQ(g_ran[0].name, "Set Brush Opacity");
     EXPECT_EQ(g_ran[0].control, opacity);
     EXPECT_TRUE(g_ran[0].modifiers & shift_key);
-    EXPECT_GT(opacity->GetValue32(), before);
+    ASSERT_TRUE(opacity->slider->value);
+    const int32_t dragged = *opacity->slider->value;
+    EXPECT_GT(dragged, before);
     EXPECT_EQ(get_palette_focus(), opacity) << "the box takes the keyboard after a drag";
+    // The box shows the dragged value, so the keyboard leaving it keeps that value.
+    unsigned char shown[256];
+    opacity->text_box.get_text(shown);
+    EXPECT_NE(pstring_text(shown), shown_before);
+    clear_palette_focus();
+    EXPECT_EQ(opacity->GetValue32(), dragged);
 }
 
 TEST_F(PaletteWidgetInput, NumbersTypedIntoBoxesAndFieldsBecomeValuesWhenTheFocusLeaves) {
