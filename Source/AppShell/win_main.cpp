@@ -215,6 +215,7 @@ bool create_main_windows(const char* title, int show_command) {
             0, "mdiclient", nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL,
             0, 0, client.right - client.left, client.bottom - client.top, g_shell.frame_window, nullptr,
             g_shell.instance, &ccs);
+        route_client_keys_to_layer(g_shell.client_window);
     } else {
         g_shell.client_window = CreateWindowExA(
             0, kMainClass, "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, client.right - client.left,

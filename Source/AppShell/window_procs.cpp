@@ -481,6 +481,34 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+namespace {
+WNDPROC g_client_proc = nullptr;
+
+LRESULT client_keys_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_PROCESSKEY) break;
+        layer_key_message(window, message, wParam, lParam);
+        return 0;
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_DEADCHAR:
+        layer_key_message(window, message, wParam, lParam);
+        return 0;
+    default:
+        break;
+    }
+    return g_client_proc ? CallWindowProcA(g_client_proc, window, message, wParam, lParam)
+                         : DefWindowProcA(window, message, wParam, lParam);
+}
+} // namespace
+
+void route_client_keys_to_layer(HWND client) {
+    if (!client) return;
+    const LONG_PTR old = SetWindowLongPtrA(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(client_keys_proc));
+    if (reinterpret_cast<WNDPROC>(old) != client_keys_proc) g_client_proc = reinterpret_cast<WNDPROC>(old);
+}
+
 LRESULT plain_child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return child_window_proc(window, message, wParam, lParam, false);
 }

@@ -11,6 +11,9 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT plain_child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT mdi_child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool mdi);
+// The MDI client's keys reach the window layer as the frame's do (a click on a palette gives the frame
+// the keyboard, which passes it to the client); other messages go to the client's own procedure.
+void route_client_keys_to_layer(HWND client);
 
 uint8_t platform_callback(int16_t kind, intptr_t a, void* device, Handle destination, uint32_t type,
                           void* data, int32_t* out_size);

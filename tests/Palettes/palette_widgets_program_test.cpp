@@ -16,6 +16,7 @@
 #include "Controls/custom_slider.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/palette_obj.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
@@ -25,6 +26,7 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
 #include "support/program_scenario.h"
 
 namespace {
@@ -188,6 +190,52 @@ TEST(PaletteWidgetsProgram, DISABLED_KeysReachThePaletteFieldWithTheFocus) {
     EXPECT_TRUE(program_scenario::run_until(
         state, [&] { return text().find("42") != std::string::npos; }, 80))
         << text();
+}
+
+// With no document open, a click on a card palette's slider box gives the frame the keyboard (which hands
+// it to the client window of the documents): the typed keys still reach the box.
+TEST(PaletteWidgetsProgram, DISABLED_KeysReachACardSliderBoxWithNoDocumentOpen) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    slider_object* red = nullptr;
+    for (palette_record* p : palette_list())
+        if ((p->flags & kPaletteCards) && p->window && p->window->visible)
+            for (palette_obj* card : p->objects)
+                if (card->kind == palette_kind_score_card)
+                    for (palette_obj* o : static_cast<score_card_object*>(card)->child_list())
+                        if (o->kind == palette_kind_slider && o->name[0] == 3 && std::memcmp(o->name + 1, "Red", 3) == 0)
+                            red = static_cast<slider_object*>(o);
+    ASSERT_NE(red, nullptr) << "the Colors card shows at start";
+    draw_palette_rect(red->palette, nullptr, 0);
+    win32_present();
+    const Point o = port_global_origin(red->palette->window);
+    const int h = o.h + (red->alt_rect.left + red->alt_rect.right) / 2;
+    const int v = o.v + (red->alt_rect.top + red->alt_rect.bottom) / 2;
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+    event_loop_state state{};
+    ASSERT_TRUE(program_scenario::run_until(state, [&] { return get_palette_focus() == red; }, 80));
+    display::inject_key_down(VK_END, 0, 0);
+    display::inject_key_up(VK_END, 0);
+    for (int i = 0; i < 4; ++i) {
+        display::inject_key_down(VK_BACK, 8, 0);
+        display::inject_key_up(VK_BACK, 0);
+    }
+    for (char c : std::string("200")) {
+        display::inject_key_down(c, static_cast<uint32_t>(c), 0);
+        display::inject_key_up(c, 0);
+    }
+    auto text = [&] {
+        Str255 t{};
+        red->text_box.get_text(t);
+        return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
+    };
+    EXPECT_TRUE(program_scenario::run_until(state, [&] { return text() == "200"; }, 80)) << text();
+}
+
+TEST(PaletteWidgetsProgram, KeysReachACardSliderBoxWithNoDocumentOpen) {
+    program_scenario::run("PaletteWidgetsProgram", "KeysReachACardSliderBoxWithNoDocumentOpen");
 }
 
 TEST(PaletteWidgetsProgram, KeysReachThePaletteFieldWithTheFocus) {
