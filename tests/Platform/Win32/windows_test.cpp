@@ -48,6 +48,23 @@ TEST_F(WindowsTest, CreationSendsItsMessagesInOrderAndShowingActivates) {
     EXPECT_GE(count_of(h, WM_PAINT), 1);
 }
 
+TEST_F(WindowsTest, AnActiveOwnedWindowThatGoesHandsActivationToItsOwner) {
+    register_class("Frame");
+    HWND frame = CreateWindowExA(0, "Frame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                 nullptr, nullptr, nullptr);
+    // A palette owned by the frame, shown in front of it without taking activation, and a dialog.
+    HWND palette = CreateWindowExA(0, "Frame", "Palette", WS_POPUP | WS_CAPTION, 10, 10, 100, 100, frame,
+                                   nullptr, nullptr, nullptr);
+    HWND dialog = CreateWindowExA(0, "Frame", "Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 100,
+                                  frame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame && palette && dialog);
+    ShowWindow(palette, SW_SHOWNOACTIVATE);
+    SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetActiveWindow(), frame) << "not the palette in front";
+}
+
 TEST_F(WindowsTest, CreateRefusalsEndInNoWindow) {
     static const struct {
         const char* name;
