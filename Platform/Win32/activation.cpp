@@ -18,7 +18,8 @@ bool g_app_active = false;
 HWND next_to_activate(HWND h) {
     // A window that goes hands activation back to its owner, as the system does; else the next window.
     if (window* gone = find_window(h); gone && gone->owner && gone->owner != h)
-        if (window* o = find_live_window(gone->owner); o && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED))
+        if (window* o = find_live_window(gone->owner);
+            o && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED))
             return gone->owner;
     for (HWND t : top_levels()) {
         if (t == h) continue;

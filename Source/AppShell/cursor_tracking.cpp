@@ -37,7 +37,9 @@ void free_shell_regions() {
     g_app.cursor_region = nullptr;
 }
 
-RgnHandle shell_region(int index) { return index >= 0 && index < kShellRegionCount ? g_regions[index] : nullptr; }
+RgnHandle shell_region(int index) {
+    return index >= 0 && index < kShellRegionCount ? g_regions[index] : nullptr;
+}
 
 void update_cursor_region(uint32_t point) {
     RgnHandle scratch = g_regions[1];

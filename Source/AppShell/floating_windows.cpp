@@ -18,7 +18,9 @@ constexpr int16_t kHidePalettesGroup = 67;
 // Definition palettes from this id on take a place after the card palettes when palettes are arranged.
 constexpr int16_t kFirstFollowingPalette = 6;
 
-bool is_floating(window_record* r) { return (r->kind_flags & wr_kind_toggle) != 0; }
+bool is_floating(window_record* r) {
+    return (r->kind_flags & wr_kind_toggle) != 0;
+}
 
 void hide_step(bool remember) {
     window_record* head = window_list_head();
@@ -39,7 +41,8 @@ void show_step(bool remember) {
     if (!head) return;
     for (window_record* r = head->prev; r != head; r = r->prev) {
         if (!is_floating(r)) continue;
-        bool show = remember ? (r->kind_data.toggle.menu_shown && r->kind_data.toggle.toggles) : r->shown != 0;
+        bool show =
+            remember ? (r->kind_data.toggle.menu_shown && r->kind_data.toggle.toggles) : r->shown != 0;
         if (!show) continue;
         r->set_visible(r, true);
         if (remember) r->shown = 1;
@@ -48,7 +51,8 @@ void show_step(bool remember) {
 }
 
 void set_palette_command_groups(int16_t status) {
-    for (int16_t group : {59, 60, 61}) set_command_enabled(group, status);
+    for (int16_t group : {59, 60, 61})
+        set_command_enabled(group, status);
 }
 
 } // namespace
@@ -150,8 +154,9 @@ void arrange_palettes(int16_t layout, const Rect* area) {
     for (const bool cards : {true, false})
         for (int16_t i = 1; i <= palette_list_count(); ++i) {
             palette_record* p = palette_list()[size_t(i - 1)];
-            const bool listed = cards ? (p->flags & kPaletteCards) != 0
-                                      : !(p->flags & kPaletteCards) && p->palette_id >= kFirstFollowingPalette;
+            const bool listed = cards
+                                    ? (p->flags & kPaletteCards) != 0
+                                    : !(p->flags & kPaletteCards) && p->palette_id >= kFirstFollowingPalette;
             if (!listed || !whole_bounds(i, &r)) continue;
             if (cards) {
                 limit_card_palette_height(p, int16_t(bounds.bottom - column_top));

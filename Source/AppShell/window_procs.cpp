@@ -49,6 +49,23 @@ uint8_t close_requested = 0;
 
 namespace {
 
+// Key messages become the window layer's key events; false for other messages and for keys that the
+// input method takes (they go to the default procedure).
+bool key_to_layer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_PROCESSKEY) return false;
+        [[fallthrough]];
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_DEADCHAR:
+        layer_key_message(window, message, wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
 HBRUSH g_white_brush = nullptr;
 uint8_t g_activating = 0;
 uint8_t g_repaint_guard = 0;
@@ -256,14 +273,11 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return layer_nonclient_message(window, message, wParam, lParam);
     }
     case WM_KEYDOWN:
-        if (wParam == VK_PROCESSKEY) return frame_default(window, message, wParam, lParam);
-        layer_key_message(window, message, wParam, lParam);
-        return 0;
     case WM_KEYUP:
     case WM_CHAR:
     case WM_DEADCHAR:
-        layer_key_message(window, message, wParam, lParam);
-        return 0;
+        return key_to_layer(window, message, wParam, lParam) ? 0
+                                                             : frame_default(window, message, wParam, lParam);
     case WM_IME_COMPOSITION:
         layer_key_message(window, message, wParam, lParam);
         return frame_default(window, message, wParam, lParam);
@@ -415,14 +429,10 @@ LRESULT child_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (!mdi_mode()) SendMessageA(GetParent(window), message, wParam, lParam);
         return default_proc();
     case WM_KEYDOWN:
-        if (wParam == VK_PROCESSKEY) return default_proc();
-        layer_key_message(window, message, wParam, lParam);
-        return 0;
     case WM_KEYUP:
     case WM_CHAR:
     case WM_DEADCHAR:
-        layer_key_message(window, message, wParam, lParam);
-        return 0;
+        return key_to_layer(window, message, wParam, lParam) ? 0 : default_proc();
     case WM_IME_COMPOSITION:
         layer_key_message(window, message, wParam, lParam);
         return default_proc();
@@ -485,19 +495,7 @@ namespace {
 WNDPROC g_client_proc = nullptr;
 
 LRESULT client_keys_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_PROCESSKEY) break;
-        layer_key_message(window, message, wParam, lParam);
-        return 0;
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_DEADCHAR:
-        layer_key_message(window, message, wParam, lParam);
-        return 0;
-    default:
-        break;
-    }
+    if (key_to_layer(window, message, wParam, lParam)) return 0;
     return g_client_proc ? CallWindowProcA(g_client_proc, window, message, wParam, lParam)
                          : DefWindowProcA(window, message, wParam, lParam);
 }
@@ -505,7 +503,8 @@ LRESULT client_keys_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 void route_client_keys_to_layer(HWND client) {
     if (!client) return;
-    const LONG_PTR old = SetWindowLongPtrA(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(client_keys_proc));
+    const LONG_PTR old =
+        SetWindowLongPtrA(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(client_keys_proc));
     if (reinterpret_cast<WNDPROC>(old) != client_keys_proc) g_client_proc = reinterpret_cast<WNDPROC>(old);
 }
 

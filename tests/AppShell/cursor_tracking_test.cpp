@@ -27,10 +27,12 @@ int16_t claim_region(window_record*, Point, bool, RgnHandle out) {
     if (g_claim) rect_region(out, &g_claim_rect);
     return g_claim;
 }
-void count_click(window_record*, event_record*) { ++g_clicks; }
+void count_click(window_record*, event_record*) {
+    ++g_clicks;
+}
 
 class ShellWindows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         frame_.start();
         init_window_record(&head_, wr_kind_list_member);
@@ -42,10 +44,12 @@ protected:
         g_clicks = 0;
     }
     void TearDown() override {
-        for (window_record* r : records_) r->detach(r);
+        for (window_record* r : records_)
+            r->detach(r);
         free_shell_regions();
         frame_.stop();
-        for (window_record* r : records_) free_ptr(reinterpret_cast<Ptr>(r));
+        for (window_record* r : records_)
+            free_ptr(reinterpret_cast<Ptr>(r));
         g_app.window_list_head = nullptr;
     }
     window_record* make(uint32_t kind, int16_t top, bool visible = true) {
@@ -165,7 +169,7 @@ TEST_F(ShellWindows, ThePointerOnATooltipHidesItAndHoversWhatLiesBelow) {
     event_record at{};
     at.where = Point{10, 10};
     WindowPtr tip = make_tooltip_window(reinterpret_cast<ConstStringPtr>("\x0C"
-                                                                        "A long hint."),
+                                                                         "A long hint."),
                                         &at, palette->window);
     ASSERT_NE(tip, nullptr);
     ASSERT_EQ(set_tooltip_window(tip), tip);

@@ -85,7 +85,7 @@ const catalogue_row kCatalogue[] = {
     {"2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D", 622, outcome::guarded, false},             // 37 Zoom In
     {"49DC64B7-22B3-4738-B2F2-B823DC3C4A3F", 623, outcome::guarded, false},             // 38 Zoom Out
     {"F34B2F72-1ACA-4E6D-8FAA-2EA59B0624CC", 624, outcome::guarded, false}, // 39 Zoom To Fit Screen
-    {"E2754388-5FF2-4346-8889-81826425EBCB", 588, outcome::guarded, false},   // 40 Toggle Snap To Guides
+    {"E2754388-5FF2-4346-8889-81826425EBCB", 588, outcome::guarded, false}, // 40 Toggle Snap To Guides
     {"D18C74F2-0020-466A-843B-302A6DB44B54", 178, outcome::runs, false},    // 41 Last Effect
     {"FFD673D2-3CF9-4727-ACF7-EA012D9BDB75", kNoNamedCommand, outcome::inert, false},   // 42
     {"12C9D452-111A-473F-BAA3-7E797A4B779C", kNoNamedCommand, outcome::refused, false}, // 43
@@ -151,8 +151,8 @@ const catalogue_row kCatalogue[] = {
     {"E5A38035-FDDD-479E-B64F-61362962B45B", 296, outcome::refused, false},             // 103 Select All
     {"9BF1B876-DD67-48F2-9B90-669C62B423DE", 462, outcome::inert, false},   // 104 Set Shape Attributes
     {"FC376F3E-F23D-41E1-B70E-445321D2985C", 557, outcome::refused, false}, // 105 Toggle Grid
-    {"A97BC781-715E-4181-AAE7-6ADBA93767B8", 558, outcome::guarded, false},   // 106 Toggle Guides
-    {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF", 580, outcome::guarded, false},   // 107 Toggle Rulers
+    {"A97BC781-715E-4181-AAE7-6ADBA93767B8", 558, outcome::guarded, false}, // 106 Toggle Guides
+    {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF", 580, outcome::guarded, false}, // 107 Toggle Rulers
     {"F1937822-3CDB-4CBE-90FA-A50246371642", 581, outcome::refused, false}, // 108 Toggle Screen Mode
     {"B685F302-D6E5-46B7-8F8E-3BB3517FEEC9", 583, outcome::inert, false},   // 109 Toggle Selection Marquee
     {"DC3323DA-AD0C-446F-AE34-979159E9CB15", 653, outcome::refused, false}, // 110 Toggle Color Wheel
@@ -241,7 +241,7 @@ const catalogue_row kCatalogue[] = {
     {"12C6D14A-5EAF-494F-A913-B2646ED4BF81", 598, outcome::runs, false},    // 191 Toggle Use Stroke Data
     {"6490C16E-DD63-4A4A-B33C-50AE649980A0", 587, outcome::inert, false},   // 192 Toggle Snap To Grid
     {"9D116525-7089-4F63-B619-7B8B4D2C21E6", 149, outcome::inert, false},   // 193 Grid Options
-    {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", 589, outcome::guarded, false},   // 194 Toggle Snap To Rulers
+    {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", 589, outcome::guarded, false}, // 194 Toggle Snap To Rulers
     {"5B033EC0-15C9-4D89-B168-083710776168", 278, outcome::inert, false},   // 195 Ruler Options
     {"6128D73F-35A5-4794-B70D-ADE415909AC4", 520, outcome::inert, false},   // 196 Toggle Annotations
     {"D41377A7-AA52-48A3-9B1E-48E81DBC9C74", 16, outcome::inert, false},    // 197 Annotate

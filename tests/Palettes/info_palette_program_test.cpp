@@ -66,13 +66,15 @@ Rect frame_of(WindowPtr w) {
 
 // A title of the bar pressed, then item n of the list it opens, as a user clicks them; the main loop
 // runs until the choice has done its work.
-void choose(palette_record* p, menu_bar_object* bar, int title, int16_t n, const std::function<bool()>& done) {
+void choose(palette_record* p, menu_bar_object* bar, int title, int16_t n,
+            const std::function<bool()>& done) {
     const Point o = port_global_origin(p->window);
     const int title_h = o.h + bar->slot_left(title) + 6;
     const int title_v = o.v + (bar->extent.top + bar->extent.bottom) / 2;
     click_at(title_h, title_v);
     const int item_h = o.h + bar->slot_left(title) - 2 + 1 + 12;
-    const int item_v = o.v + bar->extent.bottom + 1 + (n - 1) * popup_list_row_height + popup_list_row_height / 2;
+    const int item_v =
+        o.v + bar->extent.bottom + 1 + (n - 1) * popup_list_row_height + popup_list_row_height / 2;
     click_at(item_h, item_v);
     event_loop_state loop{};
     ASSERT_TRUE(run_until(loop, done)) << "title " << title << ", item " << n;

@@ -808,11 +808,22 @@ TEST_F(PaletteWindows, TheShippedToolboxButtonsToolPagesAndPaletteItemsStandForT
     startup_resource_file = file;
     ASSERT_TRUE(load_all_palettes(file));
     // Each button's name and icon are those of the tool its place in the tool table selects.
-    const std::map<std::string, int16_t> kinds = {
-        {"Brush", 1},         {"Layer Adjuster", 2}, {"Rectangle Selection", 3}, {"Oval Selection", 4},
-        {"Lasso", 5},         {"Crop", 7},           {"Selection Adjuster", 8},  {"Cloner", 9},
-        {"Rubber Stamp", 10}, {"Eraser", 11},        {"Text", 16},               {"Dropper", 22},
-        {"Paint Bucket", 23}, {"Magnifier", 24},     {"Grabber", 25},            {"Rotate Page", 26}};
+    const std::map<std::string, int16_t> kinds = {{"Brush", 1},
+                                                  {"Layer Adjuster", 2},
+                                                  {"Rectangle Selection", 3},
+                                                  {"Oval Selection", 4},
+                                                  {"Lasso", 5},
+                                                  {"Crop", 7},
+                                                  {"Selection Adjuster", 8},
+                                                  {"Cloner", 9},
+                                                  {"Rubber Stamp", 10},
+                                                  {"Eraser", 11},
+                                                  {"Text", 16},
+                                                  {"Dropper", 22},
+                                                  {"Paint Bucket", 23},
+                                                  {"Magnifier", 24},
+                                                  {"Grabber", 25},
+                                                  {"Rotate Page", 26}};
     for (const palette_state* page : palette_by_id(1)->states) {
         ASSERT_EQ(page->objects.size(), size_t(kToolboxButtons));
         for (const palette_obj* button : page->objects) {

@@ -203,7 +203,8 @@ TEST(PaletteWidgetsProgram, DISABLED_KeysReachACardSliderBoxWithNoDocumentOpen) 
             for (palette_obj* card : p->objects)
                 if (card->kind == palette_kind_score_card)
                     for (palette_obj* o : static_cast<score_card_object*>(card)->child_list())
-                        if (o->kind == palette_kind_slider && o->name[0] == 3 && std::memcmp(o->name + 1, "Red", 3) == 0)
+                        if (o->kind == palette_kind_slider && o->name[0] == 3 &&
+                            std::memcmp(o->name + 1, "Red", 3) == 0)
                             red = static_cast<slider_object*>(o);
     ASSERT_NE(red, nullptr) << "the Colors card shows at start";
     draw_palette_rect(red->palette, nullptr, 0);
@@ -215,7 +216,8 @@ TEST(PaletteWidgetsProgram, DISABLED_KeysReachACardSliderBoxWithNoDocumentOpen) 
     display::inject_mouse_down(h, v, display::button_left, 0);
     display::inject_mouse_up(h, v, display::button_left, 0);
     event_loop_state state{};
-    ASSERT_TRUE(program_scenario::run_until(state, [&] { return get_palette_focus() == red; }, 80));
+    ASSERT_TRUE(program_scenario::run_until(
+        state, [&] { return get_palette_focus() == red; }, 80));
     display::inject_key_down(VK_END, 0, 0);
     display::inject_key_up(VK_END, 0);
     for (int i = 0; i < 4; ++i) {
@@ -231,7 +233,9 @@ TEST(PaletteWidgetsProgram, DISABLED_KeysReachACardSliderBoxWithNoDocumentOpen) 
         red->text_box.get_text(t);
         return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
     };
-    EXPECT_TRUE(program_scenario::run_until(state, [&] { return text() == "200"; }, 80)) << text();
+    EXPECT_TRUE(program_scenario::run_until(
+        state, [&] { return text() == "200"; }, 80))
+        << text();
 }
 
 TEST(PaletteWidgetsProgram, KeysReachACardSliderBoxWithNoDocumentOpen) {

@@ -50,8 +50,8 @@ TEST_F(WindowsTest, CreationSendsItsMessagesInOrderAndShowingActivates) {
 
 TEST_F(WindowsTest, AnActiveOwnedWindowThatGoesHandsActivationToItsOwner) {
     register_class("Frame");
-    HWND frame = CreateWindowExA(0, "Frame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                 nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowExA(0, "Frame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                 nullptr, nullptr, nullptr, nullptr);
     // A palette owned by the frame, shown in front of it without taking activation, and a dialog.
     HWND palette = CreateWindowExA(0, "Frame", "Palette", WS_POPUP | WS_CAPTION, 10, 10, 100, 100, frame,
                                    nullptr, nullptr, nullptr);
