@@ -30,6 +30,7 @@
 
 namespace {
 
+using program_scenario::click_at;
 using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
@@ -40,13 +41,6 @@ constexpr int16_t kVariantNames = 369;
 
 std::string text_of(const unsigned char* p) {
     return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
-}
-
-// A press and release at a point of the screen, as a user's click.
-void click_at(int h, int v) {
-    display::inject_mouse_move(h, v, 0, 0);
-    display::inject_mouse_down(h, v, display::button_left, 0);
-    display::inject_mouse_up(h, v, display::button_left, 0);
 }
 
 // The element's widget on a shown palette window (the widget page of the cards palette, never shown,

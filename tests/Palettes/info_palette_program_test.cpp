@@ -38,6 +38,7 @@
 
 namespace {
 
+using program_scenario::click_at;
 using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
@@ -45,12 +46,6 @@ using program_scenario::start_shell;
 constexpr int16_t kFirstReadout = 370; // "Info Preview" .. 375 "Info BR"
 constexpr int16_t kUnitsMenu = 35;
 constexpr int16_t kPreviewMenu = 27;
-
-void click_at(int h, int v) {
-    display::inject_mouse_move(h, v, 0, 0);
-    display::inject_mouse_down(h, v, display::button_left, 0);
-    display::inject_mouse_up(h, v, display::button_left, 0);
-}
 
 menu_bar_object* bar_of(palette_record* p) {
     for (palette_obj* o : p->objects)

@@ -143,12 +143,7 @@ TEST(PaletteWidgetsProgram, DISABLED_AClickThroughTheMainLoopPicksATool) {
     win32_present();
     ASSERT_EQ(toolbox->current_state->radio_groups.front()->choice, 0);
     const palette_obj* second = toolbox->current_state->objects[1];
-    const Point o = port_global_origin(toolbox->window);
-    const int h = o.h + (second->bounds.left + second->bounds.right) / 2;
-    const int v = o.v + (second->bounds.top + second->bounds.bottom) / 2;
-    display::inject_mouse_move(h, v, 0, 0);
-    display::inject_mouse_down(h, v, display::button_left, 0);
-    display::inject_mouse_up(h, v, display::button_left, 0);
+    program_scenario::click_in(toolbox->window, second->bounds);
     event_loop_state state{};
     EXPECT_TRUE(program_scenario::run_until(
         state, [&] { return toolbox->current_state->radio_groups.front()->choice == 1; }, 60));
@@ -171,12 +166,7 @@ TEST(PaletteWidgetsProgram, DISABLED_KeysReachThePaletteFieldWithTheFocus) {
         if (o->kind == palette_kind_edit_text && o->name[0] == 4 && std::memcmp(o->name + 1, "Name", 4) == 0)
             field = o;
     ASSERT_NE(field, nullptr);
-    const Point o = port_global_origin(cards->window);
-    const int h = o.h + (field->bounds.left + field->bounds.right) / 2;
-    const int v = o.v + (field->bounds.top + field->bounds.bottom) / 2;
-    display::inject_mouse_move(h, v, 0, 0);
-    display::inject_mouse_down(h, v, display::button_left, 0);
-    display::inject_mouse_up(h, v, display::button_left, 0);
+    program_scenario::click_in(cards->window, field->bounds);
     for (char c : std::string("42")) {
         display::inject_key_down(c, static_cast<uint32_t>(c), 0);
         display::inject_key_up(c, 0);
@@ -209,12 +199,7 @@ TEST(PaletteWidgetsProgram, DISABLED_KeysReachACardSliderBoxWithNoDocumentOpen) 
     ASSERT_NE(red, nullptr) << "the Colors card shows at start";
     draw_palette_rect(red->palette, nullptr, 0);
     win32_present();
-    const Point o = port_global_origin(red->palette->window);
-    const int h = o.h + (red->alt_rect.left + red->alt_rect.right) / 2;
-    const int v = o.v + (red->alt_rect.top + red->alt_rect.bottom) / 2;
-    display::inject_mouse_move(h, v, 0, 0);
-    display::inject_mouse_down(h, v, display::button_left, 0);
-    display::inject_mouse_up(h, v, display::button_left, 0);
+    program_scenario::click_in(red->palette->window, red->alt_rect);
     event_loop_state state{};
     ASSERT_TRUE(program_scenario::run_until(
         state, [&] { return get_palette_focus() == red; }, 80));

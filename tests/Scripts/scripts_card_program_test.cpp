@@ -72,12 +72,7 @@ void run_passes(event_loop_state& state, int count) {
 
 // A press and release at the middle of a widget, as a user's click.
 void click_widget(const palette_obj* w) {
-    const Point o = port_global_origin(w->palette->window);
-    const int h = o.h + (w->bounds.left + w->bounds.right) / 2;
-    const int v = o.v + (w->bounds.top + w->bounds.bottom) / 2;
-    display::inject_mouse_move(h, v, 0, 0);
-    display::inject_mouse_down(h, v, display::button_left, 0);
-    display::inject_mouse_up(h, v, display::button_left, 0);
+    program_scenario::click_in(w->palette->window, w->bounds);
 }
 
 // The card's button that runs the named command.

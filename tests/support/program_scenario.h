@@ -18,7 +18,9 @@
 #include "AppShell/main_loop.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "support/fresh_process.h"
 #include "support/started_program.h"
@@ -41,6 +43,19 @@ inline bool run_until(event_loop_state& state, const std::function<bool()>& done
         if (state.sleep > 2) state.sleep = 2;
     }
     return done();
+}
+
+// A press and release at a screen point, as a user's click; the next loop passes take it.
+inline void click_at(int h, int v) {
+    display::inject_mouse_move(h, v, 0, 0);
+    display::inject_mouse_down(h, v, display::button_left, 0);
+    display::inject_mouse_up(h, v, display::button_left, 0);
+}
+
+// A click at the middle of a rectangle of a window (in the window's coordinates).
+inline void click_in(GrafPtr window, const Rect& r) {
+    const Point o = port_global_origin(window);
+    click_at(o.h + (r.left + r.right) / 2, o.v + (r.top + r.bottom) / 2);
 }
 
 } // namespace program_scenario
