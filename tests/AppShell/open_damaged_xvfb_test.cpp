@@ -31,12 +31,12 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 #include "support/frame_menu_items.h"
+#include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/xvfb_server.h"
 
 namespace {
 
-using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
@@ -108,9 +108,7 @@ void open_dialog_shown(layer_window* dialog, const FileDialogRequest&) {
 
 TEST(OpenDamagedXvfb, DISABLED_TheOpenDialogAndTheAlertShowAsWindowsOfTheFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    alarm(120); // a server that never answers ends the child instead of holding it
-    const std::string root = private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
+    const std::string root = sdl_run::prepare(120);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     g_path = root + "/Broken.RIF";

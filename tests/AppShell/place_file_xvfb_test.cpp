@@ -26,12 +26,12 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
+#include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/xvfb_server.h"
 
 namespace {
 
-using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
@@ -61,9 +61,7 @@ bool near(uint32_t a, uint32_t b) {
 
 TEST(PlaceFileXvfb, DISABLED_ThePlacedPictureShowsOnTheScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    alarm(120); // a server that never answers ends the child instead of holding it
-    const std::string root = private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
+    const std::string root = sdl_run::prepare(120);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     ASSERT_TRUE(create_new_document(400, 300, 72.0, 1, 1, 1, 0xFFFFFF, 0));

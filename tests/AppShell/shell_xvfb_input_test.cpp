@@ -35,6 +35,8 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 #include "Platform/Win32/win32_messages.h"
+#include "support/frame_menu_items.h"
+#include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/x_screen.h"
 #include "support/x_input.h"
@@ -42,7 +44,6 @@
 
 namespace {
 
-using program_scenario::private_environment;
 using program_scenario::start_shell;
 
 using x_screen::rgb_of;
@@ -59,11 +60,7 @@ template <typename Done> void run_while(event_loop_state& state, const std::atom
 
 // The run's private folder.
 std::string start_under_sdl() {
-    alarm(60); // a server that never answers ends the child instead of holding it
-    x_input::init_threads();
-    const std::string root = private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
-    return root;
+    return sdl_run::prepare(60);
 }
 
 const char kPrefsFile[] = "/data/Gessary Sparlite/Gessary/Sparlite 3/Gessary Sparlite Preferences.prf";
@@ -347,14 +344,7 @@ int item_top(HMENU menu, int index) {
     return y;
 }
 
-int item_index(HMENU menu, const std::string& prefix) {
-    for (int j = 0; menu && j < GetMenuItemCount(menu); ++j) {
-        char text[128] = {};
-        GetMenuStringA(menu, UINT(j), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0) return j;
-    }
-    return -1;
-}
+using frame_menu_items::item_index;
 
 // Edit > Preferences > its first page opened by clicks, the dialog closed by Escape and then by Cancel.
 TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCancel) {

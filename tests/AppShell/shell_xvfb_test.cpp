@@ -31,12 +31,12 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 #include "support/frame_menu_items.h"
+#include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/xvfb_server.h"
 
 namespace {
 
-using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
@@ -98,9 +98,7 @@ void dialog_shown(WindowPtr w) {
 
 TEST(ShellXvfb, DISABLED_TheWelcomeScreenThenTheNewPictureDialog) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    alarm(120); // a server that never answers ends the child instead of holding it
-    private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
+    sdl_run::prepare(120);
     set_welcome_shown_hook(welcome_shown);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
@@ -135,9 +133,7 @@ void answer_dont_save(WindowPtr w) {
 // question shows and "n" ends the program.
 void quit_with_a_changed_document(bool by_menu) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    alarm(120);
-    private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
+    sdl_run::prepare(120);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     ASSERT_TRUE(create_new_document(120, 80, 72.0, 1, 1, 1, 0xFFFFFF, 0));

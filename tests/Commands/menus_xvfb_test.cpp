@@ -28,6 +28,8 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
+#include "support/frame_menu_items.h"
+#include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/x_screen.h"
 #include "support/x_input.h"
@@ -118,10 +120,7 @@ std::vector<item_row> rows_of(HMENU menu) {
 
 TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    alarm(90); // a server that never answers ends the child instead of holding it
-    x_input::init_threads();
-    program_scenario::private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
+    sdl_run::prepare(90);
     ASSERT_TRUE(program_scenario::start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
 
@@ -249,14 +248,7 @@ void note_dialog(WindowPtr w) {
     g_dialog.shown = true;
 }
 
-int item_index(HMENU menu, const std::string& prefix) {
-    for (int j = 0; menu && j < GetMenuItemCount(menu); ++j) {
-        char text[128] = {};
-        GetMenuStringA(menu, UINT(j), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0) return j;
-    }
-    return -1;
-}
+using frame_menu_items::item_index;
 
 // Keys move in an open menu and choose: File opened by a click, Down highlights New (shown in the
 // highlight colour) and Return chooses it, the new picture dialog; Edit opened, Up to its last item,
@@ -264,10 +256,7 @@ int item_index(HMENU menu, const std::string& prefix) {
 // dialog.
 TEST(MenusXvfbScenario, DISABLED_KeysMoveAndChooseInAnOpenMenu) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
-    alarm(60);
-    x_input::init_threads();
-    program_scenario::private_environment();
-    setenv("GESSARY_DISPLAY", "sdl", 1);
+    sdl_run::prepare(60);
     ASSERT_TRUE(program_scenario::start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     draw_menu_bar();

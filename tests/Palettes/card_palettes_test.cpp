@@ -51,6 +51,8 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 
+#include "support/palette_presses.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,30 +140,9 @@ struct CardPalettes : DialogFixture {
         ASSERT_GT(prefs, 0);
         set_current_resource_file(file);
     }
-    static POINT screen(const palette_record* p, Point local) {
-        const Point o = port_global_origin(p->window);
-        return POINT{o.h + local.h, o.v + local.v};
-    }
-    // A press at one screen point and a release at another, handed to the palette window's click
-    // handler as the main loop hands it.
-    void press_screen(palette_record* p, POINT a, POINT b, uint32_t modifiers = 0) {
-        if (modifiers & display::modifier_shift) display::inject_key_down(VK_SHIFT, 0, modifiers);
-        display::inject_mouse_move(a.x, a.y, 0, modifiers);
-        display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
-        if (a.x != b.x || a.y != b.y) {
-            display::inject_mouse_move((a.x + b.x) / 2, (a.y + b.y) / 2, display::button_left, modifiers);
-            display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
-        }
-        display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
-        event_record down{};
-        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
-        dialog_input::make_local(p->window, &down.where);
-        palette_window_click(palette_window_record(p), &down);
-        if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
-        event_record rest{};
-        while (get_next_event(
-            event_mask(mouse_up_event) | event_mask(key_up_event) | event_mask(key_down_event), &rest)) {
-        }
+    static POINT screen(const palette_record* p, Point local) { return palette_presses::screen(p, local); }
+    static void press_screen(palette_record* p, POINT a, POINT b, uint32_t modifiers = 0) {
+        palette_presses::press_screen(p, a, b, modifiers);
     }
     void press(palette_record* p, Point local, uint32_t modifiers = 0) {
         const POINT a = screen(p, local);
@@ -476,19 +457,8 @@ TEST_F(CardPalettes, ACardCarriesAMenuBarWhoseTitlesOpenTheirMenus) {
     const Point title{int16_t((bar->extent.top + bar->extent.bottom) / 2), int16_t(bar->slot_left(1) + 10)};
     const Point o = port_global_origin(second->window);
     const POINT item{o.h + bar->slot_left(1) + 12, o.v + bar->extent.bottom + 1 + popup_list_row_height / 2};
-    const POINT at = screen(second, title);
-    display::inject_mouse_move(at.x, at.y, 0, 0);
-    display::inject_mouse_down(at.x, at.y, display::button_left, 0);
-    display::inject_mouse_up(at.x, at.y, display::button_left, 0);
-    event_record down{};
-    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
-    event_record up{};
-    (void)get_next_event(event_mask(mouse_up_event), &up);
-    // The release kept the menu open; its first item is clicked.
-    display::inject_mouse_down(item.x, item.y, display::button_left, 0);
-    display::inject_mouse_up(item.x, item.y, display::button_left, 0);
-    dialog_input::make_local(second->window, &down.where);
-    palette_window_click(palette_window_record(second), &down);
+    // The release keeps the menu open; its first item is clicked.
+    palette_presses::click_then_choose(second, title, item);
     int16_t menu = 0, chosen = 0;
     get_picked_menu_item(&menu, &chosen);
     g_app.menu_capture_mode = 0;

@@ -43,6 +43,8 @@
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 
+#include "support/palette_presses.h"
+
 namespace {
 
 struct ran_command {
@@ -121,28 +123,10 @@ struct PaletteWidgetInput : DialogFixture {
     static Point centre(const Rect& r) {
         return Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
     }
-    static POINT screen(const palette_record* p, Point local) {
-        const Point o = port_global_origin(p->window);
-        return POINT{o.h + local.h, o.v + local.v};
-    }
-    // A press at one point and a release at another (the same when to is null), handed to the palette
-    // window's click handler as the main loop hands it.
-    void press(palette_record* p, Point from, const Point* to = nullptr, uint32_t modifiers = 0) {
-        const POINT a = screen(p, from), b = screen(p, to ? *to : from);
-        if (modifiers & display::modifier_shift) display::inject_key_down(VK_SHIFT, 0, modifiers);
-        display::inject_mouse_move(a.x, a.y, 0, modifiers);
-        display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
-        if (to) display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
-        display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
-        event_record down{};
-        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
-        dialog_input::make_local(p->window, &down.where);
-        palette_window_click(palette_window_record(p), &down);
-        if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
-        event_record rest{};
-        while (get_next_event(
-            event_mask(mouse_up_event) | event_mask(key_up_event) | event_mask(key_down_event), &rest)) {
-        }
+    static POINT screen(const palette_record* p, Point local) { return palette_presses::screen(p, local); }
+    // A press at one point and a release at another (the same when to is null).
+    static void press(palette_record* p, Point from, const Point* to = nullptr, uint32_t modifiers = 0) {
+        palette_presses::press(p, from, to ? *to : from, modifiers);
     }
     // Empties the focused text: the caret to the end, then deleting back.
     static void empty_focused_text() {

@@ -42,6 +42,8 @@
 #include "Platform/Win32/win32_constants.h"
 #include "Strokes/stroke_driver.h"
 
+#include "support/palette_presses.h"
+
 namespace {
 
 std::vector<palette_obj*> children(const score_card_object* k) {
@@ -94,28 +96,9 @@ struct ScoreCard : DialogFixture {
         set_resource_converter(nullptr, nullptr);
         DialogFixture::TearDown();
     }
-    static POINT screen(const palette_record* p, Point local) {
-        const Point o = port_global_origin(p->window);
-        return POINT{o.h + local.h, o.v + local.v};
-    }
-    // A press at a point of the palette and a release at another, handed to the window's click handler as
-    // the main loop hands it.
-    void press(palette_record* p, Point at, Point release, uint32_t modifiers = 0) {
-        const POINT a = screen(p, at), b = screen(p, release);
-        if (modifiers & display::modifier_shift) display::inject_key_down(VK_SHIFT, 0, modifiers);
-        display::inject_mouse_move(a.x, a.y, 0, modifiers);
-        display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
-        if (a.x != b.x || a.y != b.y) display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
-        display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
-        event_record down{};
-        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
-        dialog_input::make_local(p->window, &down.where);
-        palette_window_click(palette_window_record(p), &down);
-        if (modifiers & display::modifier_shift) display::inject_key_up(VK_SHIFT);
-        event_record rest{};
-        while (get_next_event(
-            event_mask(mouse_up_event) | event_mask(key_up_event) | event_mask(key_down_event), &rest)) {
-        }
+    static POINT screen(const palette_record* p, Point local) { return palette_presses::screen(p, local); }
+    static void press(palette_record* p, Point at, Point release, uint32_t modifiers = 0) {
+        palette_presses::press(p, at, release, modifiers);
     }
     static Point mid(const score_card_object* k, int16_t h) {
         return Point{int16_t((k->bounds.top + k->bounds.bottom) / 2), h};
@@ -307,21 +290,10 @@ TEST_F(ScoreCard, TheMenuArrowPopsUpTheCardsMenu) {
     // stored while a custom palette waits for one.
     g_app.menu_capture_mode = 1;
     record_picked_menu_item(0, 0);
-    const POINT at = screen(first, arrow(colors));
     const Point o = port_global_origin(first->window);
     const POINT item{o.h + colors->bounds.right - 13 + 20,
                      o.v + colors->bounds.bottom + 1 + popup_list_row_height / 2};
-    display::inject_mouse_move(at.x, at.y, 0, 0);
-    display::inject_mouse_down(at.x, at.y, display::button_left, 0);
-    display::inject_mouse_up(at.x, at.y, display::button_left, 0);
-    event_record down{};
-    ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
-    event_record up{};
-    (void)get_next_event(event_mask(mouse_up_event), &up);
-    display::inject_mouse_down(item.x, item.y, display::button_left, 0);
-    display::inject_mouse_up(item.x, item.y, display::button_left, 0);
-    dialog_input::make_local(first->window, &down.where);
-    palette_window_click(palette_window_record(first), &down);
+    palette_presses::click_then_choose(first, arrow(colors), item);
     int16_t menu = 0, chosen = 0;
     get_picked_menu_item(&menu, &chosen);
     EXPECT_EQ(menu, kMenu);
