@@ -84,10 +84,10 @@ menu_item item_of_markup(const std::string& text) {
     if (text == "-" || text.rfind("(-", 0) == 0) {
         it.separator = true;
         it.enabled = false;
-        it.text = "-";
+        it.text.push_back('-'); // g++ 12 warns falsely (-Wrestrict) on assigning a literal here
     } else if (!text.empty() && text[0] == '(') {
         it.enabled = false;
-        it.text = text.substr(1);
+        it.text.assign(text, 1);
     } else {
         it.text = text;
     }
