@@ -11,7 +11,7 @@ strings 9880 "Branding Names" {
   19: "Welcome"
   20: "Templates"
   23: "Artists"
-  24: "WhatsNew.html"
+  24: "Help/whats_new.html"
   26: "Open a picture..."
   27: "New from a template..."
 }

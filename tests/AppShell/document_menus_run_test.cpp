@@ -15,6 +15,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/document_zoom.h"
+#include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/quit.h"
@@ -28,6 +29,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "Platform/Win32/win32.h"
+#include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 
 namespace {
@@ -261,6 +263,67 @@ TEST(DocumentMenusScenario, DISABLED_HelpDocumentsOpenAsFileUrls) {
     EXPECT_NE(lines[1].find("/Help/index.html"), std::string::npos) << lines[1];
 }
 
+// Each item of the frame's Help menu, chosen through the frame's command, its key F1 and the welcome
+// screen's two help links open a help document that is installed beside the program.
+TEST(DocumentMenusScenario, DISABLED_EveryHelpItemOpensAnInstalledPage) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    const std::string log = root + "/opened.txt", opener = root + "/opener.sh";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+    }
+    chmod(opener.c_str(), 0700);
+    TQXPlatformUtilities::SetURLOpener(opener.c_str());
+    // The opener runs in the background: wait for its line.
+    auto opened = [&log](size_t count) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 300 && lines.size() < count; ++i) {
+            usleep(10000);
+            lines.clear();
+            std::ifstream in(log);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
+        return lines.size() >= count ? lines[count - 1] : std::string();
+    };
+    // A way is an item of the frame's menu (its text as the bar holds it), the key F1, or a help document
+    // that a link of the welcome screen opens.
+    struct way {
+        const char* what;
+        const char* frame_item;
+        int16_t list, item;
+    };
+    static const way kWays[] = {
+        {"Help > Contents", "&Contents", 0, 0},
+        {"Help > Getting Started", "&Getting Started", 0, 0},
+        {"Help > What's New", "&What's New", 0, 0},
+        {"Help > Keyboard Shortcuts", "&Keyboard Shortcuts", 0, 0},
+        {"Help > Support", "&Support", 0, 0},
+        {"F1", nullptr, 0, 0},
+        {"the welcome screen's colour lesson", nullptr, 601, 6},
+        {"the welcome screen's news", nullptr, 9880, 24},
+    };
+    size_t count = 0;
+    for (const way& w : kWays) {
+        if (w.frame_item) {
+            const UINT command = frame_menu_items::command_of(w.frame_item);
+            ASSERT_NE(command, 0u) << w.what << " is not on the bar";
+            SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
+        } else if (w.list) {
+            show_help_document(w.list, w.item);
+        } else {
+            MSG key{g_shell.frame_window, WM_KEYDOWN, 0x70, 0, 0, {}};
+            TranslateAcceleratorA(g_shell.frame_window, g_shell.accelerators, &key);
+        }
+        const std::string url = opened(++count);
+        ASSERT_EQ(url.rfind("file://", 0), 0u) << w.what << " opened nothing";
+        struct stat st {};
+        EXPECT_EQ(stat(url.substr(7).c_str(), &st), 0) << w.what << ": " << url << " is not installed";
+    }
+    TQXPlatformUtilities::SetURLOpener(nullptr);
+}
+
 class DocumentMenusRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(DocumentMenusRun, InFreshProcess) {
     program_scenario::run("DocumentMenusScenario", GetParam());
@@ -268,6 +331,7 @@ TEST_P(DocumentMenusRun, InFreshProcess) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentMenusRun,
                          ::testing::Values("FileItemsFollowTheDocuments", "WindowMenuListsTheDocuments",
                                            "ZoomMenuChoices", "ModalStateIsPassedToTheLayer",
-                                           "EditMenuWithNothingToUndo", "HelpDocumentsOpenAsFileUrls"));
+                                           "EditMenuWithNothingToUndo", "HelpDocumentsOpenAsFileUrls",
+                                           "EveryHelpItemOpensAnInstalledPage"));
 
 } // namespace
