@@ -1,5 +1,6 @@
 #include "AppShell/contents_manager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -197,4 +198,22 @@ void ContentsManager::GetItemName(unsigned char* name, int item, int form) const
         }
         return;
     }
+}
+
+bool keep_aside(int16_t volume, int32_t folder, ConstStringPtr name, unsigned char* aside) {
+    // Past this many earlier copies the folder is left as it is rather than searched for ever.
+    constexpr int kMaxAsideTries = 99;
+    FSSpec spec{};
+    if (FSMakeFSSpec(volume, folder, name, &spec) != noErr) return false;
+    const std::string base = pstring_text(name);
+    for (int i = 1; i <= kMaxAsideTries; ++i) {
+        const std::string suffix = i == 1 ? " (unreadable)" : " (unreadable " + std::to_string(i) + ")";
+        const std::string candidate = base.substr(0, std::min(base.size(), 63 - suffix.size())) + suffix;
+        aside[0] = uint8_t(candidate.size());
+        std::memcpy(aside + 1, candidate.data(), candidate.size());
+        FSSpec taken{};
+        if (FSMakeFSSpec(volume, folder, aside, &taken) == noErr) continue;
+        return rename_file_spec(spec, aside) == noErr;
+    }
+    return false;
 }

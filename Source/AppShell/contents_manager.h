@@ -162,3 +162,8 @@ class ContentsManager {
     int16_t user_volume = 0;
     int32_t user_folder = 0;
 };
+
+// Renames an unreadable file of the user folder to "<name> (unreadable)" or "<name> (unreadable n)", a name
+// not yet taken, so that the user's copy is kept while a good one takes its place; the new name in aside
+// (64 bytes). False when it could not be renamed.
+[[nodiscard]] bool keep_aside(int16_t volume, int32_t folder, ConstStringPtr name, unsigned char* aside);

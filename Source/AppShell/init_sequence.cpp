@@ -107,7 +107,6 @@ const char* const kShortcutGroup = "C1B58420-11A1-4F75-929B-B6689495C5E6";
 const char* const kBrushLabGroup = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
 const char* const kLastGroup = "79A807A4-CC19-4AE7-BC6D-02B74BD1F235";
 const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
-constexpr int kMaxAsideTries = 99;
 
 // Without a display that can show an alert, its text goes to standard error as well, so that a start-up
 // that ends or goes on differently never does so without a word.
@@ -137,24 +136,6 @@ bool open_contents_item(GessaryContents& item, int number, OSType type) {
     ContentsManager::Instance()->GetItemName(name, number, 0);
     if (item.Open(name, 2, type) != noErr) return fail_with_file(name);
     return true;
-}
-
-// Renames an unreadable file in its folder to "<name> (unreadable)" or "<name> (unreadable n)", a name not
-// yet taken; the new name in aside. False when it could not be renamed.
-bool keep_aside(int16_t volume, int32_t folder, const unsigned char* name, unsigned char* aside) {
-    FSSpec spec{};
-    if (FSMakeFSSpec(volume, folder, name, &spec) != noErr) return false;
-    const std::string base = pstring_text(name);
-    for (int i = 1; i <= kMaxAsideTries; ++i) {
-        const std::string suffix = i == 1 ? " (unreadable)" : " (unreadable " + std::to_string(i) + ")";
-        const std::string candidate = base.substr(0, std::min(base.size(), 63 - suffix.size())) + suffix;
-        aside[0] = uint8_t(candidate.size());
-        std::memcpy(aside + 1, candidate.data(), candidate.size());
-        FSSpec taken{};
-        if (FSMakeFSSpec(volume, folder, aside, &taken) == noErr) continue;
-        return rename_file_spec(spec, aside) == noErr;
-    }
-    return false;
 }
 
 // A preferences file that is not a readable resource file (damaged, or empty) is kept aside, never

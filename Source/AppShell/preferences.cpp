@@ -246,6 +246,10 @@ void load_general_prefs(int16_t prefs_ref) {
                 general_prefs.set_u8(prefs_offset::preserve_transparency, 0);
                 general_prefs.set_u16(prefs_offset::session_age_limit, 1);
                 general_prefs.set_u8(prefs_offset::build_dabs_at_once, 1);
+                // A brush cursor past the nine there are is held to the first, and the rest of the record
+                // kept: the value indexes the cursor table wherever it is read.
+                if (general_prefs.u16(prefs_offset::brush_cursor) > kLastBrushCursor)
+                    general_prefs.set_u16(prefs_offset::brush_cursor, 0);
                 taken = true;
             }
         }

@@ -10,13 +10,15 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 constexpr int32_t general_prefs_size = 701;
+// The brush cursor preference indexes the nine brush cursors: 0 to this.
+constexpr uint16_t kLastBrushCursor = 8;
 
 // Offsets of the fields of the stored general preference record. All fields are in memory (little-endian)
 // order, except that the resource's byte-order conversion stores the brush cursor big-endian.
 namespace prefs_offset {
 constexpr int version = 0;                // i8, a record below 9 is discarded
 constexpr int options = 1;                // u8 option bits (kPrefs... below)
-constexpr int brush_cursor = 2;           // u16 index 0-8 into the brush cursor ids
+constexpr int brush_cursor = 2;           // u16 index 0-8 into the brush cursor ids (kLastBrushCursor)
 constexpr int paper_library = 4;          // 64 bytes, zero-terminated
 constexpr int platform_bits = 68;         // u16: bit 2 colour management and print, bit 5 layer option 0x1000
 constexpr int pick_up_underlying = 70;    // u8

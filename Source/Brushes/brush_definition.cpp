@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "AppShell/pstring_utils.h"
+#include "AppShell/xml_file_feed.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -1286,34 +1287,13 @@ bool BrushVariant::read_definition(TQXFile* file, const char* file_name) {
     bool result = false;
     if (begin_definition_read(&state, file_name, nullptr)) {
         XML_Parser parser = definition_parser;
-        bool parsed = true;
-        bool done = false;
-        file->SetPosition(0);
-        while (!done) {
-            void* buffer = XML_GetBuffer(parser, static_cast<int>(kChunkSize));
-            if (!buffer) {
-                parsed = false;
-                break;
-            }
-            uint32_t length = 0;
-            if (definition_read_pos < definition_size) {
-                length = static_cast<uint32_t>(
-                    std::min<uint64_t>(kChunkSize, definition_size - definition_read_pos));
-                if (file->Read(static_cast<int32_t>(length), buffer) != 0) {
-                    parsed = false;
-                    report_definition_error(&state, 0);
-                    break;
-                }
-                definition_read_pos += length;
-            }
-            definition_chunk_length = length;
-            done = definition_read_pos >= definition_size;
-            if (XML_ParseBuffer(parser, static_cast<int>(length), done) == XML_STATUS_ERROR) {
-                parsed = false;
-                report_definition_error(&state, 0);
-                break;
-            }
-        }
+        XmlFeedProgress progress;
+        const XmlFeedResult fed = feed_xml_file(parser, file, definition_size, kChunkSize, &progress);
+        definition_read_pos = static_cast<uint32_t>(progress.bytes_fed);
+        definition_chunk_length = progress.last_chunk;
+        const bool parsed = fed == XmlFeedResult::parsed;
+        if (fed == XmlFeedResult::read_failed || fed == XmlFeedResult::parse_failed)
+            report_definition_error(&state, 0);
         // A document that did not parse is never taken, whatever an earlier read left in hash_matched.
         if (parsed && finish_definition_read(&state)) result = hash_matched != 0;
         if (!parsed) hash_matched = 0;

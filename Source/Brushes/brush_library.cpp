@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <strings.h>
 
 #include "AppShell/contents_manager.h"
@@ -118,6 +121,36 @@ bool inside_brushes_folder(const std::string& path, int16_t which) {
         start = end + 1;
     }
     return true;
+}
+
+// Where a path leads once every link on it is followed; empty when some part of it is missing.
+std::string resolved(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    return error ? std::string() : real.string();
+}
+
+bool within(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == TQXFile::fgSeparator;
+}
+
+// A file of the user's brushes folder that may be written: its name stays inside the folder, and so does
+// the place it leads to, whether a library or category folder on the way or the file itself is a link
+// (a link to a place outside the user's folder is never written through).
+bool writable_in_user_brushes(const std::string& path) {
+    if (!inside_brushes_folder(path, kUserRoot)) return false;
+    std::string base;
+    if (!brushes_folder(kUserRoot, &base)) return false;
+    std::string real_base = resolved(base);
+    const size_t cut = path.rfind(TQXFile::fgSeparator);
+    const std::string real_folder = resolved(path.substr(0, cut));
+    if (real_base.empty() || real_folder.empty()) return false;
+    if (real_folder != real_base && !within(real_folder, real_base)) return false;
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return true;
+    const std::string real_file = resolved(path);
+    return !real_file.empty() && within(real_file, real_base);
 }
 
 bool append_checked(TQXString& out, const std::string& path, int16_t which) {
@@ -359,13 +392,13 @@ bool load_saved_variant_file(const uint8_t* variant_name, BrushVariant* out) {
 bool write_variant_file(BrushVariant* variant, const TQXString& path) {
     if (!variant || path.Length() == 0) return false;
     // Only ever written under the user's brushes folder.
-    if (!inside_brushes_folder(path.StrGet(), kUserRoot)) return false;
+    const std::string target = path.StrGet();
+    const std::string temporary = target + ".new";
+    if (!writable_in_user_brushes(target) || !writable_in_user_brushes(temporary)) return false;
     if (variant->pen_control_flags & pen_control_save_colors) {
         variant->foreground_color = primary_color();
         variant->background_color = secondary_color();
     }
-    const std::string target = path.StrGet();
-    const std::string temporary = target + ".new";
     FILE* f = std::fopen(temporary.c_str(), "w");
     if (!f) return false;
     bool written = variant->write_definition(f, false);
@@ -418,14 +451,14 @@ bool decode_category_variant_name(const uint8_t* encoded, uint8_t* name) {
 }
 
 bool write_category_data_file(const uint8_t* variant_name, const TQXString& path) {
-    if (!inside_brushes_folder(path.StrGet(), kUserRoot)) return false;
+    const std::string target = path.StrGet();
+    const std::string temporary = target + ".new";
+    if (!writable_in_user_brushes(target) || !writable_in_user_brushes(temporary)) return false;
     uint8_t display[256];
     std::memcpy(display, variant_name, static_cast<size_t>(variant_name[0]) + 1);
     convert_pstring_text(display, false);
     uint8_t encoded[256];
     encode_category_variant_name(display, encoded);
-    const std::string target = path.StrGet();
-    const std::string temporary = target + ".new";
     FILE* f = std::fopen(temporary.c_str(), "w");
     if (!f) return false;
     bool written = write_category_data(f, encoded);
@@ -613,7 +646,7 @@ int32_t finish_jpeg_write(int32_t result) {
 
 int32_t write_pixels_jpeg(int32_t rows, int32_t columns, const uint32_t* pixels, const TQXString& path) {
     if (!jpeg_memory_ready()) return 1;
-    if (!inside_brushes_folder(path.StrGet(), kUserRoot)) return finish_jpeg_write(EINVAL);
+    if (!writable_in_user_brushes(path.StrGet())) return finish_jpeg_write(EINVAL);
     return finish_jpeg_write(write_rgb_jpeg_file(path.StrGet(), columns, rows, pixels));
 }
 
@@ -631,7 +664,7 @@ int32_t write_pixel_handle_jpeg(Handle block, const TQXString& path) {
 
 int32_t write_grey_pixels_jpeg(int32_t rows, int32_t columns, const uint8_t* samples, const TQXString& path) {
     if (!jpeg_memory_ready()) return 1;
-    if (!inside_brushes_folder(path.StrGet(), kUserRoot)) return finish_jpeg_write(EINVAL);
+    if (!writable_in_user_brushes(path.StrGet())) return finish_jpeg_write(EINVAL);
     return finish_jpeg_write(write_grey_jpeg_file(path.StrGet(), columns, rows, samples));
 }
 

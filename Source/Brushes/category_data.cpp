@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppShell/pstring_utils.h"
+#include "AppShell/xml_file_feed.h"
 #include "Brushes/brush_definition.h"
 #include "Controls/alert_runs.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -126,32 +127,12 @@ bool read_category_data(TQXFile* file, uint8_t out_name[kCategoryVariantNameSize
     XML_SetStartDoctypeDeclHandler(parser, refuse_doctype);
     XML_SetEntityDeclHandler(parser, refuse_entity);
 
-    const int64_t size = std::max<int64_t>(0, file->GetLength());
-    int64_t position = 0;
-    file->SetPosition(0);
-    bool parsed = true;
-    bool done = false;
-    while (!done) {
-        void* buffer = XML_GetBuffer(parser, static_cast<int>(kChunkSize));
-        if (!buffer) {
-            parsed = false;
-            break;
-        }
-        const int32_t length = static_cast<int32_t>(std::min<int64_t>(kChunkSize, size - position));
-        if (length > 0 && file->Read(length, buffer) != 0) {
-            parsed = false;
-            report_category_data_error(&state, 0);
-            break;
-        }
-        position += length;
-        done = position >= size;
-        // A stopped or failed parser fails every later chunk too: the first report is enough.
-        if (XML_ParseBuffer(parser, length, done) == XML_STATUS_ERROR) {
-            report_category_data_error(&state, 0);
-            parsed = false;
-            break;
-        }
-    }
+    const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(0, file->GetLength()));
+    // A stopped or failed parser fails every later chunk too: the first report is enough.
+    const XmlFeedResult fed = feed_xml_file(parser, file, size, kChunkSize);
+    const bool parsed = fed == XmlFeedResult::parsed;
+    if (fed == XmlFeedResult::read_failed || fed == XmlFeedResult::parse_failed)
+        report_category_data_error(&state, 0);
     bool result = false;
     if (parsed) {
         if (state.found) {

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
+#include "AppShell/xml_file_feed.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_startup.h"
 #include "Palettes/shortcut_keys.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kDataFileItem = 18;
 constexpr int16_t kShortcutMessages = 9879;
 constexpr int16_t kDataFileUnreadable = 1;
+constexpr int16_t kDataFileKeptAside = 2;
 
 bool same(const XML_Char* a, const char* b) {
     return std::strcmp(a, b) == 0;
@@ -199,38 +202,20 @@ bool parse_command_bar_file(TQXFile* file) {
     state.parser = parser;
     XML_SetElementHandler(parser, command_bar_start_element, command_bar_end_element);
     XML_SetUserData(parser, &state);
-    bool result = length >= 0;
-    int64_t position = 0;
-    while (result) {
-        void* buffer = XML_GetBuffer(parser, kCommandBarChunk);
-        if (!buffer) {
-            result = false;
-            break;
-        }
-        const int64_t left = length - position;
-        const int n = left < kCommandBarChunk ? static_cast<int>(left) : kCommandBarChunk;
-        if (n > 0 && file->Read(n, buffer) != 0) {
-            result = false;
-            break;
-        }
-        position += n;
-        const bool final = position == length;
-        if (XML_ParseBuffer(parser, n, final ? 1 : 0) == XML_STATUS_ERROR) {
-            result = false;
-            break;
-        }
-        if (final) break;
-    }
+    const bool result = length >= 0 && feed_xml_file(parser, file, static_cast<uint64_t>(length),
+                                                     kCommandBarChunk) == XmlFeedResult::parsed;
     XML_ParserFree(parser);
     return result;
 }
 
-bool load_command_bar_data() {
+namespace {
+
+// Reads the data file of the user folder (copied there from the program's own the first time) into the
+// shortcut manager; false when it cannot be found, opened or parsed.
+bool read_user_data_file(ConstStringPtr name) {
     ContentsManager* contents = ContentsManager::Instance();
-    Str255 name{};
-    contents->GetItemName(name, kDataFileItem, 0);
-    // Finding it copies the shipped file into the user folder the first time; whether it opened is not
-    // needed: the file is read from the user folder, where the manager keeps its file object's path.
+    // Whether it opened is not needed: the file is read from the user folder, where the manager keeps its
+    // file object's path.
     const bool named_well = contents->shortcutFile.Open(name, 2, 0) != bdNamErr;
     TQXString1023 path;
     contents->fileObject->GetPath(path);
@@ -243,18 +228,54 @@ bool load_command_bar_data() {
         if (file->Open() == 0) {
             result = parse_command_bar_file(file);
             file->Close();
-            ShortcutManager& manager = get_shortcut_manager();
-            manager.SaveFactoryTable();
-            manager.LoadSavedKeySet();
         }
     }
     file->Release();
+    return result;
+}
+
+// The message goes to standard error as well as to its alert, so that a start-up run without a display
+// never ends or goes on differently without a word.
+void tell(int16_t message) {
+    Str255 text{};
+    get_indexed_pstring(text, kShortcutMessages, message);
+    std::fprintf(stderr, "%s\n", expand_param_texts(reinterpret_cast<const char*>(text + 1), text[0]).c_str());
+    show_message_alert(kShortcutMessages, message);
+}
+
+} // namespace
+
+bool load_command_bar_data() {
+    ContentsManager* contents = ContentsManager::Instance();
+    Str255 name{};
+    contents->GetItemName(name, kDataFileItem, 0);
+    bool result = read_user_data_file(name);
+    unsigned char aside[64] = {};
+    bool kept_aside = false;
+    if (!result) {
+        // A damaged user copy is kept for the user, as the preferences are, and the program's own copy
+        // read in its place: what the damaged one left in the manager goes first.
+        DataFile& item = contents->shortcutFile;
+        FSSpec existing{};
+        if (FSMakeFSSpec(item.GetVRefNum(), item.GetDirID(), name, &existing) == noErr &&
+            keep_aside(item.GetVRefNum(), item.GetDirID(), name, aside)) {
+            kept_aside = true;
+            get_shortcut_manager().Clear();
+            result = read_user_data_file(name);
+        }
+    }
     if (!result) {
         // Start-up ends without keys or menus: the user is told which file stopped it.
         set_param_texts(name, nullptr, nullptr, nullptr);
-        std::fprintf(stderr, "The keyboard shortcut file \"%.*s\" could not be read.\n", name[0],
-                     reinterpret_cast<const char*>(name + 1));
-        show_message_alert(kShortcutMessages, kDataFileUnreadable);
+        tell(kDataFileUnreadable);
+        return false;
     }
-    return result;
+    ShortcutManager& manager = get_shortcut_manager();
+    manager.SaveFactoryTable();
+    manager.LoadSavedKeySet();
+    if (kept_aside) {
+        set_param_texts(name, aside, nullptr, nullptr);
+        tell(kDataFileKeptAside);
+    }
+    return true;
 }

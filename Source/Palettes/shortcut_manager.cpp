@@ -94,6 +94,12 @@ void ShortcutManager::DeleteTables() {
     current_table_ = nullptr;
 }
 
+void ShortcutManager::Clear() {
+    DeleteTables();
+    command_bars_.clear();
+    item_data_.clear();
+}
+
 void ShortcutManager::AddItemData(CommandItemData* item) {
     if (item) item_data_.emplace_back(item);
 }

@@ -59,6 +59,9 @@ class ShortcutManager {
     // Makes the table of that ID current; an ID without a table leaves none current.
     void SelectTable(const char* id);
     void DeleteTables();
+    // Empties the manager, tables, bars and item records alike, for a data file read again from the start;
+    // only before anything holds a reference to a record.
+    void Clear();
     void AddItemData(CommandItemData* item);
     void AddCommandBar(CommandBar* bar);
     // The first bar of that GUID, or null.

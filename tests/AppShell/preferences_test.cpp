@@ -255,6 +255,20 @@ TEST_F(PreferencesTest, UnterminatedNamesAreClamped) {
     EXPECT_EQ(general_prefs.u8(prefs_offset::brush_library + 63), 0);
 }
 
+TEST_F(PreferencesTest, ABrushCursorOutOfItsRangeIsHeldAtLoad) {
+    load_general_prefs(prefs_);
+    for (uint16_t stored : {uint16_t{8}, uint16_t{9}, uint16_t{47872}, uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(stored);
+        general_prefs.set_u16(prefs_offset::brush_cursor, stored);
+        general_prefs.set_i32(prefs_offset::memory_percent, 42);
+        write_general_prefs(prefs_);
+        std::memset(general_prefs.bytes, 0, general_prefs_size);
+        load_general_prefs(prefs_);
+        EXPECT_EQ(general_prefs.u16(prefs_offset::brush_cursor), stored <= kLastBrushCursor ? stored : 0);
+        EXPECT_EQ(general_prefs.i32(prefs_offset::memory_percent), 42) << "the rest of the record is kept";
+    }
+}
+
 TEST_F(PreferencesTest, UndoDepthIsAtMostFive) {
     EXPECT_EQ(load_undo_depth(prefs_), 5) << "missing";
     struct {

@@ -218,6 +218,59 @@ TEST_F(BrushLibraryTest, ClimbingNamesWriteNothingOutsideTheUserBrushesFolder) {
     EXPECT_FALSE(fs::exists(user_ + "outside.xml"));
 }
 
+// A library folder, a category folder or a file of the user's library that is a link to a place outside it
+// is never written through; links that stay inside the library are.
+TEST_F(BrushLibraryTest, LinksLeavingTheUserBrushesFolderAreNotWrittenThrough) {
+    const std::string outside = base_ + "/elsewhere/";
+    fs::create_directories(outside + "Thick/");
+    const std::string library = user_ + "Brushes/Oils Brushes/";
+    enum class link_at { library, category, file, temporary, inside };
+    const link_at cases[] = {link_at::library, link_at::category, link_at::file, link_at::temporary,
+                             link_at::inside};
+    for (link_at where : cases) {
+        SCOPED_TRACE(int(where));
+        fs::remove_all(user_ + "Brushes/");
+        fs::remove_all(outside);
+        fs::create_directories(outside + "Thick/");
+        fs::create_directories(user_ + "Brushes/");
+        TQXString1023 path, nib, data;
+        if (where == link_at::library) {
+            fs::create_directory_symlink(outside, user_ + "Brushes/Oils Brushes");
+        } else if (where == link_at::inside) {
+            fs::create_directories(user_ + "Brushes/Real/Thick/");
+            fs::create_directory_symlink(user_ + "Brushes/Real", user_ + "Brushes/Oils Brushes");
+        } else {
+            fs::create_directories(library);
+            if (where == link_at::category) fs::create_directory_symlink(outside + "Thick", library + "Thick");
+            else fs::create_directories(library + "Thick/");
+        }
+        ASSERT_TRUE(variant_user_copy_path(PName("Oils Brushes"), PName("Thick"), PName("Pen"), path));
+        ASSERT_TRUE(variant_nib_path(PName("Oils Brushes"), PName("Thick"), PName("Pen"), nib, kUserRoot));
+        ASSERT_TRUE(category_data_path(PName("Oils Brushes"), PName("Thick"), data));
+        if (where == link_at::file) {
+            for (const TQXString1023* p : {&path, &nib, &data})
+                fs::create_symlink(outside + "Thick/" + fs::path(p->StrGet()).filename().string(), p->StrGet());
+        }
+        if (where == link_at::temporary) {
+            for (const TQXString1023* p : {&path, &data})
+                fs::create_symlink(outside + "Thick/planted", std::string(p->StrGet()) + ".new");
+        }
+        BrushVariant v = named_variant("Pen", 3.0f);
+        const bool variant_written = write_variant_file(&v, path);
+        const bool data_written = write_category_data_file(PName("Pen"), data);
+        std::vector<uint32_t> pixels(4, 0x808080);
+        const bool jpeg_written = write_pixels_jpeg(2, 2, pixels.data(), nib) == 0;
+        std::vector<uint8_t> samples(4, 128);
+        const bool grey_written = write_grey_pixels_jpeg(2, 2, samples.data(), nib) == 0;
+        const bool inside = where == link_at::inside;
+        EXPECT_EQ(variant_written, inside);
+        EXPECT_EQ(data_written, inside);
+        EXPECT_EQ(jpeg_written, inside || where == link_at::temporary);
+        EXPECT_EQ(grey_written, inside || where == link_at::temporary);
+        EXPECT_TRUE(fs::is_empty(outside + "Thick/")) << "nothing is written outside the user's library";
+    }
+}
+
 TEST_F(BrushLibraryTest, SearchOrderUserCopyThenUserFileThenProgram) {
     const std::string category = "Brushes/Oils Brushes/Thick/";
     write_variant(program_ + category + "Pen.xml", named_variant("Pen", 1.0f));

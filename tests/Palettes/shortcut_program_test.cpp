@@ -43,6 +43,7 @@ using program_scenario::start_shell;
 constexpr char kUserFolder[] = "/data/Gessary Sparlite/Gessary/Sparlite 3";
 constexpr char kSelectAll[] = "E5A38035-FDDD-479E-B64F-61362962B45B";
 constexpr char kSaveAs[] = "9F3CDACF-6F75-40C8-A877-8ABD7C1F7C66";
+constexpr char kMenuBar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
 
 std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -230,36 +231,65 @@ TEST(ShortcutProgram, AUserKeySetIsFoundAfterARestartExportedAndImportedBack) {
     unsetenv("GESSARY_KEY_SET_ROOT");
 }
 
-// Data files that do not parse; the row is handed to the fresh process by its number.
+// Damaged user copies of the data file; the row is handed to the fresh process by its number. The last
+// three are made from the program's own copy: cut in half, cut after its first tag, one byte changed.
 const char* const kBrokenDataFiles[] = {
     "<commandBars><table tableID=\"79A807A4-CC19-4AE7-BC6D-02B74BD1F235\"/>",     // no end
     "",                                                                           // empty
     "<commandBars><keySequence itemRef=\"x\"><key>a</keySequence></commandBars>", // crossed tags
     "\x89PNG\r\n\x1a\n not a data file at all",
     "<?xml version=\"1.0\"?><a/><b/>", // two roots
+    "half", "first tag", "one byte",
 };
 
-TEST(ShortcutProgram, DISABLED_ABrokenDataFileEndsStartUp) {
+std::string shipped_data_file() {
+    return read_all(std::string(GESSARY_BUILD_DIR) + "/Support/Shortcuts.kbd");
+}
+
+std::string damaged_copy(const std::string& row) {
+    const std::string shipped = shipped_data_file();
+    if (row == "half") return shipped.substr(0, shipped.size() / 2);
+    if (row == "first tag") return shipped.substr(0, shipped.find('>', shipped.find("<commandBars")) + 1);
+    if (row == "one byte") {
+        // The '<' of the last end tag becomes a letter: the document no longer ends.
+        std::string changed = shipped;
+        changed[changed.rfind("</")] = 'x';
+        return changed;
+    }
+    return row;
+}
+
+// Start-up goes on with the program's own copy: the user's damaged copy is kept aside unchanged, the user
+// is told under which name, and the shipped keys work.
+TEST(ShortcutProgram, DISABLED_ADamagedDataFileIsKeptAsideAndTheProgramsOwnUsed) {
     const std::string root = program_scenario::private_environment();
     const int row = std::atoi(std::getenv("GESSARY_BROKEN_ROW"));
     std::string folder = root + kUserFolder;
     for (size_t at = 1; (at = folder.find('/', at)) != std::string::npos; ++at)
         mkdir(folder.substr(0, at).c_str(), 0700);
     mkdir(folder.c_str(), 0700);
-    std::ofstream(folder + "/Shortcuts.kbd", std::ios::binary) << kBrokenDataFiles[row];
+    const std::string damaged = damaged_copy(kBrokenDataFiles[row]);
+    std::ofstream(folder + "/Shortcuts.kbd", std::ios::binary) << damaged;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(start_shell());
+    ASSERT_TRUE(start_shell());
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_NE(told.find("The keyboard shortcut file \"Shortcuts.kbd\" could not be read."), std::string::npos)
+    EXPECT_NE(told.find("The keyboard shortcut file \"Shortcuts.kbd\" could not be read. It has been kept as "
+                        "\"Shortcuts.kbd (unreadable)\" and the program's own copy used."),
+              std::string::npos)
         << told;
-    EXPECT_EQ(read_all(folder + "/Shortcuts.kbd"), kBrokenDataFiles[row]) << "the file is left as it was";
+    EXPECT_EQ(read_all(folder + "/Shortcuts.kbd (unreadable)"), damaged) << "the user's copy is kept as it was";
+    EXPECT_EQ(read_all(folder + "/Shortcuts.kbd"), shipped_data_file());
+    ShortcutManager& manager = get_shortcut_manager();
+    EXPECT_NE(manager.FindShortcutForCommand(kSelectAll), 0u) << "the shipped keys are bound";
+    EXPECT_NE(manager.FindCommandBar(kMenuBar), nullptr);
 }
 
-TEST(ShortcutProgram, ABrokenDataFileEndsStartUpCleanly) {
+TEST(ShortcutProgram, ADamagedDataFileIsKeptAsideAndTheProgramsOwnUsed) {
+    ASSERT_FALSE(shipped_data_file().empty());
     for (size_t row = 0; row < std::size(kBrokenDataFiles); ++row) {
-        SCOPED_TRACE(row);
+        SCOPED_TRACE(kBrokenDataFiles[row]);
         setenv("GESSARY_BROKEN_ROW", std::to_string(row).c_str(), 1);
-        program_scenario::run("ShortcutProgram", "ABrokenDataFileEndsStartUp");
+        program_scenario::run("ShortcutProgram", "ADamagedDataFileIsKeptAsideAndTheProgramsOwnUsed");
     }
     unsetenv("GESSARY_BROKEN_ROW");
 }
