@@ -1,0 +1,640 @@
+// Every enabled item of the started program's menu bar, chosen with a document open, answers the user: a
+// dialog or a message shows (closed by Escape, as a user closes it), its check mark changes, or something the
+// test reads changes (the documents, their layers, pixels, undo and view, the windows shown, the tool, the
+// colours, the brush, the preferences, the texts and states of the menus). The items that may still do
+// nothing are the rows of one table below, each with the owner whose work will make it answer; the table only
+// shrinks: an item of the table that answers, or that is gone from the bar, fails the test until its row
+// goes. One started program walks all the items, putting back one document after each; what each item gave is
+// written into menus/answers.txt under the build folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppShell/app_globals.h"
+#include "AppShell/brush_engine_options.h"
+#include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
+#include "AppShell/document_zoom.h"
+#include "AppShell/main_loop.h"
+#include "AppShell/menu_choice.h"
+#include "AppShell/preferences.h"
+#include "AppShell/welcome_screen.h"
+#include "Brushes/brush_variant.h"
+#include "Color/current_colors.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/picture.h"
+#include "Pictures/plane_access.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "Palettes/tool_selection.h"
+#include "Scripts/playback_state.h"
+#include "Scripts/script_recording.h"
+#include "support/dialog_input.h"
+#include "support/program_scenario.h"
+
+namespace {
+
+// Items that do nothing today, by their place in the bar, with the owner (folder: command) whose work
+// makes them answer. Rows go as their owners' work lands; none is added.
+struct inert_item {
+    const char* path;
+    const char* owner;
+};
+const inert_item kInertItems[] = {
+    {"Edit > Fill > Fill", "EditOps: Fill"},
+    {"Gessary Sparlite > Help", "AppShell: Help"},
+    {"File > Clone", "Effects: Clone"},
+    {"File > Quick Clone", "Effects: Quick Clone"},
+    {"File > Clone Source File...", "Effects: Clone Source File"},
+    {"File > Acquire > Acquire...", "FileFormats: Acquire"},
+    {"File > Acquire > Select Source...", "FileFormats: Select Source"},
+    {"File > Get Info...", "Pictures: Get Info"},
+    {"File > Page Setup...", "ColorManagement: Page Setup"},
+    {"File > Print...", "ColorManagement: Print"},
+    {"File > Scripts > Record Script", "Scripts: Record Script"},
+    {"File > Scripts > Insert Pause", "Scripts: Insert Pause"},
+    {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
+    {"File > Libraries > Papers > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Papers > Make Paper Texture", "Libraries: Make Paper Texture"},
+    {"File > Libraries > Papers > Invert Paper", "Libraries: Invert Paper"},
+    {"File > Libraries > Papers > Paper Mover...", "Libraries: Paper Mover"},
+    {"File > Libraries > Gradients > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Gradients > Edit Grad", "Libraries: Edit Grad"},
+    {"File > Libraries > Gradients > Save Grad", "Libraries: Save Grad"},
+    {"File > Libraries > Gradients > Express In Image", "Libraries: Express In Image"},
+    {"File > Libraries > Gradients > Gradient Mover...", "Libraries: Gradient Mover"},
+    {"File > Libraries > Patterns > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Patterns > Capture Pattern", "Libraries: Capture Pattern"},
+    {"File > Libraries > Patterns > Define Pattern", "Libraries: Define Pattern"},
+    {"File > Libraries > Patterns > Make Fractal Pattern", "Libraries: Make Fractal Pattern"},
+    {"File > Libraries > Patterns > Check Out Pattern", "Libraries: Check Out Pattern"},
+    {"File > Libraries > Patterns > Pattern Mover...", "Libraries: Pattern Mover"},
+    {"File > Libraries > Weaves > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Weaves > Edit Weave", "Libraries: Edit Weave"},
+    {"File > Libraries > Weaves > Get Weave Color Set", "Libraries: Get Weave Color Set"},
+    {"File > Libraries > Weaves > Put Color Set In Weave", "Libraries: Put Color Set In Weave"},
+    {"File > Libraries > Weaves > Weave Mover...", "Libraries: Weave Mover"},
+    {"File > Libraries > Looks > Look Mover...", "Libraries: Look Mover"},
+    {"File > Libraries > Selections > Open Library...", "Selections: Open Library"},
+    {"File > Libraries > Selections > List", "Selections: List"},
+    {"File > Libraries > Selections > Thumbnails", "Selections: Thumbnails"},
+    {"File > Libraries > Images > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Images > List", "Libraries: List"},
+    {"File > Libraries > Images > Thumbnails", "Libraries: Thumbnails"},
+    {"File > Movers > Paper Mover...", "Libraries: Paper Mover"},
+    {"File > Movers > Gradient Mover...", "Libraries: Gradient Mover"},
+    {"File > Movers > Weave Mover...", "Libraries: Weave Mover"},
+    {"File > Movers > Look Mover...", "Libraries: Look Mover"},
+    {"File > Movers > Path Mover...", "Selections: Path Mover"},
+    {"File > Movers > Layer Mover...", "Pictures: Layer Mover"},
+    {"File > Movers > Nozzle Mover...", "Libraries: Nozzle Mover"},
+    {"File > Movers > Pattern Mover...", "Libraries: Pattern Mover"},
+    {"File > Movers > Script Mover...", "Scripts: Script Mover"},
+    {"File > Brush Library > Restore Default Variant", "Brushes: Restore Default Variant"},
+    {"File > Nozzles > Add Nozzle To Library", "Strokes: Add Nozzle To Library"},
+    {"File > Nozzles > Check Out Nozzle", "Strokes: Check Out Nozzle"},
+    {"File > Nozzles > Load Nozzle", "Strokes: Load Nozzle"},
+    {"Edit > Fill > Clear", "DocumentWindows: Clear"},
+    {"Edit > Preferences > Palettes...", "AppShell: Palettes"},
+    {"Edit > Preferences > Windows...", "AppShell: Windows"},
+    {"Edit > Preferences > Undo...", "AppShell: Undo"},
+    {"Edit > Preferences > Shapes...", "AppShell: Shapes"},
+    {"Edit > Preferences > Internet...", "AppShell: Internet"},
+    {"Edit > Preferences > Save Preferences", "AppShell: Save Preferences"},
+    {"Canvas > Resize...", "EditOps: Resize"},
+    {"Canvas > Canvas Size...", "EditOps: Canvas Size"},
+    {"Canvas > Rotate Canvas > 180 Degrees", "EditOps: 180 Degrees"},
+    {"Canvas > Rotate Canvas > 90 Degrees Clockwise", "EditOps: 90 Degrees Clockwise"},
+    {"Canvas > Rotate Canvas > 90 Degrees Counter-clockwise", "EditOps: 90 Degrees Counter-clockwise"},
+    {"Canvas > Rotate Canvas > Arbitrary...", "EditOps: Arbitrary"},
+    {"Canvas > Rotate Canvas > Flip Canvas Horizontal", "EditOps: Flip Canvas Horizontal"},
+    {"Canvas > Rotate Canvas > Flip Canvas Vertical", "EditOps: Flip Canvas Vertical"},
+    {"Canvas > Clear", "DocumentWindows: Clear"},
+    {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
+    {"Canvas > Show Annotations", "Pictures: Show Annotations"},
+    {"Canvas > Annotate", "Pictures: Annotate"},
+    {"Canvas > Document Preview", "ColorManagement: Document Preview"},
+    {"Canvas > Play Frame Stack", "FileFormats: Play Frame Stack"},
+    {"Layers > Clear Layer Content", "Pictures: Clear Layer Content"},
+    {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
+    {"Layers > Wet Layers > Lift Canvas To Watercolor Layer", "WetMedia: Lift Canvas To Watercolor Layer"},
+    {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},
+    {"Brushes > Save Variant...", "Brushes: Save Variant"},
+    {"Brushes > Save Built Variant...", "Brushes: Save Built Variant"},
+    {"Brushes > Strokes > Record Stroke", "Strokes: Record Stroke"},
+    {"Brushes > Use Pick-up Color", "BrushControls: Use Pick-up Color"},
+    {"Brushes > Align to Path", "BrushControls: Align to Path"},
+    {"Brushes > Opacity > Opacity 30%", "BrushControls: Opacity 30%"},
+    {"Brushes > Opacity > Opacity 40%", "BrushControls: Opacity 40%"},
+    {"Brushes > Opacity > Opacity 50%", "BrushControls: Opacity 50%"},
+    {"Brushes > Opacity > Opacity 60%", "BrushControls: Opacity 60%"},
+    {"Brushes > Opacity > Opacity 70%", "BrushControls: Opacity 70%"},
+    {"Brushes > Opacity > Opacity 80%", "BrushControls: Opacity 80%"},
+    {"Brushes > Opacity > Opacity 90%", "BrushControls: Opacity 90%"},
+    {"Brushes > Opacity > Opacity 100%", "BrushControls: Opacity 100%"},
+    {"Select > Select All", "Selections: Select All"},
+    {"Select > Float Copy", "Selections: Float Copy"},
+    {"Select > Auto Select", "Selections: Auto Select"},
+    {"Select > Color Select", "Selections: Color Select"},
+    {"Select > Selection Marquee", "Selections: Selection Marquee"},
+    {"Select > Masks > New Mask", "Selections: New Mask"},
+    {"Select > Masks > Color Mask", "Selections: Color Mask"},
+    {"Select > Masks > Auto Mask", "Selections: Auto Mask"},
+    {"Select > Nudge > Nudge Right", "Selections: Nudge Right"},
+    {"Select > Nudge > Nudge Up", "Selections: Nudge Up"},
+    {"Select > Nudge > Nudge Down", "Selections: Nudge Down"},
+    {"Select > Nudge > Nudge Left x10", "Selections: Nudge Left x10"},
+    {"Select > Nudge > Nudge Right x10", "Selections: Nudge Right x10"},
+    {"Select > Nudge > Nudge Up x10", "Selections: Nudge Up x10"},
+    {"Select > Nudge > Nudge Down x10", "Selections: Nudge Down x10"},
+    {"Shapes > Set Duplicate Transform", "Shapes: Set Duplicate Transform"},
+    {"Shapes > Set Shape Attributes", "Shapes: Set Shape Attributes"},
+    {"Shapes > Shapes...", "Shapes: Shapes"},
+    {"Effects > Apply Surface Texture", "Effects: Apply Surface Texture"},
+    {"Effects > Fill", "EditOps: Fill"},
+    {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
+    {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
+    {"Effects > Tonal Control > Brightness/Contrast", "Effects: Brightness/Contrast"},
+    {"Effects > Tonal Control > Correct Colors", "Effects: Correct Colors"},
+    {"Effects > Tonal Control > Equalize", "Effects: Equalize"},
+    {"Effects > Tonal Control > Negative", "Effects: Negative"},
+    {"Effects > Tonal Control > Posterize", "Effects: Posterize"},
+    {"Effects > Tonal Control > Video Legal Colors", "Effects: Video Legal Colors"},
+    {"Effects > Tonal Control > Posterize Using Color Set", "Effects: Posterize Using Color Set"},
+    {"Effects > Tonal Control > Spot Color", "Effects: Spot Color"},
+    {"Effects > Tonal Control > Color Overlay", "Effects: Color Overlay"},
+    {"Effects > Surface Control > Apply Lighting", "Effects: Apply Lighting"},
+    {"Effects > Surface Control > Apply Screen", "Effects: Apply Screen"},
+    {"Effects > Surface Control > Apply Surface Texture", "Effects: Apply Surface Texture"},
+    {"Effects > Surface Control > Dye Concentration", "Effects: Dye Concentration"},
+    {"Effects > Surface Control > Express Texture", "Effects: Express Texture"},
+    {"Effects > Surface Control > Image Warp", "Effects: Image Warp"},
+    {"Effects > Surface Control > Quick Warp", "Effects: Quick Warp"},
+    {"Effects > Surface Control > Woodcut", "Effects: Woodcut"},
+    {"Effects > Surface Control > Distress", "Effects: Distress"},
+    {"Effects > Surface Control > Sketch", "Effects: Sketch"},
+    {"Effects > Surface Control > Express In Image", "Effects: Express In Image"},
+    {"Effects > Focus > Camera Motion Blur", "Effects: Camera Motion Blur"},
+    {"Effects > Focus > Depth Of Field", "Effects: Depth Of Field"},
+    {"Effects > Focus > Glass Distortion", "Effects: Glass Distortion"},
+    {"Effects > Focus > Motion Blur", "Effects: Motion Blur"},
+    {"Effects > Focus > Sharpen", "Effects: Sharpen"},
+    {"Effects > Focus > Soften", "Effects: Soften"},
+    {"Effects > Focus > Super Soften", "Effects: Super Soften"},
+    {"Effects > Focus > Zoom Blur", "Effects: Zoom Blur"},
+    {"Effects > Esoterica > Apply Marbling", "Effects: Apply Marbling"},
+    {"Effects > Esoterica > Blobs", "Effects: Blobs"},
+    {"Effects > Esoterica > Custom Tile", "Effects: Custom Tile"},
+    {"Effects > Esoterica > Grid Paper", "Effects: Grid Paper"},
+    {"Effects > Esoterica > Growth", "Effects: Growth"},
+    {"Effects > Esoterica > Highpass", "Effects: Highpass"},
+    {"Effects > Esoterica > Maze", "Effects: Maze"},
+    {"Effects > Esoterica > Place Elements", "Effects: Place Elements"},
+    {"Effects > Esoterica > Pop Art Fill", "Effects: Pop Art Fill"},
+    {"Effects > Esoterica > Make Mosaic", "Effects: Make Mosaic"},
+    {"Effects > Esoterica > Make Tesselation", "Effects: Make Tesselation"},
+    {"Effects > Objects > Auto Mask", "EditOps: Auto Mask"},
+    {"Effects > Orientation > Rotate", "EditOps: Rotate"},
+    {"Effects > Orientation > Scale", "EditOps: Scale"},
+    {"Effects > Orientation > Distort", "EditOps: Distort"},
+    {"Effects > Orientation > Flip Horizontal", "EditOps: Flip Horizontal"},
+    {"Effects > Orientation > Flip Vertical", "EditOps: Flip Vertical"},
+    {"Movie > First Point", "FileFormats: First Point"},
+    {"Movie > Last Point", "FileFormats: Last Point"},
+    {"Movie > Previous Point", "FileFormats: Previous Point"},
+    {"Movie > Next Point", "FileFormats: Next Point"},
+    {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
+    {"Color > Standard Colors", "Color: Standard Colors"},
+    {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},
+    {"View > Ruler Options...", "DocumentWindows: Ruler Options"},
+    {"View > Grid Options...", "DocumentWindows: Grid Options"},
+    {"View > Show Grid #2", "DocumentWindows: Toggle Perspective Grid"},
+    {"Window > Arrange Palettes > Save Layout...", "Palettes: Save Layout"},
+    {"Window > Arrange Palettes > Delete Layout...", "Palettes: Delete Layout"},
+    {"Window > Custom Palette > Organizer...", "Palettes: Organizer"},
+    {"Window > Color Palettes > Swatches", "Color: Swatches"},
+    {"Window > Color Palettes > Mixer", "Color: Mixer"},
+    {"Window > Color Palettes > Color Info", "Color: Color Info"},
+    {"Window > Color Palettes > Color Sets", "Color: Color Sets"},
+    {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
+    {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
+    {"Window > Brush Control Palettes > Brush Controls", "BrushControls: Brush Controls"},
+    {"Window > Brush Control Palettes > General", "BrushControls: General"},
+    {"Window > Brush Control Palettes > Size", "BrushControls: Size"},
+    {"Window > Brush Control Palettes > Spacing", "BrushControls: Spacing"},
+    {"Window > Brush Control Palettes > Angle", "BrushControls: Angle"},
+    {"Window > Brush Control Palettes > Bristle", "BrushControls: Bristle"},
+    {"Window > Brush Control Palettes > Well", "BrushControls: Well"},
+    {"Window > Brush Control Palettes > Rake", "BrushControls: Rake"},
+    {"Window > Brush Control Palettes > Random", "BrushControls: Random"},
+    {"Window > Brush Control Palettes > Mouse", "BrushControls: Mouse"},
+    {"Window > Brush Control Palettes > Cloning", "BrushControls: Cloning"},
+    {"Window > Brush Control Palettes > Impasto", "BrushControls: Impasto"},
+    {"Window > Brush Control Palettes > Water", "BrushControls: Water"},
+    {"Window > Brush Control Palettes > Liquid Ink", "BrushControls: Liquid Ink"},
+    {"Window > Brush Control Palettes > Artists' Oils", "BrushControls: Artists' Oils"},
+    {"Window > Library Palettes > Papers", "Libraries: Papers"},
+    {"Window > Library Palettes > Gradients", "Libraries: Gradients"},
+    {"Window > Library Palettes > Patterns", "Libraries: Patterns"},
+    {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
+    {"Window > Library Palettes > Images", "Libraries: Images"},
+    {"Window > Library Palettes > Selections", "Selections: Selections"},
+    {"Window > Channels", "Selections: Channels"},
+    {"Window > Brush Tracker", "BrushControls: Brush Tracker"},
+    {"Window > Text", "Text: Text"},
+    {"Window > Memory Info...", "Pictures: Memory Info"},
+    {"Help > Contents", "AppShell: Contents"},
+    {"Help > Getting Started", "AppShell: Getting Started"},
+    {"Help > What's New", "AppShell: What's New"},
+    {"Help > Keyboard Shortcuts", "AppShell: Keyboard Shortcuts"},
+    {"Help > Support", "AppShell: Support"},
+};
+
+// The text of an item as the bar shows it, without its key and the '&' marks.
+std::string item_text(HMENU menu, int index) {
+    char text[128] = {};
+    GetMenuStringA(menu, UINT(index), text, sizeof text, MF_BYPOSITION);
+    std::string s = text;
+    s = s.substr(0, s.find('\t'));
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size() && s[i + 1] != '&') continue;
+        out += s[i];
+    }
+    return out;
+}
+
+// The drop-down states, texts and marks as the program sets them when each menu opens.
+void open_all(HMENU menu) {
+    layer_menu_opening(menu);
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+        if (HMENU sub = GetSubMenu(menu, i)) open_all(sub);
+}
+
+void open_bar() {
+    update_edit_menu();
+    draw_menu_bar();
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m)
+        open_all(GetSubMenu(bar, m));
+    draw_menu_bar();
+}
+
+struct bar_item {
+    std::string path;
+    std::vector<int> at; // the title's place, then the item's in each menu down to it
+    UINT command = 0;
+    bool enabled = false, checked = false;
+};
+
+void collect(HMENU menu, const std::string& path, const std::vector<int>& at, std::vector<bar_item>* out) {
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+        const std::string where = path + " > " + item_text(menu, i);
+        std::vector<int> here = at;
+        here.push_back(i);
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            if (!(state & MF_GRAYED)) collect(sub, where, here, out);
+            continue;
+        }
+        if (state & MF_SEPARATOR) continue;
+        bar_item item;
+        item.path = where;
+        item.at = here;
+        item.command = GetMenuItemID(menu, i);
+        item.enabled = !(state & (MF_GRAYED | MF_DISABLED));
+        item.checked = (state & MF_CHECKED) != 0;
+        out->push_back(item);
+    }
+}
+
+// Every item of the bar, its state read after its menus opened.
+std::vector<bar_item> bar_items() {
+    open_bar();
+    std::vector<bar_item> items;
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m)
+        collect(GetSubMenu(bar, m), item_text(bar, m), {m}, &items);
+    // A second item of the same text in the same menu is told apart by its number.
+    std::map<std::string, int> seen;
+    for (bar_item& i : items)
+        if (const int n = ++seen[i.path]; n > 1) i.path += " #" + std::to_string(n);
+    return items;
+}
+
+// What the dialogs and windows shown while an item ran were.
+struct shown_windows {
+    int dialogs = 0, windows = 0, file_dialogs = 0;
+};
+shown_windows g_shown;
+
+void on_window_shown(WindowPtr w) {
+    if (!is_dialog_window(w)) {
+        ++g_shown.windows;
+        return;
+    }
+    ++g_shown.dialogs;
+    // A user closes it with Escape (Cancel); a dialog without one ends when the input runs out.
+    dialog_input::press_escape();
+}
+
+// The welcome screen runs a loop of its own: it is closed as it shows, as Escape closes it.
+void on_welcome_shown() {
+    ++g_shown.dialogs;
+    close_welcome_dialog();
+}
+
+void on_file_dialog(layer_window*, const FileDialogRequest&) {
+    ++g_shown.file_dialogs;
+    dialog_input::press_escape();
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    return (h ^ v) * 1099511628211ull;
+}
+
+// Half size: each zoom item of the View menu changes it.
+constexpr Fixed kWalkZoom = 0x8000;
+
+// A sample of a picture's pixels, every seventh row and column.
+uint64_t pixel_sample(picture* p, int16_t width, int16_t height) {
+    uint64_t h = 14695981039346656037ull;
+    for (int16_t y = 0; y < height; y = int16_t(y + 7))
+        for (int16_t x = 0; x < width; x = int16_t(x + 7))
+            h = mix(h, get_picture_pixel_wrapped(p, x, y));
+    return h;
+}
+
+size_t list_length(const list_node& head) {
+    size_t n = 0;
+    for (const list_node* e = head.next; e && e != &head && n < 100000; e = e->next)
+        ++n;
+    return n;
+}
+
+// What the test reads of the program, one line a subject, so that a difference names what changed.
+std::map<std::string, std::string> program_state(const std::vector<bar_item>& items) {
+    std::map<std::string, std::string> s;
+    std::string docs;
+    for (canvas* c : open_document_list()) {
+        docs += std::to_string(reinterpret_cast<uintptr_t>(c)) + " " + std::to_string(c->width) + "x" +
+                std::to_string(c->height) + " changed " + std::to_string(c->changed) + " file " +
+                std::to_string(c->has_file) + " undo " + std::to_string(list_length(c->undo_list)) + "/" +
+                std::to_string(list_length(c->redo_list)) + " layers " +
+                std::to_string(list_length(c->children)) + " current " +
+                std::to_string(reinterpret_cast<uintptr_t>(c->current_layer)) + " pixels " +
+                std::to_string(pixel_sample(c, c->width, c->height)) + "; ";
+        s["view " + std::to_string(reinterpret_cast<uintptr_t>(c))] =
+            std::to_string(c->zoom) + " " + std::to_string(c->scroll_origin_h) + "," +
+            std::to_string(c->scroll_origin_v) + " " + std::to_string(c->view_angle) + " " +
+            std::to_string(c->view_centre[0]) + "," + std::to_string(c->view_centre[1]) + " rulers " +
+            std::to_string(c->rulers != nullptr) + " guides " + std::to_string(c->guides != nullptr) +
+            " preview " + std::to_string(c->output_preview_on) + std::to_string(c->impasto_shown) +
+            " paper " + std::to_string(c->paper_color) + " channel " +
+            std::to_string(reinterpret_cast<uintptr_t>(c->current_channel)) + " channels " +
+            std::to_string(list_length(c->channels));
+    }
+    s["documents"] = docs;
+    s["current"] = std::to_string(reinterpret_cast<uintptr_t>(current_canvas));
+    s["tool"] = std::to_string(current_tool_kind) + " " + std::to_string(get_brush_draw_style());
+    s["colours"] = std::to_string(main_color) + " " + std::to_string(additional_color);
+    s["brush"] = std::string(reinterpret_cast<const char*>(current_variant.variant_name + 1),
+                             std::min<size_t>(current_variant.variant_name[0], 63)) +
+                 " " + std::to_string(current_variant.radius) + " " + std::to_string(current_variant.opacity);
+    uint64_t prefs = 14695981039346656037ull;
+    for (uint8_t b : general_prefs.bytes)
+        prefs = mix(prefs, b);
+    s["preferences"] = std::to_string(prefs);
+    s["scripts"] = std::to_string(script_recording) + " " + std::to_string(playing);
+    s["quit"] = std::to_string(g_app.quit) + " " + std::to_string(g_app.menu_capture_mode);
+    std::string windows;
+    for (WindowPtr w = get_window_list(); w; w = w->next) {
+        if (!w->visible) continue;
+        const Point o = port_global_origin(w);
+        windows += std::to_string(reinterpret_cast<uintptr_t>(w)) + "@" + std::to_string(o.h) + "," +
+                   std::to_string(o.v) + " " + std::to_string(w->port_rect.right - w->port_rect.left) + "x" +
+                   std::to_string(w->port_rect.bottom - w->port_rect.top) + "; ";
+    }
+    s["windows"] = windows;
+    // The first two items of the Effects menu name the last two effects chosen, which is no answer when the
+    // effect did nothing.
+    std::string menus;
+    for (const bar_item& i : items)
+        if (!(i.path.rfind("Effects > ", 0) == 0 && i.at.size() == 2 && i.at[1] < 2))
+            menus += i.path + (i.enabled ? "" : " (grey)") + (i.checked ? " (checked)" : "") + "\n";
+    s["menus"] = menus;
+    return s;
+}
+
+std::string differences(const std::map<std::string, std::string>& a,
+                        const std::map<std::string, std::string>& b) {
+    std::set<std::string> keys;
+    for (const auto& [k, v] : a)
+        keys.insert(k);
+    for (const auto& [k, v] : b)
+        keys.insert(k);
+    std::string out;
+    for (const std::string& k : keys) {
+        auto ia = a.find(k), ib = b.find(k);
+        if (ia == a.end() || ib == b.end() || ia->second != ib->second) {
+            out += (out.empty() ? "" : ", ") + k;
+            // Which item of the menus changed first, as the answer names it.
+            if (k == "menus" && ia != a.end() && ib != b.end()) {
+                size_t at = 0;
+                while (at < ia->second.size() && at < ib->second.size() && ia->second[at] == ib->second[at])
+                    ++at;
+                const size_t line =
+                    ib->second.rfind('\n', at) == std::string::npos ? 0 : ib->second.rfind('\n', at) + 1;
+                out += " (" + ib->second.substr(line, ib->second.find('\n', line) - line) + ")";
+            }
+        }
+    }
+    return out;
+}
+
+// Found by its place: an item that says Show or Hide after what it toggles keeps its place, not its text.
+const bar_item* find_item(const std::vector<bar_item>& items, const std::vector<int>& at) {
+    for (const bar_item& i : items)
+        if (i.at == at) return &i;
+    return nullptr;
+}
+
+// Runs loop passes, without waiting, until the posted choice and input are taken, and two more for what
+// they start.
+void settle() {
+    event_loop_state state{};
+    const uint32_t choices = menu_choice_count();
+    int quiet = 0;
+    for (int i = 0; i < 40 && quiet < 2; ++i) {
+        state.sleep = 0;
+        if (!run_event_loop_pass(&state)) return;
+        if (i >= 1 && menu_choice_count() != choices && !display::current().has_pending()) ++quiet;
+    }
+}
+
+// Paint on the paper of the walk's first document, for the items that change pixels.
+uint64_t g_painted = 0;
+void paint(canvas* c) {
+    fill_picture_rect(c, Rect{0, 0, c->height, c->width}, c->paper_color, false, false);
+    fill_picture_rect(c, Rect{20, 30, 120, 200}, 0x00C03020, false, false);
+    g_painted = pixel_sample(c, c->width, c->height);
+}
+
+// After an item: the program running and the walk's two documents open, the first current, painted and at
+// half size, as the walk started (an item that closed one has a new one made in its place).
+void put_back(std::vector<canvas*>& documents) {
+    settle();
+    g_app.quit = 0;
+    g_app.menu_capture_mode = 0;
+    for (canvas* c : std::vector<canvas*>(open_document_list())) {
+        if (std::find(documents.begin(), documents.end(), c) != documents.end()) continue;
+        activate_document(c);
+        c->changed = 0;
+        (void)close_current_document();
+        settle();
+    }
+    for (canvas*& kept : documents) {
+        const std::vector<canvas*>& open = open_document_list();
+        if (std::find(open.begin(), open.end(), kept) != open.end()) continue;
+        ASSERT_TRUE(new_document(true));
+        settle();
+        kept = current_canvas;
+    }
+    if (current_canvas != documents.front()) {
+        activate_document(documents.front());
+        settle();
+    }
+    if (current_canvas->zoom != kWalkZoom) set_document_zoom(kWalkZoom, nullptr);
+    if (pixel_sample(current_canvas, current_canvas->width, current_canvas->height) != g_painted)
+        paint(current_canvas);
+}
+
+std::string answers_file() {
+    const char* dir = std::getenv("GESSARY_BUILD_DIR");
+    const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/menus";
+    std::filesystem::create_directories(folder);
+    return folder + "/answers.txt";
+}
+
+// Chooses the item as the bar's tracking hands a chosen item to the program; what it gave, empty for
+// nothing.
+std::string choose(const bar_item& item, const std::vector<bar_item>& before_items,
+                   std::vector<bar_item>* after_items) {
+    const std::map<std::string, std::string> before = program_state(before_items);
+    const int alerts_before = layer_alerts_shown(nullptr);
+    g_shown = shown_windows{};
+    set_welcome_shown_hook(on_welcome_shown);
+    post_menu_command(item.command);
+    settle();
+    *after_items = bar_items();
+    const bar_item* after_item = find_item(*after_items, item.at);
+    const std::map<std::string, std::string> after = program_state(*after_items);
+    if (layer_alerts_shown(nullptr) > alerts_before) return "a message";
+    if (g_shown.dialogs > 0 || g_shown.file_dialogs > 0) return "a dialog";
+    if (after_item && after_item->checked != item.checked) return "a check mark";
+    if (g_shown.windows > 0) return "a window shown";
+    if (const std::string changed = differences(before, after); !changed.empty())
+        return "a change of " + changed;
+    return {};
+}
+
+TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
+    // A dialog that never closes would hold the walk: it fails instead.
+    alarm(600);
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    // Two documents, for the items that go from one to the other; paint on the first one's paper, for the
+    // items that change pixels; a tool in hand that no Tools item comes to first.
+    std::vector<canvas*> documents;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(new_document(true));
+        settle();
+        ASSERT_NE(current_canvas, nullptr);
+        documents.push_back(current_canvas);
+    }
+    canvas* painted = documents.front();
+    const uint64_t paper = pixel_sample(painted, painted->width, painted->height);
+    paint(painted);
+    // The test reads the paint.
+    ASSERT_NE(g_painted, paper);
+    select_tool(2);
+    put_back(documents);
+    set_window_shown_observer(on_window_shown);
+    set_file_dialog_observer(on_file_dialog);
+
+    std::map<std::string, std::string> inert;
+    for (const inert_item& row : kInertItems)
+        if (*row.path) inert[row.path] = row.owner;
+    std::set<std::string> inert_seen;
+
+    const std::vector<bar_item> first = bar_items();
+    std::vector<bar_item> walk;
+    for (const bar_item& i : first)
+        if (i.enabled) walk.push_back(i);
+    ASSERT_GT(walk.size(), 100u);
+
+    std::ofstream report(answers_file());
+    int answered = 0, silent = 0;
+    std::vector<bar_item> items = first;
+    for (const bar_item& planned : walk) {
+        const std::string& path = planned.path;
+        const bar_item* item = find_item(items, planned.at);
+        // An item the items before it greyed (Redo after nothing undone) cannot be chosen now.
+        if (!item || !item->enabled) {
+            report << path << ": greyed when its turn came" << std::endl;
+            continue;
+        }
+        const bar_item chosen = *item;
+        std::vector<bar_item> after;
+        const std::string answer = choose(chosen, items, &after);
+        report << path << ": " << (answer.empty() ? "nothing" : answer) << std::endl;
+        const auto row = inert.find(path);
+        if (row != inert.end()) {
+            inert_seen.insert(path);
+            EXPECT_TRUE(answer.empty()) << path << " now answers (" << answer << "): take its row ("
+                                        << row->second << ") out of the table";
+        } else {
+            EXPECT_FALSE(answer.empty()) << path << " does nothing";
+        }
+        (answer.empty() ? silent : answered) += 1;
+        // A toggle (a check mark, a palette shown or hidden) chosen again is put back.
+        const bool toggled = answer == "a check mark" || answer.find("windows") != std::string::npos;
+        if (toggled)
+            if (const bar_item* again = find_item(after, chosen.at); again && again->enabled) {
+                post_menu_command(again->command);
+                settle();
+            }
+        put_back(documents);
+        ASSERT_NE(current_canvas, nullptr) << "after " << path;
+        items = bar_items();
+    }
+    for (const auto& [path, owner] : inert)
+        EXPECT_TRUE(inert_seen.count(path))
+            << path << " (" << owner << ") is no enabled item of the bar any more: take its row out";
+    std::printf("%zu enabled items chosen: %d answered, %d did nothing (%zu rows in the table)\n",
+                walk.size(), answered, silent, inert.size());
+    set_window_shown_observer(nullptr);
+    set_file_dialog_observer(nullptr);
+    alarm(0);
+}
+
+TEST(EveryMenuItemAnswers, WithADocumentOpen) {
+    program_scenario::run("EveryMenuItemAnswersScenario", "WithADocumentOpen");
+}
+
+} // namespace
