@@ -8,6 +8,7 @@
 // written into menus/answers.txt under the build folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
+#include "Platform/Tollix/tollix_platform.h"
 #include "Platform/Win32/win32.h"
 #include "Palettes/tool_selection.h"
 #include "Scripts/playback_state.h"
@@ -57,7 +59,6 @@ struct inert_item {
 };
 const inert_item kInertItems[] = {
     {"Edit > Fill > Fill", "EditOps: Fill"},
-    {"Gessary Sparlite > Help", "AppShell: Help"},
     {"File > Clone", "Effects: Clone"},
     {"File > Quick Clone", "Effects: Quick Clone"},
     {"File > Clone Source File...", "Effects: Clone Source File"},
@@ -258,11 +259,6 @@ const inert_item kInertItems[] = {
     {"Window > Brush Tracker", "BrushControls: Brush Tracker"},
     {"Window > Text", "Text: Text"},
     {"Window > Memory Info...", "Pictures: Memory Info"},
-    {"Help > Contents", "AppShell: Contents"},
-    {"Help > Getting Started", "AppShell: Getting Started"},
-    {"Help > What's New", "AppShell: What's New"},
-    {"Help > Keyboard Shortcuts", "AppShell: Keyboard Shortcuts"},
-    {"Help > Support", "AppShell: Support"},
 };
 
 // The text of an item as the bar shows it, without its key and the '&' marks.
@@ -556,7 +552,7 @@ std::string choose(const bar_item& item, const std::vector<bar_item>& before_ite
 TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // A dialog that never closes would hold the walk: it fails instead.
     alarm(600);
-    program_scenario::private_environment();
+    const std::string root = program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
     // Two documents, for the items that go from one to the other; paint on the first one's paper, for the
     // items that change pixels; a tool in hand that no Tools item comes to first.
@@ -588,30 +584,26 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         if (i.enabled) walk.push_back(i);
     ASSERT_GT(walk.size(), 100u);
 
-    std::ofstream report(answers_file());
-    int answered = 0, silent = 0;
+    // Pages the items open reach a recorder in place of the desktop's browser, which notes the item.
+    const std::string opened_log = root + "/opened.txt", opener = root + "/opener.sh";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$WALK_ITEM\" >> '" << opened_log << "'\n";
+    }
+    chmod(opener.c_str(), 0700);
+    TQXPlatformUtilities::SetURLOpener(opener.c_str());
+
+    std::vector<std::pair<std::string, std::string>> answers; // path, what it gave (empty: nothing)
     std::vector<bar_item> items = first;
     for (const bar_item& planned : walk) {
-        const std::string& path = planned.path;
         const bar_item* item = find_item(items, planned.at);
         // An item the items before it greyed (Redo after nothing undone) cannot be chosen now.
-        if (!item || !item->enabled) {
-            report << path << ": greyed when its turn came" << std::endl;
-            continue;
-        }
+        if (!item || !item->enabled) continue;
         const bar_item chosen = *item;
+        setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
         std::vector<bar_item> after;
-        const std::string answer = choose(chosen, items, &after);
-        report << path << ": " << (answer.empty() ? "nothing" : answer) << std::endl;
-        const auto row = inert.find(path);
-        if (row != inert.end()) {
-            inert_seen.insert(path);
-            EXPECT_TRUE(answer.empty()) << path << " now answers (" << answer << "): take its row ("
-                                        << row->second << ") out of the table";
-        } else {
-            EXPECT_FALSE(answer.empty()) << path << " does nothing";
-        }
-        (answer.empty() ? silent : answered) += 1;
+        answers.emplace_back(planned.path, choose(chosen, items, &after));
+        const std::string& answer = answers.back().second;
         // A toggle (a check mark, a palette shown or hidden) chosen again is put back.
         const bool toggled = answer == "a check mark" || answer.find("windows") != std::string::npos;
         if (toggled)
@@ -620,14 +612,48 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
                 settle();
             }
         put_back(documents);
-        ASSERT_NE(current_canvas, nullptr) << "after " << path;
+        ASSERT_NE(current_canvas, nullptr) << "after " << planned.path;
         items = bar_items();
+    }
+    // The recorder runs in the background: an item that seemed to do nothing and should answer is waited
+    // for (bounded) until its page is noted.
+    auto note_pages = [&] {
+        std::ifstream in(opened_log);
+        for (std::string line; std::getline(in, line);)
+            if (const size_t i = size_t(std::atol(line.c_str())); !line.empty() && i < answers.size())
+                if (answers[i].second.empty()) answers[i].second = "a page opened";
+    };
+    auto waiting = [&] {
+        for (const auto& [path, answer] : answers)
+            if (answer.empty() && !inert.count(path)) return true;
+        return false;
+    };
+    note_pages();
+    for (int i = 0; i < 500 && waiting(); ++i) {
+        usleep(20000);
+        note_pages();
+    }
+    TQXPlatformUtilities::SetURLOpener(nullptr);
+
+    std::ofstream report(answers_file());
+    int silent = 0;
+    for (const auto& [path, answer] : answers) {
+        report << path << ": " << (answer.empty() ? "nothing" : answer) << "\n";
+        silent += answer.empty();
+        const auto row = inert.find(path);
+        if (row != inert.end()) {
+            inert_seen.insert(path);
+            EXPECT_TRUE(answer.empty()) << path << " now answers (" << answer << "): take its row ("
+                                        << row->second << ") out of the table";
+        } else {
+            EXPECT_FALSE(answer.empty()) << path << " does nothing";
+        }
     }
     for (const auto& [path, owner] : inert)
         EXPECT_TRUE(inert_seen.count(path))
             << path << " (" << owner << ") is no enabled item of the bar any more: take its row out";
-    std::printf("%zu enabled items chosen: %d answered, %d did nothing (%zu rows in the table)\n",
-                walk.size(), answered, silent, inert.size());
+    std::printf("%zu enabled items chosen: %zu answered, %d did nothing (%zu rows in the table)\n",
+                answers.size(), answers.size() - size_t(silent), silent, inert.size());
     set_window_shown_observer(nullptr);
     set_file_dialog_observer(nullptr);
     alarm(0);
