@@ -1,5 +1,7 @@
 #include "BrushControls/brush_size_opacity.h"
 
+#include <algorithm>
+
 #include "AppShell/fixed_exp_log.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
@@ -41,6 +43,21 @@ BrushVariant* target_variant() {
 
 int32_t shown_of_field(float field) {
     return static_cast<int32_t>(static_cast<double>(field) * 65536.0 + 0.5);
+}
+
+// Size ranges come from played scripts too, so every value is held to its range before the arithmetic
+// (sums and doublings of logarithms then stay well inside 32 bits). A logarithm is held to those of the
+// 16.16 values, ln(2^-16) to ln(32768); a half-range to those of a smallest size of 2^-16 to 1 of the
+// radius; a fraction to 0 to 1.
+constexpr int32_t kSmallestLog = -726817, kLargestLog = 681391;
+constexpr int32_t kLargestHalfRange = 363408;
+constexpr int32_t kWholeFraction = 0x10000;
+
+int32_t held_log(int32_t value) {
+    return std::clamp(value, kSmallestLog, kLargestLog);
+}
+int32_t held_half_range(int32_t value) {
+    return std::clamp(value, 0, kLargestHalfRange);
 }
 } // namespace
 
@@ -95,8 +112,8 @@ int32_t shown_min_radius_fraction = 0;
 int32_t shown_size_step = 0;
 
 void set_size_center(int32_t center) {
-    size_center = center;
-    current_variant.radius = static_cast<float>(fixed_exp(center + size_half_range) / 65536.0);
+    size_center = held_log(center);
+    current_variant.radius = static_cast<float>(fixed_exp(size_center + size_half_range) / 65536.0);
     current_variant.min_radius_fraction = static_cast<float>(fixed_exp(-2 * size_half_range) / 65536.0);
     shown_size = size_center + size_half_range;
     set_element_value(kBrushSizeElement, shown_size, false);
@@ -104,9 +121,9 @@ void set_size_center(int32_t center) {
 }
 
 void set_size_half_range(int32_t half_range) {
-    size_half_range = half_range;
-    current_variant.radius = static_cast<float>(fixed_exp(size_center + half_range) / 65536.0);
-    shown_min_radius_fraction = fixed_exp(-2 * half_range);
+    size_half_range = held_half_range(half_range);
+    current_variant.radius = static_cast<float>(fixed_exp(size_center + size_half_range) / 65536.0);
+    shown_min_radius_fraction = fixed_exp(-2 * size_half_range);
     current_variant.min_radius_fraction = static_cast<float>(shown_min_radius_fraction / 65536.0);
     shown_size = size_center + size_half_range;
     set_element_value(kBrushSizeElement, shown_size, false);
@@ -115,8 +132,8 @@ void set_size_half_range(int32_t half_range) {
 }
 
 void set_min_radius_fraction(int32_t fraction) {
-    // The logarithm of a fraction at or below zero is the most negative value: negated in 64 bits.
-    size_half_range = fraction == 0 ? shown_size / 2 : int32_t(-int64_t{fixed_log(fraction)} / 2);
+    fraction = std::clamp(fraction, 0, kWholeFraction);
+    size_half_range = held_half_range(fraction == 0 ? shown_size / 2 : -fixed_log(fraction) / 2);
     shown_min_radius_fraction = fraction;
     current_variant.min_radius_fraction = static_cast<float>(fraction / 65536.0);
     set_element_value(kPlusMinusElement, fraction, false);

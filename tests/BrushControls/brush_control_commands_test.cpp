@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "BrushControls/brush_setting_commands.h"
@@ -326,6 +327,59 @@ TEST_F(BrushControlCommands, SizesFollowThePlaybackScaleIntoASelection) {
         EXPECT_EQ(dispose_session(s), noErr);
         EXPECT_NEAR(current_variant.radius, r.radius, 0.0005f);
     }
+}
+
+// Played values are outside input: the size commands take the extremes of a 32-bit value (also after a
+// radius of 0, whose logarithm is the most negative value) without an overflow, which the sanitizer would
+// stop the run at, and the size range stays within its bounds: a half-range of a smallest size of 2^-16 to 1
+// of the radius, a centre within the logarithms of the 16.16 values, a smallest fraction of 0 to 1.
+TEST_F(BrushControlCommands, PlayedSizesAreHeldToTheirRanges) {
+    struct row {
+        const char* command;
+        uint16_t slot;
+        int32_t value;
+    };
+    const row rows[] = {
+        {"plus_or_minus_size_slider", 26, 1560950314},
+        {"plus_or_minus_size_slider", 26, INT32_MIN},
+        {"plus_or_minus_size_slider", 26, INT32_MAX},
+        {"size_slider", 25, INT32_MAX},
+        {"size_slider", 25, INT32_MIN},
+        {"max_size_slider", 105, 0},
+        {"min_radius_fraction_slider", 106, 0},
+        {"size_slider", 25, INT32_MAX},
+        {"plus_or_minus_size_slider", 26, -1},
+        {"min_radius_fraction_slider", 106, INT32_MIN},
+        {"size_slider", 25, INT32_MIN},
+        {"min_radius_fraction_slider", 106, INT32_MAX},
+        {"max_size_slider", 105, INT32_MIN},
+        {"min_radius_fraction_slider", 106, 0},
+        {"size_slider", 25, -1},
+        {"max_size_slider", 105, INT32_MAX},
+        {"percent_of_size_slider", 27, INT32_MIN},
+        {"percent_of_size_slider", 27, INT32_MAX},
+        {"size_slider", 25, INT32_MAX},
+    };
+    const int32_t saved_center = size_center, saved_half = size_half_range, saved_shown = shown_size;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.command) + " " + std::to_string(r.value));
+        script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
+        ASSERT_NE(s, nullptr);
+        const int16_t id = s->next_id;
+        session_put_long_value(s, r.slot, r.value);
+        ASSERT_EQ(dispose_session(s), noErr);
+        ASSERT_TRUE(scripts_.play(id));
+        EXPECT_GE(size_half_range, 0);
+        EXPECT_LE(size_half_range, 363408);
+        EXPECT_GE(size_center, -726817);
+        EXPECT_LE(size_center, 681391);
+        EXPECT_GE(current_variant.min_radius_fraction, 0.0f);
+        EXPECT_LE(current_variant.min_radius_fraction, 1.0f);
+        EXPECT_GE(current_variant.radius, 0.0f);
+    }
+    size_center = saved_center;
+    size_half_range = saved_half;
+    shown_size = saved_shown;
 }
 
 } // namespace
