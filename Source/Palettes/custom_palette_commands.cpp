@@ -29,6 +29,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/script_buttons.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_palette_controls.h"
@@ -408,7 +409,7 @@ bool CCmdDoScript::Run() {
     }
     const int16_t id = stored_script_id(name);
     if (id < 0) return false;
-    if (playing || playback_paused) end_playback(true);
+    end_script_sessions();
     set_modal_menu_state(true);
     if (!start_playback(id, chain_kind_script)) {
         set_modal_menu_state(false);

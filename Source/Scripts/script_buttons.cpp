@@ -8,6 +8,7 @@
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/recording_control.h"
 #include "Scripts/script_playback.h"
+#include "Scripts/script_player.h"
 #include "Scripts/script_recording.h"
 #include "Strokes/stroke_commands.h"
 
@@ -15,6 +16,17 @@ namespace {
 void resume_playback() {
     playback_paused = 0;
     set_modal_menu_state(true);
+}
+
+// The running recording is named and stored (or dropped on Cancel), the selector lists it and the record
+// button comes up.
+void end_recording() {
+    script_session* session = current_recording;
+    current_recording = nullptr;
+    script_recording = 0;
+    stop_script_recording(session);
+    refresh_script_selector();
+    set_element_state(kScriptRecordButton, false, true);
 }
 } // namespace
 
@@ -53,12 +65,7 @@ void pause_script_button(palette_obj*, int16_t state) {
 void stop_script(palette_obj* control, uint8_t on) {
     if (on && script_recording) {
         if (playback_stack && playback_stack->stroke_open) finish_played_stroke(playback_stack);
-        script_session* session = current_recording;
-        current_recording = nullptr;
-        script_recording = 0;
-        stop_script_recording(session);
-        refresh_script_selector();
-        set_element_state(kScriptRecordButton, false, true);
+        end_recording();
     } else if (on && (playing || playback_paused)) {
         if (playback_stack && playback_stack->stroke_open) finish_played_stroke(playback_stack);
         stop_script_playback();
@@ -104,12 +111,7 @@ void record_script_button(palette_obj*, int16_t state) {
 
 void toggle_script_recording() {
     if (script_recording) {
-        script_session* session = current_recording;
-        current_recording = nullptr;
-        script_recording = 0;
-        stop_script_recording(session);
-        refresh_script_selector();
-        set_element_state(kScriptRecordButton, false, true);
+        end_recording();
         return;
     }
     // Without a session (message 11 was shown) nothing records: the flag and the button stay off.
@@ -117,4 +119,9 @@ void toggle_script_recording() {
     if (!current_recording) return;
     script_recording = 1;
     set_element_state(kScriptRecordButton, true, true);
+}
+
+void end_script_sessions() {
+    if (script_recording) end_recording();
+    if (playing || playback_paused) end_playback(true);
 }

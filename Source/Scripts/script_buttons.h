@@ -25,3 +25,6 @@ void record_script_button(palette_obj* control, int16_t state);
 // and presses the record button, or stops the running one (it is named and stored), refreshes the selector
 // and releases the button. A recording that cannot be made leaves the flag and the button off.
 void toggle_script_recording();
+// Ends every open session before another script starts: the running recording as the stop button ends it
+// (named and stored), then every playback.
+void end_script_sessions();

@@ -1,5 +1,7 @@
 // The Script palette's record, stop, play and step buttons over the selected script, the pause after each
-// single step, choosing a script by name, and the interface's rectangle operations.
+// single step, choosing a script by name, a custom palette's script button, and the interface's rectangle
+// operations.
+#include "Palettes/custom_palette_commands.h"
 #include "Pictures/picture.h"
 #include "Scripts/interface_rects.h"
 #include "Scripts/recording_control.h"
@@ -7,6 +9,7 @@
 #include "Scripts/script_header_commands.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
+#include "Scripts/script_player.h"
 #include "Scripts/script_recording.h"
 #include "script_test_support.h"
 #include "support/pstring.h"
@@ -118,6 +121,31 @@ TEST_F(PaletteButtons, RecordAndStop) {
     record_script_button(nullptr, 1);
     EXPECT_EQ(script_recording, 0);
     EXPECT_EQ(record_.heard().on, 0);
+}
+
+// A custom palette's script button ends what is open before its script plays: the running recording is
+// named and stored as the stop button stores it, and the button's script then starts.
+TEST_F(PaletteButtons, AScriptButtonEndsTheRecordingBeforeItsScriptPlays) {
+    stored("Labels", "label \"x\"\n");
+    record_script_button(nullptr, 1);
+    ASSERT_EQ(script_recording, 1);
+    ASSERT_NE(current_recording, nullptr);
+    const int16_t recorded = current_recording->next_id;
+    dialog_answers::when_shown(58, [](WindowPtr) {
+        dialog_input::type_text("Before the button");
+        dialog_input::press_return();
+    });
+    // The script library has no name of its own here: the button's empty one is the current library's.
+    CCmdDoScript button(P(""), P("Labels"), P("Labels"));
+    EXPECT_TRUE(button.Run());
+    EXPECT_EQ(dialog_answers::unanswered(), 0u) << "the recording was named";
+    EXPECT_EQ(script_recording, 0);
+    EXPECT_EQ(current_recording, nullptr);
+    EXPECT_EQ(record_.heard().on, 0);
+    EXPECT_FALSE(read_all(recorded).empty()) << "and stored";
+    EXPECT_EQ(playing, 1);
+    EXPECT_NE(playback_stack, nullptr);
+    end_playback(true);
 }
 
 TEST(InterfaceRects, OverlapShiftShrinkUnionIntersectClip) {
