@@ -1,5 +1,6 @@
 #include "Strokes/autopaint_playback.h"
 
+#include "Brushes/stroke_menu.h"
 #include "Controls/ui_elements.h"
 #include "Strokes/auto_playback.h"
 
@@ -44,6 +45,7 @@ void set_autopaint_direction_random(uint8_t on) {
 
 void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index) {
     settings->stroke_number = index + 1;
+    select_stroke_menu_item(static_cast<int16_t>(index + 1), true);
 }
 
 void play_autopaint_script(autopaint_playback_settings* settings) {

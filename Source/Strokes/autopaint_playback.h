@@ -28,10 +28,10 @@ void set_autopaint_size(int32_t value);
 void set_autopaint_pressure_random(uint8_t on);
 void set_autopaint_length_random(uint8_t on);
 void set_autopaint_direction_random(uint8_t on);
-// Chooses stroke index + 1; the stored strokes are not built yet, so no points are loaded.
+// Chooses stroke index + 1 and loads that item of the strokes menu as the kept stroke, checked there.
 void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index);
-// Shows Playing off and Stopping on, paints varied copies of the kept stroke until a click (nothing
-// without a kept stroke: the stored strokes are not built yet), then shows Playing on again.
+// Shows Playing off and Stopping on, paints varied copies of the kept stroke until a click (without a
+// kept stroke, the chosen stroke is loaded first; nothing when there is none), then shows Playing on again.
 void play_autopaint_script(autopaint_playback_settings* settings);
 // Shows Playing on and Stopping off.
 void stop_autopaint_script(autopaint_playback_settings* settings);

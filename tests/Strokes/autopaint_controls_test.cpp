@@ -1,18 +1,25 @@
 // The Auto-Painting palette's controls: each slider is bound to the playback setting it shows and, moved,
-// stores its value there; the stroke pop-up shows the strokes menu with the chosen stroke current.
+// stores its value there; the stroke pop-up shows the strokes menu with the chosen stroke current, and a
+// stroke chosen there is loaded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "AppShell/app_globals.h"
+#include "AppShell/support_file_ref.h"
+#include "Brushes/saved_strokes.h"
 #include "Brushes/stroke_menu.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Strokes/autopaint_menu_procs.h"
 #include "Strokes/autopaint_playback.h"
+#include "Strokes/kept_stroke.h"
 
 namespace {
 
@@ -68,6 +75,44 @@ TEST(AutoPaintControls, TheStrokePopupShowsTheStrokesMenuWithTheChosenStroke) {
     EXPECT_EQ(popup.value, 1);
     EXPECT_GE(popup.maximum, 1);
     setup_autopaint_stroke_menu(nullptr); // nothing to fill
+}
+
+// Choosing a stroke in the pop-up loads it as the kept stroke that auto-painting paints, checked in the
+// strokes menu.
+TEST(AutoPaintControls, ChoosingAStrokeLoadsIt) {
+    ASSERT_TRUE(allocate_kept_points());
+    char pattern[] = "/tmp/autopaint_strokes_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/Support.rsr";
+    ASSERT_EQ(create_resource_file_path(path, four_cc("rsrc"), four_cc("RUVI")), noErr);
+    const int16_t saved_support = support_resource_file;
+    support_resource_file = open_resource_file_path(path, fsRdWrPerm);
+    ASSERT_NE(support_resource_file, -1);
+    const int16_t saved_count = kept_stroke.count;
+    // Two saved strokes of three points and of one.
+    for (const char* name : {"Wave", "Dot"}) {
+        kept_stroke.count = name[0] == 'W' ? 3 : 1;
+        for (int16_t i = 0; i < kept_stroke.count; ++i)
+            kept_stroke.points[i] = BrushSavePnt{(i + 1) * 65536, i * 65536, 0x8000, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(save_kept_stroke_as(ps(pstr(name))));
+    }
+    reset_stroke_menu();
+    autopaint_playback_settings* s = get_playback_settings();
+    const int32_t saved_number = s->stroke_number;
+    for (const int16_t index : {1, 0}) {
+        SCOPED_TRACE(index);
+        kept_stroke.count = 0;
+        set_autopaint_stroke(s, index);
+        EXPECT_EQ(s->stroke_number, index + 1);
+        EXPECT_EQ(kept_stroke.count, index == 0 ? 3 : 1) << "the chosen stroke is the kept stroke";
+        EXPECT_EQ(checked_stroke_item, index + 1);
+    }
+    s->stroke_number = saved_number;
+    kept_stroke.count = saved_count;
+    close_resource_file(support_resource_file);
+    support_resource_file = saved_support;
+    free_stroke_menu();
+    std::filesystem::remove_all(pattern);
 }
 
 } // namespace
