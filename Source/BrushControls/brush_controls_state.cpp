@@ -15,11 +15,14 @@ namespace {
 constexpr int16_t kAlignToPathElement = 411;
 }
 
-bool align_to_path_on() {
-    if (!align_to_path_toggle) return false;
+bool clear_align_without_shapes() {
     canvas* c = current_canvas;
     if (c && tree_has_shape_layer(c)) return true;
     align_to_path_toggle = 0;
-    set_element_state(kAlignToPathElement, false, true);
+    set_element_state(kAlignToPathElement, false, false);
     return false;
+}
+
+bool align_to_path_on() {
+    return align_to_path_toggle && clear_align_without_shapes();
 }

@@ -20,3 +20,6 @@ extern int32_t mouse_wheel;
 extern uint8_t align_to_path_toggle;
 // True while the toggle is on; a document without a shape layer switches it off (and its element).
 bool align_to_path_on();
+// Run whenever the Layers palette is brought up to date: without a shape layer in the current document
+// the toggle and its element go off. Whether there is a shape layer.
+bool clear_align_without_shapes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppShell/current_document.h"
+#include "BrushControls/brush_controls_state.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/picture.h"
@@ -318,6 +319,7 @@ void clamp_layer_list_scroll() {
 }
 
 void refresh_layers_palette() {
+    clear_align_without_shapes();
     clamp_layer_list_scroll();
     redraw_element(kLayersListElement, false);
     update_layer_position_fields(false);

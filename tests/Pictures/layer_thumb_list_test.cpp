@@ -3,6 +3,8 @@
 #include "pictures_test_support.h"
 
 #include "AppShell/current_document.h"
+#include "BrushControls/brush_controls_state.h"
+#include "Controls/ui_elements.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -17,6 +19,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "support/layer_frame.h"
+#include "support/recording_widget.h"
 
 using namespace pictest;
 
@@ -24,6 +27,7 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
 constexpr int16_t kThumb = 32, kRow = kThumb + 6;
+constexpr int16_t kAlignToPathElement = 411;
 // The list: 10 pixels in from the port's corner, four whole rows and part of a fifth.
 constexpr Rect kList{10, 10, 10 + 4 * kRow + 5, 200};
 
@@ -166,6 +170,27 @@ TEST_F(LayersListDrawing, WithoutADocumentEveryRowIsWhite) {
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(at(100, row_top(r) + 2), 0xFFFFFFu) << r;
     EXPECT_EQ(list_.DrawItem(0, Point{kList.top, kList.left}, Point{kList.bottom, kList.right}, window_), 0);
+}
+
+// Brought up to date, the Layers palette switches Align to Path off (and its element) as soon as the
+// document holds no shape layer, not only when the next stroke asks; with a shape layer it stays on.
+TEST_F(LayersListDrawing, RefreshSwitchesAlignToPathOffWithoutAShapeLayer) {
+    element_listener align(kAlignToPathElement);
+    picture* layer = solid_layer(kRed);
+    append(c_, layer);
+    const uint8_t saved = align_to_path_toggle;
+    for (const bool shape : {true, false}) {
+        SCOPED_TRACE(shape);
+        // Only the kind is asked for: the pixel layer stands in for a shape layer.
+        layer->kind = shape ? picture_kind_shape : picture_kind_pixel;
+        align_to_path_toggle = 1;
+        set_element_state(kAlignToPathElement, true, false);
+        refresh_layers_palette();
+        EXPECT_EQ(align_to_path_toggle, shape ? 1 : 0);
+        EXPECT_EQ(align.heard().on, shape);
+    }
+    layer->kind = picture_kind_pixel;
+    align_to_path_toggle = saved;
 }
 
 TEST_F(LayersListDrawing, RefreshClampsAScrollThatLeavesEmptyRows) {
