@@ -29,6 +29,7 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 #include "support/frame_menu_items.h"
+#include "support/menu_on_screen.h"
 #include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/x_screen.h"
@@ -37,10 +38,14 @@
 
 namespace {
 
-// The drop-down's layout as the window system draws it: a dark border, items 20 pixels high from 2 below
-// its top, separators 8, key texts right-aligned 24 pixels from its right edge.
-constexpr int kItemHeight = 20, kSeparatorHeight = 8, kFirstItem = 2, kKeyMargin = 24, kKeyColumn = 20;
-
+using frame_menu_items::item_row;
+using frame_menu_items::kFirstItem;
+using frame_menu_items::kItemHeight;
+using frame_menu_items::kKeyColumn;
+using frame_menu_items::kKeyMargin;
+using frame_menu_items::kSeparatorHeight;
+using frame_menu_items::rows_of;
+using menu_on_screen::find_drop;
 using x_screen::rgb_of;
 using x_screen::screen;
 
@@ -52,21 +57,6 @@ struct menu_seen {
     RECT drop{}; // screen
     screen shown;
 };
-
-// The drop-down hanging from the title on the screen: its border's corner under the title's left edge,
-// its face inside; measured along its inner edges. False while it is not there.
-bool find_drop(const screen& s, const RECT& title, uint32_t face, uint32_t border, RECT* drop) {
-    const int left = title.left, top = title.bottom;
-    if (s.at(left, top) != border || s.at(left + 1, top + 1) != face) return false;
-    int right = left + 1, bottom = top + 1;
-    while (s.at(right, top + 1) == face)
-        ++right;
-    while (s.at(left + 1, bottom) == face)
-        ++bottom;
-    if (s.at(right, top + 1) != border || s.at(left + 1, bottom) != border) return false;
-    *drop = RECT{left, top, right + 1, bottom + 1};
-    return right - left >= 100 && bottom - top >= kItemHeight;
-}
 
 double share_unchanged(const screen& a, const screen& b, const RECT& r) {
     int all = 0, same = 0;
@@ -91,31 +81,6 @@ void run_while(event_loop_state& state, const std::atomic<bool>& busy) {
         if (!run_event_loop_pass(&state)) break;
         if (state.sleep > 2) state.sleep = 2;
     }
-}
-
-struct item_row {
-    std::string text;
-    bool greyed = false, separator = false, submenu = false;
-    int top = 0; // from the drop-down's top
-};
-
-std::vector<item_row> rows_of(HMENU menu) {
-    std::vector<item_row> rows;
-    int y = kFirstItem;
-    for (int j = 0; menu && j < GetMenuItemCount(menu); ++j) {
-        const UINT state = GetMenuState(menu, UINT(j), MF_BYPOSITION);
-        item_row r;
-        r.submenu = (state & MF_POPUP) != 0;
-        r.separator = !r.submenu && (state & MF_SEPARATOR);
-        r.greyed = !r.separator && (state & (MF_GRAYED | MF_DISABLED));
-        char text[256] = {};
-        GetMenuStringA(menu, UINT(j), text, sizeof text, MF_BYPOSITION);
-        r.text = text;
-        r.top = y;
-        y += r.separator ? kSeparatorHeight : kItemHeight;
-        rows.push_back(r);
-    }
-    return rows;
 }
 
 TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {

@@ -1,11 +1,14 @@
 #pragma once
 // The command of a frame menu item found by the start of its text, as the started program's bar shows it:
-// for the tests that choose a menu item without a click on the bar.
+// for the tests that choose a menu item without a click on the bar; and the rows of a menu as its drop-down
+// lays them out, for the tests that find an item on the screen.
 #include <string>
+#include <vector>
 
 #include "AppShell/app_globals.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_constants.h"
 
 namespace frame_menu_items {
 
@@ -29,6 +32,35 @@ inline UINT command_of(const std::string& prefix) {
         if (i >= 0) return GetMenuItemID(menu, i);
     }
     return 0;
+}
+
+// The drop-down's layout as the window system draws it: a dark border, items 20 pixels high from 2 below
+// its top, separators 8, key texts right-aligned 24 pixels from its right edge.
+constexpr int kItemHeight = 20, kSeparatorHeight = 8, kFirstItem = 2, kKeyMargin = 24, kKeyColumn = 20;
+
+struct item_row {
+    std::string text;
+    bool greyed = false, separator = false, submenu = false;
+    int top = 0; // from the drop-down's top
+};
+
+inline std::vector<item_row> rows_of(HMENU menu) {
+    std::vector<item_row> rows;
+    int y = kFirstItem;
+    for (int j = 0; menu && j < GetMenuItemCount(menu); ++j) {
+        const UINT state = GetMenuState(menu, UINT(j), MF_BYPOSITION);
+        item_row r;
+        r.submenu = (state & MF_POPUP) != 0;
+        r.separator = !r.submenu && (state & MF_SEPARATOR);
+        r.greyed = !r.separator && (state & (MF_GRAYED | MF_DISABLED));
+        char text[256] = {};
+        GetMenuStringA(menu, UINT(j), text, sizeof text, MF_BYPOSITION);
+        r.text = text;
+        r.top = y;
+        y += r.separator ? kSeparatorHeight : kItemHeight;
+        rows.push_back(r);
+    }
+    return rows;
 }
 
 } // namespace frame_menu_items

@@ -31,6 +31,9 @@ class connection {
     // Presses and releases the key with the modifiers held; false when the server has no key for the
     // name (an X key name, as "q", "Escape", "Return", "F9").
     bool key(const std::string& keysym_name, unsigned modifiers = none);
+    // Types printable ASCII text key by key, with Shift where the character needs it; false when the
+    // server has no key for one of them.
+    bool type(const std::string& text);
     // The top-left corner on the screen of the mapped top-level window of that size; false when none.
     bool top_level_window_at(int width, int height, int* left, int* top);
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <unistd.h>
@@ -17,6 +18,12 @@ namespace {
     return static_cast<::Display*>(d);
 }
 
+// A window that goes between a query and the next look at it (a program's window closing) raises an X
+// error; the default handler would end the test's process for it.
+int ignore_x_error(::Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
 
 void init_threads() {
@@ -27,7 +34,9 @@ void pause_ms(int ms) {
     usleep(useconds_t(ms) * 1000u);
 }
 
-connection::connection() : display_(XOpenDisplay(nullptr)) {}
+connection::connection() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignore_x_error);
+}
 
 connection::~connection() {
     if (display_) XCloseDisplay(display_of(display_));
@@ -102,6 +111,21 @@ bool connection::key(const std::string& keysym_name, unsigned modifiers) {
     for (int i = 2; i >= 0; --i)
         if (held_codes[i]) XTestFakeKeyEvent(x, held_codes[i], False, 0);
     flush();
+    return true;
+}
+
+bool connection::type(const std::string& text) {
+    if (!display_) return false;
+    ::Display* x = display_of(display_);
+    for (char c : text) {
+        // Printable ASCII characters are their own keysyms.
+        const KeySym sym = KeySym(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(x, sym);
+        if (!code) return false;
+        const bool shifted = XkbKeycodeToKeysym(x, code, 0, 0) != sym;
+        const char* name = XKeysymToString(sym);
+        if (!name || !key(name, shifted ? shift : none)) return false;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "DocumentWindows/x_screen_grab.h"
 #include "Platform/Display/display.h"
+#include "Platform/Display/headless_presenter.h"
 
 namespace x_screen {
 

@@ -1,0 +1,110 @@
+// A picture made and changed in the program as a person does it: File > New through its dialog; a new
+// layer painted and its opacity lowered on the Layers card (the stroke lighter, the rest of the layer
+// still clear); Place of a JPEG showing its colours; Ctrl+Q with unsaved work asking first.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "acceptance_session.h"
+#include "scenario_steps.h"
+#include "screen_finds.h"
+
+namespace {
+
+using namespace acceptance;
+
+TEST(Acceptance, NewPictureThroughItsDialog) {
+    session s("new-picture");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    s.write("canvas");
+    EXPECT_EQ(painted(s.shown(), canvas), 0) << "the new picture's paper is not white";
+    s.hand().key("q", x_input::control);
+    EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
+}
+
+TEST(Acceptance, ALayersOpacityLightensItsPaintAndKeepsItsClearAreas) {
+    session s("layer-opacity");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    card_bar layers{};
+    ASSERT_TRUE(open_layers_card(s, &layers));
+    const x_screen::screen one_layer = s.settle();
+    ASSERT_TRUE(s.choose("Layers", "New Layer")) << s.last_error();
+    const RECT list{layers.r.left, on_card(layers, 0, 588).y, layers.r.right, on_card(layers, 0, 824).y};
+    ASSERT_TRUE(wait_changed(s, one_layer, list, "no-new-layer"))
+        << "the layer list did not change for the new layer";
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.4, 0.6)) << "the stroke on the new layer does not show";
+    const x_screen::screen full = s.settle();
+    s.write("full-opacity");
+    // The opacity slider's knob (at its right end, 100%) dragged to a quarter of its track.
+    const POINT knob = on_card(layers, 166, 537), quarter = on_card(layers, 94, 537);
+    s.hand().drag(knob.x, knob.y, quarter.x, quarter.y, 10);
+    const bool lighter =
+        s.wait_for([&](const x_screen::screen& sc) { return ink(sc, canvas) < ink(full, canvas) * 3 / 4; });
+    s.settle();
+    s.write("lowered");
+    EXPECT_TRUE(lighter) << "the layer's paint did not get lighter with its opacity";
+    EXPECT_GT(ink(s.shown(), canvas), 0) << "the layer's paint went away";
+    EXPECT_LE(painted(s.shown(), canvas), painted(full, canvas))
+        << "the layer's clear areas no longer show the paper";
+    quit_without_saving(s);
+}
+
+TEST(Acceptance, APlacedJpegShowsItsColours) {
+    session s("place-jpeg");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    const std::string jpeg = s.program().home() + "/gradient.jpg";
+    const std::string make = "convert -size 300x200 gradient:red-blue '" + jpeg + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "ImageMagick's convert is missing: no JPEG to place";
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen before = s.settle();
+    ASSERT_TRUE(s.choose("File", "Place...")) << s.last_error();
+    RECT dialog{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); }))
+        << "Place showed no dialog";
+    s.settle();
+    s.write("place-dialog");
+    s.hand().type("gradient.jpg");
+    s.hand().key("Return");
+    auto colours = [&](const x_screen::screen& sc) {
+        const double red =
+            sc.share(canvas, [](uint32_t p) { return channel(p, 16) > 180 && channel(p, 0) < 90; });
+        const double blue =
+            sc.share(canvas, [](uint32_t p) { return channel(p, 0) > 180 && channel(p, 16) < 90; });
+        return red > 0.02 && blue > 0.02;
+    };
+    // A dialog of the place's own (where and how large) is answered with its default button.
+    bool placed = s.wait_for(colours, kAnswerTries / 2);
+    if (!placed) {
+        s.settle();
+        s.write("after-file");
+        s.hand().key("Return");
+        placed = s.wait_for(colours);
+    }
+    s.settle();
+    s.write("placed");
+    EXPECT_TRUE(placed) << "the placed picture's red and blue are not on the canvas";
+    quit_without_saving(s);
+}
+
+TEST(Acceptance, QuitWithUnsavedWorkAsksFirst) {
+    session s("quit-unsaved");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.5, 0.5)) << "the stroke does not show";
+    const x_screen::screen before = s.settle();
+    s.hand().key("q", x_input::control);
+    EXPECT_TRUE(dont_save_and_end(s, before)) << "Ctrl+Q with unsaved work asked nothing";
+}
+
+} // namespace

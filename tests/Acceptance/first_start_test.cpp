@@ -1,0 +1,79 @@
+// The program's first start in a fresh user folder, and a start again in the same folder: the splash, then
+// the welcome screen, then (Escape closes it) the palettes of the default layout; Ctrl+Q with nothing open
+// ends the program cleanly; the next start shows the palettes where the last run left them (the toolbox
+// dragged elsewhere comes back there).
+#include <gtest/gtest.h>
+
+#include "acceptance_session.h"
+#include "scenario_steps.h"
+#include "screen_finds.h"
+
+namespace {
+
+using namespace acceptance;
+
+TEST(Acceptance, FirstStartShowsSplashWelcomeAndPalettes) {
+    session s("first-start");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    RECT toolbox{};
+    ASSERT_TRUE(s.palette(kToolbox, &toolbox)) << s.last_error();
+    ASSERT_TRUE(s.start()) << s.program().how_it_ended() << "\n" << s.program().output();
+    const bool splash = s.wait_for(splash_shown, kStartTries);
+    s.write("splash");
+    EXPECT_TRUE(splash) << "no splash while the program starts";
+    const bool welcome = s.wait_for(welcome_shown, kStartTries);
+    s.write("welcome");
+    ASSERT_TRUE(welcome) << "no welcome screen at the first start";
+    s.hand().key("Escape");
+    const bool palettes = s.wait_for([&](const x_screen::screen& sc) { return palettes_shown(sc, toolbox); });
+    s.settle();
+    s.write("palettes");
+    EXPECT_TRUE(palettes) << "the palettes did not show once the welcome screen closed";
+    s.hand().key("q", x_input::control);
+    EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
+}
+
+TEST(Acceptance, RestartShowsThePalettesWhereTheyWereLeft) {
+    session s("restart");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s, "first-run"));
+    RECT toolbox{};
+    ASSERT_TRUE(s.palette(kToolbox, &toolbox));
+    // The toolbox dragged by its title bar (above its content) 300 right and 200 down.
+    constexpr int kRight = 300, kDown = 200;
+    const x_screen::screen before = s.shown();
+    const RECT moved{toolbox.left + kRight, toolbox.top + kDown, toolbox.right + kRight,
+                     toolbox.bottom + kDown};
+    auto toolbox_at_moved = [&](const x_screen::screen& sc) {
+        int same = 0, all = 0;
+        for (int y = toolbox.top; y < toolbox.bottom; ++y)
+            for (int x = toolbox.left; x < toolbox.right; ++x) {
+                ++all;
+                same += sc.at(x + kRight, y + kDown) == before.at(x, y);
+            }
+        return same > all * 95 / 100;
+    };
+    s.hand().drag(toolbox.left + 12, toolbox.top - 8, toolbox.left + 12 + kRight, toolbox.top - 8 + kDown,
+                  10);
+    const bool dragged = s.wait_for(toolbox_at_moved);
+    s.write("moved");
+    ASSERT_TRUE(dragged) << "the toolbox did not follow a drag of its title bar";
+    const x_screen::screen left_as = s.settle();
+    s.hand().key("q", x_input::control);
+    ASSERT_TRUE(s.ended_cleanly()) << s.last_error();
+
+    ASSERT_TRUE(s.start()) << s.program().how_it_ended();
+    ASSERT_TRUE(s.wait_for(welcome_shown, kStartTries)) << "no welcome screen at the second start";
+    s.hand().key("Escape");
+    const bool back = s.wait_for([&](const x_screen::screen& sc) {
+        return !welcome_shown(sc) && share_same(sc, left_as, moved) > 0.95 &&
+               card_bars(sc).size() == card_bars(left_as).size();
+    });
+    s.settle();
+    s.write("second-run");
+    EXPECT_TRUE(back) << "the toolbox and the cards are not where the last run left them";
+    s.hand().key("q", x_input::control);
+    EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Where the program of a fresh user folder shows its menu bar's titles and rows and its palettes, learnt
+// from the program started headless in a fresh process of this executable (the same build, resources and
+// fresh folder give the same places): the scenarios that drive the program as a process of its own click
+// where these say and check on the screen that the thing is there.
+#include <string>
+#include <vector>
+
+#include "support/menu_on_screen.h"
+
+namespace acceptance {
+
+struct palette_place {
+    int id = 0;
+    RECT content{}; // screen
+};
+
+struct program_layout {
+    menu_on_screen::bar_layout bar;
+    std::vector<palette_place> palettes;
+    // The content rectangle of the palette with that id; false when it is not shown.
+    bool palette(int id, RECT* out) const {
+        for (const palette_place& p : palettes)
+            if (p.id == id) {
+                *out = p.content;
+                return true;
+            }
+        return false;
+    }
+};
+
+// Learnt once per process; false, with the reason, when the headless program did not start.
+bool learn_program_layout(program_layout* out, std::string* why);
+
+} // namespace acceptance

@@ -1,0 +1,197 @@
+#pragma once
+// Steps the scenarios share, each as a person makes it and each waiting for its answer on the screen:
+// the start up to the palettes (the welcome screen closed with Escape), a new picture through File > New
+// and its dialog, a stroke dragged on the canvas, and the end with Ctrl+Q.
+#include <gtest/gtest.h>
+
+#include "acceptance_session.h"
+#include "screen_finds.h"
+
+namespace acceptance {
+
+// The toolbox's id among the palettes.
+constexpr int kToolbox = 1;
+
+// The palettes of the default layout are up: the six cards' title bars, the toolbox in its face colour,
+// and no welcome screen over them.
+inline bool palettes_shown(const x_screen::screen& s, const RECT& toolbox) {
+    return !welcome_shown(s) && card_bars(s).size() >= 6 &&
+           s.share(toolbox, [](uint32_t p) { return p == 0xD4D0C8; }) > 0.3;
+}
+
+// Starts the program and closes the welcome screen; false (with a failure) when either never shows.
+inline bool start_to_palettes(session& s, const char* step = "palettes") {
+    RECT toolbox{};
+    if (!s.palette(kToolbox, &toolbox)) {
+        ADD_FAILURE() << "no toolbox in the layout: " << s.last_error();
+        return false;
+    }
+    if (!s.start()) {
+        ADD_FAILURE() << "the program did not show its window: " << s.program().how_it_ended() << "\n"
+                      << s.program().output();
+        return false;
+    }
+    if (!s.wait_for(welcome_shown, kStartTries)) {
+        s.write(std::string(step) + "-no-welcome");
+        ADD_FAILURE() << "no welcome screen at the start";
+        return false;
+    }
+    s.hand().key("Escape");
+    if (!s.wait_for([&](const x_screen::screen& sc) { return palettes_shown(sc, toolbox); })) {
+        s.write(std::string(step) + "-missing");
+        ADD_FAILURE() << "the palettes did not show once the welcome screen closed";
+        return false;
+    }
+    s.settle();
+    s.write(step);
+    return true;
+}
+
+// File > New, the dialog answered with Return (its OK): the canvas of the new picture; false (with a
+// failure) when the dialog or the canvas never shows.
+inline bool new_picture(session& s, RECT* canvas) {
+    const x_screen::screen before = s.settle();
+    if (!s.choose("File", "New...")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    RECT dialog{};
+    if (!s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); })) {
+        s.write("no-new-dialog");
+        ADD_FAILURE() << "File > New showed no dialog";
+        return false;
+    }
+    s.settle();
+    s.write("new-dialog");
+    s.hand().key("Return");
+    if (!s.wait_for([&](const x_screen::screen& sc) {
+            return new_caption(before, sc, &dialog) && find_canvas(sc, canvas) &&
+                   canvas->right - canvas->left >= 300 && canvas->bottom - canvas->top >= 200;
+        })) {
+        s.write("no-canvas");
+        ADD_FAILURE() << "no canvas after the new picture dialog";
+        return false;
+    }
+    s.settle();
+    return true;
+}
+
+// A drag across the canvas from one share of its width and height to another, 12 moves.
+inline void drag_on(session& s, const RECT& c, double x0, double y0, double x1, double y1) {
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    s.hand().drag(c.left + int(w * x0), c.top + int(h * y0), c.left + int(w * x1), c.top + int(h * y1), 12);
+}
+
+// The paint on the canvas: how far its pixels are from white, summed.
+inline long ink(const x_screen::screen& s, const RECT& r) {
+    long n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t p = s.at(x, y);
+            n += 765 - channel(p, 0) - channel(p, 8) - channel(p, 16);
+        }
+    return n;
+}
+
+// A stroke across the middle of the canvas, waited for until it shows.
+inline bool paint_stroke(session& s, const RECT& canvas, double y0, double y1) {
+    const x_screen::screen before = s.settle();
+    drag_on(s, canvas, 0.2, y0, 0.8, y1);
+    const bool shown = s.wait_for(
+        [&](const x_screen::screen& sc) { return painted(sc, canvas) > painted(before, canvas) + 100; });
+    s.settle();
+    return shown;
+}
+
+// The palette that holds the Layers card in the default layout (the right column of cards).
+constexpr int kCardsColumn = 7;
+// A card's widgets lie below its title bar as its page places them below the cards palette's own
+// height.
+constexpr int kCardPageTop = 470;
+
+// Opens the Layers card by a click on its title bar (the column's last), which closes the cards above it:
+// its open title bar; false (with a failure) when it does not open.
+inline bool open_layers_card(session& s, card_bar* layers) {
+    RECT column{};
+    if (!s.palette(kCardsColumn, &column)) {
+        ADD_FAILURE() << "no card column in the layout";
+        return false;
+    }
+    auto in_column = [&](const card_bar& b) { return b.r.left >= column.left && b.r.right <= column.right; };
+    const x_screen::screen before = s.settle();
+    const card_bar* last = nullptr;
+    std::vector<card_bar> bars = card_bars(before);
+    for (const card_bar& b : bars)
+        if (in_column(b) && (!last || b.r.top > last->r.top)) last = &b;
+    if (!last) {
+        ADD_FAILURE() << "no card title bar in the right column";
+        return false;
+    }
+    // A click on its disclosure triangle; the card opened is the column's last bar, open.
+    s.hand().click(last->r.left + 9, (last->r.top + last->r.bottom) / 2);
+    const bool opened = s.wait_for([&](const x_screen::screen& sc) {
+        const card_bar* now_last = nullptr;
+        std::vector<card_bar> now = card_bars(sc);
+        for (const card_bar& b : now)
+            if (in_column(b) && (!now_last || b.r.top > now_last->r.top)) now_last = &b;
+        if (!now_last || !now_last->open) return false;
+        *layers = *now_last;
+        return true;
+    });
+    s.settle();
+    if (!opened) {
+        s.write("layers-card-closed");
+        ADD_FAILURE() << "the Layers card did not open";
+    }
+    return opened;
+}
+
+// A point of a card's page (in its page's coordinates) on the screen.
+inline POINT on_card(const card_bar& card, int h, int v) {
+    return POINT{card.r.left + h, card.r.bottom + v - kCardPageTop};
+}
+
+// Waits until the rectangle shows something else than it did on `before`.
+inline bool wait_changed(session& s, const x_screen::screen& before, const RECT& r, const char* step) {
+    if (s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, before, r) < 0.995; }))
+        return true;
+    s.write(step);
+    return false;
+}
+
+// Waits until the canvas shows what it showed on `then`.
+inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canvas, const char* step) {
+    if (s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, then, canvas) > 0.999; }))
+        return true;
+    s.write(step);
+    return false;
+}
+
+// After a quit was asked for (`before` the screen then): the question about unsaved work answered by its
+// left button, Don't Save; the program must then end cleanly. Whether the question came.
+inline bool dont_save_and_end(session& s, const x_screen::screen& before) {
+    RECT question{};
+    bool asked = false;
+    s.wait_for([&](const x_screen::screen& sc) {
+        // The question is wider than a menu's highlighted row, which has the caption's colour too.
+        asked = new_caption(before, sc, &question) && question.right - question.left >= 350;
+        return asked || !s.program().running();
+    });
+    if (asked) {
+        s.settle();
+        s.write("quit-question");
+        // Don't Save: the first of the question's three buttons at its foot.
+        s.hand().click(question.left + 171, question.top + 134);
+    }
+    EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
+    return asked;
+}
+
+// File > Quit with unsaved work, not saved.
+inline void quit_without_saving(session& s) {
+    const x_screen::screen before = s.settle();
+    if (!s.choose("File", "Quit")) ADD_FAILURE() << s.last_error();
+    dont_save_and_end(s, before);
+}
+
+} // namespace acceptance
