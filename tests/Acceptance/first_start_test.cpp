@@ -42,16 +42,24 @@ TEST(Acceptance, RestartShowsThePalettesWhereTheyWereLeft) {
     // The toolbox dragged by its title bar (above its content) 300 right and 200 down.
     constexpr int kRight = 300, kDown = 200;
     const x_screen::screen before = s.shown();
-    const RECT moved{toolbox.left + kRight, toolbox.top + kDown, toolbox.right + kRight,
-                     toolbox.bottom + kDown};
+    // Where the toolbox's pixels are now, near the drag's end (a drag may start a few pixels late).
+    RECT moved{};
     auto toolbox_at_moved = [&](const x_screen::screen& sc) {
-        int same = 0, all = 0;
-        for (int y = toolbox.top; y < toolbox.bottom; ++y)
-            for (int x = toolbox.left; x < toolbox.right; ++x) {
-                ++all;
-                same += sc.at(x + kRight, y + kDown) == before.at(x, y);
+        for (int dy = -16; dy <= 16; ++dy)
+            for (int dx = -16; dx <= 16; ++dx) {
+                int same = 0, all = 0;
+                for (int y = toolbox.top; y < toolbox.bottom; y += 3)
+                    for (int x = toolbox.left; x < toolbox.right; x += 3) {
+                        ++all;
+                        same += sc.at(x + kRight + dx, y + kDown + dy) == before.at(x, y);
+                    }
+                if (same > all * 95 / 100) {
+                    moved = RECT{toolbox.left + kRight + dx, toolbox.top + kDown + dy,
+                                 toolbox.right + kRight + dx, toolbox.bottom + kDown + dy};
+                    return true;
+                }
             }
-        return same > all * 95 / 100;
+        return false;
     };
     s.hand().drag(toolbox.left + 12, toolbox.top - 8, toolbox.left + 12 + kRight, toolbox.top - 8 + kDown,
                   10);

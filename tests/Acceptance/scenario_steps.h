@@ -100,6 +100,7 @@ inline bool paint_stroke(session& s, const RECT& canvas, double y0, double y1) {
     const bool shown = s.wait_for(
         [&](const x_screen::screen& sc) { return painted(sc, canvas) > painted(before, canvas) + 100; });
     s.settle();
+    if (!shown) s.write("no-stroke");
     return shown;
 }
 
