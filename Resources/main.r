@@ -287,6 +287,8 @@ strings 400 "Shell Texts" {
   225: "The shipped variant of this name stays in the library with its saved settings."
   228: "A file named \"^1\" already exists. Replace it?"
   232: "Welcome"
+  240: "Show Vanishing Point Guides"
+  241: "Hide Vanishing Point Guides"
 }
 
 strings 1003 "Support Names 2" {

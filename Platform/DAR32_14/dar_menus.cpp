@@ -72,6 +72,17 @@ HMENU popup_for(MenuHandle menu) {
     return popup;
 }
 
+// A layer menu's text as a native item's: the native menu reads "&" as the mark of a mnemonic, which layer
+// menus do not have, so each ampersand is doubled to stand for itself.
+std::string native_text(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        out += ch;
+        if (ch == '&') out += '&';
+    }
+    return out;
+}
+
 void clear_native(HMENU native) {
     while (GetMenuItemCount(native) > 0)
         RemoveMenu(native, 0, MF_BYPOSITION);
@@ -92,7 +103,7 @@ void fill_native(MenuHandle menu, std::set<MenuHandle>& done) {
         Str255 text, key;
         get_menu_item_text(menu, item, text);
         get_menu_item_shown_key(menu, item, key);
-        std::string label = pstring_text(text);
+        std::string label = native_text(pstring_text(text));
         if (key[0]) label += "\t" + pstring_text(key);
         UINT flags = whole && is_menu_item_enabled(menu, item) ? MF_ENABLED : MF_GRAYED;
         if (MenuHandle sub = get_menu_item_submenu(menu, item)) {
@@ -153,7 +164,7 @@ void sync_bar() {
         const UINT flags =
             MF_BYPOSITION | MF_POPUP | (is_menu_item_enabled(menu, 0) ? MF_ENABLED : MF_GRAYED);
         if (InsertMenuA(bar, UINT(i), flags, reinterpret_cast<UINT_PTR>(popup_for(menu)),
-                        pstring_text(title).c_str()))
+                        native_text(pstring_text(title)).c_str()))
             ++n.layer_titles;
     }
     n.bar = bar;

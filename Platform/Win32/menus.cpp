@@ -46,10 +46,6 @@ menu_item* locate(HMENU h, UINT item, UINT flags, int depth = 0) {
     return nullptr;
 }
 
-int title_width(const menu_item& it) {
-    return text_width(it.text) + 2 * title_padding;
-}
-
 int item_y(const menu& m, int index) {
     int y = 2;
     for (int i = 0; i < index; ++i)
@@ -57,9 +53,23 @@ int item_y(const menu& m, int index) {
     return y;
 }
 
-std::string strip_mnemonics(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
-    return s;
+// A menu text as it is drawn: "&&" is one ampersand; a single "&" marks the next character as the item's
+// mnemonic and is not drawn.
+std::string strip_mnemonics(const std::string& s) {
+    std::string shown;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            shown += s[i];
+        } else if (i + 1 < s.size() && s[i + 1] == '&') {
+            shown += '&';
+            ++i;
+        }
+    }
+    return shown;
+}
+
+int title_width(const menu_item& it) {
+    return text_width(strip_mnemonics(it.text)) + 2 * title_padding;
 }
 
 // The widest label and the widest key text (after the tab) of a drop-down.
@@ -225,9 +235,7 @@ void draw_menu_bar(window& w) {
         uint32_t ink = pressed                                           ? sys_pixel(COLOR_HIGHLIGHTTEXT)
                        : (m->items[i].flags & (MF_GRAYED | MF_DISABLED)) ? sys_pixel(COLOR_GRAYTEXT)
                                                                          : sys_pixel(COLOR_MENUTEXT);
-        std::string label = m->items[i].text;
-        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
-        draw_text(t, r.left + title_padding, baseline, label, ink);
+        draw_text(t, r.left + title_padding, baseline, strip_mnemonics(m->items[i].text), ink);
     }
 }
 

@@ -16,6 +16,7 @@
 namespace {
 constexpr int16_t kCanvasItemList = 800;
 constexpr int16_t kItemTextList = 400;
+constexpr int16_t kShowVanishingPoints = 240, kHideVanishingPoints = 241;
 } // namespace
 
 void get_indexed_pstring63(StringPtr out, int16_t list_id, int16_t index) {
@@ -79,8 +80,10 @@ void grid_item_text(StringPtr out) {
     get_indexed_pstring63(out, kMessageList, grid_shown && !g_grid.perspective_shown ? 497 : 496);
 }
 
+// Its own pair of texts: the grid's would show two "Show Grid" items in one menu.
 void perspective_grid_item_text(StringPtr out) {
-    get_indexed_pstring63(out, kMessageList, grid_shown && g_grid.perspective_shown ? 497 : 496);
+    get_indexed_pstring63(out, kItemTextList,
+                          grid_shown && g_grid.perspective_shown ? kHideVanishingPoints : kShowVanishingPoints);
 }
 
 void hsv_square_item_text(StringPtr out) {

@@ -28,6 +28,7 @@
 #include "Controls/alerts.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/ui_elements.h"
+#include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_view.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
@@ -105,6 +106,10 @@ void toggle_rulers_command(menu_item_record*) {
 }
 void toggle_guides_command(menu_item_record*) {
     toggle_guides();
+}
+// The vanishing point guides show with the grid, in its place, and hide with it.
+void toggle_perspective_grid_command(menu_item_record*) {
+    toggle_perspective_grid();
 }
 void toggle_snap_to_rulers_command(menu_item_record*) {
     toggle_snap_to_rulers();
@@ -556,7 +561,7 @@ constexpr catalogue_row kRows[] = {
      {"C0D468EC-E1D4-4CB5-875B-F87CD76BF1BB", 284, do_nothing_command, condition_rule_state}}, // Save Grad
     {139, {"8BD39449-BADA-46A1-9E59-8BAE4928E504", 148, do_nothing_command}},                  // Grad Mover
     {141,
-     {"9796A320-FFCF-4796-901C-D18DBFB471DE", 628, do_nothing_command,
+     {"9796A320-FFCF-4796-901C-D18DBFB471DE", 628, toggle_perspective_grid_command,
       condition_rule_state}},                                                 // Toggle Perspective Grid
     {146, {"8C1665FF-6009-4A7F-B04C-EFD9B2646C34", 615, do_nothing_command}}, // Weave Mover
     {152,

@@ -186,7 +186,7 @@ const catalogue_row kCatalogue[] = {
     {"C0D468EC-E1D4-4CB5-875B-F87CD76BF1BB", 284, outcome::inert, false},   // 138 Save Grad
     {"8BD39449-BADA-46A1-9E59-8BAE4928E504", 148, outcome::inert, false},   // 139 Grad Mover
     {"0E3FD053-E67B-44EC-B4A2-B3DD99DD4FF5", 229, outcome::refused, false}, // 140 Open Grad Library
-    {"9796A320-FFCF-4796-901C-D18DBFB471DE", 628, outcome::inert, false},   // 141 Toggle Perspective Grid
+    {"9796A320-FFCF-4796-901C-D18DBFB471DE", 628, outcome::guarded, false}, // 141 Toggle Perspective Grid
     {"1547EF70-EB45-4FAB-9D8F-94E29E7DF5F5", 144, outcome::refused, false}, // 142 Get Weave Color Set
     {"7ECFABBD-1E3B-4F90-94B9-4ED0F3A56406", 260, outcome::refused, false}, // 143 Put Color Set In Weave
     {"CDC4E3CB-D77F-4010-993A-BE730E02FAED", 125, outcome::refused, false}, // 144 Edit Weave

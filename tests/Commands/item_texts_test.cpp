@@ -90,7 +90,7 @@ class ItemTexts : public ::testing::Test {
 
 TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {
     StringListFile strings({numbered(1, {193, 194, 481, 482, 483, 484, 496, 497, 498, 499, 553, 554}),
-                            numbered(400, {12, 13, 15, 16, 17, 18, 43, 44, 55, 56, 133, 134, 209, 210}),
+                            numbered(400, {12, 13, 15, 16, 17, 18, 43, 44, 55, 56, 133, 134, 209, 210, 240, 241}),
                             numbered(800, {3, 4, 5, 6})});
     ASSERT_TRUE(strings.ok());
     picture other{};
@@ -139,8 +139,8 @@ TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {
         {"guides shown", 90, [&] { guides.shown = 1; }, "1:484"},
         {"grid hidden", 91, [] { grid_shown = 0; }, "1:496"},
         {"grid shown", 91, [] { grid_shown = 1; }, "1:497"},
-        {"perspective grid while the plain grid shows", 92, [] {}, "1:496"},
-        {"perspective grid shown", 92, [] { g_grid.perspective_shown = 1; }, "1:497"},
+        {"perspective grid while the plain grid shows", 92, [] {}, "400:240"},
+        {"perspective grid shown", 92, [] { g_grid.perspective_shown = 1; }, "400:241"},
         {"plain grid while the perspective grid shows", 91, [] {}, "1:496"},
         {"annotations hidden", 95, [] { annotations_shown = 0; }, "1:498"},
         {"annotations shown", 95, [] { annotations_shown = 1; }, "1:499"},

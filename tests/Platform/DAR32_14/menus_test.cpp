@@ -583,6 +583,20 @@ TEST_F(LayerMenuBarTest, TheFrameShowsTheLayersBarMenusFirstThenItsOwnTitles) {
     EXPECT_STREQ(text, "File");
 }
 
+// Layer menus have no mnemonics: an ampersand of an item or a title reaches the native menu doubled, so
+// that it is drawn as itself rather than taken as the mark of the next character.
+TEST_F(LayerMenuBarTest, AnAmpersandOfATitleOrAnItemStandsForItself) {
+    set_menu_item_text(paint, 3, p("Memory & Scratch...").data());
+    insert_menu(menu_with(301, "Cut & Paste", {"Join"}), 0);
+    draw_menu_bar();
+    HMENU bar = GetMenu(frame);
+    char text[64] = {};
+    GetMenuStringA(GetSubMenu(bar, 1), 2, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Memory && Scratch...\tCtrl+F");
+    GetMenuStringA(bar, 3, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Cut && Paste");
+}
+
 TEST_F(LayerMenuBarTest, KeysMoveThroughTheDropDownAndChooseAnItem) {
     const struct {
         const char* how;

@@ -91,6 +91,23 @@ TEST_F(MenuBarTest, TheComposedFrameShowsTheMenuBarWithItsTitles) {
             EXPECT_EQ(png[size_t(y) * 1280 + size_t(x)], at(x, y)) << x << "," << y;
 }
 
+// "&&" in a title is drawn as one ampersand and a single "&" (the mnemonic's mark) not at all: the title
+// with "&&" is wider than the same letters without it, the one with "&" as wide.
+TEST_F(MenuBarTest, AnAmpersandIsDrawnOnlyWhenDoubled) {
+    HMENU bar = GetMenu(frame);
+    const int first = GetMenuItemCount(bar);
+    for (const char* title : {"AB", "A&&B", "A&B"})
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
+    DrawMenuBar(frame);
+    auto width = [&](int index) {
+        RECT r{};
+        EXPECT_TRUE(win32_menu_bar_title_rect(frame, first + index, &r));
+        return r.right - r.left;
+    };
+    EXPECT_GT(width(1), width(0)) << "A&&B shows its ampersand";
+    EXPECT_EQ(width(2), width(0)) << "A&B shows no ampersand";
+}
+
 TEST_F(MenuBarTest, TrackingFollowsInjectedInputToTheChosenItem) {
     HMENU bar = GetMenu(frame);
     const struct {
