@@ -23,7 +23,9 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_widget_drawing.h"
+#include "Platform/Win32/win32.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ constexpr int16_t kTypeItem = 8;
 constexpr int16_t kNewItem = 9;
 
 constexpr int16_t kWidth = 440, kHeight = 330, kRowHeight = 16;
+constexpr int16_t kLowestTop = 60; // below the frame's title and menu bar, with the dialog's title bar
 constexpr Rect kListBox{52, 12, 212, 428};
 constexpr int16_t kTypeMenuId = 31990;
 
@@ -330,8 +333,17 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt) {
     put_item(list, Rect{290, 12, 312, 100}, push_button_item, "New");
     Handle items = to_handle(list);
     if (!items) return nullptr;
-    if (where.v <= 0 && where.h <= 0) where = Point{60, 80};
-    const Rect bounds{where.v, where.h, int16_t(where.v + kHeight), int16_t(where.h + kWidth)};
+    // As the system's file dialogs do, the dialog stands centred on the frame (on the screen without
+    // one), below the frame's menu bar and on the screen; the caller's point is not a place on this screen.
+    (void)where;
+    RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (HWND frame = layer_frame_window()) GetWindowRect(frame, &over);
+    const int screen_right = GetSystemMetrics(SM_CXSCREEN), screen_bottom = GetSystemMetrics(SM_CYSCREEN);
+    int left = over.left + (over.right - over.left - kWidth) / 2;
+    int top = over.top + (over.bottom - over.top - kHeight) / 2;
+    left = std::max(0, std::min(left, screen_right - kWidth));
+    top = std::max(int(over.top) + kLowestTop, std::min(top, screen_bottom - kHeight));
+    const Rect bounds{int16_t(top), int16_t(left), int16_t(top + kHeight), int16_t(left + kWidth)};
     static const unsigned char kOpenTitle[] = "\x04Open";
     static const unsigned char kSaveTitle[] = "\x04Save";
     WindowPtr w =
@@ -340,7 +352,28 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt) {
     return w;
 }
 
+// The program's last file folder (its negated volume reference and folder id), which it sets before each
+// dialog from the folder it keeps for the kind of file; "" when it holds none.
+std::string program_folder() {
+    const int16_t* volume = layer_dialog_default_volume();
+    const int32_t* folder = layer_dialog_default_folder();
+    if (!volume || !folder || *volume == 0) return "";
+    char full[256];
+    if (get_full_path(int16_t(-*volume), *folder, full) != noErr || !is_folder(full)) return "";
+    return full;
+}
+
+// The chosen file's folder becomes the program's last file folder.
+void set_program_folder(int16_t volume, int32_t folder) {
+    int16_t* v = layer_dialog_default_volume();
+    int32_t* f = layer_dialog_default_folder();
+    if (!v || !f) return;
+    *v = int16_t(-volume);
+    *f = folder;
+}
+
 std::string start_folder() {
+    if (std::string folder = program_folder(); !folder.empty()) return folder;
     DialogState& s = dialog_state();
     {
         std::lock_guard<std::mutex> guard(s.lock);
@@ -444,6 +477,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
         if (resolve_folder_ref(reply->folder_ref, &vol, &dir) == noErr) {
             char full[256];
             if (get_full_path(vol, dir, full) == noErr) s.folder = full;
+            set_program_folder(vol, dir);
         }
     }
     g_dialog = outer;

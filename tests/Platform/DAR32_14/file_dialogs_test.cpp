@@ -12,6 +12,8 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_start.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "evt_fixture.h"
 #include "support/dialog_input.h"
 #include "support/pstring.h"
@@ -250,6 +252,60 @@ TEST_F(FileDialogTest, ListShowsFoldersFirstAndOffersOnlyTheTypes) {
     EXPECT_FALSE(png.empty());
     ASSERT_EQ(reply.good, 1);
     EXPECT_EQ(path_of(reply), root + "/b_dir/inner.rif");
+}
+
+// The dialogs stand centred on the frame, whatever point the caller names, below the frame's menu bar.
+TEST_F(FileDialogTest, TheDialogsStandCentredOnTheFrame) {
+    RECT frame_rect{};
+    GetWindowRect(frame, &frame_rect);
+    for (const bool saving : {false, true}) {
+        Rect shown{};
+        auto look = [&](WindowPtr dialog) {
+            get_window_bounds(dialog, window_bounds_with_frame, &shown);
+            dialog_input::press_escape();
+        };
+        if (saving)
+            save("x.rif", look);
+        else
+            open(look);
+        const int middle_h = (shown.left + shown.right) / 2, middle_v = (shown.top + shown.bottom) / 2;
+        EXPECT_NEAR(middle_h, (frame_rect.left + frame_rect.right) / 2, 4) << (saving ? "save" : "open");
+        EXPECT_NEAR(middle_v, (frame_rect.top + frame_rect.bottom) / 2, 16) << (saving ? "save" : "open");
+        EXPECT_GE(shown.top, frame_rect.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU))
+            << (saving ? "save" : "open");
+    }
+}
+
+// The program names the folder a dialog starts in through its last file folder, which it keeps across
+// runs; a file chosen elsewhere makes that folder the program's last one.
+TEST_F(FileDialogTest, TheDialogStartsInTheProgramsFolderAndReportsTheChosenOne) {
+    int32_t folder_id = 0;
+    int16_t negated_volume = 0;
+    drawing_globals_record globals;
+    globals.dialog_default_folder = &folder_id;
+    globals.dialog_default_volume = &negated_volume;
+    ASSERT_EQ(init_drawing_globals(&globals), layer_start_ok);
+    int16_t volume = 0;
+    ASSERT_EQ(path_to_folder(root + "/b_dir", &volume, &folder_id), noErr);
+    negated_volume = int16_t(-volume);
+    // Return on the name field chooses its first row.
+    FileReply reply = open([&](WindowPtr dialog) {
+        dialog_input::click_at(dialog, row_point(0));
+        dialog_input::press_return();
+    });
+    ASSERT_EQ(reply.good, 1);
+    EXPECT_EQ(path_of(reply), root + "/b_dir/inner.rif");
+
+    reply = open([&](WindowPtr) {
+        type_path(root + "/c.rif");
+        dialog_input::press_return();
+    });
+    ASSERT_EQ(reply.good, 1);
+    int16_t root_volume = 0;
+    int32_t root_id = 0;
+    ASSERT_EQ(path_to_folder(root, &root_volume, &root_id), noErr);
+    EXPECT_EQ(negated_volume, -root_volume);
+    EXPECT_EQ(folder_id, root_id);
 }
 
 } // namespace
