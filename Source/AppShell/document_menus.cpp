@@ -21,6 +21,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
+#include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -56,11 +57,6 @@ constexpr int16_t kHelpUrlList = 601, kHelpUrlItem = 5;
 const unsigned char kSetCloneSourceName[] = "\x10Set Clone Source";
 
 // The GUID strings the document items point at live as long as the program.
-const std::string& document_item_guid() {
-    static const std::string guid = kDocumentItemCommand;
-    return guid;
-}
-
 std::vector<canvas*> windowed_documents() {
     std::vector<canvas*> out;
     for (canvas* c : window_menu_documents) {
@@ -140,19 +136,20 @@ void update_document_menus() {
     static const unsigned char separator[] = "\x02(-";
     static const unsigned char blank[] = "\x01 ";
     append_menu(window_menu.menu, separator);
-    const bool registered = guid_command_table().Find(kDocumentItemCommand) != nullptr;
+    // Each document item carries the command's reference of the shortcut manager, as every GUID item does:
+    // choosing it runs the command, which brings that document to the front.
+    const uint32_t reference = guid_command_table().Find(kDocumentItemCommand)
+                                   ? command_item_reference(find_command_by_guid(kDocumentItemCommand))
+                                   : 0;
     for (size_t i = 0; i < documents.size(); ++i) {
         canvas* c = documents[i];
         Str255 title{};
         title_of(c, title);
         append_item(window_menu.menu, blank, title);
         const int16_t item = count_menu_items(window_menu.menu);
-        if (registered) {
-            const std::string* guid = &document_item_guid();
-            const uint32_t reference = uint32_t(reinterpret_cast<uintptr_t>(guid));
+        if (reference)
             set_menu_item_property(window_menu.menu, item, kGuidCreator, kGuidTag, sizeof reference,
                                    &reference);
-        }
         check_menu_item(window_menu.menu, item, c == current_canvas ? 1 : 0);
     }
     rebuild_clone_source_menu(documents);

@@ -19,6 +19,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/quit.h"
+#include "AppShell/window_record.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
@@ -205,6 +206,35 @@ TEST(DocumentMenusScenario, DISABLED_ModalStateIsPassedToTheLayer) {
     EXPECT_EQ(g_app.quit, 1);
 }
 
+// A document chosen in the started program's Window menu comes to the front and becomes the current one.
+TEST(DocumentMenusScenario, DISABLED_ADocumentChosenInTheWindowMenuComesToTheFront) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    const guid_menu_entry window_menu = find_menu_by_guid(kWindowMenu);
+    ASSERT_NE(window_menu.menu, nullptr);
+    canvas* docs[2];
+    for (auto& d : docs) {
+        ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+        d = current_canvas;
+    }
+    update_document_menus();
+    for (int k : {0, 1, 0}) {
+        int16_t item = 0;
+        for (int16_t i = 1; i <= count_menu_items(window_menu.menu); ++i)
+            if (i >= window_menu_first_document_item &&
+                window_menu_documents[i - window_menu_first_document_item] == docs[k])
+                item = i;
+        ASSERT_NE(item, 0) << "document " << k << " is not in the Window menu";
+        do_menu_choice((int32_t(window_menu.menu_id) << 16) | item, 0, nullptr);
+        EXPECT_EQ(current_canvas, docs[k]) << "document " << k;
+        EXPECT_EQ(front_document_window(), static_cast<WindowPtr>(docs[k]->window)) << "document " << k;
+    }
+    while (current_canvas) {
+        current_canvas->changed = 0;
+        ASSERT_TRUE(close_current_document());
+    }
+}
+
 // The Edit menu's undo item names what would be undone; with nothing to undo or redo it says so, and redo
 // is greyed.
 TEST(DocumentMenusScenario, DISABLED_EditMenuWithNothingToUndo) {
@@ -332,6 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentMenusRun,
                          ::testing::Values("FileItemsFollowTheDocuments", "WindowMenuListsTheDocuments",
                                            "ZoomMenuChoices", "ModalStateIsPassedToTheLayer",
                                            "EditMenuWithNothingToUndo", "HelpDocumentsOpenAsFileUrls",
-                                           "EveryHelpItemOpensAnInstalledPage"));
+                                           "EveryHelpItemOpensAnInstalledPage",
+                                           "ADocumentChosenInTheWindowMenuComesToTheFront"));
 
 } // namespace
