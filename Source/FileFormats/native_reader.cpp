@@ -481,8 +481,10 @@ class native_reader {
             if (l == nullptr) return message_no_memory_for_undo;
             l->kind = (h.flags & kRecordWetOrWaterColor) ? picture_kind_water_color : picture_kind_pixel;
         }
-        l->preserve_transparency = (h.flags & kRecordLayerOption1) ? 1 : 0;
-        l->pick_up_color = (h.flags & kRecordLayerOption2) ? 1 : 0;
+        // The layer option bytes are the mask view bytes the compositing reads: without the first, the
+        // layer's whole rectangle would cover what lies below.
+        l->transparency_on = (h.flags & kRecordLayerOption1) ? 1 : 0;
+        l->transparency_inverted = (h.flags & kRecordLayerOption2) ? 1 : 0;
         l->bounds = rect;
         l->origin_h = static_cast<int16_t>(rect.left - l->content_h);
         l->origin_v = static_cast<int16_t>(rect.top - l->content_v);

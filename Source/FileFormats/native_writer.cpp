@@ -435,8 +435,10 @@ class native_writer {
             if (raw_) flags |= kRecordRowsRaw;
             if (l->kind == picture_kind_water_color) flags |= kRecordWetOrWaterColor;
             if (l->kind == picture_kind_liquid_ink) flags |= kRecordLiquidInk;
-            if (l->preserve_transparency) flags |= kRecordLayerOption1;
-            if (l->pick_up_color) flags |= kRecordLayerOption2;
+            // The two layer option bytes are the mask view bytes: how the layer's coverage covers what
+            // lies below (off, the whole rectangle covers; inverted).
+            if (l->transparency_on) flags |= kRecordLayerOption1;
+            if (l->transparency_inverted) flags |= kRecordLayerOption2;
             const bool image_like = l->kind == picture_kind_pixel || l->kind == picture_kind_plugin;
             if (image_like) {
                 if (l->drawing_limited) flags |= kRecordSelectionLimit;

@@ -103,7 +103,8 @@ TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {
         {0x22000, 0x0D10, 24, 50}, {0x20000, 0x0150, 9, 18},  {0x20000, 0x0310, 0, 0},
         {0x22000, 0x3110, 27, 19}, {0x20000, 0x0110, 0, 0},   {0x22000, 0x0110, 5, 5},
         {0x22000, 0x0118, 15, 30}, {0x22000, 0x0110, 10, 12}, {0x22000, 0x0110, 6, 4},
-        {0x22000, 0x0330, 7, 13},
+        // A liquid ink layer is made with its coverage shown: the first option flag.
+        {0x22000, 0x0730, 7, 13},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i + 1);
@@ -221,7 +222,7 @@ TEST_F(NativeDocuments, LayerFrisketsAreReadBackWithTheFirstOptionFlagOnly) {
     hooks_saved hooks;
     document_holder doc(make_document(volume_, folder_, "paths.riff", 8, 8));
     picture* kept = add_pixel_layer(doc.c, doc.c, Rect{0, 0, 4, 4}, picture_kind_pixel, 1);
-    kept->preserve_transparency = 1;
+    kept->transparency_on = 1;
     give_rect_frisket(kept, 1 << 16, 1 << 16, 3 << 16, 2 << 16);
     give_rect_frisket(kept, 0, 0, 1 << 16, 1 << 16);
     picture* dropped = add_pixel_layer(doc.c, doc.c, Rect{2, 2, 6, 6}, picture_kind_pixel, 2);

@@ -163,8 +163,8 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
         EXPECT_EQ(la->tag_present, lb->tag_present);
         EXPECT_EQ(la->composite_method, lb->composite_method);
         EXPECT_EQ(la->depth_composite_method, lb->depth_composite_method);
-        EXPECT_EQ(la->preserve_transparency, lb->preserve_transparency);
-        EXPECT_EQ(la->pick_up_color, lb->pick_up_color);
+        EXPECT_EQ(la->transparency_on, lb->transparency_on);
+        EXPECT_EQ(la->transparency_inverted, lb->transparency_inverted);
         EXPECT_EQ(la->drawing_limited, lb->drawing_limited);
         EXPECT_EQ(la->limited_mode2, lb->limited_mode2);
         const Rect& r = la->bounds;
@@ -332,7 +332,7 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     a->tag_present = 1;
     a->composite_method = 7;
     a->depth_composite_method = 2;
-    a->preserve_transparency = 1;
+    a->transparency_on = 1;
     a->drawing_limited = 1;
     ensure_layer_note(a);
     std::strcpy(reinterpret_cast<char*>(a->note), "a note");
@@ -350,7 +350,7 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     std::strcpy(reinterpret_cast<char*>(g->note), "group note");
     picture* b = add_pixel_layer(c, g, Rect{3, 2, 30, 21}, picture_kind_pixel, 12);
     b->limited_mode2 = 1;
-    b->pick_up_color = 1;
+    b->transparency_inverted = 1;
     EXPECT_TRUE(make_plane_slot(b->wet_plane, b, b->height, b->width, 0xFFFFFFFFu, 0, 0.0, 0.0));
     paint_plane(slot_database(b->wet_plane), b->content_v, b->content_h, 27, 19, 13, 0xFF000000u);
     EXPECT_TRUE(make_plane_slot(b->aux_plane, b, b->height, b->width, 0, 0, 0.0, 0.0));

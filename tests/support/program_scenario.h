@@ -58,4 +58,25 @@ inline void click_in(GrafPtr window, const Rect& r) {
     click_at(o.h + (r.left + r.right) / 2, o.v + (r.top + r.bottom) / 2);
 }
 
+// Runs count loop passes, whatever they do.
+inline void run_passes(event_loop_state& state, int count) {
+    int passes = 0;
+    run_until(state, [&] { return ++passes > count; });
+}
+
+// A drag with the left button from one screen point to another in steps, with loop passes between the
+// moves as a user's hand gives the program time: a brush stroke when it crosses a document's picture.
+inline void drag_in_steps(event_loop_state& state, int h0, int v0, int h1, int v1, int steps = 24) {
+    display::inject_mouse_move(h0, v0, 0, 0);
+    display::inject_mouse_down(h0, v0, display::button_left, 0);
+    run_passes(state, 3);
+    for (int i = 1; i <= steps; ++i) {
+        display::inject_mouse_move(h0 + (h1 - h0) * i / steps, v0 + (v1 - v0) * i / steps, display::button_left,
+                                   0);
+        run_passes(state, 1);
+    }
+    display::inject_mouse_up(h1, v1, display::button_left, 0);
+    run_passes(state, 10);
+}
+
 } // namespace program_scenario
