@@ -14,6 +14,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "Scripts/undo_steps.h"
 #include "Selections/selection_command_services.h"
 #include "WetMedia/mixer_commands.h"
 #include "DocumentWindows/zoom_controls.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr int16_t kEditRefusedMessage = 521;
+constexpr int16_t kClearUndoCommand = 49; // the undo step of Delete and Clear
 constexpr int16_t kPreviewElements[] = {208, 141};
 } // namespace
 
@@ -58,8 +60,12 @@ void clear_canvas(canvas* c) {
     reset_operation_area(0);
     c->op_rect = Rect{0, 0, c->height, c->width};
     c->selection_active = 0;
+    // Clearing throws away the whole picture: it is a step of its own, so that Undo gives it back. Opening
+    // the step also closes the one before, whose saved tiles the fill must not write into.
+    begin_undo_rect(c, &c->op_rect, kClearUndoCommand);
     if (c->wet_paint) c->wet_paint->DryAll(c, global_dry_value);
     fill_picture_rect(c, c->op_rect, c->paper_color, false, true);
+    commit_undo_record();
     clear_selection(c);
     invalidate_canvas_rect(c, &c->op_rect);
 }

@@ -1,6 +1,6 @@
 // Work kept on the road a user takes, in a fresh started program driven by injected input: strokes on a
 // new layer at half opacity saved with File > Save As, closed and opened again composite to the same
-// pixels.
+// pixels; strokes, Canvas > Clear, Edit > Undo, Redo and Undo again give back exactly each picture.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -143,11 +143,36 @@ TEST(KeptWorkScenario, DISABLED_ALayerSavedClosedAndOpenedCompositesTheSame) {
     EXPECT_FALSE(dialog_input::write_window_png(current_document_window, "kept_layer_opened.png").empty());
 }
 
+TEST(KeptWorkScenario, DISABLED_ClearThenUndoAndRedoGiveBackEachPicture) {
+    canvas* c = start_with_new_picture();
+    ASSERT_NE(c, nullptr);
+    stroke(c, Point{40, 40}, Point{260, 360});
+    stroke(c, Point{40, 360}, Point{260, 40});
+    stroke(c, Point{20, 200}, Point{280, 210});
+    const std::vector<uint32_t> painted = composite(c);
+
+    ASSERT_TRUE(choose("Canvas", "Clear", [c] { return count_unlike(composite(c), 0xFFFFFF) == 0; }));
+    const std::vector<uint32_t> cleared = composite(c);
+    // Each step runs until the picture is the one it should give, or the passes are used up.
+    const struct {
+        const char* item;
+        const std::vector<uint32_t>& expected;
+    } steps[] = {{"Undo", painted}, {"Redo", cleared}, {"Undo", painted}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.item);
+        choose("Edit", step.item, [&] { return composite(c) == step.expected; });
+        EXPECT_TRUE(same_pixels(step.expected, composite(c), c->width));
+    }
+    settle();
+    EXPECT_FALSE(dialog_input::write_window_png(current_document_window, "kept_after_clear_undo.png").empty());
+}
+
 class KeptWorkRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(KeptWorkRun, InFreshProcess) {
     program_scenario::run("KeptWorkScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, KeptWorkRun,
-                         ::testing::Values("ALayerSavedClosedAndOpenedCompositesTheSame"));
+                         ::testing::Values("ALayerSavedClosedAndOpenedCompositesTheSame",
+                                           "ClearThenUndoAndRedoGiveBackEachPicture"));
 
 } // namespace

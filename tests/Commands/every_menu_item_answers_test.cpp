@@ -110,7 +110,6 @@ const inert_item kInertItems[] = {
     {"File > Nozzles > Add Nozzle To Library", "Strokes: Add Nozzle To Library"},
     {"File > Nozzles > Check Out Nozzle", "Strokes: Check Out Nozzle"},
     {"File > Nozzles > Load Nozzle", "Strokes: Load Nozzle"},
-    {"Edit > Fill > Clear", "DocumentWindows: Clear"},
     {"Edit > Preferences > Palettes...", "AppShell: Palettes"},
     {"Edit > Preferences > Windows...", "AppShell: Windows"},
     {"Edit > Preferences > Undo...", "AppShell: Undo"},
@@ -125,7 +124,6 @@ const inert_item kInertItems[] = {
     {"Canvas > Rotate Canvas > Arbitrary...", "EditOps: Arbitrary"},
     {"Canvas > Rotate Canvas > Flip Canvas Horizontal", "EditOps: Flip Canvas Horizontal"},
     {"Canvas > Rotate Canvas > Flip Canvas Vertical", "EditOps: Flip Canvas Vertical"},
-    {"Canvas > Clear", "DocumentWindows: Clear"},
     {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
     {"Canvas > Show Annotations", "Pictures: Show Annotations"},
     {"Canvas > Annotate", "Pictures: Annotate"},
@@ -140,14 +138,6 @@ const inert_item kInertItems[] = {
     {"Brushes > Strokes > Record Stroke", "Strokes: Record Stroke"},
     {"Brushes > Use Pick-up Color", "BrushControls: Use Pick-up Color"},
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
-    {"Brushes > Opacity > Opacity 30%", "BrushControls: Opacity 30%"},
-    {"Brushes > Opacity > Opacity 40%", "BrushControls: Opacity 40%"},
-    {"Brushes > Opacity > Opacity 50%", "BrushControls: Opacity 50%"},
-    {"Brushes > Opacity > Opacity 60%", "BrushControls: Opacity 60%"},
-    {"Brushes > Opacity > Opacity 70%", "BrushControls: Opacity 70%"},
-    {"Brushes > Opacity > Opacity 80%", "BrushControls: Opacity 80%"},
-    {"Brushes > Opacity > Opacity 90%", "BrushControls: Opacity 90%"},
-    {"Brushes > Opacity > Opacity 100%", "BrushControls: Opacity 100%"},
     {"Select > Select All", "Selections: Select All"},
     {"Select > Float Copy", "Selections: Float Copy"},
     {"Select > Auto Select", "Selections: Auto Select"},
@@ -393,7 +383,8 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
                 std::to_string(c->has_file) + " undo " + std::to_string(list_length(c->undo_list)) + "/" +
                 std::to_string(list_length(c->redo_list)) + " layers " +
                 std::to_string(list_length(c->children)) + " current " +
-                std::to_string(reinterpret_cast<uintptr_t>(c->current_layer)) + " pixels " +
+                std::to_string(reinterpret_cast<uintptr_t>(c->current_layer)) + " opacity " +
+                std::to_string(c->current_layer ? c->current_layer->opacity : 0) + " pixels " +
                 std::to_string(pixel_sample(c, c->width, c->height)) + "; ";
         s["view " + std::to_string(reinterpret_cast<uintptr_t>(c))] =
             std::to_string(c->zoom) + " " + std::to_string(c->scroll_origin_h) + "," +
