@@ -560,7 +560,7 @@ constexpr catalogue_row kRows[] = {
     {8, {"6FC03B15-1D7E-490A-BC0C-7634AD987E5A", 574, toggle_palettes_command, condition_rule_state}},
     {9, {"8B7B0FED-E608-44AF-B775-36F34FA0F2DD", kNoNamedCommand, previous_document_command}},
     {23, {"36729565-93CC-4713-BF58-7460D5AFAB8D", kNoNamedCommand, play_frame_stack_command}},
-    {30, {"DF861A7F-6025-445E-8CF5-C145BA62E952", kNoNamedCommand, close_all_command}},
+    {30, {"DF861A7F-6025-445E-8CF5-C145BA62E952", kNoNamedCommand, close_all_command, condition_rule_state}},
     {37, {"2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D", 622, zoom_in_command, condition_rule_state}},
     {38, {"49DC64B7-22B3-4738-B2F2-B823DC3C4A3F", 623, zoom_out_command, condition_rule_state}},
     {39, {"F34B2F72-1ACA-4E6D-8FAA-2EA59B0624CC", 624, zoom_to_fit_command, condition_rule_state}},

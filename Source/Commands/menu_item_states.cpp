@@ -19,6 +19,7 @@
 #include "Palettes/palette_toggles.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/floater_display_options.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -357,6 +358,7 @@ constexpr condition_rule kConditionRules[] = {
     {"4AC018C6-2DFE-4614-BC8F-6330F62224A0", {kNoMark, 0}, false, 1, {{2, kHolds}}}, // Define Pattern
     {"1BD47FEE-A334-416D-8A1A-FC3DF18188EA", {kNoMark, 0}, false, 1, {{2, kHolds}}}, // Clone
     {"A928E43E-C52E-40B4-AFBF-522A2327053B", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
+    {"DF861A7F-6025-445E-8CF5-C145BA62E952", {kNoMark, 0}, false, 1, {{2, kHolds}}}, // Close All
     {"3F5352B7-0CF5-4141-85CF-19A9C9F23374",
      {kNoMark, 0},
      false,
@@ -367,30 +369,30 @@ constexpr condition_rule kConditionRules[] = {
      false,
      1,
      {{2, kHolds}}}, // New Swatch Set from Layer / Make Layer Color Set
-    {"38FE2AE9-F495-4F82-A7A5-50A32CC9E7A5", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"FFC67D0E-0F46-4A20-BD81-21652EE3C5A5", {kNoMark, 0}, false, 1, {{2, kHolds}}}, // Close
-    {"EF441548-2888-4583-B852-7B039B6AAF22", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"8DA8ECCB-AF70-4E2E-AED5-4D1EDF2204DA", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"652A22B5-4AD5-4B26-BAE3-7393B0AF313C", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"4F7A59E5-42DB-417E-8026-CB3F1DF6426F", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"173680B5-B61F-4F4C-BE4D-B7A1AC3A7C2D", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"5AE45FFC-0EDB-4175-BE1E-FDE87B68A629", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"A93F9016-99AC-4683-9DAE-52C30BA23E64", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"01DEBDC6-6EE4-46B3-A243-40679BCE22CC", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"BCAA2CE7-2E6A-49C4-B3F8-C92922AE551F", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"9790C5CD-6FAB-4A40-A506-B31F0ACC1E68", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"0F039FEF-344D-46BA-A7D7-13FB518A98B5", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"3844A935-44C7-47AA-9F99-961A55E42D25", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"196AF044-CFD6-4588-B8F5-4A276DB9029C", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"C3EF93AE-0361-43E2-8EAD-694437FA8C56", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"3F403424-9F9A-4134-BEB8-F99EFE2814A0", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"0BF5273B-D48A-498A-A509-F576868A0FF6", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"D64F7085-046F-4AFF-BD04-390D4A49C6DC", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"26929BA0-FC33-4EAD-B602-4EA40BCE7AC6", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"7E1F623E-961D-4F38-9ADE-6D73C44D9076", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
-    {"2D39A979-05CE-4533-A13C-6BC671CF7A6F", {kNoMark, 0}, false, 1, {{2, kHolds}}}, //
+    {"38FE2AE9-F495-4F82-A7A5-50A32CC9E7A5", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"FFC67D0E-0F46-4A20-BD81-21652EE3C5A5", {kNoMark, 0}, false, 1, {{2, kHolds}}},              // Close
+    {"EF441548-2888-4583-B852-7B039B6AAF22", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"8DA8ECCB-AF70-4E2E-AED5-4D1EDF2204DA", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"652A22B5-4AD5-4B26-BAE3-7393B0AF313C", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"4F7A59E5-42DB-417E-8026-CB3F1DF6426F", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"173680B5-B61F-4F4C-BE4D-B7A1AC3A7C2D", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"5AE45FFC-0EDB-4175-BE1E-FDE87B68A629", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"A93F9016-99AC-4683-9DAE-52C30BA23E64", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"01DEBDC6-6EE4-46B3-A243-40679BCE22CC", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"BCAA2CE7-2E6A-49C4-B3F8-C92922AE551F", {kNoMark, 0}, false, 2, {{2, kHolds}, {7, kIsOne}}}, //
+    {"9790C5CD-6FAB-4A40-A506-B31F0ACC1E68", {kNoMark, 0}, false, 2, {{2, kHolds}, {7, kIsOne}}}, //
+    {"AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", {kNoMark, 0}, false, 2, {{2, kHolds}, {7, kIsOne}}}, //
+    {"0F039FEF-344D-46BA-A7D7-13FB518A98B5", {kNoMark, 0}, false, 2, {{2, kHolds}, {7, kIsOne}}}, //
+    {"3844A935-44C7-47AA-9F99-961A55E42D25", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"196AF044-CFD6-4588-B8F5-4A276DB9029C", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"C3EF93AE-0361-43E2-8EAD-694437FA8C56", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"3F403424-9F9A-4134-BEB8-F99EFE2814A0", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"0BF5273B-D48A-498A-A509-F576868A0FF6", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"D64F7085-046F-4AFF-BD04-390D4A49C6DC", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"26929BA0-FC33-4EAD-B602-4EA40BCE7AC6", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"7E1F623E-961D-4F38-9ADE-6D73C44D9076", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
+    {"2D39A979-05CE-4533-A13C-6BC671CF7A6F", {kNoMark, 0}, false, 1, {{2, kHolds}}},              //
     {"E2754388-5FF2-4346-8889-81826425EBCB",
      {kMarkWhen, 89},
      false,
@@ -1155,6 +1157,18 @@ void float_selection_state(menu_item_record* record) {
     const bool wet =
         layer && (layer->kind == picture_kind_water_color || layer->kind == picture_kind_liquid_ink);
     if (selection && !wet)
+        enable_menu_item(menu, record->item);
+    else
+        disable_menu_item(menu, record->item);
+}
+
+void select_parent_group_state(menu_item_record* record) {
+    if (!common_frame(record, false)) return;
+    MenuHandle menu = get_menu_by_id(record->menu_id);
+    canvas* c = current_canvas;
+    picture* layer = c ? c->current_layer : nullptr;
+    const picture* parent = layer ? find_layer_parent(c, layer) : nullptr;
+    if (parent && parent != c)
         enable_menu_item(menu, record->item);
     else
         disable_menu_item(menu, record->item);

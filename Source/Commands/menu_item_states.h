@@ -15,6 +15,8 @@ void function_keys_state(menu_item_record* record);
 void tracing_paper_state(menu_item_record* record);
 // Float and Make Selection Color Set: need a selection to float, and a current layer that is not wet.
 void float_selection_state(menu_item_record* record);
+// Select Parent Group: enabled while the current layer lies in a group.
+void select_parent_group_state(menu_item_record* record);
 // Iterative Save: disabled while a frame stack is current, else as Save File.
 void iterative_save_state(menu_item_record* record);
 // The item that opens the documents submenu: disabled while tool kind 10 is in hand; no shortcut shown.

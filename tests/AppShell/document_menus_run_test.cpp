@@ -22,6 +22,7 @@
 #include "AppShell/window_record.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -354,6 +355,45 @@ TEST(DocumentMenusScenario, DISABLED_EveryHelpItemOpensAnInstalledPage) {
     TQXPlatformUtilities::SetURLOpener(nullptr);
 }
 
+// Items greyed where they cannot apply: Close All with no document, Revert on a document never saved,
+// Select Parent Group with no group around the current layer, the Movie menu's points on a still picture.
+TEST(DocumentMenusScenario, DISABLED_ItemsGreyWhereTheyCannotApply) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    enum class state { no_document, changed_never_saved, canvas_current, top_level_layer_current };
+    struct grey_case {
+        const char* item;
+        state in;
+        bool greyed;
+    };
+    static const grey_case kCases[] = {
+        {"Close All", state::no_document, true},
+        {"Close All", state::changed_never_saved, false},
+        {"Revert", state::changed_never_saved, true},
+        {"Select Parent Group", state::canvas_current, true},
+        {"Select Parent Group", state::top_level_layer_current, true},
+        {"First Point", state::changed_never_saved, true},
+        {"Last Point", state::changed_never_saved, true},
+        {"Previous Point", state::changed_never_saved, true},
+        {"Next Point", state::changed_never_saved, true},
+    };
+    for (const grey_case& g : kCases) {
+        while (current_canvas) {
+            current_canvas->changed = 0;
+            ASSERT_TRUE(close_current_document());
+        }
+        if (g.in != state::no_document) {
+            ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+            mark_thumbnails_dirty(current_canvas, false);
+        }
+        if (g.in == state::top_level_layer_current) {
+            ASSERT_TRUE(create_new_layer(false, true, 0));
+            ASSERT_NE(current_canvas->current_layer, nullptr);
+        }
+        EXPECT_EQ(frame_item_greyed(g.item), g.greyed) << g.item << " in state " << int(g.in);
+    }
+}
+
 class DocumentMenusRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(DocumentMenusRun, InFreshProcess) {
     program_scenario::run("DocumentMenusScenario", GetParam());
@@ -363,6 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentMenusRun,
                                            "ZoomMenuChoices", "ModalStateIsPassedToTheLayer",
                                            "EditMenuWithNothingToUndo", "HelpDocumentsOpenAsFileUrls",
                                            "EveryHelpItemOpensAnInstalledPage",
-                                           "ADocumentChosenInTheWindowMenuComesToTheFront"));
+                                           "ADocumentChosenInTheWindowMenuComesToTheFront",
+                                           "ItemsGreyWhereTheyCannotApply"));
 
 } // namespace

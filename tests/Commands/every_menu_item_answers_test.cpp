@@ -205,10 +205,6 @@ const inert_item kInertItems[] = {
     {"Effects > Orientation > Distort", "EditOps: Distort"},
     {"Effects > Orientation > Flip Horizontal", "EditOps: Flip Horizontal"},
     {"Effects > Orientation > Flip Vertical", "EditOps: Flip Vertical"},
-    {"Movie > First Point", "FileFormats: First Point"},
-    {"Movie > Last Point", "FileFormats: Last Point"},
-    {"Movie > Previous Point", "FileFormats: Previous Point"},
-    {"Movie > Next Point", "FileFormats: Next Point"},
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},
     {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},
@@ -567,12 +563,15 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     std::map<std::string, std::string> inert;
     for (const inert_item& row : kInertItems)
         if (*row.path) inert[row.path] = row.owner;
-    std::set<std::string> inert_seen;
+    std::set<std::string> inert_seen; // rows of items enabled as the walk starts
 
     const std::vector<bar_item> first = bar_items();
     std::vector<bar_item> walk;
     for (const bar_item& i : first)
-        if (i.enabled) walk.push_back(i);
+        if (i.enabled) {
+            walk.push_back(i);
+            if (inert.count(i.path)) inert_seen.insert(i.path);
+        }
     ASSERT_GT(walk.size(), 100u);
 
     // Pages the items open reach a recorder in place of the desktop's browser, which notes the item.
@@ -585,11 +584,16 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     TQXPlatformUtilities::SetURLOpener(opener.c_str());
 
     std::vector<std::pair<std::string, std::string>> answers; // path, what it gave (empty: nothing)
+    std::vector<std::string> greyed_at_turn;
     std::vector<bar_item> items = first;
     for (const bar_item& planned : walk) {
         const bar_item* item = find_item(items, planned.at);
-        // An item the items before it greyed (Redo after nothing undone) cannot be chosen now.
-        if (!item || !item->enabled) continue;
+        // An item the items before it greyed (a layer item once the canvas itself is current) cannot be
+        // chosen now.
+        if (!item || !item->enabled) {
+            greyed_at_turn.push_back(planned.path);
+            continue;
+        }
         const bar_item chosen = *item;
         setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
         std::vector<bar_item> after;
@@ -633,7 +637,6 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         silent += answer.empty();
         const auto row = inert.find(path);
         if (row != inert.end()) {
-            inert_seen.insert(path);
             EXPECT_TRUE(answer.empty()) << path << " now answers (" << answer << "): take its row ("
                                         << row->second << ") out of the table";
         } else {
@@ -643,6 +646,8 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     for (const auto& [path, owner] : inert)
         EXPECT_TRUE(inert_seen.count(path))
             << path << " (" << owner << ") is no enabled item of the bar any more: take its row out";
+    for (const std::string& path : greyed_at_turn)
+        report << path << ": greyed when its turn came\n";
     std::printf("%zu enabled items chosen: %zu answered, %d did nothing (%zu rows in the table)\n",
                 answers.size(), answers.size() - size_t(silent), silent, inert.size());
     set_window_shown_observer(nullptr);
