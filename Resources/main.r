@@ -1103,6 +1103,13 @@ alert 146 "Replace File" {
   text "^0"
 }
 
+# Window > Memory Info: the picture store's tiles (in its pool, held, idle) and the memory it may use.
+alert 109 "Memory Info" {
+  kind note
+  button "OK"
+  text "The picture store has ^0 tiles in its pool, ^1 of them held and ^2 idle. Memory available to the program: ^3 K."
+}
+
 # Brightness/Contrast while tracing paper shows the clone source: button 1 turns tracing paper off first.
 alert 81 "Tracing Paper On" {
   kind caution

@@ -23,6 +23,7 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_services.h"
 #include "Pictures/thumbnails.h"
 #include "Pictures/plane_access.h"
 #include "Scripts/undo_steps.h"
@@ -398,6 +399,23 @@ TEST(FrameMenuScenario, DISABLED_OpenADamagedDocument) {
 }
 
 class FrameMenuRun : public ::testing::TestWithParam<const char*> {};
+// Window > Memory Info... tells the picture store's four figures in a message (which, with no one to answer
+// it, ends as its input runs out).
+TEST(FrameMenuScenario, DISABLED_MemoryInfoTellsTheStoresFigures) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    const int shown = layer_alerts_shown(nullptr);
+    choose_expecting_nothing("Memory Info...");
+    layer_alert_record last;
+    ASSERT_EQ(layer_alerts_shown(&last), shown + 1);
+    EXPECT_EQ(last.id, 109);
+    const memory_info m = get_memory_info();
+    const std::string text = last.text;
+    for (int64_t figure : m.numbers)
+        EXPECT_NE(text.find(std::to_string(figure)), std::string::npos) << text;
+    EXPECT_EQ(text.find('^'), std::string::npos) << text;
+}
+
 TEST_P(FrameMenuRun, InFreshProcess) {
     program_scenario::run("FrameMenuScenario", GetParam());
 }
@@ -406,6 +424,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FrameMenuRun,
                                            "TerminationKeepsChangesBesideTheFile",
                                            "TerminationKeepsAnUntitledDocument",
                                            "RevertRestoresTheSavedPixels", "NumberedSave", "EditUndoAndRedo",
-                                           "OpenADamagedDocument", "PreferencesPalettesAndPictureShow"));
+                                           "MemoryInfoTellsTheStoresFigures", "OpenADamagedDocument",
+                                           "PreferencesPalettesAndPictureShow"));
 
 } // namespace

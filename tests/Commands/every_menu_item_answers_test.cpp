@@ -244,7 +244,6 @@ const inert_item kInertItems[] = {
     {"Window > Channels", "Selections: Channels"},
     {"Window > Brush Tracker", "BrushControls: Brush Tracker"},
     {"Window > Text", "Text: Text"},
-    {"Window > Memory Info...", "Pictures: Memory Info"},
 };
 
 // The text of an item as the bar shows it, without its key and the '&' marks.
