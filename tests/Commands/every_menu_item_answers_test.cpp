@@ -210,7 +210,6 @@ const inert_item kInertItems[] = {
     {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},
     {"View > Ruler Options...", "DocumentWindows: Ruler Options"},
     {"View > Grid Options...", "DocumentWindows: Grid Options"},
-    {"View > Show Grid #2", "DocumentWindows: Toggle Perspective Grid"},
     {"Window > Arrange Palettes > Save Layout...", "Palettes: Save Layout"},
     {"Window > Arrange Palettes > Delete Layout...", "Palettes: Delete Layout"},
     {"Window > Custom Palette > Organizer...", "Palettes: Organizer"},
