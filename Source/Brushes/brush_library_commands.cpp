@@ -176,6 +176,17 @@ void new_category_from_selection() {
         if (CVariantSelector* variants = get_variant_selector()) fill_variant_selector(variants, name);
 }
 
+void save_variant_under_name() {
+    const BrushLibraryState& state = brush_library_state;
+    if (state.category_name[0] == 0) return;
+    uint8_t name[256] = {};
+    std::memcpy(name, state.variant_name, size_t(std::min<uint8_t>(state.variant_name[0], 63)) + 1);
+    if (!ask_brush_name(name) || name[0] == 0 || name[0] > 63) return;
+    std::string component;
+    if (!brush_name_component(name, &component)) return;
+    (void)save_variant_as(name, false, true);
+}
+
 void remember_brush_category() {
     const int16_t file = remembered_file();
     const uint8_t* name = brush_library_state.category_name;

@@ -12,6 +12,10 @@ bool copy_variant_to_category(const uint8_t* destination);
 // comes from the selected area, and saves the current variant in it under the same name. Message 623
 // without a selection; nothing when the name is cancelled.
 void new_category_from_selection();
+// Save Variant: asks for a name (from the current variant's) and saves the current variant under it in the
+// current category, asking first (alert 28) when the user's library has a variant of that name; nothing
+// when the name is cancelled.
+void save_variant_under_name();
 // The category the user chose last, kept at quit and taken as the current category at start-up.
 void remember_brush_category();
 // Takes the remembered category as the current one (string 1 of list 1004 and its variant string 2

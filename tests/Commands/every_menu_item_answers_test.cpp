@@ -133,7 +133,6 @@ const inert_item kInertItems[] = {
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
     {"Layers > Wet Layers > Lift Canvas To Watercolor Layer", "WetMedia: Lift Canvas To Watercolor Layer"},
     {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},
-    {"Brushes > Save Variant...", "Brushes: Save Variant"},
     {"Brushes > Save Built Variant...", "Brushes: Save Built Variant"},
     {"Brushes > Strokes > Record Stroke", "Strokes: Record Stroke"},
     {"Brushes > Use Pick-up Color", "BrushControls: Use Pick-up Color"},
