@@ -6,7 +6,10 @@
 //
 // Before timing, each case draws once on both sides and compares: the total coverage of a fill, and the
 // mean of a blurred map away from its edges (the kit counts taps outside the map as empty, libvips repeats
-// the edge), must agree within a few percent, since anti-aliasing and rounding differ in detail.
+// the edge), must agree within a few percent, since the curves are flattened differently and blurs round
+// differently. The fills are then compared pixel by pixel: Cairo fills the very straight edges the kit's
+// flattener handed its scan converter, so that only the two rasterisers' area coverage differs, and no
+// pixel may differ by more than kEdgeTolerance levels.
 // Prints the ratio kit time / peer time of each case after the runs.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include FT_OUTLINE_H
 #include <vips/vips.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +46,9 @@ constexpr int kBlurSide = 2048;
 constexpr uint32_t kFillColor = 0x00000000;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr double kFillTolerance = 0.02; // relative difference of total coverage
+// Levels of 255 by which the coverage of one pixel of the same edges may differ: the kit keeps points to
+// 1/32768 of a pixel and Cairo to 1/256, and Cairo's coverage is sampled and kept in 8 bits.
+constexpr int kEdgeTolerance = 2;
 // The kit's divisions drop their remainders, so its means run low by up to about a unit per pass.
 constexpr double kBlurTolerance = 0.05; // relative difference of the inner mean
 
@@ -303,8 +310,131 @@ struct CairoTarget {
     }
 };
 
-// Both sides draw the case once on clear targets; their coverage must agree. agreement is the kit's
-// total coverage over Cairo's.
+// One straight edge the kit handed its scan converter, in pixels of the figure's device rectangle.
+struct Edge {
+    double x0, y0, x1, y1;
+};
+
+// What the kit's scan converter was given and gave for one figure: its edges, its rule and the coverage of
+// each pixel of its device rectangle (0 to 1).
+struct Drawing {
+    std::vector<Edge> edges;
+    bool nonzero = true;
+    int width = 0, height = 0;
+    std::vector<double> coverage;
+};
+
+// A scan converter that keeps, drawing by drawing, the edges it is given and the coverage it hands out.
+class RecordingConverter : public CScanConverter {
+  public:
+    std::vector<Drawing> drawings;
+
+    bool Begin(uint8_t rule, int16_t w, int16_t h) override {
+        Drawing d;
+        d.nonzero = rule != 0;
+        d.width = w;
+        d.height = h;
+        d.coverage.assign(size_t(w) * size_t(h), 0.0);
+        drawings.push_back(std::move(d));
+        return CScanConverter::Begin(rule, w, h);
+    }
+    bool AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override {
+        drawings.back().edges.push_back({x0 / 65536.0, y0 / 65536.0, x1 / 65536.0, y1 / 65536.0});
+        return CScanConverter::AddLine(x0, y0, x1, y1);
+    }
+    bool Render(void* context, ScanSpanProc proc) override {
+        next_proc = proc;
+        next_context = context;
+        return CScanConverter::Render(this, &RecordingConverter::Keep);
+    }
+
+  private:
+    ScanSpanProc next_proc = nullptr;
+    void* next_context = nullptr;
+    static void Keep(void* self, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
+        auto* r = static_cast<RecordingConverter*>(self);
+        Drawing& d = r->drawings.back();
+        for (int32_t i = 0; i < count; ++i)
+            d.coverage[size_t(row) * size_t(d.width) + size_t(x + i)] =
+                std::clamp(coverage[i] / 65536.0, 0.0, 1.0);
+        r->next_proc(r->next_context, row, x, count, coverage);
+    }
+};
+
+// Cairo's coverage of the drawing's edges in each pixel (0 to 1). Cairo samples a row where an edge begins
+// or ends in 15 lines, which leaves a nearly horizontal edge up to 1/30 of a pixel off its area; drawn 16
+// times as tall and averaged over the 16 rows, its sampling comes within a level.
+std::vector<double> cairo_coverage(const Drawing& d) {
+    constexpr int kTall = 16;
+    std::vector<double> out(d.coverage.size(), 0.0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, d.width, d.height * kTall);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 1, kTall);
+    cairo_set_fill_rule(cr, d.nonzero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    // The edges come contour by contour, each from where the last ended.
+    for (size_t i = 0; i < d.edges.size(); ++i) {
+        const Edge& e = d.edges[i];
+        if (i == 0 || e.x0 != d.edges[i - 1].x1 || e.y0 != d.edges[i - 1].y1) {
+            if (i > 0) cairo_close_path(cr);
+            cairo_move_to(cr, e.x0, e.y0);
+        }
+        cairo_line_to(cr, e.x1, e.y1);
+    }
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < d.height * kTall; ++y)
+        for (int x = 0; x < d.width; ++x)
+            out[size_t(y / kTall) * size_t(d.width) + size_t(x)] +=
+                data[size_t(y) * size_t(stride) + size_t(x)];
+    for (double& v : out)
+        v /= 255.0 * kTall;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+// The case's figures compared pixel by pixel: the coverage the kit's scan converter gave each figure
+// against Cairo's of the very straight edges the kit's flattener handed it, so that only the two
+// rasterisers differ; why names the worst pixel.
+bool edges_agree(const FillCase& f, std::string& why) {
+    KitTarget scratch;
+    RecordingConverter recorder;
+    FixedMatrix m;
+    m.SetIdentity();
+    const LongRect clip{0, 0, kFillSide, kFillSide};
+    for (const ShapePtr& s : f.shapes)
+        fill_shape(&recorder, *s, kCompositeNormal, m, scratch.map, clip, 0, 0, 0);
+    double worst = 0;
+    long over = 0, pixels = 0;
+    size_t worst_figure = 0;
+    for (size_t k = 0; k < recorder.drawings.size(); ++k) {
+        const Drawing& d = recorder.drawings[k];
+        const std::vector<double> peer = cairo_coverage(d);
+        for (size_t i = 0; i < peer.size(); ++i) {
+            const double levels = std::fabs(d.coverage[i] - peer[i]) * 255.0;
+            ++pixels;
+            if (levels > kEdgeTolerance) ++over;
+            if (levels > worst) {
+                worst = levels;
+                worst_figure = k;
+            }
+        }
+    }
+    if (over == 0) return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%ld of %ld pixels differ from cairo's by more than %d levels, %.1f in figure %zu", over,
+                  pixels, kEdgeTolerance, worst, worst_figure);
+    why = text;
+    return false;
+}
+
+// Both sides draw the case once on clear targets; their coverage must agree in total, and pixel by pixel
+// along the same edges. agreement is the kit's total coverage over Cairo's.
 bool fills_agree(const FillCase& f, std::string& why, double& agreement) {
     if (f.shapes.empty()) {
         why = "no figures (font missing?)";
@@ -322,7 +452,7 @@ bool fills_agree(const FillCase& f, std::string& why, double& agreement) {
         why = text;
         return false;
     }
-    return true;
+    return edges_agree(f, why);
 }
 
 void BM_kit_fill(benchmark::State& state) {

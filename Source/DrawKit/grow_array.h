@@ -1,7 +1,7 @@
 #pragma once
 // The kit's growable array of fixed-size elements, on the core library's heap. The scan converter keeps
-// its edges, crossings, row buckets and cells in four of them and reuses their storage from one drawing
-// to the next.
+// its edges, row buckets, cells and the pieces and bands of a row in them and reuses their storage from one
+// drawing to the next.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,15 +1,10 @@
 #include "DrawKit/scan_converter.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <new>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "DrawKit/float_rounding.h"
-#include "DrawKit/kit_arithmetic.h"
 
 CScanConverter* scan_converter = nullptr;
 
@@ -19,14 +14,13 @@ constexpr int32_t kCell = 0x8000; // one pixel in 17.15
 constexpr int32_t kFraction = 0x7fff;
 constexpr int32_t kNoFirstRow = 0x7fffffff;
 constexpr int32_t kNoEndRow = INT32_MIN;
-// Rows with at most this many crossings sort them whole.
-constexpr uint32_t kFewCrossings = 10;
+// Bands with at most this many edges are put in order by insertion.
+constexpr uint32_t kFewBandEdges = 16;
 
 // The tables start owned, zero-filled and growing by one, and then grow by a fifth of their size up to
 // these steps.
 constexpr uint32_t kInitialTableFlags = 0x30000001u;
 constexpr uint32_t kEdgeStepLimit = 3276;
-constexpr uint32_t kCrossingStepLimit = 32768;
 constexpr uint32_t kRowStepLimit = 16384;
 constexpr uint32_t kCellStepLimit = 32768;
 
@@ -34,143 +28,18 @@ void grow_proportionally(CGrowArrayBase& table, uint32_t limit) {
     table.flags = (table.flags & ~CGrowArrayBase::kStepMask) | CGrowArrayBase::kGrowProportional | limit;
 }
 
-// x / 65536 to nearest, ties to even, for an exact 64-bit product.
-int64_t round_shift16(int64_t x) {
-    int64_t q = x >> 16;
-    const int64_t rest = x & 0xffff;
-    if (rest > 0x8000 || (rest == 0x8000 && (q & 1) != 0)) ++q;
+// n / d to nearest, halves upward, d > 0.
+int64_t divide_to_nearest(int64_t n, int64_t d) {
+    const int64_t twice = 2 * n + d, by = 2 * d;
+    int64_t q = twice / by;
+    if (twice % by != 0 && twice < 0) --q;
     return q;
 }
 
-// The crossings of a row by their x: the quicksort with the median of three and the insertion pass of
-// sort_records_long step for step, so crossings at equal x end in the same order, with the comparison and
-// the moves of pointers written out instead of called per record.
-class CrossingSorter {
-  public:
-    static void Sort(ScanEdge** base, uint32_t n) {
-        if (n < 2) return;
-        if (n > kSmallPart) Quicksort(base, base + (n - 1));
-        InsertionPass(base, n);
-    }
-
-  private:
-    static constexpr size_t kSmallPart = 10;
-    static constexpr int kStackRanges = 32;
-
-    static bool Greater(const ScanEdge* const* a, const ScanEdge* const* b) {
-        return (*a)->current_x > (*b)->current_x;
-    }
-    static void OrderThree(ScanEdge** lo, ScanEdge** hi) {
-        ScanEdge** second = lo + 1;
-        if (Greater(lo, second)) {
-            if (Greater(hi, second)) {
-                if (Greater(lo, hi)) std::swap(*hi, *lo);
-                std::swap(*lo, *second);
-            } else {
-                std::swap(*hi, *lo);
-            }
-        } else if (Greater(second, hi)) {
-            if (Greater(lo, hi)) {
-                std::swap(*lo, *hi);
-                std::swap(*hi, *second);
-            } else {
-                std::swap(*second, *hi);
-            }
-        }
-    }
-    static void Quicksort(ScanEdge** lo, ScanEdge** hi) {
-        struct Range {
-            ScanEdge** lo;
-            ScanEdge** hi;
-        };
-        Range stack[kStackRanges];
-        int depth = 0;
-        for (;;) {
-            ScanEdge** mid = lo + size_t(hi - lo) / 2;
-            std::swap(lo[1], *mid);
-            OrderThree(lo, hi);
-            ScanEdge** pivot = lo + 1;
-            ScanEdge** i = lo + 2;
-            ScanEdge** j = hi;
-            for (;;) {
-                while (i < hi && Greater(pivot, i))
-                    ++i;
-                do {
-                    --j;
-                } while (j > lo && Greater(j, pivot));
-                if (j <= i) break;
-                std::swap(*i, *j);
-                ++i;
-            }
-            std::swap(*pivot, *j);
-            const size_t left = size_t(j - lo);
-            const size_t right = size_t(hi - i) + 1;
-            ScanEdge** left_hi = j - 1;
-            if (left > right) {
-                if (left <= kSmallPart) {
-                    if (depth == 0) return;
-                    --depth;
-                    lo = stack[depth].lo;
-                    hi = stack[depth].hi;
-                } else if (right <= kSmallPart) {
-                    hi = left_hi;
-                } else {
-                    stack[depth++] = {lo, left_hi};
-                    lo = i;
-                }
-            } else {
-                if (right <= kSmallPart) {
-                    if (depth == 0) return;
-                    --depth;
-                    lo = stack[depth].lo;
-                    hi = stack[depth].hi;
-                } else if (left <= kSmallPart) {
-                    lo = i;
-                } else {
-                    stack[depth++] = {i, hi};
-                    hi = left_hi;
-                }
-            }
-        }
-    }
-    static void InsertionPass(ScanEdge** base, size_t n) {
-        ScanEdge** end = base + n;
-        for (size_t k = n - 1; k-- > 0;) {
-            ScanEdge** x = base + k;
-            ScanEdge** place = x + 1;
-            while (place < end && Greater(x, place))
-                ++place;
-            if (place == x + 1) continue;
-            ScanEdge* moving = *x;
-            std::memmove(x, x + 1, size_t(place - x - 1) * sizeof(ScanEdge*));
-            place[-1] = moving;
-        }
-    }
-};
-
-// Cells add and double in 32 bits as the row's arithmetic always has: a pile of edges in one cell
-// wraps instead of stopping the program.
+// Cells add in 32 bits with wrapping: the sum along a row is right whatever the order of its terms, and a
+// pile of edges in one cell wraps instead of stopping the program.
 void add_wrapping(int32_t& cell, int64_t value) {
-    cell = int32_t(uint32_t(cell) + uint32_t(value));
-}
-
-// Positions step in 32 bits as they always have; a slope too steep for its 16.16 quotient wraps instead
-// of stopping the program.
-int32_t add32(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
-
-// Each cell doubled with wrapping, four at a time with SSE2 (the same 32-bit wrapping shift).
-void double_cells(int32_t* cell, int32_t n) {
-    int32_t i = 0;
-#ifdef __SSE2__
-    for (; i + 4 <= n; i += 4) {
-        auto* p = reinterpret_cast<__m128i*>(cell + i);
-        _mm_storeu_si128(p, _mm_slli_epi32(_mm_loadu_si128(p), 1));
-    }
-#endif
-    for (; i < n; ++i)
-        add_wrapping(cell[i], cell[i]);
+    cell = int32_t(uint32_t(cell) + uint32_t(uint64_t(value)));
 }
 
 int32_t column_of(int32_t x) {
@@ -180,6 +49,40 @@ int32_t fraction_of(int32_t x) {
     return x & kFraction;
 }
 
+// The x of the edge's line at y (17.15, y within the edge's extent), nearest.
+int32_t edge_x_at(const ScanEdge& e, int64_t y) {
+    if (y <= e.top_y) return e.top_x;
+    if (y >= e.bottom_y) return e.bottom_x;
+    const int64_t dx = int64_t(e.bottom_x) - e.top_x, dy = int64_t(e.bottom_y) - e.top_y;
+    return int32_t(e.top_x + divide_to_nearest(dx * (y - e.top_y), dy));
+}
+
+int32_t piece_x_at(const ScanPiece& p, int32_t y) {
+    if (y <= p.y0) return p.x0;
+    if (y >= p.y1) return p.x1;
+    return int32_t(p.x0 + divide_to_nearest((int64_t(p.x1) - p.x0) * (y - p.y0), p.y1 - p.y0));
+}
+
+bool left_of(const ScanBandEdge& a, const ScanBandEdge& b) {
+    return a.x_top != b.x_top ? a.x_top < b.x_top : a.x_bottom < b.x_bottom;
+}
+
+// Bands keep their order from one cut to the next but for the edges that crossed, so after the first
+// sort insertion does the rest in about the time of one pass.
+void sort_band(ScanBandEdge* e, uint32_t n, bool nearly_sorted) {
+    if (!nearly_sorted && n > kFewBandEdges) {
+        std::sort(e, e + n, left_of);
+        return;
+    }
+    for (uint32_t i = 1; i < n; ++i) {
+        const ScanBandEdge moving = e[i];
+        uint32_t j = i;
+        for (; j > 0 && left_of(moving, e[j - 1]); --j)
+            e[j] = e[j - 1];
+        e[j] = moving;
+    }
+}
+
 } // namespace
 
 CScanConverter* new_scan_converter() {
@@ -187,26 +90,22 @@ CScanConverter* new_scan_converter() {
 }
 
 CScanConverter::CScanConverter()
-    : edges(kInitialTableFlags), crossings(kInitialTableFlags), rows(kInitialTableFlags),
-      first_row(kNoFirstRow), end_row(kNoEndRow), current_row(0), active_list(kNoScanEdge),
-      row_cursor(nullptr), cells(kInitialTableFlags), height(0), width(0), nonzero(1), started(0),
-      dirty_first(1), dirty_end(0), previous_order(kInitialTableFlags), crossing_row_of(kInitialTableFlags),
-      order_usable(0) {
+    : edges(kInitialTableFlags), rows(kInitialTableFlags), first_row(kNoFirstRow), end_row(kNoEndRow),
+      current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
+      pieces(kInitialTableFlags), band(kInitialTableFlags), band_limits(kInitialTableFlags), height(0),
+      width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0) {
     grow_proportionally(edges, kEdgeStepLimit);
-    grow_proportionally(crossings, kCrossingStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
-    grow_proportionally(previous_order, kCrossingStepLimit);
-    grow_proportionally(crossing_row_of, kEdgeStepLimit);
 }
 
 CScanConverter::~CScanConverter() {
     edges.Release();
-    crossings.Release();
     rows.Release();
     cells.Release();
-    previous_order.Release();
-    crossing_row_of.Release();
+    pieces.Release();
+    band.Release();
+    band_limits.Release();
 }
 
 void CScanConverter::ResetRows(int32_t from, int32_t to) {
@@ -233,12 +132,14 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     for (uint32_t r = old_row_capacity; r < rows.capacity; ++r)
         rows[r] = {kNoScanEdge, 0};
 
+    // One cell past the last column takes the cover that the last column's edges hand on.
+    const uint32_t cell_count = uint32_t(w) + 1;
     const bool had_cells = cells.storage != nullptr;
     if (had_cells) ClearDirtyCells();
     const uint32_t old_cell_count = had_cells ? cells.count : 0;
-    if (cells.capacity < uint32_t(w) && !cells.SetCapacity(uint32_t(w))) return false;
-    cells.count = uint32_t(w);
-    if (old_cell_count < uint32_t(w)) std::fill(cells.data() + old_cell_count, cells.data() + w, 0);
+    if (cells.capacity < cell_count && !cells.SetCapacity(cell_count)) return false;
+    cells.count = cell_count;
+    if (old_cell_count < cell_count) std::fill(cells.data() + old_cell_count, cells.data() + cell_count, 0);
     dirty_first = w;
     dirty_end = 0;
 
@@ -281,25 +182,12 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     e->top_row = top_row;
     e->bottom_row = bottom_row;
     e->direction = direction;
-    e->kind = 0;
     e->top_x = x0;
     e->top_y = y0;
     e->bottom_x = x1;
     e->bottom_y = y1;
-    // Differences of 17.15 values fit 32 bits. The quotients of dx and dy equal those of 2 dx and 2 dy,
-    // the 16.16 differences, without their overflow.
-    const int32_t dx = x1 - x0;
-    const int32_t dy = y1 - y0;
-    if (dy == 0) {
-        e->x_step = 0;
-        e->current_x = x0;
-    } else {
-        const int32_t w = fixed_quotient(dx, dy);
-        e->x_step = w >> 1;
-        const int64_t down = int64_t(start_row) * kCell - y0;
-        e->current_x = add32(x0, int32_t(round_shift16(int64_t(w & ~1) * 2 * down) >> 1));
-    }
-    e->y_step = dx == 0 ? 0 : fixed_quotient(dy, dx) >> 1;
+    // An edge that begins above the target enters it at the top of row 0.
+    e->current_x = top_row < start_row ? edge_x_at(*e, int64_t(start_row) * kCell) : x0;
 
     ScanRow& bucket = rows[uint32_t(start_row)];
     e->next = bucket.first_edge;
@@ -309,8 +197,15 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return true;
 }
 
+bool CScanConverter::MakeRoomForRows() {
+    // Every edge may cross one row, and each gives a piece and two band limits there.
+    const uint32_t n = edges.count;
+    return (pieces.capacity >= n || pieces.SetCapacity(n)) && (band.capacity >= n || band.SetCapacity(n)) &&
+           (band_limits.capacity >= 2 * n || band_limits.SetCapacity(2 * n));
+}
+
 bool CScanConverter::Render(void* context, ScanSpanProc proc) {
-    if (edges.count < 2) {
+    if (edges.count < 2 || !MakeRoomForRows()) {
         ResetRows(0, height);
         first_row = kNoFirstRow;
         end_row = kNoEndRow;
@@ -318,8 +213,8 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     }
     int32_t row;
     while (NextRow(row))
-        if (dirty_first < dirty_end)
-            proc(context, row, dirty_first, dirty_end - dirty_first, cells.data() + dirty_first);
+        if (dirty_first < span_end)
+            proc(context, row, dirty_first, span_end - dirty_first, cells.data() + dirty_first);
     return true;
 }
 
@@ -328,11 +223,6 @@ bool CScanConverter::NextRow(int32_t& row) {
     if (!started) {
         // The links are indices into the edge table, which no longer moves while rendering.
         started = 1;
-        // Each drawing starts with no order of crossings; without room for the marks it sorts every row.
-        // A mark is read only after this drawing wrote it, so the marks need no clearing.
-        previous_order.count = 0;
-        order_usable = crossing_row_of.capacity >= edges.count || crossing_row_of.SetCapacity(edges.count);
-        if (order_usable) crossing_row_of.count = edges.count;
         current_row = first_row;
         active_list = kNoScanEdge;
         row_cursor = current_row < end_row ? &rows[uint32_t(current_row)] : nullptr;
@@ -351,21 +241,21 @@ bool CScanConverter::NextRow(int32_t& row) {
     ClearDirtyCells();
     dirty_first = width;
     dirty_end = 0;
-    crossings.count = 0;
+    span_end = 0;
 
-    for (int32_t i = active_list; i != kNoScanEdge; i = all[i].next) {
-        ScanEdge& e = all[i];
-        e.kind = event_row
-                     ? int16_t((e.top_row == current_row ? 1 : 0) + (e.bottom_row == current_row ? 2 : 0))
-                     : 0;
-        AddEdgeCoverage(e);
-        if ((e.kind & 1) == 0) {
-            // A crossing that cannot be kept is left out of this row's spans.
-            if (ScanEdge** slot = crossings.Append()) *slot = &e;
+    bool banded = false;
+    CollectPieces(banded);
+    if (pieces.count > 0) {
+        if (banded) {
+            CutIntoBands();
+        } else {
+            ScanBandEdge* b = band.data();
+            for (uint32_t i = 0; i < pieces.count; ++i)
+                b[i] = {pieces[i].x0, pieces[i].x1, &pieces[i]};
+            FillBand(0, kCell, b, pieces.count);
         }
     }
-    if (crossings.count & 1) --crossings.count;
-    if (active_list != kNoScanEdge && crossings.count > 0) FillSpans();
+    SumCells();
 
     if (event_row) {
         int32_t* link = &active_list;
@@ -376,9 +266,6 @@ bool CScanConverter::NextRow(int32_t& row) {
                 link = &all[*link].next;
         }
     }
-    double_cells(cells.data() + dirty_first, dirty_end - dirty_first);
-    for (int32_t i = active_list; i != kNoScanEdge; i = all[i].next)
-        all[i].current_x = add32(all[i].current_x, all[i].x_step);
 
     row = current_row;
     ++current_row;
@@ -386,267 +273,182 @@ bool CScanConverter::NextRow(int32_t& row) {
     return true;
 }
 
-void CScanConverter::AddCell(int32_t column, int64_t value) {
-    if (column < 0 || column >= width) return;
-    add_wrapping(cells[uint32_t(column)], value);
-    dirty_first = int16_t(std::min<int32_t>(dirty_first, column));
-    dirty_end = int16_t(std::max<int32_t>(dirty_end, column + 1));
-}
-
-// Gives value to each column from first_column to last_column, decreasing it by step after each, with
-// the sign applied; columns outside the target are passed over arithmetically.
-void CScanConverter::AddRun(int32_t first_column, int32_t last_column, int64_t value, int64_t step,
-                            int32_t sign) {
-    const int32_t from = std::max(first_column, 0);
-    const int32_t to = std::min<int32_t>(last_column, width - 1);
-    if (from > to) return;
-    value -= step * (from - first_column);
-    int32_t* cell = cells.data();
-    for (int32_t c = from; c <= to; ++c) {
-        add_wrapping(cell[c], sign * value);
-        value -= step;
-    }
-    dirty_first = int16_t(std::min<int32_t>(dirty_first, from));
-    dirty_end = int16_t(std::max<int32_t>(dirty_end, to + 1));
-}
-
-// Adds the area of the row between the vertical line through the edge's first point P in the row and the
-// path from P to its last point Q and down to the row's bottom, signed by the side of Q and the edge's
-// direction. Every formula is the region's area in 1/32768 pixel, truncated as the shifts say; products
-// are taken in 64 bits.
-void CScanConverter::AddEdgeCoverage(const ScanEdge& e, int32_t sign) {
-    const int64_t s = e.y_step;
-    const int32_t sigma = e.direction ? sign : -sign;
-    const int64_t half_s = s >> 1;
-
-    if (e.kind == 3) {
-        // From the start S to the end E as the edge was given; the values carry their own sign.
-        int32_t sx = e.top_x, sy = e.top_y, ex = e.bottom_x, ey = e.bottom_y;
-        if (!e.direction) {
-            std::swap(sx, ex);
-            std::swap(sy, ey);
-        }
-        const int32_t cS = column_of(sx), cE = column_of(ex);
-        const int64_t fS = fraction_of(sx), fE = fraction_of(ex);
-        const int64_t yS = fraction_of(sy), yE = fraction_of(ey);
-        const int64_t m = kCell - half_s;
-        if (cS == cE) {
-            AddCell(cS, (((fE - fS) * (kCell - ((yS + yE) >> 1))) >> 15));
-        } else if (cS < cE) {
-            const int64_t o = ((s * (kCell - fS)) >> 15) + yS;
-            AddCell(cS, ((kCell - fS) * (kCell - ((yS + o) >> 1)) >> 15));
-            const int64_t r = m - o;
-            AddRun(cS + 1, cE - 1, r, s, 1);
-            const int64_t r_last = r - s * (cE - cS - 1);
-            AddCell(cE, (((fE << 15) - fE * ((m + yE - r_last) >> 1)) >> 15));
-        } else {
-            const int64_t o = ((s * (kCell - fE)) >> 15) + yE;
-            AddCell(cE, -((kCell - fE) * (kCell - ((o + yE) >> 1)) >> 15));
-            const int64_t r = m - o;
-            AddRun(cE + 1, cS - 1, r, s, -1);
-            const int64_t r_last = r - s * (cS - cE - 1);
-            AddCell(cS, -(((fS << 15) - fS * ((yS + m - r_last) >> 1)) >> 15));
-        }
-        return;
-    }
-
-    // P is the edge at the row's top for an edge crossing it, else its top point; Q is the edge at the
-    // row's bottom for an edge going on, else its bottom point.
-    const bool starts_here = (e.kind & 1) != 0;
-    const bool ends_here = (e.kind & 2) != 0;
-    const int32_t px = starts_here ? e.top_x : e.current_x;
-    const int32_t qx = ends_here ? e.bottom_x : add32(e.current_x, e.x_step);
-    const int64_t yP = starts_here ? fraction_of(e.top_y) : 0;
-    const int64_t yQ = ends_here ? fraction_of(e.bottom_y) : 0;
-    const int32_t cP = column_of(px), cQ = column_of(qx);
-    const int64_t fP = fraction_of(px), fQ = fraction_of(qx);
-    const int32_t between = std::abs(cQ - cP) - 1;
-
-    // Where Q lies left of P, the left column is cQ and the values carry the opposite sign.
-    const auto left_of_p_first_column = [&]() {
-        return (kCell - fQ) * (((s * (fQ - kCell) - 1) >> 15) + 1) >> 16;
-    };
-
-    if (!starts_here && !ends_here) {
-        if (cP == cQ) {
-            AddCell(cP, sigma * (e.x_step >> 1));
-        } else if (cP < cQ) {
-            const int64_t m = s * (kCell - fP);
-            AddCell(cP, sigma * ((kCell - fP) * (kCell - (m >> 16)) >> 15));
-            const int64_t o = kCell - half_s - (m >> 15);
-            AddRun(cP + 1, cQ - 1, o, s, sigma);
-            const int64_t o_last = o - s * between;
-            AddCell(cQ, sigma * (fQ * (half_s + o_last) >> 16));
-        } else {
-            AddCell(cQ, -sigma * left_of_p_first_column());
-            const int64_t h = kCell - half_s;
-            const int64_t l = h - ((s * (kCell - fQ)) >> 15) - kCell;
-            AddRun(cQ + 1, cP - 1, l, s, -sigma);
-            const int64_t l_last = l - s * between;
-            AddCell(cP, -sigma * (((fP << 15) - fP * ((h - l_last) >> 1)) >> 15));
-        }
-    } else if (starts_here) {
-        if (cP == cQ) {
-            AddCell(cP, sigma * (((fQ - fP) * (kCell - yP)) >> 16));
-        } else if (cP < cQ) {
-            const int64_t t = ((s * (kCell - fP)) >> 15) + yP;
-            AddCell(cP, sigma * ((kCell - fP) * (kCell - ((yP + t) >> 1)) >> 15));
-            const int64_t u = kCell - half_s - t;
-            AddRun(cP + 1, cQ - 1, u, s, sigma);
-            const int64_t u_last = u - s * between;
-            AddCell(cQ, sigma * (fQ * (half_s + u_last) >> 16));
-        } else {
-            AddCell(cQ, -sigma * left_of_p_first_column());
-            const int64_t o = kCell - half_s;
-            const int64_t t = o - ((s * (kCell - fQ)) >> 15) - kCell;
-            AddRun(cQ + 1, cP - 1, t, s, -sigma);
-            const int64_t t_last = t - s * between;
-            AddCell(cP, -sigma * (((fP << 15) - fP * ((yP + o - t_last) >> 1)) >> 15));
-        }
-    } else {
-        if (cP == cQ) {
-            AddCell(cP, -sigma * (((kCell - (yQ >> 1)) * (fP - fQ)) >> 15));
-        } else if (cP < cQ) {
-            const int64_t m = s * (kCell - fP);
-            AddCell(cP, sigma * ((kCell - fP) * (kCell - (m >> 16)) >> 15));
-            const int64_t t = kCell - half_s;
-            const int64_t u = t - (m >> 15);
-            AddRun(cP + 1, cQ - 1, u, s, sigma);
-            const int64_t u_last = u - s * between;
-            AddCell(cQ, sigma * (((fQ << 15) - fQ * ((yQ + t - u_last) >> 1)) >> 15));
-        } else {
-            const int64_t u = ((s * (kCell - fQ)) >> 15) + yQ;
-            AddCell(cQ, -sigma * ((kCell - fQ) * (kCell - ((yQ + u) >> 1)) >> 15));
-            const int64_t t = kCell - half_s;
-            const int64_t v = t - u;
-            AddRun(cQ + 1, cP - 1, v, s, -sigma);
-            const int64_t v_last = v - s * between;
-            AddCell(cP, -sigma * (((fP << 15) - fP * ((t - v_last) >> 1)) >> 15));
-        }
-    }
-}
-
-// Crossings that keep the last row's order up to a few exchanges are put in order by insertion, in
-// time proportional to their count. Where no two of them share an x, the order is the only one and so
-// the one the full sort gives; otherwise the full sort decides, as it decides the order of equal x.
-bool CScanConverter::SortByPreviousOrder() {
+// The active edges' parts in this row, leaving out those that run along it; banded when one of them
+// begins or ends inside the row.
+void CScanConverter::CollectPieces(bool& banded) {
     ScanEdge* all = edges.data();
-    ScanEdge** x = crossings.data();
-    const uint32_t n = crossings.count;
-    const int32_t row = current_row;
-    int32_t* mark = crossing_row_of.data();
-    for (uint32_t i = 0; i < n; ++i)
-        mark[x[i] - all] = row;
-    // The last row's crossings that cross this row too, in their order, then the new ones.
-    ScanEdge** order = previous_order.data();
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < previous_order.count; ++i) {
-        int32_t& m = mark[order[i] - all];
-        if (m == row) {
-            m = ~row;
-            order[kept++] = order[i];
-        }
+    ScanPiece* out = pieces.data();
+    uint32_t n = 0;
+    const int64_t row_top = int64_t(current_row) * kCell;
+    for (int32_t i = active_list; i != kNoScanEdge; i = all[i].next) {
+        ScanEdge& e = all[i];
+        const bool starts_here = e.top_row == current_row;
+        const bool ends_here = e.bottom_row == current_row;
+        const int32_t y0 = starts_here ? fraction_of(e.top_y) : 0;
+        const int32_t y1 = ends_here ? fraction_of(e.bottom_y) : kCell;
+        const int32_t x0 = starts_here ? e.top_x : e.current_x;
+        const int32_t x1 = ends_here ? e.bottom_x : edge_x_at(e, row_top + kCell);
+        e.current_x = x1;
+        if (y1 <= y0) continue;
+        if (y0 > 0 || y1 < kCell) banded = true;
+        out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1};
     }
-    previous_order.count = kept;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (mark[x[i] - all] != row) continue;
-        ScanEdge** slot = previous_order.Append();
-        if (!slot) {
-            order_usable = 0;
-            return false;
-        }
-        *slot = x[i];
-    }
-    // Insertion, given up for the full sort once the crossings have moved further than a few places
-    // each on average: orders that changed much would cost it the square of their count.
-    order = previous_order.data();
-    uint64_t moves_left = uint64_t(n) * 4;
-    for (uint32_t i = 1; i < n; ++i) {
-        ScanEdge* e = order[i];
-        const int32_t key = e->current_x;
-        uint32_t j = i;
-        for (; j > 0 && order[j - 1]->current_x > key; --j)
-            order[j] = order[j - 1];
-        order[j] = e;
-        const uint32_t moved = i - j;
-        if (moved > moves_left) return false;
-        moves_left -= moved;
-    }
-    for (uint32_t i = 1; i < n; ++i)
-        if (order[i - 1]->current_x == order[i]->current_x) return false;
-    std::memcpy(x, order, n * sizeof(ScanEdge*));
-    return true;
+    pieces.count = n;
 }
 
-void CScanConverter::SortCrossings() {
-    ScanEdge** x = crossings.data();
-    const uint32_t n = crossings.count;
-    // Few crossings are sorted whole as quickly; the order kept from an earlier row stays valid, as only
-    // the crossings of this row are taken from it.
-    const bool by_order = order_usable && n > kFewCrossings;
-    if (by_order && SortByPreviousOrder()) return;
-    if (n == 2) {
-        if (x[0]->current_x > x[1]->current_x) std::swap(x[0], x[1]);
-    } else {
-        // Every edge may cross one row, so the count is not held to 16 bits.
-        CrossingSorter::Sort(x, n);
+// Bands between the rows' end points: each band holds the pieces that cross it whole.
+void CScanConverter::CutIntoBands() {
+    ScanPiece* p = pieces.data();
+    const uint32_t n = pieces.count;
+    std::sort(p, p + n, [](const ScanPiece& a, const ScanPiece& b) { return a.y0 < b.y0; });
+    int32_t* limits = band_limits.data();
+    for (uint32_t i = 0; i < n; ++i) {
+        limits[2 * i] = p[i].y0;
+        limits[2 * i + 1] = p[i].y1;
     }
-    if (!by_order || !order_usable) return;
-    if (previous_order.capacity < n && !previous_order.SetCapacity(n)) {
-        order_usable = 0;
+    std::sort(limits, limits + 2 * n);
+    const uint32_t count = uint32_t(std::unique(limits, limits + 2 * n) - limits);
+
+    ScanBandEdge* b = band.data();
+    uint32_t in_band = 0, next_piece = 0;
+    for (uint32_t k = 0; k + 1 < count; ++k) {
+        const int32_t top = limits[k], bottom = limits[k + 1];
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < in_band; ++i)
+            if (b[i].piece->y1 > top) b[kept++] = b[i];
+        in_band = kept;
+        while (next_piece < n && p[next_piece].y0 <= top)
+            b[in_band++].piece = &p[next_piece++];
+        for (uint32_t i = 0; i < in_band; ++i) {
+            b[i].x_top = piece_x_at(*b[i].piece, top);
+            b[i].x_bottom = piece_x_at(*b[i].piece, bottom);
+        }
+        if (in_band > 0) FillBand(top, bottom, b, in_band);
+    }
+}
+
+void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, uint32_t n) {
+    bool nearly_sorted = false;
+    for (;;) {
+        sort_band(e, n, nearly_sorted);
+        nearly_sorted = true;
+        // The first crossing below the top is one of neighbours at the top that change places by the
+        // bottom; it is rounded down the band, so the order above it holds to within a unit.
+        int32_t cut = y_bottom;
+        for (uint32_t i = 0; i + 1 < n; ++i) {
+            if (e[i].x_bottom <= e[i + 1].x_bottom) continue;
+            const int64_t apart = int64_t(e[i + 1].x_top) - e[i].x_top;
+            const int64_t closing = apart + (int64_t(e[i].x_bottom) - e[i + 1].x_bottom);
+            const int64_t down = (int64_t(y_bottom - y_top) * apart + closing - 1) / closing;
+            cut = int32_t(std::min<int64_t>(cut, y_top + std::max<int64_t>(down, 1)));
+        }
+        if (cut >= y_bottom) {
+            AddBoundaries(y_top, y_bottom, e, n);
+            return;
+        }
+        // Above the cut, then on below it.
+        for (uint32_t i = 0; i < n; ++i)
+            e[i].x_bottom = piece_x_at(*e[i].piece, cut);
+        AddBoundaries(y_top, cut, e, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            e[i].x_top = e[i].x_bottom;
+            e[i].x_bottom = piece_x_at(*e[i].piece, y_bottom);
+        }
+        y_top = cut;
+    }
+}
+
+// The edges in a band, left to right: where the winding passes from outside to inside by the rule the
+// area to the edge's right is added, where it passes back it is taken away; an edge inside the filled
+// area or outside it bounds nothing.
+void CScanConverter::AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* e, uint32_t n) {
+    int32_t winding = 0;
+    const auto inside = [this](int32_t w) { return nonzero ? w != 0 : (w & 1) != 0; };
+    for (uint32_t i = 0; i < n; ++i) {
+        const bool was_inside = inside(winding);
+        winding += e[i].piece->winding;
+        const bool is_inside = inside(winding);
+        if (was_inside != is_inside)
+            AddBoundary(e[i].x_top, y_top, e[i].x_bottom, y_bottom, is_inside ? 1 : -1);
+    }
+}
+
+void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign) {
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int64_t right = int64_t(width) * kCell;
+    if (x0 >= right) {
+        // Wholly right of the target: what lies left of it is filled to the target's edge.
+        span_end = width;
         return;
     }
-    std::memcpy(previous_order.data(), x, n * sizeof(ScanEdge*));
-    previous_order.count = n;
-}
-
-void CScanConverter::FillSpans() {
-    SortCrossings();
-    ScanEdge** x = crossings.data();
-    const uint32_t n = crossings.count;
-    int32_t winding = 0;
-    const auto apply = [&winding](const ScanEdge* e) { winding += e->direction ? -1 : 1; };
-    uint32_t i = 0;
-    while (i < n) {
-        const ScanEdge* left = x[i++];
-        apply(left);
-        const ScanEdge* right = nullptr;
-        if (!nonzero) {
-            if (i < n) right = x[i++];
-        } else {
-            while (i < n) {
-                const ScanEdge* e = x[i++];
-                if ((e->direction && winding == 1) || (!e->direction && winding == -1)) {
-                    right = e;
-                    break;
-                }
-                apply(e);
-                // An edge inside the run bounds nothing in this row: its partial coverage, added with the
-                // same arithmetic, is taken back exactly, or a self-crossing outline would show a seam
-                // along it.
-                AddEdgeCoverage(*e, -1);
-            }
-        }
-        if (!right) return;
-        apply(right);
-        AddSpan(left->current_x, right->current_x);
+    if (x1 <= 0) {
+        AddLeftOfTarget(std::abs(y1 - y0), sign);
+        return;
+    }
+    // The line's y where it leaves the target's sides, from its own end points.
+    const int64_t ox0 = x0, oy0 = y0, rise = int64_t(y1) - y0, run = x1 - x0;
+    const auto y_at = [=](int64_t x) { return int32_t(oy0 + divide_to_nearest((x - ox0) * rise, run)); };
+    if (x1 > right) {
+        y1 = y_at(right);
+        x1 = right;
+        span_end = width;
+    }
+    if (x0 < 0) {
+        const int32_t y = y_at(0);
+        AddLeftOfTarget(std::abs(y - y0), sign);
+        y0 = y;
+        x0 = 0;
+    }
+    if (x0 == x1) {
+        const int32_t c = int32_t(x0 >> 15), f = int32_t(x0 & kFraction);
+        AddCellArea(c, std::abs(y1 - y0), f, f, sign);
+        return;
+    }
+    const int32_t first = int32_t(x0 >> 15), last = int32_t((x1 - 1) >> 15);
+    int32_t y_left = y0;
+    for (int32_t c = first; c <= last; ++c) {
+        const int64_t cell_left = int64_t(c) * kCell;
+        const int64_t xl = std::max(x0, cell_left), xr = std::min(x1, cell_left + kCell);
+        const int32_t y_right = xr == x1 ? y1 : y_at(xr);
+        AddCellArea(c, std::abs(y_right - y_left), int32_t(xl - cell_left), int32_t(xr - cell_left), sign);
+        y_left = y_right;
     }
 }
 
-void CScanConverter::AddSpan(int32_t x_left, int32_t x_right) {
-    if (x_right < x_left) return;
-    const int32_t cl = column_of(x_left), cr = column_of(x_right);
-    if (cl >= width || cr < 0) return;
+// dy of the edge in the column, between f_left and f_right of it: the area right of it in this column,
+// and the rest of a full cover for every column after it.
+void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign) {
+    if (dy == 0) return;
+    // In 16.16 of a pixel: dy (1/32768) times the mean width to the right (1/32768), halved twice.
+    const int64_t area = (int64_t(dy) * (2 * kCell - f_left - f_right) + 0x4000) >> 15;
+    const int64_t cover = 2 * int64_t(dy);
     int32_t* cell = cells.data();
-    if (cl == cr) {
-        add_wrapping(cell[cl], fraction_of(x_right) - fraction_of(x_left));
-    } else {
-        if (cl >= 0) add_wrapping(cell[cl], kCell - fraction_of(x_left));
-        const int32_t to = std::min<int32_t>(cr - 1, width - 1);
-        for (int32_t c = std::max(cl + 1, 0); c <= to; ++c)
-            add_wrapping(cell[c], kCell);
-        if (cr < width) add_wrapping(cell[cr], fraction_of(x_right));
+    add_wrapping(cell[column], sign * area);
+    add_wrapping(cell[column + 1], sign * (cover - area));
+    dirty_first = std::min(dirty_first, column);
+    dirty_end = std::max(dirty_end, column + 2);
+    span_end = std::max(span_end, column + 1);
+}
+
+// An edge left of the target covers the whole of every column for its height.
+void CScanConverter::AddLeftOfTarget(int32_t dy, int32_t sign) {
+    if (dy == 0) return;
+    add_wrapping(cells[0], sign * 2 * int64_t(dy));
+    dirty_first = 0;
+    dirty_end = std::max(dirty_end, 1);
+}
+
+// Area and cover summed from the left give each column's coverage.
+void CScanConverter::SumCells() {
+    int32_t* cell = cells.data();
+    uint32_t sum = 0;
+    // Columns that only the sum reaches are cleared with the rest.
+    dirty_end = std::max(dirty_end, span_end);
+    for (int32_t c = dirty_first; c < span_end; ++c) {
+        sum += uint32_t(cell[c]);
+        cell[c] = int32_t(sum);
     }
-    dirty_first = int16_t(std::min<int32_t>(dirty_first, std::max(cl, 0)));
-    dirty_end = int16_t(std::max<int32_t>(dirty_end, std::min<int32_t>(cr + 1, width)));
 }

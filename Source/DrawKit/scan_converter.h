@@ -3,13 +3,14 @@
 // nonzero or the even-odd rule. Every filled or stroked figure of the kit ends up here.
 //
 // Edges arrive in 16.16 pixels relative to the target's top-left corner and are kept in 17.15 (one bit
-// shifted off): a cell is 0x8000 units wide and tall. Coverage is summed per cell in 1/32768 of a pixel
-// and doubled before it is handed out, so a span procedure sees 16.16 values where 0x10000 is a fully
-// covered pixel; rounding may put a value slightly outside 0 .. 0x10000.
+// shifted off): a cell is 0x8000 units wide and tall. A span procedure sees 16.16 values where 0x10000 is
+// a fully covered pixel; rounding may put a value slightly outside 0 .. 0x10000.
 //
-// Partial coverage along an edge is signed by the edge's direction. It is exact when outer outlines run
-// clockwise on the screen (y down) and holes counter-clockwise; the opposite orientation still fills the
-// interior but gets the partial coverage along its edges wrong.
+// Each row is cut into bands at every end point and every crossing of its edges, so that within a band
+// the edges keep their order; walking them left to right by the rule finds the edges that bound the
+// filled area, and each of those adds the area to its right, cell by cell, as signed area and cover
+// summed along the row. The coverage is the exact area of the filled region in every pixel, whichever
+// way the outlines run and however they overlap.
 #include <cstdint>
 
 #include "DrawKit/grow_array.h"
@@ -26,7 +27,7 @@ class CScanConverterBase {
     // Adds the edge from (x0, y0) to (x1, y1), 16.16; false when it misses every row or the table is full.
     virtual bool AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
     // Hands every row with coverage to proc, top row first; false, with nothing drawn, when fewer than
-    // two edges were added.
+    // two edges were added or the room for one row's edges cannot be had.
     virtual bool Render(void* context, ScanSpanProc proc) = 0;
     virtual ~CScanConverterBase() = default;
 };
@@ -37,11 +38,21 @@ struct ScanEdge {
     int16_t top_row;    // top y >> 15
     int16_t bottom_row; // bottom y >> 15
     int16_t direction;  // 1 when given top to bottom (y1 >= y0), 0 when given bottom to top
-    int16_t kind;       // in the current row: bit 0 the edge starts here, bit 1 it ends here
     int32_t top_x, top_y, bottom_x, bottom_y; // 17.15
-    int32_t x_step;                           // change of x per row; 0 for a horizontal edge
-    int32_t y_step;                           // change of y per column; 0 for a vertical edge
-    int32_t current_x;                        // x of the edge's line at the top of the current row
+    int32_t current_x; // x of the edge's line at the top of the current row, from its end points
+};
+
+// The part of an edge inside the current row, top to bottom: x in 17.15, y from the row's top (0 ..
+// 0x8000), and the winding it adds (1 or -1).
+struct ScanPiece {
+    int32_t x0, y0, x1, y1;
+    int32_t winding;
+};
+
+// A piece crossing the whole of a band: its x at the band's top and bottom.
+struct ScanBandEdge {
+    int32_t x_top, x_bottom;
+    const ScanPiece* piece;
 };
 
 // The edges that start in one row, and whether any edge starts or ends there.
@@ -64,39 +75,43 @@ class CScanConverter : public CScanConverterBase {
     ~CScanConverter() override;
 
     CGrowArray<ScanEdge> edges;
-    CGrowArray<ScanEdge*> crossings; // edges crossing the top of the current row, sorted by x to fill
-    CGrowArray<ScanRow> rows;        // one bucket per row of the target
-    int32_t first_row;               // lowest row any edge touches
-    int32_t end_row;                 // one past the highest
+    CGrowArray<ScanRow> rows; // one bucket per row of the target
+    int32_t first_row;        // lowest row any edge touches
+    int32_t end_row;          // one past the highest
     int32_t current_row;
     int32_t active_list; // edges started and not yet ended, linked through next
     ScanRow* row_cursor;
-    CGrowArray<int32_t> cells; // coverage of the current row, one value per column
+    // The current row's area and cover, one value per column and one more past the last: summed from the
+    // left they give the coverage, which replaces them before the row is handed out.
+    CGrowArray<int32_t> cells;
+    CGrowArray<ScanPiece> pieces;    // the current row's pieces
+    CGrowArray<ScanBandEdge> band;   // the pieces crossing the current band
+    CGrowArray<int32_t> band_limits; // the current row's band limits (0 .. 0x8000)
     int16_t height;
     int16_t width;
     uint8_t nonzero;
     uint8_t started;
-    int16_t dirty_first; // the columns written in the current row; empty when first >= end
-    int16_t dirty_end;
-    // The last row's crossings in x order, and for each edge the last row that counted it a crossing:
-    // rows whose crossings keep nearly the same order are sorted from it.
-    CGrowArray<ScanEdge*> previous_order;
-    CGrowArray<int32_t> crossing_row_of;
-    uint8_t order_usable; // the marks could be had for this drawing
+    int32_t dirty_first; // the cells written in the current row; empty when first >= end
+    int32_t dirty_end;
+    int32_t span_end; // one past the last column the current row hands out
 
   private:
     // Produces the next row into the cells; false once every row is done.
     bool NextRow(int32_t& row);
-    // sign -1 takes back what sign 1 added.
-    void AddEdgeCoverage(const ScanEdge& edge, int32_t sign = 1);
-    void FillSpans();
-    void SortCrossings();
-    bool SortByPreviousOrder();
-    void AddSpan(int32_t x_left, int32_t x_right);
+    // Room for every edge crossing one row; false when it cannot be had.
+    bool MakeRoomForRows();
+    void CollectPieces(bool& banded);
+    void CutIntoBands();
+    // Fills between the band's edges by the rule, cutting the band again where two of them cross.
+    void FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* edges_in_band, uint32_t n);
+    void AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* edges_in_band, uint32_t n);
+    // The area right of the line from (x0, y0) to (x1, y1) in each column, y0 < y1, sign 1 or -1.
+    void AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign);
+    void AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign);
+    void AddLeftOfTarget(int32_t dy, int32_t sign);
     void ResetRows(int32_t from, int32_t to);
     void ClearDirtyCells();
-    void AddCell(int32_t column, int64_t value);
-    void AddRun(int32_t first_column, int32_t last_column, int64_t value, int64_t step, int32_t sign);
+    void SumCells();
 };
 
 // Makes a scan converter; null when memory is short.

@@ -179,41 +179,6 @@ std::vector<int32_t> edges_meeting_row(const Contour& c, int32_t y, int32_t w) {
     return n;
 }
 
-// The part of each pixel that lies under the figure's cross-section at the top of its row, over the
-// row's whole height: what the converter fills between crossings before it adds the partial coverage.
-std::vector<double> top_line_coverage(const Figure& figure, uint8_t nonzero, int32_t w, int32_t h) {
-    std::vector<double> out(size_t(w) * size_t(h), 0.0);
-    for (int32_t y = 0; y < h; ++y) {
-        struct Crossing {
-            double x;
-            int winding;
-        };
-        std::vector<Crossing> xs;
-        for (const Contour& c : figure) {
-            const std::vector<Pt> poly = to_pixels(c);
-            for (size_t i = 0; i < poly.size(); ++i) {
-                const Pt& a = poly[i];
-                const Pt& b = poly[(i + 1) % poly.size()];
-                const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-                if (!(top < y && y <= bottom)) continue;
-                xs.push_back({a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y >= a.y ? -1 : 1});
-            }
-        }
-        std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
-        int winding = 0;
-        for (size_t i = 0; i + 1 < xs.size(); ++i) {
-            winding += nonzero ? xs[i].winding : 1;
-            const bool inside = nonzero ? winding != 0 : (winding & 1) != 0;
-            if (!inside) continue;
-            for (int32_t x = 0; x < w; ++x) {
-                const double l = std::max<double>(x, xs[i].x), r = std::min<double>(x + 1, xs[i + 1].x);
-                if (r > l) out[size_t(y) * size_t(w) + size_t(x)] += (r - l) * kOne;
-            }
-        }
-    }
-    return out;
-}
-
 // The largest difference between the converter's coverage and a reference, in 16.16.
 double max_error(const Canvas& canvas, const std::vector<double>& expected) {
     double worst = 0;
@@ -246,6 +211,8 @@ Contour random_star(std::mt19937& rng, double cx, double cy, double r_min, doubl
 // many 16.16 units of a pixel (a thousandth of a pixel) for figures of a few dozen edges.
 constexpr double kTruncation = 64;
 
+// Each figure given both ways round: outlines clockwise and holes counter-clockwise, then every contour
+// reversed.
 TEST(ScanConverter, RandomPolygonsMatchTheirExactArea) {
     struct Case {
         const char* name;
@@ -268,8 +235,13 @@ TEST(ScanConverter, RandomPolygonsMatchTheirExactArea) {
             const double x = cx(rng), y = cy(rng), r = size(rng);
             Figure figure{random_star(rng, x, y, r * 0.6, r)};
             if (c.hole) figure.push_back(reversed(random_star(rng, x, y, r * 0.1, r * 0.5)));
-            const Canvas got = render(*sc, c.nonzero, w, h, figure);
-            EXPECT_LE(max_error(got, exact_coverage(figure, w, h)), kTruncation);
+            const std::vector<double> exact = exact_coverage(figure, w, h);
+            EXPECT_LE(max_error(render(*sc, c.nonzero, w, h, figure), exact), kTruncation);
+            Figure backwards = figure;
+            for (Contour& contour : backwards)
+                contour = reversed(contour);
+            EXPECT_LE(max_error(render(*sc, c.nonzero, w, h, backwards), exact), kTruncation)
+                << "counter-clockwise";
         }
     }
 }
@@ -325,28 +297,6 @@ TEST(ScanConverter, RowsOfManyCrossingsMatchTheirExactArea) {
             const Canvas got = render(*sc, nonzero, w, h, c.figure);
             EXPECT_LE(max_error(got, exact_coverage(c.figure, w, h)), kTruncation);
         }
-}
-
-// With the opposite orientation the interior is filled, but each edge's partial coverage takes the
-// other sign: what the converter gives is twice the top-line fill less the exact area.
-TEST(ScanConverter, CounterClockwisePolygonsFlipTheirPartialCoverage) {
-    constexpr int32_t w = 24, h = 20;
-    auto sc = make_converter();
-    std::mt19937 rng(77);
-    std::uniform_real_distribution<double> cx(-6.0, w + 6.0), cy(-6.0, h + 6.0), size(2.0, 16.0);
-    for (uint8_t nonzero : {uint8_t(1), uint8_t(0)}) {
-        for (int trial = 0; trial < 40; ++trial) {
-            SCOPED_TRACE(testing::Message() << "nonzero " << int(nonzero) << ", trial " << trial);
-            const double x = cx(rng), y = cy(rng), r = size(rng);
-            const Contour clockwise = random_star(rng, x, y, r * 0.6, r);
-            const Canvas got = render(*sc, nonzero, w, h, {reversed(clockwise)});
-            const std::vector<double> exact = exact_coverage({clockwise}, w, h);
-            std::vector<double> expected = top_line_coverage({clockwise}, nonzero, w, h);
-            for (size_t i = 0; i < expected.size(); ++i)
-                expected[i] = 2 * expected[i] - exact[i];
-            EXPECT_LE(max_error(got, expected), kTruncation);
-        }
-    }
 }
 
 TEST(ScanConverter, WholeRowRectangleFromOneAndAQuarter) {
@@ -455,21 +405,154 @@ TEST(ScanConverter, SelfCrossingOutlineByNonzeroLeavesNoSeam) {
 }
 
 TEST(ScanConverter, ParallelogramLeaningRight) {
-    // Clockwise, one pixel of lean over eight rows: each boundary pixel holds a trapezoid.
+    // One pixel of lean over eight rows: each boundary pixel holds a trapezoid.
     const Contour clockwise{px(2, 0), px(6, 0), px(7, 8), px(3, 8)};
     const Figure figure{clockwise};
     auto sc = make_converter();
     const Canvas got = render(*sc, 1, 10, 8, figure);
     const std::vector<double> exact = exact_coverage(figure, 10, 8);
     EXPECT_LE(max_error(got, exact), kTruncation);
-    // Counter-clockwise, the left boundary pixels are over-covered and the right ones under-covered (the
-    // first row, whose top edge lies on the row's top line, has no crossings and comes out negated).
+    // Counter-clockwise, the same pixels.
     const Canvas ccw = render(*sc, 1, 10, 8, {reversed(clockwise)});
-    for (int32_t y = 1; y < 8; ++y) {
-        SCOPED_TRACE(y);
-        EXPECT_EQ(ccw.at(4, y), kOne);
-        EXPECT_GT(ccw.at(2, y), exact[size_t(y) * 10 + 2] + 1000);
-        EXPECT_LT(ccw.at(6, y), exact[size_t(y) * 10 + 6] - 1000);
+    EXPECT_LE(max_error(ccw, exact), kTruncation);
+}
+
+// The exact coverage of a figure of axis-aligned rectangles by a rule: each pixel cut along every side
+// that passes through it, the winding taken at the middle of each piece (1 inside a clockwise rectangle,
+// -1 inside a counter-clockwise one).
+std::vector<double> rectangles_by_rule(const Figure& figure, uint8_t nonzero, int32_t w, int32_t h) {
+    struct Box {
+        double l, t, r, b;
+        int winding;
+    };
+    std::vector<Box> boxes;
+    for (const Contour& c : figure) {
+        const std::vector<Pt> p = to_pixels(c);
+        double l = p[0].x, t = p[0].y, r = p[0].x, b = p[0].y;
+        for (const Pt& q : p) {
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            r = std::max(r, q.x);
+            b = std::max(b, q.y);
+        }
+        boxes.push_back({l, t, r, b, signed_area(p) > 0 ? 1 : -1});
+    }
+    const auto cuts = [&](double from, bool across) {
+        std::vector<double> at{from, from + 1};
+        for (const Box& box : boxes) {
+            const double sides[2] = {across ? box.l : box.t, across ? box.r : box.b};
+            for (double v : sides)
+                if (v > from && v < from + 1) at.push_back(v);
+        }
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    std::vector<double> out(size_t(w) * size_t(h), 0.0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const std::vector<double> xs = cuts(x, true), ys = cuts(y, false);
+            double area = 0;
+            for (size_t j = 0; j + 1 < ys.size(); ++j)
+                for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                    const double mx = (xs[i] + xs[i + 1]) / 2, my = (ys[j] + ys[j + 1]) / 2;
+                    int winding = 0;
+                    for (const Box& box : boxes)
+                        if (mx > box.l && mx < box.r && my > box.t && my < box.b) winding += box.winding;
+                    if (nonzero ? winding != 0 : (winding & 1) != 0)
+                        area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+                }
+            out[size_t(y) * size_t(w) + size_t(x)] = area * kOne;
+        }
+    return out;
+}
+
+// Exact coverage, whichever way each outline runs and however outlines overlap, by both rules: squares at
+// fractional positions either way round, overlapping squares the same way and opposite ways, holes,
+// sides that end inside another square's filled run, a pile of three, and slanted figures inside others.
+// Rectangles are measured cut by cut; a slanted figure lies wholly inside a square, so its area adds to
+// the square's or is taken from it.
+TEST(ScanConverter, ExactCoverageOfOverlappingOutlines) {
+    constexpr int32_t w = 16, h = 12;
+    const Contour square = rect(1.25, 0.75, 6.5, 5.125);
+    const Contour big = rect(1.5, 1.25, 8.5, 8.75);
+    // Its left side ends inside big's run at 3.5 and 6.5; its top and bottom begin inside it.
+    const Contour crossing_big = rect(3.25, 3.5, 12.75, 6.5);
+    const Contour hole = rect(3.375, 3.625, 6.875, 6.125);
+    const Contour triangle{px(4, 2.5), px(7.75, 5.25), px(2.625, 7.875)};
+    const Contour frame = rect(1.5, 1.5, 9.5, 9.5);
+    const std::vector<double> frame_area = exact_coverage({frame}, w, h);
+    const std::vector<double> triangle_area = exact_coverage({triangle}, w, h);
+    std::vector<double> frame_less_triangle(frame_area.size());
+    for (size_t i = 0; i < frame_area.size(); ++i)
+        frame_less_triangle[i] = frame_area[i] - triangle_area[i];
+    struct Case {
+        const char* name;
+        Figure figure;
+        uint8_t nonzero;
+        std::vector<double> expected; // empty: the rectangles' own measure
+    };
+    const Case cases[] = {
+        {"square clockwise", {square}, 1, {}},
+        {"square counter-clockwise", {reversed(square)}, 1, {}},
+        {"square counter-clockwise, even-odd", {reversed(square)}, 0, {}},
+        {"overlapping squares clockwise", {big, crossing_big}, 1, {}},
+        {"overlapping squares clockwise, even-odd", {big, crossing_big}, 0, {}},
+        {"overlapping squares counter-clockwise", {reversed(big), reversed(crossing_big)}, 1, {}},
+        {"overlapping squares opposite ways", {big, reversed(crossing_big)}, 1, {}},
+        {"overlapping squares opposite ways, even-odd", {reversed(big), crossing_big}, 0, {}},
+        {"hole", {big, reversed(hole)}, 1, {}},
+        {"hole, even-odd", {big, reversed(hole)}, 0, {}},
+        {"hole given the same way round", {big, hole}, 1, {}},
+        {"hole given the same way round, even-odd", {reversed(big), reversed(hole)}, 0, {}},
+        {"three squares piled", {big, crossing_big, hole}, 1, {}},
+        {"three squares piled, even-odd", {big, crossing_big, hole}, 0, {}},
+        {"triangle inside a square, same way", {frame, triangle}, 1, frame_area},
+        {"triangle inside a square, same way, even-odd", {frame, triangle}, 0, frame_less_triangle},
+        {"triangle inside a square, opposite ways", {frame, reversed(triangle)}, 1, frame_less_triangle},
+        {"triangle inside a square counter-clockwise", {reversed(frame), triangle}, 1, frame_less_triangle},
+    };
+    auto sc = make_converter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas got = render(*sc, c.nonzero, w, h, c.figure);
+        const std::vector<double> expected =
+            c.expected.empty() ? rectangles_by_rule(c.figure, c.nonzero, w, h) : c.expected;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                EXPECT_NEAR(got.at(x, y), expected[size_t(y) * size_t(w) + size_t(x)], kTruncation)
+                    << "pixel " << x << "," << y;
+    }
+}
+
+// A pentagram as one self-crossing outline: by the nonzero rule its star, by the even-odd rule the star
+// without the pentagon in its middle, where the winding is 2.
+TEST(ScanConverter, SelfCrossingOutlineByEitherRule) {
+    constexpr double kPi = 3.14159265358979323846;
+    const auto at = [](double cx, double cy, double r, double degrees) {
+        return px(cx + r * std::cos(degrees * kPi / 180), cy + r * std::sin(degrees * kPi / 180));
+    };
+    const double cx = 12.3, cy = 11.7, big = 10.2;
+    const double small = big * std::cos(72 * kPi / 180) / std::cos(36 * kPi / 180);
+    Contour pentagram, star, pentagon;
+    for (int k = 0; k < 5; ++k) {
+        pentagram.push_back(at(cx, cy, big, -90 + 144 * k));
+        star.push_back(at(cx, cy, big, -90 + 72 * k));
+        star.push_back(at(cx, cy, small, -54 + 72 * k));
+        pentagon.push_back(at(cx, cy, small, -54 + 72 * k));
+    }
+    constexpr int32_t w = 25, h = 24;
+    const std::vector<double> star_area = exact_coverage({star}, w, h);
+    std::vector<double> rim = star_area;
+    const std::vector<double> middle = exact_coverage({pentagon}, w, h);
+    for (size_t i = 0; i < rim.size(); ++i)
+        rim[i] -= middle[i];
+    auto sc = make_converter();
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "counter-clockwise" : "clockwise");
+        const Contour outline = backwards ? reversed(pentagram) : pentagram;
+        // The crossings lie where the rounded edges meet, within a few units of the star's corners.
+        EXPECT_LE(max_error(render(*sc, 1, w, h, {outline}), star_area), 2 * kTruncation);
+        EXPECT_LE(max_error(render(*sc, 0, w, h, {outline}), rim), 2 * kTruncation);
     }
 }
 
