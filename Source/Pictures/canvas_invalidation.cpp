@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "DocumentWindows/canvas_view_rendering.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Win32/win32.h"
 
 namespace {
 constexpr int16_t kRedrawMargin = 4;
@@ -42,6 +44,9 @@ void invalidate_canvas_rect(canvas* doc, const Rect* r) {
 
 void forward_draw_document_view(canvas* doc, const Rect* r, void*) {
     invalidate_canvas_rect(doc, r);
+    if (!doc || !doc->window) return;
+    static_cast<void>(draw_document_view(doc, r, nullptr));
+    win32_present();
 }
 
 Rect take_pending_canvas_redraw(canvas* doc) {

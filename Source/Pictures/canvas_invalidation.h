@@ -8,8 +8,9 @@ struct canvas;
 // Until views map picture rectangles onto their windows the whole window content is marked; the area
 // asked for is kept for the view (pending_canvas_redraw).
 void invalidate_canvas_rect(canvas* doc, const Rect* r);
-// Draws the canvas view of the rectangle at once; until the view renders bands itself it is marked for
-// the next update.
+// Draws the canvas view of the rectangle (picture coordinates; null: the whole picture) at once and shows
+// it on the screen, also while a drag holds back the window's update; the window is marked for the next
+// update as well, which draws what lies over the view.
 void forward_draw_document_view(canvas* doc, const Rect* r, void* unused);
 // The union of the areas marked for a canvas since the last take, clipped to the picture; empty (top >=
 // bottom) when none. Taking it clears it.

@@ -28,6 +28,7 @@
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_playback_commands.h"
 #include "Strokes/stroke_thinner.h"
+#include "Strokes/stroke_update.h"
 #include "Strokes/straight_line.h"
 #include "Strokes/tablet_input.h"
 #include "WetMedia/plugin_layer_calls.h"
@@ -421,6 +422,7 @@ void continue_brush_stroke(event_record* event) {
         return;
     }
     drain_samples(event);
+    redraw_stroke_update_when_due();
 }
 
 void end_brush_stroke(event_record* event) {

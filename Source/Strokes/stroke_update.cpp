@@ -73,6 +73,11 @@ void redraw_pending() {
     pending_drawn();
 }
 
+// At most one redraw every 2 ticks while the stroke runs.
+bool redraw_due() {
+    return ticks_between(stroke_update.last_update_tick, get_ticks()) >= 2;
+}
+
 } // namespace
 
 void reset_stroke_update() {
@@ -87,9 +92,13 @@ int16_t add_stroke_changed_rect(Rect* r, void*, uint8_t force) {
     take_rect(&stroke_update.stroke_bounds, &stroke_update.stroke_bounds_empty, *r);
     take_rect(&stroke_update.pending_update, &stroke_update.pending_empty, *r);
     if (!stroke_update.update_as_you_go) return 0;
-    if (!force && ticks_between(stroke_update.last_update_tick, get_ticks()) < 2) return 0;
-    redraw_pending();
+    if (force || redraw_due()) redraw_pending();
     return 0;
+}
+
+void redraw_stroke_update_when_due() {
+    if (!stroke_driver.target || !stroke_driver.document) return;
+    if (stroke_update.update_as_you_go && !stroke_update.pending_empty && redraw_due()) redraw_pending();
 }
 
 int16_t finish_stroke_update() {

@@ -23,5 +23,8 @@ extern stroke_update_state stroke_update;
 void reset_stroke_update();
 // An engine callback: r changed; redrawn at once when force is set or 2 ticks have passed. Answers 0.
 int16_t add_stroke_changed_rect(Rect* r, void* unused, uint8_t force);
+// While the stroke runs and the engine reports nothing (the pen held still), what it reported last is
+// redrawn once 2 ticks have passed since the last redraw.
+void redraw_stroke_update_when_due();
 // Shows what is pending and applies the wet paint effects. Answers 0.
 int16_t finish_stroke_update();

@@ -1,6 +1,7 @@
-// The screen update of a running stroke: redraws at most every 2 ticks unless forced, none while the
-// sub-strokes of a multi stroke are painted, the union drawn at the end, a layer's bounds grown within
-// its picture, and the redraw in document coordinates.
+// The screen update of a running stroke: redraws at most every 2 ticks unless forced, what is pending
+// drawn once 2 ticks pass without another report, none while the sub-strokes of a multi stroke are
+// painted, the union drawn at the end, a layer's bounds grown within its picture, and the redraw in
+// document coordinates.
 #include "Pictures/canvas_invalidation.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Strokes/stroke_driver.h"
@@ -57,6 +58,32 @@ TEST_P(StrokeUpdateClockTest, RedrawsWaitTwoTicksUnlessForced) {
     add_stroke_changed_rect(&a, nullptr, 0);
     EXPECT_TRUE(drawn());
     EXPECT_EQ(stroke_update.stroke_bounds.bottom, 20);
+}
+
+// The pen held still: the engine reports nothing more, and what it reported last within 2 ticks of a
+// redraw is drawn once 2 ticks have passed; nothing is drawn while the sub-strokes of a multi stroke run.
+TEST_P(StrokeUpdateClockTest, ThePendingAreaIsDrawnOnceTwoTicksPassWithoutAnotherReport) {
+    document doc(make_document(100, 100));
+    begin();
+    stroke_update.last_update_tick = get_ticks();
+    redraw_stroke_update_when_due();
+    EXPECT_FALSE(drawn()) << "nothing pending";
+    Rect a{10, 10, 20, 20};
+    add_stroke_changed_rect(&a, nullptr, 0);
+    ASSERT_FALSE(drawn());
+    stroke_update.last_update_tick = get_ticks() - 1;
+    redraw_stroke_update_when_due();
+    EXPECT_FALSE(drawn()) << "one tick after the last redraw";
+    stroke_update.update_as_you_go = 0;
+    stroke_update.last_update_tick = get_ticks() - 2;
+    redraw_stroke_update_when_due();
+    EXPECT_FALSE(drawn()) << "a multi stroke's sub-strokes";
+    stroke_update.update_as_you_go = 1;
+    redraw_stroke_update_when_due();
+    ASSERT_TRUE(drawn());
+    EXPECT_EQ(stroke_update.drawn_area.top, 10);
+    EXPECT_EQ(stroke_update.drawn_area.right, 20);
+    EXPECT_EQ(stroke_update.pending_empty, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClockReadings, StrokeUpdateClockTest,
