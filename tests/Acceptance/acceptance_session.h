@@ -94,6 +94,7 @@ class session {
     bool ended_cleanly() {
         const bool ok = program_.wait_exit(kStartTries, 20);
         if (!ok) error_ = "the program " + program_.how_it_ended();
+        if (program_.running() && shown_.grab()) write("not-ended");
         program_.kill_now();
         const std::string report = program_.sanitizer_report();
         if (!report.empty()) error_ += "; sanitizer report:\n" + report;

@@ -124,7 +124,11 @@ bool choose(x_input::connection& x, const bar_layout& bar, const std::string& ti
     }
     // Its items come in the frame presented once tracking runs.
     s.grab_settled(pause);
-    const int top = drop.top + row->top, bottom = top + frame_menu_items::kItemHeight;
+    // Items the program adds while it runs (recent documents, open windows) come before a menu's last
+    // item (Quit, a list's end) or after the items of the layout: the last item stays the drop-down's last.
+    const bool last = row == &menu->rows.back();
+    const int top = last ? drop.bottom - 2 - frame_menu_items::kItemHeight : drop.top + row->top,
+              bottom = top + frame_menu_items::kItemHeight;
     const uint32_t grey = x_screen::rgb_of(COLOR_GRAYTEXT);
     int greyed_ink = 0;
     for (int y = top; y < bottom; ++y)
