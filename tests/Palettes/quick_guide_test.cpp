@@ -41,7 +41,7 @@ namespace {
 
 struct QuickGuide : DialogFixture {
     int16_t file = -1;
-    std::string log, opener;
+    std::string folder, log, opener;
     score_card_object* saved_card = nullptr;
 
     void SetUp() override {
@@ -49,8 +49,9 @@ struct QuickGuide : DialogFixture {
         file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                        fsRdPerm);
         ASSERT_GE(file, 0);
-        // The desktop's opener is a recorder of the addresses it is given.
-        const std::string folder = std::string(GESSARY_BUILD_DIR) + "/quick-guide-test";
+        // The desktop's opener is a recorder of the addresses it is given, one of the process's own: the
+        // tests of this fixture run at the same time in processes of their own.
+        folder = std::string(GESSARY_BUILD_DIR) + "/quick-guide-test/" + std::to_string(getpid());
         std::filesystem::create_directories(folder);
         log = folder + "/opened.txt";
         opener = folder + "/opener.sh";
@@ -70,6 +71,7 @@ struct QuickGuide : DialogFixture {
         palette_card_list()[kQuickGuideCard] = saved_card;
         reset_quick_guide();
         TQXPlatformUtilities::SetURLOpener(nullptr);
+        std::filesystem::remove_all(folder);
         close_resource_file(file);
         DialogFixture::TearDown();
     }
