@@ -161,6 +161,14 @@ void enable_palette_obj(bool enabled, palette_obj* widget, bool redraw) {
     if (widget != nullptr) widget->SetEnabled(enabled, redraw);
 }
 
+bool element_has_instance(int16_t id) {
+    element_slot* slot = slot_of(id);
+    if (slot == nullptr) return false;
+    for (int16_t i = 0; i < slot->count; ++i)
+        if (place(*slot, i) != nullptr) return true;
+    return false;
+}
+
 palette_obj* find_element_slider(int16_t id) {
     return find_kind(id, palette_kind_slider);
 }

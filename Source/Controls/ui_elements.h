@@ -45,6 +45,8 @@ void set_element_text(int16_t id, ConstStringPtr text, bool redraw);
 // Enables or disables one widget; nothing for null.
 void enable_palette_obj(bool enabled, palette_obj* widget, bool redraw);
 
+// Whether any widget is registered under the element.
+bool element_has_instance(int16_t id);
 // The first widget of one kind registered under the element, or null.
 palette_obj* find_element_slider(int16_t id);
 palette_obj* find_element_popup(int16_t id);

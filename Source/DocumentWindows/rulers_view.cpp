@@ -26,6 +26,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -117,8 +118,35 @@ void draw_label(const char* text, bool horizontal, int h, int v) {
     }
 }
 
-// One interval's ticks from p toward n (window pixels), minor ticks from the far edge inward.
-void draw_interval(bool horizontal, int p, int n, const Rect& band, int16_t units, bool backward) {
+// The one-half label beside the half tick at window position half: "1/2" in a row in the top band, a
+// stacked fraction in the left band, in the small label font; the band's font is the dialog font again
+// afterwards.
+void draw_ruler_fraction(bool horizontal, int half, const Rect& band) {
+    constexpr int16_t kFractionFont = 3, kFractionSize = 7;
+    text_font(kFractionFont);
+    set_text_size(kFractionSize);
+    if (horizontal) {
+        static const unsigned char text[] = "\x03" "1/2";
+        move_to(int16_t(half + 2), int16_t(band.bottom - 6));
+        draw_string(text);
+    } else {
+        static const unsigned char one[] = "\x01" "1", two[] = "\x01" "2";
+        const int x = band.left + 2;
+        move_to(int16_t(x), int16_t(half + 9));
+        draw_string(one);
+        move_to(int16_t(x), int16_t(half + 16));
+        line_to(int16_t(x + 3), int16_t(half + 16));
+        move_to(int16_t(x), int16_t(half + 23));
+        draw_string(two);
+    }
+    set_dialog_font();
+}
+
+// One interval's ticks from p toward n (window pixels), minor ticks from the far edge inward. On the inch
+// scale the half tick is labelled when half the interval is more than half the picture's extent along
+// the band.
+void draw_interval(const canvas* c, bool horizontal, int p, int n, const Rect& band, int16_t units,
+                   bool backward) {
     const int near_edge = horizontal ? band.top : band.left;
     const int far_edge = (horizontal ? band.bottom : band.right) - 1;
     band_line(horizontal, p, near_edge, far_edge);
@@ -130,6 +158,12 @@ void draw_interval(bool horizontal, int p, int n, const Rect& band, int16_t unit
     for (int i = 0; i < k; ++i) {
         const int at = backward ? p - ticks[i].offset : p + ticks[i].offset;
         band_line(horizontal, at, far_edge - ticks[i].length + 1, far_edge);
+    }
+    constexpr int16_t kInches = 2;
+    const int extent = horizontal ? c->width : c->height;
+    if (units == kInches && length / 2.0 > extent / 2.0) {
+        const int half = int(std::trunc(length / 2.0));
+        draw_ruler_fraction(horizontal, backward ? p - half : p + half, band);
     }
 }
 
@@ -180,7 +214,7 @@ void draw_ruler_band(canvas* c, const Rect& band, bool horizontal) {
         double p = o, n = p + scale.spacing, covered = 0;
         const double run = p >= start ? end - start : end - p;
         for (int index = 0; covered < run && scale.spacing > 0; ++index) {
-            draw_interval(horizontal, int(p), int(n), band, r->units, false);
+            draw_interval(c, horizontal, int(p), int(n), band, r->units, false);
             const Point at = label_point(p);
             std::snprintf(text, sizeof text, "%d", int(scale.step * index));
             draw_label(text, horizontal, at.h, at.v);
@@ -197,7 +231,7 @@ void draw_ruler_band(canvas* c, const Rect& band, bool horizontal) {
         double p = o, n = p - scale.spacing;
         bool labels = n >= start;
         for (int index = 1; p > start; ++index) {
-            draw_interval(horizontal, int(p), int(n), band, r->units, true);
+            draw_interval(c, horizontal, int(p), int(n), band, r->units, true);
             if (labels) {
                 const Point at = label_point(n);
                 std::snprintf(text, sizeof text, "%d", int(scale.step * index));

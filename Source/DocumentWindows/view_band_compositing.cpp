@@ -13,6 +13,7 @@
 #include "DocumentWindows/view_scrolling.h"
 #include "FileFormats/frame_stack_file.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
@@ -208,6 +209,20 @@ void canvas_pass(band_job& job, picture* source, bool hidden, frame_stack* onion
             blit_tile_to_view(b);
         }
     }
+}
+
+// A layer without pixels of its own (or of a kind not drawn from its tiles) whose mask is active is shown
+// through its masked copy, made again when it is missing or out of date; the copy draws through the
+// layer's mask as the layer would show it. Null when the layer is drawn itself or no copy can be had.
+picture* masked_stand_in(picture* l) {
+    if (l->kind == picture_kind_pixel || l->kind == picture_kind_water_color) return nullptr;
+    if (l->layer_mask == nullptr || !l->layer_mask->active) return nullptr;
+    picture* copy = l->masked_copy;
+    if (copy == nullptr || l->masked_copy_dirty) copy = render_layer_rendition(l);
+    if (copy == nullptr || copy == l) return nullptr;
+    copy->layer_mask = l->layer_mask;
+    copy->channel_view = l->channel_view;
+    return copy;
 }
 
 // The picture that stands in for a layer: its clean masked copy while its mask is active.
@@ -447,7 +462,9 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
         for (picture* l = next_layer_in_walk(); l; l = next_layer_in_walk()) {
             const bool drawn = current_only ? l == c->current_layer : !c->mask_alone;
             if (!drawn || is_hidden(l) || l->kind == picture_kind_group) continue;
-            if (l->kind == picture_kind_text)
+            if (picture* copy = masked_stand_in(l))
+                pixel_layer_pass(job, copy, preview);
+            else if (l->kind == picture_kind_text)
                 text_layer_pass(job, l);
             else if (l->kind == picture_kind_shape)
                 shape_layer_pass(job, l);

@@ -55,3 +55,30 @@ void unpack_annotations(picture* owner, Handle block) {
         list_insert_after(owner->annotations.prev, reinterpret_cast<list_node*>(a));
     }
 }
+
+void copy_annotations(picture* destination, const picture* source) {
+    if (destination == nullptr || source == nullptr || source->annotations.next == nullptr) return;
+    if (destination->annotations.next == nullptr) list_init(&destination->annotations);
+    for (const list_node* node = source->annotations.next; node != &source->annotations; node = node->next) {
+        auto* a = reinterpret_cast<annotation*>(alloc_ptr_clear(sizeof(annotation)));
+        if (a == nullptr) return;
+        const auto* from = reinterpret_cast<const annotation*>(node);
+        a->source_y = from->source_y;
+        a->source_x = from->source_x;
+        a->dest_y = from->dest_y;
+        a->dest_x = from->dest_x;
+        std::memcpy(a->text, from->text, sizeof a->text);
+        list_insert_after(destination->annotations.prev, reinterpret_cast<list_node*>(a));
+    }
+}
+
+void offset_annotations(picture* owner, int16_t dh, int16_t dv) {
+    if (owner == nullptr || owner->annotations.next == nullptr) return;
+    for (list_node* node = owner->annotations.next; node != &owner->annotations; node = node->next) {
+        auto* a = reinterpret_cast<annotation*>(node);
+        a->source_x = static_cast<int16_t>(a->source_x + dh);
+        a->dest_x = static_cast<int16_t>(a->dest_x + dh);
+        a->source_y = static_cast<int16_t>(a->source_y + dv);
+        a->dest_y = static_cast<int16_t>(a->dest_y + dv);
+    }
+}

@@ -25,3 +25,8 @@ constexpr int32_t kAnnotationRecordSize = 40;
 Handle pack_annotations(const picture* owner);
 // Appends one node per whole 40-byte record of the block; stops quietly when a node cannot be had.
 void unpack_annotations(picture* owner, Handle block);
+// Appends a copy of every annotation of source to destination's list; stops quietly when a node cannot
+// be had, keeping those appended.
+void copy_annotations(picture* destination, const picture* source);
+// Moves every annotation of the picture by dh columns and dv rows, both its points.
+void offset_annotations(picture* owner, int16_t dh, int16_t dv);

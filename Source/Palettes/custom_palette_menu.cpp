@@ -11,6 +11,7 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/shell_command_services.h"
+#include "AppShell/window_procs.h"
 #include "AppShell/window_record.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_refresh.h"
@@ -215,6 +216,8 @@ void run_tear_off_dialog(int32_t initial_pick) {
     grey_items_named(greyed, find_menu_by_guid(kLayoutMenuGuid).menu, kCleanUpText);
     grey(greyed, greyed_menu, 0);
     draw_menu_bar();
+    // The frame's own last menu (help and palette items) runs outside the registered menus: greyed too.
+    set_last_menu_enabled(false);
 
     show_pick(dialog, tear_off_choice());
     show_window(dialog);
@@ -267,6 +270,7 @@ void run_tear_off_dialog(int32_t initial_pick) {
     g_app.menu_capture_mode = 0;
     update_last_effect_items();
     draw_menu_bar();
+    set_last_menu_enabled(true);
     if (!accepted) return;
     score_card_object* card =
         destination >= kFirstCardChoice ? nth_custom_palette(destination - kFirstCardChoice) : nullptr;

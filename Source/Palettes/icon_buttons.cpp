@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/user_abort.h"
 #include "Controls/element_binders.h"
 #include "Controls/element_groups.h"
@@ -186,6 +187,8 @@ bool rect_rb_icon_object::draw(void*, const Rect& area, int16_t phase) {
 bool rect_rb_icon_object::click(const event_record& event) {
     clear_palette_focus();
     if (disabled != 0 || hidden_in_flyout() || !group || group->value != -1) return false;
+    // While a menu command is being picked for a custom palette a press chooses nothing here.
+    if (g_app.menu_capture_mode) return false;
     const Point press = widget_local_point(*this, event.where);
     const bool twice = g_last_click.any &&
                        ticks_between(g_last_click.when, event.when) <= int32_t(kIconDoubleClickTicks) &&

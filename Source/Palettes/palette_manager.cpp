@@ -177,6 +177,21 @@ void arrange_docked_palettes() {
         bar->full_height = kPropertyBarHeight;
         size_window(bar->window, int16_t(width), kPropertyBarHeight);
     }
+    // The document area lies below a docked bar, or fills the frame's client area.
+    if (HWND client = g_shell.client_window) {
+        const int32_t frame_width = f.right - f.left, frame_height = f.bottom - f.top;
+        if (bar_docked && bar_shown) {
+            // Measured at the bar's own height, which the width change above may have set.
+            get_window_bounds(bar->window, window_bounds_with_frame, &bar_frame);
+            get_window_bounds(bar->window, window_bounds_content, &bar_content);
+            const int32_t bottom_thickness = bar_frame.bottom - bar_content.bottom;
+            const int32_t bar_height = bar_frame.bottom - bar_frame.top;
+            MoveWindow(client, 0, bottom_thickness + kPropertyBarHeight - 1, frame_width,
+                       frame_height - bar_height + 2, TRUE);
+        } else {
+            MoveWindow(client, 0, 0, frame_width, frame_height + 1, TRUE);
+        }
+    }
     if (bar_docked) {
         // The frame's top-left is where the bar's frame goes; move_window places the content.
         get_window_bounds(bar->window, window_bounds_with_frame, &bar_frame);

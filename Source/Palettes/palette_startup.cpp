@@ -16,6 +16,7 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/quick_guide.h"
 #include "Palettes/shortcut_manager.h"
+#include "Pictures/layer_controls.h"
 
 bool load_palette_definitions() {
     return true;
@@ -96,7 +97,10 @@ void open_custom_palettes() {
 void fit_palettes_to_frame() {
     arrange_docked_palettes();
 }
-void refresh_all_palettes() {}
+void refresh_all_palettes() {
+    if (palette_list().empty()) return;
+    refresh_layer_ui_if_open();
+}
 void finish_palette_setup() {}
 void load_quick_guide_home_page() {
     // The panel shows its first topic in the browser area of card 7 and adds its route.

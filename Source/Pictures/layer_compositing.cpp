@@ -327,13 +327,28 @@ bool vector_shown(const picture* l, bool marked_only) {
 }
 
 void composite_layers(canvas* c, const composite_block& b, const layer_pass& pass) {
+    // A vector layer whose mask is active and whose masked rendition is clean is composited from the
+    // rendition, a pixel picture that carries the mask.
+    const auto rendition = [&](picture* l) -> picture* {
+        if (!pass.pixels.masks) return nullptr;
+        picture* r = composited_picture(l);
+        return r != l ? r : nullptr;
+    };
     walk_layers(
         c, pass.stop_layer,
         [&](picture* l) {
-            if (vector_shown(l, pass.text_marked_only)) composite_text_block(l, b);
+            if (!vector_shown(l, pass.text_marked_only)) return;
+            if (picture* r = rendition(l))
+                composite_pixel_layer(r, b, pass.pixels);
+            else
+                composite_text_block(l, b);
         },
         [&](picture* l) {
-            if (vector_shown(l, pass.shapes_marked_only)) composite_shape_block(l, b, pass.shapes);
+            if (!vector_shown(l, pass.shapes_marked_only)) return;
+            if (picture* r = rendition(l))
+                composite_pixel_layer(r, b, pass.pixels);
+            else
+                composite_shape_block(l, b, pass.shapes);
         },
         [&](picture* l) { composite_pixel_layer(l, b, pass.pixels); });
 }

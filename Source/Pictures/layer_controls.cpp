@@ -3,6 +3,7 @@
 #include "AppShell/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
+#include "Pictures/floater_display_options.h"
 #include "Pictures/layer_mask_view.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_palette_commands.h"
@@ -23,6 +24,8 @@ constexpr int16_t kMethodElement = 187;
 constexpr int16_t kOpacityElement = 196;
 constexpr int16_t kMaskViewElement = 194;
 constexpr int16_t kLockElement = 404;
+constexpr int16_t kLayersListElement = 193;
+constexpr int16_t kShowMarqueeElement = 198;
 constexpr int32_t kFullOpacity = 0x10000;
 
 void show_methods(int16_t method, int16_t depth) {
@@ -116,4 +119,11 @@ void update_layer_controls(bool refresh_list) {
     else
         update_layer_position_fields(false);
     update_brush_caution();
+}
+
+void refresh_layer_ui_if_open() {
+    if (!element_has_instance(kLayersListElement)) return;
+    refresh_layers_palette();
+    update_layer_controls(true);
+    set_element_state(kShowMarqueeElement, floater_show_marquee != 0, true);
 }

@@ -10,3 +10,6 @@ extern int32_t layer_feather_restore_value;
 // them without one; with refresh_list the Layers list is refreshed too. Nothing while the list is busy
 // with a click.
 void update_layer_controls(bool refresh_list);
+// While the Layers list is shown in a palette: the list, the layer controls and the marquee option
+// brought up to date (the layer controls' part of refreshing every palette).
+void refresh_layer_ui_if_open();

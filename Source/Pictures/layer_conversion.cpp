@@ -37,6 +37,8 @@
 #include "Selections/selection_state.h"
 #include "Shapes/shape_layer.h"
 #include "Strokes/impasto_depth.h"
+#include "Text/text_drawing.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -171,6 +173,51 @@ bool render_shape(shape_layer* shape, picture* target, bool apply_masks) {
     return ok;
 }
 
+// A text layer's text and shadow drawn into a pixel picture over its bounds, a strip of rows at a time,
+// then merged into target as a shape's renditions are; with apply_masks an active layer mask is baked in
+// first.
+bool render_text(picture* layer, picture* target, bool apply_masks) {
+    constexpr int32_t kStripRows = 32;
+    text_block* block = as_text(static_cast<layer_header*>(layer))->block;
+    const Rect b = layer->bounds;
+    const int32_t width = b.right - b.left;
+    if (block == nullptr || width <= 0 || b.bottom <= b.top) return true;
+    if (canvas* c = current_canvas) invalidate_canvas_rect(c, &b);
+    picture* part = create_layer_picture(current_canvas, b, 0xFF000000u);
+    row_buffer strip(width * kStripRows);
+    if (part == nullptr || strip.data == nullptr) {
+        if (part != nullptr) dispose_picture(part);
+        report_error(message_out_of_memory);
+        return false;
+    }
+    part->origin_h = static_cast<int16_t>(b.left - part->content_h);
+    part->origin_v = static_cast<int16_t>(b.top - part->content_v);
+    part->bounds = b;
+    part->transparency_on = 1;
+    part->transparency_inverted = 0;
+    part->opacity = 0xFFFF;
+    IPictureDatabase* pixels = slot_database(part->image_plane);
+    for (int top = b.top; top < b.bottom; top += kStripRows) {
+        const int32_t rows = std::min<int32_t>(kStripRows, b.bottom - top);
+        std::fill(strip.data, strip.data + rows * width, 0xFF000000u);
+        const float_affine to_strip{1, 0, 0, 1, -static_cast<float>(b.left), -static_cast<float>(top)};
+        draw_text_layer_pixels(block, to_strip, strip.data, rows, width,
+                               Rect{0, 0, static_cast<int16_t>(rows), static_cast<int16_t>(width)});
+        for (int32_t i = 0; i < rows; ++i)
+            pixels->pb_put(static_cast<short>(top + i - part->origin_v), static_cast<short>(b.left - part->origin_h),
+                           static_cast<short>(width), strip.data + i * width);
+    }
+    bool ok = true;
+    if (apply_masks && mask_active(layer)) {
+        part->layer_mask = layer->layer_mask;
+        ok = apply_layer_mask(part);
+        part->layer_mask = nullptr;
+    }
+    if (ok) ok = merge_pixels(part, part, target, false, true, false);
+    dispose_picture(part);
+    return ok;
+}
+
 } // namespace
 
 void merge_layer_row(const uint32_t* source, uint32_t* destination, int32_t count, bool on, bool inverted,
@@ -262,8 +309,8 @@ bool render_layer_into(picture* layer, picture* target, bool apply_masks, bool s
         ok = render_shape(as_shape(layer), target, apply_masks);
         break;
     case picture_kind_text:
-        // Text is turned into pixels by the text subsystem's own converter.
-        return true;
+        ok = render_text(layer, target, apply_masks);
+        break;
     default: {
         ok = render_pixel_kind(layer, target, apply_masks);
         // A pixel layer's own children lie above it.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/current_document.h"
+#include "Effects/annotations.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"
@@ -171,6 +172,9 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
         Rect moved;
         copy->selection_bounds = *moved_rect(&layer->selection_bounds, dh, dv, &moved);
     }
+    // The labels of sampled points move with the content into the copy's planes.
+    copy_annotations(copy, layer);
+    offset_annotations(copy, dh, dv);
     // A layer in free transform shares its transform records; a copy starts without one.
     copy->transform_state = 0;
     if (!working_copy && !copy_children(layer, copy, target_rect)) {

@@ -9,6 +9,7 @@
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_names.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -128,6 +129,8 @@ void add_new_layer(canvas* c, picture* layer, bool above_current, int16_t undo_c
     if (record) record();
     layer->selected = 1;
     set_current_layer(c, layer);
+    // The layer controls follow the new current layer (its methods, opacity, enabled options).
+    update_layer_controls(true);
     Rect area = layer->bounds;
     invalidate_canvas_rect(c, &area);
     update_last_effect_items();

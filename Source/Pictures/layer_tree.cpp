@@ -3,11 +3,13 @@
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "PlugIns/plugin_layer.h"
+#include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -187,6 +189,10 @@ picture* new_layer_group() {
 void dispose_layer(picture* layer) {
     if (layer == nullptr) return;
     free_layer_note(layer);
+    // The masked copy is the layer's own, whatever its kind; a pixel picture's release takes its mask, the
+    // other kinds' mask goes here.
+    free_masked_copy(layer);
+    if (!is_pixel_layer_kind(layer->kind)) delete_layer_mask(layer);
     if (is_pixel_layer_kind(layer->kind)) {
         if (layer->is_canvas) {
             // The saved selection belongs to the selections code, which does not make one yet.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/plane_access.h"
+#include "Pictures/vector_layers.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/surface_lighting.h"
@@ -31,11 +33,14 @@
 #include "Color/layer_combine.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
+#include "Selections/frisket.h"
 #include "Selections/shown_mask.h"
+#include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "../Pictures/painting_placement.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Display/display.h"
 #include "support/dither_ring_mark.h"
@@ -476,6 +481,95 @@ TEST_F(CanvasView, ATextLayerIsDrawnIntoTheBandWhereItsBoundsAre) {
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(drawn, 60 * 150);
+}
+
+// A shape or text layer has no pixels to take a mask through: with its mask active the view shows it
+// through a masked copy made when there is none, where the mask is 0 the canvas shows, where it is 255
+// the layer as it shows unmasked; the row compositor then takes the same copy.
+TEST_F(CanvasView, AShapeOrTextLayerWithAnActiveMaskShowsThroughItsMask) {
+    const struct vector_case {
+        const char* name;
+        std::function<picture*()> make;
+    } cases[] = {
+        {"shape",
+         [] {
+             shape_layer* s = new_shape_layer();
+             s->path = new_frisket();
+             s->path->point_count = 4;
+             s->path->points = NewHandle(5 * int32_t(sizeof(frisket_point)));
+             auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
+             const int corners[4][2] = {{150, 120}, {330, 120}, {330, 260}, {150, 260}};
+             for (int i = 0; i < 4; ++i)
+                 p[i] = frisket_point{corners[i][0] * 65536, corners[i][1] * 65536};
+             p[4] = p[0];
+             s->point_count = 4;
+             s->fill_color = 0x00CC2211;
+             s->flags |= shape_flag_filled;
+             compute_shape_bounds(s);
+             return static_cast<picture*>(static_cast<layer_header*>(s));
+         }},
+        {"text",
+         [this] {
+             text_layer* t = create_text_layer(0, 0, c);
+             if (t == nullptr) return static_cast<picture*>(nullptr);
+             pictest::paint_text_with_positions(t->block);
+             t->bounds = Rect{200, 250, 260, 400};
+             return static_cast<picture*>(static_cast<layer_header*>(t));
+         }},
+    };
+    const auto mask_at = [](int x, int y) { return ((x / 9 + y / 7) & 1) ? 255 : 0; };
+    for (const vector_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        picture* l = k.make();
+        ASSERT_NE(l, nullptr);
+        list_node* head = layer_children(c);
+        list_insert_after(head->prev, as_node(static_cast<layer_header*>(l)));
+        // The view draws a shape from its renditions.
+        render_vector_layer_renditions(c, false, false);
+        ASSERT_TRUE(new_layer_mask(l, Rect{0, 0, kHeight, kWidth}, 0));
+        IPictureDatabase* mask = slot_database(l->layer_mask->plane);
+        ASSERT_NE(mask, nullptr);
+        std::vector<uint8_t> values(kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                values[size_t(x)] = uint8_t(mask_at(x, y));
+            mask->pb_put_mask_packed(int16_t(y), 0, kWidth, values.data());
+        }
+        view_transform view{};
+        make_view(&view, view_case{"zoom 1", 1, 1, 0, 300, 220}, kBand);
+        // The layer unmasked, as the view shows it with its mask off.
+        l->layer_mask->active = 0;
+        EXPECT_FALSE(render(view));
+        const std::vector<uint32_t> plain = band;
+        l->layer_mask->active = 1;
+        EXPECT_FALSE(render(view));
+        EXPECT_NE(l->masked_copy, nullptr);
+        EXPECT_EQ(l->masked_copy_dirty, 0);
+        int wrong = 0, hidden = 0, compositor_wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                const uint32_t unmasked =
+                    plain[size_t(r - kBand.top) * size_t(kBand.right - kBand.left) + size_t(col - kBand.left)];
+                const bool masked_out = mask_at(x, y) == 0;
+                if (masked_out && unmasked != encoded(x, y)) ++hidden;
+                const uint32_t expect = masked_out ? encoded(x, y) : unmasked;
+                if (!within_one(at(r, col), expect) && wrong++ < 3)
+                    ADD_FAILURE() << "window (" << col << ", " << r << ") " << std::hex << at(r, col) << " vs "
+                                  << expect;
+                uint32_t composite = 0;
+                composite_canvas_row(c, int16_t(y), int16_t(x), 1, &composite, false);
+                if (!within_one(composite, at(r, col)) && compositor_wrong++ < 3)
+                    ADD_FAILURE() << "row compositor at (" << x << ", " << y << ") " << std::hex << composite
+                                  << " vs " << at(r, col);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(compositor_wrong, 0);
+        EXPECT_GT(hidden, 1000) << "the mask takes away much of the layer";
+        list_remove(as_node(static_cast<layer_header*>(l)));
+        dispose_layer(l);
+    }
 }
 
 TEST(ViewBands, TracingPaperMixesByTheOpacity) {

@@ -262,4 +262,33 @@ TEST_F(RulerWindow, TheBandsShowTheScaleAndTheGuideMarkers) {
     EXPECT_EQ(at(window_v(50), 2), 0x000000u) << "major tick at 50 in the left band";
 }
 
+// On the inch scale the half tick gets a "1/2" label once half an inch on the screen is more than half the
+// picture's width: not at 72 pixels an inch, at 400 it is.
+TEST_F(RulerWindow, TheInchScaleLabelsTheHalfTickWhenAnInchIsWide) {
+    rulers->units = 2;
+    const struct resolution_case {
+        double ppi;
+        int half; // window pixels from the origin to the half tick
+        bool labelled;
+    } cases[] = {{72, 36, false}, {400, 200, true}};
+    for (const resolution_case& k : cases) {
+        SCOPED_TRACE(k.ppi);
+        c->canvas_resolution = float(k.ppi);
+        draw_rulers(c);
+        win32_surface s{};
+        ASSERT_TRUE(win32_get_surface(win.window->native, &s));
+        auto at = [&](int v, int h) {
+            return s.pixels[size_t(s.client_y + v) * size_t(s.stride) + size_t(s.client_x + h)] & 0xFFFFFF;
+        };
+        // Beside the half tick, above the minor ticks: only the label draws there.
+        const int from = window_h(0) + k.half + 2;
+        int dark = 0;
+        for (int v = 0; v < 10; ++v)
+            for (int h = from; h < from + 12; ++h)
+                dark += at(v, h) != 0xFFFFFFu;
+        EXPECT_EQ(dark > 0, k.labelled) << dark;
+        EXPECT_EQ(at(10, window_h(0) + k.half), 0x000000u) << "the half tick";
+    }
+}
+
 } // namespace

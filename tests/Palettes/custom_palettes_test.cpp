@@ -423,8 +423,18 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     insert_menu(app, 0);
     draw_menu_bar();
 
+    // The frame's own last menu, outside the registered menus, is greyed while the dialog runs.
+    const HWND saved_frame = g_shell.frame_window;
+    g_shell.frame_window = frame;
+    const auto frame_last_menu_greyed = [&] {
+        const int count = GetMenuItemCount(menu_bar);
+        return count > 0 && (GetMenuState(menu_bar, UINT(count - 1), MF_BYPOSITION) & MF_GRAYED) != 0;
+    };
+    ASSERT_FALSE(frame_last_menu_greyed());
+
     // Cancelled after a pick: nothing is added, nothing ran, every greyed menu is given back.
     dialog_answers::when_shown(526, [&](WindowPtr dialog) {
+        EXPECT_TRUE(frame_last_menu_greyed());
         // OK stays dimmed until something is picked.
         EXPECT_EQ(get_control_highlight(dialog_item_control(dialog, 1)), control_inactive);
         draw_dialog(dialog);
@@ -433,6 +443,8 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
         dialog_input::click_item(dialog, 2);
     });
     run_tear_off_dialog(0);
+    EXPECT_FALSE(frame_last_menu_greyed());
+    g_shell.frame_window = saved_frame;
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_TRUE(custom_cards().empty());
     EXPECT_TRUE(ran().empty());

@@ -1189,8 +1189,9 @@ TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
 }
 
 TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
-    const HWND saved_frame = g_shell.frame_window;
+    const HWND saved_frame = g_shell.frame_window, saved_client = g_shell.client_window;
     g_shell.frame_window = frame;
+    g_shell.client_window = this->client;
     RECT client{};
     GetClientRect(frame, &client);
     POINT origin{0, 0};
@@ -1240,6 +1241,21 @@ TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
         Rect port{};
         get_window_port_rect(bar->window, &port);
         EXPECT_EQ(port.bottom - port.top, 36) << c.what;
+        // The document area starts below a docked bar and fills the frame below it; else it fills it all.
+        RECT area{};
+        GetWindowRect(this->client, &area);
+        const int f_height = client.bottom - client.top;
+        if (c.docked) {
+            Rect content{};
+            get_window_bounds(bar->window, window_bounds_content, &content);
+            EXPECT_EQ(area.top - f_top, (b.bottom - content.bottom) + 35) << c.what;
+            EXPECT_EQ(area.bottom - area.top, f_height - (b.bottom - b.top) + 2) << c.what;
+        } else {
+            EXPECT_EQ(area.top, f_top) << c.what;
+            EXPECT_EQ(area.bottom - area.top, f_height + 1) << c.what;
+        }
+        EXPECT_EQ(area.right - area.left, f_width) << c.what;
     }
     g_shell.frame_window = saved_frame;
+    g_shell.client_window = saved_client;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/app_globals.h"
 #include "AppShell/byte_fields.h"
 #include "AppShell/window_record.h"
 #include "Commands/named_command_dispatcher.h"
@@ -34,6 +35,8 @@
 #include "Palettes/radio_group.h"
 #include "Palettes/small_buttons.h"
 #include "Palettes/widget_records.h"
+#include "Palettes/palette_startup.h"
+#include "Pictures/floater_display_options.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -44,6 +47,7 @@
 #include "Platform/Win32/win32.h"
 
 #include "support/palette_presses.h"
+#include "support/recording_widget.h"
 
 namespace {
 
@@ -62,9 +66,6 @@ void count_slider_step() {
     ++g_slider_steps;
 }
 
-std::string pstring_text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
 std::vector<unsigned char> pstr(const std::string& s) {
     std::vector<unsigned char> p(256, 0);
     p[0] = uint8_t(s.size());
@@ -200,6 +201,14 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
     }
     EXPECT_EQ(static_cast<radio_btn_object*>(named(cards, "Replace"))->on, 0) << "the old choice went off";
 
+    // While a menu command is picked for a custom palette the radio icons choose nothing.
+    g_ran.clear();
+    g_app.menu_capture_mode = 1;
+    press(toolbox, centre(toolbox->current_state->objects[4]->bounds));
+    g_app.menu_capture_mode = 0;
+    EXPECT_TRUE(g_ran.empty());
+    EXPECT_EQ(tools->choice, 2);
+
     // Disabled widgets take no press.
     g_ran.clear();
     mini->SetEnabled(false, false);
@@ -218,6 +227,21 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
     dialog_input::make_local(cards->window, &hover.where);
     palette_window_hover(palette_window_record(cards), &hover);
     EXPECT_EQ(hovered_object(), reset);
+}
+
+// Refreshing every palette brings the Layers list shown in a palette up to date, with the marquee option.
+TEST_F(PaletteWidgetInput, RefreshingThePalettesBringsTheShownLayersListUpToDate) {
+    const uint8_t kept = floater_show_marquee;
+    element_listener list(193);
+    element_listener marquee(198);
+    floater_show_marquee = 1;
+    refresh_all_palettes();
+    EXPECT_GT(list.heard().redraw_requests, 0);
+    EXPECT_TRUE(marquee.heard().on);
+    floater_show_marquee = 0;
+    refresh_all_palettes();
+    EXPECT_FALSE(marquee.heard().on);
+    floater_show_marquee = kept;
 }
 
 TEST_F(PaletteWidgetInput, ASliderDragStepsTheValueAndRunsItsCommandOnceOnRelease) {

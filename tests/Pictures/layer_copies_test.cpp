@@ -8,9 +8,12 @@
 #include "pictures_test_support.h"
 
 #include "AppShell/current_document.h"
+#include "AppShell/ring_list.h"
+#include "Effects/annotations.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -110,8 +113,36 @@ TEST_F(Copies, AttributesGoWithTheCopyButItIsVisibleAndUnselected) {
     source->note[0] = 4;
     std::memcpy(source->note + 1, "note", 4);
 
+    // Two labels of sampled points, in the layer's plane coordinates.
+    const annotation labels[2] = {{nullptr, nullptr, 5, 6, 25, 30, "red"},
+                                  {nullptr, nullptr, 8, 9, 12, 14, "blue*"}};
+    if (source->annotations.next == nullptr) list_init(&source->annotations);
+    for (const annotation& a : labels) {
+        auto* node = static_cast<annotation*>(static_cast<void*>(alloc_ptr_clear(sizeof(annotation))));
+        *node = a;
+        list_insert_after(source->annotations.prev, as_node(node));
+    }
+
     picture* copy = duplicate_layer(source, nullptr);
     ASSERT_NE(copy, nullptr);
+    // The labels go with the copy, moved as its content moved inside its planes.
+    const int16_t dh = int16_t(copy->content_h - source->content_h);
+    const int16_t dv = int16_t(copy->content_v - source->content_v);
+    ASSERT_NE(copy->annotations.next, nullptr);
+    ASSERT_EQ(list_count(&copy->annotations), 2u);
+    ASSERT_EQ(list_count(&source->annotations), 2u);
+    const list_node* node = copy->annotations.next;
+    for (const annotation& a : labels) {
+        const auto* got = reinterpret_cast<const annotation*>(node);
+        EXPECT_EQ(got->source_x, a.source_x + dh);
+        EXPECT_EQ(got->source_y, a.source_y + dv);
+        EXPECT_EQ(got->dest_x, a.dest_x + dh);
+        EXPECT_EQ(got->dest_y, a.dest_y + dv);
+        EXPECT_STREQ(got->text, a.text);
+        node = node->next;
+    }
+    EXPECT_EQ(reinterpret_cast<const annotation*>(source->annotations.next)->dest_x, labels[0].dest_x)
+        << "the source's own labels stay";
     EXPECT_EQ(copy->transparency_on, 1);
     EXPECT_EQ(copy->transparency_inverted, 1);
     EXPECT_EQ(copy->opacity, 0x8000);
