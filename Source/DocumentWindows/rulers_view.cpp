@@ -126,11 +126,11 @@ void draw_ruler_fraction(bool horizontal, int half, const Rect& band) {
     text_font(kFractionFont);
     set_text_size(kFractionSize);
     if (horizontal) {
-        static const unsigned char text[] = "\x03" "1/2";
+        static const unsigned char text[] = {3, '1', '/', '2'};
         move_to(int16_t(half + 2), int16_t(band.bottom - 6));
         draw_string(text);
     } else {
-        static const unsigned char one[] = "\x01" "1", two[] = "\x01" "2";
+        static const unsigned char one[] = {1, '1'}, two[] = {1, '2'};
         const int x = band.left + 2;
         move_to(int16_t(x), int16_t(half + 9));
         draw_string(one);

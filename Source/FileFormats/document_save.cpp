@@ -14,6 +14,7 @@
 #include "FileFormats/native_writer.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Pictures/picture.h"
+#include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -275,7 +276,12 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
             return -1;
     }
     set_cursor_by_id(cursor_watch, false);
+    // A format without shape layers takes their pixels: the shapes are rendered for the writer and their
+    // renditions dropped again afterwards.
+    const bool shapes_rendered = type != kTypeNative;
+    if (shapes_rendered) (void)render_shape_layers(c, false);
     int16_t result = write_in_format(c, type);
+    if (shapes_rendered) clear_shape_renderings(c);
     set_cursor_by_id(cursor_arrow, false);
     return result;
 }

@@ -181,13 +181,12 @@ void arrange_docked_palettes() {
     if (HWND client = g_shell.client_window) {
         const int32_t frame_width = f.right - f.left, frame_height = f.bottom - f.top;
         if (bar_docked && bar_shown) {
-            // Measured at the bar's own height, which the width change above may have set.
+            // Measured at the bar's own height, which the width change above may have set. The area
+            // begins two pixels above the bar's frame bottom, so that its edge and the bar's meet, and
+            // reaches the frame's bottom; the bar's title strip, where it has one, is counted in.
             get_window_bounds(bar->window, window_bounds_with_frame, &bar_frame);
-            get_window_bounds(bar->window, window_bounds_content, &bar_content);
-            const int32_t bottom_thickness = bar_frame.bottom - bar_content.bottom;
             const int32_t bar_height = bar_frame.bottom - bar_frame.top;
-            MoveWindow(client, 0, bottom_thickness + kPropertyBarHeight - 1, frame_width,
-                       frame_height - bar_height + 2, TRUE);
+            MoveWindow(client, 0, bar_height - 2, frame_width, frame_height - bar_height + 2, TRUE);
         } else {
             MoveWindow(client, 0, 0, frame_width, frame_height + 1, TRUE);
         }

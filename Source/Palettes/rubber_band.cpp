@@ -54,10 +54,9 @@ void xor_frame_rect(const Rect& r) {
 
 void xor_picture_quad(const Rect& r) {
     if (current_canvas == nullptr) return;
-    const Point corners[4] = {to_window(FixedPoint::FromInt(r.left, r.top)),
-                              to_window(FixedPoint::FromInt(r.right, r.top)),
-                              to_window(FixedPoint::FromInt(r.right, r.bottom)),
-                              to_window(FixedPoint::FromInt(r.left, r.bottom))};
+    const Point corners[4] = {
+        to_window(FixedPoint::FromInt(r.left, r.top)), to_window(FixedPoint::FromInt(r.right, r.top)),
+        to_window(FixedPoint::FromInt(r.right, r.bottom)), to_window(FixedPoint::FromInt(r.left, r.bottom))};
     move_to(corners[0].h, corners[0].v);
     for (int i = 1; i <= 4; ++i)
         line_to(corners[i % 4].h, corners[i % 4].v);
@@ -72,7 +71,8 @@ void xor_picture_oval(const Rect& r) {
     const Fixed cx = r.left * 65536 + rx, cy = r.top * 65536 + ry;
     for (int k = 0; k < kOvalPoints; ++k) {
         const Fixed angle = kOvalStep * k;
-        const Point p = to_window(FixedPoint{cx + frac_mul(rx, frac_cos(angle)), cy + frac_mul(ry, frac_sin(angle))});
+        const Point p =
+            to_window(FixedPoint{cx + frac_mul(rx, frac_cos(angle)), cy + frac_mul(ry, frac_sin(angle))});
         if (k == 0)
             move_to(p.h, p.v);
         else

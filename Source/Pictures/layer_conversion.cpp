@@ -204,8 +204,9 @@ bool render_text(picture* layer, picture* target, bool apply_masks) {
         draw_text_layer_pixels(block, to_strip, strip.data, rows, width,
                                Rect{0, 0, static_cast<int16_t>(rows), static_cast<int16_t>(width)});
         for (int32_t i = 0; i < rows; ++i)
-            pixels->pb_put(static_cast<short>(top + i - part->origin_v), static_cast<short>(b.left - part->origin_h),
-                           static_cast<short>(width), strip.data + i * width);
+            pixels->pb_put(static_cast<short>(top + i - part->origin_v),
+                           static_cast<short>(b.left - part->origin_h), static_cast<short>(width),
+                           strip.data + i * width);
     }
     bool ok = true;
     if (apply_masks && mask_active(layer)) {

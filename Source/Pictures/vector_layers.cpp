@@ -188,3 +188,15 @@ int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include
     }
     return made;
 }
+
+int16_t render_shape_layers(canvas* c, bool include_hidden) {
+    return render_vector_layer_renditions(c, false, include_hidden);
+}
+
+int16_t render_marked_shape_layers(canvas* c) {
+    return render_vector_layer_renditions(c, true, false);
+}
+
+void clear_shape_renderings(canvas* c) {
+    (void)classify_vector_layers(c, true);
+}

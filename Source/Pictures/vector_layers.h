@@ -14,3 +14,9 @@ int16_t classify_vector_layers(canvas* c, bool drop_renditions);
 int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include_hidden);
 // Gives a shape its renditions anew (the old ones are freed); false when they cannot be made.
 bool remake_shape_renditions(picture* shape);
+// Before a document is written in a format that keeps no shape layers: the renditions of every drawable
+// shape (hidden ones too with include_hidden), each marked 0x100; the marked ones only, hidden ones
+// passed over; and dropping them again. The first two return the number of renditions made.
+int16_t render_shape_layers(canvas* c, bool include_hidden);
+int16_t render_marked_shape_layers(canvas* c);
+void clear_shape_renderings(canvas* c);

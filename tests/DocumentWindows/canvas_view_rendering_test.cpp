@@ -33,17 +33,15 @@
 #include "Color/layer_combine.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
-#include "Selections/frisket.h"
 #include "Selections/shown_mask.h"
-#include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "../Pictures/painting_placement.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
-#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Display/display.h"
 #include "support/dither_ring_mark.h"
+#include "support/polygon_shape.h"
 #include "view_test_support.h"
 
 namespace {
@@ -493,19 +491,10 @@ TEST_F(CanvasView, AShapeOrTextLayerWithAnActiveMaskShowsThroughItsMask) {
     } cases[] = {
         {"shape",
          [] {
-             shape_layer* s = new_shape_layer();
-             s->path = new_frisket();
-             s->path->point_count = 4;
-             s->path->points = NewHandle(5 * int32_t(sizeof(frisket_point)));
-             auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
-             const int corners[4][2] = {{150, 120}, {330, 120}, {330, 260}, {150, 260}};
-             for (int i = 0; i < 4; ++i)
-                 p[i] = frisket_point{corners[i][0] * 65536, corners[i][1] * 65536};
-             p[4] = p[0];
-             s->point_count = 4;
-             s->fill_color = 0x00CC2211;
+             shape_layer* s =
+                 make_polygon_shape({{150, 120}, {330, 120}, {330, 260}, {150, 260}}, 0x00CC2211, 0);
+             if (s == nullptr) return static_cast<picture*>(nullptr);
              s->flags |= shape_flag_filled;
-             compute_shape_bounds(s);
              return static_cast<picture*>(static_cast<layer_header*>(s));
          }},
         {"text",
@@ -550,14 +539,14 @@ TEST_F(CanvasView, AShapeOrTextLayerWithAnActiveMaskShowsThroughItsMask) {
             for (int col = kBand.left; col < kBand.right; ++col) {
                 const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
                 const int x = p.h >> 16, y = p.v >> 16;
-                const uint32_t unmasked =
-                    plain[size_t(r - kBand.top) * size_t(kBand.right - kBand.left) + size_t(col - kBand.left)];
+                const uint32_t unmasked = plain[size_t(r - kBand.top) * size_t(kBand.right - kBand.left) +
+                                                size_t(col - kBand.left)];
                 const bool masked_out = mask_at(x, y) == 0;
                 if (masked_out && unmasked != encoded(x, y)) ++hidden;
                 const uint32_t expect = masked_out ? encoded(x, y) : unmasked;
                 if (!within_one(at(r, col), expect) && wrong++ < 3)
-                    ADD_FAILURE() << "window (" << col << ", " << r << ") " << std::hex << at(r, col) << " vs "
-                                  << expect;
+                    ADD_FAILURE() << "window (" << col << ", " << r << ") " << std::hex << at(r, col)
+                                  << " vs " << expect;
                 uint32_t composite = 0;
                 composite_canvas_row(c, int16_t(y), int16_t(x), 1, &composite, false);
                 if (!within_one(composite, at(r, col)) && compositor_wrong++ < 3)

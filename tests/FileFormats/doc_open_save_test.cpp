@@ -27,6 +27,8 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
+#include "Pictures/vector_layers.h"
+#include "support/polygon_shape.h"
 #include "support/file_dialog_input.h"
 
 namespace {
@@ -359,6 +361,31 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         if (r.mosaic) list_remove(&mosaic_tile);
     }
     set_alerts_silenced(true);
+}
+
+// A format that keeps no shape layers gets their pixels: the shapes are rendered for its writer, and the
+// renditions are dropped again afterwards, so that none is left over from before the save.
+TEST_F(OpenAndSave, FormatsWithoutShapeLayersRenderTheShapesAndDropTheRenditionsAfter) {
+    const struct {
+        const char* name;
+        int16_t type;
+    } cases[] = {{"a.tif", kTypeTIFF}, {"b.bmp", kTypeBMP}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        nativetest::document_holder doc(nativetest::make_document(volume, dir, k.name, 20, 20));
+        canvas* c = doc.c;
+        shape_layer* shape = make_polygon_shape({{2, 2}, {12, 2}, {12, 10}, {2, 10}}, 0x00CC2211, 0);
+        ASSERT_NE(shape, nullptr);
+        shape->flags |= shape_flag_filled;
+        list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(shape)));
+        // Renditions made earlier, for the window.
+        ASSERT_EQ(render_vector_layer_renditions(c, false, false), 1);
+        ASSERT_NE(shape->fill_rendition, nullptr);
+        set_canvas_type_index(c, k.type);
+        (void)save_document_in_format(c, true, false);
+        EXPECT_EQ(shape->fill_rendition, nullptr);
+        EXPECT_EQ(shape->stroke_rendition, nullptr);
+    }
 }
 
 TEST_F(OpenAndSave, FilesThatCannotBeOpenedMakeNothing) {

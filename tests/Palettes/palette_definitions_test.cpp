@@ -1246,9 +1246,7 @@ TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
         GetWindowRect(this->client, &area);
         const int f_height = client.bottom - client.top;
         if (c.docked) {
-            Rect content{};
-            get_window_bounds(bar->window, window_bounds_content, &content);
-            EXPECT_EQ(area.top - f_top, (b.bottom - content.bottom) + 35) << c.what;
+            EXPECT_EQ(area.top - f_top, (b.bottom - b.top) - 2) << c.what;
             EXPECT_EQ(area.bottom - area.top, f_height - (b.bottom - b.top) + 2) << c.what;
         } else {
             EXPECT_EQ(area.top, f_top) << c.what;

@@ -17,6 +17,7 @@
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "support/polygon_shape.h"
 
 using namespace pictest;
 
@@ -28,20 +29,7 @@ constexpr uint32_t kStroke = 0x00113355;
 
 // A shape whose outline is the polygon of the given canvas points (pixels).
 shape_layer* make_shape(std::initializer_list<std::pair<double, double>> points) {
-    shape_layer* s = new_shape_layer();
-    s->path = new_frisket();
-    s->path->point_count = static_cast<int16_t>(points.size());
-    s->path->points = NewHandle(static_cast<int32_t>((points.size() + 1) * sizeof(frisket_point)));
-    auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
-    int i = 0;
-    for (auto [x, y] : points)
-        p[i++] = frisket_point{static_cast<Fixed>(x * 65536), static_cast<Fixed>(y * 65536)};
-    p[i] = p[0];
-    s->point_count = s->path->point_count;
-    s->fill_color = kFill;
-    s->stroke_color = kStroke;
-    compute_shape_bounds(s);
-    return s;
+    return make_polygon_shape(points, kFill, kStroke);
 }
 
 class ShapeLayers : public ::testing::Test {
