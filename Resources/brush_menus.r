@@ -97,6 +97,8 @@ strings 29 "Pen Defaults" {
   4: "Build-up Marker"
   7: "Pencils"
   8: "Sketch Pencil"
+  13: "Cloners"
+  14: "Soft Cloner"
 }
 
 # Open Brush Library: the library folders listed in item 3 (drawn through list definition 541).

@@ -6,6 +6,7 @@ file type 'rsrc' creator 'RUVI'
 strings 1 "Messages" {
   1: "Opening the document..."
   2: "Saving the document..."
+  5: "%s Clone"
   6: "Untitled"
   7: "Name the new file:"
   8: "Open the picture:"

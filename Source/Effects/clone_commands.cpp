@@ -1,5 +1,169 @@
 #include "Effects/clone_commands.h"
 
-void clone_current_document() {}
-void quick_clone(uint8_t, uint8_t, uint8_t, uint8_t) {}
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "AppShell/current_document.h"
+#include "AppShell/document_menus.h"
+#include "AppShell/window_record.h"
+#include "BrushControls/brush_size_opacity.h"
+#include "Brushes/brush_library.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/current_variant.h"
+#include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_command_services.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Scripts/script_token.h"
+
+namespace {
+
+constexpr int16_t kCloneNameFormat = 5;   // list 1: the clone's name, "%s" standing for the source's
+constexpr int16_t kNoDocumentMemory = 73; // list 1
+constexpr int16_t kNoMemory = 11;         // list 1
+constexpr size_t kLongestCloneName = 56;  // the file name record holds 63 characters
+constexpr int16_t kCloneBrushList = 29;   // the brush Quick Clone switches to: category, variant
+constexpr int16_t kCloneBrushCategory = 13;
+constexpr int16_t kCloneBrushVariant = 14;
+constexpr int16_t kLargestBlock = 240; // one tile of the picture store
+constexpr uint16_t kCloneOpcode = 58;
+constexpr uint16_t kQuickCloneOpcode = 336;
+
+// The front document, when it has a window to clone from.
+canvas* clone_origin() {
+    canvas* c = current_canvas;
+    return c && c->window && front_document_window() ? c : nullptr;
+}
+
+// The source's name put into the format in place of its "%s" (the format is the program's own text, never
+// handed to a formatting call), cut to what the name record holds.
+void clone_name(const canvas* source, unsigned char out[64]) {
+    Str255 format{};
+    get_indexed_pstring(format, kMessageList, kCloneNameFormat);
+    std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
+    const std::string name(reinterpret_cast<const char*>(source->file_name + 1),
+                           std::min<size_t>(source->file_name[0], 63));
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name);
+    else
+        text = name;
+    if (text.size() > kLongestCloneName) text.resize(kLongestCloneName);
+    out[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(out + 1, text.data(), text.size());
+}
+
+// The source becomes the clone source and a canvas of its size, resolution and paper is made beside it,
+// with no selection; null (and the message said) when it cannot be made.
+canvas* create_clone_canvas(canvas* source) {
+    file_reference file{};
+    file.volume = source->file_volume;
+    file.directory = source->file_directory;
+    clone_name(source, file.name);
+    make_clone_source(source);
+    canvas* clone = new_document_record(source->width, source->height, source->canvas_resolution,
+                                        source->canvas_width_unit, source->canvas_height_unit,
+                                        source->canvas_resolution_unit, source->paper_color, &file, true);
+    if (!clone) {
+        report_error(kNoDocumentMemory);
+        return nullptr;
+    }
+    clone->canvas_resolution_display_unit = source->canvas_resolution_display_unit;
+    clone->zoom = source->zoom;
+    return clone;
+}
+
+// The source's composite (its visible layers over its own pixels) copied into the clone's own pixels,
+// through one square block that halves when memory is short; false when no block can be had.
+bool copy_composite_into_clone(canvas* clone, canvas* source) {
+    IPictureDatabase* image = slot_database(clone->image_plane);
+    if (!image) return false;
+    int16_t side = kLargestBlock;
+    uint32_t* block = nullptr;
+    while (side >= 1 && !(block = new (std::nothrow) uint32_t[size_t(side) * size_t(side)]))
+        side = int16_t(side / 2);
+    if (!block) return false;
+    reset_composite_cache();
+    for (int16_t top = 0; top < source->height; top = int16_t(top + side))
+        for (int16_t left = 0; left < source->width; left = int16_t(left + side)) {
+            const Rect r{top, left, int16_t(std::min<int32_t>(top + side, source->height)),
+                         int16_t(std::min<int32_t>(left + side, source->width))};
+            const int16_t rows = int16_t(r.bottom - r.top), count = int16_t(r.right - r.left);
+            composite_canvas_rect(source, block, rows, count, &r);
+            for (int16_t v = 0; v < rows; ++v) {
+                uint32_t* row = block + size_t(v) * size_t(count);
+                // Every copied pixel is unselected.
+                for (int16_t h = 0; h < count; ++h)
+                    row[h] |= 0xff000000u;
+                image->pb_put(int16_t(r.top + v), r.left, count, row);
+            }
+        }
+    delete[] block;
+    return true;
+}
+
+// The clone in a window of its own; false (the clone disposed, the message said) when it cannot be shown.
+bool show_clone(canvas* clone) {
+    if (open_document_window(clone)) return true;
+    dispose_layer(clone);
+    report_error(kNoDocumentMemory);
+    return false;
+}
+
+void record_quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brush,
+                        uint8_t clone_color) {
+    const script_token header{kQuickCloneOpcode, 0, 16};
+    const int16_t options[4] = {int16_t(clear_image ? 1 : 0), int16_t(tracing_paper ? 1 : 0),
+                                int16_t(switch_brush ? 1 : 0), int16_t(clone_color ? 1 : 0)};
+    record_token(&header, kScriptTokenHeaderSize, script_data_token);
+    record_token(options, sizeof options, script_data_short);
+}
+
+} // namespace
+
+void clone_current_document() {
+    canvas* source = clone_origin();
+    if (!source) return;
+    canvas* clone = create_clone_canvas(source);
+    if (!clone) return;
+    if (!copy_composite_into_clone(clone, source)) {
+        dispose_layer(clone);
+        report_error(kNoMemory);
+        return;
+    }
+    if (!show_clone(clone)) return;
+    record_command(kCloneOpcode);
+}
+
+void quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brush, uint8_t clone_color) {
+    canvas* source = clone_origin();
+    if (!source) return;
+    canvas* clone = create_clone_canvas(source);
+    if (!clone) return;
+    if (!clear_image && !copy_composite_into_clone(clone, source)) {
+        dispose_layer(clone);
+        report_error(kNoMemory);
+        return;
+    }
+    if (!show_clone(clone)) return;
+    if (tracing_paper && !tracing_paper_on) toggle_tracing_paper();
+    if (switch_brush) {
+        uint8_t category[256] = {}, variant[256] = {};
+        get_indexed_pstring(category, kCloneBrushList, kCloneBrushCategory);
+        get_indexed_pstring(variant, kCloneBrushList, kCloneBrushVariant);
+        (void)load_variant_by_names(brush_library_state.library_name, category, variant, false);
+    } else if (clone_color && !current_variant.clone_sample) {
+        toggle_use_clone_color();
+    }
+    record_quick_clone(clear_image, tracing_paper, switch_brush, clone_color);
+}
+
 void open_clone_source_file(int16_t, int16_t) {}

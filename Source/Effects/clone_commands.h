@@ -2,9 +2,13 @@
 // Cloning documents: a clone of the current document, Quick Clone, and a file opened as the clone source.
 #include <cstdint>
 
-// Making a clone document needs the clone document commands, which are not built yet: each call refuses,
-// opening no document and changing no clone source; the file chooser answers Cancel.
+// Clone: the front document becomes the clone source and a new document of its size, holding its composite,
+// opens in front of it; recorded. Nothing without a front document.
 void clone_current_document();
-// The four option flags (0 or 1) of Quick Clone, from bits 0 to 3 of the effect options preference.
-void quick_clone(uint8_t option0, uint8_t option1, uint8_t option2, uint8_t option3);
+// Quick Clone: as Clone, with the four options (0 or 1, from bits 0 to 3 of the effect options preference):
+// a clear new document in place of the copy, tracing paper turned on, the cloning brush chosen, or (without
+// that brush) the clone colour turned on; recorded with its options.
+void quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brush, uint8_t clone_color);
+// A file opened as the clone source needs the clone document commands' open road, which is not built yet:
+// the call refuses, opening no document and changing no clone source.
 void open_clone_source_file(int16_t first, int16_t second);

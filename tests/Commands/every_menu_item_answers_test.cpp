@@ -59,12 +59,10 @@ struct inert_item {
 };
 const inert_item kInertItems[] = {
     {"Edit > Fill > Fill", "EditOps: Fill"},
-    {"File > Clone", "Effects: Clone"},
-    {"File > Quick Clone", "Effects: Quick Clone"},
     {"File > Clone Source File...", "Effects: Clone Source File"},
     {"File > Acquire > Acquire...", "FileFormats: Acquire"},
     {"File > Acquire > Select Source...", "FileFormats: Select Source"},
-    {"File > Get Info...", "Pictures: Get Info"},
+    {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
     {"File > Page Setup...", "ColorManagement: Page Setup"},
     {"File > Print...", "ColorManagement: Print"},
     {"File > Scripts > Record Script", "Scripts: Record Script"},
@@ -240,7 +238,7 @@ const inert_item kInertItems[] = {
     {"Window > Library Palettes > Images", "Libraries: Images"},
     {"Window > Library Palettes > Selections", "Selections: Selections"},
     {"Window > Channels", "Selections: Channels"},
-    {"Window > Brush Tracker", "BrushControls: Brush Tracker"},
+    {"Window > Brush Tracker", "BrushLab: Toggle Tracker Palette"},
     {"Window > Text", "Text: Text"},
 };
 
