@@ -296,7 +296,7 @@ void CScanConverter::CollectPieces(bool& banded) {
     pieces.count = n;
 }
 
-// Bands between the rows' end points: each band holds the pieces that cross it whole.
+// Bands between the row's end points: each band holds the pieces that cross it whole.
 void CScanConverter::CutIntoBands() {
     ScanPiece* p = pieces.data();
     const uint32_t n = pieces.count;
