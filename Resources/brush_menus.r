@@ -112,3 +112,22 @@ dialog 541 "Brush Library" {
 }
 
 resource 'LDEF' 541 { zeros 6 }
+
+# Save Stroke: the name the kept stroke is saved under (item 3), and the question before a saved stroke of
+# that name is replaced.
+dialog 318 "Stroke Name" {
+  bounds 160 200 270 520
+  title "Save Stroke"
+  button "OK" 74 230 98 310
+  button "Cancel" 74 140 98 220
+  edit "" 40 16 56 310
+  text "Name of the stroke:" 12 16 30 310 disabled
+}
+
+alert 319 "Replace Stroke" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Cancel"
+  text "A stroke named \"^0\" is already saved. Replace it?"
+}

@@ -303,8 +303,15 @@ strings 2 "Slider Titles" {
   14: "Speed power"
   20: "Pressure"
   21: "Pressure power"
+  79: "Saturation"
+  80: "Value"
   171: "Threshold"
   172: "Amount"
+}
+
+# The start of the hue range slider's tooltip while the colour variability is hue, saturation and value.
+strings 13 "Colour Texts" {
+  5: "Hue"
 }
 
 # Help documents opened from the frame window's help commands.
@@ -897,6 +904,7 @@ strings 26 "Script Command Second Names" {
 
 # Parameter names of the script list's outline; a choice's texts follow its name.
 strings 24 "Parameter Names" {
+  21: "variability"
   82: "Top"
   83: "Left"
   84: "Bottom"
@@ -913,6 +921,9 @@ strings 24 "Parameter Names" {
   246: "Random Seed"
   247: "Instructions"
   248: "View Rotation"
+  313: "Red"
+  314: "Green"
+  315: "Blue"
   446: "Script Version"
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "AppShell/pstring_utils.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/dab_method.h"
 #include "BrushControls/brush_size_opacity.h"
@@ -999,23 +1000,40 @@ void set_artists_oils_brush_tip(int16_t index) {
     build_brush_if_needed();
 }
 
+void name_color_variability_sliders(int16_t type) {
+    if (type != 0 && type != 1) return;
+    constexpr int16_t kFirstHsvTitle = 126, kFirstRgbTitle = 129;
+    // Where each slider's tooltip starts (list and entry), for the hue, saturation and value ranges and for
+    // the red, green and blue ones; the tooltip ends with the word for the variability.
+    struct text_entry {
+        int16_t list, index;
+    };
+    constexpr text_entry kHsvTips[3] = {{13, 5}, {2, 79}, {2, 80}};
+    constexpr text_entry kRgbTips[3] = {{24, 313}, {24, 314}, {24, 315}};
+    constexpr text_entry kVariability = {24, 21};
+    unsigned char ending[256] = {};
+    get_indexed_pstring(ending, kVariability.list, kVariability.index);
+    for (int16_t k = 0; k < 3; ++k) {
+        unsigned char title[256] = {};
+        get_indexed_pstring(title, kLabelList, int16_t((type == 0 ? kFirstHsvTitle : kFirstRgbTitle) + k));
+        set_element_slider_title(int16_t(150 + k), title);
+        const text_entry start = type == 0 ? kHsvTips[k] : kRgbTips[k];
+        unsigned char tip[256] = {};
+        get_indexed_pstring(tip, start.list, start.index);
+        append_pstring(tip, reinterpret_cast<const unsigned char*>("\x01 "));
+        append_pstring(tip, ending);
+        set_element_slider_tooltip(int16_t(150 + k), tip);
+    }
+}
+
 void set_color_variability_type(int16_t index) {
     current_variant.color_variability_type = index;
     set_element_short_value(112, index, false);
     const bool hsv_sliders = (index == 0 || index == 1) && current_variant.stroke_type != kNozzleStrokeType;
     for (int16_t e = 150; e <= 152; ++e)
         enable_element(hsv_sliders, e, false);
-    // The three ranges are hue, saturation and value, or red, green and blue; the other types keep the
-    // titles they had.
-    if (hsv_sliders) {
-        constexpr int16_t kFirstHsvTitle = 126, kFirstRgbTitle = 129;
-        for (int16_t k = 0; k < 3; ++k) {
-            unsigned char title[256] = {};
-            get_indexed_pstring(title, kLabelList,
-                                int16_t((index == 0 ? kFirstHsvTitle : kFirstRgbTitle) + k));
-            set_element_slider_title(int16_t(150 + k), title);
-        }
-    }
+    // The other types keep the titles and tooltips the sliders had.
+    if (hsv_sliders) name_color_variability_sliders(index);
     record_short_value(108, index);
     set_standard_store_level_procs();
     notify_dab_change();
@@ -1040,7 +1058,19 @@ void set_dab_type(int16_t dab_type) {
 void set_impasto_depth_method(int16_t index) {
     impasto_depth_method = static_cast<int16_t>(index + 1);
     current_variant.z_drawing_type = impasto_depth_method;
+    // The engine derives its depth drawing from the variant.
+    set_pen_type();
     record_short_value(120, impasto_depth_method);
+}
+
+int16_t impasto_depth_method_index() {
+    return static_cast<int16_t>(current_variant.z_drawing_type - 1);
+}
+
+int16_t impasto_draw_to_index() {
+    const int16_t mask = current_variant.z_drawing_mask;
+    if ((mask & z_mask_draw_color) && (mask & z_mask_draw_depth)) return 2;
+    return (mask & z_mask_draw_depth) ? 1 : 0;
 }
 
 void set_impasto_draw_to(int16_t index) {
@@ -1060,6 +1090,7 @@ void set_impasto_draw_to(int16_t index) {
     }
     int16_t& mask = current_variant.z_drawing_mask;
     mask = static_cast<int16_t>((mask & ~(z_mask_draw_color | z_mask_draw_depth)) | bits);
+    set_pen_type();
     const bool depth = (bits & z_mask_draw_depth) != 0;
     for (int16_t e : {163, 164, 215})
         enable_element(depth, e, true);

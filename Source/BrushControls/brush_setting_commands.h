@@ -202,9 +202,16 @@ void set_brush_source(int16_t index);
 void set_brush_tip(int16_t index);
 void set_artists_oils_brush_tip(int16_t index); // tip index + 7
 void set_color_variability_type(int16_t index);
+// The three range sliders of the colour variability titled and tooltipped for the type: hue, saturation
+// and value (0) or red, green and blue (1); any other type leaves them as they are.
+void name_color_variability_sliders(int16_t type);
 void set_dab_type(int16_t dab_type);
 void set_impasto_depth_method(int16_t index);
 void set_impasto_draw_to(int16_t index);
+// The choices the impasto pop-ups show for the current variant: draw to colour 0, depth 1, colour and
+// depth 2; the depth method less one.
+int16_t impasto_draw_to_index();
+int16_t impasto_depth_method_index();
 void set_nozzle_rank_1(int16_t index);
 void set_nozzle_rank_2(int16_t index);
 void set_nozzle_rank_3(int16_t index);

@@ -5,7 +5,9 @@
 #include "AppShell/preferences.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_capture.h"
+#include "Brushes/brush_library.h"
 #include "Brushes/brush_method_state.h"
+#include "Brushes/stroke_menu.h"
 #include "Commands/command_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/ui_elements.h"
@@ -48,10 +50,14 @@ void start_stroke_recording() {
 void auto_playback_command() {
     run_auto_playback(false, 0);
 }
-void save_recorded_stroke() {}
+void save_recorded_stroke() {
+    (void)save_current_stroke();
+}
 
 bool variant_file_missing() {
-    return true;
+    const BrushLibraryState& state = brush_library_state;
+    if (state.variant_name[0] == 0) return true;
+    return !variant_file_exists(state.library_name, state.category_name, state.variant_name);
 }
 
 int16_t colours_layout() {

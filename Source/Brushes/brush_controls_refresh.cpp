@@ -77,6 +77,7 @@ int16_t refresh_brush_controls() {
     brush_controls_refreshing = 1;
     sync_brush_controls();
     update_brush_caution();
+    apply_variant_method();
     dab_cursor_valid = 0;
 
     const BrushVariant& v = current_variant;
@@ -216,9 +217,11 @@ int16_t refresh_brush_controls() {
         palette_value(id);
     // The variability type's menu and its hue, saturation and value sliders, shown without recording.
     set_element_short_value(112, v.color_variability_type, false);
+    const bool variability_ranges =
+        (v.color_variability_type == 0 || v.color_variability_type == 1) && s != stroke_image_hose;
     for (int16_t id = 150; id <= 152; ++id)
-        enable(id,
-               (v.color_variability_type == 0 || v.color_variability_type == 1) && s != stroke_image_hose);
+        enable(id, variability_ranges);
+    if (variability_ranges) name_color_variability_sliders(v.color_variability_type);
     enable(112, s != stroke_image_hose);
     const bool clone_colour = v.clone_sample != 0 && is_brush_tool_current();
     enable(137, !clone_colour);
@@ -238,8 +241,8 @@ int16_t refresh_brush_controls() {
     }
     for (int16_t id = 29; id <= 41; ++id)
         palette_value(id);
-    palette_value(217);
-    palette_value(216);
+    set_element_short_value(217, impasto_draw_to_index(), false);
+    set_element_short_value(216, impasto_depth_method_index(), false);
     enable(216, c.depth && t != dab_digital_oil_tool);
     set_element_state(218, (v.z_drawing_mask & z_mask_invert) != 0, false);
     enable(218, c.depth && t != dab_digital_oil_tool);

@@ -1,5 +1,6 @@
 #include "Brushes/brush_method_state.h"
 
+#include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/ui_elements.h"
 
@@ -19,6 +20,11 @@ int16_t get_brush_method() {
 void set_brush_method(int16_t method) {
     g_brush_method = method;
     set_element_value(kBrushMethodElement, method, true);
+}
+
+void apply_variant_method() {
+    set_method_from_pen_type(current_variant.pen_type);
+    (void)refresh_method_elements();
 }
 
 bool brush_wants_layer_method() {

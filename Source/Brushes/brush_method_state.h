@@ -6,6 +6,9 @@
 // Category 0..8 (8: the plug-in methods); element 55 "Brush Method" shows it.
 int16_t get_brush_method();
 void set_brush_method(int16_t method);
+// The method pop-ups show the current variant's pen type as its method and submethod, and the controls
+// that depend on the method follow; run whenever a variant is applied.
+void apply_variant_method();
 
 // True when the current variant (not an image hose) paints in a way that wants the layer's composite
 // method switched to 1: a computed dab with a build-up method.

@@ -3,11 +3,15 @@
 #include <cstring>
 
 #include "AppShell/menu_choice.h"
+#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/support_file_ref.h"
 #include "Brushes/saved_strokes.h"
+#include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Strokes/kept_stroke.h"
 
 uint8_t current_stroke_name[64] = {};
 int16_t checked_stroke_item = 0;
@@ -15,6 +19,10 @@ int16_t checked_stroke_item = 0;
 namespace {
 
 constexpr int16_t kUntitledMessage = 6;
+constexpr int16_t kStrokeNameDialog = 318, kStrokeNameItem = 3;
+constexpr int16_t kReplaceStrokeAlert = 319;
+// A name is kept in current_stroke_name, after its length byte.
+constexpr int kLongestStrokeName = int(sizeof current_stroke_name) - 1;
 MenuHandle stroke_menu = nullptr;
 
 // Runs with the support file current (where saved strokes live) and puts the previous file back.
@@ -96,6 +104,29 @@ void select_stroke_menu_item(int16_t item, bool move_check) {
         check_menu_item(menu, checked_stroke_item, 0);
     check_menu_item(menu, item, 1);
     checked_stroke_item = item;
+}
+
+int16_t save_current_stroke() {
+    if (kept_stroke.count <= 0) return 0;
+    Str255 name{};
+    std::memcpy(name, current_stroke_name, size_t(current_stroke_name[0]) + 1);
+    if (!run_name_dialog(kStrokeNameDialog, kStrokeNameItem, name, kLongestStrokeName)) return 0;
+    bool exists = false;
+    in_support_file([&] {
+        if (Handle old = get_current_file_named_resource(kSavedStrokeType, name)) {
+            exists = true;
+            release_resource(old);
+        }
+    });
+    if (exists) {
+        set_param_texts(name, nullptr, nullptr, nullptr);
+        if (run_alert_variant3(kReplaceStrokeAlert) == 2) return 0;
+    }
+    if (!save_kept_stroke_as(name)) return 0;
+    std::memcpy(current_stroke_name, name, size_t(name[0]) + 1);
+    rebuild_stroke_menu();
+    checked_stroke_item = check_stroke_menu_item(get_stroke_menu(), kSavedStrokeType, name);
+    return checked_stroke_item;
 }
 
 void reset_stroke_menu() {

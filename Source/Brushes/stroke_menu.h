@@ -21,5 +21,10 @@ void rebuild_stroke_menu();
 int16_t check_stroke_menu_item(MenuHandle menu, uint32_t type, const uint8_t* name);
 // Selects the recorded stroke of the menu item; with move_check the check mark moves to it.
 void select_stroke_menu_item(int16_t item, bool move_check);
+// Save Stroke: asks for a name (dialog 318, starting with the current stroke name) and stores the kept
+// stroke under it in the support file, asking first (alert 319) before a stroke of that name is replaced;
+// then the menu lists it, checked. The checked item; 0 when the kept stroke is empty, the user cancelled
+// or nothing could be stored (the stroke saved before under that name then stays).
+int16_t save_current_stroke();
 // Lists the strokes again and names the next saved stroke "Untitled".
 void reset_stroke_menu();

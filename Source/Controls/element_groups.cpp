@@ -129,6 +129,14 @@ void set_element_slider_title(int16_t id, ConstStringPtr title) {
     for_each_element_slider(id, [&](slider_object* w) { set_slider_title(w->slider, title); });
 }
 
+void set_element_slider_tooltip(int16_t id, ConstStringPtr text) {
+    if (!text) return;
+    for_each_element_slider(id, [&](slider_object* w) {
+        w->help_text[0] = std::min<uint8_t>(text[0], sizeof w->help_text - 1);
+        std::memcpy(w->help_text + 1, text + 1, w->help_text[0]);
+    });
+}
+
 void store_element_slider_title(int16_t id, ConstStringPtr title) {
     if (!title) return;
     for_each_element_slider(id, [&](slider_object* w) {

@@ -15,6 +15,8 @@ void enable_radio_group(bool enabled, radio_group* group, bool redraw);
 
 // Retitles the slider control of every slider widget of the element, redrawing the title area.
 void set_element_slider_title(int16_t id, ConstStringPtr title);
+// Replaces the tooltip text of every slider widget of the element (cut to the 63 characters it keeps).
+void set_element_slider_tooltip(int16_t id, ConstStringPtr text);
 // Copies the title into the one every slider widget of the element keeps from its definition.
 void store_element_slider_title(int16_t id, ConstStringPtr title);
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "BrushControls/brush_control_values.h"
@@ -11,11 +12,17 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/wind_direction_writer.h"
+#include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "AppShell/app_globals.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "Controls/tool_property_bar.h"
+#include "Controls/ui_elements.h"
+#include "Palettes/palette_slider.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "support/recording_widget.h"
 
 namespace {
@@ -244,6 +251,51 @@ TEST(ColorVariabilityType, TheRangeSlidersServeOnlyHsvAndRgbOutsideTheImageHose)
         EXPECT_EQ(hue.heard().enabled, r.enabled);
         EXPECT_EQ(value.heard().enabled, r.enabled);
     }
+    current_variant = saved;
+}
+
+// The three range sliders tell in their tooltips which model they vary: set by the type's menu and by
+// bringing the controls up to date with a variant; the gradient and colour set types leave them.
+TEST(ColorVariabilityType, TheRangeSlidersTooltipsNameTheModelsComponents) {
+    const BrushVariant saved = current_variant;
+    build_engine_context();
+    current_variant = BrushVariant();
+    current_variant.radius = 5.0f;
+    current_variant.min_radius_fraction = 1.0f;
+    current_variant.thinness = 1.0f;
+    current_variant.opacity = 1.0f;
+    current_variant.profile = 3;
+    current_variant.pen_type = 1;
+    const int16_t resources = open_resource_file_path(
+        std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(resources, -1);
+    slider_object sliders[3];
+    for (int16_t k = 0; k < 3; ++k)
+        add_element_instance(int16_t(150 + k), &sliders[k]);
+    const std::vector<std::string> hsv = {"Hue variability", "Saturation variability", "Value variability"};
+    const std::vector<std::string> rgb = {"Red variability", "Green variability", "Blue variability"};
+    struct row {
+        int16_t type;
+        bool from_variant; // through the controls' refresh, else the type's menu
+        const std::vector<std::string>* tips;
+    };
+    const row rows[] = {{1, false, &rgb}, {0, false, &hsv}, {2, false, &hsv}, {1, true, &rgb},
+                        {3, true, &rgb},  {0, true, &hsv}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.type << (r.from_variant ? " from a variant" : ""));
+        current_variant.stroke_type = 0;
+        if (r.from_variant) {
+            current_variant.color_variability_type = r.type;
+            refresh_brush_controls();
+        } else {
+            set_color_variability_type(r.type);
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(pstring_text(sliders[k].help_text), (*r.tips)[size_t(k)]);
+    }
+    for (int16_t k = 0; k < 3; ++k)
+        remove_element_instance(int16_t(150 + k), &sliders[k]);
+    close_resource_file(resources);
     current_variant = saved;
 }
 

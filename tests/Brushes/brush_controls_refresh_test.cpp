@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Brushes/brush_controls_refresh.h"
+#include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "support/recording_widget.h"
@@ -99,6 +100,46 @@ TEST_F(ControlsRefresh, ValuesAndStatesComeFromTheVariant) {
     // Direction sliders follow their expression only when it is the direction (3).
     current_variant.radius_animator = 3;
     EXPECT_EQ(enabled_after({40, 37}), (std::vector<bool>{true, false}));
+}
+
+// The impasto pop-ups show the variant's draw-to choice (colour 0, depth 1, both 2, whatever other bits
+// the word holds) and its depth method less one.
+TEST_F(ControlsRefresh, TheImpastoMenusShowTheVariantsChoices) {
+    struct row {
+        int16_t mask, method;
+        int16_t draw_to_shown, method_shown;
+    } rows[] = {
+        {z_mask_draw_color, 1, 0, 0},
+        {z_mask_draw_depth, 2, 1, 1},
+        {z_mask_draw_color | z_mask_draw_depth, 3, 2, 2},
+        {z_mask_draw_color | z_mask_draw_depth | z_mask_invert | z_mask_subtract, 2, 2, 1},
+        {z_mask_draw_depth | z_mask_invert, 1, 1, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "mask " << r.mask << " method " << r.method);
+        current_variant.z_drawing_mask = r.mask;
+        current_variant.z_drawing_type = r.method;
+        element_listener draw_to(217), depth_method(216);
+        refresh_brush_controls();
+        EXPECT_EQ(draw_to.heard().value16, r.draw_to_shown);
+        EXPECT_EQ(depth_method.heard().value16, r.method_shown);
+    }
+}
+
+// The method pop-ups follow the pen type of the variant the controls are brought up to date with.
+TEST_F(ControlsRefresh, TheMethodMenusShowTheVariantsPenType) {
+    for (int16_t pen_type : {int16_t(1), int16_t(9), int16_t(13), int16_t(22), int16_t(35)}) {
+        SCOPED_TRACE(pen_type);
+        int16_t category = 0, submethod = 0;
+        method_of_pen_type(pen_type, &category, &submethod);
+        ASSERT_NE(category, kNoMethodCategory);
+        current_variant.pen_type = pen_type;
+        element_listener method(55), sub(86);
+        refresh_brush_controls();
+        EXPECT_EQ(method.heard().value32, category);
+        EXPECT_EQ(sub.heard().value16, submethod);
+        EXPECT_EQ(current_variant.pen_type, pen_type);
+    }
 }
 
 } // namespace

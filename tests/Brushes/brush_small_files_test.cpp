@@ -19,12 +19,14 @@
 #include "Brushes/saved_strokes.h"
 #include "Brushes/stroke_menu.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_fixture.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Strokes/kept_stroke.h"
+#include "support/dialog_answers.h"
 
 namespace {
 
@@ -415,6 +417,109 @@ TEST_F(SavedStrokeFileTest, StrokeMenuListsSavedStrokesAndLoadsTheChosenOne) {
     to_p("None", name);
     EXPECT_EQ(check_stroke_menu_item(menu, kSavedStrokeType, name), 0);
     free_stroke_menu();
+}
+
+// Save Stroke as the user meets it: the name dialog, and the question before a saved stroke is replaced.
+class SaveStrokeDialog : public DialogFixture {
+  protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        load_standard_dialog_filter();
+        const int16_t main_file = open_resource_file_path(
+            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+        ASSERT_NE(main_file, -1);
+        files.push_back(main_file);
+        ASSERT_TRUE(allocate_kept_points());
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/savestroke-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(create_resource_file_path(dir_ + "/Support.rsr", 0x72737263, 0x4753504C), noErr);
+        saved_support_ = support_resource_file;
+        support_resource_file = open_resource_file_path(dir_ + "/Support.rsr", fsRdWrPerm);
+        ASSERT_NE(support_resource_file, -1);
+        saved_count_ = kept_stroke.count;
+        std::memcpy(saved_name_, current_stroke_name, sizeof saved_name_);
+        to_p("Untitled", current_stroke_name);
+    }
+    void TearDown() override {
+        dialog_answers::clear();
+        free_stroke_menu();
+        close_resource_file(support_resource_file);
+        support_resource_file = saved_support_;
+        kept_stroke.count = saved_count_;
+        std::memcpy(current_stroke_name, saved_name_, sizeof saved_name_);
+        std::filesystem::remove_all(dir_);
+        DialogFixture::TearDown();
+    }
+    // The point count of the saved stroke of that name; -1 when there is none.
+    int16_t saved_count(const std::string& name) {
+        uint8_t p[64];
+        to_p(name, p);
+        const int16_t kept = kept_stroke.count;
+        kept_stroke.count = -1;
+        const bool found = load_stroke_resource(p);
+        const int16_t n = found ? kept_stroke.count : int16_t(-1);
+        kept_stroke.count = kept;
+        return n;
+    }
+    std::string dir_;
+    int16_t saved_support_ = -1, saved_count_ = 0;
+    uint8_t saved_name_[64] = {};
+};
+
+TEST_F(SaveStrokeDialog, TheKeptStrokeIsSavedUnderTheTypedNameAndAskedForBeforeItReplacesOne) {
+    for (int i = 0; i < 4; ++i)
+        kept_stroke.points[i] = point(i + 1);
+    enum class alert_answer { none, cancel, replace };
+    struct row {
+        const char* what;
+        int16_t points;         // in the kept stroke
+        std::string typed;      // replacing the offered name; empty: the offered name as it is
+        bool cancel_name;       // Escape in the name dialog
+        alert_answer alert;     // the question about a stroke of that name
+        bool saved;             // the answer is the checked menu item, which names the stroke
+        int16_t wave, loop;     // then the saved strokes' point counts
+    } rows[] = {
+        {"an empty stroke asks nothing and saves nothing", 0, "", false, alert_answer::none, false, -1, -1},
+        {"a typed name saves it, listed and checked", 3, "Wave", false, alert_answer::none, true, 3, -1},
+        {"Cancel in the name dialog saves nothing", 2, "Loop", true, alert_answer::none, false, 3, -1},
+        {"a second name is listed beside the first", 2, "Loop", false, alert_answer::none, true, 3, 2},
+        {"the same name asks, and Cancel keeps the saved one", 4, "Wave", false, alert_answer::cancel, false, 3,
+         2},
+        {"Replace takes the new stroke in its place", 4, "Wave", false, alert_answer::replace, true, 4, 2},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        kept_stroke.count = r.points;
+        if (r.points > 0) {
+            for (int i = 0; i < 40; ++i)
+                dialog_input::press_key(VK_BACK, 8);
+            dialog_input::type_text(r.typed);
+            if (r.cancel_name)
+                dialog_input::press_escape();
+            else
+                dialog_input::press_return();
+        }
+        if (r.alert != alert_answer::none)
+            // The layer makes an alert's window from its template: a dialog without an id of its own.
+            dialog_answers::when_shown(0, [&r](WindowPtr alert) {
+                dialog_input::click_item(alert, r.alert == alert_answer::replace ? 1 : 2);
+            });
+        const int16_t item = save_current_stroke();
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        dialog_answers::clear();
+        EXPECT_EQ(saved_count("Wave"), r.wave);
+        EXPECT_EQ(saved_count("Loop"), r.loop);
+        EXPECT_EQ(item > 0, r.saved) << item;
+        if (item > 0) {
+            EXPECT_EQ(pstr(current_stroke_name), r.typed);
+            EXPECT_EQ(checked_stroke_item, item);
+            Str255 text = {};
+            get_menu_item_text(get_stroke_menu(), item, text);
+            EXPECT_EQ(pstr(text), r.typed);
+            EXPECT_NE(get_menu_item_mark(get_stroke_menu(), item), 0);
+        }
+    }
 }
 
 } // namespace

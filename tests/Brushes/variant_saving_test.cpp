@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "Brushes/brush_commands.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"
@@ -97,6 +99,25 @@ TEST_F(VariantSaving, DeletingAShippedVariantRemovesOnlyTheUserFilesAndKeepsItLi
         EXPECT_FALSE(fs::exists(folder + file)) << file;
     EXPECT_TRUE(fs::exists(category_folder(program_) + name + ".xml"));
     EXPECT_EQ(get_variant_selector()->Count(), count);
+}
+
+// Delete Variant is offered for a variant that has a file of its own, shipped or saved by the user, and
+// only then.
+TEST_F(VariantSaving, DeleteVariantIsOfferedWhileTheCurrentVariantHasAFile) {
+    const std::string shipped = text_of(brush_library_state.variant_name);
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_TRUE(save_variant_as(pname("Kept Here").data(), false, false));
+    struct row {
+        std::string variant;
+        bool missing;
+    };
+    const row rows[] = {{shipped, false}, {"Kept Here", false}, {"Never Saved", true}, {"", true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.variant);
+        const std::vector<uint8_t> name = pname(r.variant);
+        std::memcpy(brush_library_state.variant_name, name.data(), sizeof brush_library_state.variant_name);
+        EXPECT_EQ(variant_file_missing(), r.missing);
+    }
 }
 
 TEST_F(VariantSaving, DeletingASavedVariantAsksAndRemovesItFromTheList) {
