@@ -1,6 +1,8 @@
 #include "Platform/DAR32_14/dar_dialogs.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -690,6 +692,8 @@ void text_field_point_at(dialog_text_field* field, Handle text, const Rect* box)
     if (box) field->box = *box;
     field->selection_start = field->selection_end = field->anchor = 0;
     field->scroll = 0;
+    // Another text (or item) starts its presses afresh: a press there never completes a double-click.
+    field->last_press_at = -1;
 }
 
 void text_field_activate(dialog_text_field* field) {
@@ -720,9 +724,28 @@ void text_field_select(dialog_text_field* field, int16_t start, int16_t end) {
 void text_field_click(dialog_text_field* field, Point local, bool extend) {
     if (!field || !field->text) return;
     const int16_t at = offset_at(field, local.h);
+    const uint32_t now = get_ticks();
+    const bool second = !extend && field->last_press_at >= 0 && std::abs(at - field->last_press_at) <= 1 &&
+                        ticks_between(field->last_press, now) <= int32_t(get_double_click_time());
+    field->last_press = now;
+    field->last_press_at = extend || second ? int16_t(-1) : at;
     if (extend) {
         field->selection_start = field->anchor;
         field->selection_end = at;
+    } else if (second) {
+        const int16_t n = text_length(field);
+        const uint8_t* text = reinterpret_cast<const uint8_t*>(*field->text);
+        auto in_word = [&](int16_t i) {
+            const uint8_t c = text[i];
+            return std::isalnum(c) || c == '.' || c == ',' || c >= 0x80;
+        };
+        int16_t start = std::min<int16_t>(at, n), end = start;
+        while (start > 0 && in_word(int16_t(start - 1)))
+            --start;
+        while (end < n && in_word(end))
+            ++end;
+        field->anchor = field->selection_start = start;
+        field->selection_end = end;
     } else {
         field->selection_start = field->selection_end = field->anchor = at;
     }

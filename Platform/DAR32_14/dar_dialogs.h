@@ -58,6 +58,8 @@ struct dialog_text_field {
     bool disabled = false; // drawn greyed on the face
     bool caret_shown = false;
     uint32_t caret_changed = 0; // ticks
+    uint32_t last_press = 0;    // ticks of the last press that placed the caret
+    int16_t last_press_at = -1; // where it placed it; -1 after a double-click or before any press
 };
 
 // Loads the dialog of that id hidden, behind the given window (window_in_front() for in front of all,
@@ -123,6 +125,8 @@ void text_field_point_at(dialog_text_field* field, Handle text, const Rect* box)
 void text_field_activate(dialog_text_field* field);
 void text_field_deactivate(dialog_text_field* field);
 // A press at a local point places the caret there; with extend the selection runs from the anchor to it.
+// A second press at the same place within the double-click time selects the word there (a run of letters,
+// digits and decimal points or commas).
 void text_field_click(dialog_text_field* field, Point local, bool extend);
 // A typed character: printable characters replace the selection (the text holds at most 255); 8 deletes
 // before the caret, 0x7F after it; 0x1C and 0x1D move left and right, 0x1E and 0x1F to the start and

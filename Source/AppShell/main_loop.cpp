@@ -160,8 +160,6 @@ void MainDispatcher::key_down(event_record* event) {
     if (popup && popup->visible) {
         if (pass_key_to_window_object(get_selector_popup_record(), event) != 0) return;
     }
-    // A palette field being typed into (a slider's number box, a text field) takes its keys first.
-    if (palette_focus_key_down(*event)) return;
     handle_document_key(event);
 }
 

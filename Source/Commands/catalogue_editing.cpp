@@ -17,6 +17,7 @@
 #include "Network/network_session.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
+#include "Palettes/palette_windows.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/layer_controls.h"
@@ -232,6 +233,8 @@ void reselect_command(menu_item_record*) {
 }
 
 void select_all_command(menu_item_record* record) {
+    // Typing in a palette field, Select All is the field's.
+    if (select_palette_focus_text()) return;
     reset_operation_area(record && record->active == 0 ? 1 : 0);
 }
 

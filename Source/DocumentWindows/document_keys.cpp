@@ -13,6 +13,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "Network/network_session.h"
+#include "Palettes/palette_windows.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_attribute_dialogs.h"
@@ -188,6 +189,19 @@ void nudge_selection_path(canvas* c, Fixed dx, Fixed dy) {
     invalidate_canvas_rect(c, &c->selection_bounds);
 }
 
+// A palette field holding the keyboard (a slider's number box, a text field) takes what is typed into it.
+// Return and Enter apply its text, Tab applies it and moves to the next field; the keyboard stays with the
+// fields, so that a Backspace typed next edits a field rather than deleting the selected layers. Command
+// keys are never typed: they reach the shortcuts.
+bool palette_focus_key(const event_record* event) {
+    if (!palette_text_field_has_focus()) return false;
+    const auto ch = static_cast<uint8_t>(event->message & 0xFF);
+    if (ch == 16) return false;
+    if (ch == 13 || ch == 3 || ch == 9)
+        return apply_palette_focus_text(ch == 9, (event->modifiers & kShiftBit) != 0);
+    return palette_focus_key_down(*event);
+}
+
 } // namespace
 
 uint32_t shortcut_key_value(const event_record& event) {
@@ -213,6 +227,7 @@ void document_key(event_record* event) {
     }
     if (!(event->modifiers & (kCtrlBit | kContextBit))) {
         if (zoom_field_key(event)) return;
+        if (!(event->modifiers & kAltBit) && palette_focus_key(event)) return;
     }
     const uint32_t value = shortcut_key_value(*event);
     const auto lower = static_cast<uint8_t>(std::tolower(ch));

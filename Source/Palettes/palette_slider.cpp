@@ -29,10 +29,6 @@ constexpr int32_t kSliderPart = 222;
 constexpr uint32_t kUpArrowKey = 0x7E1E, kDownArrowKey = 0x7D1F;
 constexpr uint32_t kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0;
 
-bool takes_typing(int16_t value_type) {
-    return value_type >= 1 && value_type <= 11;
-}
-
 bool showing_page(const palette_obj& o) {
     return o.palette && o.palette->current_state_id == o.state_id;
 }
@@ -211,7 +207,7 @@ bool slider_object::click(const event_record& event) {
     const Point pt = widget_local_point(*this, event.where);
     const bool in_box =
         pt.v >= alt_rect.top && pt.v < alt_rect.bottom && pt.h >= alt_rect.left && pt.h < alt_rect.right;
-    if (in_box && takes_typing(value_type)) {
+    if (in_box && takes_typing()) {
         if (get_palette_focus() != this) clear_palette_focus();
         if (!text_box.made()) return false;
         if (palette && palette->window) set_port(palette->window);

@@ -37,6 +37,8 @@ class slider_object : public palette_obj {
     int32_t GetValue32() const override;
     // Shows the bound value in the text box as the value format shows it, all selected or none.
     void show_value(bool select_all);
+    // Whether the text box takes typed values: the value format has a text form.
+    bool takes_typing() const { return value_type >= 1 && value_type <= 11; }
 
     custom_slider* slider = nullptr;
     Str31 title = {};        // length-prefixed

@@ -41,6 +41,7 @@ struct tooltip_timing {
 } g_tip;
 
 palette_obj* g_focus = nullptr;
+palette_obj* g_committed = nullptr; // the widget whose typed text is being taken, while it lives
 int16_t g_saved_script = 0;
 palette_obj* g_hovered = nullptr;
 
@@ -150,6 +151,7 @@ void dispose_palette_window(palette_record* p) {
     if (p->window) dispose_window(p->window);
     p->window = nullptr;
     if (g_focus && g_focus->palette == p) g_focus = nullptr;
+    if (g_committed && g_committed->palette == p) g_committed = nullptr;
     if (g_hovered && g_hovered->palette == p) g_hovered = nullptr;
 }
 
@@ -313,6 +315,16 @@ palette_obj* hovered_object() {
 void forget_palette_widget(const palette_obj* widget) {
     if (g_hovered == widget) g_hovered = nullptr;
     if (g_focus == widget) g_focus = nullptr;
+    if (g_committed == widget) g_committed = nullptr;
+}
+
+palette_obj* commit_palette_focus() {
+    // The command may rebuild the page that holds the widget: it is watched while the command runs.
+    g_committed = g_focus;
+    clear_palette_focus();
+    palette_obj* kept = g_committed;
+    g_committed = nullptr;
+    return kept;
 }
 
 void update_hovered_object(Point global) {

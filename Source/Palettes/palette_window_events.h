@@ -57,6 +57,9 @@ palette_obj* hovered_object();
 void update_hovered_object(Point global);
 // A widget being destroyed is no longer the hovered one nor the keyboard focus (nothing else is done).
 void forget_palette_widget(const palette_obj* widget);
+// What was typed into the widget holding the keyboard is taken, as when the keyboard leaves it (its command
+// runs); the widget, or null when there was none or its command destroyed it.
+palette_obj* commit_palette_focus();
 
 // A mouse-down in the content: the common objects, then the current page's, from the topmost down.
 void palette_content_click(palette_record* palette, const event_record& event);

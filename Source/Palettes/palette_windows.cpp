@@ -4,12 +4,15 @@
 
 #include "AppShell/contents_manager.h"
 #include "Palettes/layout_records.h"
+#include "Palettes/edit_text_object.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/palette_slider.h"
 #include "Palettes/quick_guide.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/tooltip_windows.h"
+#include "Platform/DAR32_14/dar_ports.h"
 
 namespace {
 struct shell_palette_state {
@@ -19,6 +22,46 @@ struct shell_palette_state {
 shell_palette_state& state() {
     static shell_palette_state s;
     return s;
+}
+
+// The text box of a widget that takes typing: a text field, or a slider whose value has a text form.
+palette_text_box* typing_box(palette_obj* o) {
+    if (o && o->kind == palette_kind_edit_text) {
+        auto* field = static_cast<edit_text_object*>(o);
+        return field->from_record && field->text_box.made() ? &field->text_box : nullptr;
+    }
+    if (o && o->kind == palette_kind_slider) {
+        auto* slider = static_cast<slider_object*>(o);
+        return slider->from_record && !slider->disabled && slider->takes_typing() && slider->text_box.made()
+                   ? &slider->text_box
+                   : nullptr;
+    }
+    return nullptr;
+}
+
+// The field after (or before) o in the ring of widgets of its card or page; o itself when it is alone.
+palette_obj* neighbour_field(palette_obj* o, bool backwards) {
+    constexpr int kLongestRing = 4096; // far more widgets than a page holds: a damaged ring ends the walk
+    palette_obj* last = nullptr;
+    int steps = 0;
+    for (palette_obj* p = o->next; p && p != o && steps < kLongestRing; p = p->next, ++steps) {
+        if (!typing_box(p)) continue;
+        if (!backwards) return p;
+        last = p;
+    }
+    return last ? last : o;
+}
+
+// The field takes the keyboard showing its value, all of it selected.
+void take_keyboard(palette_obj* o) {
+    palette_text_box* box = typing_box(o);
+    if (!box) return;
+    set_palette_focus(o);
+    if (o->kind == palette_kind_slider) static_cast<slider_object*>(o)->show_value(true);
+    if (o->palette && o->palette->window) set_port(o->palette->window);
+    box->activate();
+    box->select(0, 0x7FFF);
+    box->draw(false);
 }
 } // namespace
 
@@ -105,6 +148,22 @@ void clear_palette_text_focus() {
 bool palette_focus_key_down(const event_record& event) {
     palette_obj* focus = get_palette_focus();
     return focus && focus->key_down(event);
+}
+bool select_palette_focus_text() {
+    palette_text_box* box = typing_box(get_palette_focus());
+    if (!box || !box->active()) return false;
+    box->select(0, 0x7FFF);
+    box->draw(false);
+    return true;
+}
+
+bool apply_palette_focus_text(bool to_next, bool backwards) {
+    if (!get_palette_focus()) return false;
+    palette_obj* field = commit_palette_focus();
+    if (!field) return true;
+    if (to_next) field = neighbour_field(field, backwards);
+    take_keyboard(field);
+    return true;
 }
 void blink_palette_caret() {}
 
