@@ -590,6 +590,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             continue;
         }
         const bar_item chosen = *item;
+        const int16_t tool_before = current_tool_kind;
         setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
         std::vector<bar_item> after;
         answers.emplace_back(planned.path, choose(chosen, items, &after));
@@ -602,6 +603,13 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
                 settle();
             }
         put_back(documents);
+        // An item that takes up another tool on the way (Delete Variant makes the next variant current,
+        // which takes up the brush) leaves the items after it the tool they would have had; the Tools
+        // items' own choices stay.
+        if (planned.path.rfind("Tools > ", 0) != 0 && current_tool_kind != tool_before) {
+            select_tool(tool_before);
+            settle();
+        }
         ASSERT_NE(current_canvas, nullptr) << "after " << planned.path;
         items = bar_items();
     }
