@@ -77,6 +77,18 @@ class ChooserLibrary : public ScriptLibraryTest {
     }
     // The user's steps in the chooser alone.
     static void answer_chooser(std::vector<std::string> steps) { answer_dialog(kChooserDialog, steps); }
+    // The user's steps in the chooser up to the one that opens the file dialogs, the replies to those
+    // dialogs, and the chooser's steps once the last of them has closed.
+    static void answer_chooser_around_files(std::vector<std::string> before, std::vector<PreparedFileReply> replies,
+                                            std::vector<std::string> after) {
+        static WindowPtr chooser = nullptr;
+        dialog_answers::when_shown(kChooserDialog, [before](WindowPtr dialog) {
+            chooser = dialog;
+            act_in_dialog(dialog, before);
+        });
+        queue_files(replies);
+        after_file_dialogs([after] { act_in_dialog(chooser, after); });
+    }
     static void queue_files(const std::vector<PreparedFileReply>& replies) {
         clear_file_dialog_replies();
         for (const auto& r : replies)
@@ -139,8 +151,7 @@ TEST_F(ChooserLibrary, MakesANewLibraryThatBecomesCurrent) {
     ASSERT_EQ(selector_names(), (std::vector<std::string>{"old"}));
     listed_script = 0;
 
-    queue_files({new_button(), open_reply(dir_, "Fresh.lib")});
-    answer_chooser({"#5", "@#0", "#1", "#2"});
+    answer_chooser_around_files({"#5"}, {new_button(), open_reply(dir_, "Fresh.lib")}, {"@#0", "#1", "#2"});
     EXPECT_EQ(choose_script(-1, 158), -1);        // "old" is not in the new library, so nothing can be chosen
     EXPECT_TRUE(last_file_dialog_request().save); // the second dialog asked for the name
 
@@ -228,8 +239,7 @@ TEST_F(ChooserLibrary, ChoosesAnExistingFile) {
         if (listed_names().empty()) add_script("mine", "label \"m\"\n");
         const std::string before = r.untouched ? file_bytes(path(r.untouched)) : std::string();
 
-        queue_files(r.replies);
-        answer_chooser({"#5", "#2"});
+        answer_chooser_around_files({"#5"}, r.replies, {"#2"});
         EXPECT_EQ(choose_script(-1, 158), -1);
         ASSERT_NE(get_current_script_library(), nullptr);
         EXPECT_EQ(pstring_text(get_current_script_library()->name), r.current);

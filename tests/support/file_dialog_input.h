@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "Platform/DAR32_14/dar_files.h"
@@ -63,10 +64,27 @@ inline void prepare_input(layer_window* dialog) {
         SetWindowLongPtrA(dialog->native, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&evt_test::child_proc));
 }
 
+inline void give(layer_window* dialog, const FileDialogRequest& request, const PreparedFileReply& r);
+
+// What the user does once the last queued reply is given (see after_file_dialogs).
+inline std::function<void()>& afterwards() {
+    static std::function<void()> next;
+    return next;
+}
+
 inline void answer(layer_window* dialog, const FileDialogRequest& request) {
     if (replies().empty()) return;
     const PreparedFileReply r = replies().front();
     replies().pop_front();
+    give(dialog, request, r);
+    if (replies().empty() && afterwards()) {
+        const std::function<void()> next = std::move(afterwards());
+        afterwards() = nullptr;
+        next();
+    }
+}
+
+inline void give(layer_window* dialog, const FileDialogRequest& request, const PreparedFileReply& r) {
     prepare_input(dialog);
     // The items of the layer's file dialogs: 8 the type popup, 9 New.
     if (r.new_file && request.offers_new && !r.cancel) {
@@ -132,7 +150,14 @@ inline void queue_file_dialog_reply(const PreparedFileReply& reply) {
     file_dialog_input::replies().push_back(reply);
 }
 
+// Input for the window that opened the dialogs, given once the last queued reply is: that window takes it
+// after the dialogs have closed, as a user does not click ahead into a window that a dialog covers.
+inline void after_file_dialogs(std::function<void()> next) {
+    file_dialog_input::afterwards() = std::move(next);
+}
+
 inline void clear_file_dialog_replies() {
+    file_dialog_input::afterwards() = nullptr;
     file_dialog_input::replies().clear();
     clear_file_dialog_types();
 }
