@@ -179,6 +179,7 @@ strings 3 "Support Names" {
   76: "Support"
   77: "Support.rsr"
   78: "Shortcuts.kbd"
+  79: "Scripts.ssk"
 }
 
 # Measuring units of dialogs with units.

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t kScriptLibraryError = 174;
-
 // A file object released on every way out.
 struct FileHolder {
     TQXFile* file = TQXFile::Create();
@@ -176,7 +174,7 @@ OSErr ScriptDataFile::OpenAt(ConstStringPtr name, int16_t vRefNum, int32_t dirID
             create_script_library(vRefNum, dirID, name) == noErr)
             library = open_script_library(name, vRefNum, dirID, permission);
         // A library that could not be made is reported as one that could not be opened.
-        if (!library) report_error(kScriptLibraryError);
+        if (!library) report_error(message_script_library_missing);
     }
     // The opened library is the palette's current one; dropping it would leave the program with none.
     if (library) SetLibrary(library);

@@ -41,6 +41,7 @@
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/picture_startup.h"
 #include "PlugIns/plugin_startup.h"
+#include "Scripts/script_library_startup.h"
 #include "Scripts/script_scanner_startup.h"
 #include "Selections/selection_startup.h"
 #include "Shapes/shape_startup.h"
@@ -374,6 +375,8 @@ bool init_application() {
     if (!alloc_selection_tool_buffers()) return fail_with_message(7);
     if (!start_brush_engine()) return fail_with_message(8);
     if (!init_script_scanner()) return fail_with_message(9);
+    // The user's script library, where recordings are kept.
+    open_user_script_library();
 
     // 30. The magic wand, the general preferences and the cursor family they name.
     init_magic_wand_tables();

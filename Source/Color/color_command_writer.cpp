@@ -1,14 +1,112 @@
 #include "Color/color_command_writer.h"
 
+#include <cstdio>
+
+#include "AppShell/user_abort.h"
+#include "Color/current_colors.h"
+#include "Network/network_script_streams.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 
 namespace {
 constexpr uint16_t kColorOpcode = 7;
+constexpr int16_t kColorParamName = 65;
+constexpr int32_t kColorTokenLength = kScriptTokenHeaderSize + 4;
+
+script_token color_token(int16_t which) {
+    return script_token{kColorOpcode, uint16_t(which ? 1 : 0), kColorTokenLength};
 }
+
+// The networked session's colours take effect as they come: its stream cannot be looked ahead in.
+bool network_stream(const script_session* session) {
+    return session->kind == session_kind_network || session == network_script_state.incoming;
+}
+
+void apply_color(uint16_t extra, uint32_t color) {
+    color &= 0xFFFFFF;
+    if (extra & 1)
+        set_primary_and_secondary_colors(color, secondary_color());
+    else
+        set_primary_and_secondary_colors(primary_color(), color);
+    record_color_to_all(int16_t(extra & 1), color);
+}
+
+// Reads the played colour and those of the colour tokens of the same kind that follow it; false when the
+// stream fails or the user stops a long run.
+bool last_color_of_run(script_session* session, uint16_t extra, uint32_t* color) {
+    for (;;) {
+        if (session_get_bytes(session, color, 4, script_data_long) != session_read_ok) return false;
+        if (network_stream(session)) return true;
+        const int32_t position = session_get_position(session);
+        script_token next{};
+        const int16_t read = session_get_bytes(session, &next, kScriptTokenHeaderSize, script_data_token);
+        if (read == session_read_ok && next.opcode == kColorOpcode && (next.extra & 1) == (extra & 1) &&
+            next.length == kColorTokenLength) {
+            if (check_user_abort()) return false;
+            continue;
+        }
+        if (read == session_read_bad_header) return false;
+        return session_set_position(session, position);
+    }
+}
+} // namespace
 
 void record_color_command(script_session* session, int16_t which, uint32_t color) {
     if (!session) return;
-    const script_token token{kColorOpcode, uint16_t(which ? 1 : 0), kScriptTokenHeaderSize + 4};
+    const script_token token = color_token(which);
     session_put_bytes(session, &token, kScriptTokenHeaderSize, script_data_token);
     session_put_bytes(session, &color, 4, script_data_long);
+}
+
+void record_color_to_all(int16_t which, uint32_t color) {
+    const script_token token = color_token(which);
+    record_token(&token, kScriptTokenHeaderSize, script_data_token);
+    record_token(&color, 4, script_data_long);
+}
+
+bool color_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    switch (mode) {
+    case script_mode_register:
+        register_script_name_unique("color", color_command, true);
+        register_script_name_unique("background_color", color_command, false);
+        register_script_opcode(kColorOpcode, color_command, 0);
+        return true;
+    case script_mode_compile: {
+        auto** cursor = static_cast<char**>(context);
+        int16_t red = 0, green = 0, blue = 0;
+        if (!cursor || !parse_short_arg(cursor, "red", &red, 0, 255) ||
+            !parse_short_arg(cursor, "green", &green, 0, 255) || !parse_short_arg(cursor, "blue", &blue, 0, 255) ||
+            !expect_end_of_line(cursor))
+            return false;
+        record_color_command(session, alias ? 1 : 0, uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue));
+        return true;
+    }
+    case script_mode_print:
+    case script_mode_execute:
+    case script_mode_describe:
+        break;
+    default:
+        return true;
+    }
+    if (!session || !token || token->length != kColorTokenLength) return false;
+    if (mode == script_mode_describe) describe_color_param(kColorParamName, session_get_position(session));
+    if (mode == script_mode_execute) {
+        uint32_t color = 0;
+        if (!last_color_of_run(session, token->extra, &color)) return false;
+        apply_color(token->extra, color);
+        return true;
+    }
+    uint32_t color = 0;
+    if (session_get_bytes(session, &color, 4, script_data_long) != session_read_ok) return false;
+    if (mode == script_mode_print) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%s red %u green %u blue %u\n",
+                      (token->extra & 1) ? "color" : "background_color", unsigned((color >> 16) & 0xFF),
+                      unsigned((color >> 8) & 0xFF), unsigned(color & 0xFF));
+        print_script_line(line);
+    }
+    return true;
 }

@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr least_script_row kRows[] = {
-    {7, least_row_opcode, 0x0, 0x0, {"color", "background_color"}, 0},
     {10, least_row_opcode, 0x2, 0x0, {"enforce_printables", nullptr}, -1},
     {66, least_row_opcode, 0x2, 0x0, {"enforce_video_legal", nullptr}, -1},
     {118, least_row_opcode, 0x0, 0x0, {"new_color_set", nullptr}, -1},

@@ -20,6 +20,7 @@ enum ErrorMessage : int16_t {
     message_write_incomplete = 20,       // the document could not be written completely (full disk)
     message_file_not_created = 21,       // the file could not be created
     message_no_memory_for_document = 73, // not enough memory to make the document
+    message_script_library_missing = 174, // the script library could not be opened or created
     message_no_memory_for_undo = 249,    // not enough memory to remember this step for Undo
     message_support_file_missing = 251,  // the support file "^0^3" could not be opened
     message_no_stroke_target = 606,      // the current layer or channel takes no stroke

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/current_document.h"
+#include "AppShell/current_script_library.h"
 #include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/random_generator.h"
@@ -78,6 +79,13 @@ class current_file {
   private:
     int16_t saved_;
 };
+
+// Whether the storage of new recordings is there: the script library's resource file, or the current
+// script library.
+bool script_storage_open() {
+    if (script_storage_kind == session_kind_library_script) return get_current_script_library() != nullptr;
+    return script_library_refnum() >= 0;
+}
 
 void flush_file_volume(int16_t file) {
     int16_t volume = 0;
@@ -275,7 +283,7 @@ void store_blank_preview(script_session* session, ConstStringPtr) {
 script_session* start_script_recording(bool with_state) {
     script_session* session = create_session(script_storage_kind, chain_kind_script);
     if (!session) {
-        report_error(message_out_of_memory);
+        report_error(script_storage_open() ? message_out_of_memory : message_script_library_missing);
         return nullptr;
     }
     session->flags |= session_active_recorder;

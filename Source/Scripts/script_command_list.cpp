@@ -5,6 +5,7 @@
 
 #include "AppShell/document_scripts.h"
 #include "BrushControls/brush_control_commands.h"
+#include "Color/color_command_writer.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_capture.h"
 #include "Brushes/brush_method_record.h"
@@ -142,6 +143,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     use_brush_grid_command,
     add_to_mask_command,
     place_elements_command,
+    color_command,
 };
 
 // The fixed list followed by the brush controls' commands, which come as a table of their own.

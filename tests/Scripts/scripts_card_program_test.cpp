@@ -1,10 +1,11 @@
-// The Scripts card of a started program, under the headless presenter, driven by input a user gives: the
-// Window menu's Scripts item shows the card; its record button starts a recording, a brush stroke is
-// painted on a new document, the stop button ends the recording and the naming dialog is answered; the
-// script is chosen from the card's selector (the label beside it names it), opened in the card's script list
-// (written to scripts_card.png in the build folder for a person to look at), and the play button paints the
-// same pixels on a second new document. The scenario runs in a child process of its own, since start-up fills
-// process-wide state.
+// The Scripts card of a started program, under the headless presenter, driven by input a user gives, in a
+// fresh user folder as at a first start (the recording keeps the settings it starts with, as a new user's
+// recordings do): the Window menu's Scripts item shows the card; its record button starts a recording, a
+// brush stroke is painted on a new document, the stop button ends the recording and the naming dialog is
+// answered; the script is chosen from the card's selector (the label beside it names it), opened in the
+// card's script list (written to scripts_card.png in the build folder for a person to look at), and the play
+// button paints the same pixels on a second new document. The scenario runs in a child process of its own,
+// since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,6 @@
 #include "Scripts/playback_state.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_recording.h"
-#include "WetMedia/script_library_refnum.h"
 #include "script_test_support.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -125,15 +125,9 @@ bool write_window_png(WindowPtr window, const std::string& name) {
 }
 
 TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
-    const std::string folder = program_scenario::private_environment();
+    // A fresh user folder, as at a first start: nothing is prepared for the scripts.
+    program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
-    // The user's scripts are kept in a script library file of their own.
-    const std::string library = folder + "/Scripts.rsr";
-    ASSERT_EQ(create_resource_file_path(library, four_cc("rsrc"), four_cc("RUVI")), noErr);
-    const int16_t library_ref = open_resource_file_path(library, fsRdWrPerm);
-    ASSERT_GE(library_ref, 0);
-    set_script_library_refnum(library_ref);
-    record_option = 0;
 
     event_loop_state state{};
     ASSERT_TRUE(
