@@ -8,6 +8,7 @@
 #include "Controls/fpu_control.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/palette_windows.h"
+#include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -191,7 +192,12 @@ int16_t modal_dialog_filter(event_record* event, WindowPtr dialog, int16_t item,
     set_fpu_control(g_app.saved_fpu_control);
     int16_t saved_resource_file = get_current_resource_file();
     if (g_app.main_resource_file >= 0) set_current_resource_file(g_app.main_resource_file);
-    if (palette_tooltips_on() && palette_tooltip_shown()) hide_palette_tooltip();
+    // The tooltip is taken down while a dialog is up; an update of it already in hand names a window gone.
+    WindowPtr taken_down = nullptr;
+    if (palette_tooltips_on() && palette_tooltip_shown()) {
+        taken_down = get_tooltip_window();
+        hide_palette_tooltip();
+    }
 
     switch (event->kind) {
     case mouse_down_event: modal_mouse_down(event, dialog); break;
@@ -205,7 +211,7 @@ int16_t modal_dialog_filter(event_record* event, WindowPtr dialog, int16_t item,
     }
     case update_event: {
         WindowPtr window = event_window(*event);
-        if (!window) break;
+        if (!window || window == taken_down) break;
         if (window->kind == dialog_window_kind) {
             begin_window_update(window);
             draw_dialog(window);

@@ -188,4 +188,25 @@ TEST_F(ShellWindows, ThePointerOnATooltipHidesItAndHoversWhatLiesBelow) {
     general_prefs.set_u8(prefs_offset::palette_tooltips, kept);
 }
 
+// A dialog comes up while a palette's tooltip shows (the script name asked for after the Stop button was
+// pointed at): the dialog's filter takes the tooltip down, and the update event in hand for it, which names
+// the window just gone, is passed over (it was read after the window was freed).
+TEST_F(ShellWindows, AModalDialogTakesTheTooltipDownAndPassesOverItsUpdate) {
+    const uint8_t kept = general_prefs.u8(prefs_offset::palette_tooltips);
+    general_prefs.set_u8(prefs_offset::palette_tooltips, 1);
+    window_record* palette = make(wr_kind_toggle, 100);
+    window_record* dialog = make(wr_kind_dialog, 400);
+    event_record at{};
+    at.where = Point{10, 10};
+    WindowPtr tip = make_tooltip_window(reinterpret_cast<ConstStringPtr>("\x04Stop"), &at, palette->window);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(set_tooltip_window(tip), tip);
+    event_record update{};
+    update.kind = update_event;
+    update.message = reinterpret_cast<uintptr_t>(tip);
+    EXPECT_EQ(modal_dialog_filter(&update, dialog->window, 0, nullptr), 1);
+    EXPECT_EQ(get_tooltip_window(), nullptr);
+    general_prefs.set_u8(prefs_offset::palette_tooltips, kept);
+}
+
 } // namespace
