@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -39,11 +41,13 @@
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/recording_control.h"
+#include "Scripts/script_buttons.h"
 #include "Scripts/script_list_view.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_recording.h"
+#include "WetMedia/script_library_refnum.h"
 #include "script_test_support.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -271,6 +275,26 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
 
 TEST(ScriptsCardProgram, RecordListAndPlayAStrokeFromTheCard) {
     program_scenario::run("ScriptsCardProgram", "RecordListAndPlayAStrokeFromTheCard");
+}
+
+// A user folder whose script library cannot be opened (a folder stands at its name): start-up goes on, and
+// Record then says that the script library could not be opened, not that memory ran out.
+TEST(ScriptsCardProgram, DISABLED_WithoutAScriptLibraryRecordingSaysSo) {
+    const std::string root = program_scenario::private_environment();
+    std::filesystem::create_directories(root + "/data/Gessary Sparlite/Gessary/Sparlite 3/Scripts.ssk");
+    ASSERT_TRUE(program_scenario::start_shell());
+    ASSERT_LT(script_library_refnum(), 0);
+    const int before = layer_alerts_shown(nullptr);
+    toggle_script_recording();
+    EXPECT_EQ(script_recording, 0);
+    EXPECT_EQ(current_recording, nullptr);
+    layer_alert_record last{};
+    ASSERT_EQ(layer_alerts_shown(&last), before + 1);
+    EXPECT_STREQ(last.text, "The script library could not be opened or created.");
+}
+
+TEST(ScriptsCardProgram, WithoutAScriptLibraryRecordingSaysSo) {
+    program_scenario::run("ScriptsCardProgram", "WithoutAScriptLibraryRecordingSaysSo");
 }
 
 } // namespace
