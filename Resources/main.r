@@ -1156,6 +1156,24 @@ dialog 142 "Guide Options" {
   button "Delete All" 150 16 174 110
 }
 
+# View > Ruler Options: the rulers' units, item 4 a pop-up of the five units the rulers count in.
+dialog 144 "Ruler Options" {
+  bounds 160 240 270 520
+  title "Ruler Options"
+  button "OK" 70 190 94 270
+  button "Cancel" 70 100 94 180
+  text "Units:" 22 16 38 70
+  popup 145 18 76 38 220
+}
+
+menu 145 "Ruler Units" {
+  item "pixels"
+  item "inches"
+  item "cm"
+  item "points"
+  item "picas"
+}
+
 alert 143 "Delete All Guides" {
   kind caution
   default 2

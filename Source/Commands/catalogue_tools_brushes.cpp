@@ -209,6 +209,10 @@ void delete_variant_handler(menu_item_record*) {
     delete_variant_command();
 }
 
+void ruler_options_command(menu_item_record*) {
+    if (current_canvas) (void)ruler_options_dialog(current_canvas);
+}
+
 void save_variant_command(menu_item_record*) {
     save_variant_under_name();
 }
@@ -515,7 +519,7 @@ constexpr catalogue_row kRows[] = {
     {89, {"D35E4245-E6B2-40C2-97FF-221824D17A53", 183, do_nothing_command}}, // Load Nozzle
     {90, {"7C170287-BEE9-42D4-8276-3925FF383341", 213, do_nothing_command, condition_rule_state}}, // Negative
     {102, {"C06C1168-F6DD-4327-9B70-3FF3E91F5949", 291, save_variant_command}}, // Save Variant
-    {104, {"9BF1B876-DD67-48F2-9B90-669C62B423DE", 462, do_nothing_command}}, // Set Shape Attributes
+    {104, {"9BF1B876-DD67-48F2-9B90-669C62B423DE", 462, do_nothing_command}},   // Set Shape Attributes
     {106,
      {"A97BC781-715E-4181-AAE7-6ADBA93767B8", 558, toggle_guides_command,
       condition_rule_state}}, // Toggle Guides
@@ -611,7 +615,7 @@ constexpr catalogue_row kRows[] = {
      {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", 589, toggle_snap_to_rulers_command,
       condition_rule_state}}, // Toggle Snap To Rulers
     {195,
-     {"5B033EC0-15C9-4D89-B168-083710776168", 278, do_nothing_command,
+     {"5B033EC0-15C9-4D89-B168-083710776168", 278, ruler_options_command,
       condition_rule_state}}, // Ruler Options
     {196,
      {"6128D73F-35A5-4794-B70D-ADE415909AC4", 520, toggle_annotations_command,

@@ -706,6 +706,7 @@ constexpr int16_t kOK = 1, kCancel = 2, kLabelItem = 3, kPositionItem = 4, kUnit
                   kLockedItem = 7, kAllColourItem = 8, kDeleteAllItem = 9;
 constexpr int16_t kUnitNames = 6;
 constexpr int16_t kGuideColourPrompt = 495;
+constexpr int16_t kRulerDialog = 144, kRulerUnitItem = 4; // the units pop-up: the five of ruler_record
 uint32_t g_dialog_color = 0;
 bool g_color_to_all = false;
 
@@ -798,6 +799,38 @@ bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
     close_dialog(d);
     set_modal_menu_state(false);
     if (deleted) delete_all_guides(c);
+    return ok;
+}
+
+bool ruler_options_dialog(canvas* c) {
+    ruler_record* r = rulers_of(c);
+    if (!r) return false;
+    WindowPtr d = open_centered_dialog(kRulerDialog, nullptr, window_in_front());
+    if (!d) return false;
+    set_dialog_popup_value(d, kRulerUnitItem, r->units >= 1 && r->units <= 5 ? r->units : 1);
+    show_window(d);
+    activate_window(d);
+    draw_dialog(d);
+    outline_default_button(d);
+    set_modal_menu_state(true);
+    bool ok = false;
+    for (;;) {
+        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        if (item == 0 || item == kCancel) break;
+        if (item == kOK) {
+            const int16_t units = get_dialog_popup_value(d, kRulerUnitItem);
+            if (units >= 1 && units <= 5 && units != r->units) {
+                r->units = units;
+                // The units travel with the document.
+                mark_dirty(c);
+                invalidate_window(c);
+            }
+            ok = true;
+            break;
+        }
+    }
+    close_dialog(d);
+    set_modal_menu_state(false);
     return ok;
 }
 

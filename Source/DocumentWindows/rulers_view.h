@@ -51,6 +51,10 @@ void snap_to_ruler_ticks(canvas* c, FixedPoint* point);
 // deleting all guides; false when cancelled or the dialog cannot be opened.
 bool guide_options_dialog(canvas* c, guide* g, bool vertical);
 
+// Ruler Options: the rulers' units (pixels, inches, cm, points, picas) chosen for the document; its window
+// redrawn when they change. False when cancelled or the dialog cannot be opened.
+bool ruler_options_dialog(canvas* c);
+
 void remove_guide(guide* g);
 void set_all_guide_colors(canvas* c, uint32_t color);
 // Puts a guide whose position changed back in order.
