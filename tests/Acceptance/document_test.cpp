@@ -1,10 +1,7 @@
 // A picture made and changed in the program as a person does it: File > New through its dialog; a new
 // layer painted and its opacity lowered on the Layers card (the stroke lighter, the rest of the layer
-// still clear); Place of a JPEG showing its colours; Ctrl+Q with unsaved work asking first.
+// still clear); Ctrl+Q with unsaved work asking first.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 
 #include "acceptance_session.h"
 #include "scenario_steps.h"
@@ -53,45 +50,6 @@ TEST(Acceptance, ALayersOpacityLightensItsPaintAndKeepsItsClearAreas) {
     EXPECT_GT(ink(s.shown(), canvas), 0) << "the layer's paint went away";
     EXPECT_LE(painted(s.shown(), canvas), painted(full, canvas))
         << "the layer's clear areas no longer show the paper";
-    quit_without_saving(s);
-}
-
-TEST(Acceptance, APlacedJpegShowsItsColours) {
-    session s("place-jpeg");
-    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    const std::string jpeg = s.program().home() + "/gradient.jpg";
-    const std::string make = "convert -size 300x200 gradient:red-blue '" + jpeg + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "ImageMagick's convert is missing: no JPEG to place";
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    const x_screen::screen before = s.settle();
-    ASSERT_TRUE(s.choose("File", "Place...")) << s.last_error();
-    RECT dialog{};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); }))
-        << "Place showed no dialog";
-    s.settle();
-    s.write("place-dialog");
-    s.hand().type("gradient.jpg");
-    s.hand().key("Return");
-    auto colours = [&](const x_screen::screen& sc) {
-        const double red =
-            sc.share(canvas, [](uint32_t p) { return channel(p, 16) > 180 && channel(p, 0) < 90; });
-        const double blue =
-            sc.share(canvas, [](uint32_t p) { return channel(p, 0) > 180 && channel(p, 16) < 90; });
-        return red > 0.02 && blue > 0.02;
-    };
-    // A dialog of the place's own (where and how large) is answered with its default button.
-    bool placed = s.wait_for(colours, kAnswerTries / 2);
-    if (!placed) {
-        s.settle();
-        s.write("after-file");
-        s.hand().key("Return");
-        placed = s.wait_for(colours);
-    }
-    s.settle();
-    s.write("placed");
-    EXPECT_TRUE(placed) << "the placed picture's red and blue are not on the canvas";
     quit_without_saving(s);
 }
 

@@ -174,8 +174,7 @@ inline bool dont_save_and_end(session& s, const x_screen::screen& before) {
     RECT question{};
     bool asked = false;
     s.wait_for([&](const x_screen::screen& sc) {
-        // The question is wider than a menu's highlighted row, which has the caption's colour too.
-        asked = new_caption(before, sc, &question) && question.right - question.left >= 350;
+        asked = new_caption(before, sc, &question);
         return asked || !s.program().running();
     });
     if (asked) {

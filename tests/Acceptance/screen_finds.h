@@ -87,7 +87,8 @@ inline bool find_canvas(const x_screen::screen& s, RECT* out) {
 }
 
 // Title bars in the active caption colour below the frame's own (dialogs, the front document): each run
-// of it at least 120 pixels wide, taken once at its top row.
+// of it at least 350 pixels wide (a menu's highlighted row, in the same colour, is narrower), taken once at
+// its top row.
 inline std::vector<RECT> caption_bars(const x_screen::screen& s) {
     const uint32_t caption = x_screen::rgb_of(COLOR_ACTIVECAPTION);
     std::vector<RECT> out;
@@ -100,7 +101,7 @@ inline std::vector<RECT> caption_bars(const x_screen::screen& s) {
             int end = x;
             while (end < s.width && s.at(end, y) == caption)
                 ++end;
-            if (end - x >= 120) {
+            if (end - x >= 350) {
                 int bottom = y;
                 while (bottom < s.height && s.at(x, bottom) == caption)
                     ++bottom;
