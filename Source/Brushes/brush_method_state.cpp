@@ -19,7 +19,8 @@ int16_t get_brush_method() {
 
 void set_brush_method(int16_t method) {
     g_brush_method = method;
-    set_element_value(kBrushMethodElement, method, true);
+    // The element is a pop-up, which takes its choice as a 16-bit value.
+    set_element_short_value(kBrushMethodElement, method, true);
 }
 
 void apply_variant_method() {

@@ -136,7 +136,7 @@ TEST_F(ControlsRefresh, TheMethodMenusShowTheVariantsPenType) {
         current_variant.pen_type = pen_type;
         element_listener method(55), sub(86);
         refresh_brush_controls();
-        EXPECT_EQ(method.heard().value32, category);
+        EXPECT_EQ(method.heard().value16, category);
         EXPECT_EQ(sub.heard().value16, submethod);
         EXPECT_EQ(current_variant.pen_type, pen_type);
     }
