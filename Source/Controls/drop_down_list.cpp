@@ -30,6 +30,7 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr int32_t kTooltipTicks = 10;
 constexpr int32_t kListOptions = 0x1000;
 constexpr int16_t kMaxLayoutExtent = 8192;
+constexpr uint32_t kEscapeCharacter = 27;
 constexpr unsigned char kLayoutName[] = "\x04"
                                         "DDSS";
 
@@ -434,6 +435,15 @@ void CDropDownListControl::Click(event_record* event) {
     hide_tooltip();
     FreeList();
     ItemChosen();
+}
+
+bool CDropDownListControl::KeyDown(event_record* event) {
+    if (!event || !open || (event->message & 0xFF) != kEscapeCharacter) return false;
+    if (WindowPtr w = shared_window()) hide_window(w);
+    open = false;
+    hide_tooltip();
+    FreeList();
+    return true;
 }
 
 int16_t CDropDownListControl::ItemAtPoint(Point p) const {

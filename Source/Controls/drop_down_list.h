@@ -77,6 +77,8 @@ class CDropDownListControl : public CSelectorWindow {
 
     void Update(event_record* event) override;
     void Click(event_record* event) override;
+    // Escape closes the open list and chooses nothing.
+    bool KeyDown(event_record* event) override;
     void Hover(event_record* event) override;
     void Activate(event_record* event) override;
 

@@ -2,6 +2,7 @@
 // by where it fits, a clicked cell is chosen, the grid style sizes its rows, a resting mouse shows the
 // item's name after 10 ticks, the layout comes from the preferences file (damaged ones give defaults),
 // and short or damaged thumbnails draw nothing.
+#include "AppShell/main_loop.h"
 #include "Controls/drop_down_list.h"
 
 #include <cstring>
@@ -128,6 +129,25 @@ TEST_F(DropDownListTest, AClickedCellIsChosenAndAClickBesideTheCellsNeitherChoos
     EXPECT_FALSE(s.IsOpen());
     EXPECT_FALSE(popup->visible);
     EXPECT_EQ(s.List(), nullptr);
+}
+
+// Escape, handed to the shared window's record as the shell hands it keys while the list shows, closes
+// the list and chooses nothing; another key leaves it open.
+TEST_F(DropDownListTest, EscapeClosesTheOpenListWithoutAChoice) {
+    TestSelector s(6);
+    open_under(s, Rect{100, 100, 130, 300});
+    ASSERT_TRUE(s.IsOpen());
+    event_record key{};
+    key.kind = key_down_event;
+    key.message = 'a';
+    EXPECT_EQ(pass_key_to_window_object(popup_record, &key), 0);
+    EXPECT_TRUE(s.IsOpen());
+    key.message = 27 | (0x35 << 8);
+    EXPECT_NE(pass_key_to_window_object(popup_record, &key), 0) << "the list takes Escape";
+    EXPECT_FALSE(s.IsOpen());
+    EXPECT_FALSE(popup->visible);
+    EXPECT_EQ(s.List(), nullptr);
+    EXPECT_TRUE(s.chosen.empty());
 }
 
 TEST_F(DropDownListTest, TheGridStyleShowsAtLeastItsVisibleRowsAndChoosesByColumnAndRow) {
