@@ -42,7 +42,9 @@ void refresh_layer_state(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     set_current_layer(c, layer);
-    update_layers_palette();
+    // The controls follow the layer made current (a layer brought back by undo gets them usable again),
+    // and the list with them.
+    update_layer_controls(true);
     update_last_effect_items();
 }
 

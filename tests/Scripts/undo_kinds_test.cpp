@@ -10,6 +10,7 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "support/alert_templates.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -95,6 +96,31 @@ TEST_F(UndoKinds, LayerMadeAndTakenBack) {
     EXPECT_EQ(order(layer_children(group)), (std::vector<picture*>{a, made}));
     EXPECT_EQ(d.c->current_layer, made);
     perform_undo(false); // released with the document, holding the layer
+}
+
+// A layer deleted as the Delete key deletes it greys the layer controls; undo brings it back current, with
+// its controls (composite method, depth, opacity) usable again, and redo takes it away with them again.
+TEST_F(UndoKinds, ADeletedLayerBroughtBackByUndoHasItsControls) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 20, 20);
+    set_current_layer(d.c, layer);
+    element_listener method(187), depth(186), opacity(196);
+    const element_listener* controls[] = {&method, &depth, &opacity};
+    ASSERT_NE(begin_command_undo(49), nullptr);
+    undo_note_layer_removed(layer, nullptr);
+    set_current_layer(d.c, nullptr);
+    commit_undo_record();
+    update_layer_controls(false);
+    for (const element_listener* control : controls)
+        EXPECT_FALSE(control->heard().enabled) << "deleted";
+    perform_undo(false);
+    EXPECT_EQ(d.c->current_layer, layer);
+    for (const element_listener* control : controls)
+        EXPECT_TRUE(control->heard().enabled) << "brought back";
+    perform_redo();
+    EXPECT_EQ(d.c->current_layer, nullptr);
+    for (const element_listener* control : controls)
+        EXPECT_FALSE(control->heard().enabled) << "deleted again";
 }
 
 TEST_F(UndoKinds, ReorderReplaceAndDrop) {
