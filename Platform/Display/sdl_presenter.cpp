@@ -247,9 +247,13 @@ class sdl_presenter final : public presenter {
             SDL_Keycode k = ev.key.keysym.sym;
             // The character the key types is SDL's text event that follows the key (it knows the
             // layout and Shift); keys that type no text (with Ctrl held, say) give their plain ASCII.
+            // Only the event right after the key is its own: keys that came in together must not take
+            // the text of a later one (Shift pressed before a T took the T's text too).
             if (down) {
                 SDL_Event text;
-                if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+                if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                    text.type == SDL_TEXTINPUT &&
+                    SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
                     e.character = latin1_of(text.text.text);
                 } else if (k >= 0x20 && k < 0x7F) {
                     char c = char(k);

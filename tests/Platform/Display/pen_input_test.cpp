@@ -1,6 +1,7 @@
 // Pen input: recorded XInput2 valuator values through the conversion to pen readings, pen readings
 // injected into the headless presenter held to their ranges, and the sdl presenter under Xvfb, which has
-// no pen device and leaves the mouse as the pointer.
+// no pen device and leaves the mouse as the pointer, holds the button through a drag and gives each typed
+// character once.
 #include "Platform/Display/display.h"
 #include "Platform/Display/pen_input.h"
 
@@ -266,6 +267,51 @@ TEST_F(XvfbTest, TheSdlPresentersMovesDuringADragHoldTheButton) {
     if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "SDL could not open a window on Xvfb";
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "2: moves during the drag without the button; 3: press or release lost";
+}
+
+// Keys typed while the program is busy reach the presenter all at once; each character comes once, on the
+// key that types it: Shift's own press, queued before the T it shifts, took the T's text as well (a
+// script's name asked for after a click on a palette came out as "TTwo").
+TEST_F(XvfbTest, TheSdlPresenterGivesEachTypedCharacterOnce) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        std::unique_ptr<display::presenter> p = display::make_sdl(320, 200);
+        if (!p) _exit(1);
+        x_input::connection x;
+        if (!x.ok()) _exit(1);
+        display::input_event e;
+        std::string typed;
+        auto drain = [&](int rounds) {
+            for (int i = 0; i < rounds; ++i) {
+                p->wait(20, -1, -1);
+                while (p->poll_event(e))
+                    if (e.kind == display::input_kind::key_down && e.character >= 0x20 && e.character < 0x7F)
+                        typed += char(e.character);
+            }
+        };
+        std::vector<uint32_t> frame(320 * 200, 0xFF808080u);
+        p->present(frame.data(), 320);
+        drain(10);
+        int left = -1, top = -1;
+        if (!x.top_level_window_at(320, 200, &left, &top)) _exit(1);
+        x.click(left + 100, top + 100);
+        drain(10);
+        typed.clear();
+        // Typed before the presenter looks again, as while a dialog opens.
+        if (!x.type("Two")) _exit(1);
+        // A round trip: the server has handled the typing, so its key events wait for the presenter.
+        if (!x.top_level_window_at(320, 200, &left, &top)) _exit(1);
+        drain(25);
+        _exit(typed == "Two" ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) GTEST_SKIP() << "SDL got no answer from Xvfb";
+    ASSERT_TRUE(WIFEXITED(status)) << "the presenter's process ended abnormally";
+    if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "SDL could not open a window on Xvfb";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the typed text came out otherwise than \"Two\"";
 }
 #endif
 
