@@ -1174,6 +1174,27 @@ menu 145 "Ruler Units" {
   item "picas"
 }
 
+# View > Grid Options: the grid's spacing each way (picture pixels) and, item 8, a pop-up of its kinds.
+dialog 146 "Grid Options" {
+  bounds 150 230 330 530
+  title "Grid Options"
+  button "OK" 140 210 164 290
+  button "Cancel" 140 120 164 200
+  text "Horizontal spacing:" 20 16 36 150
+  edit "" 20 156 36 236
+  text "Vertical spacing:" 50 16 66 150
+  edit "" 50 156 66 236
+  text "Grid type:" 84 16 100 100
+  popup 147 80 106 100 290
+}
+
+menu 147 "Grid Type" {
+  item "Lines"
+  item "Vertical Lines"
+  item "Horizontal Lines"
+  item "Dots"
+}
+
 alert 143 "Delete All Guides" {
   kind caution
   default 2

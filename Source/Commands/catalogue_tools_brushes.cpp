@@ -29,6 +29,7 @@
 #include "Controls/drop_down_list.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/grid_options_dialog.h"
 #include "DocumentWindows/rulers_view.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
@@ -207,6 +208,10 @@ void import_brush_library_command(menu_item_record*) {
 
 void delete_variant_handler(menu_item_record*) {
     delete_variant_command();
+}
+
+void grid_options_command(menu_item_record*) {
+    (void)grid_options_dialog();
 }
 
 void ruler_options_command(menu_item_record*) {
@@ -610,7 +615,8 @@ constexpr catalogue_row kRows[] = {
      {"6490C16E-DD63-4A4A-B33C-50AE649980A0", 587, do_nothing_command,
       condition_rule_state}}, // Toggle Snap To Grid
     {193,
-     {"9D116525-7089-4F63-B619-7B8B4D2C21E6", 149, do_nothing_command, condition_rule_state}}, // Grid Options
+     {"9D116525-7089-4F63-B619-7B8B4D2C21E6", 149, grid_options_command,
+      condition_rule_state}}, // Grid Options
     {194,
      {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", 589, toggle_snap_to_rulers_command,
       condition_rule_state}}, // Toggle Snap To Rulers

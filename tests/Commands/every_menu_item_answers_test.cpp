@@ -205,7 +205,6 @@ const inert_item kInertItems[] = {
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},
     {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},
-    {"View > Grid Options...", "DocumentWindows: Grid Options"},
     {"Window > Arrange Palettes > Save Layout...", "Palettes: Save Layout"},
     {"Window > Arrange Palettes > Delete Layout...", "Palettes: Delete Layout"},
     {"Window > Custom Palette > Organizer...", "Palettes: Organizer"},
