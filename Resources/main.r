@@ -146,6 +146,8 @@ strings 1 "Messages" {
   632: "This menu is not available here."
   643: "Wet paint cannot be painted on a mask."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
+  651: "The file \"^0\" is not a picture of a kind this program knows."
+  652: "The file \"^0\" (^1) is of a kind this version cannot open yet."
 }
 
 # Names of support items and files (the contents manager's item table).

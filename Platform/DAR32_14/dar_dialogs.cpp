@@ -948,7 +948,10 @@ int16_t run_modal_dialog(modal_filter_proc filter) {
         if (e.kind == mouse_down_event) {
             WindowPtr w = nullptr;
             if (find_window(e.where, &w) != in_content || w != dialog) {
+                // The press may already have activated the window under it: the dialog takes the front
+                // and the keyboard back, so that what the user picks next is still answered by it.
                 beep();
+                activate_window(dialog);
                 continue;
             }
         }

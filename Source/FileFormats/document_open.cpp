@@ -110,6 +110,18 @@ file_spec_record spec_record(const FSSpec& spec) {
 
 } // namespace
 
+void report_unreadable_kind(const FSSpec& spec, uint32_t type) {
+    // Only the picture formats a document is read from are kinds a later reader takes; any other file
+    // (a text file, a brush or colour set) is no picture.
+    const file_type_entry* known = nullptr;
+    for (const file_type_entry* e = file_type_table(); e->type != 0 && !known && file_type_index(type) > 0; ++e)
+        if (e->type == type && e->display_name[0] != 0) known = e;
+    Str255 kind{};
+    if (known) pstring_from_cstring(kind, known->display_name);
+    set_param_texts(spec.name, kind, nullptr, nullptr);
+    report_error(known ? kMessageKindNotReadable : kMessageNotAKnownKind);
+}
+
 bool identify_file_type(const FSSpec& spec, OSType* type) {
     int16_t ref = 0;
     OSErr err = open_file_spec(spec, fsRdPerm, &ref);
@@ -135,7 +147,7 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     if (type_index) *type_index = index;
     // Only the native reader is built so far; the other formats cannot be read yet.
     if (index != kTypeNative) {
-        report_error(message_file_not_opened);
+        report_unreadable_kind(spec, type);
         return false;
     }
 
@@ -200,7 +212,8 @@ canvas* open_document(FSSpec* spec, const open_options& o) {
     if (ok) {
         if (index != kTypeNative) c->paper_color = new_picture_paper_color();
         if (file_stream.error != noErr && file_stream.error != eofErr) {
-            report_error(message_file_not_opened);
+            // The file could not be read to its end: it is not opened.
+            report_cannot_open(file_stream.error, chosen.name);
             ok = false;
         } else if (RIP_instance().GetTileManager().GetTempFileOverflow()) {
             ok = false;

@@ -11,8 +11,15 @@
 
 struct canvas;
 
-// A message of string list 1 that only opening reports.
+// Messages of string list 1 that opening and its readers report; each takes the file's name as its
+// first parameter text.
 constexpr int16_t kMessageCannotOpen = 347;
+constexpr int16_t kMessageNotAKnownKind = 651;   // the file is not a picture of a kind the program knows
+constexpr int16_t kMessageKindNotReadable = 652; // a kind the program knows (^1) that it cannot read yet
+
+// Tells why a file of this type is not read: a kind of the file-type table that no reader takes yet,
+// named by its display name, or a file of no kind the program knows.
+void report_unreadable_kind(const FSSpec& spec, uint32_t type);
 
 // What open_document answers when choose_only asked for a file only.
 inline canvas* const kChooseOnlyMarker = reinterpret_cast<canvas*>(intptr_t(-1));

@@ -12,6 +12,9 @@
 constexpr uint32_t kNativeVersionSections = 0x22000;
 constexpr uint32_t kNativeVersionPlain = 0x20000;
 constexpr uint32_t kNativeVersionSectionTable = 0x21000;
+// The versions a canvas record of this format can carry: a first header outside them is no document.
+constexpr uint32_t kNativeVersionOldest = 0x10000;
+constexpr uint32_t kNativeVersionNewest = 0x2FFFF;
 
 // Record flag bits beyond those of image_record.h.
 constexpr uint16_t kRecordWetOrWaterColor = 0x0008;

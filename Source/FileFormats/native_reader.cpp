@@ -11,6 +11,7 @@
 #include "AppShell/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
+#include "FileFormats/document_open.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
 #include "FileFormats/native_picture_rows.h"
@@ -102,6 +103,7 @@ class native_reader {
             c_ = nullptr;
             return done;
         }
+        if (message == kMessageNotAKnownKind) set_param_texts(spec_.name, nullptr, nullptr, nullptr);
         if (message > 0) report_error(message);
         return nullptr;
     }
@@ -111,7 +113,7 @@ class native_reader {
         if (!alloc_stream_buffer(65536)) return message_out_of_memory;
         buffer_ = true;
         length_ = open_read_stream(&file_stream, 0, 1, 0);
-        if (canvas_kind_refused()) return kMessageBadPixelKind;
+        if (int16_t m = first_header_refusal()) return m;
         record_ = open_image_record(&file_stream, kNativeLevels, 0);
         // A record that cannot be opened, for want of memory or for a header or Huffman table that does
         // not hold together, is answered with the message for no record.
@@ -127,17 +129,25 @@ class native_reader {
         return finish();
     }
 
-    // True when the canvas header names a pixel kind this program does not read. It is judged from the
-    // header alone, before the record is opened: the kind sets the size of the level table and so where
-    // the Huffman table lies, and a table looked for in the wrong place must not stand in for the kind.
-    // A header that cannot be read is left to the opening of the record.
-    bool canvas_kind_refused() {
-        uint8_t bytes[kRecordHeaderSize];
+    // The message for a first header that this reader does not take, judged from the header alone,
+    // before the record is opened: a file whose first header is no canvas record of this format (a text
+    // file given the extension, say) is no document at all, and a canvas of a pixel kind this program does
+    // not read is told so. The kind sets the size of the level table and so where the Huffman table lies,
+    // and a table looked for in the wrong place must not stand in for the kind. A file shorter than a
+    // header whose bytes begin as a canvas header is a damaged document.
+    int16_t first_header_refusal() {
+        uint8_t bytes[kRecordHeaderSize] = {};
+        const int32_t available = std::clamp<int32_t>(length_, 0, kRecordHeaderSize);
         stream_seek(&file_stream, 0);
-        if (stream_read(&file_stream, bytes, kRecordHeaderSize) != 0) return false;
+        if (available > 0 && stream_read(&file_stream, bytes, available) != 0) return kMessageDamaged;
         record_header h{};
         record_header_from_bytes(bytes, &h);
-        return h.pixel_kind != kNativeKindGrey && h.pixel_kind != kNativeKindImage;
+        // The version's four bytes and the flags at 8 and 9 say what the file is.
+        const bool canvas_record = available >= 10 && h.version >= kNativeVersionOldest &&
+                                   h.version <= kNativeVersionNewest && (h.flags & kRecordCanvas);
+        if (!canvas_record) return kMessageNotAKnownKind;
+        if (available < kRecordHeaderSize) return kMessageDamaged;
+        return h.pixel_kind != kNativeKindGrey && h.pixel_kind != kNativeKindImage ? kMessageBadPixelKind : 0;
     }
 
     int16_t finish() {

@@ -84,7 +84,7 @@ picture* read_picture_file(const FSSpec& spec) {
         return c;
     }
     default:
-        report_with_name(kMessageCannotOpen, spec);
+        report_unreadable_kind(spec, type);
         return nullptr;
     }
 }

@@ -7,5 +7,6 @@
 struct picture;
 
 // The picture the file holds, or null after a message: the file cannot be opened (18, 347), its kind
-// cannot be placed (347), it is damaged (17) or there is no memory for it (11). Freed with dispose_layer.
+// cannot be read yet (652) or is none the program knows (651), it is damaged (17) or there is no memory
+// for it (11). Freed with dispose_layer.
 [[nodiscard]] picture* read_picture_file(const FSSpec& spec);

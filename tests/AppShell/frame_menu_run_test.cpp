@@ -382,11 +382,14 @@ TEST(FrameMenuScenario, DISABLED_OpenADamagedDocument) {
     layer_alert_record last;
     ASSERT_EQ(layer_alerts_shown(&last), alerts + 1);
     EXPECT_EQ(last.id, 6);
+    // The message's first parameter text, where it has one, is the file's name.
     bool from_list = false;
-    for (int16_t i = 1; i < 200 && !from_list; ++i) {
+    for (int16_t i = 1; i < 1000 && !from_list; ++i) {
         Str255 entry{};
         get_indexed_pstring(entry, 1, i);
-        from_list = entry[0] > 0 && std::string(last.text) == pstring_text(entry);
+        std::string text = pstring_text(entry);
+        if (const size_t at = text.find("^0"); at != std::string::npos) text.replace(at, 2, "Broken.RIF");
+        from_list = entry[0] > 0 && std::string(last.text) == text;
     }
     EXPECT_TRUE(from_list) << last.text;
     EXPECT_EQ(current_alert_window(), nullptr);

@@ -29,6 +29,7 @@
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -444,6 +445,61 @@ TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCan
     EXPECT_EQ(g_app.quit, 0);
 }
 
+// A click on the document window while the open dialog waits is refused: the dialog keeps the front and
+// its title bar stays in the active colour, so that the file next chosen is seen to be the dialog's
+// answer (the document took the activation, and Place chosen then seemed to be answered by the open
+// dialog still shown). Escape then cancels it.
+TEST(ShellXvfbInput, DISABLED_TheOpenDialogStaysInFrontOfAClickOnTheDocument) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    start_under_sdl();
+    ASSERT_TRUE(start_shell());
+    SKIP_WITHOUT_SDL_WINDOW();
+    ASSERT_TRUE(create_new_document(120, 80, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    const Point o = port_global_origin(current_document_window);
+    const Rect& picture = current_canvas->picture_window_rect;
+    const POINT document{o.h + picture.left + 20, o.v + picture.top + 20};
+    g_button_title = "Cancel";
+    set_window_shown_observer(note_shown);
+    const UINT open = frame_menu_items::command_of("Open...");
+    ASSERT_NE(open, 0u);
+    post_menu_command(open);
+    event_loop_state state{};
+
+    std::atomic<bool> busy{true};
+    bool input_ok = true, dialog_seen = false, outside = false;
+    double face_share = 0.0, title_share = 0.0, title_after = 0.0;
+    std::thread input([&] {
+        x_input::connection x;
+        input_ok = x.ok();
+        screen s;
+        if (input_ok && (dialog_seen = wait_for_window(&s, &face_share, &title_share))) {
+            const RECT& c = g_shown.content;
+            outside = document.x < c.left || document.x >= c.right || document.y < c.top - 30 ||
+                      document.y >= c.bottom;
+            x.click(document.x, document.y);
+            // The title bar as the server shows it once the click has been taken.
+            const uint32_t caption = rgb_of(COLOR_ACTIVECAPTION);
+            const RECT title_row{c.left + 4, c.top - 6, c.left + (c.right - c.left) / 2, c.top - 5};
+            for (int i = 0; i < 25; ++i) {
+                x_input::pause_ms(20);
+                if (s.grab()) title_after = s.share(title_row, [caption](uint32_t p) { return p == caption; });
+            }
+            s.write("open_dialog_after_click_xvfb.png");
+            x.key("Escape");
+        }
+        busy = false;
+    });
+    run_while(state, busy, [] { return current_alert_window() == nullptr; });
+    input.join();
+    set_window_shown_observer(nullptr);
+    ASSERT_TRUE(input_ok) << "no connection to the X server for its test extension";
+    ASSERT_TRUE(dialog_seen) << "the open dialog did not show";
+    ASSERT_TRUE(outside) << "the document point lies under the dialog";
+    EXPECT_GE(title_share, 0.5) << "the dialog showed active";
+    EXPECT_GE(title_after, 0.5) << "after the click on the document the dialog is still the active window";
+    EXPECT_EQ(open_document_list().size(), 1u);
+}
+
 #define IN_ITS_OWN_PROCESS(name)                                                                             \
     TEST(ShellXvfbInputRun, name) {                                                                          \
         xvfb_server server("1280x800x24");                                                                   \
@@ -456,5 +512,6 @@ IN_ITS_OWN_PROCESS(CtrlQAsksAndItsKeyAnswerEndsTheProgram)
 IN_ITS_OWN_PROCESS(TheCloseBoxAsksAndDontSaveEndsTheProgram)
 IN_ITS_OWN_PROCESS(CtrlQWithNothingChangedEndsTheProgramAtOnce)
 IN_ITS_OWN_PROCESS(PreferencesOpensFromItsItemAndClosesByEscapeAndCancel)
+IN_ITS_OWN_PROCESS(TheOpenDialogStaysInFrontOfAClickOnTheDocument)
 
 } // namespace
