@@ -521,9 +521,8 @@ void convert_layer_to_pixels(picture* layer) {
         if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
         break;
     case picture_kind_text:
-        // The text subsystem's converter is not here yet: say so rather than leave an empty layer.
         open_conversion_undo(kConvertTextUndo);
-        report_error(kErrorNotConverted);
+        if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
         break;
     case picture_kind_pixel:
         if (layer->layer_mask != nullptr) {

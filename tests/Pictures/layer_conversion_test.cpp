@@ -19,6 +19,8 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_layer.h"
+#include "painting_placement.h"
 
 using namespace pictest;
 
@@ -301,12 +303,11 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
     struct row {
         const char* what;
         int16_t kind;
-        bool converts;
     } rows[] = {
-        {"a shape", picture_kind_shape, true},
-        {"a watercolour layer", picture_kind_water_color, true},
-        {"a liquid ink layer", picture_kind_liquid_ink, true},
-        {"a text layer (its converter is not here: message 568)", picture_kind_text, false},
+        {"a shape", picture_kind_shape},
+        {"a watercolour layer", picture_kind_water_color},
+        {"a liquid ink layer", picture_kind_liquid_ink},
+        {"a text layer", picture_kind_text},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -314,8 +315,11 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
         if (r.kind == picture_kind_shape) {
             l = as_picture(square_shape(40, 40, 8, 0x00336699));
         } else if (r.kind == picture_kind_text) {
-            l = make_layer(8, 8, 40, 40);
-            l->kind = picture_kind_text;
+            text_layer* text = create_text_layer(0, 0, c);
+            ASSERT_NE(text, nullptr);
+            paint_text_with_positions(text->block);
+            text->bounds = Rect{40, 40, 48, 48};
+            l = as_picture(text);
         } else {
             l = make_layer(8, 8, 40, 40, r.kind);
             l->composite_method = 0;
@@ -329,27 +333,23 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
         const uint32_t beeps = beep_count();
         convert_selected_layers(0);
         picture* now = top_level().back();
-        if (!r.converts) {
-            EXPECT_EQ(now, l);
-            EXPECT_GT(beep_count(), beeps);
-            l->kind = picture_kind_pixel; // a stand-in made of a picture record
-        } else {
-            ASSERT_NE(now, l);
-            EXPECT_EQ(now->kind, picture_kind_pixel);
-            EXPECT_EQ(now->selected, 1);
-            EXPECT_EQ(c->current_layer, now);
-            for (int y = 41; y < 47; y += 2)
-                for (int x = 41; x < 47; x += 2)
-                    EXPECT_LE(colour_distance(pixel_at(slot_database(now->image_plane), x - now->origin_h,
-                                                       y - now->origin_v),
-                                              0x00336699u),
-                              1)
-                        << x << "," << y;
-            ASSERT_TRUE(perform_undo(false));
-            EXPECT_EQ(top_level().back(), l);
-            ASSERT_TRUE(perform_redo());
-            EXPECT_EQ(top_level().back(), now);
-        }
+        EXPECT_EQ(beep_count(), beeps) << "nothing reported";
+        ASSERT_NE(now, l);
+        EXPECT_EQ(now->kind, picture_kind_pixel);
+        EXPECT_EQ(now->selected, 1);
+        EXPECT_EQ(c->current_layer, now);
+        const uint32_t colour = 0x00336699u;
+        for (int y = 41; y < 47; y += 2)
+            for (int x = 41; x < 47; x += 2)
+                EXPECT_LE(colour_distance(
+                              pixel_at(slot_database(now->image_plane), x - now->origin_h, y - now->origin_v),
+                              r.kind == picture_kind_text ? text_marker(x, y) : colour),
+                          1)
+                    << x << "," << y;
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(top_level().back(), l);
+        ASSERT_TRUE(perform_redo());
+        EXPECT_EQ(top_level().back(), now);
     }
 }
 
