@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppShell/current_document.h"
+#include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/window_record.h"
 #include "BrushControls/brush_size_opacity.h"
@@ -35,6 +36,7 @@ constexpr int16_t kCloneBrushCategory = 13;
 constexpr int16_t kCloneBrushVariant = 14;
 constexpr int16_t kLargestBlock = 240; // one tile of the picture store
 constexpr uint16_t kCloneOpcode = 58;
+constexpr uint16_t kCloneOpenOpcode = 56;
 constexpr uint16_t kQuickCloneOpcode = 336;
 
 // The front document, when it has a window to clone from.
@@ -166,4 +168,11 @@ void quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brus
     record_quick_clone(clear_image, tracing_paper, switch_brush, clone_color);
 }
 
-void open_clone_source_file(int16_t, int16_t) {}
+void open_clone_source_file(int16_t, int16_t) {
+    canvas* source = current_canvas;
+    if (!source) return;
+    make_clone_source(source);
+    if (!open_file_document(nullptr, true)) return;
+    if (current_canvas && current_canvas != source)
+        record_pstring_command(kCloneOpenOpcode, current_canvas->file_name);
+}

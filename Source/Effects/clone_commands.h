@@ -9,6 +9,7 @@ void clone_current_document();
 // a clear new document in place of the copy, tracing paper turned on, the cloning brush chosen, or (without
 // that brush) the clone colour turned on; recorded with its options.
 void quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brush, uint8_t clone_color);
-// A file opened as the clone source needs the clone document commands' open road, which is not built yet:
-// the call refuses, opening no document and changing no clone source.
+// Clone Source File: the current document becomes the clone source and a document the user chooses in the
+// open dialog opens in front of it to paint into; recorded with its name. Nothing without a current
+// document; a cancelled dialog opens nothing (the clone source has changed already).
 void open_clone_source_file(int16_t first, int16_t second);

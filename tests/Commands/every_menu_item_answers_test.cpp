@@ -59,7 +59,6 @@ struct inert_item {
 };
 const inert_item kInertItems[] = {
     {"Edit > Fill > Fill", "EditOps: Fill"},
-    {"File > Clone Source File...", "Effects: Clone Source File"},
     {"File > Acquire > Acquire...", "FileFormats: Acquire"},
     {"File > Acquire > Select Source...", "FileFormats: Select Source"},
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},

@@ -1,7 +1,8 @@
-// File > Clone and File > Quick Clone in a started program, chosen from the frame's menu: Clone opens a
-// document of the painted picture's size holding its pixels, with the picture as the clone source; Quick
-// Clone, with the options a new user has (a clear document, tracing paper, the cloning brush), opens a
-// clear document of the same size with tracing paper on and the cloning brush chosen.
+// File > Clone, Quick Clone and Clone Source File... in a started program, chosen from the frame's menu:
+// Clone opens a document of the painted picture's size holding its pixels, with the picture as the clone
+// source; Quick Clone, with the options a new user has (a clear document, tracing paper, the cloning brush),
+// opens a clear document of the same size with tracing paper on and the cloning brush chosen; Clone Source
+// File opens the chosen file in front of the clone source.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_menus.h"
+#include "support/file_dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 
@@ -89,11 +91,41 @@ TEST(CloneScenario, DISABLED_QuickCloneWithANewUsersOptions) {
     EXPECT_EQ(variant, "Soft Cloner");
 }
 
+// File > Clone Source File...: the picture in front becomes the clone source and the file chosen in the
+// open dialog opens in front of it.
+TEST(CloneScenario, DISABLED_CloneSourceFileOpensTheChosenFile) {
+    const std::string root = program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    ASSERT_TRUE(new_document(true));
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Paint.RIF";
+    queue_file_dialog_reply(reply);
+    const UINT save_as = frame_menu_items::command_of("Save As...");
+    ASSERT_NE(save_as, 0u);
+    post_menu_command(save_as);
+    event_loop_state state{};
+    ASSERT_TRUE(program_scenario::run_until(
+        state, [] { return current_canvas->has_file != 0; }, 80));
+    ASSERT_TRUE(close_current_document());
+
+    canvas* source = painted_picture();
+    ASSERT_NE(source, nullptr);
+    queue_file_dialog_reply(reply);
+    canvas* opened = choose_clone("Clone Source File...", source);
+    ASSERT_NE(opened, nullptr) << "no file opened";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(opened->file_name + 1), opened->file_name[0]),
+              "Paint.RIF");
+    EXPECT_EQ(open_document_list().size(), 2u);
+    EXPECT_EQ(clone_source_document, source);
+}
+
 class CloneRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(CloneRun, InFreshProcess) {
     program_scenario::run("CloneScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, CloneRun,
-                         ::testing::Values("CloneCopiesThePicture", "QuickCloneWithANewUsersOptions"));
+                         ::testing::Values("CloneCopiesThePicture", "QuickCloneWithANewUsersOptions",
+                                           "CloneSourceFileOpensTheChosenFile"));
 
 } // namespace
