@@ -65,8 +65,13 @@ inline bool new_picture(session& s, RECT* canvas) {
     s.write("new-dialog");
     s.hand().key("Return");
     if (!s.wait_for([&](const x_screen::screen& sc) {
-            return new_caption(before, sc, &dialog) && find_canvas(sc, canvas) &&
-                   canvas->right - canvas->left >= 300 && canvas->bottom - canvas->top >= 200;
+            // The dialog gone, and the new picture's paper where the screen showed something else
+            // before (no picture, or a painted one the new window covers).
+            const bool dialog_gone =
+                share_same(sc, before, dialog) > 0.5 ||
+                sc.at(dialog.left + 4, dialog.top + 4) != x_screen::rgb_of(COLOR_ACTIVECAPTION);
+            return dialog_gone && find_canvas(sc, canvas) && canvas->right - canvas->left >= 300 &&
+                   canvas->bottom - canvas->top >= 200 && share_same(sc, before, *canvas) < 1.0;
         })) {
         s.write("no-canvas");
         ADD_FAILURE() << "no canvas after the new picture dialog";
@@ -168,23 +173,32 @@ inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canv
     return false;
 }
 
-// After a quit was asked for (`before` the screen then): the question about unsaved work answered by its
-// left button, Don't Save; the program must then end cleanly. Whether the question came.
+// After a quit was asked for (`before` the screen then): the question about unsaved work, one for each
+// changed picture, answered by its left button, Don't Save; the program must then end cleanly. Whether a
+// question came.
 inline bool dont_save_and_end(session& s, const x_screen::screen& before) {
-    RECT question{};
-    bool asked = false;
-    s.wait_for([&](const x_screen::screen& sc) {
-        asked = new_caption(before, sc, &question);
-        return asked || !s.program().running();
-    });
-    if (asked) {
-        s.settle();
+    bool asked_once = false;
+    for (int question_count = 0; question_count < 4 && s.program().running(); ++question_count) {
+        RECT question{};
+        bool asked = false;
+        s.wait_for([&](const x_screen::screen& sc) {
+            asked = new_caption(before, sc, &question);
+            return asked || !s.program().running();
+        });
+        if (!asked) break;
+        asked_once = true;
+        const x_screen::screen shown = s.settle();
         s.write("quit-question");
         // Don't Save: the first of the question's three buttons at its foot.
         s.hand().click(question.left + 171, question.top + 134);
+        // The question goes (the next one, naming another picture, may come at its place).
+        const RECT box{question.left, question.top, question.right, question.top + 150};
+        s.wait_for([&](const x_screen::screen& sc) {
+            return share_same(sc, shown, box) < 1.0 || !s.program().running();
+        });
     }
     EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
-    return asked;
+    return asked_once;
 }
 
 // File > Quit with unsaved work, not saved.
