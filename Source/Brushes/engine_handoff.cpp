@@ -12,6 +12,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/stroke_menu.h"
 #include "Color/color_set_state.h"
 #include "Color/combine_proc_forwards.h"
 #include "Color/current_colors.h"
@@ -224,7 +225,10 @@ void build_engine_context() {
 
 bool start_brush_engine() {
     if (!Daubery_brush_init(RIP_instance())) return false;
-    return allocate_stroke_point_list();
+    if (!allocate_stroke_point_list()) return false;
+    // The strokes saved in earlier runs are listed, and the next one is offered the name "Untitled".
+    reset_stroke_menu();
+    return true;
 }
 
 void notify_brush_lab_variant_changed() {

@@ -12,8 +12,8 @@ struct canvas;
 // Fills both records and hands them to DYInit. Called once at start-up, before any brush is built; a
 // second call fills the same records again.
 void build_engine_context();
-// Starts the engine on the picture database and allocates the kept stroke's point list; false ends
-// start-up.
+// Starts the engine on the picture database and allocates the kept stroke's point list (false ends
+// start-up); then the strokes menu lists the saved strokes and the next one is named "Untitled".
 bool start_brush_engine();
 // Tells the brush lab that the variant changed; nothing while there is no brush lab.
 void notify_brush_lab_variant_changed();
