@@ -2,7 +2,8 @@
 // The built program started as a person starts it: its own process, run from the build folder's binary,
 // with a user folder of its own (HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR inside it) and the sdl presenter
 // on the X server named by DISPLAY (an xvfb_server of the test's). What it writes to its output goes to a
-// log file beside the user folder, read back to tell a sanitizer report. It is ended when it goes.
+// log file beside the user folder, read back to tell a sanitizer report. It is ended when it goes, and its
+// folder removed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,7 +29,13 @@ class program_process {
         for (const std::string& d : {home_, home_ + "/data", home_ + "/run"})
             mkdir(d.c_str(), 0700);
     }
-    ~program_process() { kill_now(); }
+    ~program_process() {
+        kill_now();
+        if (!root_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(root_, ignored);
+        }
+    }
     program_process(const program_process&) = delete;
     program_process& operator=(const program_process&) = delete;
 
