@@ -1096,7 +1096,8 @@ void set_impasto_draw_to(int16_t index) {
         enable_element(depth, e, true);
     for (int16_t e : {216, 218, 219, 220, 221})
         enable_element(depth && current_variant.dab_type != 23, e, true);
-    record_short_value(119, bits);
+    // Playing takes the recorded word whole: the invert and negative depth bits go with the choice.
+    record_short_value(119, mask);
 }
 
 void set_nozzle_rank_1(int16_t index) {

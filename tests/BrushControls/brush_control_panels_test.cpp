@@ -44,9 +44,13 @@ class BrushControlPanels : public ::testing::Test {
         const int16_t id = scripts_.compile(text);
         EXPECT_NE(id, -1) << text;
         if (id == -1) return {};
+        return recorded_during([&] { EXPECT_TRUE(scripts_.play(id)); });
+    }
+    // The value tokens recorded while the action runs.
+    std::vector<value_token> recorded_during(const std::function<void()>& action) {
         int16_t recorded_id = -1;
         recorder_ = scripts_.start_recorder(&recorded_id);
-        EXPECT_TRUE(scripts_.play(id));
+        action();
         EXPECT_EQ(dispose_session(recorder_), noErr);
         recorder_ = nullptr;
         std::vector<value_token> tokens;
@@ -75,6 +79,30 @@ class BrushControlPanels : public ::testing::Test {
     script_session* recorder_ = nullptr;
     BrushVariant saved_{};
 };
+
+// The palette's draw-to choice records the whole flags word, which playing takes whole: the invert and
+// negative depth bits come back with the choice.
+TEST_F(BrushControlPanels, TheDrawToChoiceRecordsTheWholeImpastoWord) {
+    struct row {
+        int16_t before, choice, after;
+    } rows[] = {
+        {z_mask_invert | z_mask_subtract, 2, z_mask_invert | z_mask_subtract | z_mask_draw_color | z_mask_draw_depth},
+        {z_mask_invert | z_mask_draw_depth, 0, z_mask_invert | z_mask_draw_color},
+        {z_mask_draw_color, 1, z_mask_draw_depth},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.choice);
+        current_variant.z_drawing_mask = r.before;
+        const std::vector<value_token> tokens = recorded_during([&] { set_impasto_draw_to(r.choice); });
+        EXPECT_EQ(current_variant.z_drawing_mask, r.after);
+        ASSERT_EQ(tokens.size(), 1u);
+        EXPECT_EQ(tokens[0].slot, 119);
+        EXPECT_EQ(tokens[0].value, r.after);
+        current_variant.z_drawing_mask = 0;
+        ASSERT_TRUE(scripts_.play(scripts_.compile("impasto_draw_to " + std::to_string(tokens[0].value) + "\n")));
+        EXPECT_EQ(current_variant.z_drawing_mask, r.after) << "played back as chosen";
+    }
+}
 
 TEST_F(BrushControlPanels, PlayedValuesReachTheirFieldsAndAreRecordedAgain) {
     using check = std::function<void(const BrushVariant&)>;
