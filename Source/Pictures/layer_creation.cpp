@@ -140,8 +140,11 @@ bool create_new_layer(bool watercolour, bool above_current, uint32_t fill) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
     int16_t left = 0, top = 0, width = c->width, height = c->height;
-    if (c->selection_is_rect || c->current_layer != nullptr) {
-        const Rect& r = c->op_rect;
+    // An operation rectangle that no selection or operation has set yet (empty) stands for the whole
+    // canvas: with a layer current, New Layer found nothing to make its layer over.
+    const Rect& r = c->op_rect;
+    const bool area_set = r.right > r.left && r.bottom > r.top;
+    if (area_set && (c->selection_is_rect || c->current_layer != nullptr)) {
         left = r.left;
         top = r.top;
         width = static_cast<int16_t>(r.right - r.left);

@@ -1,6 +1,6 @@
-// Work kept on the road a user takes, in a fresh started program driven by injected input: strokes on a
-// new layer at half opacity saved with File > Save As, closed and opened again composite to the same
-// pixels; strokes, Canvas > Clear, Edit > Undo, Redo and Undo again give back exactly each picture.
+// Work kept on the road a user takes, in a fresh started program driven by injected input: strokes on two
+// new layers, the upper at half opacity, saved with File > Save As, closed and opened again composite to
+// the same pixels; strokes, Canvas > Clear, Edit > Undo, Redo and Undo again give back exactly each picture.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -111,20 +111,22 @@ canvas* start_with_new_picture() {
     return current_canvas;
 }
 
-TEST(KeptWorkScenario, DISABLED_ALayerSavedClosedAndOpenedCompositesTheSame) {
+TEST(KeptWorkScenario, DISABLED_LayersSavedClosedAndOpenedCompositeTheSame) {
     canvas* c = start_with_new_picture();
     ASSERT_NE(c, nullptr);
     const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/..";
 
     ASSERT_TRUE(choose("Layers", "New Layer", [c] { return list_count(&c->children) == 1; }));
     stroke(c, Point{40, 60}, Point{200, 220});
+    // A second layer over the first (made while the first is current); at half opacity its stroke shows
+    // the first layer and the paper through it, and both show the paper around their strokes.
+    ASSERT_TRUE(choose("Layers", "New Layer", [c] { return list_count(&c->children) == 2; }));
     stroke(c, Point{60, 250}, Point{230, 90});
-    // At half opacity the strokes show the paper through them, and the paper shows around them.
     ASSERT_NE(c->current_layer, nullptr);
     c->current_layer->opacity = 0x8000;
     const std::vector<uint32_t> before = composite(c);
     ASSERT_GT(count_unlike(before, 0xFFFFFF), 100u) << "the strokes painted";
-    ASSERT_LT(count_unlike(before, 0xFFFFFF), before.size() / 4) << "the layer is clear outside its strokes";
+    ASSERT_LT(count_unlike(before, 0xFFFFFF), before.size() / 4) << "the layers are clear outside their strokes";
 
     PreparedFileReply reply;
     reply.folder = folder;
@@ -137,7 +139,7 @@ TEST(KeptWorkScenario, DISABLED_ALayerSavedClosedAndOpenedCompositesTheSame) {
     queue_file_dialog_reply(reply);
     ASSERT_TRUE(choose("File", "Open...", [] { return current_canvas != nullptr; }));
     canvas* opened = current_canvas;
-    ASSERT_EQ(list_count(&opened->children), 1);
+    ASSERT_EQ(list_count(&opened->children), 2);
     EXPECT_TRUE(same_pixels(before, composite(opened), opened->width));
     settle();
     EXPECT_FALSE(dialog_input::write_window_png(current_document_window, "kept_layer_opened.png").empty());
@@ -172,7 +174,7 @@ TEST_P(KeptWorkRun, InFreshProcess) {
     program_scenario::run("KeptWorkScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, KeptWorkRun,
-                         ::testing::Values("ALayerSavedClosedAndOpenedCompositesTheSame",
+                         ::testing::Values("LayersSavedClosedAndOpenedCompositeTheSame",
                                            "ClearThenUndoAndRedoGiveBackEachPicture"));
 
 } // namespace
