@@ -69,11 +69,6 @@ bool settle(event_loop_state& state) {
     return run_until(state, [] { return first_window_needing_update() == nullptr; });
 }
 
-void run_passes(event_loop_state& state, int count) {
-    int passes = 0;
-    run_until(state, [&] { return ++passes > count; });
-}
-
 // A press and release at the middle of a widget, as a user's click.
 void click_widget(const palette_obj* w) {
     program_scenario::click_in(w->palette->window, w->bounds);
@@ -100,15 +95,7 @@ void drag_stroke(event_loop_state& state, canvas* c, int rows) {
     const Point o = port_global_origin(current_document_window);
     const int y = o.v + pic.top + rows;
     const int x0 = o.h + pic.left + 60, x1 = o.h + pic.left + kWidth - 60;
-    display::inject_mouse_move(x0, y, 0, 0);
-    display::inject_mouse_down(x0, y, display::button_left, 0);
-    run_passes(state, 3);
-    for (int x = x0 + 4; x <= x1; x += 4) {
-        display::inject_mouse_move(x, y + (x - x0) / 8, display::button_left, 0);
-        run_passes(state, 1);
-    }
-    display::inject_mouse_up(x1, y + (x1 - x0) / 8, display::button_left, 0);
-    run_passes(state, 10);
+    program_scenario::drag_in_steps(state, x0, y, x1, y + (x1 - x0) / 8, (x1 - x0) / 4);
 }
 
 std::vector<uint32_t> canvas_pixels(canvas* c) {
@@ -168,7 +155,7 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
 
     // Record, a stroke, stop: the naming dialog takes the script's name.
     click_widget(record);
-    run_passes(state, 5);
+    program_scenario::run_passes(state, 5);
     ASSERT_TRUE(run_until(
         state, [] { return script_recording == 1; }, 80));
     ASSERT_NE(current_recording, nullptr);
@@ -192,7 +179,7 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
 
     // The selector lists the script: pressed, its list opens; its first row chooses the script.
     click_widget(selector);
-    run_passes(state, 5);
+    program_scenario::run_passes(state, 5);
     selected_script_name[0] = 0;
     WindowPtr popup = *get_selector_popup_window();
     ASSERT_NE(popup, nullptr);

@@ -39,12 +39,6 @@ void press_return() {
     display::inject_key_up(VK_RETURN, 0);
 }
 
-// Runs a few passes so that an injected key has been handled.
-void run_passes(event_loop_state& state) {
-    int passes = 0;
-    run_until(state, [&] { return ++passes > 20; });
-}
-
 TEST(StrokeKeyProgram, DISABLED_ReturnEndsAStraightLineOnlyWhileItsMarkerShows) {
     program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
@@ -71,7 +65,7 @@ TEST(StrokeKeyProgram, DISABLED_ReturnEndsAStraightLineOnlyWhileItsMarkerShows) 
     ASSERT_TRUE(run_until(state, [] { return straight_line.marker_shown != 0; }));
     brush_draw_style = 1;
     press_return();
-    run_passes(state);
+    program_scenario::run_passes(state, 20); // the injected key has been handled
     EXPECT_EQ(straight_line.marker_shown, 1);
     EXPECT_EQ(straight_line.anchor_set, 1);
 
@@ -80,7 +74,7 @@ TEST(StrokeKeyProgram, DISABLED_ReturnEndsAStraightLineOnlyWhileItsMarkerShows) 
     click(Point{int16_t(centre.v + 30), int16_t(centre.h + 40)});
     ASSERT_TRUE(run_until(state, [] { return straight_line.marker_shown == 0; }));
     press_return();
-    run_passes(state);
+    program_scenario::run_passes(state, 20); // the injected key has been handled
     EXPECT_EQ(straight_line.anchor_set, 1);
 }
 
