@@ -293,6 +293,7 @@ strings 400 "Shell Texts" {
   232: "Welcome"
   240: "Show Vanishing Point Guides"
   241: "Hide Vanishing Point Guides"
+  242: "No web browser could be started to show the page."
 }
 
 strings 1003 "Support Names 2" {

@@ -46,6 +46,7 @@ const char* const kEditMenu = "3F5E197A-1049-471A-8E6E-85620BFB9D25";
 constexpr OSType kGuidCreator = four_cc("RUVI");
 constexpr OSType kGuidTag = four_cc("GUID");
 constexpr int16_t kMenuTextList = 400;
+constexpr int16_t kNoBrowserMessage = 242; // of kMenuTextList
 constexpr int16_t kCurrentPatternText = 156;
 constexpr int16_t kUndoText = 68, kNothingToUndoText = 70, kRedoText = 69, kNothingToRedoText = 392;
 constexpr int16_t kOperationNames = 17;
@@ -289,7 +290,10 @@ std::string browser_url(const char* text) {
 }
 
 void open_url_in_browser(const char* text) {
-    (void)TQXPlatformUtilities::OpenURLInBrowser(browser_url(text).c_str());
+    // Without a browser to start the page cannot show: the user is told, not left with an item that
+    // seems to do nothing.
+    if (TQXPlatformUtilities::OpenURLInBrowser(browser_url(text).c_str()) != 0)
+        show_message_alert(kMenuTextList, kNoBrowserMessage);
 }
 
 void strip_pstring_length(unsigned char* text) {

@@ -25,12 +25,14 @@
 #include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "Platform/Win32/win32.h"
+#include "support/dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 
@@ -394,6 +396,20 @@ TEST(DocumentMenusScenario, DISABLED_ItemsGreyWhereTheyCannotApply) {
     }
 }
 
+// A help document that no browser can be started for says so in an alert, once per try.
+TEST(DocumentMenusScenario, DISABLED_AHelpPageWithoutABrowserSaysSo) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    TQXPlatformUtilities::SetURLOpener("/nonexistent/opener");
+    layer_alert_record last;
+    const int before = layer_alerts_shown(&last);
+    dialog_input::press_key(VK_RETURN, 13);
+    open_help_page(218);
+    TQXPlatformUtilities::SetURLOpener(nullptr);
+    EXPECT_EQ(layer_alerts_shown(&last), before + 1);
+    EXPECT_NE(std::string(last.text).find("browser"), std::string::npos) << last.text;
+}
+
 class DocumentMenusRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(DocumentMenusRun, InFreshProcess) {
     program_scenario::run("DocumentMenusScenario", GetParam());
@@ -404,6 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DocumentMenusRun,
                                            "EditMenuWithNothingToUndo", "HelpDocumentsOpenAsFileUrls",
                                            "EveryHelpItemOpensAnInstalledPage",
                                            "ADocumentChosenInTheWindowMenuComesToTheFront",
-                                           "ItemsGreyWhereTheyCannotApply"));
+                                           "ItemsGreyWhereTheyCannotApply",
+                                           "AHelpPageWithoutABrowserSaysSo"));
 
 } // namespace
