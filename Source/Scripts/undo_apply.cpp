@@ -7,6 +7,7 @@
 #include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/alerts.h"
+#include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_state.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr uint16_t kUndoOpcode = 35;
 constexpr uint16_t kRedoOpcode = 154;
 constexpr int16_t kScaleSelectionCommand = 78;
+constexpr int16_t kInfoPreviewElement = 370;
 
 constexpr Rect kEmptyArea{32767, 32767, -32767, -32767};
 
@@ -168,6 +170,8 @@ void redraw_after_apply(undo_record* r, canvas* d) {
     }
     if (r->target != d && r->target != nullptr) update_layer_bounds(r->target, 0);
     mark_thumbnails_dirty(d, true);
+    // The Info palette's preview shows the picture's thumbnail, which has just gone stale.
+    redraw_element(kInfoPreviewElement, false);
 }
 
 } // namespace
@@ -239,8 +243,7 @@ void exchange_selection(undo_record* r, bool from_mask, bool save_flags) {
 void apply_command_tail(undo_record* r, bool backward) {
     canvas* d = r->canvas;
     if (d == nullptr) return;
-    if (backward && (r->command == 46 || r->command == 45 || r->command == 339) &&
-        r->steps.next != nullptr)
+    if (backward && (r->command == 46 || r->command == 45 || r->command == 339) && r->steps.next != nullptr)
         list_reverse(&r->steps);
     picture* previous = r->other_layer;
     r->other_layer = d->current_layer;

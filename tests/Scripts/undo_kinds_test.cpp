@@ -123,6 +123,24 @@ TEST_F(UndoKinds, ADeletedLayerBroughtBackByUndoHasItsControls) {
         EXPECT_FALSE(control->heard().enabled) << "deleted again";
 }
 
+// Undo and redo change the picture under the Info palette's preview: each asks the preview to draw again.
+TEST_F(UndoKinds, UndoAndRedoRedrawTheInfoPreview) {
+    document d(make_document(100, 100));
+    picture* layer = add_layer(d.c, 20, 20);
+    set_current_layer(d.c, layer);
+    element_listener preview(370);
+    ASSERT_NE(begin_command_undo(49), nullptr);
+    undo_note_layer_removed(layer, nullptr);
+    set_current_layer(d.c, nullptr);
+    commit_undo_record();
+    const int before = preview.heard().redraw_requests;
+    perform_undo(false);
+    const int undone = preview.heard().redraw_requests;
+    EXPECT_GT(undone, before) << "undo";
+    perform_redo();
+    EXPECT_GT(preview.heard().redraw_requests, undone) << "redo";
+}
+
 TEST_F(UndoKinds, ReorderReplaceAndDrop) {
     document d(make_document(100, 100));
     picture* x = add_layer(d.c, 10, 10);
