@@ -2,8 +2,10 @@
 
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
+#include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
@@ -18,27 +20,16 @@ constexpr int16_t kKinds = 4;
 // The spacings the grid takes; a zero spacing would give no lines.
 constexpr double kLeastSpacing = 1.0, kMostSpacing = 100000.0;
 
-Handle item_handle(WindowPtr d, int16_t item) {
-    int16_t kind = 0;
-    Handle h = nullptr;
-    Rect box{};
-    get_dialog_item(d, item, &kind, &h, &box);
-    return h;
-}
-
 } // namespace
 
 bool grid_options_dialog() {
     WindowPtr d = open_centered_dialog(kGridDialog, nullptr, window_in_front());
     if (!d) return false;
-    format_real_text(item_handle(d, kSpacingHItem), g_grid.spacing_h, unit_pixels);
-    format_real_text(item_handle(d, kSpacingVItem), g_grid.spacing_v, unit_pixels);
+    format_real_text(dialog_item_handle(d, kSpacingHItem), g_grid.spacing_h, unit_pixels);
+    format_real_text(dialog_item_handle(d, kSpacingVItem), g_grid.spacing_v, unit_pixels);
     set_dialog_popup_value(d, kKindItem, g_grid.kind >= 1 && g_grid.kind <= kKinds ? g_grid.kind : 1);
     select_item_text(d, kSpacingHItem, 0, 0x7FFF);
-    show_window(d);
-    activate_window(d);
-    draw_dialog(d);
-    outline_default_button(d);
+    show_modal_dialog(d);
     set_modal_menu_state(true);
     bool ok = false;
     for (;;) {
@@ -46,11 +37,11 @@ bool grid_options_dialog() {
         if (item == 0 || item == kCancel) break;
         if (item != kOK) continue;
         double h = 0, v = 0;
-        if (!get_item_real_in_range(item_handle(d, kSpacingHItem), &h, kLeastSpacing, kMostSpacing, true)) {
+        if (!get_item_real_in_range(dialog_item_handle(d, kSpacingHItem), &h, kLeastSpacing, kMostSpacing, true)) {
             select_item_text(d, kSpacingHItem, 0, 0x7FFF);
             continue;
         }
-        if (!get_item_real_in_range(item_handle(d, kSpacingVItem), &v, kLeastSpacing, kMostSpacing, true)) {
+        if (!get_item_real_in_range(dialog_item_handle(d, kSpacingVItem), &v, kLeastSpacing, kMostSpacing, true)) {
             select_item_text(d, kSpacingVItem, 0, 0x7FFF);
             continue;
         }

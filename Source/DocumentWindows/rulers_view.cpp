@@ -15,6 +15,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "DocumentWindows/document_frame.h"
@@ -752,10 +753,7 @@ bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
     set_check_box(d, kLockedItem, g->locked != 0);
     set_check_box(d, kAllColourItem, g_color_to_all);
     select_item_text(d, kPositionItem, 0, 0x7FFF);
-    show_window(d);
-    activate_window(d);
-    draw_dialog(d);
-    outline_default_button(d);
+    show_modal_dialog(d);
     set_modal_menu_state(true);
     const double limit = pixels_to_unit(vertical ? c->width : c->height, units, resolution, 0);
     bool ok = false, deleted = false;
@@ -808,10 +806,7 @@ bool ruler_options_dialog(canvas* c) {
     WindowPtr d = open_centered_dialog(kRulerDialog, nullptr, window_in_front());
     if (!d) return false;
     set_dialog_popup_value(d, kRulerUnitItem, r->units >= 1 && r->units <= 5 ? r->units : 1);
-    show_window(d);
-    activate_window(d);
-    draw_dialog(d);
-    outline_default_button(d);
+    show_modal_dialog(d);
     set_modal_menu_state(true);
     bool ok = false;
     for (;;) {

@@ -8,6 +8,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Libraries/image_portfolio.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
@@ -36,10 +37,7 @@ bool ask_name(canvas* c, unsigned char* name) {
         std::memcpy(start, c->current_layer->name, static_cast<size_t>(c->current_layer->name[0]) + 1);
     set_dialog_item_text(d, kNameItem, start);
     select_item_text(d, kNameItem, 0, 0x7FFF);
-    show_window(d);
-    activate_window(d);
-    draw_dialog(d);
-    outline_default_button(d);
+    show_modal_dialog(d);
     set_modal_menu_state(true);
     bool ok = false;
     for (;;) {
