@@ -31,11 +31,7 @@ TEST(Acceptance, ALayersOpacityLightensItsPaintAndKeepsItsClearAreas) {
     ASSERT_TRUE(new_picture(s, &canvas));
     card_bar layers{};
     ASSERT_TRUE(open_layers_card(s, &layers));
-    const x_screen::screen one_layer = s.settle();
-    ASSERT_TRUE(s.choose("Layers", "New Layer")) << s.last_error();
-    const RECT list{layers.r.left, on_card(layers, 0, 588).y, layers.r.right, on_card(layers, 0, 824).y};
-    ASSERT_TRUE(wait_changed(s, one_layer, list, "no-new-layer"))
-        << "the layer list did not change for the new layer";
+    ASSERT_TRUE(new_layer(s, layers));
     ASSERT_TRUE(paint_stroke(s, canvas, 0.4, 0.6)) << "the stroke on the new layer does not show";
     const x_screen::screen full = s.settle();
     s.write("full-opacity");

@@ -165,6 +165,20 @@ inline bool wait_changed(session& s, const x_screen::screen& before, const RECT&
     return false;
 }
 
+// Layers > New Layer with the Layers card open: true once the card's layer list shows the new layer (with a
+// failure and the screen written when it does not).
+inline bool new_layer(session& s, const card_bar& layers) {
+    const x_screen::screen one_layer = s.settle();
+    if (!s.choose("Layers", "New Layer")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    const RECT list{layers.r.left, on_card(layers, 0, 588).y, layers.r.right, on_card(layers, 0, 824).y};
+    if (wait_changed(s, one_layer, list, "no-new-layer")) return true;
+    ADD_FAILURE() << "the layer list did not change for the new layer";
+    return false;
+}
+
 // Waits until the canvas shows what it showed on `then`.
 inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canvas, const char* step) {
     if (s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, then, canvas) > 0.999; }))
