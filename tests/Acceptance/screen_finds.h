@@ -125,16 +125,7 @@ inline bool new_caption(const x_screen::screen& before, const x_screen::screen& 
     return false;
 }
 
-// The share of the rectangle's pixels that are the same on both screens.
-inline double share_same(const x_screen::screen& a, const x_screen::screen& b, const RECT& r) {
-    int all = 0, same = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            ++all;
-            same += a.at(x, y) == b.at(x, y);
-        }
-    return all ? double(same) / all : 0.0;
-}
+using x_screen::share_same;
 // The count of the rectangle's pixels that are not white (paint on the paper).
 inline int painted(const x_screen::screen& s, const RECT& r) {
     int n = 0;

@@ -303,16 +303,6 @@ TEST(ShellXvfbInput, DISABLED_CtrlQWithNothingChangedEndsTheProgramAtOnce) {
     quit(quit_by::key, answer_by::none);
 }
 
-double unchanged(const screen& a, const screen& b, const RECT& r) {
-    int all = 0, same = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            ++all;
-            same += a.at(x, y) == b.at(x, y);
-        }
-    return all ? double(same) / all : 0.0;
-}
-
 struct drop_found {
     bool found = false;
     RECT r{};
@@ -419,7 +409,7 @@ TEST(ShellXvfbInput, DISABLED_PreferencesOpensFromItsItemAndClosesByEscapeAndCan
             // The dialog's area shows again what it showed before.
             for (int i = 0; i < 150 && !r.closed; ++i) {
                 x_input::pause_ms(20);
-                r.closed = s.grab() && unchanged(before, s, g_shown.content) > 0.95;
+                r.closed = s.grab() && share_same(before, s, g_shown.content) > 0.95;
             }
         }
         busy = false;

@@ -58,16 +58,6 @@ struct menu_seen {
     screen shown;
 };
 
-double share_unchanged(const screen& a, const screen& b, const RECT& r) {
-    int all = 0, same = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            ++all;
-            same += a.at(x, y) == b.at(x, y);
-        }
-    return all ? double(same) / all : 0.0;
-}
-
 std::string file_part(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -131,7 +121,7 @@ TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
             screen after;
             for (int i = 0; i < 150 && !m.closed_again; ++i) {
                 x_input::pause_ms(20);
-                m.closed_again = after.grab() && share_unchanged(closed, after, m.drop) > 0.97;
+                m.closed_again = after.grab() && share_same(closed, after, m.drop) > 0.97;
             }
         }
         busy = false;

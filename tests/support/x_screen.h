@@ -56,4 +56,15 @@ struct screen {
     }
 };
 
+// The share of the rectangle's pixels that are the same on both screens.
+inline double share_same(const screen& a, const screen& b, const RECT& r) {
+    int all = 0, same = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            ++all;
+            same += a.at(x, y) == b.at(x, y);
+        }
+    return all ? double(same) / all : 0.0;
+}
+
 } // namespace x_screen
