@@ -35,6 +35,7 @@
 #include "support/dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
+#include "support/url_recorder.h"
 
 namespace {
 
@@ -267,24 +268,13 @@ TEST(DocumentMenusScenario, DISABLED_EditMenuWithNothingToUndo) {
 TEST(DocumentMenusScenario, DISABLED_HelpDocumentsOpenAsFileUrls) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
-    const std::string log = root + "/opened.txt", opener = root + "/opener.sh";
-    {
-        std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
-    }
-    chmod(opener.c_str(), 0700);
-    TQXPlatformUtilities::SetURLOpener(opener.c_str());
-    open_help_page(218);
-    show_help_document(601, 2);
     std::vector<std::string> lines;
-    for (int i = 0; i < 200 && lines.size() < 2; ++i) {
-        usleep(10000);
-        lines.clear();
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+    {
+        const url_recorder browser(root);
+        open_help_page(218);
+        show_help_document(601, 2);
+        lines = browser.lines(2);
     }
-    TQXPlatformUtilities::SetURLOpener(nullptr);
     ASSERT_EQ(lines.size(), 2u);
     std::sort(lines.begin(), lines.end());
     for (const std::string& url : lines) {
@@ -301,23 +291,10 @@ TEST(DocumentMenusScenario, DISABLED_HelpDocumentsOpenAsFileUrls) {
 TEST(DocumentMenusScenario, DISABLED_EveryHelpItemOpensAnInstalledPage) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
-    const std::string log = root + "/opened.txt", opener = root + "/opener.sh";
-    {
-        std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
-    }
-    chmod(opener.c_str(), 0700);
-    TQXPlatformUtilities::SetURLOpener(opener.c_str());
+    const url_recorder browser(root);
     // The opener runs in the background: wait for its line.
-    auto opened = [&log](size_t count) {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 300 && lines.size() < count; ++i) {
-            usleep(10000);
-            lines.clear();
-            std::ifstream in(log);
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-        }
+    auto opened = [&browser](size_t count) {
+        const std::vector<std::string> lines = browser.lines(count);
         return lines.size() >= count ? lines[count - 1] : std::string();
     };
     // A way is an item of the frame's menu (its text as the bar holds it), the key F1, or a help document
@@ -354,7 +331,6 @@ TEST(DocumentMenusScenario, DISABLED_EveryHelpItemOpensAnInstalledPage) {
         struct stat st {};
         EXPECT_EQ(stat(url.substr(7).c_str(), &st), 0) << w.what << ": " << url << " is not installed";
     }
-    TQXPlatformUtilities::SetURLOpener(nullptr);
 }
 
 // Items greyed where they cannot apply: Close All with no document, Revert on a document never saved,

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@
 #include "Scripts/script_recording.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
+#include "support/url_recorder.h"
 
 namespace {
 
@@ -567,13 +569,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     ASSERT_GT(walk.size(), 100u);
 
     // Pages the items open reach a recorder in place of the desktop's browser, which notes the item.
-    const std::string opened_log = root + "/opened.txt", opener = root + "/opener.sh";
-    {
-        std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$WALK_ITEM\" >> '" << opened_log << "'\n";
-    }
-    chmod(opener.c_str(), 0700);
-    TQXPlatformUtilities::SetURLOpener(opener.c_str());
+    std::optional<url_recorder> browser(std::in_place, root, "\"$WALK_ITEM\"");
 
     std::vector<std::pair<std::string, std::string>> answers; // path, what it gave (empty: nothing)
     std::vector<std::string> greyed_at_turn;
@@ -613,8 +609,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // The recorder runs in the background: an item that seemed to do nothing and should answer is waited
     // for (bounded) until its page is noted.
     auto note_pages = [&] {
-        std::ifstream in(opened_log);
-        for (std::string line; std::getline(in, line);)
+        for (const std::string& line : browser->lines_now())
             if (const size_t i = size_t(std::atol(line.c_str())); !line.empty() && i < answers.size())
                 if (answers[i].second.empty()) answers[i].second = "a page opened";
     };
@@ -628,7 +623,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         usleep(20000);
         note_pages();
     }
-    TQXPlatformUtilities::SetURLOpener(nullptr);
+    browser.reset();
 
     std::ofstream report(answers_file());
     int silent = 0;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,14 @@
 #include "Platform/Win32/web_browser.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
+#include "support/url_recorder.h"
 
 namespace {
 
 struct QuickGuide : DialogFixture {
     int16_t file = -1;
-    std::string folder, log, opener;
+    std::string folder;
+    std::optional<url_recorder> browser;
     score_card_object* saved_card = nullptr;
 
     void SetUp() override {
@@ -53,15 +56,7 @@ struct QuickGuide : DialogFixture {
         // tests of this fixture run at the same time in processes of their own.
         folder = std::string(GESSARY_BUILD_DIR) + "/quick-guide-test/" + std::to_string(getpid());
         std::filesystem::create_directories(folder);
-        log = folder + "/opened.txt";
-        opener = folder + "/opener.sh";
-        std::remove(log.c_str());
-        {
-            std::ofstream script(opener);
-            script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
-        }
-        chmod(opener.c_str(), 0700);
-        TQXPlatformUtilities::SetURLOpener(opener.c_str());
+        browser.emplace(folder);
         reset_quick_guide();
         auto& cards = palette_card_list();
         if (cards.size() <= size_t(kQuickGuideCard)) cards.resize(size_t(kQuickGuideCard) + 1, nullptr);
@@ -70,24 +65,13 @@ struct QuickGuide : DialogFixture {
     void TearDown() override {
         palette_card_list()[kQuickGuideCard] = saved_card;
         reset_quick_guide();
-        TQXPlatformUtilities::SetURLOpener(nullptr);
+        browser.reset();
         std::filesystem::remove_all(folder);
         close_resource_file(file);
         DialogFixture::TearDown();
     }
     // The addresses the opener was given, waiting a little for it to have run.
-    std::vector<std::string> opened(size_t expected) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 300; ++i) {
-            lines.clear();
-            std::ifstream in(log);
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-            if (lines.size() >= expected) break;
-            usleep(10000);
-        }
-        return lines;
-    }
+    std::vector<std::string> opened(size_t expected) const { return browser->lines(expected); }
 };
 
 // A card holding a browser area, as the card palettes make card 7.
