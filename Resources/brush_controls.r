@@ -58,8 +58,8 @@ palette 132 "Brush Controls" {
     }
     state 6 "Impasto" {
         size 260 212
-        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Impasto Draw To" box 8 96 28 252 labelrect 8 8 28 92 label command "Set Impasto Draw To" element "Impasto Draw To"
-        object 2 9 bounds 36 96 56 252 flags 0x8000A00 name "Impasto Depth Method" box 36 96 56 252 labelrect 36 8 56 92 label command "Set Impasto Depth Method" element "Impasto Depth Method"
+        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Draw To" box 8 96 28 252 labelrect 8 8 28 92 label command "Set Impasto Draw To" element "Impasto Draw To"
+        object 2 9 bounds 36 96 56 252 flags 0x8000A00 name "Depth Method" box 36 96 56 252 labelrect 36 8 56 92 label command "Set Impasto Depth Method" element "Impasto Depth Method"
         object 103 11 bounds 67 8 83 92 flags 0xA00 name "Depth"
         object 3 8 bounds 67 96 81 200 alt 65 204 83 252 flags 0x8000A00 name "Impasto Depth" range 0 196608 1966 format 7 command "Set Impasto Depth" element "Impasto Depth"
         object 104 11 bounds 95 8 111 92 flags 0xA00 name "Smoothing"
@@ -112,7 +112,7 @@ palette 132 "Brush Controls" {
     }
     state 10 "Liquid Ink" {
         size 260 184
-        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Brush Liquid Ink Type" box 8 96 28 252 labelrect 8 8 28 92 label command "Set Brush Liquid Ink Type" element "Brush Liquid Ink Type"
+        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Ink Type" box 8 96 28 252 labelrect 8 8 28 92 label command "Set Brush Liquid Ink Type" element "Brush Liquid Ink Type"
         object 102 11 bounds 39 8 55 92 flags 0xA00 name "Smoothness"
         object 2 8 bounds 39 96 53 200 alt 37 204 55 252 flags 0x8000A00 name "Brush Smoothness" range 0 65536 655 format 7 command "Set Brush Smoothness" element "Brush Smoothness"
         object 103 11 bounds 67 8 83 92 flags 0xA00 name "Volume"

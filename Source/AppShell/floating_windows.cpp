@@ -15,8 +15,9 @@
 namespace {
 
 constexpr int16_t kHidePalettesGroup = 67;
-// Definition palettes from this id on take a place after the card palettes when palettes are arranged.
-constexpr int16_t kFirstFollowingPalette = 6;
+// Definition palettes from this id on (the brush controls, the Info palette) take a place after the card
+// palettes when palettes are arranged.
+constexpr int16_t kFirstFollowingPalette = 5;
 
 bool is_floating(window_record* r) {
     return (r->kind_flags & wr_kind_toggle) != 0;
@@ -145,8 +146,8 @@ void arrange_palettes(int16_t layout, const Rect* area) {
 
     // The card palettes in columns from the right edge down, each column left of the one before with a
     // pixel between them. A palette taller than the room below the strip is cut to it (its cards
-    // scroll), so that every palette lies within the area. The definition palettes from id 6 on (the
-    // Info palette) follow them in the columns, each shown or hidden as it was.
+    // scroll), so that every palette lies within the area. The definition palettes from id 5 on (the
+    // brush controls, the Info palette) follow them in the columns, each shown or hidden as it was.
     const int16_t column_top = int16_t(strip_bottom + 1);
     int16_t column_right = bounds.right;
     int16_t y = column_top;

@@ -90,6 +90,12 @@ void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
 }
 
+// The Window menu's brush control items show or hide the brush controls palette at one of its pages (0:
+// the page it holds).
+template <int16_t Page> void brush_controls_page_command(menu_item_record*) {
+    toggle_brush_controls_page(Page);
+}
+
 // The Window menu's Scripts item shows or hides the Scripts card.
 void toggle_scripts_card_command(menu_item_record*) {
     toggle_palette_by_index(kScriptsCard);
@@ -806,35 +812,50 @@ constexpr catalogue_row kRows[] = {
      {"04DEDB89-9E41-425C-BBBE-C85359136802", 656, do_nothing_command,
       palette_toggle_state}}, // Toggle Color Info
     {332,
-     {"F790EDF5-FE16-4875-9D9A-D073C314C358", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"F790EDF5-FE16-4875-9D9A-D073C314C358", kNoNamedCommand, brush_controls_page_command<0>,
+      palette_toggle_state}}, // Brush Controls
     {333,
-     {"514F9EDF-9C8C-47D2-A527-ABF118C67E6E", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"514F9EDF-9C8C-47D2-A527-ABF118C67E6E", kNoNamedCommand, brush_controls_page_command<1>,
+      palette_toggle_state}}, // General
     {334,
-     {"B11D676F-FFA1-4FA2-9FDB-57170D143ABE", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"B11D676F-FFA1-4FA2-9FDB-57170D143ABE", kNoNamedCommand, brush_controls_page_command<2>,
+      palette_toggle_state}}, // Size
     {335,
-     {"D23CDFB3-1C9F-4F91-AC50-1B745A0578E3", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"D23CDFB3-1C9F-4F91-AC50-1B745A0578E3", kNoNamedCommand, brush_controls_page_command<3>,
+      palette_toggle_state}}, // Spacing
     {336,
-     {"68ED70A3-6E48-45B1-95C6-5988E2F0986A", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"68ED70A3-6E48-45B1-95C6-5988E2F0986A", kNoNamedCommand, brush_controls_page_command<4>,
+      palette_toggle_state}}, // Angle
     {337,
-     {"053E09F6-F709-416D-9304-A38E72A7D940", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"053E09F6-F709-416D-9304-A38E72A7D940", kNoNamedCommand, brush_controls_page_command<7>,
+      palette_toggle_state}}, // Bristle
     {338,
-     {"CF1D0FDC-8862-4573-825C-8B9AC1C97D80", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"CF1D0FDC-8862-4573-825C-8B9AC1C97D80", kNoNamedCommand, brush_controls_page_command<9>,
+      palette_toggle_state}}, // Well
     {339,
-     {"12D18BA0-741B-4479-B18A-DEB347540D67", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"12D18BA0-741B-4479-B18A-DEB347540D67", kNoNamedCommand, brush_controls_page_command<8>,
+      palette_toggle_state}}, // Rake
     {340,
-     {"C40E892C-3E78-4E75-988A-663911BDD721", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"C40E892C-3E78-4E75-988A-663911BDD721", kNoNamedCommand, brush_controls_page_command<14>,
+      palette_toggle_state}}, // Random: the jitter page
     {341,
-     {"3956EB9F-758D-48B5-8FDB-C5BCD50BACBE", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"3956EB9F-758D-48B5-8FDB-C5BCD50BACBE", kNoNamedCommand, brush_controls_page_command<13>,
+      palette_toggle_state}}, // Mouse
     {342,
-     {"7F7A9995-AF0E-4756-99A1-CD5B1F71081D", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"7F7A9995-AF0E-4756-99A1-CD5B1F71081D", kNoNamedCommand, brush_controls_page_command<15>,
+      palette_toggle_state}}, // Cloning
     {343,
-     {"250909D9-89C5-4FCC-A229-06A5E4682A97", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"250909D9-89C5-4FCC-A229-06A5E4682A97", kNoNamedCommand, brush_controls_page_command<6>,
+      palette_toggle_state}}, // Impasto
     {344,
-     {"8B5FAEC5-326D-4F64-B931-603002D65676", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"8B5FAEC5-326D-4F64-B931-603002D65676", kNoNamedCommand, brush_controls_page_command<12>,
+      palette_toggle_state}}, // Water
     {345,
-     {"A5B77490-F98E-4EF3-B6C8-A87CA92972B7", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"A5B77490-F98E-4EF3-B6C8-A87CA92972B7", kNoNamedCommand, brush_controls_page_command<10>,
+      palette_toggle_state}}, // Liquid Ink
     {346,
-     {"B90DA318-C9B6-4E50-918A-58330FB22A5C", kNoNamedCommand, do_nothing_command, palette_toggle_state}},
+     {"B90DA318-C9B6-4E50-918A-58330FB22A5C", kNoNamedCommand, brush_controls_page_command<11>,
+      palette_toggle_state}}, // Artists' Oils
     {347,
      {"30D3C7D5-4853-49B0-AB02-901500A9DD37", 657, do_nothing_command,
       palette_toggle_state}}, // Toggle Color Variability

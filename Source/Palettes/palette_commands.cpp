@@ -50,6 +50,20 @@ void toggle_info_palette() {
     if (show) bring_window_to_front(p->window);
 }
 
+void toggle_brush_controls_page(int16_t page) {
+    palette_record* p = palette_by_id(kBrushControlsPaletteId);
+    if (!p || !p->window) return;
+    if (page != 0 && !find_palette_state(p, page)) return;
+    const bool shown = p->window->visible;
+    if (shown && (page == 0 || page == p->current_state_id)) {
+        set_palette_window_shown(p, false);
+        return;
+    }
+    if (page != 0 && page != p->current_state_id) set_palette_state(p, page, false);
+    set_palette_window_shown(p, true);
+    bring_window_to_front(p->window);
+}
+
 void set_info_units(int16_t mode) {
     if (mode == info_unit_mode) return;
     info_unit_mode = mode;

@@ -21,6 +21,12 @@ void toggle_palette_window(WindowPtr window);
 // palettes are loaded.
 constexpr int16_t kInfoPaletteId = 6;
 void toggle_info_palette();
+// The brush controls palette: a page for each panel of controls.
+constexpr int16_t kBrushControlsPaletteId = 5;
+// Page 0 shows the brush controls palette at the page it holds, or hides it while it shows. Another page
+// shows the palette at that page in front, or hides it when it already shows that page. Nothing before
+// the palettes are loaded, nor for a page the palette lacks.
+void toggle_brush_controls_page(int16_t page);
 // The Info palette's units (0 actual, 1 percentage, 2 hex): stored, shown by command groups 119 to 121
 // and the read-out redrawn; nothing when the mode is already current.
 void set_info_units(int16_t mode);

@@ -44,10 +44,13 @@
 #include "Platform/Display/display.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "Platform/Win32/win32.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/tool_selection.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_recording.h"
 #include "support/dialog_input.h"
+#include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 #include "support/url_recorder.h"
 
@@ -215,21 +218,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Color Sets", "Color: Color Sets"},
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
-    {"Window > Brush Control Palettes > Brush Controls", "BrushControls: Brush Controls"},
-    {"Window > Brush Control Palettes > General", "BrushControls: General"},
-    {"Window > Brush Control Palettes > Size", "BrushControls: Size"},
-    {"Window > Brush Control Palettes > Spacing", "BrushControls: Spacing"},
-    {"Window > Brush Control Palettes > Angle", "BrushControls: Angle"},
-    {"Window > Brush Control Palettes > Bristle", "BrushControls: Bristle"},
-    {"Window > Brush Control Palettes > Well", "BrushControls: Well"},
-    {"Window > Brush Control Palettes > Rake", "BrushControls: Rake"},
-    {"Window > Brush Control Palettes > Random", "BrushControls: Random"},
-    {"Window > Brush Control Palettes > Mouse", "BrushControls: Mouse"},
-    {"Window > Brush Control Palettes > Cloning", "BrushControls: Cloning"},
-    {"Window > Brush Control Palettes > Impasto", "BrushControls: Impasto"},
-    {"Window > Brush Control Palettes > Water", "BrushControls: Water"},
-    {"Window > Brush Control Palettes > Liquid Ink", "BrushControls: Liquid Ink"},
-    {"Window > Brush Control Palettes > Artists' Oils", "BrushControls: Artists' Oils"},
     {"Window > Library Palettes > Papers", "Libraries: Papers"},
     {"Window > Library Palettes > Gradients", "Libraries: Gradients"},
     {"Window > Library Palettes > Patterns", "Libraries: Patterns"},
@@ -240,20 +228,6 @@ const inert_item kInertItems[] = {
     {"Window > Brush Tracker", "BrushLab: Toggle Tracker Palette"},
     {"Window > Text", "Text: Text"},
 };
-
-// The text of an item as the bar shows it, without its key and the '&' marks.
-std::string item_text(HMENU menu, int index) {
-    char text[128] = {};
-    GetMenuStringA(menu, UINT(index), text, sizeof text, MF_BYPOSITION);
-    std::string s = text;
-    s = s.substr(0, s.find('\t'));
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size() && s[i + 1] != '&') continue;
-        out += s[i];
-    }
-    return out;
-}
 
 // The drop-down states, texts and marks as the program sets them when each menu opens.
 void open_all(HMENU menu) {
@@ -281,7 +255,7 @@ struct bar_item {
 void collect(HMENU menu, const std::string& path, const std::vector<int>& at, std::vector<bar_item>* out) {
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
         const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
-        const std::string where = path + " > " + item_text(menu, i);
+        const std::string where = path + " > " + frame_menu_items::shown_text(menu, i);
         std::vector<int> here = at;
         here.push_back(i);
         if (HMENU sub = GetSubMenu(menu, i)) {
@@ -305,7 +279,7 @@ std::vector<bar_item> bar_items() {
     std::vector<bar_item> items;
     HMENU bar = GetMenu(g_shell.frame_window);
     for (int m = 0; bar && m < GetMenuItemCount(bar); ++m)
-        collect(GetSubMenu(bar, m), item_text(bar, m), {m}, &items);
+        collect(GetSubMenu(bar, m), frame_menu_items::shown_text(bar, m), {m}, &items);
     // A second item of the same text in the same menu is told apart by its number.
     std::map<std::string, int> seen;
     for (bar_item& i : items)
@@ -408,6 +382,11 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
                    std::to_string(w->port_rect.bottom - w->port_rect.top) + "; ";
     }
     s["windows"] = windows;
+    // The page each palette shows: a palette shown at another of its pages is an answer.
+    std::string pages;
+    for (const palette_record* p : palette_list())
+        if (p) pages += std::to_string(p->palette_id) + ":" + std::to_string(p->current_state_id) + " ";
+    s["palette pages"] = pages;
     // The first two items of the Effects menu name the last two effects chosen, which is no answer when the
     // effect did nothing.
     std::string menus;

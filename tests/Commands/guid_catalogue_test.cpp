@@ -382,21 +382,21 @@ const catalogue_row kCatalogue[] = {
     {"04DEDB89-9E41-425C-BBBE-C85359136802", 656, outcome::inert, false},   // 329 Toggle Color Info
     {"A47E5526-900E-4926-9DA9-CDA08A405C62", kNoNamedCommand, outcome::refused, false}, // 330
     {"2EA2233B-6247-4582-9905-9439903C052C", kNoNamedCommand, outcome::refused, false}, // 331
-    {"F790EDF5-FE16-4875-9D9A-D073C314C358", kNoNamedCommand, outcome::inert, false},   // 332
-    {"514F9EDF-9C8C-47D2-A527-ABF118C67E6E", kNoNamedCommand, outcome::inert, false},   // 333
-    {"B11D676F-FFA1-4FA2-9FDB-57170D143ABE", kNoNamedCommand, outcome::inert, false},   // 334
-    {"D23CDFB3-1C9F-4F91-AC50-1B745A0578E3", kNoNamedCommand, outcome::inert, false},   // 335
-    {"68ED70A3-6E48-45B1-95C6-5988E2F0986A", kNoNamedCommand, outcome::inert, false},   // 336
-    {"053E09F6-F709-416D-9304-A38E72A7D940", kNoNamedCommand, outcome::inert, false},   // 337
-    {"CF1D0FDC-8862-4573-825C-8B9AC1C97D80", kNoNamedCommand, outcome::inert, false},   // 338
-    {"12D18BA0-741B-4479-B18A-DEB347540D67", kNoNamedCommand, outcome::inert, false},   // 339
-    {"C40E892C-3E78-4E75-988A-663911BDD721", kNoNamedCommand, outcome::inert, false},   // 340
-    {"3956EB9F-758D-48B5-8FDB-C5BCD50BACBE", kNoNamedCommand, outcome::inert, false},   // 341
-    {"7F7A9995-AF0E-4756-99A1-CD5B1F71081D", kNoNamedCommand, outcome::inert, false},   // 342
-    {"250909D9-89C5-4FCC-A229-06A5E4682A97", kNoNamedCommand, outcome::inert, false},   // 343
-    {"8B5FAEC5-326D-4F64-B931-603002D65676", kNoNamedCommand, outcome::inert, false},   // 344
-    {"A5B77490-F98E-4EF3-B6C8-A87CA92972B7", kNoNamedCommand, outcome::inert, false},   // 345
-    {"B90DA318-C9B6-4E50-918A-58330FB22A5C", kNoNamedCommand, outcome::inert, false},   // 346
+    {"F790EDF5-FE16-4875-9D9A-D073C314C358", kNoNamedCommand, outcome::guarded, false}, // 332 no palettes
+    {"514F9EDF-9C8C-47D2-A527-ABF118C67E6E", kNoNamedCommand, outcome::guarded, false}, // 333 no palettes
+    {"B11D676F-FFA1-4FA2-9FDB-57170D143ABE", kNoNamedCommand, outcome::guarded, false}, // 334 no palettes
+    {"D23CDFB3-1C9F-4F91-AC50-1B745A0578E3", kNoNamedCommand, outcome::guarded, false}, // 335 no palettes
+    {"68ED70A3-6E48-45B1-95C6-5988E2F0986A", kNoNamedCommand, outcome::guarded, false}, // 336 no palettes
+    {"053E09F6-F709-416D-9304-A38E72A7D940", kNoNamedCommand, outcome::guarded, false}, // 337 no palettes
+    {"CF1D0FDC-8862-4573-825C-8B9AC1C97D80", kNoNamedCommand, outcome::guarded, false}, // 338 no palettes
+    {"12D18BA0-741B-4479-B18A-DEB347540D67", kNoNamedCommand, outcome::guarded, false}, // 339 no palettes
+    {"C40E892C-3E78-4E75-988A-663911BDD721", kNoNamedCommand, outcome::guarded, false}, // 340 no palettes
+    {"3956EB9F-758D-48B5-8FDB-C5BCD50BACBE", kNoNamedCommand, outcome::guarded, false}, // 341 no palettes
+    {"7F7A9995-AF0E-4756-99A1-CD5B1F71081D", kNoNamedCommand, outcome::guarded, false}, // 342 no palettes
+    {"250909D9-89C5-4FCC-A229-06A5E4682A97", kNoNamedCommand, outcome::guarded, false}, // 343 no palettes
+    {"8B5FAEC5-326D-4F64-B931-603002D65676", kNoNamedCommand, outcome::guarded, false}, // 344 no palettes
+    {"A5B77490-F98E-4EF3-B6C8-A87CA92972B7", kNoNamedCommand, outcome::guarded, false}, // 345 no palettes
+    {"B90DA318-C9B6-4E50-918A-58330FB22A5C", kNoNamedCommand, outcome::guarded, false}, // 346 no palettes
     {"30D3C7D5-4853-49B0-AB02-901500A9DD37", 657, outcome::inert, false},   // 347 Toggle Color Variability
     {"9A126AA1-5AE6-4C99-BE9F-1CAA78A78763", 658, outcome::inert, false},   // 348 Toggle Color Expression
     {"4F528AAE-71FC-48BB-9705-0C49D2DCB32C", 662, outcome::inert, false},   // 349 Toggle Papers

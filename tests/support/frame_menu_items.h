@@ -34,6 +34,33 @@ inline UINT command_of(const std::string& prefix) {
     return 0;
 }
 
+// An item's text as the bar shows it, without its key and its '&' marks.
+inline std::string shown_text(HMENU menu, int index) {
+    char text[128] = {};
+    GetMenuStringA(menu, UINT(index), text, sizeof text, MF_BYPOSITION);
+    std::string s = text, out;
+    s = s.substr(0, s.find('\t'));
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] != '&' || i + 1 == s.size() || s[i + 1] == '&') out += s[i];
+    return out;
+}
+
+// The command of the frame menu item at a path of shown texts, the bar's title first, then the items down
+// to it: {"Window", "Brush Control Palettes", "General"}; 0 when the bar has none there.
+inline UINT command_at(const std::vector<std::string>& path) {
+    draw_menu_bar();
+    HMENU menu = GetMenu(g_shell.frame_window);
+    for (size_t depth = 0; menu && depth < path.size(); ++depth) {
+        int found = -1;
+        for (int i = 0; found < 0 && i < GetMenuItemCount(menu); ++i)
+            if (shown_text(menu, i) == path[depth]) found = i;
+        if (found < 0) return 0;
+        if (depth + 1 == path.size()) return GetSubMenu(menu, found) ? 0 : GetMenuItemID(menu, found);
+        menu = GetSubMenu(menu, found);
+    }
+    return 0;
+}
+
 // The drop-down's layout as the window system draws it: a dark border, items 20 pixels high from 2 below
 // its top, separators 8, key texts right-aligned 24 pixels from its right edge.
 constexpr int kItemHeight = 20, kSeparatorHeight = 8, kFirstItem = 2, kKeyMargin = 24, kKeyColumn = 20;
