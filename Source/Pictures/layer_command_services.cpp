@@ -1,11 +1,22 @@
 #include "Pictures/layer_command_services.h"
 
+#include "AppShell/current_document.h"
 #include "Commands/guid_commands.h"
+#include "DocumentWindows/view_command_services.h"
+#include "Pictures/layer_thumb_list.h"
 #include "Pictures/liquid_ink_options.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 
-void clear_current_layer_content(int16_t) {}
+void clear_current_layer_content(int16_t mask_only) {
+    canvas* c = current_canvas;
+    if (!c || !c->current_layer || (c->current_layer->flags & layer_flag_locked)) return;
+    // A current layer mask would be deleted in place of the layer, which cannot be undone yet: the
+    // command leaves it.
+    if (!mask_only && layer_mask_is_current_channel(c, c->current_layer)) return;
+    delete_selection_contents(c, 1, 0);
+    record_delete_command(1);
+}
 void convert_to_default_layer() {}
 void liquid_ink_layer_options(picture* layer) {
     (void)liquid_ink_attributes_dialog(layer);

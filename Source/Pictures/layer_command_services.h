@@ -1,6 +1,6 @@
 #pragma once
-// Layer commands that the command tables call but that the layer code does not run yet (each leaves the
-// layers, the undo list and the script as they were), and the check marks of the thumbnail size
+// Layer commands of the command tables (those the layer code does not run yet leave the layers, the undo
+// list and the script as they were), and the check marks of the thumbnail size
 // commands of the Layers and Channels lists.
 #include <cstdint>
 
@@ -10,7 +10,9 @@
 
 struct picture;
 
-// Clears the current layer, or its mask when that is the current channel.
+// The Delete command for layers: removes the selected layers of the current document, with undo, and
+// records the delete for scripts; nothing without a current layer, when it is locked, or (flag 0) while
+// its layer mask is the current channel.
 void clear_current_layer_content(int16_t flag);
 // Converts the current layer into a plain image layer.
 void convert_to_default_layer();

@@ -1,6 +1,7 @@
 // Work kept on the road a user takes, in a fresh started program driven by injected input: strokes on two
 // new layers, the upper at half opacity, saved with File > Save As, closed and opened again composite to
-// the same pixels; strokes, Canvas > Clear, Edit > Undo, Redo and Undo again give back exactly each picture.
+// the same pixels; strokes, Canvas > Clear, Edit > Undo, Redo and Undo again give back exactly each picture;
+// Layers > Delete Layer removes the current layer and Edit > Undo gives it back.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -169,12 +170,30 @@ TEST(KeptWorkScenario, DISABLED_ClearThenUndoAndRedoGiveBackEachPicture) {
     EXPECT_FALSE(dialog_input::write_window_png(current_document_window, "kept_after_clear_undo.png").empty());
 }
 
+TEST(KeptWorkScenario, DISABLED_DeleteLayerRemovesTheCurrentLayerAndUndoGivesItBack) {
+    canvas* c = start_with_new_picture();
+    ASSERT_NE(c, nullptr);
+    const std::vector<uint32_t> paper = composite(c);
+    ASSERT_TRUE(choose("Layers", "New Layer", [c] { return list_count(&c->children) == 1; }));
+    stroke(c, Point{40, 60}, Point{200, 220});
+    const std::vector<uint32_t> painted = composite(c);
+    ASSERT_NE(c->current_layer, nullptr);
+
+    EXPECT_TRUE(choose("Layers", "Delete Layer", [c] { return list_count(&c->children) == 0; }))
+        << "the current layer is removed";
+    EXPECT_EQ(c->current_layer, nullptr);
+    EXPECT_TRUE(same_pixels(paper, composite(c), c->width)) << "its stroke went with it";
+    EXPECT_TRUE(choose("Edit", "Undo", [c] { return list_count(&c->children) == 1; })) << "undo gives it back";
+    EXPECT_TRUE(same_pixels(painted, composite(c), c->width));
+}
+
 class KeptWorkRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(KeptWorkRun, InFreshProcess) {
     program_scenario::run("KeptWorkScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, KeptWorkRun,
                          ::testing::Values("LayersSavedClosedAndOpenedCompositeTheSame",
-                                           "ClearThenUndoAndRedoGiveBackEachPicture"));
+                                           "ClearThenUndoAndRedoGiveBackEachPicture",
+                                           "DeleteLayerRemovesTheCurrentLayerAndUndoGivesItBack"));
 
 } // namespace
