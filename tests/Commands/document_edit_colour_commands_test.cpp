@@ -928,7 +928,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
         effect expected;
     } rows[] = {
         {"229C4105-FA53-421F-BE6F-3913104FB484", keeps},   // 6
-        {"04950001-3DFD-4E0C-8855-1AECEEF74FC6", keeps},   // 7 Delete Floater
+        {"04950001-3DFD-4E0C-8855-1AECEEF74FC6", changes}, // 7 Delete Floater
         {"6FC03B15-1D7E-490A-BC0C-7634AD987E5A", keeps},   // 8 Toggle Palettes
         {"8B7B0FED-E608-44AF-B775-36F34FA0F2DD", keeps},   // 9
         {"1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA", keeps},   // 14 Brightness/Contrast
@@ -1123,7 +1123,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
         {"AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", keeps},   // 468
         {"0F039FEF-344D-46BA-A7D7-13FB518A98B5", keeps},   // 469
         {"3844A935-44C7-47AA-9F99-961A55E42D25", changes}, // 470
-        {"196AF044-CFD6-4588-B8F5-4A276DB9029C", keeps},   // 471
+        {"196AF044-CFD6-4588-B8F5-4A276DB9029C", changes}, // 471
         {"C3EF93AE-0361-43E2-8EAD-694437FA8C56", changes}, // 472
         {"3F403424-9F9A-4134-BEB8-F99EFE2814A0", changes}, // 473
         {"F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", changes}, // 474

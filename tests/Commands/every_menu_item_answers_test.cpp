@@ -131,7 +131,6 @@ const inert_item kInertItems[] = {
     {"Canvas > Annotate", "Pictures: Annotate"},
     {"Canvas > Document Preview", "ColorManagement: Document Preview"},
     {"Canvas > Play Frame Stack", "FileFormats: Play Frame Stack"},
-    {"Layers > Clear Layer Content", "Pictures: Clear Layer Content"},
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
     {"Layers > Wet Layers > Lift Canvas To Watercolor Layer", "WetMedia: Lift Canvas To Watercolor Layer"},
     {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},
@@ -563,6 +562,8 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         }
         const bar_item chosen = *item;
         const int16_t tool_before = current_tool_kind;
+        const bool had_layer = current_canvas->current_layer != nullptr;
+        const uint8_t changed_before = current_canvas->changed;
         setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
         std::vector<bar_item> after;
         answers.emplace_back(planned.path, choose(chosen, items, &after));
@@ -583,6 +584,17 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             settle();
         }
         ASSERT_NE(current_canvas, nullptr) << "after " << planned.path;
+        // An item that removes the current layer (Clear Layer Content) leaves the items after it a layer
+        // and the document's changed state, as they would have had them.
+        if (had_layer && current_canvas->current_layer == nullptr) {
+            for (const bar_item& i : bar_items())
+                if (i.path == "Layers > New Layer") {
+                    post_menu_command(i.command);
+                    settle();
+                }
+            ASSERT_NE(current_canvas->current_layer, nullptr) << "after " << planned.path;
+            current_canvas->changed = changed_before;
+        }
         items = bar_items();
     }
     // The recorder runs in the background: an item that seemed to do nothing and should answer is waited
