@@ -196,7 +196,7 @@ palette 132 "Brush Controls" {
     }
     state 16 "Color Variability" {
         size 260 128
-        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Color Variability Type" box 8 96 28 252 labelrect 8 8 28 92 menu 7 label command "Set Color Variability Type" element "Color Variability Type"
+        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Type" box 8 96 28 252 labelrect 8 8 28 92 menu 7 label command "Set Color Variability Type" element "Color Variability Type"
         object 102 11 bounds 39 8 55 92 flags 0xA00 name "Hue"
         object 2 8 bounds 39 96 53 200 alt 37 204 55 252 flags 0x8000A00 name "Color Variability Hue" range 0 32768 327 format 7 command "Set Color Variability Hue" element "Color Variability Hue"
         object 103 11 bounds 67 8 83 92 flags 0xA00 name "Saturation"
@@ -206,38 +206,38 @@ palette 132 "Brush Controls" {
     }
     state 17 "Expression" {
         size 260 688
-        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Expression Size" box 8 96 28 252 labelrect 8 8 28 92 menu 100 label command "Set Expression Size" element "Expression Size"
+        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Size" box 8 96 28 252 labelrect 8 8 28 92 menu 100 label command "Set Expression Size" element "Expression Size"
         object 2 23 bounds 36 8 56 252 flags 0x8000A00 name "Expression Size Invert" command "Toggle Expression Size Invert" element "Expression Size Invert"
-        object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Expression Jitter" box 64 96 84 252 labelrect 64 8 84 92 menu 100 label command "Set Expression Jitter" element "Expression Jitter"
+        object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Jitter" box 64 96 84 252 labelrect 64 8 84 92 menu 100 label command "Set Expression Jitter" element "Expression Jitter"
         object 4 23 bounds 92 8 112 252 flags 0x8000A00 name "Expression Jitter Invert" command "Toggle Expression Jitter Invert" element "Expression Jitter Invert"
-        object 5 9 bounds 120 96 140 252 flags 0x8000A00 name "Expression Grain" box 120 96 140 252 labelrect 120 8 140 92 menu 100 label command "Set Expression Grain" element "Expression Grain"
+        object 5 9 bounds 120 96 140 252 flags 0x8000A00 name "Grain" box 120 96 140 252 labelrect 120 8 140 92 menu 100 label command "Set Expression Grain" element "Expression Grain"
         object 6 23 bounds 148 8 168 252 flags 0x8000A00 name "Expression Grain Invert" command "Toggle Expression Grain Invert" element "Expression Grain Invert"
-        object 7 9 bounds 176 96 196 252 flags 0x8000A00 name "Expression Opacity" box 176 96 196 252 labelrect 176 8 196 92 menu 100 label command "Set Expression Opacity" element "Expression Opacity"
+        object 7 9 bounds 176 96 196 252 flags 0x8000A00 name "Opacity" box 176 96 196 252 labelrect 176 8 196 92 menu 100 label command "Set Expression Opacity" element "Expression Opacity"
         object 8 23 bounds 204 8 224 252 flags 0x8000A00 name "Expression Opacity Invert" command "Toggle Expression Opacity Invert" element "Expression Opacity Invert"
-        object 9 9 bounds 232 96 252 252 flags 0x8000A00 name "Expression Color" box 232 96 252 252 labelrect 232 8 252 92 menu 100 label command "Set Expression Color" element "Expression Color"
+        object 9 9 bounds 232 96 252 252 flags 0x8000A00 name "Color" box 232 96 252 252 labelrect 232 8 252 92 menu 100 label command "Set Expression Color" element "Expression Color"
         object 10 23 bounds 260 8 280 252 flags 0x8000A00 name "Expression Color Invert" command "Toggle Expression Color Invert" element "Expression Color Invert"
-        object 11 9 bounds 288 96 308 252 flags 0x8000A00 name "Expression Angle" box 288 96 308 252 labelrect 288 8 308 92 menu 100 label command "Set Expression Angle" element "Expression Angle"
+        object 11 9 bounds 288 96 308 252 flags 0x8000A00 name "Angle" box 288 96 308 252 labelrect 288 8 308 92 menu 100 label command "Set Expression Angle" element "Expression Angle"
         object 12 23 bounds 316 8 336 252 flags 0x8000A00 name "Expression Angle Invert" command "Toggle Expression Angle Invert" element "Expression Angle Invert"
-        object 13 9 bounds 344 96 364 252 flags 0x8000A00 name "Expression Resaturation" box 344 96 364 252 labelrect 344 8 364 92 menu 100 label command "Set Expression Resaturation" element "Expression Resaturation"
+        object 13 9 bounds 344 96 364 252 flags 0x8000A00 name "Resaturation" box 344 96 364 252 labelrect 344 8 364 92 menu 100 label command "Set Expression Resaturation" element "Expression Resaturation"
         object 14 23 bounds 372 8 392 252 flags 0x8000A00 name "Expression Resaturation Invert" command "Toggle Expression Resaturation Invert" element "Expression Resaturation Invert"
-        object 15 9 bounds 400 96 420 252 flags 0x8000A00 name "Expression Bleed" box 400 96 420 252 labelrect 400 8 420 92 menu 100 label command "Set Expression Bleed" element "Expression Bleed"
+        object 15 9 bounds 400 96 420 252 flags 0x8000A00 name "Bleed" box 400 96 420 252 labelrect 400 8 420 92 menu 100 label command "Set Expression Bleed" element "Expression Bleed"
         object 16 23 bounds 428 8 448 252 flags 0x8000A00 name "Expression Bleed Invert" command "Toggle Expression Bleed Invert" element "Expression Bleed Invert"
-        object 17 9 bounds 456 96 476 252 flags 0x8000A00 name "Expression Feature Size" box 456 96 476 252 labelrect 456 8 476 92 menu 100 label command "Set Expression Feature Size" element "Expression Feature Size"
+        object 17 9 bounds 456 96 476 252 flags 0x8000A00 name "Feature Size" box 456 96 476 252 labelrect 456 8 476 92 menu 100 label command "Set Expression Feature Size" element "Expression Feature Size"
         object 18 23 bounds 484 8 504 252 flags 0x8000A00 name "Expression Feature Size Invert" command "Toggle Expression Feature Size Invert" element "Expression Feature Size Invert"
-        object 19 9 bounds 512 96 532 252 flags 0x8000A00 name "Expression Flow" box 512 96 532 252 labelrect 512 8 532 92 menu 100 label command "Set Expression Flow" element "Expression Flow"
+        object 19 9 bounds 512 96 532 252 flags 0x8000A00 name "Flow" box 512 96 532 252 labelrect 512 8 532 92 menu 100 label command "Set Expression Flow" element "Expression Flow"
         object 20 23 bounds 540 8 560 252 flags 0x8000A00 name "Expression Flow Invert" command "Toggle Expression Flow Invert" element "Expression Flow Invert"
-        object 21 9 bounds 568 96 588 252 flags 0x8000A00 name "Expression Depth" box 568 96 588 252 labelrect 568 8 588 92 menu 100 label command "Set Expression Depth" element "Expression Depth"
+        object 21 9 bounds 568 96 588 252 flags 0x8000A00 name "Depth" box 568 96 588 252 labelrect 568 8 588 92 menu 100 label command "Set Expression Depth" element "Expression Depth"
         object 22 23 bounds 596 8 616 252 flags 0x8000A00 name "Expression Depth Invert" command "Toggle Expression Depth Invert" element "Expression Depth Invert"
-        object 23 9 bounds 624 96 644 252 flags 0x8000A00 name "Expression Volume" box 624 96 644 252 labelrect 624 8 644 92 menu 533 label command "Set Expression Volume" element "Expression Volume"
+        object 23 9 bounds 624 96 644 252 flags 0x8000A00 name "Volume" box 624 96 644 252 labelrect 624 8 644 92 menu 533 label command "Set Expression Volume" element "Expression Volume"
         object 24 23 bounds 652 8 672 252 flags 0x8000A00 name "Expression Volume Invert" command "Toggle Expression Volume Invert" element "Expression Volume Invert"
     }
     state 18 "Nozzle" {
         size 260 184
-        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Nozzle Rank 1" box 8 96 28 252 labelrect 8 8 28 92 menu 102 label command "Set Nozzle Rank 1" element "Nozzle Rank 1"
+        object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Rank 1" box 8 96 28 252 labelrect 8 8 28 92 menu 102 label command "Set Nozzle Rank 1" element "Nozzle Rank 1"
         object 2 23 bounds 36 8 56 252 flags 0x8000A00 name "Nozzle Rank 1 Invert" command "Toggle Nozzle Rank 1 Invert" element "Nozzle Rank 1 Invert"
-        object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Nozzle Rank 2" box 64 96 84 252 labelrect 64 8 84 92 menu 102 label command "Set Nozzle Rank 2" element "Nozzle Rank 2"
+        object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Rank 2" box 64 96 84 252 labelrect 64 8 84 92 menu 102 label command "Set Nozzle Rank 2" element "Nozzle Rank 2"
         object 4 23 bounds 92 8 112 252 flags 0x8000A00 name "Nozzle Rank 2 Invert" command "Toggle Nozzle Rank 2 Invert" element "Nozzle Rank 2 Invert"
-        object 5 9 bounds 120 96 140 252 flags 0x8000A00 name "Nozzle Rank 3" box 120 96 140 252 labelrect 120 8 140 92 menu 102 label command "Set Nozzle Rank 3" element "Nozzle Rank 3"
+        object 5 9 bounds 120 96 140 252 flags 0x8000A00 name "Rank 3" box 120 96 140 252 labelrect 120 8 140 92 menu 102 label command "Set Nozzle Rank 3" element "Nozzle Rank 3"
         object 6 23 bounds 148 8 168 252 flags 0x8000A00 name "Nozzle Rank 3 Invert" command "Toggle Nozzle Rank 3 Invert" element "Nozzle Rank 3 Invert"
     }
     state 19 "Feature and Damping" {

@@ -159,6 +159,17 @@ TEST(BrushControlsPagesProgram, DISABLED_EachItemShowsItsPanelAndPutsItAway) {
     ASSERT_TRUE(choose("Brush Controls", [&] { return p->window->visible; }));
     expect_seen_at(p, "Size", "Brush Size");
 
+    // The pages no item names keep their widgets and pop-up labels inside the palette too.
+    for (const palette_state* page : p->states) {
+        SCOPED_TRACE(text_of(page->name));
+        for (const palette_obj* w : page->objects) {
+            if (w->kind == palette_kind_text) continue; // a slider's label, cut to its place
+            SCOPED_TRACE(text_of(w->name));
+            EXPECT_GE(w->extent.left, 0);
+            EXPECT_LE(w->extent.right, page->width);
+        }
+    }
+
     ASSERT_TRUE(choose("General", [&] { return text_of(p->current_state->name) == "General"; }));
     draw_palette_rect(p, nullptr, 0);
     EXPECT_FALSE(window_png::write_window(p->window, "", "brush_controls_general.png").empty());
