@@ -150,6 +150,20 @@ bool render_pixel_kind(picture* layer, picture* target, bool apply_masks) {
     return ok;
 }
 
+// A shape's or text's rendered part merged into target and disposed of; an active layer mask given is baked
+// into the part first. False when the mask or the merge fails.
+bool merge_rendered_part(picture* part, mask_channel* mask, picture* target) {
+    bool ok = true;
+    if (mask != nullptr && mask->active) {
+        part->layer_mask = mask;
+        ok = apply_layer_mask(part);
+        part->layer_mask = nullptr;
+    }
+    if (ok) ok = merge_pixels(part, part, target, false, true, false);
+    dispose_picture(part);
+    return ok;
+}
+
 bool render_shape(shape_layer* shape, picture* target, bool apply_masks) {
     if (!is_shape_drawn(shape)) return true;
     compute_shape_bounds(shape);
@@ -162,13 +176,11 @@ bool render_shape(shape_layer* shape, picture* target, bool apply_masks) {
     bool ok = true;
     for (picture* part : parts) {
         if (part == nullptr) continue;
-        if (ok && apply_masks && shape->layer_mask != nullptr && shape->layer_mask->active) {
-            part->layer_mask = shape->layer_mask;
-            ok = apply_layer_mask(part);
-            part->layer_mask = nullptr;
-        }
-        if (ok) ok = merge_pixels(part, part, target, false, true, false);
-        dispose_picture(part);
+        // After a failure the other part is only disposed of.
+        if (ok)
+            ok = merge_rendered_part(part, apply_masks ? shape->layer_mask : nullptr, target);
+        else
+            dispose_picture(part);
     }
     return ok;
 }
@@ -208,15 +220,7 @@ bool render_text(picture* layer, picture* target, bool apply_masks) {
                            static_cast<short>(b.left - part->origin_h), static_cast<short>(width),
                            strip.data + i * width);
     }
-    bool ok = true;
-    if (apply_masks && mask_active(layer)) {
-        part->layer_mask = layer->layer_mask;
-        ok = apply_layer_mask(part);
-        part->layer_mask = nullptr;
-    }
-    if (ok) ok = merge_pixels(part, part, target, false, true, false);
-    dispose_picture(part);
-    return ok;
+    return merge_rendered_part(part, apply_masks ? layer->layer_mask : nullptr, target);
 }
 
 } // namespace
