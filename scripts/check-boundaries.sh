@@ -5,6 +5,7 @@
 # would resolve ("Pictures/picture.h"), and no CMake file there may put Source/ on an include path.
 # The listed headers are held to the same rule, so that none of them brings in more of the program.
 # Prints each crossing with its file and line and exits 1; exits 0 when there is none.
+# Within Source/, the folders include only downward (scripts/include-order.sh, run here too).
 set -eu
 cd "$(dirname "$0")/.."
 self=scripts/check-boundaries.sh
@@ -78,8 +79,12 @@ for cmake in GessaryRIPLib/CMakeLists.txt $(find Platform -name CMakeLists.txt);
     done
 done
 
+order_status=0
+scripts/include-order.sh || order_status=1
+
 if [ "$failures" -gt 0 ]; then
     echo "check-boundaries: $failures crossing(s) from GessaryRIPLib/ or Platform/ into Source/" >&2
     exit 1
 fi
 echo "check-boundaries: GessaryRIPLib/ and Platform/ include only their listed program records"
+exit "$order_status"

@@ -1,0 +1,117 @@
+// The folder order check run on small trees of its own: an include from a lower folder to a higher one
+// fails unless the allow-list names it, a listed line that no longer occurs fails, every folder must be
+// placed, and the figures it prints count the upward includes and the largest include circle.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChecker = std::string(GESSARY_TEST_DATA) + "/../../scripts/include-order.sh";
+
+const char* const kOrder =
+    "# Architecture\n"
+    "## Folder order\n"
+    "1. `Low`: the bottom\n"
+    "2. `High`\n"
+    "## Next section\n"
+    "3. `NotAFolder`\n";
+
+struct order_case {
+    const char* name;
+    std::map<std::string, std::string> files;  // path under the tree's root -> text
+    bool passes;
+    const char* output;  // what its output holds
+};
+
+class include_order_tree : public ::testing::TestWithParam<order_case> {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gessary_order_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        root_ = made;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    void write(const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(root_ + "/" + path).parent_path());
+        std::ofstream(root_ + "/" + path, std::ios::binary) << text;
+    }
+    // The checker's exit status and its output (standard output and errors together).
+    int run(std::string& output) {
+        std::string command = "sh '" + kChecker + "' '" + root_ + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string root_;
+};
+
+const std::string kUpward = "#include \"High/top.h\"\n";
+
+const order_case kCases[] = {
+    {"downward_only",
+     {{"Source/Low/base.h", "int base;\n"}, {"Source/High/top.h", "#include \"Low/base.h\"\n"}},
+     true,
+     "0 upward includes; largest include circle 1 of 2 header/source pairs"},
+    {"upward_unlisted",
+     {{"Source/Low/base.h", kUpward}, {"Source/High/top.h", "int top;\n"}},
+     false,
+     "Source/Low/base.h includes \"High/top.h\", from Low up to High"},
+    {"upward_listed",
+     {{"Source/Low/base.h", kUpward},
+      {"Source/High/top.h", "int top;\n"},
+      {"scripts/upward-includes.txt", "# still to cut\nSource/Low/base.h High/top.h\n"}},
+     true,
+     "1 upward includes"},
+    {"listed_line_gone",
+     {{"Source/Low/base.h", "int base;\n"},
+      {"Source/High/top.h", "int top;\n"},
+      {"scripts/upward-includes.txt", "Source/Low/base.h High/top.h\n"}},
+     false,
+     "\"Source/Low/base.h High/top.h\" no longer occurs"},
+    {"folder_not_placed",
+     {{"Source/Low/base.h", "int base;\n"}, {"Source/NotAFolder/x.h", "int x;\n"}},
+     false,
+     "Source/NotAFolder is not placed"},
+    // A header and its source are one pair; the two pairs include each other round, two lines of four.
+    {"circle_of_pairs",
+     {{"Source/Low/base.h", kUpward},
+      {"Source/Low/base.cpp", "#include \"Low/base.h\"\n"},
+      {"Source/High/top.h", "#include \"Low/base.h\"\n"},
+      {"Source/High/other.h", "int other;\n"},
+      {"scripts/upward-includes.txt", "Source/Low/base.h High/top.h\n"}},
+     true,
+     "largest include circle 2 of 3 header/source pairs (75 % of the lines); 1 folder pairs include each "
+     "other"},
+};
+
+TEST_P(include_order_tree, checks_and_counts) {
+    const order_case& c = GetParam();
+    write("ARCHITECTURE.md", kOrder);
+    for (const auto& [path, text] : c.files) write(path, text);
+    std::string output;
+    int status = run(output);
+    EXPECT_EQ(status == 0, c.passes) << output;
+    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, include_order_tree, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<order_case>& info) { return info.param.name; });
+
+}  // namespace
