@@ -82,7 +82,12 @@ BEGIN {
     printf "include-order: %d upward includes; largest include circle %d of %d header/source pairs " \
         "(%d %% of the lines); %d folder pairs include each other\n", nupward, best_size, npairs, \
         total_lines ? int(100 * best_lines / total_lines + 0.5) : 0, mutual
-    if (failures) { print "include-order: " failures " failure(s)" > "/dev/stderr"; exit 1 }
+    if (failures) {
+        print "include-order: " failures " failure(s); an include that went: take its line off " allow \
+            "; one that goes up: a hook or a registration in the lower folder, filled in by the higher one" \
+            > "/dev/stderr"
+        exit 1
+    }
 }
 function add_node(a) { if (!(a in node)) { node[a] = ++npairs; name_of[npairs] = a } }
 # The tile library and the platform lie below every Source folder; what they may include of Source is
