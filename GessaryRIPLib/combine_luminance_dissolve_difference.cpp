@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "GessaryRIPLib/combine_variants.h"
-#include "Source/AppShell/random_generator.h"
+#include "Source/Base/random_generator.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "GessaryRIPLib/RIPCombine.h"
-#include "Source/AppShell/random_generator.h"
+#include "Source/Base/random_generator.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Base/app_globals.h"
 #include "support/started_program.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Commands/command_links.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"

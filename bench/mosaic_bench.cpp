@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Effects/mosaic_rendering.h"
 #include "Effects/mosaic_tile_store.h"
 #include "Effects/tile_polygon_geometry.h"

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "support/started_program.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"

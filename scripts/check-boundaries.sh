@@ -12,7 +12,7 @@ self=scripts/check-boundaries.sh
 
 # Folder, then a program header its files may include: records that are part of that folder's contract.
 allowed='
-GessaryRIPLib/ Source/AppShell/random_generator.h
+GessaryRIPLib/ Source/Base/random_generator.h
 Platform/Daubery/ Source/Brushes/brush_variant.h
 Platform/Daubery/ Source/Strokes/stroke_records.h
 '

@@ -1,7 +1,7 @@
 #include "AppShell/activation.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Brushes/pen_variants.h"
 #include "Controls/fpu_control.h"
 #include "DocumentWindows/document_window_handlers.h"

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/quit.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/monitor_manager.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/pstring_utils.h"
 #include "Color/allocation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

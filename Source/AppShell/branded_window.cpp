@@ -6,9 +6,9 @@
 #include <iterator>
 #include <new>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/monitor_manager.h"
+#include "Base/app_globals.h"
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Controls/alerts.h"

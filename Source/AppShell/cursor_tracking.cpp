@@ -1,7 +1,7 @@
 #include "AppShell/cursor_tracking.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "EditOps/tool_overlay.h"

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "AppShell/activation.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/document_scripts.h"
 #include "AppShell/file_menu_commands.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/new_picture_dialog.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/window_title.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/ui_elements.h"
 #include "EditOps/place_picture.h"
@@ -49,7 +49,7 @@ constexpr int16_t kSaveAsButton = 2;
 constexpr size_t kMaxStem = 59;
 constexpr int kLastVersion = 999;
 
-bool front_document_window() {
+bool current_document_has_window() {
     return current_canvas && current_canvas->window;
 }
 
@@ -188,7 +188,7 @@ bool place_file() {
 
 bool save_current_document(bool show_errors) {
     (void)show_errors;
-    if (!front_document_window()) return false;
+    if (!current_document_has_window()) return false;
     canvas* c = current_canvas;
     bool saved;
     if (c->frame_stack) {
@@ -228,7 +228,7 @@ bool save_movie_as(canvas* c) {
 } // namespace
 
 bool save_current_document_as() {
-    if (!front_document_window()) return false;
+    if (!current_document_has_window()) return false;
     canvas* c = current_canvas;
     bool saved;
     if (c->frame_stack) {

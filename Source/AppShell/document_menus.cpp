@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/menu_guids.h"
-#include "AppShell/pstring_utils.h"
-#include "AppShell/ring_list.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
+#include "Base/ring_list.h"
 #include "Brushes/clone_points.h"
 #include "Brushes/clone_state.h"
 #include "Commands/command_state.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_title.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alert_runs.h"
 #include "DocumentWindows/document_window_open.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "AppShell/window_record.h"
 #include "AppShell/window_title.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/welcome_screen.h"
+#include "Base/app_globals.h"
 #include "ColorManagement/print_output.h"
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"

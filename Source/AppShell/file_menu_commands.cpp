@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Controls/alert_runs.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"

@@ -1,7 +1,7 @@
 #include "AppShell/floating_windows.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "Commands/command_state.h"
 #include "Network/network_session.h"

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "AppShell/activation.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/cursor_family.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/menu_guids.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/recent_documents.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/dropped_files.h"
@@ -25,6 +23,8 @@
 #include "AppShell/support_file_ref.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/pstring_utils.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "Brushes/brush_library_startup.h"
 #include "Color/colour_startup.h"

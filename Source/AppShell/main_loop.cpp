@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
@@ -11,6 +10,7 @@
 #include "AppShell/quit.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "Controls/fpu_control.h"
 #include "Controls/ui_elements.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_record.h"
 #include "AppShell/window_procs.h"
 #include "AppShell/welcome_screen.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/stroke_menu.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"

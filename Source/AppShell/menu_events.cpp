@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Commands/guid_commands.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menus.h"

@@ -1,6 +1,6 @@
 #include "AppShell/menu_item_texts.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_source_use.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"

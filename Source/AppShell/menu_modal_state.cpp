@@ -1,8 +1,8 @@
 // The menus while a modal dialog or a playing script holds the program, and their refresh afterwards.
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_procs.h"
+#include "Base/app_globals.h"
 #include "Commands/last_effect.h"
 #include "Commands/menu_refresh.h"
 #include "Platform/DAR32_14/dar_menu_list.h"

@@ -1,8 +1,8 @@
 #include "AppShell/mouse_down.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/fpu_control.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/byte_fields.h"
 #include "Color/choose_color.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_resources.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/byte_fields.h"
 #include "AppShell/contents_manager.h"
+#include "Base/app_globals.h"
+#include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/cursor_family.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/app_globals.h"
 #include "Color/choose_color.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

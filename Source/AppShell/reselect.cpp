@@ -1,6 +1,6 @@
 #include "AppShell/reselect.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/picture.h"
 
 bool reselect_possible() {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Commands/menu_registry.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "AppShell/web_view.h"
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_platform.h"

@@ -1,9 +1,7 @@
 #include "AppShell/welcome_screen.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/branded_window.h"
 #include "AppShell/contents_manager.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
@@ -16,6 +14,8 @@
 #include "AppShell/web_view.h"
 #include "AppShell/window_record.h"
 #include "AppShell/window_title.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"

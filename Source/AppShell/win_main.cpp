@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/file_types.h"
 #include "AppShell/resource_byte_order.h"
 #include "AppShell/window_procs.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Win32/win32.h"

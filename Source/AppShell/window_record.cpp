@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/ring_list.h"
+#include "Base/app_globals.h"
+#include "Base/ring_list.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "DocumentWindows/document_window_handlers.h"

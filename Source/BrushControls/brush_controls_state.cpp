@@ -1,6 +1,6 @@
 #include "BrushControls/brush_controls_state.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"

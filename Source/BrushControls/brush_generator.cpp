@@ -1,6 +1,6 @@
 #include "BrushControls/brush_generator.h"
 
-#include "AppShell/random_generator.h"
+#include "Base/random_generator.h"
 
 namespace {
 // Park-Miller needs a state in 1 to 2^31 - 2.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/dab_method.h"
 #include "BrushControls/brush_size_opacity.h"

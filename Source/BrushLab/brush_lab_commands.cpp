@@ -1,6 +1,6 @@
 #include "BrushLab/brush_lab_commands.h"
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Commands/guid_commands.h"
 #include "Platform/DAR32_14/dar_menus.h"
 

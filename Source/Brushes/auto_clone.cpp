@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/random_generator.h"
+#include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alert_runs.h"

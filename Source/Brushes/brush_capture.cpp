@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "AppShell/pstring_utils.h"
 #include "AppShell/xml_file_feed.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_alerts.h"

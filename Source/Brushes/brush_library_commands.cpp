@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"

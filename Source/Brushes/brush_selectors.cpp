@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/tool_variants.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/pstring_utils.h"
 #include "AppShell/xml_file_feed.h"
+#include "Base/pstring_utils.h"
 #include "Brushes/brush_definition.h"
 #include "Controls/alert_runs.h"
 #include "Platform/DAR32_14/dar_alerts.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/program_flags.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

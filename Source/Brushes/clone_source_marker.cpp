@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"

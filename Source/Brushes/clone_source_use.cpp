@@ -1,6 +1,6 @@
 #include "Brushes/clone_source_use.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Libraries/material_choices.h"

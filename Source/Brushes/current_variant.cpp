@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppShell/preferences.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_commands.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_build.h"
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"

@@ -2,10 +2,10 @@
 
 #include <type_traits>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/brush_engine_options.h"
 #include "AppShell/preferences.h"
 #include "AppShell/support_file_ref.h"
+#include "Base/app_globals.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_dab_sets.h"
 #include "Brushes/brush_method_state.h"

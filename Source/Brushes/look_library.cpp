@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/current_document.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_capture.h"
 #include "Brushes/brush_dab_sets.h"

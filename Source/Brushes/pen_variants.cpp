@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/current_variant.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_selectors.h"

@@ -1,5 +1,5 @@
 // GUID command handlers of colours, libraries, scripts, nozzles and the mixer.
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/colour_layout.h"
 #include "Color/color_set_commands.h"
 #include "Color/colour_command_services.h"

@@ -6,8 +6,6 @@
 
 #include "AppShell/shell_dialog_loop.h"
 #include "AppShell/preferences_dialog.h"
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/document_commands.h"
@@ -17,6 +15,8 @@
 #include "AppShell/quit.h"
 #include "AppShell/shell_command_services.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "ColorManagement/gradient_print_commands.h"
 #include "Commands/command_conditions.h"
 #include "Commands/command_state.h"

@@ -1,6 +1,6 @@
 // GUID command handlers of editing, layers, selections, masks, transforms and effects.
-#include "AppShell/current_document.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "Color/colour_command_services.h"
 #include "Commands/command_state.h"

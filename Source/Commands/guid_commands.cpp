@@ -1,6 +1,6 @@
 #include "Commands/guid_commands.h"
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Palettes/picked_menu_item.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menu_list.h"

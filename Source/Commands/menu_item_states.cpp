@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_item_texts.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/clone_source_use.h"
 #include "BrushLab/brush_tracker.h"

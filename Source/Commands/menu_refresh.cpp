@@ -1,7 +1,7 @@
 #include "Commands/menu_refresh.h"
 
-#include "AppShell/app_globals.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/app_globals.h"
+#include "Base/pstring_utils.h"
 #include "Commands/command_conditions.h"
 #include "Commands/command_links.h"
 #include "Commands/command_state.h"

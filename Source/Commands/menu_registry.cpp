@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Commands/command_links.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_item_links.h"

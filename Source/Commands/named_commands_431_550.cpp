@@ -2,8 +2,8 @@
 // type, wet brushes and the expression inversions; papers, patterns and weaves; the text tool; the shape
 // line width and attributes dialogs; the magic wand and paint bucket; the zoom pop-up; the colour set's
 // display and lock; the script Stop and Step buttons; networked painting; palette layouts; the tool.
-#include "AppShell/current_document.h"
 #include "AppShell/named_command_services.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Color/color_set_commands.h"

@@ -2,12 +2,12 @@
 // resets, view commands (zoom, centring, rotation), the perspective grid, the underpainting and
 // auto-painting palettes, and Upgrade Now, Use Command and Toggle Palette Closed State.
 #include "AppShell/picture_show.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/brush_draw_style.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/named_command_services.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushLab/brush_lab_commands.h"
 #include "Brushes/brush_choice_commands.h"

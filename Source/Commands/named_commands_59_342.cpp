@@ -2,8 +2,8 @@
 // colour set layout buttons, plug-in and plug-in layer commands, the networked session's commands, the
 // script Play and Pause buttons and a few selection and layer commands.
 #include "AppShell/brush_draw_style.h"
-#include "AppShell/current_document.h"
 #include "AppShell/named_command_services.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_menus.h"

@@ -1,7 +1,7 @@
 #include "Controls/alert_runs.h"
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/monitor_manager.h"
+#include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"

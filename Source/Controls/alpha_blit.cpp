@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"

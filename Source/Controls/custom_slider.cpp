@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AppShell/number_text.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/user_abort.h"
+#include "Base/pstring_utils.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"

@@ -6,7 +6,7 @@
 // covered by floating windows can be drawn in a plain style.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/DAR32_14/dar_windows.h"
 

@@ -9,7 +9,7 @@
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/number_text.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"

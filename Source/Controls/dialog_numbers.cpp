@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "AppShell/number_text.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/monitor_clamp.h"
 #include "AppShell/mouse_down.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/app_globals.h"
+#include "Base/pstring_utils.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/pixmap32.h"
 #include "Controls/preference_resources.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/user_abort.h"
+#include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_session.h"

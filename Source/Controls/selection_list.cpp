@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "AppShell/current_document.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"

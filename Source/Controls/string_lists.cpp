@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/Tollix/tollix_allocator.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/info_readouts.h"
 

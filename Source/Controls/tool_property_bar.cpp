@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/property_bar_widgets.h"

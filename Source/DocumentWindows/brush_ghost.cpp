@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/dab_preview.h"
 #include "DocumentWindows/cursor_hover.h"

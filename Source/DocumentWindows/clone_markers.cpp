@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_points.h"
 #include "Brushes/clone_state.h"
 #include "Controls/ui_elements.h"

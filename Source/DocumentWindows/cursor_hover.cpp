@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "Brushes/tool_variants.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"

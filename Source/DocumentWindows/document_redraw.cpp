@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/clone_markers.h"
 #include "DocumentWindows/document_frame.h"

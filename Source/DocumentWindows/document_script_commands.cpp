@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/view_command_services.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/playback_state.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/view_transform.h"

@@ -1,9 +1,9 @@
 #include "DocumentWindows/document_window_handlers.h"
 
 #include "AppShell/menu_events.h"
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_points.h"

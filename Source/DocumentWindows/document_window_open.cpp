@@ -9,7 +9,7 @@
 
 #include "AppShell/contents_manager.h"
 #include "AppShell/document_zoom.h"
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Strokes/stroke_marker.h"
 #include "Shapes/brush_tool_kind.h"
 #include "AppShell/document_scripts.h"

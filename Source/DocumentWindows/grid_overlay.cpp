@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/command_state.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/vanishing_point_grid.h"

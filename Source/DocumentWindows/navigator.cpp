@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_source_use.h"
 #include "Commands/command_state.h"
 #include "Controls/alerts.h"

@@ -4,7 +4,7 @@
 // document reader and writer convert their byte order by type.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;

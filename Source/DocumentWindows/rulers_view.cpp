@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Color/choose_color.h"
 #include "Controls/dialog_items.h"
 #include "Controls/cursor_manager.h"

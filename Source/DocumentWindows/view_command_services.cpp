@@ -2,6 +2,7 @@
 
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_title.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
@@ -18,7 +19,6 @@
 #include "Selections/selection_command_services.h"
 #include "WetMedia/mixer_commands.h"
 #include "DocumentWindows/zoom_controls.h"
-#include "AppShell/current_document.h"
 
 namespace {
 constexpr int16_t kEditRefusedMessage = 521;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"

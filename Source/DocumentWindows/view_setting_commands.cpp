@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/window_record.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/grid_preset_commands.h"
 #include "DocumentWindows/view_transform.h"

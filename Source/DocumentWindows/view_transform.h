@@ -9,7 +9,7 @@
 // result; a 16.16 point here is FixedPoint with h = x and v = y.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DocumentWindows/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 

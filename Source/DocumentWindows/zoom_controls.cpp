@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
-#include "AppShell/ring_list.h"
 #include "AppShell/window_title.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_title.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"

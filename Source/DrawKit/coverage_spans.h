@@ -7,7 +7,7 @@
 // top bit of T; 8-bit masks hold coverage, 255 full.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 class CPixmap;
 

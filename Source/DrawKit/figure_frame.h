@@ -3,7 +3,7 @@
 // rectangle a figure may touch, the view of the destination over it, and the converter sized to it.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 class CPixmap;
 class CScanConverterBase;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DrawKit/fixed_product.h"
 #include "DrawKit/float_rounding.h"
 #include "DrawKit/transform_params.h"

@@ -1,7 +1,7 @@
 // The drawing kit's operations on LongRect: right and bottom lie outside, and a rectangle with
 // right < left or bottom < top is empty. Coordinates move as 32-bit machine words: a move past the int32
 // range wraps rather than saturating.
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 #include <algorithm>
 

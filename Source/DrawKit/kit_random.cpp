@@ -1,6 +1,6 @@
 #include "DrawKit/kit_random.h"
 
-#include "AppShell/random_generator.h"
+#include "Base/random_generator.h"
 #include "Platform/Tollix/tollix_platform.h"
 
 KitRandomState kit_random_state = {0, 0.0f, 0};

@@ -10,7 +10,7 @@
 // pixels, rows and the row step (in pixels) in 16 bits, so maps stay below 32768 in each.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 struct FixedPoint;
 

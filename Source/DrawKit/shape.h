@@ -10,7 +10,7 @@
 // carries no segment.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DocumentWindows/fixed_point.h"
 #include "DrawKit/kit_queue.h"
 

@@ -10,7 +10,7 @@
 // flattener. A figure that is empty, misses the clip, or that the converter cannot take draws nothing.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DocumentWindows/fixed_point.h"
 
 class CPixmap;

@@ -1,6 +1,6 @@
 #include "EditOps/layer_trim.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_pictures.h"

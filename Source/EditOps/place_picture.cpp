@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "FileFormats/picture_file_read.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

@@ -5,7 +5,7 @@
 // first 32 bytes of the text.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct picture;

@@ -1,6 +1,6 @@
 #include "Effects/center_image.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_frame.h"
 #include "Pictures/picture.h"
 

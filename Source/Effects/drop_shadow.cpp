@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/user_abort.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Effects/elliptic_alpha_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

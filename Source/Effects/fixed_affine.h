@@ -4,7 +4,7 @@
 // results come back in the units of the input.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DocumentWindows/view_transform.h"
 
 void fixed_affine_set(FixedAffine* t, int32_t a, int32_t b, int32_t c, int32_t d, int32_t tx, int32_t ty,

@@ -1,6 +1,6 @@
 #include "Effects/grabber.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/view_scrolling.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/progress_display.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/mosaic_tile_store.h"

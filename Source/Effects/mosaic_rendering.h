@@ -5,7 +5,7 @@
 // covered, all 0xff000000 between tiles). Painting changes red, green and blue, never the top byte.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "Effects/mosaic_rendering.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Effects/tile_polygon_geometry.h"
 #include "Effects/vlr_allocator.h"
 #include "Pictures/picture.h"

@@ -6,7 +6,7 @@
 // the program's one record table, made at start-up. Main thread only.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;

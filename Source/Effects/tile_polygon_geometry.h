@@ -1,6 +1,6 @@
 #pragma once
 // Geometry of the mosaic's tile outlines, all in 16.16 canvas pixels.
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct tile_polygon;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "AppShell/file_types.h"
-#include "AppShell/pstring_utils.h"
 #include "AppShell/recent_documents.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_window_open.h"

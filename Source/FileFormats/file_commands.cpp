@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/file_menu_commands.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/byte_fields.h"
-#include "AppShell/current_document.h"
+#include "Base/byte_fields.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/frame_stack_pixels.h"

@@ -4,7 +4,7 @@
 // frame at a time. The file is a 20-byte header followed by the frames, in the byte order its marker names.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_frame_following.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alerts.h"

@@ -1,6 +1,6 @@
 #include "FileFormats/frame_stack_playback.h"
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/canvas_invalidation.h"

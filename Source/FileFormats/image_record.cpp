@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/resource_byte_order.h"
+#include "Base/byte_fields.h"
 #include "FileFormats/row_coding.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "FileFormats/document_open.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_open.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "AppShell/shell_dialog_loop.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
@@ -13,6 +12,7 @@
 #include "AppShell/shell_command_services.h"
 #include "AppShell/window_procs.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/card_palettes.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "AppShell/number_text.h"
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/drop_down_slider.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/number_text.h"
 #include "AppShell/preferences.h"
+#include "Base/current_document.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
 #include "Controls/pixmap32.h"

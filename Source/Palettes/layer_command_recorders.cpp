@@ -1,6 +1,6 @@
 #include "Palettes/layer_command_recorders.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/command_state.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_controls.h"

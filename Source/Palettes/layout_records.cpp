@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

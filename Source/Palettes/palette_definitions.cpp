@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_pictures.h"
 #include "Palettes/browser_area.h"

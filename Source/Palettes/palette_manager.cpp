@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/monitor_manager.h"
+#include "Base/app_globals.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"

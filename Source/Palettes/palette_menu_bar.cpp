@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/monitor_manager.h"
+#include "Base/app_globals.h"
 #include "Controls/dialog_numbers.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_text.h"

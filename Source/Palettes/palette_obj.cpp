@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_definitions.h"

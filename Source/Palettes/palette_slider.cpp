@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "AppShell/number_text.h"
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "Controls/ui_elements.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
+#include "Base/app_globals.h"
 #include "Commands/menu_item_links.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"

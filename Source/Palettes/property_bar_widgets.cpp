@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Controls/drop_down_slider.h"
 #include "Platform/DAR32_14/dar_text.h"

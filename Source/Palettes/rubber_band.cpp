@@ -1,6 +1,6 @@
 #include "Palettes/rubber_band.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"

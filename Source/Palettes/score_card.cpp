@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
+#include "Base/app_globals.h"
 #include "Controls/alert_runs.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/text_in_rect.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/menu_guids.h"
+#include "Base/byte_fields.h"
 #include "Commands/guid_commands.h"
 #include "Palettes/shortcut_key_sets.h"
 #include "Palettes/shortcut_keys.h"

@@ -1,6 +1,6 @@
 #include "Palettes/tool_modes.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 
 namespace {
 constexpr int16_t kFirstKind = 2, kLastKind = 8;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/user_abort.h"
+#include "Base/current_document.h"
 #include "Commands/last_effect.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/element_groups.h"

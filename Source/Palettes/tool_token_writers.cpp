@@ -1,6 +1,6 @@
 #include "Palettes/tool_token_writers.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_token.h"

@@ -1,7 +1,7 @@
 #include "Pictures/canvas_rebuild.h"
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

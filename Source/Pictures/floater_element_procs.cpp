@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_definitions.h"

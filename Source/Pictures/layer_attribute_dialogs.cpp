@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

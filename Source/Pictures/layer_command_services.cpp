@@ -1,6 +1,6 @@
 #include "Pictures/layer_command_services.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/guid_commands.h"
 #include "DocumentWindows/view_command_services.h"
 #include "Pictures/layer_thumb_list.h"

@@ -1,6 +1,6 @@
 #include "Pictures/layer_controls.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/floater_display_options.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Color/layer_combine.h"
 #include "AppShell/dialog_decor.h"
 #include "Controls/alerts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Effects/annotations.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"

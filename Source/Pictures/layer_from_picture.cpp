@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "EditOps/group_queries.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_area.h"

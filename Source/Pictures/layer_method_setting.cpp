@@ -1,6 +1,6 @@
 #include "Pictures/layer_method_setting.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/picture.h"

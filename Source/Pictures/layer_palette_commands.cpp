@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"

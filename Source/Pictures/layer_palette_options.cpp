@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_named_commands.h"

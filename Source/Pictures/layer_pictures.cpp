@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/picture_lifecycle.h"

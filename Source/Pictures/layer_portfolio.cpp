@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"

@@ -1,7 +1,7 @@
 #include "Pictures/layer_property_fields.h"
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/undo_record.h"

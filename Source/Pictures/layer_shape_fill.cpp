@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"

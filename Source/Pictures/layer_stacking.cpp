@@ -1,6 +1,6 @@
 #include "Pictures/layer_stacking.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"

@@ -1,6 +1,6 @@
 #include "Pictures/layer_state_queries.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/picture.h"
 
 namespace {

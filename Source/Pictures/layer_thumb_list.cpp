@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_list_walk.h"

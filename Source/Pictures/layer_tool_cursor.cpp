@@ -1,6 +1,6 @@
 #include "Pictures/layer_tool_cursor.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/cursor_hover.h"

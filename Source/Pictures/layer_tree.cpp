@@ -1,6 +1,6 @@
 #include "Pictures/layer_tree.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Pictures/layer_buffer_ops.h"

@@ -1,6 +1,6 @@
 #include "Pictures/layer_trim_command.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/layer_trim.h"
 #include "Palettes/layer_command_recorders.h"

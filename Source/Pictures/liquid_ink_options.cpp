@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"
 #include "Platform/DAR32_14/dar_dialogs.h"

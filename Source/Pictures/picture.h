@@ -5,7 +5,7 @@
 // owning picture disposes the database at once, so other holders then see the plane as absent.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/view_transform.h"
 #include "Platform/DAR32_14/dar_types.h"
 

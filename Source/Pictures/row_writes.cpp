@@ -1,6 +1,6 @@
 #include "Pictures/row_writes.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/view_row_buffers.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 

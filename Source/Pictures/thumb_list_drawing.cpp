@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "Controls/text_in_rect.h"
 #include "Platform/DAR32_14/dar_drawing.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/pixmap32.h"
 #include "Controls/ui_elements.h"

@@ -4,7 +4,7 @@
 // whose coverage is compensated so that it is not painted twice too strongly.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 class CPixmap;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"

@@ -1,6 +1,6 @@
 #include "PlugIns/plugin_layer.h"
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/suite_plugins.h"

@@ -4,7 +4,7 @@
 // plug-in's entry point. The host keeps the plug-in layer plug-ins in a ring list of these records.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct plugin_module;

@@ -3,7 +3,7 @@
 // mapping is held in the playing node and applied only while its map_to_selection byte is set.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Strokes/stroke_records.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/current_document.h"
 #include "AppShell/current_script_library.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/random_generator.h"
 #include "AppShell/shell_services.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "Brushes/look_library.h"
 #include "Brushes/variant_token_writer.h"
 #include "BrushControls/wind_direction_writer.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/current_document.h"
-#include "AppShell/random_generator.h"
+#include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "BrushControls/brush_generator.h"
 #include "Brushes/preferred_brush_library.h"
 #include "ColorManagement/default_gradient_library.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"

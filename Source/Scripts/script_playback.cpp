@@ -1,7 +1,7 @@
 #include "Scripts/script_playback.h"
 
-#include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/script_library_stream.h"

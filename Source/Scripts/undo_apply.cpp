@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

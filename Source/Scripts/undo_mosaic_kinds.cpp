@@ -3,8 +3,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "AppShell/long_rect.h"
-#include "AppShell/ring_list.h"
+#include "Base/long_rect.h"
+#include "Base/ring_list.h"
 #include "Effects/mosaic_rendering.h"
 #include "Effects/mosaic_tile_store.h"
 #include "Pictures/picture.h"

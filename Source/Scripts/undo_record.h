@@ -3,7 +3,7 @@
 // records that every document draws from: the depth is shared, not per document.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Pictures/picture.h"
 
 struct mask_channel;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"

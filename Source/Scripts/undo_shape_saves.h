@@ -4,7 +4,7 @@
 // step exchanges the saved state with the shape's, so the same save serves undo and redo.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Pictures/picture.h"
 
 struct frisket;

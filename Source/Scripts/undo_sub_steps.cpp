@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"

@@ -4,7 +4,7 @@
 // inverse as it is applied, so the same list serves both directions.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Pictures/picture.h"
 #include "Text/text_undo_snapshots.h"
 

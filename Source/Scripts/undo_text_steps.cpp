@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Platform/Win32/win32.h"

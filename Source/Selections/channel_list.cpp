@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Controls/ui_elements.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -3,7 +3,7 @@
 // children, and copying a whole list, as the undo manager keeps a document's friskets with a step.
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // Frisket flags.

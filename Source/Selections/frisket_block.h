@@ -5,7 +5,7 @@
 // big-endian (script tokens, the 'FSKT' resource).
 #include <cstdint>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct frisket;

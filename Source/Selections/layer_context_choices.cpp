@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/selection_services.h"

@@ -2,7 +2,7 @@
 // layer taken out of the tree into the undo step (which can put it back and restores the pixels).
 #include <vector>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"

@@ -1,6 +1,6 @@
 #include "Selections/layer_origin.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/picture.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"

@@ -1,6 +1,6 @@
 #include "Selections/layer_position_fields.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/tool_info_fields.h"
 #include "DocumentWindows/view_transform.h"
 #include "Palettes/info_readouts.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/selection_drawing.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"

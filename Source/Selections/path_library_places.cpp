@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
 

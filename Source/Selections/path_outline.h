@@ -3,7 +3,7 @@
 // segments, the flattened edges, inside tests and the bounds in picture and window coordinates.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DocumentWindows/fixed_point.h"
 #include "Selections/frisket.h"
 

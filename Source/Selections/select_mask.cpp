@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_registry.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/frisket.h"

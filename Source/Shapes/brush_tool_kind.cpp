@@ -1,6 +1,6 @@
 #include "Shapes/brush_tool_kind.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 
 bool is_brush_tool_current() {
     const int16_t k = current_tool_kind;

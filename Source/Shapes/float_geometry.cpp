@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 void apply_float_affine(const float_affine& m, float_point& p) {
     const float x = p.x, y = p.y;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_tree.h"
 

@@ -1,6 +1,6 @@
 #include "Shapes/paint_source.h"
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "Controls/free_memory.h"
 #include "Platform/Tollix/tollix_allocator.h"
 

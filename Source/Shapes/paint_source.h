@@ -4,7 +4,7 @@
 // source owns its pixels.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct paint_source {

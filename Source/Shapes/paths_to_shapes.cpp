@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"

@@ -1,6 +1,6 @@
 #include "Shapes/shape_point_commands.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 
 namespace {
 constexpr int16_t kAlsoKindFive = 0x100;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/frisket.h"

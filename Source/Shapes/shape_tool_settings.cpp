@@ -1,6 +1,6 @@
 #include "Shapes/shape_tool_settings.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 
 shape_tool_settings g_shape_tool;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/random_generator.h"
 #include "AppShell/user_abort.h"
+#include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_apply.h"
 #include "Controls/cursor_manager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/random_generator.h"
+#include "Base/random_generator.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "Pictures/picture.h"
 #include "Strokes/impasto_depth.h"
 

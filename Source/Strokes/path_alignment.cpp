@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"

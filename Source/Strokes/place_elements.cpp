@@ -8,10 +8,10 @@
 #include <string>
 
 #include "AppShell/core_utilities.h"
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/random_generator.h"
 #include "AppShell/user_abort.h"
+#include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "DrawKit/record_sort.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "AppShell/current_document.h"
 #include "AppShell/stroke_flags.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "Controls/free_memory.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DrawKit/float_rounding.h"
 #include "DrawKit/pixmap.h"
 #include "Text/text_block.h"

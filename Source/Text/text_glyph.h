@@ -4,8 +4,8 @@
 // (code 13) are glyphs too, with no outline and no font.
 #include <cstdint>
 
+#include "Base/long_rect.h"
 #include "Shapes/float_geometry.h"
-#include "AppShell/long_rect.h"
 #include "Text/pointer_array.h"
 
 class CFont;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -9,7 +9,7 @@
 // empty glyph bounds and draws nothing. The editing operations keep the character store exact.
 #include <cstdint>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Shapes/float_geometry.h"
 #include "Text/pointer_array.h"

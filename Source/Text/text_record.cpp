@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/byte_fields.h"
+#include "Base/byte_fields.h"
 #include "DrawKit/font_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/Tollix/tollix_font.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_layer_updates.h"

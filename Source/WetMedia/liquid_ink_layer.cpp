@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/core_utilities.h"
-#include "AppShell/current_document.h"
 #include "AppShell/fixed_math.h"
+#include "Base/byte_fields.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"

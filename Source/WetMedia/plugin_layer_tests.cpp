@@ -1,6 +1,6 @@
 #include "WetMedia/plugin_layer_tests.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/suite_plugins.h"
 

@@ -1,6 +1,6 @@
 #include "WetMedia/wet_layer_creation.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_registry.h"

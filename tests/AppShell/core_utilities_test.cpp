@@ -5,9 +5,9 @@
 
 #include "AppShell/core_utilities.h"
 #include "AppShell/file_types.h"
-#include "AppShell/long_rect.h"
-#include "AppShell/pstring_utils.h"
-#include "AppShell/ring_list.h"
+#include "Base/long_rect.h"
+#include "Base/pstring_utils.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 namespace {

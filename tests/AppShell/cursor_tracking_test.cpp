@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Commands/command_state.h"
 #include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AppShell/dialog_decor.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 

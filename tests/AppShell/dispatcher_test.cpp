@@ -1,10 +1,10 @@
 // The dispatcher's routing of single events, driven directly with event records.
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"

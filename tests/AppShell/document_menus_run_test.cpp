@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/help_pages.h"
@@ -20,6 +18,8 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/quit.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/layer_creation.h"

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"

@@ -7,7 +7,7 @@
 #include "AppShell/app_startup.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/file_types.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

@@ -12,13 +12,13 @@
 #include <iterator>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/quit.h"
-#include "AppShell/ring_list.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

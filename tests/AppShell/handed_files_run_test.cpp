@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"

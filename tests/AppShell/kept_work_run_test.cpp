@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/ring_list.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"

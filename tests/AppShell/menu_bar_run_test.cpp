@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
+#include "Base/app_globals.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"

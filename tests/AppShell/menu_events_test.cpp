@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_events.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_property_fields.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/new_picture_dialog.h"
+#include "Base/byte_fields.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/x_screen_grab.h"
 #include "Platform/DAR32_14/dar_alerts.h"

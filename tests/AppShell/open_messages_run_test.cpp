@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/jpeg_files.h"
 #include "Pictures/picture.h"

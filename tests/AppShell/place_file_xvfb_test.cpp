@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
-#include "AppShell/ring_list.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/x_screen_grab.h"
 #include "FileFormats/jpeg_files.h"

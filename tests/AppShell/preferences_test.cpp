@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/preferences.h"
 #include "AppShell/resource_byte_order.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resource_format.h"
 #include "Platform/DAR32_14/dar_resources.h"

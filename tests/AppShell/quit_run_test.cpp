@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/quit.h"
+#include "Base/app_globals.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"

@@ -1,4 +1,4 @@
-#include "AppShell/random_generator.h"
+#include "Base/random_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/recent_documents.h"
 #include "AppShell/shell_command_services.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"

@@ -2,8 +2,8 @@
 // program.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
 #include "AppShell/rectangle_dialog.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"

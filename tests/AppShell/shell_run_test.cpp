@@ -12,12 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/win_main.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "FileFormats/document_open.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/splash_screen.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/x_screen_grab.h"
 #include "Pictures/picture.h"

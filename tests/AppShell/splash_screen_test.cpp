@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/splash_screen.h"
+#include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_alerts.h"

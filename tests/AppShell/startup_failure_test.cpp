@@ -13,10 +13,10 @@
 #include <iterator>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/win_main.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/DAR32_14/dar_resources.h"

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/welcome_screen.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"

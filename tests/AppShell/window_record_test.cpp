@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"

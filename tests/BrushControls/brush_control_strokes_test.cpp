@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/fixed_exp_log.h"
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/panel_sync.h"
 #include "Brushes/brush_variant.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/app_globals.h"
 #include "BrushControls/brush_control_values.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
@@ -15,7 +16,6 @@
 #include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
-#include "AppShell/app_globals.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "Controls/tool_property_bar.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 
 namespace {
 

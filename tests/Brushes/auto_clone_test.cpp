@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/auto_clone.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"

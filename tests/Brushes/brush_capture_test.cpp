@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_capture.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"

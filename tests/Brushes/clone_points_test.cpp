@@ -5,8 +5,8 @@
 
 #include "scratch_script_library.h"
 
-#include "AppShell/current_document.h"
 #include "AppShell/program_flags.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

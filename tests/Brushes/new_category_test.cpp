@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_library_commands.h"
 #include "Controls/dialog_fixture.h"
 #include "Pictures/layer_tree.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/pen_variants.h"
 #include "Color/current_colors.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
+#include "Base/app_globals.h"
 #include "Commands/guid_commands.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/document_window_open.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_library_quit.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/tool_variants.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_selectors.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/command_conditions.h"
 #include "Commands/command_links.h"
 #include "Commands/command_state.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Commands/command_links.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/shell_command_services.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_set_commands.h"
 #include "Controls/element_binders.h"

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/current_document.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "AppShell/welcome_screen.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"

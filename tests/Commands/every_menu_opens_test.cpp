@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_high_level_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"

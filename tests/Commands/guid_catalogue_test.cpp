@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"

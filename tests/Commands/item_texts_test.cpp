@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"

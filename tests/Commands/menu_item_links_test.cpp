@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Commands/command_links.h"
 #include "Commands/menu_item_links.h"
 #include "Commands/menu_refresh.h"

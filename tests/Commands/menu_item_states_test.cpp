@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Color/color_set_options.h"
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"

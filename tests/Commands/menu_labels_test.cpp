@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "AppShell/current_document.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/resource_menus.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_windows.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/named_command_services.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
 #include "BrushControls/brush_controls_state.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/named_command_services.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"

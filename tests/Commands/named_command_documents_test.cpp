@@ -3,8 +3,8 @@
 // chosen from the Set Clone Source items.
 #include <cmath>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"

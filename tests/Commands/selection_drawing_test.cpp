@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/alerts.h"
 #include "Controls/element_names.h"

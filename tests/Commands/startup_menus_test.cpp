@@ -11,11 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/resource_menus.h"
 #include "AppShell/win_main.h"
+#include "Base/app_globals.h"
 #include "Commands/menu_registry.h"
 #include "Controls/command_names.h"
 #include "Palettes/shortcut_manager.h"

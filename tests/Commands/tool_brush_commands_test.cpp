@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/current_document.h"
 #include "AppShell/fixed_exp_log.h"
 #include "AppShell/preferences.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"

@@ -6,9 +6,9 @@
 #include "Controls/progress_display.h"
 #include "Controls/script_errors.h"
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/user_abort.h"
+#include "Base/byte_fields.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_drawing.h"

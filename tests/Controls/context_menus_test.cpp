@@ -11,17 +11,17 @@
 #include <string>
 #include <utility>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/fixed_exp_log.h"
 #include "AppShell/preferences.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
 #include "Controls/tool_context_menus.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_setting_commands.h"
-#include "AppShell/ring_list.h"
 #include "Commands/menu_conditions.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_pstring.h"

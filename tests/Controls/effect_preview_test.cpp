@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"

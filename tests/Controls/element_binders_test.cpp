@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "Controls/color_selectors.h"

@@ -11,10 +11,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "Base/ring_list.h"
 #include "Brushes/clone_state.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
-#include "AppShell/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/radio_group.h"

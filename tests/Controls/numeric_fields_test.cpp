@@ -4,7 +4,7 @@
 #include "Controls/dialog_numbers.h"
 
 #include "AppShell/monitor_manager.h"
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_alerts.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/element_names.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/path_library_places.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/tool_info_fields.h"
 #include "Palettes/info_readouts.h"
 #include "support/recording_widget.h"

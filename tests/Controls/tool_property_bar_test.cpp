@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/custom_slider.h"
 #include "Controls/ui_elements.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/view_transform.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_item_record.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_source_marker.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/view_transform.h"

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Brushes/brush_variant.h"
 #include "AppShell/preferences.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "Selections/frisket.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "AppShell/activation.h"
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
-#include "AppShell/ring_list.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"

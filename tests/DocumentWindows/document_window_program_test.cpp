@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/preferences.h"
+#include "Base/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_frame.h"
 #include "AppShell/win_main.h"

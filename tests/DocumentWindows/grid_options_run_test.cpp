@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "Platform/DAR32_14/dar_alerts.h"

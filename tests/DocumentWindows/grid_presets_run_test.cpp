@@ -4,8 +4,8 @@
 // names, and deleting the chosen one takes it out of the file and of the list.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
 #include "AppShell/support_file_ref.h"
+#include "Base/current_document.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"

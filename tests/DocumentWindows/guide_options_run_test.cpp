@@ -2,7 +2,7 @@
 // whose colour the guide takes with OK, and Cancel in the picker keeps the guide's colour.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"

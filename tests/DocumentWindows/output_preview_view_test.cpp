@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/view_transform.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "DrawKit/pixmap.h"

@@ -3,7 +3,7 @@
 // mode through the document zoom.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/view_transform.h"

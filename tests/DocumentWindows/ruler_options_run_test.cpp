@@ -2,8 +2,8 @@
 // Escape keeps them, a unit chosen and OK gives the rulers those units and marks the document changed.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "Pictures/picture.h"

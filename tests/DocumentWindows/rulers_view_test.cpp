@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"

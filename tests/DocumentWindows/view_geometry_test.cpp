@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "AppShell/current_document.h"
 #include "AppShell/document_zoom.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/screen_mode.h"

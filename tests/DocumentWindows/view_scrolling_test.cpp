@@ -2,7 +2,7 @@
 // the view and only the uncovered strip redrawn; the interruption test of long redraws; the view tiles.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/view_scrolling.h"

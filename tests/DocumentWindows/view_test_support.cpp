@@ -1,6 +1,6 @@
 #include "view_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/picture.h"
 
 namespace viewtest {

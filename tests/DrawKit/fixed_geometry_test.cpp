@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DrawKit/fixed_geometry.h"
 #include "fixed_reference.h"
 #include "support/long_rect_check.h"

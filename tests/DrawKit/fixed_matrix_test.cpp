@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DrawKit/fixed_matrix.h"
 #include "DrawKit/transform_params.h"
 #include "fixed_reference.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 #include "DocumentWindows/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "support/long_rect_check.h"

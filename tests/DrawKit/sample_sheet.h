@@ -2,7 +2,7 @@
 // The drawing kit's sample sheet (sample_sheet_test.cpp writes it as drawing-kit/sheet.png in the build
 // folder): one picture of what the kit draws, for a person to look at. Each band of the sheet is drawn by
 // its own function through the kit's calls.
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 class CPixmap;
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/progress_display.h"
 #include "Effects/mosaic_rendering.h"
 #include "Effects/mosaic_tile_mask.h"

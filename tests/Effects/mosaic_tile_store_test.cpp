@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"

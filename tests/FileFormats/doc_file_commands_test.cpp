@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "Base/current_document.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
-#include "AppShell/current_document.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
 #include "support/stored_scripts.h"

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "support/alert_templates.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
-#include "AppShell/current_document.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
 

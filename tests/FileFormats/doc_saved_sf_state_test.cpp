@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

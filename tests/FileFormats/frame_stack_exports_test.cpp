@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "support/alert_templates.h"
-#include "AppShell/app_globals.h"
 #include "AppShell/document_commands.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/frame_stack_exports.h"

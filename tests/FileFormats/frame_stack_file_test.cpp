@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "support/alert_templates.h"
-#include "AppShell/current_document.h"
 #include "FileFormats/frame_stack_file.h"
 #include "FileFormats/frame_stack_pixels.h"
 #include "Pictures/picture_lifecycle.h"

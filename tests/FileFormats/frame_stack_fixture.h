@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture_lifecycle.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "support/alert_templates.h"
-#include "AppShell/current_document.h"
 #include "AppShell/file_menu_commands.h"
-#include "AppShell/ring_list.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "Pictures/picture_lifecycle.h"

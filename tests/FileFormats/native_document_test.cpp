@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Effects/annotations.h"
 #include "FileFormats/document_resources.h"

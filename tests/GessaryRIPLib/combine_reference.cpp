@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "AppShell/random_generator.h"
+#include "Base/random_generator.h"
 
 namespace combine_ref {
 

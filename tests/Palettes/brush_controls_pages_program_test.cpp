@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/palette_commands.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/preferences.h"
 #include "AppShell/resource_byte_order.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/element_binders.h"
 #include "Controls/cursor_manager.h"

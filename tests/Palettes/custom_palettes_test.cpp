@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
+#include "Base/app_globals.h"
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/dialog_fixture.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "AppShell/main_loop.h"

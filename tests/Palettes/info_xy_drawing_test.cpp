@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/number_text.h"
 #include "AppShell/preferences.h"
+#include "Base/current_document.h"
 #include "Controls/dialog_fixture.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/palette_obj.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
 #include "Commands/command_state.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_definitions.h"

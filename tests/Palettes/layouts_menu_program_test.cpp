@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
+#include "Base/app_globals.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/resource_byte_order.h"
+#include "Base/byte_fields.h"
 #include "Controls/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/palette_definitions.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/byte_fields.h"
 #include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_windows.h"
 #include "Controls/dialog_fixture.h"

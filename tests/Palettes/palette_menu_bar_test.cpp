@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Controls/dialog_fixture.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"

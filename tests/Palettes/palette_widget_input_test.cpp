@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
-#include "AppShell/byte_fields.h"
 #include "AppShell/window_record.h"
+#include "Base/app_globals.h"
+#include "Base/byte_fields.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"

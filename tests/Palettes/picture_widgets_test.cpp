@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/resource_byte_order.h"
 #include "AppShell/window_record.h"
+#include "Base/byte_fields.h"
 #include "Brushes/brush_variant.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"

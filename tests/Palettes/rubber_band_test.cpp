@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/view_transform.h"
 #include "Palettes/rubber_band.h"
 #include "Pictures/layer_tree.h"

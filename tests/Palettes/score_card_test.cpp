@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/resource_byte_order.h"
+#include "Base/app_globals.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/dialog_fixture.h"
 #include "Controls/drop_down_list.h"

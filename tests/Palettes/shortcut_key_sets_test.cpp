@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/byte_fields.h"
 #include "AppShell/contents_manager.h"
 #include "AppShell/menu_guids.h"
+#include "Base/byte_fields.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_command_keys.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -17,7 +17,7 @@
 
 #include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
 #include "Controls/dialog_numbers.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "EditOps/fill_tool_settings.h"
 #include "Brushes/brush_variant.h"
 #include "DocumentWindows/zoom_tool.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"

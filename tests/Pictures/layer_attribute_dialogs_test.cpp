@@ -7,7 +7,7 @@
 #include "layer_script_support.h"
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_attribute_dialogs.h"
 #include "Pictures/layer_conversion.h"

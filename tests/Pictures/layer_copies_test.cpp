@@ -7,8 +7,8 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Effects/annotations.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"

@@ -3,7 +3,7 @@
 // back and is redone; a layer wholly off the canvas leaves the tree without changing the canvas.
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_drop_commands.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"

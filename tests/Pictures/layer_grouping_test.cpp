@@ -7,7 +7,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_compositing.h"

@@ -11,7 +11,7 @@
 #include "layer_script_support.h"
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/floater_element_procs.h"
 #include "Pictures/floater_list_buddy.h"

@@ -1,7 +1,7 @@
 // The Layers list order and the queries on it.
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
 

@@ -6,7 +6,7 @@
 #include "layer_script_support.h"
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_palette_options.h"

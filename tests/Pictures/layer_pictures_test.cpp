@@ -2,7 +2,7 @@
 // rectangle fills.
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"

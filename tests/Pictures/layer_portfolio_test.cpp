@@ -7,8 +7,8 @@
 #include "Controls/dialog_fixture.h"
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Libraries/image_portfolio.h"
 #include "Pictures/layer_portfolio.h"

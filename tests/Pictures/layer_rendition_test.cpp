@@ -3,7 +3,7 @@
 // standing for itself, and freeing marking the rendition out of date.
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_tree.h"
 

@@ -5,8 +5,8 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/app_globals.h"
-#include "AppShell/current_document.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "Pictures/layer_named_commands.h"

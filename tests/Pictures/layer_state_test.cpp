@@ -4,7 +4,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_state.h"
 #include "Pictures/layer_tree.h"
 

@@ -2,7 +2,7 @@
 // placed by depth, the canvas row, white rows past the last item, and redrawing only changed rows.
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_thumb_list.h"

@@ -3,7 +3,7 @@
 // once, until Control is let go.
 #include <gtest/gtest.h>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "Pictures/layer_named_commands.h"

@@ -5,7 +5,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 

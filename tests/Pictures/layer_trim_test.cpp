@@ -6,7 +6,7 @@
 #include "layer_script_support.h"
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/layer_trim.h"
 #include "Pictures/layer_buffer_ops.h"

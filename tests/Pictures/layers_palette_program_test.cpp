@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "Commands/guid_commands.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"

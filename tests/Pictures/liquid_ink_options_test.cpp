@@ -10,7 +10,7 @@
 #include "pictures_test_support.h"
 #include "support/dialog_answers.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_items.h"
 #include "Commands/guid_commands.h"

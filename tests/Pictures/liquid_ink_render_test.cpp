@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"

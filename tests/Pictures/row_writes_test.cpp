@@ -3,7 +3,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/row_writes.h"

@@ -5,7 +5,7 @@
 #include "layer_script_support.h"
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"

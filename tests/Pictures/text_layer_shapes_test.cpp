@@ -2,7 +2,7 @@
 // undo step behind and nothing in the target; other layer kinds are refused too.
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/text_layer_shapes.h"
 #include "Scripts/undo_record.h"

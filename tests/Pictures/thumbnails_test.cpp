@@ -9,7 +9,7 @@
 
 #include "pictures_test_support.h"
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"

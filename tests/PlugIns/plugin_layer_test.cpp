@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "Base/ring_list.h"
 #include "Pictures/picture_lifecycle.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
-#include "AppShell/ring_list.h"
 #include "Pictures/layer_tree.h"
 #include "support/engine_test_setup.h"
 #include "support/fake_layer_plugin.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <memory>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Pictures/picture.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_events.h"

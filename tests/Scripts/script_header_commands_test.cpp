@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "AppShell/random_generator.h"
+#include "Base/random_generator.h"
 #include "BrushControls/brush_generator.h"
 #include "Pictures/picture.h"
 #include "Scripts/playback_mapping.h"

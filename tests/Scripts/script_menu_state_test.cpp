@@ -2,9 +2,9 @@
 // the application menu stays open with its first item disabled, and all come back once the playback ends.
 #include <vector>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
+#include "Base/app_globals.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Network/network_script_streams.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_alerts.h"
-#include "AppShell/current_document.h"
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"

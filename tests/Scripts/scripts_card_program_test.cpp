@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/mouse_down.h"
+#include "Base/current_document.h"
 #include "Commands/guid_commands.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/script_selector.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_undo_tiles.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"

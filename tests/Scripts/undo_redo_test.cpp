@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/undo_apply.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/view_transform.h"
 #include "Palettes/info_readouts.h"
 #include "Pictures/picture.h"

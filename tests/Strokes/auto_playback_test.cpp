@@ -10,8 +10,8 @@
 
 #include "driver_test_support.h"
 
-#include "AppShell/current_document.h"
-#include "AppShell/random_generator.h"
+#include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/support_file_ref.h"
+#include "Base/app_globals.h"
 #include "Brushes/saved_strokes.h"
 #include "Brushes/stroke_menu.h"
 #include "Controls/custom_slider.h"

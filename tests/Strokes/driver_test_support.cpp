@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Effects/stroke_services.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "Scripts/undo_record.h"

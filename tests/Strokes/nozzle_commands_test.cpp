@@ -8,8 +8,8 @@
 #include "driver_test_support.h"
 #include "support/layer_frame.h"
 
-#include "AppShell/current_document.h"
-#include "AppShell/ring_list.h"
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_item_record.h"
 #include "Controls/alerts.h"

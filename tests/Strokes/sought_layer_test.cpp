@@ -3,7 +3,7 @@
 // groups are not probed.
 #include <gtest/gtest.h>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"

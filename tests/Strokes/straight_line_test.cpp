@@ -9,7 +9,7 @@
 #include "driver_test_support.h"
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_alerts.h"
-#include "AppShell/current_document.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

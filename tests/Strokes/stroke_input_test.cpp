@@ -13,7 +13,7 @@
 
 #include "AppShell/activation.h"
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/pen_variants.h"

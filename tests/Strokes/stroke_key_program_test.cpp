@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/current_document.h"
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/layer_tree.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"

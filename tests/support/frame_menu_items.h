@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"

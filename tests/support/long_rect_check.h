@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 inline bool same(const LongRect& a, const LongRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 #include "Effects/mosaic_tile_store.h"
 #include "Effects/tile_polygon_geometry.h"
 #include "Effects/vlr_allocator.h"

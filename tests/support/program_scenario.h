@@ -13,11 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/headless_presenter.h"

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "AppShell/app_globals.h"
 #include "AppShell/app_startup.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"
+#include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_file.h"
 #include "Brushes/category_data.h"

@@ -1,4 +1,4 @@
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 
 canvas* current_canvas = nullptr;
 // The program starts with the brush in hand.

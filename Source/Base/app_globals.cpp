@@ -1,4 +1,4 @@
-#include "AppShell/app_globals.h"
+#include "Base/app_globals.h"
 
 namespace {
 shell_globals make_shell_globals() {

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstdint>
 
-#include "AppShell/current_document.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/DAR32_14/dar_windows.h"

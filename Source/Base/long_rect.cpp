@@ -1,4 +1,4 @@
-#include "AppShell/long_rect.h"
+#include "Base/long_rect.h"
 
 bool long_rect_contains_rect(const LongRect* inner, const LongRect* outer) {
     return inner->left >= outer->left && inner->right <= outer->right && inner->top >= outer->top &&

@@ -1,4 +1,4 @@
-#include "AppShell/pstring_utils.h"
+#include "Base/pstring_utils.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "AppShell/ring_list.h"
+#include "Base/ring_list.h"
 
 #include "Platform/DAR32_14/dar_memory.h"
 
