@@ -13,6 +13,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_swap.h"
 #include "Commands/guid_commands.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/ui_elements.h"

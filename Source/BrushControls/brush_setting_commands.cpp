@@ -12,6 +12,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "BrushControls/brush_control_values.h"
+#include "Brushes/variant_swap.h"
 #include "Controls/element_groups.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"

@@ -8,6 +8,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/dab_method.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_swap.h"
 #include "Platform/Daubery/daubery.h"
 
 namespace {

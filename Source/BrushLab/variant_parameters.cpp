@@ -5,6 +5,7 @@
 
 #include "Brushes/brush_variant.h"
 #include "Brushes/parameter_values.h"
+#include "Brushes/variant_kinds.h"
 
 namespace {
 

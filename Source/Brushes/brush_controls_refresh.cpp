@@ -7,6 +7,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/dab_preview.h"
 #include "Brushes/parameter_values.h"
+#include "Brushes/variant_kinds.h"
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"

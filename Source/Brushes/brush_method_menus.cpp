@@ -6,6 +6,7 @@
 #include "Brushes/brush_method_record.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_kinds.h"
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"

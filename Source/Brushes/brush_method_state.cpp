@@ -2,6 +2,7 @@
 
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_kinds.h"
 #include "Controls/ui_elements.h"
 
 namespace {

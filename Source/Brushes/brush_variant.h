@@ -1,7 +1,9 @@
 #pragma once
-// The brush variant record: one complete set of brush settings, copied by value. The program has one
-// current variant that the brush controls edit, the stroke driver paints with and the brush engine reads
-// in place; a VariantSwap lets another variant act as the current one for a while.
+// The brush variant record: one complete set of brush settings, copied by value, with the numbers its
+// fields hold. The program has one current variant that the brush controls edit, the stroke driver paints
+// with and the brush engine reads in place. Only the record lives here, so that the engine and the
+// palettes read it without the code that drives it: swapping variants is `Brushes/variant_swap.h`, the
+// dab and method families of a variant `Brushes/variant_kinds.h`.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -539,47 +541,3 @@ extern BrushVariant current_variant;
 extern BrushVariant built_variant;
 // The document window's cached brush cursor dab still matches the variant.
 extern uint8_t dab_cursor_valid;
-// Set by classify_current_method for the stroke driver.
-extern uint8_t method_is_cover;
-extern uint8_t method_is_subtractive;
-
-// Lets another variant act as the current one for a while and puts the user's own variant back after.
-struct VariantSwap {
-    BrushVariant* target = nullptr; // not owned; null when none
-    BrushVariant* parked = nullptr; // owned: the user's own variant while the swap is active
-    bool active = false;            // the target's settings are in current_variant now
-
-    VariantSwap() = default;
-    VariantSwap(const VariantSwap&) = delete;
-    VariantSwap& operator=(const VariantSwap&) = delete;
-    ~VariantSwap();
-};
-
-void variant_swap_init(VariantSwap* swap);
-bool variant_swap_set_target(VariantSwap* swap, BrushVariant* target);
-bool variant_swap_begin(VariantSwap* swap);
-bool variant_swap_end(VariantSwap* swap);
-bool variant_swap_end_and_clear(VariantSwap* swap);
-// Where the user's own variant lives now: parked while active, else current_variant.
-BrushVariant* variant_swap_home(VariantSwap* swap);
-// The target while the swap is inactive and a target is set, else current_variant.
-BrushVariant* variant_swap_target_or_current(VariantSwap* swap);
-// Where the target's settings live now: current_variant while active, else target (maybe null).
-BrushVariant* variant_swap_target(VariantSwap* swap);
-
-// The brush preview's swap, created on first use; free_preview_variant_swap deletes it.
-extern VariantSwap* preview_variant_swap;
-VariantSwap* get_preview_variant_swap();
-void free_preview_variant_swap();
-
-// The computed dab family: dab types 0..3, or a rendered dab painting with pattern opacity.
-bool variant_is_computed(const BrushVariant& v);
-bool variant_uses_grain(const BrushVariant& v);
-bool current_variant_uses_grain();
-bool current_method_is_subtractive();
-void classify_current_method();
-// By the method table alone: which methods cover, which build up (subtractive).
-bool pen_type_is_cover(int16_t pen_type);
-bool pen_type_is_subtractive(int16_t pen_type);
-long double estimated_dab_area();
-int16_t current_profile();

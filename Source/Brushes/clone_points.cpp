@@ -11,6 +11,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/variant_swap.h"
 #include "Commands/command_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/tool_property_bar.h"

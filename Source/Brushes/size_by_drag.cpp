@@ -8,6 +8,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/dab_preview.h"
+#include "Brushes/variant_swap.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"

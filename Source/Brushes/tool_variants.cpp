@@ -10,6 +10,7 @@
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_points.h"
+#include "Brushes/variant_swap.h"
 #include "Controls/element_groups.h"
 #include "Controls/tool_property_bar.h"
 #include "Palettes/palette_pages.h"

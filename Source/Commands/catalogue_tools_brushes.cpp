@@ -21,6 +21,7 @@
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_swap.h"
 #include "Color/underpainting.h"
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/guid_catalogue.h"

@@ -11,6 +11,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_menu_items.h"
+#include "Brushes/variant_swap.h"
 #include "Commands/menu_conditions.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

@@ -5,6 +5,8 @@
 
 #include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_kinds.h"
+#include "Brushes/variant_swap.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Platform/DAR32_14/dar_ports.h"

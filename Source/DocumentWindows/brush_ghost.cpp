@@ -6,6 +6,7 @@
 #include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/dab_preview.h"
+#include "Brushes/variant_swap.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"

@@ -8,6 +8,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/clone_source_marker.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/variant_swap.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
 #include "ColorManagement/clone_source_marker_state.h"

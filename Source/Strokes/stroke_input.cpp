@@ -8,6 +8,7 @@
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_swap.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_transform.h"

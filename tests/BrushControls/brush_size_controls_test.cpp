@@ -7,6 +7,7 @@
 #include "AppShell/fixed_exp_log.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_swap.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
+#include "Brushes/variant_swap.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "Controls/tool_property_bar.h"

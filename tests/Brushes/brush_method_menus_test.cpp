@@ -9,6 +9,7 @@
 #include "Brushes/brush_method_record.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_kinds.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/program_widgets.h"

@@ -6,6 +6,7 @@
 
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_kinds.h"
 
 namespace {
 

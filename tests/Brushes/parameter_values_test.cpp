@@ -114,6 +114,7 @@ TEST(PaletteItemLayout, KindsAboveEightAndKindsFourAndSevenAreOfTheFirstClass) {
 #include <cstring>
 
 #include "BrushLab/variant_parameters.h"
+#include "Brushes/variant_kinds.h"
 
 namespace {
 

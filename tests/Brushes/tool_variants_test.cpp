@@ -12,6 +12,8 @@
 #include "Brushes/brush_library_quit.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/tool_variants.h"
+#include "Brushes/variant_kinds.h"
+#include "Brushes/variant_swap.h"
 #include "Controls/tool_property_bar.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

@@ -5,6 +5,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_apply.h"
+#include "Brushes/variant_swap.h"
 
 namespace {
 

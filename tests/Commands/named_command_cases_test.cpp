@@ -14,6 +14,7 @@
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/variant_swap.h"
 #include "Color/color_set_commands.h"
 #include "Color/color_set_options.h"
 #include "Color/colour_command_services.h"

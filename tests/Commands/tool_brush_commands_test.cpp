@@ -19,6 +19,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_swap.h"
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/command_state.h"
 #include "Commands/guid_catalogue.h"

@@ -2,6 +2,7 @@
 // a label and a copy of the live slider or check box of each setting shown, grain left out for variants
 // without it, a setting without a live control giving its label alone, positions running left to right
 // after the page's own widgets, and a second build replacing the first.
+#include "Brushes/variant_kinds.h"
 #include "Controls/tool_property_bar.h"
 
 #include <gtest/gtest.h>
