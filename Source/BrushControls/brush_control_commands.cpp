@@ -7,6 +7,7 @@
 #include "AppShell/fixed_exp_log.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
+#include "BrushControls/brush_slider_rows.h"
 #include "BrushControls/wind_direction_writer.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/element_groups.h"
@@ -47,6 +48,11 @@ template <void (*Setter)(int32_t), uint16_t Slot> void play_slider(int32_t v) {
     Setter(v);
     record_long_value(Slot, v);
 }
+// A brush controls slider, as its row gives it: played through its setter, then recorded again.
+template <BrushSlider Slider> void play_brush_slider(int32_t v) {
+    set_brush_slider(Slider, v);
+    record_long_value(kBrushSliderRows[Slider].slot, v);
+}
 
 void play_opacity(int32_t v) {
     set_brush_opacity(v, 0);
@@ -72,10 +78,6 @@ void play_size_center(int32_t v) {
 void play_size_half_range(int32_t v) {
     set_size_half_range(v);
     record_long_value(26, v);
-}
-void play_min_spread(int32_t v) {
-    set_min_spread(v);
-    record_long_value(96, v);
 }
 
 // The draw-to word is taken whole; the menu shows colour and depth (2), depth (1) or colour (0).
@@ -131,6 +133,18 @@ constexpr control_entry slider(const char* name, uint16_t slot, int16_t unit, in
             display,
             execute,
             playback_scale};
+}
+// The script command of a brush controls slider, from its row.
+template <BrushSlider Slider> constexpr control_entry setting_slider() {
+    const brush_slider_row& r = kBrushSliderRows[Slider];
+    return {{r.script_name, r.slot, true, r.unit, r.element},
+            Describe::long_range,
+            r.label,
+            r.minimum,
+            r.maximum,
+            r.display,
+            play_brush_slider<Slider>,
+            r.playback_scale};
 }
 constexpr control_entry check_box(const char* name, uint16_t slot, int16_t element, int16_t label,
                                   void (*execute)(int32_t)) {
@@ -225,26 +239,18 @@ void play_new_brush_model(int32_t v) {
 
 // One value for every direction slider, each recorded under its own slot.
 void play_all_directions(int32_t v) {
-    struct direction {
-        void (*setter)(int32_t);
-        uint16_t slot;
+    static constexpr BrushSlider kDirections[] = {
+        slider_direction_angle,   slider_direction_bleed,   slider_direction_color,        slider_direction_depth,
+        slider_direction_feature, slider_direction_flow,    slider_direction_grain,        slider_direction_jitter,
+        slider_direction_opacity, slider_direction_rank,    slider_direction_resaturation, slider_direction_size,
+        slider_direction_volume,
     };
-    static constexpr direction kDirections[] = {
-        {set_direction_angle, 152},  {set_direction_bleed, 153},        {set_direction_color, 154},
-        {set_direction_depth, 155},  {set_direction_feature, 156},      {set_direction_flow, 157},
-        {set_direction_grain, 158},  {set_direction_jitter, 159},       {set_direction_opacity, 160},
-        {set_direction_rank, 161},   {set_direction_resaturation, 162}, {set_direction_size, 163},
-        {set_direction_volume, 164},
-    };
-    for (const direction& d : kDirections) {
-        d.setter(v);
-        record_long_value(d.slot, v);
+    for (BrushSlider d : kDirections) {
+        set_brush_slider(d, v);
+        record_long_value(kBrushSliderRows[d].slot, v);
     }
 }
 
-constexpr int32_t kTenth = kOne / 10;
-constexpr int32_t kPi = 205888;
-constexpr int32_t kThousand = 1000 * kOne;
 constexpr int16_t kOilLabel = 494;
 constexpr int16_t kLiquidInkTypes = 9;
 constexpr int16_t kExpressionMenu = 100, kVolumeExpressionMenu = 533, kRankMenu = 102;
@@ -290,55 +296,13 @@ const control_entry kControls[] = {
      2 * kOne,
      8,
      play_size_step},
-    {{"spread_slider", 95, true, kUnitDegrees, 85},
-     Describe::long_range,
-     27,
-     0,
-     kOne,
-     5,
-     play_slider<set_spread, 95>},
-    {{"min_spread_slider", 96, true, kUnitPercent, 58},
-     Describe::long_range,
-     27,
-     0,
-     kOne,
-     0,
-     play_min_spread},
-    {{"flow_slider", 97, true, kUnitReal, 48},
-     Describe::long_range,
-     27,
-     kOne,
-     1200 * kOne,
-     1,
-     play_slider<set_flow, 97>},
-    {{"min_flow_slider", 98, true, kUnitPercent, 57},
-     Describe::long_range,
-     27,
-     0,
-     kOne,
-     0,
-     play_slider<set_min_flow, 98>},
-    {{"impasto_depth_slider", 112, true, kUnitPercent, 215},
-     Describe::long_range,
-     23,
-     0,
-     3 * kOne,
-     0,
-     play_slider<set_impasto_depth, 112>},
-    {{"impasto_smoothing_slider", 113, true, kUnitPercent, 220},
-     Describe::long_range,
-     23,
-     0,
-     kOne,
-     0,
-     play_slider<set_impasto_smoothing, 113>},
-    {{"impasto_plow_slider", 123, true, kUnitPercent, 221},
-     Describe::long_range,
-     23,
-     0,
-     kOne,
-     0,
-     play_slider<set_impasto_plow, 123>},
+    setting_slider<slider_spread>(),
+    setting_slider<slider_min_spread>(),
+    setting_slider<slider_flow>(),
+    setting_slider<slider_min_flow>(),
+    setting_slider<slider_impasto_depth>(),
+    setting_slider<slider_impasto_smoothing>(),
+    setting_slider<slider_impasto_plow>(),
     // The draw-to word holds bits 0 (colour) and 1 (depth): four values.
     {{"impasto_draw_to", 119, false, kUnitPlain, 217},
      Describe::choice,
@@ -371,121 +335,85 @@ const control_entry kControls[] = {
     // Liquid ink, bristle variation and the mouse.
     // Every ink type the command takes, 0 to 8, not only the first four.
     choice("liquid_ink_type", 133, 52, 487, kLiquidInkTypes, play_liquid_ink_type),
-    slider("smoothness_slider", 130, kUnitPercent, 83, 484, 0, kOne, 0,
-           play_slider<set_brush_smoothness, 130>),
-    slider("volume_slider", 131, kUnitPercent, 89, 485, 0, kOne, 0, play_slider<set_brush_volume, 131>),
-    slider("min_volume_slider", 132, kUnitPercent, 59, 486, 0, kOne, 0,
-           play_slider<set_brush_min_volume, 132>),
-    slider("random_volume_slider", 137, kUnitPercent, 78, 489, 0, kOne, 0,
-           play_slider<set_brush_random_volume, 137>),
-    slider("random_size_slider", 138, kUnitPercent, 77, 490, 0, kOne, 0,
-           play_slider<set_brush_random_size, 138>),
-    slider("bristle_fraction_slider", 139, kUnitPercent, 16, 491, 0, kOne, 0,
-           play_slider<set_brush_bristle_fraction, 139>),
-    slider("bristle_random_volume_slider", 140, kUnitPercent, 18, 492, 0, kOne, 0,
-           play_slider<set_brush_bristle_random_volume, 140>),
-    slider("bristle_random_size_slider", 141, kUnitPercent, 17, 493, 0, kOne, 0,
-           play_slider<set_brush_bristle_random_size, 141>),
-    slider("mouse_pressure_slider", 99, kUnitPercent, 62, 27, 0, kOne, 0,
-           play_slider<set_mouse_pressure, 99>),
-    slider("mouse_tilt_slider", 100, kUnitDegrees, 63, 27, 0, kOne, 5, play_slider<set_mouse_tilt, 100>),
-    slider("mouse_bearing_slider", 101, kUnitDegrees, 61, 27, 0, kOne, 5,
-           play_slider<set_mouse_bearing, 101>),
-    slider("mouse_wheel_slider", 102, kUnitPercent, 64, 27, 0, kOne, 0, play_slider<set_mouse_wheel, 102>),
+    setting_slider<slider_brush_smoothness>(),
+    setting_slider<slider_brush_volume>(),
+    setting_slider<slider_brush_min_volume>(),
+    setting_slider<slider_brush_random_volume>(),
+    setting_slider<slider_brush_random_size>(),
+    setting_slider<slider_brush_bristle_fraction>(),
+    setting_slider<slider_brush_bristle_random_volume>(),
+    setting_slider<slider_brush_bristle_random_size>(),
+    setting_slider<slider_mouse_pressure>(),
+    setting_slider<slider_mouse_tilt>(),
+    setting_slider<slider_mouse_bearing>(),
+    setting_slider<slider_mouse_wheel>(),
     // Artists' oils: fractions, kept as reals so that a text script keeps them whole.
-    slider("oil_load_slider", 168, kUnitReal, 66, kOilLabel, 0, kThousand, 1, play_slider<set_oil_load, 168>),
-    slider("oil_viscosity_slider", 169, kUnitReal, 67, kOilLabel, 0, kThousand, 1,
-           play_slider<set_oil_viscosity, 169>),
-    slider("oil_blend_slider", 170, kUnitReal, 68, kOilLabel, 0, kThousand, 1,
-           play_slider<set_oil_blend, 170>),
-    slider("oil_bristling_slider", 171, kUnitReal, 69, kOilLabel, 0, kThousand, 1,
-           play_slider<set_oil_bristling, 171>),
-    slider("oil_clumpiness_slider", 172, kUnitReal, 70, kOilLabel, 0, kThousand, 1,
-           play_slider<set_oil_clumpiness, 172>),
-    slider("oil_trailoff_slider", 173, kUnitReal, 71, kOilLabel, 0, kThousand, 1,
-           play_slider<set_oil_trail_off, 173>),
-    slider("oil_wetness_slider", 174, kUnitReal, 72, kOilLabel, 0, kThousand, 1,
-           play_slider<set_oil_wetness, 174>),
+    setting_slider<slider_oil_load>(),
+    setting_slider<slider_oil_viscosity>(),
+    setting_slider<slider_oil_blend>(),
+    setting_slider<slider_oil_bristling>(),
+    setting_slider<slider_oil_clumpiness>(),
+    setting_slider<slider_oil_trail_off>(),
+    setting_slider<slider_oil_wetness>(),
     check_box("subtractive_color", 176, 73, kOilLabel,
               play_byte_option<&BrushVariant::oil_subtractive, 176, 73>),
     check_box("dirty_mode", 177, 74, kOilLabel, play_byte_option<&BrushVariant::oil_dirty_mode, 177, 74>),
     // Water.
-    slider("wetness_slider", 142, kUnitInteger, 90, 494, 0, kThousand, 1,
-           play_slider<set_brush_wetness, 142>),
-    slider("pickup_slider", 143, kUnitPercent, 76, 495, 0, kOne, 0, play_slider<set_brush_pickup, 143>),
-    slider("dry_rate_slider", 144, kUnitPercent, 45, 496, 0, kOne, 0, play_slider<set_brush_dry_rate, 144>),
-    slider("evaporation_threshold_slider", 145, kUnitPercent, 46, 497, 0, kOne, 0,
-           play_slider<set_brush_evaporation_threshold, 145>),
-    slider("diffusion_amount_slider", 146, kUnitPercent, 28, 498, 0, kOne, 0,
-           play_slider<set_brush_diffusion_amount, 146>),
-    slider("capillary_factor_slider", 147, kUnitReal, 20, 499, 0, kTenth, 4,
-           play_slider<set_brush_capillary_factor, 147>),
-    slider("grain_soak_in_slider", 148, kUnitPercent, 51, 500, 0, kOne, 0,
-           play_slider<set_brush_grain_soak_in, 148>),
-    slider("diffuse_direc_amount_slider", 149, kUnitPercent, 27, 502, 0, kOne, 0,
-           play_slider<set_brush_diffuse_direction_amount, 149>),
-    slider("wet_fringe_slider", 16, kUnitReal, 360, 30, 0, kOne, 0, play_slider<set_wet_brush_fringe, 16>),
-    slider("post_diffuse_slider", 49, kUnitReal, 359, 31, 0, 20 * kOne, 1,
-           play_slider<set_wet_brush_diffusion, 49>),
+    setting_slider<slider_brush_wetness>(),
+    setting_slider<slider_brush_pickup>(),
+    setting_slider<slider_brush_dry_rate>(),
+    setting_slider<slider_brush_evaporation_threshold>(),
+    setting_slider<slider_brush_diffusion_amount>(),
+    setting_slider<slider_brush_capillary_factor>(),
+    setting_slider<slider_brush_grain_soak_in>(),
+    setting_slider<slider_brush_diffuse_direction_amount>(),
+    setting_slider<slider_wet_brush_fringe>(),
+    setting_slider<slider_wet_brush_diffusion>(),
     check_box("diffuse_accurate", 150, 25, 503, play_byte_option<&BrushVariant::diffuse_accurate, 150, 25>),
     check_box("delayed_diffuse", 167, 26, 506, play_byte_option<&BrushVariant::delayed_diffuse, 167, 26>),
     // The well.
-    slider("resaturation_slider", 12, kUnitPercent, 79, 27, 0, kOne, 0,
-           play_slider<set_brush_resaturation, 12>),
-    slider("bleed_slider", 13, kUnitPercent, 14, 28, 0, kOne, 0, play_slider<set_brush_bleed, 13>),
-    slider("resat_taper_slider", 44, kUnitReal, 44, 29, 0, 10 * kOne, 9, play_slider<set_brush_dryout, 44>),
+    setting_slider<slider_brush_resaturation>(),
+    setting_slider<slider_brush_bleed>(),
+    setting_slider<slider_brush_dryout>(),
     check_box("two_dimensional_well", 84, 340, 12, play_toggle<set_two_dimensional_well, 84>),
     check_box("multi_color_brush_loading", 166, 409, 12, play_toggle<set_multi_color_loading, 166>),
     // Angles.
-    slider("base_angle_slider", 28, kUnitDegrees, 10, 55, 0, 2 * kPi, 5, play_slider<set_brush_angle, 28>),
-    slider("delta_angle_slider", 29, kUnitDegrees, 11, 56, 0, kPi, 5, play_slider<set_brush_angle_range, 29>),
-    slider("angle_delta_slider", 30, kUnitDegrees, 13, 57, 0, kPi, 5, play_slider<set_brush_angle_step, 30>),
-    slider("thinness_slider", 31, kUnitPercent, 12, 54, kOne / 100, kOne, 0,
-           play_slider<set_brush_angle_squeeze, 31>),
+    setting_slider<slider_brush_angle>(),
+    setting_slider<slider_brush_angle_range>(),
+    setting_slider<slider_brush_angle_step>(),
+    setting_slider<slider_brush_angle_squeeze>(),
     // Bristles and the rake.
-    slider("clumpiness_slider", 60, kUnitPercent, 5, 58, 0, kOne, 0, play_slider<set_bristle_clumpiness, 60>),
-    slider("thickness_slider", 59, kUnitPercent, 9, 59, 0, kOne, 0, play_slider<set_bristle_thickness, 59>),
-    slider("hair_scale_slider", 61, kUnitReal, 6, 60, kOne, 10 * kOne, 0,
-           play_slider<set_bristle_hair_scale, 61>),
-    slider("scale_size_slider", 62, kUnitPercent, 8, 61, 0, kOne, 0, play_slider<set_bristle_scale_size, 62>),
-    slider("n_multi_slider", 11, kUnitReal, 7, 26, 2 * kOne, 30 * kOne, 1,
-           play_slider<set_bristle_number, 11>),
-    slider("contact_slider", 41, kUnitDegrees, 297, 23, 0, kPi, 5, play_slider<set_rake_contact_angle, 41>),
-    slider("bristle_scale_slider", 42, kUnitPercent, 296, 24, 0, 25 * kOne, 0,
-           play_slider<set_rake_brush_scale, 42>),
-    slider("turn_angle_slider", 43, kUnitDegrees, 300, 25, 0, 2 * kOne, 0,
-           play_slider<set_rake_turn_amount, 43>),
+    setting_slider<slider_bristle_clumpiness>(),
+    setting_slider<slider_bristle_thickness>(),
+    setting_slider<slider_bristle_hair_scale>(),
+    setting_slider<slider_bristle_scale_size>(),
+    setting_slider<slider_bristle_number>(),
+    setting_slider<slider_rake_contact_angle>(),
+    setting_slider<slider_rake_brush_scale>(),
+    setting_slider<slider_rake_turn_amount>(),
     check_box("spread_bristles", 38, 298, 14, play_byte_option<&BrushVariant::pressure_radius, 38, 298>),
     check_box("edge_soften", 39, 299, 13, play_flag_bit<behavior_full_edge, 39, 299>),
     check_box("multiple_bristles", 17, 0, 17, play_multiple_bristles),
     check_box("new_brush_model", 37, 321, 16, play_new_brush_model),
     // Spacing and sampling.
-    slider("advance_slider", 9, kUnitReal, 155, 18, kOne / 100, 2 * kOne, 0,
-           play_slider<set_dab_spacing_size, 9>),
-    slider("min_advance_slider", 10, kUnitReal, 154, 19, kTenth, 20 * kOne, 2,
-           play_slider<set_dab_min_spacing, 10>, 1),
+    setting_slider<slider_dab_spacing_size>(),
+    setting_slider<slider_dab_min_spacing>(),
     check_box("continuous_time_deposition", 109, 114, 13,
               play_byte_option<&BrushVariant::continuous_time_deposition, 109, 114>),
     // Its own name, so that a printed line compiles back to this slot and not to the bristle number's.
     slider("n_cubic_intermediates_slider", 111, kUnitReal, 242, 26, 2 * kOne, 30 * kOne, 1,
            play_slider<set_n_cubic_intermediates, 111>),
     // Jitter, cloning and colour variability.
-    slider("jitter_slider", 8, kUnitReal, 153, 20, 0, 4 * kOne, 3,
-           play_slider<set_dab_placement_randomness, 8>),
-    slider("clone_jitter_amount_slider", 14, kUnitReal, 99, 21, 0, 50 * kOne, 1,
-           play_slider<set_clone_location_randomness, 14>),
-    slider("clone_jitter_time_slider", 15, kUnitReal, 102, 22, 0, 15 * kOne, 1,
-           play_slider<set_clone_time_randomness, 15>),
+    setting_slider<slider_dab_placement_randomness>(),
+    setting_slider<slider_clone_location_randomness>(),
+    setting_slider<slider_clone_time_randomness>(),
     check_box("random_grain", 45, 50, 12, play_flag_bit_value<behavior_random_grain_lookup, 45, 50>),
     check_box("random_cloning", 46, 101, 66, play_flag_bit_value<behavior_random_clone_lookup, 46, 101>),
     check_box("use_clone_color", 18, 341, 15, play_use_clone_color),
     choice("color_variability_type", 108, 112, 45, 4, play_color_variability_type),
-    slider("hue_variability_slider", 35, kUnitPercent, 150, 67, 0, kOne / 2, 0,
-           play_slider<set_color_variability_hue, 35>),
-    slider("saturation_variability_slider", 36, kUnitPercent, 151, 68, 0, kOne / 2, 0,
-           play_slider<set_color_variability_saturation, 36>),
-    slider("value_variability_slider", 34, kUnitPercent, 152, 69, 0, kOne / 2, 0,
-           play_slider<set_color_variability_value, 34>),
+    setting_slider<slider_color_variability_hue>(),
+    setting_slider<slider_color_variability_saturation>(),
+    setting_slider<slider_color_variability_value>(),
     // Expression sources and their inverts.
     menu("expression_palette_radius", 19, 177, kExpressionMenu,
          play_animator<&BrushVariant::radius_animator, 19, 177>),
@@ -532,38 +460,23 @@ const control_entry kControls[] = {
     check_box("expression_rank_1_invert", 116, 253, 12, play_flag_bit<behavior_rank1_invert, 116, 253>),
     check_box("expression_rank_2_invert", 117, 255, 12, play_flag_bit<behavior_rank2_invert, 117, 255>),
     check_box("expression_rank_3_invert", 118, 257, 12, play_flag_bit<behavior_rank3_invert, 118, 257>),
-    slider("feature_size_slider", 103, kUnitPercent, 47, 27, 0, kOne, 0, play_slider<set_feature_size, 103>),
-    slider("min_feature_size_slider", 134, kUnitPercent, 56, 488, 0, kOne, 0,
-           play_slider<set_brush_min_feature_size, 134>),
-    slider("damping_slider", 104, kUnitPercent, 24, 27, 0, kOne, 0, play_slider<set_damping, 104>),
-    slider("boost_slider", 175, kUnitInteger, 15, kOilLabel, 0, kThousand, 1,
-           play_slider<set_brush_boost, 175>),
-    slider("direction_angle_slider", 152, kUnitPercent, 29, 27, 0, kOne, 0,
-           play_slider<set_direction_angle, 152>),
-    slider("direction_bleed_slider", 153, kUnitPercent, 30, 27, 0, kOne, 0,
-           play_slider<set_direction_bleed, 153>),
-    slider("direction_color_slider", 154, kUnitPercent, 31, 27, 0, kOne, 0,
-           play_slider<set_direction_color, 154>),
-    slider("direction_depth_slider", 155, kUnitPercent, 32, 27, 0, kOne, 0,
-           play_slider<set_direction_depth, 155>),
-    slider("direction_feature_slider", 156, kUnitPercent, 33, 27, 0, kOne, 0,
-           play_slider<set_direction_feature, 156>),
-    slider("direction_flow_slider", 157, kUnitPercent, 34, 27, 0, kOne, 0,
-           play_slider<set_direction_flow, 157>),
-    slider("direction_grain_slider", 158, kUnitPercent, 35, 27, 0, kOne, 0,
-           play_slider<set_direction_grain, 158>),
-    slider("direction_jitter_slider", 159, kUnitPercent, 36, 27, 0, kOne, 0,
-           play_slider<set_direction_jitter, 159>),
-    slider("direction_opacity_slider", 160, kUnitPercent, 37, 27, 0, kOne, 0,
-           play_slider<set_direction_opacity, 160>),
-    slider("direction_rank_slider", 161, kUnitPercent, 38, 27, 0, kOne, 0,
-           play_slider<set_direction_rank, 161>),
-    slider("direction_resaturation_slider", 162, kUnitPercent, 39, 27, 0, kOne, 0,
-           play_slider<set_direction_resaturation, 162>),
-    slider("direction_size_slider", 163, kUnitPercent, 40, 27, 0, kOne, 0,
-           play_slider<set_direction_size, 163>),
-    slider("direction_volume_slider", 164, kUnitPercent, 41, 27, 0, kOne, 0,
-           play_slider<set_direction_volume, 164>),
+    setting_slider<slider_feature_size>(),
+    setting_slider<slider_brush_min_feature_size>(),
+    setting_slider<slider_damping>(),
+    setting_slider<slider_brush_boost>(),
+    setting_slider<slider_direction_angle>(),
+    setting_slider<slider_direction_bleed>(),
+    setting_slider<slider_direction_color>(),
+    setting_slider<slider_direction_depth>(),
+    setting_slider<slider_direction_feature>(),
+    setting_slider<slider_direction_flow>(),
+    setting_slider<slider_direction_grain>(),
+    setting_slider<slider_direction_jitter>(),
+    setting_slider<slider_direction_opacity>(),
+    setting_slider<slider_direction_rank>(),
+    setting_slider<slider_direction_resaturation>(),
+    setting_slider<slider_direction_size>(),
+    setting_slider<slider_direction_volume>(),
     slider("direction_slider", 110, kUnitPercent, 0, 27, 0, kOne, 0, play_all_directions),
 };
 constexpr size_t kControlCount = sizeof kControls / sizeof kControls[0];

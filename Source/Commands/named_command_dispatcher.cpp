@@ -26,8 +26,8 @@ using command_switch = std::array<named_command_case, kCommandSwitchSize>;
 
 command_switch build_switch() {
     command_switch cases{};
-    for (auto block :
-         {named_cases_59_342(), named_cases_343_430(), named_cases_431_550(), named_cases_551_755()})
+    for (auto block : {named_cases_59_342(), named_cases_343_430(), named_cases_431_550(), named_cases_551_755(),
+                       named_cases_brush_sliders()})
         for (const named_case_row& row : block)
             if (row.command_id >= kFirstCaseCommand && row.command_id <= kLastCaseCommand)
                 cases[row.command_id - kFirstCaseCommand] = row.run;

@@ -1,4 +1,5 @@
-// Cases of the named command switch for ids 59 to 342: the brush controls' sliders and pop-ups, the
+// Cases of the named command switch for ids 59 to 342: the brush controls' pop-ups (the sliders' cases
+// are written from the brush settings data, named_commands_brush_sliders.cpp), the
 // colour set layout buttons, plug-in and plug-in layer commands, the networked session's commands, the
 // script Play and Pause buttons and a few selection and layer commands.
 #include "AppShell/brush_draw_style.h"
@@ -116,35 +117,9 @@ const named_case_row kCases[] = {
     {279, reset_grid_position},
     {300, [](call_t) { send_file_on_net(); }},
     {303, [](call_t c) { value_case(c, set_blue_component, apply_rgb_components); }},
-    {304, [](call_t c) { value_case(c, set_brush_boost, commit_brush_boost); }},
-    {305, [](call_t c) { value_case(c, set_bristle_clumpiness, commit_bristle_clumpiness); }},
-    {306, [](call_t c) { value_case(c, set_bristle_hair_scale, commit_bristle_hair_scale); }},
-    {307, [](call_t c) { value_case(c, set_bristle_number, commit_bristle_number); }},
-    {308, [](call_t c) { value_case(c, set_bristle_scale_size, commit_bristle_scale_size); }},
-    {309, [](call_t c) { value_case(c, set_bristle_thickness, commit_bristle_thickness); }},
     {310, [](call_t) {}},
-    {311, [](call_t c) { value_case(c, set_brush_angle, commit_brush_angle); }},
-    {312, [](call_t c) { value_case(c, set_brush_angle_range, commit_brush_angle_range); }},
-    {313, [](call_t c) { value_case(c, set_brush_angle_squeeze, commit_brush_angle_squeeze); }},
-    {314, [](call_t c) { value_case(c, set_brush_angle_step, commit_brush_angle_step); }},
-    {315, [](call_t c) { value_case(c, set_brush_bleed, commit_brush_bleed); }},
-    {316, [](call_t c) { value_case(c, set_brush_bristle_fraction, commit_brush_bristle_fraction); }},
-    {317, [](call_t c) { value_case(c, set_brush_bristle_random_size, commit_brush_bristle_random_size); }},
-    {318,
-     [](call_t c) { value_case(c, set_brush_bristle_random_volume, commit_brush_bristle_random_volume); }},
-    {319, [](call_t c) { value_case(c, set_brush_capillary_factor, commit_brush_capillary_factor); }},
-    {320,
-     [](call_t c) {
-         value_case(c, set_brush_diffuse_direction_amount, commit_brush_diffuse_direction_amount);
-     }},
-    {321, [](call_t c) { value_case(c, set_brush_diffusion_amount, commit_brush_diffusion_amount); }},
     {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
-    {323, [](call_t c) { value_case(c, set_brush_dryout, commit_brush_dryout); }},
-    {324, [](call_t c) { value_case(c, set_brush_dry_rate, commit_brush_dry_rate); }},
-    {325,
-     [](call_t c) { value_case(c, set_brush_evaporation_threshold, commit_brush_evaporation_threshold); }},
     {326, [](call_t c) { value_case_with_modifier(c, set_brush_grain, apply_brush_grain); }},
-    {327, [](call_t c) { value_case(c, set_brush_grain_soak_in, commit_brush_grain_soak_in); }},
     {328, [](call_t c) { index_case(c, set_brush_liquid_ink_type); }},
     {329, [](call_t c) { index_case(c, set_brush_look_by_index); }},
     {330,
@@ -154,17 +129,10 @@ const named_case_row kCases[] = {
              build_tool_property_bar();
          });
      }},
-    {331, [](call_t c) { value_case(c, set_brush_min_feature_size, commit_brush_min_feature_size); }},
-    {332, [](call_t c) { value_case(c, set_brush_min_volume, commit_brush_min_volume); }},
     {333, [](call_t c) { value_case_with_modifier(c, set_brush_opacity, apply_brush_opacity); }},
-    {334, [](call_t c) { value_case(c, set_brush_pickup, commit_brush_pickup); }},
-    {335, [](call_t c) { value_case(c, set_brush_random_size, commit_brush_random_size); }},
-    {336, [](call_t c) { value_case(c, set_brush_random_volume, commit_brush_random_volume); }},
-    {337, [](call_t c) { value_case(c, set_brush_resaturation, commit_brush_resaturation); }},
     {338, [](call_t c) { value_case_with_modifier(c, set_size_shown, commit_brush_size); }},
     {339, [](call_t c) { value_case(c, set_min_radius_fraction, apply_min_radius_fraction); }},
     {340, [](call_t c) { value_case(c, set_size_step, apply_size_step); }},
-    {341, [](call_t c) { value_case(c, set_brush_smoothness, commit_brush_smoothness); }},
     {342, [](call_t c) { index_case(c, set_brush_source, build_tool_property_bar); }},
 };
 

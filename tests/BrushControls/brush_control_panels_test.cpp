@@ -260,7 +260,7 @@ TEST_F(BrushControlPanels, PlayedValuesReachTheirFieldsAndAreRecordedAgain) {
         EXPECT_EQ(recorded, r.recorded);
     }
     EXPECT_EQ(g_wet_fringe_amount, 32768) << "watercolour layers composite with the shown wet fringe";
-    set_wet_brush_fringe(0x10000);
+    set_brush_slider(slider_wet_brush_fringe, 0x10000);
 }
 
 // The stroke type switches that have no control: the rake's controls only with the rake, the bristle count

@@ -259,7 +259,7 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
         current_variant = base;
         apply_current_variant(false);
         sync_brush_controls();
-        set_mouse_pressure(0x10000);
+        set_brush_slider(slider_mouse_pressure, 0x10000);
         rows[i].change(int(i));
         drag(int(i));
         const band_reading r = read_band(c, int(i));
@@ -323,7 +323,7 @@ TEST(BrushControlStrokes, DISABLED_ARecordedSessionPlaysBackToTheSamePixels) {
     current_variant = base;
     apply_current_variant(false);
     sync_brush_controls();
-    set_mouse_pressure(0x10000);
+    set_brush_slider(slider_mouse_pressure, 0x10000);
     ASSERT_TRUE(play_script_now(id, chain_kind_script));
     run_until(state, [] { return first_window_needing_update() == nullptr; });
     const std::vector<uint32_t> played = canvas_pixels(second);

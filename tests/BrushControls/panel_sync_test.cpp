@@ -102,9 +102,9 @@ TEST_F(PanelSync, EverySliderShowsItsFieldAndTheSixteenBitCountsTheirWholeNumber
 }
 
 TEST_F(PanelSync, ValuesAVariantDoesNotKeepStayAsTheyWere) {
-    set_damping(0x4000);
-    set_mouse_pressure(0x8000);
-    set_wet_brush_fringe(0x6000);
+    set_brush_slider(slider_damping, 0x4000);
+    set_brush_slider(slider_mouse_pressure, 0x8000);
+    set_brush_slider(slider_wet_brush_fringe, 0x6000);
     current_variant.damping = 0.9f;
     current_variant.mouse_pressure = 0.2f;
     current_variant.wet_fringe = 0.1f;

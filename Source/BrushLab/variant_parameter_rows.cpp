@@ -1,0 +1,73 @@
+// Written by tools/brush_settings.py from tools/brush_settings.txt: change the data file and run the
+// script, never this file.
+// The brush lab's rows, in the order of the brush controls' panels: the dab, size, angle, bristles,
+// spacing, spread and flow, colour variability, well, rake, water, liquid ink and artists' oils.
+#include "BrushLab/variant_parameter_rows.h"
+
+#include "Brushes/brush_variant.h"
+
+namespace {
+constexpr double kLabPi = 3.14159265358979;
+} // namespace
+
+const variant_parameter_row kVariantParameterRows[kVariantParameterCount] = {
+    {"Dab Type", parameter_kind::long_value, parameter_family::any, 0, dab_digital_oil_tool, false, true, nullptr, &BrushVariant::dab_type, nullptr, nullptr, nullptr},
+    {"Source", parameter_kind::short_value, parameter_family::any, 0, 3, false, false, &BrushVariant::brush_source, nullptr, nullptr, nullptr, nullptr},
+    {"Stroke Type", parameter_kind::short_value, parameter_family::any, 0, 3, false, true, &BrushVariant::stroke_type, nullptr, nullptr, nullptr, nullptr},
+    {"Brush Tip", parameter_kind::long_value, parameter_family::any, 0, 12, true, true, nullptr, nullptr, &BrushVariant::profile, nullptr, nullptr},
+    {"Opacity", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::opacity, nullptr},
+    {"Grain", parameter_kind::float_value, parameter_family::grain, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::grain, nullptr},
+    {"Size", parameter_kind::float_value, parameter_family::any, 0.5, 375, true, true, nullptr, nullptr, nullptr, &BrushVariant::radius, nullptr},
+    {"Min Size", parameter_kind::float_value, parameter_family::any, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::min_radius_fraction, nullptr},
+    {"Size Step", parameter_kind::float_value, parameter_family::any, 1.01, 2, true, true, nullptr, nullptr, nullptr, &BrushVariant::radius_log, nullptr},
+    {"Squeeze", parameter_kind::float_value, parameter_family::any, 0.01, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::thinness, nullptr},
+    {"Angle", parameter_kind::float_value, parameter_family::any, 0, 2 * kLabPi, true, true, nullptr, nullptr, nullptr, &BrushVariant::base_angle, nullptr},
+    {"Angle Range", parameter_kind::float_value, parameter_family::any, 0, kLabPi, true, true, nullptr, nullptr, nullptr, &BrushVariant::delta_angle, nullptr},
+    {"Angle Step", parameter_kind::float_value, parameter_family::any, 0, kLabPi, true, true, nullptr, nullptr, nullptr, &BrushVariant::min_angle, nullptr},
+    {"Clumpiness", parameter_kind::float_value, parameter_family::bristle, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::rand_rad, nullptr},
+    {"Bristle Thickness", parameter_kind::float_value, parameter_family::bristle, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::factor, nullptr},
+    {"Hair Scale", parameter_kind::float_value, parameter_family::bristle, 1, 10, true, true, nullptr, nullptr, nullptr, &BrushVariant::speckle_scale, nullptr},
+    {"Scale Size", parameter_kind::float_value, parameter_family::bristle, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::scale_size, nullptr},
+    {"Bristle Fraction", parameter_kind::float_value, parameter_family::bristle, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::bristle_fraction, nullptr},
+    {"Bristle Random Size", parameter_kind::float_value, parameter_family::bristle, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::bristle_random_size, nullptr},
+    {"Bristle Random Volume", parameter_kind::float_value, parameter_family::bristle, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::bristle_random_volume, nullptr},
+    {"Spacing", parameter_kind::float_value, parameter_family::any, 0.01, 2, true, false, nullptr, nullptr, nullptr, &BrushVariant::advance, nullptr},
+    {"Min Spacing", parameter_kind::float_value, parameter_family::any, 0, 20, true, false, nullptr, nullptr, nullptr, &BrushVariant::min_advance, nullptr},
+    {"Bristles", parameter_kind::short_value, parameter_family::multi, 2, 30, true, true, &BrushVariant::njitter, nullptr, nullptr, nullptr, nullptr},
+    {"Jitter", parameter_kind::float_value, parameter_family::any, 0, 4, true, false, nullptr, nullptr, nullptr, &BrushVariant::jitter, nullptr},
+    {"Spread", parameter_kind::float_value, parameter_family::airbrush, 0, kLabPi, true, true, nullptr, nullptr, nullptr, &BrushVariant::spread, nullptr},
+    {"Flow", parameter_kind::float_value, parameter_family::airbrush, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::flow, nullptr},
+    {"Min Flow", parameter_kind::float_value, parameter_family::airbrush, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::min_flow, nullptr},
+    {"Feature", parameter_kind::float_value, parameter_family::any, 0.5, 20, true, true, nullptr, nullptr, nullptr, &BrushVariant::feature_size, nullptr},
+    {"Min Feature", parameter_kind::float_value, parameter_family::any, 0, 1, true, true, nullptr, nullptr, nullptr, &BrushVariant::min_feature_size, nullptr},
+    {"Hue Variability", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::h_jitter, nullptr},
+    {"Saturation Variability", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::s_jitter, nullptr},
+    {"Value Variability", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::v_jitter, nullptr},
+    {"Resaturation", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::resat, nullptr},
+    {"Bleed", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::bleed, nullptr},
+    {"Dryout", parameter_kind::float_value, parameter_family::any, 1, 30000, true, false, nullptr, nullptr, nullptr, &BrushVariant::resat_taper_dist, nullptr},
+    {"Boost", parameter_kind::float_value, parameter_family::any, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::boost, nullptr},
+    {"Contact Angle", parameter_kind::float_value, parameter_family::rake, 0, kLabPi, true, true, nullptr, nullptr, nullptr, &BrushVariant::contact_angle, nullptr},
+    {"Brush Scale", parameter_kind::float_value, parameter_family::rake, 0, 25, true, true, nullptr, nullptr, nullptr, &BrushVariant::bristle_scale, nullptr},
+    {"Turn Amount", parameter_kind::float_value, parameter_family::rake, 0, 2, true, false, nullptr, nullptr, nullptr, &BrushVariant::turn, nullptr},
+    {"Wetness", parameter_kind::float_value, parameter_family::water, 0, 100, true, false, nullptr, nullptr, nullptr, &BrushVariant::wetness, nullptr},
+    {"Pickup", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::pickup, nullptr},
+    {"Dry Rate", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::dry_rate, nullptr},
+    {"Evaporation Threshold", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::evaporation_threshold, nullptr},
+    {"Diffusion", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::diffusion_amount, nullptr},
+    {"Capillary Factor", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::capillary_factor, nullptr},
+    {"Grain Soak-In", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::grain_soak_in, nullptr},
+    {"Wind Force", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::diffuse_direction_amount, nullptr},
+    {"Wet Fringe", parameter_kind::float_value, parameter_family::water, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::wet_fringe, nullptr},
+    {"Smoothness", parameter_kind::float_value, parameter_family::liquid_ink, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::smoothness, nullptr},
+    {"Volume", parameter_kind::float_value, parameter_family::liquid_ink, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::volume, nullptr},
+    {"Min Volume", parameter_kind::float_value, parameter_family::liquid_ink, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::min_volume, nullptr},
+    {"Random Volume", parameter_kind::float_value, parameter_family::liquid_ink, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::random_volume, nullptr},
+    {"Random Size", parameter_kind::float_value, parameter_family::liquid_ink, 0, 1, true, false, nullptr, nullptr, nullptr, &BrushVariant::random_size, nullptr},
+    {"Paint Load", parameter_kind::float_value, parameter_family::oil, 0, 100, true, false, nullptr, nullptr, nullptr, &BrushVariant::oil_load, nullptr},
+    {"Viscosity", parameter_kind::float_value, parameter_family::oil, 0, 100, true, false, nullptr, nullptr, nullptr, &BrushVariant::oil_viscosity, nullptr},
+    {"Blend", parameter_kind::float_value, parameter_family::oil, 0, 100, true, false, nullptr, nullptr, nullptr, &BrushVariant::oil_blend, nullptr},
+    {"Bristling", parameter_kind::float_value, parameter_family::oil, 0, 100, true, false, nullptr, nullptr, nullptr, &BrushVariant::oil_bristling, nullptr},
+    {"Oil Clumpiness", parameter_kind::float_value, parameter_family::oil, 0, 100, true, false, nullptr, nullptr, nullptr, &BrushVariant::oil_clumpiness, nullptr},
+    {"Subtractive", parameter_kind::bool_value, parameter_family::oil, 0, 1, false, false, nullptr, nullptr, nullptr, nullptr, &BrushVariant::oil_subtractive},
+};
