@@ -7,7 +7,7 @@ Source/Brushes/brush_variant.h, checks them against each other, and writes:
 
   Source/BrushControls/brush_sliders.h            the slider enum, in the order of the data file
   Source/BrushControls/brush_slider_rows.h        each slider's row: element, slot, flags, command, script
-  Source/Commands/named_commands_brush_sliders.cpp the named command cases of the sliders, in id order
+  Source/BrushControls/brush_slider_cases.cpp     the named command cases of the sliders, in id order
   Source/BrushLab/variant_parameter_rows.cpp      the brush lab's rows, in their places
 
 Run from the root of the tree: python3 tools/brush_settings.py (with --check it writes nothing and fails
@@ -282,7 +282,7 @@ def main():
     outputs = {
         "Source/BrushControls/brush_sliders.h": write_enum(sliders),
         "Source/BrushControls/brush_slider_rows.h": write_rows(sliders, fields),
-        "Source/Commands/named_commands_brush_sliders.cpp": write_cases(sliders),
+        "Source/BrushControls/brush_slider_cases.cpp": write_cases(sliders),
         "Source/BrushLab/variant_parameter_rows.cpp": write_lab(labs, fields),
     }
     stale = []

@@ -17,7 +17,8 @@ std::span<const named_case_row> named_cases_59_342();
 std::span<const named_case_row> named_cases_343_430();
 std::span<const named_case_row> named_cases_431_550();
 std::span<const named_case_row> named_cases_551_755();
-// The brush controls' sliders (named_commands_brush_sliders.cpp, written from tools/brush_settings.txt).
+// The brush controls' sliders, given by their owner (BrushControls/brush_slider_cases.cpp, written from
+// tools/brush_settings.txt).
 std::span<const named_case_row> named_cases_brush_sliders();
 
 using value_operation = void (*)(int32_t value);

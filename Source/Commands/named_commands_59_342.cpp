@@ -1,5 +1,5 @@
 // Cases of the named command switch for ids 59 to 342: the brush controls' pop-ups (the sliders' cases
-// are written from the brush settings data, named_commands_brush_sliders.cpp), the
+// are written from the brush settings data, BrushControls/brush_slider_cases.cpp), the
 // colour set layout buttons, plug-in and plug-in layer commands, the networked session's commands, the
 // script Play and Pause buttons and a few selection and layer commands.
 #include "AppShell/brush_draw_style.h"
