@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the brush controls' slider table, the sliders' named command cases and the brush lab's parameter
-rows from one data file.
+"""Writes the brush controls' slider table, the sliders' named command cases, the brush lab's parameter rows
+and the attributes of the brush definition files from one data file.
 
 Reads tools/brush_settings.txt (a row per brush setting) and the field types of the variant record from
 Source/Brushes/brush_variant.h, checks them against each other, and writes:
@@ -9,6 +9,7 @@ Source/Brushes/brush_variant.h, checks them against each other, and writes:
   Source/BrushControls/brush_slider_rows.h        each slider's row: element, slot, flags, command, script
   Source/BrushControls/brush_slider_cases.cpp     the named command cases of the sliders, in id order
   Source/BrushLab/variant_parameter_rows.cpp      the brush lab's rows, in their places
+  Source/Brushes/brush_attribute_rows.h           the brush definition files' attributes, in writing order
 
 Run from the root of the tree: python3 tools/brush_settings.py (with --check it writes nothing and fails
 when a written file differs from what the data gives).
@@ -31,11 +32,15 @@ UNITS = {"percent": "value_unit_percent", "degrees": "value_unit_degrees", "real
          "integer": "value_unit_whole"}
 # Names a script range may use, in 16.16.
 RANGE_NAMES = {"kOne": 0x10000, "kTenth": 0x10000 // 10, "kPi": 205888, "kThousand": 1000 * 0x10000}
+# The brush definition files: the attribute forms and what an absent attribute does.
+FORMS = ["int16", "version", "text", "value_set", "flags", "real", "degrees", "boolean", "colour", "four_cc", "hex44",
+         "hash", "accentuation"]
+ABSENT = ["required", "real", "degrees", "boolean", "profile", "oil_subtractive", "keep"]
 FAMILIES = ["any", "grain", "bristle", "airbrush", "multi", "rake", "water", "liquid_ink", "oil"]
 # The lab's kinds by the type of the field, and the row member that points to it.
 LAB_KINDS = {"int16_t": ("short_value", "s"), "int32_t": ("long_value", "l"), "uint32_t": ("long_value", "u"),
              "float": ("float_value", "f"), "uint8_t": ("bool_value", "b")}
-KEYS = {"member", "slider", "flags", "divisor", "initial", "own", "command", "name", "script", "lab", "lab_name",
+KEYS = {"member", "xml", "attribute", "format", "values", "absent", "written", "slider", "flags", "divisor", "initial", "own", "command", "name", "script", "lab", "lab_name",
         "family", "lab_range", "lab_flags"}
 
 
@@ -94,7 +99,7 @@ def lab_bound(text, where):
 
 
 def check(rows, fields):
-    keys, slots, elements, commands, names, labs = set(), {}, {}, {}, {}, {}
+    keys, slots, elements, commands, names, labs, attributes = set(), {}, {}, {}, {}, {}, set()
     for r in rows:
         where = "line %d (%s)" % (r["line"], r["key"])
         if r["key"] in keys:
@@ -131,6 +136,22 @@ def check(rows, fields):
             r["script_fields"] = script
         elif any(k in r for k in ("flags", "divisor", "initial", "own", "command", "name", "script")):
             fail(where + ": slider fields without slider=")
+        if "xml" in r:
+            group, index, form = r["xml"].split(",")
+            if form not in FORMS or "attribute" not in r:
+                fail(where + ": bad xml= or no attribute=")
+            if r["attribute"] in attributes:
+                fail(where + ": attribute given twice")
+            attributes.add(r["attribute"])
+            r["xml_fields"] = (int(group), int(index), form)
+            absent = r.get("absent", "required,0").split(",")
+            if len(absent) != 2 or absent[0] not in ABSENT:
+                fail(where + ": bad absent=")
+            r["absent_fields"] = absent
+            if r.get("written", "yes") not in ("yes", "no"):
+                fail(where + ": written= takes yes or no")
+        elif any(k in r for k in ("attribute", "format", "values", "absent", "written")):
+            fail(where + ": attribute fields without xml=")
         if "lab" in r:
             place = int(r["lab"])
             if place in labs:
@@ -273,6 +294,40 @@ def write_lab(labs, fields):
     return "\n".join(out)
 
 
+def write_attributes(rows):
+    out = ["#pragma once", NOTE.rstrip("\n"),
+           "// The attributes of the brush definition files in writing order, as rows for the reader and writer of",
+           "// brush_definition.cpp: ROW(group, name, index, form, field, format, value set, flag set, absent, value,",
+           "// written) for an attribute kept in a field of the variant, NO_FIELD(the same without the field) for one",
+           "// that is not.", "",
+           "#define BRUSH_DEFINITION_ATTRIBUTES(ROW, NO_FIELD) \\"]
+    lines = []
+    for r in rows:
+        if "xml" not in r:
+            continue
+        group, index, form = r["xml_fields"]
+        absent, value = r["absent_fields"]
+        if re.match(r"^-?[0-9]+\.[0-9]+$", value):
+            value += "f"
+        elif not re.match(r"^(-?[0-9]+|k[A-Za-z]+)$", value):
+            fail("line %d (%s): bad absent value %s" % (r["line"], r["key"], value))
+        values = r.get("values")
+        value_set = "&" + values if values and form == "value_set" else "nullptr"
+        flag_set = "&" + values if values and form == "flags" else "nullptr"
+        if values and form not in ("value_set", "flags"):
+            fail("line %d (%s): values= for a form without them" % (r["line"], r["key"]))
+        common = (c_string(r["format"]) if "format" in r else "nullptr", value_set, flag_set, absent, value,
+                  "false" if r.get("written") == "no" else "true")
+        if r.get("member"):
+            lines.append("    ROW(%d, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s)" % (
+                (group, c_string(r["attribute"]), index, form, r["member"]) + common))
+        else:
+            lines.append("    NO_FIELD(%d, %s, %d, %s, %s, %s, %s, %s, %s, %s)" % (
+                (group, c_string(r["attribute"]), index, form) + common))
+    out += [l + " \\" for l in lines[:-1]] + lines[-1:] + [""]
+    return "\n".join(out)
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     fields = record_fields()
@@ -284,6 +339,7 @@ def main():
         "Source/BrushControls/brush_slider_rows.h": write_rows(sliders, fields),
         "Source/BrushControls/brush_slider_cases.cpp": write_cases(sliders),
         "Source/BrushLab/variant_parameter_rows.cpp": write_lab(labs, fields),
+        "Source/Brushes/brush_attribute_rows.h": write_attributes(rows),
     }
     stale = []
     for path, text in outputs.items():

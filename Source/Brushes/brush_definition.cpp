@@ -13,6 +13,7 @@
 
 #include "AppShell/xml_file_feed.h"
 #include "Base/pstring_utils.h"
+#include "Brushes/brush_attribute_rows.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -338,182 +339,15 @@ struct Attribute {
     bool written;
 };
 
-#define F(field) static_cast<uint16_t>(offsetof(BrushVariant, field)), sizeof(BrushVariant::field)
-#define REAL(g, n, i, field, fmt)                                                                            \
-    { g, n, i, Form::real, F(field), fmt, nullptr, nullptr, Absent::required, 0, true }
-#define REAL_OPT(g, n, i, field, fmt, d)                                                                     \
-    { g, n, i, Form::real, F(field), fmt, nullptr, nullptr, Absent::real, d, true }
-#define DEG(g, n, i, field)                                                                                  \
-    { g, n, i, Form::degrees, F(field), "%6.1f", nullptr, nullptr, Absent::required, 0, true }
-#define SET(g, n, i, field, s)                                                                               \
-    { g, n, i, Form::value_set, F(field), nullptr, &s, nullptr, Absent::required, 0, true }
-#define FLAGS(g, n, i, field, s)                                                                             \
-    { g, n, i, Form::flags, F(field), nullptr, nullptr, &s, Absent::required, 0, true }
-#define INT(g, n, i, field)                                                                                  \
-    { g, n, i, Form::int16, F(field), nullptr, nullptr, nullptr, Absent::required, 0, true }
-#define BOOL(g, n, i, field)                                                                                 \
-    { g, n, i, Form::boolean, F(field), nullptr, nullptr, nullptr, Absent::required, 0, true }
-#define BOOL_OPT(g, n, i, field, d)                                                                          \
-    { g, n, i, Form::boolean, F(field), nullptr, nullptr, nullptr, Absent::boolean, d, true }
-#define FORM(g, n, i, form, field)                                                                           \
-    { g, n, i, form, F(field), nullptr, nullptr, nullptr, Absent::required, 0, true }
-
-// Every attribute in writing order.
-const Attribute kAttributes[] = {
-    {0, "version-number", 0, Form::version, F(version_number), nullptr, nullptr, nullptr, Absent::required, 0,
-     true},
-    FORM(0, "variant-name", 1, Form::text, variant_name),
-    SET(1, "dab-type", 2, dab_type, kDabTypeSet),
-    FLAGS(1, "dab-flags", 3, dab_flags, kDabFlagSet),
-    SET(1, "brush-source", 4, brush_source, kBrushSourceSet),
-    SET(1, "stroke-type", 5, stroke_type, kStrokeTypeSet),
-    SET(1, "pen-type", 6, pen_type, kPenTypeSet),
-    SET(1, "liquid-ink-type", 7, liquid_ink_type, kLiquidInkSet),
-    FLAGS(1, "behavior-flags", 8, behavior_flags, kBehaviorFlagSet),
-    FLAGS(1, "pen-control-flags", 9, pen_control_flags, kPenControlFlagSet),
-    REAL(2, "radius", 10, radius, "%5.2f"),
-    REAL(2, "min-radius-fraction", 11, min_radius_fraction, "%5.3f"),
-    REAL(2, "radius-log", 12, radius_log, "%5.3f"),
-    DEG(2, "base-angle", 13, base_angle),
-    DEG(2, "delta-angle", 14, delta_angle),
-    DEG(2, "min-angle", 15, min_angle),
-    REAL(2, "thinness", 16, thinness, "%5.3f"),
-    REAL(2, "spread", 17, spread, "%6.1f"),
-    REAL(2, "feature-size", 18, feature_size, "%5.1f"),
-    REAL(2, "min-feature-size", 19, min_feature_size, "%5.3f"),
-    SET(2, "profile", 20, profile, kProfileSet),
-    {2, "oil-profile", 135, Form::value_set, F(oil_profile), nullptr, &kProfileSet, nullptr, Absent::profile,
-     kAbsentOilProfile, true},
-    REAL(2, "wet-fringe", 21, wet_fringe, "%5.3f"),
-    REAL(2, "factor", 22, factor, "%5.3f"),
-    REAL(2, "rand-rad", 23, rand_rad, "%5.3f"),
-    REAL(2, "speckle-scale", 24, speckle_scale, "%5.1f"),
-    REAL(2, "scale-size", 25, scale_size, "%5.3f"),
-    REAL(2, "random-size", 108, random_size, "%5.3f"),
-    REAL(2, "bristle-fraction", 110, bristle_fraction, "%5.3f"),
-    REAL(2, "bristle-random-size", 111, bristle_random_size, "%5.3f"),
-    REAL(3, "opacity", 26, opacity, "%5.3f"),
-    REAL(3, "grain", 27, grain, "%5.3f"),
-    SET(3, "z-drawing-type", 28, z_drawing_type, kZDrawingTypeSet),
-    FLAGS(3, "z-drawing-mask", 29, z_drawing_mask, kZDrawingMaskSet),
-    REAL(3, "depth", 30, depth, "%5.3f"),
-    REAL(3, "smoothing", 31, smoothing, "%5.3f"),
-    REAL(3, "plow", 32, plow, "%5.3f"),
-    BOOL(3, "wet", 33, wet),
-    INT(3, "post-diffuse", 34, post_diffuse),
-    REAL(3, "smoothness", 35, smoothness, "%5.3f"),
-    REAL(3, "volume", 36, volume, "%5.3f"),
-    REAL(3, "min-volume", 37, min_volume, "%5.3f"),
-    REAL(3, "random-volume", 109, random_volume, "%5.3f"),
-    REAL(3, "bristle-random-volume", 112, bristle_random_volume, "%5.3f"),
-    REAL_OPT(3, "wetness", 113, wetness, "%6.1f", 38.0f),
-    REAL_OPT(3, "pickup", 114, pickup, "%5.3f", 0.0f),
-    REAL_OPT(3, "dry-rate", 115, dry_rate, "%5.3f", 0.03f),
-    REAL_OPT(3, "evaporation-threshold", 116, evaporation_threshold, "%5.3f", 0.53f),
-    REAL_OPT(3, "diffusion-amount", 117, diffusion_amount, "%7.2f", 0.87f),
-    REAL_OPT(3, "capillary-factor", 118, capillary_factor, "%6.3f", 0.005f),
-    REAL_OPT(3, "grain-soak-in", 119, grain_soak_in, "%5.3f", 0.0f),
-    {3, "diffuse-direction", 120, Form::degrees, F(diffuse_direction), "%6.1f", nullptr, nullptr,
-     Absent::degrees, 270.0f, true},
-    REAL_OPT(3, "diffuse-direction-amount", 121, diffuse_direction_amount, "%5.3f", 0.0f),
-    BOOL_OPT(3, "diffuse-accurate", 122, diffuse_accurate, 1),
-    BOOL_OPT(3, "delayed-diffuse", 123, delayed_diffuse, 1),
-    REAL_OPT(3, "boost", 134, boost, "%5.3f", 0.0f),
-    REAL_OPT(3, "oil-load", 124, oil_load, "%5.3f", 0.35f),
-    REAL_OPT(3, "oil-viscosity", 125, oil_viscosity, "%5.3f", 0.2f),
-    REAL_OPT(3, "oil-blend", 126, oil_blend, "%5.3f", 0.25f),
-    REAL_OPT(3, "oil-bristling", 127, oil_bristling, "%5.3f", 1.0f),
-    REAL_OPT(3, "oil-clumpiness", 128, oil_clumpiness, "%5.3f", 0.25f),
-    REAL_OPT(3, "oil-trailoff", 129, oil_trailoff, "%5.3f", 0.5f),
-    REAL_OPT(3, "oil-wetness", 130, oil_wetness, "%5.3f", 0.5f),
-    BOOL_OPT(3, "oil-dirty-mode", 132, oil_dirty_mode, 0),
-    {3, "oil-subtractive", 131, Form::boolean, F(oil_subtractive), nullptr, nullptr, nullptr,
-     Absent::oil_subtractive, 0, false},
-    {3, "diffuse-direction-accentuation", -1, Form::accentuation, 0, 0, nullptr, nullptr, nullptr,
-     Absent::keep, 0, false},
-    REAL(4, "advance", 38, advance, "%5.3f"),
-    REAL(4, "min-advance", 39, min_advance, "%5.1f"),
-    {4, "direction", 40, Form::real, F(direction), nullptr, nullptr, nullptr, Absent::real, 0, false},
-    BOOL(4, "continuous-time-deposition", 41, continuous_time_deposition),
-    REAL(4, "flow", 42, flow, "%5.1f"),
-    REAL(4, "min-flow", 43, min_flow, "%5.1f"),
-    REAL(4, "jitter", 44, jitter, "%5.3f"),
-    REAL(4, "damping", 45, damping, "%5.3f"),
-    INT(4, "ncubicintermediates", 46, ncubicintermediates),
-    BOOL(4, "jitter-strokes", 47, jitter_strokes),
-    INT(4, "njitter", 48, njitter),
-    BOOL(4, "pressure-radius", 49, pressure_radius),
-    REAL(4, "contact-angle", 50, contact_angle, "%5.1f"),
-    REAL(4, "bristle-scale", 51, bristle_scale, "%5.3f"),
-    REAL(4, "turn", 52, turn, "%5.3f"),
-    SET(5, "color-variability-type", 53, color_variability_type, kColorVariabilitySet),
-    REAL(5, "h-jitter", 54, h_jitter, "%5.3f"),
-    REAL(5, "s-jitter", 55, s_jitter, "%5.3f"),
-    REAL(5, "v-jitter", 56, v_jitter, "%5.3f"),
-    FORM(5, "foreground-color", 57, Form::colour, foreground_color),
-    FORM(5, "background-color", 58, Form::colour, background_color),
-    BOOL(6, "clone-sample", 59, clone_sample),
-    INT(6, "clone-jitter-amount", 60, clone_jitter_amount),
-    INT(6, "clone-jitter-time-threshold", 61, clone_jitter_time_threshold),
-    SET(6, "clone-type", 62, clone_type, kCloneTypeSet),
-    FLAGS(6, "clone-flags", 63, clone_flags, kCloneFlagSet),
-    REAL(7, "resat", 64, resat, "%5.3f"),
-    REAL(7, "bleed", 65, bleed, "%5.3f"),
-    REAL(7, "resat-taper-dist", 66, resat_taper_dist, "%7.1f"),
-    BOOL(7, "tapering-resat", 67, tapering_resat),
-    SET(8, "radius-animator", 68, radius_animator, kExpressionSet),
-    SET(8, "angle-animator", 69, angle_animator, kExpressionSet),
-    SET(8, "feature-size-animator", 70, feature_size_animator, kExpressionSet),
-    SET(8, "flow-animator", 71, flow_animator, kExpressionSet),
-    SET(8, "jitter-animator", 72, jitter_animator, kExpressionSet),
-    SET(8, "opacity-animator", 73, opacity_animator, kExpressionSet),
-    SET(8, "grain-animator", 74, grain_animator, kExpressionSet),
-    SET(8, "graduation-animator", 75, graduation_animator, kExpressionSet),
-    SET(8, "bleed-animator", 76, bleed_animator, kExpressionSet),
-    SET(8, "resat-animator", 77, resat_animator, kExpressionSet),
-    SET(8, "depth-animator", 78, depth_animator, kExpressionSet),
-    SET(8, "rank1-animator", 79, rank1_animator, kExpressionSet),
-    SET(8, "rank2-animator", 80, rank2_animator, kExpressionSet),
-    SET(8, "rank3-animator", 81, rank3_animator, kExpressionSet),
-    SET(8, "volume-animator", 82, volume_animator, kExpressionSet),
-    REAL_OPT(8, "direction-angle", 83, direction_angle, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-bleed", 84, direction_bleed, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-color", 85, direction_color, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-depth", 86, direction_depth, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-feature", 87, direction_feature, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-flow", 88, direction_flow, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-grain", 89, direction_grain, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-jitter", 90, direction_jitter, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-opacity", 91, direction_opacity, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-rank", 92, direction_rank, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-resaturation", 93, direction_resaturation, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-size", 94, direction_size, "%5.3f", 0.0f),
-    REAL_OPT(8, "direction-volume", 95, direction_volume, "%5.3f", 0.0f),
-    REAL(8, "mouse-pressure", 96, mouse_pressure, "%5.3f"),
-    REAL(8, "mouse-tilt", 97, mouse_tilt, "%5.3f"),
-    REAL(8, "mouse-bearing", 98, mouse_bearing, "%5.3f"),
-    REAL(8, "mouse-wheel", 99, mouse_wheel, "%5.3f"),
-    FORM(9, "pf-identifier", 100, Form::text, pf_identifier),
-    FORM(9, "pf-res-type", 101, Form::four_cc, pf_res_type),
-    FORM(9, "pf-private-data", 102, Form::hex44, pf_private_data),
-    FORM(9, "identifier", 103, Form::text, identifier),
-    FORM(9, "res-type", 104, Form::four_cc, res_type),
-    FORM(9, "private-data", 105, Form::hex44, private_data),
-    FLAGS(10, "brush-control-flags", 106, brush_control_flags, kBrushControlFlagSet),
-    FLAGS(10, "brush-control-flags2", 107, brush_control_flags2, kBrushControlFlag2Set),
-    {11, "brush-hash", 133, Form::hash, 0, 0, nullptr, nullptr, nullptr, Absent::keep, 0, true},
-};
-
-#undef F
-#undef REAL
-#undef REAL_OPT
-#undef DEG
-#undef SET
-#undef FLAGS
-#undef INT
-#undef BOOL
-#undef BOOL_OPT
-#undef FORM
+// Every attribute in writing order, written from the brush settings data (brush_attribute_rows.h).
+#define ROW(g, n, i, form, field, fmt, values, flags, absent, d, written)                                   \
+    {g, n, i, Form::form, static_cast<uint16_t>(offsetof(BrushVariant, field)), sizeof(BrushVariant::field), \
+     fmt, values, flags, Absent::absent, d, written},
+#define NO_FIELD(g, n, i, form, fmt, values, flags, absent, d, written)                                     \
+    {g, n, i, Form::form, 0, 0, fmt, values, flags, Absent::absent, d, written},
+const Attribute kAttributes[] = {BRUSH_DEFINITION_ATTRIBUTES(ROW, NO_FIELD)};
+#undef ROW
+#undef NO_FIELD
 
 uint8_t* field_at(BrushVariant* v, const Attribute& a) {
     return reinterpret_cast<uint8_t*>(v) + a.offset;

@@ -1,9 +1,11 @@
 // The brush settings data file against the tables written from it and the tables it names: each
-// slider's row, named command, script command and palette widget, and each brush lab row, so that a
-// change to the data that was not written out, or one that disagrees with the command or element names,
-// fails here.
+// slider's row, named command, script command, script value name and palette widget, each brush lab row
+// and the attributes a brush definition file is written with, so that a change to the data that was not
+// written out, or one that disagrees with the command or element names, fails here.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "BrushControls/brush_control_commands.h"
 #include "BrushControls/brush_slider_rows.h"
 #include "BrushLab/variant_parameters.h"
+#include "Brushes/brush_definition.h"
 #include "Brushes/brush_variant.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/command_names.h"
@@ -149,6 +152,57 @@ TEST(BrushSettingsData, LabRowsInTheirPlaces) {
         EXPECT_STREQ(name, r.at("lab_name").c_str());
     }
     EXPECT_EQ(labs, kVariantParameterCount);
+}
+
+// String list 23 names each script value slot by its script command: "capillary_factor_slider" is
+// "Capillary Factor Slider".
+TEST(BrushSettingsData, ScriptValueNamesAreTheSlidersScriptNames) {
+    std::map<int, std::string> value_names;
+    std::ifstream in(tree_file("Resources/main.r"));
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("strings 23 ", 0) == 0) inside = true;
+        else if (inside && line == "}") break;
+        else if (inside) {
+            const size_t colon = line.find(": \"");
+            if (colon == std::string::npos) continue;
+            value_names[std::stoi(line.substr(0, colon))] = line.substr(colon + 3, line.rfind('"') - colon - 3);
+        }
+    }
+    ASSERT_FALSE(value_names.empty());
+    for (const fields& r : slider_rows(read_settings())) {
+        const std::string script_name = split(r.at("script"))[0];
+        std::string title;
+        bool word_start = true;
+        for (char c : script_name) {
+            title += c == '_' ? ' ' : word_start ? char(std::toupper(c)) : c;
+            word_start = c == '_';
+        }
+        EXPECT_EQ(value_names[std::stoi(split(r.at("slider"))[1])], title) << r.at("key");
+    }
+}
+
+// A written definition carries the attributes of the data in the data's order, except those not written.
+TEST(BrushSettingsData, DefinitionsAreWrittenWithTheAttributesInTheDataOrder) {
+    std::vector<std::string> expected;
+    for (const fields& r : read_settings())
+        if (r.count("xml") && !(r.count("written") && r.at("written") == "no")) expected.push_back(r.at("attribute"));
+    BrushVariant v;
+    v.version_number = 1;
+    v.hash_matched = 1;
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    ASSERT_TRUE(v.write_definition(f, false));
+    std::fclose(f);
+    const std::string text(data, size);
+    std::free(data);
+    std::vector<std::string> written;
+    for (size_t at = text.find("\t\t"); at != std::string::npos; at = text.find("\t\t", at + 2)) {
+        const size_t equals = text.find('=', at);
+        written.push_back(text.substr(at + 2, equals - at - 2));
+    }
+    EXPECT_EQ(written, expected);
 }
 
 } // namespace
