@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the brush controls' slider table, the sliders' named command cases, the brush lab's parameter rows
-and the attributes of the brush definition files from one data file.
+"""Writes the brush controls' slider table, the sliders' named command cases, the brush lab's parameter rows,
+the attributes of the brush definition files and the settings variants are compared by from one data file.
 
 Reads tools/brush_settings.txt (a row per brush setting) and the field types of the variant record from
 Source/Brushes/brush_variant.h, checks them against each other, and writes:
@@ -10,6 +10,7 @@ Source/Brushes/brush_variant.h, checks them against each other, and writes:
   Source/BrushControls/brush_slider_cases.cpp     the named command cases of the sliders, in id order
   Source/BrushLab/variant_parameter_rows.cpp      the brush lab's rows, in their places
   Source/Brushes/brush_attribute_rows.h           the brush definition files' attributes, in writing order
+  Source/Brushes/variant_compare_rows.h           the settings two variants are compared by
 
 Run from the root of the tree: python3 tools/brush_settings.py (with --check it writes nothing and fails
 when a written file differs from what the data gives).
@@ -36,11 +37,14 @@ RANGE_NAMES = {"kOne": 0x10000, "kTenth": 0x10000 // 10, "kPi": 205888, "kThousa
 FORMS = ["int16", "version", "text", "value_set", "flags", "real", "degrees", "boolean", "colour", "four_cc", "hex44",
          "hash", "accentuation"]
 ABSENT = ["required", "real", "degrees", "boolean", "profile", "oil_subtractive", "keep"]
+# The tables of compared members, by the type of the field.
+COMPARED = {"int32_t": "kComparedLongs", "uint32_t": "kComparedUnsignedLongs", "int16_t": "kComparedShorts",
+            "uint8_t": "kComparedBytes", "float": "kComparedFloats"}
 FAMILIES = ["any", "grain", "bristle", "airbrush", "multi", "rake", "water", "liquid_ink", "oil"]
 # The lab's kinds by the type of the field, and the row member that points to it.
 LAB_KINDS = {"int16_t": ("short_value", "s"), "int32_t": ("long_value", "l"), "uint32_t": ("long_value", "u"),
              "float": ("float_value", "f"), "uint8_t": ("bool_value", "b")}
-KEYS = {"member", "xml", "attribute", "format", "values", "absent", "written", "slider", "flags", "divisor", "initial", "own", "command", "name", "script", "lab", "lab_name",
+KEYS = {"member", "compare", "xml", "attribute", "format", "values", "absent", "written", "slider", "flags", "divisor", "initial", "own", "command", "name", "script", "lab", "lab_name",
         "family", "lab_range", "lab_flags"}
 
 
@@ -52,7 +56,8 @@ def record_fields():
     """The variant record's fields {name: type}."""
     text = open(RECORD, encoding="ascii").read()
     body = text[text.index("struct BrushVariant {"):text.index("BrushVariant();")]
-    return {m.group(2): m.group(1) for m in re.finditer(r"^\s+(\w+)\s+(\w+)(?:\[\d+\])?;", body, re.M)}
+    return {m.group(2): m.group(1) + ("[]" if m.group(3) else "")
+            for m in re.finditer(r"^\s+(\w+)\s+(\w+)(\[\d+\])?;", body, re.M)}
 
 
 def read_data():
@@ -136,6 +141,10 @@ def check(rows, fields):
             r["script_fields"] = script
         elif any(k in r for k in ("flags", "divisor", "initial", "own", "command", "name", "script")):
             fail(where + ": slider fields without slider=")
+        if r.get("compare", "yes") not in ("yes", "no"):
+            fail(where + ": compare= takes yes or no")
+        if member and r.get("compare") != "no" and fields[member] not in COMPARED:
+            fail(where + ": a compared member must be a number (compare=no for " + fields[member] + ")")
         if "xml" in r:
             group, index, form = r["xml"].split(",")
             if form not in FORMS or "attribute" not in r:
@@ -328,6 +337,21 @@ def write_attributes(rows):
     return "\n".join(out)
 
 
+def write_compared(rows, fields):
+    out = ["#pragma once", NOTE.rstrip("\n"),
+           "// The settings two variants are compared by, in the order of the data file, by the type of their field",
+           "// (variant_compare.cpp: the variant name is compared on its own).",
+           "#include <cstdint>", "",
+           '#include "Brushes/brush_variant.h"', ""]
+    for type_name, table in COMPARED.items():
+        members = [r["member"] for r in rows if r.get("member") and r.get("compare") != "no"
+                   and fields[r["member"]] == type_name]
+        out.append("inline constexpr %s BrushVariant::*const %s[] = {" % (type_name, table))
+        out += ["    &BrushVariant::%s," % m for m in members]
+        out += ["};", ""]
+    return "\n".join(out)
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     fields = record_fields()
@@ -340,6 +364,7 @@ def main():
         "Source/BrushControls/brush_slider_cases.cpp": write_cases(sliders),
         "Source/BrushLab/variant_parameter_rows.cpp": write_lab(labs, fields),
         "Source/Brushes/brush_attribute_rows.h": write_attributes(rows),
+        "Source/Brushes/variant_compare_rows.h": write_compared(rows, fields),
     }
     stale = []
     for path, text in outputs.items():

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Brushes/variant_compare_rows.h"
 #include "Scripts/script_token.h"
 
 namespace {
@@ -15,137 +16,19 @@ constexpr int16_t kFirstPluginPenType = 100;
 
 using V = BrushVariant;
 
-bool ints_differ(const V& a, const V& b) {
-    // Every whole-number setting from the dab type to the volume expression, then the control flags and
-    // the colours.
-    const int32_t V::*const i32[] = {&V::dab_type};
-    const uint32_t V::*const u32[] = {
-        &V::dab_flags,        &V::behavior_flags,      &V::pen_control_flags,
-        &V::profile,          &V::oil_profile,         &V::foreground_color,
-        &V::background_color, &V::brush_control_flags, &V::brush_control_flags2};
-    const int16_t V::*const i16[] = {
-        &V::brush_source,           &V::stroke_type,         &V::pen_type,
-        &V::liquid_ink_type,        &V::z_drawing_type,      &V::z_drawing_mask,
-        &V::post_diffuse,           &V::ncubicintermediates, &V::njitter,
-        &V::color_variability_type, &V::clone_jitter_amount, &V::clone_jitter_time_threshold};
-    const uint8_t V::*const u8[] = {&V::wet,
-                                    &V::diffuse_accurate,
-                                    &V::delayed_diffuse,
-                                    &V::oil_subtractive,
-                                    &V::oil_dirty_mode,
-                                    &V::continuous_time_deposition,
-                                    &V::jitter_strokes,
-                                    &V::pressure_radius,
-                                    &V::clone_sample,
-                                    &V::clone_type,
-                                    &V::clone_flags,
-                                    &V::tapering_resat,
-                                    &V::radius_animator,
-                                    &V::angle_animator,
-                                    &V::feature_size_animator,
-                                    &V::flow_animator,
-                                    &V::jitter_animator,
-                                    &V::opacity_animator,
-                                    &V::grain_animator,
-                                    &V::graduation_animator,
-                                    &V::bleed_animator,
-                                    &V::resat_animator,
-                                    &V::depth_animator,
-                                    &V::rank1_animator,
-                                    &V::rank2_animator,
-                                    &V::rank3_animator,
-                                    &V::volume_animator};
-    for (auto m : i32)
-        if (a.*m != b.*m) return true;
-    for (auto m : u32)
-        if (a.*m != b.*m) return true;
-    for (auto m : i16)
-        if (a.*m != b.*m) return true;
-    for (auto m : u8)
+// Every compared setting (variant_compare_rows.h, written from the brush settings data): whole numbers
+// exactly, reals within the tolerance.
+template <typename T, size_t N> bool members_differ(const V& a, const V& b, T V::*const (&members)[N]) {
+    for (auto m : members)
         if (a.*m != b.*m) return true;
     return false;
 }
 
-bool floats_differ(const V& a, const V& b) {
-    const float V::*const floats[] = {&V::radius,
-                                      &V::min_radius_fraction,
-                                      &V::radius_log,
-                                      &V::base_angle,
-                                      &V::delta_angle,
-                                      &V::min_angle,
-                                      &V::thinness,
-                                      &V::spread,
-                                      &V::feature_size,
-                                      &V::min_feature_size,
-                                      &V::wet_fringe,
-                                      &V::factor,
-                                      &V::rand_rad,
-                                      &V::speckle_scale,
-                                      &V::scale_size,
-                                      &V::bristle_fraction,
-                                      &V::random_size,
-                                      &V::bristle_random_size,
-                                      &V::opacity,
-                                      &V::grain,
-                                      &V::depth,
-                                      &V::smoothing,
-                                      &V::plow,
-                                      &V::smoothness,
-                                      &V::volume,
-                                      &V::min_volume,
-                                      &V::random_volume,
-                                      &V::bristle_random_volume,
-                                      &V::wetness,
-                                      &V::pickup,
-                                      &V::dry_rate,
-                                      &V::evaporation_threshold,
-                                      &V::diffusion_amount,
-                                      &V::capillary_factor,
-                                      &V::grain_soak_in,
-                                      &V::diffuse_direction,
-                                      &V::diffuse_direction_amount,
-                                      &V::oil_load,
-                                      &V::oil_viscosity,
-                                      &V::oil_blend,
-                                      &V::oil_bristling,
-                                      &V::oil_clumpiness,
-                                      &V::oil_wetness,
-                                      &V::oil_trailoff,
-                                      &V::boost,
-                                      &V::advance,
-                                      &V::min_advance,
-                                      &V::direction,
-                                      &V::flow,
-                                      &V::min_flow,
-                                      &V::jitter,
-                                      &V::damping,
-                                      &V::contact_angle,
-                                      &V::bristle_scale,
-                                      &V::turn,
-                                      &V::h_jitter,
-                                      &V::s_jitter,
-                                      &V::v_jitter,
-                                      &V::resat,
-                                      &V::bleed,
-                                      &V::resat_taper_dist,
-                                      &V::mouse_pressure,
-                                      &V::mouse_tilt,
-                                      &V::mouse_bearing,
-                                      &V::mouse_wheel,
-                                      &V::direction_angle,
-                                      &V::direction_bleed,
-                                      &V::direction_color,
-                                      &V::direction_depth,
-                                      &V::direction_feature,
-                                      &V::direction_flow,
-                                      &V::direction_grain,
-                                      &V::direction_jitter,
-                                      &V::direction_opacity,
-                                      &V::direction_rank,
-                                      &V::direction_resaturation,
-                                      &V::direction_size,
-                                      &V::direction_volume};
-    for (auto m : floats)
+bool settings_differ(const V& a, const V& b) {
+    if (members_differ(a, b, kComparedLongs) || members_differ(a, b, kComparedUnsignedLongs) ||
+        members_differ(a, b, kComparedShorts) || members_differ(a, b, kComparedBytes))
+        return true;
+    for (auto m : kComparedFloats)
         if (std::fabs(a.*m - b.*m) > kFloatTolerance) return true;
     return false;
 }
@@ -195,7 +78,7 @@ bool variants_differ(const BrushVariant& a, const BrushVariant& b) {
     if (a.variant_name[0] != b.variant_name[0] ||
         std::memcmp(a.variant_name + 1, b.variant_name + 1, a.variant_name[0]) != 0)
         return true;
-    return ints_differ(a, b) || floats_differ(a, b);
+    return settings_differ(a, b);
 }
 
 void write_variant_differences(const BrushVariant& current, const BrushVariant& stored,

@@ -1,6 +1,6 @@
 // The brush settings data file against the tables written from it and the tables it names: each
-// slider's row, named command, script command, script value name and palette widget, each brush lab row
-// and the attributes a brush definition file is written with, so that a change to the data that was not
+// slider's row, named command, script command, script value name and palette widget, each brush lab row,
+// the attributes a brush definition file is written with and the members variants are compared by, so that a change to the data that was not
 // written out, or one that disagrees with the command or element names, fails here.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "BrushLab/variant_parameters.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_compare_rows.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/command_names.h"
 #include "Controls/element_names.h"
@@ -203,6 +204,16 @@ TEST(BrushSettingsData, DefinitionsAreWrittenWithTheAttributesInTheDataOrder) {
         written.push_back(text.substr(at + 2, equals - at - 2));
     }
     EXPECT_EQ(written, expected);
+}
+
+// Two variants are compared by every member of the data but those it leaves out.
+TEST(BrushSettingsData, VariantsAreComparedByEveryMemberTheDataCounts) {
+    size_t compared = 0;
+    for (const fields& r : read_settings())
+        if (r.count("member") && !(r.count("compare") && r.at("compare") == "no")) ++compared;
+    EXPECT_EQ(std::size(kComparedLongs) + std::size(kComparedUnsignedLongs) + std::size(kComparedShorts) +
+                  std::size(kComparedBytes) + std::size(kComparedFloats),
+              compared);
 }
 
 } // namespace
