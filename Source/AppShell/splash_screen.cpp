@@ -46,6 +46,7 @@ void show_splash_screen() {
     if (!g_splash) {
         g_splash = new CSplashScreen;
         g_splash->Load();
+        set_before_alert_hook(close_splash_screen); // an alert must not show under it
     }
     // Without the branding file's picture no window can be made: start-up goes on without a splash screen.
     if (!g_splash->Show(true)) close_splash_screen();
@@ -54,6 +55,7 @@ void show_splash_screen() {
 void close_splash_screen() {
     delete g_splash;
     g_splash = nullptr;
+    set_before_alert_hook(nullptr);
 }
 
 CSplashScreen* current_splash_screen() {

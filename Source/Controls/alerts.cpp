@@ -1,7 +1,5 @@
 #include "Controls/alerts.h"
 
-#include "AppShell/splash_screen.h"
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +11,7 @@
 namespace {
 
 uint8_t g_silent = 0;
+before_alert_hook g_before_alert = nullptr;
 
 int32_t silenced_beep() {
     MessageBeep(0xFFFFFFFF);
@@ -67,7 +66,7 @@ int32_t report_in(int16_t n, int32_t (*runner)(int16_t), int16_t alert_id) {
 
 int32_t show_message_alert(int16_t list, int16_t n) {
     if (g_silent) return silenced_beep();
-    close_splash_screen(); // so that it cannot cover the alert
+    if (g_before_alert) g_before_alert();
     set_first_param(message_entry(list, n));
     return run_error_alert(kMessageAlert);
 }
@@ -134,6 +133,10 @@ uint32_t report_unimplemented_callback() {
 
 uint32_t return_not_implemented() {
     return kNotImplemented;
+}
+
+void set_before_alert_hook(before_alert_hook hook) {
+    g_before_alert = hook;
 }
 
 void set_alerts_silenced(bool silenced) {

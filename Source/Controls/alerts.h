@@ -54,3 +54,8 @@ uint32_t return_not_implemented();
 
 void set_alerts_silenced(bool silenced);
 bool alerts_silenced();
+
+// Called before a message alert shows, so that a window above the others (the splash screen, which
+// installs it while it shows) cannot cover it; null calls nothing.
+using before_alert_hook = void (*)();
+void set_before_alert_hook(before_alert_hook hook);
