@@ -34,6 +34,7 @@
 #include "Effects/effect_startup.h"
 #include "Libraries/material_library_startup.h"
 #include "Network/network_startup.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/interface_pictures.h"
 #include "Palettes/internet_prefs.h"
 #include "Palettes/layouts_menu.h"
@@ -308,6 +309,7 @@ bool init_application() {
     // 8. Interface sizes, the dialog table, the current colours, an empty palette list.
     load_ui_font_sizes();
     register_dialog_table();
+    register_element_procedures();
     reset_brush_colours();
 
     // 9 to 11.

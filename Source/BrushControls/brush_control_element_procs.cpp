@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/wind_direction_writer.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/picture_areas.h"
@@ -60,3 +61,23 @@ bool click_wind_direction(palette_obj* widget, event_record* event) {
 }
 
 void paint_wind_direction(palette_obj*) {}
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<masked_picture_click_fn> kBrushControlsMaskedClicks[] = {{361, click_wind_direction}};
+const element_binding<masked_picture_paint_fn> kBrushControlsMaskedPaints[] = {{361, paint_wind_direction}};
+const element_binding<value_text_fn> kBrushControlsValueTexts[] = {{2, format_doubled_exponential},
+                                                                   {8, format_exponential_one_decimal},
+                                                                   {9, format_exponential_two_decimals},
+                                                                   {10, format_relative_percent}};
+const element_procs kBrushControlsProcs{.masked_clicks = kBrushControlsMaskedClicks,
+                                        .masked_paints = kBrushControlsMaskedPaints,
+                                        .value_texts = kBrushControlsValueTexts,
+                                        .slider_setting = brush_control_shown_value_for};
+
+} // namespace
+
+void register_brush_control_element_procs() {
+    register_element_procs(kBrushControlsProcs);
+}

@@ -14,3 +14,6 @@ void format_doubled_exponential(int32_t value, unsigned char* out, int16_t flag)
 void format_exponential_one_decimal(int32_t value, unsigned char* out, int16_t flag);
 void format_exponential_two_decimals(int32_t value, unsigned char* out, int16_t flag);
 void format_relative_percent(int32_t value, unsigned char* out, int16_t flag);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_brush_control_element_procs();

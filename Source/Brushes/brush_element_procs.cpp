@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Brushes/brush_method_menus.h"
 #include "Controls/drop_down_slider.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/look_library.h"
@@ -129,4 +130,32 @@ void draw_brushes_palette_menu(palette_obj*, RgnHandle) {}
 
 bool click_brushes_palette_menu(palette_obj*, event_record*) {
     return false;
+}
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<quickdraw_rect_draw_fn> kBrushesQuickdrawDraws[] = {{135, draw_current_brush},
+                                                                          {136, draw_current_brush_look},
+                                                                          {368, draw_current_variant},
+                                                                          {369, draw_current_variant_label},
+                                                                          {381, draw_brushes_palette_menu}};
+const element_binding<quickdraw_rect_click_fn> kBrushesQuickdrawClicks[] = {
+    {135, click_current_brush},
+    {136, click_current_brush_look},
+    {368, click_current_variant},
+    {381, click_brushes_palette_menu}};
+const element_binding<menu_setup_fn> kBrushesMenuSetups[] = {{55, build_method_popup},
+                                                             {86, build_submethod_popup}};
+const element_binding<value_text_fn> kBrushesValueTexts[] = {{1, format_angle_degrees},
+                                                             {6, format_whole_number}};
+const element_procs kBrushesProcs{.quickdraw_draws = kBrushesQuickdrawDraws,
+                                  .quickdraw_clicks = kBrushesQuickdrawClicks,
+                                  .menu_setups = kBrushesMenuSetups,
+                                  .value_texts = kBrushesValueTexts};
+
+} // namespace
+
+void register_brush_element_procs() {
+    register_element_procs(kBrushesProcs);
 }

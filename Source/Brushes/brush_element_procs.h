@@ -23,3 +23,6 @@ bool click_brushes_palette_menu(palette_obj* widget, event_record* event);
 void format_angle_degrees(int32_t value, unsigned char* out, int16_t with_unit);
 // A 16.16 value rounded to a whole number (halves up).
 void format_whole_number(int32_t value, unsigned char* out, int16_t flag);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_brush_element_procs();

@@ -1,5 +1,6 @@
 #include "Color/color_element_procs.h"
 
+#include "Color/color_set_commands.h"
 #include "Color/current_colors.h"
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
@@ -105,4 +106,51 @@ void setup_underpainting_style_menu(ControlHandle popup) {
 
 void setup_edge_effect_type_menu(ControlHandle popup) {
     edge_effect_type_popup = popup;
+}
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<program_rect_draw_fn> kColorProgramRectDraws[] = {{4, draw_background_color_swatch},
+                                                                        {137, draw_current_color_swatch},
+                                                                        {183, draw_flat_color_swatch},
+                                                                        {342, draw_variable_color_swatch}};
+const element_binding<quickdraw_rect_draw_fn> kColorQuickdrawDraws[] = {{113, draw_color_set_list}};
+const element_binding<quickdraw_rect_click_fn> kColorQuickdrawClicks[] = {{113, click_color_set_list}};
+const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {{113, resize_color_set_list}};
+const element_binding<masked_picture_click_fn> kColorMaskedClicks[] = {{107, click_hue_ring},
+                                                                       {110, click_color_triangle},
+                                                                       {212, click_horizontal_hue_picker},
+                                                                       {322, click_swap_colors}};
+const element_binding<masked_picture_marker_fn> kColorMaskedMarkers[] = {
+    {107, hue_ring_marker}, {110, color_triangle_marker}, {212, horizontal_hue_picker_marker}};
+const element_binding<masked_picture_paint_fn> kColorMaskedPaints[] = {{110, paint_color_triangle}};
+const element_binding<scroll_bar_click_fn> kColorScrollClicks[] = {{113, click_color_set_scroll}};
+const element_binding<scroll_state_fn> kColorScrollStates[] = {{113, color_set_scroll_state}};
+const element_binding<menu_setup_fn> kColorMenuSetups[] = {{429, setup_underpainting_style_menu},
+                                                           {430, setup_edge_effect_type_menu}};
+const element_binding<program_rect_click_fn> kColorProgramRectClicks[] = {{302, click_set_background_color},
+                                                                          {365, click_set_current_color},
+                                                                          {499, click_show_color_palette},
+                                                                          {559, click_toggle_hsv_rgb_square}};
+const element_binding<program_rect_double_click_fn> kColorProgramRectDoubleClicks[] = {
+    {302, double_click_set_background_color}, {365, double_click_set_current_color}};
+const element_procs kColorProcs{.program_rect_draws = kColorProgramRectDraws,
+                                .quickdraw_draws = kColorQuickdrawDraws,
+                                .quickdraw_clicks = kColorQuickdrawClicks,
+                                .quickdraw_resizes = kColorQuickdrawResizes,
+                                .masked_clicks = kColorMaskedClicks,
+                                .masked_markers = kColorMaskedMarkers,
+                                .masked_paints = kColorMaskedPaints,
+                                .scroll_clicks = kColorScrollClicks,
+                                .scroll_states = kColorScrollStates,
+                                .menu_setups = kColorMenuSetups,
+                                .program_rect_clicks = kColorProgramRectClicks,
+                                .program_rect_double_clicks = kColorProgramRectDoubleClicks,
+                                .slider_setting = color_slider_value_for};
+
+} // namespace
+
+void register_color_element_procs() {
+    register_element_procs(kColorProcs);
 }

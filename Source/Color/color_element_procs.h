@@ -46,3 +46,6 @@ void setup_edge_effect_type_menu(ControlHandle popup);
 // The pop-ups kept by their menu set-up (null until set up).
 extern ControlHandle underpainting_style_popup;
 extern ControlHandle edge_effect_type_popup;
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_color_element_procs();

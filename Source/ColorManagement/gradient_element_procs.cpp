@@ -43,3 +43,31 @@ void gradient_angle_ring_marker(palette_obj*) {}
 bool click_animate_gradient_square(palette_obj*, event_record*) {
     return false;
 }
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<program_rect_draw_fn> kColorManagementProgramRectDraws[] = {
+    {140, draw_current_gradient}, {141, draw_linear_gradient}};
+const element_binding<quickdraw_rect_draw_fn> kColorManagementQuickdrawDraws[] = {
+    {140, draw_current_gradient_preview}};
+const element_binding<quickdraw_rect_click_fn> kColorManagementQuickdrawClicks[] = {
+    {140, click_current_gradient_preview}};
+const element_binding<masked_picture_click_fn> kColorManagementMaskedClicks[] = {
+    {204, click_gradient_angle_ring}};
+const element_binding<masked_picture_marker_fn> kColorManagementMaskedMarkers[] = {
+    {204, gradient_angle_ring_marker}};
+const element_binding<program_rect_click_fn> kColorManagementProgramRectClicks[] = {
+    {15, click_animate_gradient_square}};
+const element_procs kColorManagementProcs{.program_rect_draws = kColorManagementProgramRectDraws,
+                                          .quickdraw_draws = kColorManagementQuickdrawDraws,
+                                          .quickdraw_clicks = kColorManagementQuickdrawClicks,
+                                          .masked_clicks = kColorManagementMaskedClicks,
+                                          .masked_markers = kColorManagementMaskedMarkers,
+                                          .program_rect_clicks = kColorManagementProgramRectClicks};
+
+} // namespace
+
+void register_gradient_element_procs() {
+    register_element_procs(kColorManagementProcs);
+}

@@ -17,3 +17,6 @@ bool click_current_gradient_preview(palette_obj* widget, event_record* event);
 bool click_gradient_angle_ring(palette_obj* widget, event_record* event);
 void gradient_angle_ring_marker(palette_obj* widget);
 bool click_animate_gradient_square(palette_obj* widget, event_record* event);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_gradient_element_procs();

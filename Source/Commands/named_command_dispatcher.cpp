@@ -9,6 +9,7 @@
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_shapes.h"
 #include "Controls/command_names.h"
+#include "Controls/element_roles.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -114,4 +115,19 @@ bool control_text(const palette_obj* control, StringPtr text) {
     if (!control || !control->HasText()) return false;
     control->GetText(text);
     return true;
+}
+
+namespace {
+
+// A palette slider runs its setting command as a palette control does.
+void run_slider_setting_command(ConstStringPtr command, palette_obj* control) {
+    dispatch_named_command(command, control, 0, 0);
+}
+
+const element_procs kCommandsProcs{.slider_command = run_slider_setting_command};
+
+} // namespace
+
+void register_named_command_procs() {
+    register_element_procs(kCommandsProcs);
 }

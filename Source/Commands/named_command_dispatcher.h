@@ -34,6 +34,10 @@ using named_command_case = void (*)(const named_command_call& call);
 void dispatch_named_command(ConstStringPtr name, palette_obj* control, uint32_t menu_value,
                             int16_t modifiers);
 
+// Registers with the element binders the runner of the palette sliders' setting commands (once at
+// start-up; again changes nothing).
+void register_named_command_procs();
+
 // The case of a command id, null for the ids that take the default path.
 named_command_case named_command_case_of(int16_t command_id);
 // Number of ids from 59 to 755 that have a case.

@@ -1,9 +1,10 @@
 #pragma once
 // Binders between palette widgets and the program's procedures: a widget that draws, is clicked,
 // scrolls or is built asks, by the element name or command name of its definition, for the procedure of
-// its role, and gets it or none. Nothing is remembered between calls, so a procedure that exists only
-// later is still found. Also the factory of the controls hosted in rectangle widgets, a widget's cursor
-// and the test for the mixer pad.
+// its role, and gets it or none. The owners of the procedures register them (`register_element_procs`,
+// Controls/element_roles.h; all of them at start-up through Palettes/element_proc_owners.h); a widget
+// asks afresh on every call, so a procedure registered later is still found. Also the factory of the
+// controls hosted in rectangle widgets, a widget's cursor and the test for the mixer pad.
 #include <cstdint>
 
 #include "Controls/element_roles.h"

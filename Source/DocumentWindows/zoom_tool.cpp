@@ -25,6 +25,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 int32_t rotation_element_value = 0;
@@ -329,9 +330,8 @@ void update_rotation_element(bool redraw) {
     set_element_value(kRotationElement, rotation_element_value, redraw);
 }
 
-custom_slider* bind_rotation_element(custom_slider* slider) {
-    if (slider != nullptr) slider->value = &rotation_element_value;
-    return slider;
+int32_t* rotation_slider_value_for(ConstStringPtr command) {
+    return command && pstring_text(command) == "Set Rotation Angle" ? &rotation_element_value : nullptr;
 }
 
 void rotation_element_changed() {

@@ -8,7 +8,6 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
-struct custom_slider;
 struct event_record;
 
 constexpr Fixed zoom_tool_upper_limit = 0x100000;      // 16
@@ -43,10 +42,10 @@ void set_view_rotation(double angle);
 // Stores the current canvas's angle in [0, 2 pi] as the rotation element's value and sends it to
 // element 96 (0 without a canvas).
 void update_rotation_element(bool redraw);
-// The rotation element's stored value (16.16 radians), the binding of a slider to it and its change
-// callback (the view turns to the stored value).
+// The rotation element's stored value (16.16 radians), the setting the slider of "Set Rotation Angle"
+// shows (null for other commands) and its change callback (the view turns to the stored value).
 extern int32_t rotation_element_value;
-custom_slider* bind_rotation_element(custom_slider* slider);
+int32_t* rotation_slider_value_for(ConstStringPtr command);
 void rotation_element_changed();
 
 // The zoom pop-up: choice 0 .. 20 (11 is 100 %).

@@ -16,3 +16,6 @@ void draw_current_image(palette_obj* widget, RgnHandle update);
 bool click_image_list_scroll(palette_obj* widget, event_record* event);
 bool click_adjust_grain_origin(palette_obj* widget, event_record* event);
 bool click_adjust_pattern_origin(palette_obj* widget, event_record* event);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_material_element_procs();

@@ -324,3 +324,23 @@ void palette_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total,
 }
 
 void tool_palette_double_click(int16_t) {}
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<quickdraw_rect_draw_fn> kPalettesQuickdrawDraws[] = {
+    {370, draw_info_preview}, {371, draw_info_docinfo}, {372, draw_info_xy},
+    {373, draw_info_wh},      {374, draw_info_tl},      {375, draw_info_br}};
+const element_binding<scroll_bar_click_fn> kPalettesScrollClicks[] = {{260, click_palette_scroll}};
+const element_binding<scroll_state_fn> kPalettesScrollStates[] = {{260, palette_scroll_state}};
+const element_binding<tool_double_click_fn> kPalettesToolDoubleClicks[] = {{0, tool_palette_double_click}};
+const element_procs kPalettesProcs{.quickdraw_draws = kPalettesQuickdrawDraws,
+                                   .scroll_clicks = kPalettesScrollClicks,
+                                   .scroll_states = kPalettesScrollStates,
+                                   .tool_double_clicks = kPalettesToolDoubleClicks};
+
+} // namespace
+
+void register_info_element_procs() {
+    register_element_procs(kPalettesProcs);
+}

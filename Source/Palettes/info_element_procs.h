@@ -39,3 +39,6 @@ std::vector<std::string> info_docinfo_rows(const canvas* document, int16_t unit)
 Rect info_preview_place(const canvas* document, const Rect& area);
 // Whether the rectangle read-outs show values for the tool kind.
 bool info_rect_tool(int16_t tool_kind);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_info_element_procs();

@@ -1,5 +1,6 @@
 #include "Pictures/floater_element_procs.h"
 
+#include <new>
 #include <string>
 
 #include "Base/current_document.h"
@@ -127,4 +128,37 @@ int32_t* layer_slider_value_for(ConstStringPtr command) {
     if (name == "Set Floater Feather") return &layer_feather_value;
     if (name == "Set Shape Stroke Width") return &shape_line_width_value;
     return nullptr;
+}
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+CPalettedBuddy* make_floater_list_buddy(palette_obj* widget) {
+    auto* buddy = new (std::nothrow) floater_list_buddy();
+    if (buddy) buddy->list.SetVisibleHeight(int16_t(widget->frame.bottom - widget->frame.top));
+    return buddy;
+}
+
+const element_binding<quickdraw_rect_draw_fn> kPicturesQuickdrawDraws[] = {{193, draw_floater_list}};
+const element_binding<quickdraw_rect_click_fn> kPicturesQuickdrawClicks[] = {{193, click_floater_list}};
+const element_binding<scroll_bar_click_fn> kPicturesScrollClicks[] = {{193, click_floater_list_scroll}};
+const element_binding<scroll_state_fn> kPicturesScrollStates[] = {{193, floater_list_scroll_state}};
+const element_binding<menu_setup_fn> kPicturesMenuSetups[] = {{186, setup_floater_composite_depth_menu},
+                                                              {187, setup_floater_composite_method_menu}};
+const element_binding<menu_choice_fn> kPicturesMenuChoices[] = {{186, choose_floater_composite_depth},
+                                                                {187, choose_floater_composite_method}};
+const element_binding<element_buddy_fn> kPicturesBuddies[] = {{193, make_floater_list_buddy}};
+const element_procs kPicturesProcs{.quickdraw_draws = kPicturesQuickdrawDraws,
+                                   .quickdraw_clicks = kPicturesQuickdrawClicks,
+                                   .scroll_clicks = kPicturesScrollClicks,
+                                   .scroll_states = kPicturesScrollStates,
+                                   .menu_setups = kPicturesMenuSetups,
+                                   .menu_choices = kPicturesMenuChoices,
+                                   .buddies = kPicturesBuddies,
+                                   .slider_setting = layer_slider_value_for};
+
+} // namespace
+
+void register_floater_element_procs() {
+    register_element_procs(kPicturesProcs);
 }

@@ -30,3 +30,6 @@ void choose_floater_composite_method(int16_t index);
 // The setting a Layers palette slider shows and changes, by its command ("Set Floater Opacity", "Set Floater
 // Feather", "Set Shape Stroke Width"); null for another command.
 int32_t* layer_slider_value_for(ConstStringPtr command);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_floater_element_procs();

@@ -88,3 +88,23 @@ void script_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* to
     *current = int16_t(std::min<int32_t>(value, 32767));
     *visible = int16_t(page);
 }
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<quickdraw_rect_draw_fn> kScriptsQuickdrawDraws[] = {{147, draw_current_script},
+                                                                          {302, draw_script_list}};
+const element_binding<quickdraw_rect_click_fn> kScriptsQuickdrawClicks[] = {{147, click_current_script},
+                                                                            {302, click_script_list}};
+const element_binding<scroll_bar_click_fn> kScriptsScrollClicks[] = {{302, click_script_list_scroll}};
+const element_binding<scroll_state_fn> kScriptsScrollStates[] = {{302, script_list_scroll_state}};
+const element_procs kScriptsProcs{.quickdraw_draws = kScriptsQuickdrawDraws,
+                                  .quickdraw_clicks = kScriptsQuickdrawClicks,
+                                  .scroll_clicks = kScriptsScrollClicks,
+                                  .scroll_states = kScriptsScrollStates};
+
+} // namespace
+
+void register_script_element_procs() {
+    register_element_procs(kScriptsProcs);
+}

@@ -15,3 +15,6 @@ bool click_script_list(palette_obj* widget, event_record* event);
 bool click_script_list_scroll(palette_obj* widget, event_record* event);
 void script_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
                               int16_t* visible);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_script_element_procs();

@@ -46,3 +46,27 @@ void mask_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* tota
 bool click_selection_list_scroll(palette_obj*, event_record*) {
     return false;
 }
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<program_rect_draw_fn> kSelectionsProgramRectDraws[] = {{222, draw_mask_color}};
+const element_binding<quickdraw_rect_draw_fn> kSelectionsQuickdrawDraws[] = {{223, draw_mask_list},
+                                                                             {391, draw_current_selection}};
+const element_binding<quickdraw_rect_click_fn> kSelectionsQuickdrawClicks[] = {{223, click_mask_list}};
+const element_binding<scroll_bar_click_fn> kSelectionsScrollClicks[] = {{223, click_mask_list_scroll},
+                                                                        {390, click_selection_list_scroll}};
+const element_binding<scroll_state_fn> kSelectionsScrollStates[] = {{223, mask_list_scroll_state}};
+const element_binding<program_rect_click_fn> kSelectionsProgramRectClicks[] = {{417, click_set_mask_color}};
+const element_procs kSelectionsProcs{.program_rect_draws = kSelectionsProgramRectDraws,
+                                     .quickdraw_draws = kSelectionsQuickdrawDraws,
+                                     .quickdraw_clicks = kSelectionsQuickdrawClicks,
+                                     .scroll_clicks = kSelectionsScrollClicks,
+                                     .scroll_states = kSelectionsScrollStates,
+                                     .program_rect_clicks = kSelectionsProgramRectClicks};
+
+} // namespace
+
+void register_selection_element_procs() {
+    register_element_procs(kSelectionsProcs);
+}

@@ -18,3 +18,6 @@ bool click_mask_list_scroll(palette_obj* widget, event_record* event);
 void mask_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
                             int16_t* visible);
 bool click_selection_list_scroll(palette_obj* widget, event_record* event);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_selection_element_procs();

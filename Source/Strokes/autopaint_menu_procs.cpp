@@ -53,3 +53,16 @@ int32_t* autopaint_slider_value_for(ConstStringPtr command) {
     if (name == "AutoPaint Size") return &s->size;
     return nullptr;
 }
+
+// The procedures of this folder's palette widgets, registered with the element binders.
+namespace {
+
+const element_binding<menu_setup_fn> kStrokesMenuSetups[] = {{419, setup_autopaint_stroke_menu}};
+const element_procs kStrokesProcs{.menu_setups = kStrokesMenuSetups,
+                                  .slider_setting = autopaint_slider_value_for};
+
+} // namespace
+
+void register_autopaint_menu_procs() {
+    register_element_procs(kStrokesProcs);
+}

@@ -13,3 +13,6 @@ void setup_autopaint_stroke_menu(ControlHandle popup);
 // The setting an Auto-Painting slider shows and changes, by its command ("AutoPaint Randomness",
 // "AutoPaint Pressure", "AutoPaint Length", "AutoPaint Direction", "AutoPaint Size"); null for another.
 int32_t* autopaint_slider_value_for(ConstStringPtr command);
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_autopaint_menu_procs();

@@ -25,3 +25,6 @@ void mixer_tool_double_click(int16_t value);
 
 // The cursor of the mixer pad: the normal cursor until the mixer tools set their own.
 int16_t mixer_current_cursor();
+
+// Registers this folder's procedures with the element binders (once at start-up; again changes nothing).
+void register_mixer_element_procs();

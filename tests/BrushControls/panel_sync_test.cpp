@@ -21,6 +21,7 @@
 #include "Controls/element_binders.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/palette_slider.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -132,6 +133,7 @@ TEST_F(PanelSync, ValuesAVariantDoesNotKeepStayAsTheyWere) {
 // A palette slider of a brush control is bound to the control's shown value: a variant applied shows on
 // it, and a release runs the control's command with what the slider holds.
 TEST_F(PanelSync, PaletteSlidersShowTheShownValueAndRunTheirCommandWithIt) {
+    register_element_procedures();
     const unsigned char oil_load[] = "\x0cSet Oil Load";
     custom_slider slider{};
     ASSERT_EQ(slider_attach_proc(oil_load)(&slider), &slider);

@@ -35,6 +35,7 @@
 #include "DocumentWindows/view_command_services.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "Effects/effect_dialogs.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/info_palette_modes.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_tree.h"
@@ -624,6 +625,7 @@ TEST_F(DocumentEditColourCommands, SwapColorsNeedsTheActiveFlag) {
 // The Colors palette's sliders show the colour that paints, however it was set (start-up's kept colour,
 // a swap), so that a user never sees black sliders over a blue brush.
 TEST_F(DocumentEditColourCommands, TheColourSlidersFollowThePrimaryColour) {
+    register_element_procedures();
     auto sliders = [] {
         const rgb_components& c = color_slider_components;
         return std::array<int32_t, 3>{c.red >> 16, c.green >> 16, c.blue >> 16};

@@ -14,6 +14,7 @@
 #include "Color/current_colors.h"
 #include "Controls/color_selectors.h"
 #include "Controls/selection_list.h"
+#include "Palettes/element_proc_owners.h"
 #include "Pictures/floater_list_buddy.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -38,7 +39,13 @@ ConstStringPtr ps(const std::string& s) {
     return reinterpret_cast<ConstStringPtr>(s.data());
 }
 
-TEST(ElementBinders, ElementNamesHaveTheProceduresOfTheirRoles) {
+// The owners' procedures registered, as start-up registers them.
+class ElementBinders : public ::testing::Test {
+  protected:
+    void SetUp() override { register_element_procedures(); }
+};
+
+TEST_F(ElementBinders, ElementNamesHaveTheProceduresOfTheirRoles) {
     const struct {
         const char* name;
         bool draw, qd_draw, qd_click, qd_resize, mp_click, mp_marker, mp_paint, sb_click, sb_state, setup;
@@ -86,7 +93,7 @@ TEST(ElementBinders, ElementNamesHaveTheProceduresOfTheirRoles) {
     EXPECT_NE(program_rect_draw_proc(&first), program_rect_draw_proc(&second));
 }
 
-TEST(ElementBinders, CommandNamesHaveTheirClickProcedures) {
+TEST_F(ElementBinders, CommandNamesHaveTheirClickProcedures) {
     const struct {
         const char* command;
         bool click, double_click;
@@ -104,7 +111,7 @@ TEST(ElementBinders, CommandNamesHaveTheirClickProcedures) {
     EXPECT_EQ(program_rect_click_proc(nullptr), nullptr);
 }
 
-TEST(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
+TEST_F(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
     EXPECT_EQ(count_slider_commands(), 112);
     for (const char* name : {"Set Blue", "Set Brush Size", "Perspective Grid Spacing", "AutoPaint Size",
                              "Set Edge Amount", "Set Oil Trail-off"}) {
@@ -132,7 +139,7 @@ TEST(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
     current_variant = saved;
 }
 
-TEST(ElementBinders, ValueTypesShowTheirText) {
+TEST_F(ElementBinders, ValueTypesShowTheirText) {
     const double half_pi = 1.5707963267948966;
     const struct {
         int16_t type;
@@ -163,7 +170,7 @@ TEST(ElementBinders, ValueTypesShowTheirText) {
         EXPECT_EQ(slider_value_text_proc(none), nullptr) << none;
 }
 
-TEST(ElementBinders, ToolGroupsHaveTheirDoubleClicks) {
+TEST_F(ElementBinders, ToolGroupsHaveTheirDoubleClicks) {
     EXPECT_NE(tool_double_click_proc(ps(P("Tool"))), nullptr);
     EXPECT_NE(tool_double_click_proc(ps(P("Mixer Tool"))), nullptr);
     EXPECT_NE(tool_double_click_proc(ps(P("Tool"))), tool_double_click_proc(ps(P("Mixer Tool"))));
@@ -171,7 +178,7 @@ TEST(ElementBinders, ToolGroupsHaveTheirDoubleClicks) {
     EXPECT_EQ(tool_double_click_proc(nullptr), nullptr);
 }
 
-TEST(ElementBinders, HostedControlsAreMadeByName) {
+TEST_F(ElementBinders, HostedControlsAreMadeByName) {
     named_widget layers(palette_kind_quickdraw_rect, "Floater List");
     layers.frame = Rect{10, 0, 130, 200};
     CPalettedBuddy* list = create_element_buddy(&layers);
@@ -208,7 +215,7 @@ TEST(ElementBinders, HostedControlsAreMadeByName) {
     }
 }
 
-TEST(ElementBinders, CursorsAndTheMixerPad) {
+TEST_F(ElementBinders, CursorsAndTheMixerPad) {
     named_widget button(palette_kind_push_btn, "Mixer Shadow");
     EXPECT_EQ(element_cursor_id(&button), -1);
     named_widget shadow(palette_kind_masked_24_bit, "Mixer Shadow");
@@ -220,7 +227,7 @@ TEST(ElementBinders, CursorsAndTheMixerPad) {
     EXPECT_FALSE(is_mixer_pad_element(&other));
 }
 
-TEST(ElementBinders, SwapColorsExchangesTheCurrentAndBackgroundColours) {
+TEST_F(ElementBinders, SwapColorsExchangesTheCurrentAndBackgroundColours) {
     const uint32_t primary = primary_color(), secondary = secondary_color();
     set_primary_and_secondary_colors(0x112233, 0xAABBCC);
     named_widget w(palette_kind_masked_24_bit, "Swap Colors");
@@ -233,7 +240,12 @@ TEST(ElementBinders, SwapColorsExchangesTheCurrentAndBackgroundColours) {
     set_primary_and_secondary_colors(primary, secondary);
 }
 
-struct ElementDrawTest : DialogFixture {};
+struct ElementDrawTest : DialogFixture {
+    void SetUp() override {
+        DialogFixture::SetUp();
+        register_element_procedures();
+    }
+};
 
 TEST_F(ElementDrawTest, SwatchesFillTheirAreaAndTheLinearGradIsARamp) {
     const Rect bounds{100, 100, 180, 400};

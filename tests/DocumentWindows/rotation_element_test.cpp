@@ -10,6 +10,7 @@
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
 #include "DocumentWindows/zoom_tool.h"
+#include "Palettes/element_proc_owners.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -33,6 +34,7 @@ int32_t shown_angle(double radians) {
 }
 
 TEST(RotationElement, TheAngleSliderFollowsTheViewAndTurnsIt) {
+    register_element_procedures();
     ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
     canvas* c = new_canvas(40, 60, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(c, nullptr);

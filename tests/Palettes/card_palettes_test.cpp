@@ -25,6 +25,7 @@
 #include "Controls/dialog_fixture.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palettes.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/layout_growing.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
@@ -91,6 +92,7 @@ struct CardPalettes : DialogFixture {
 
     void SetUp() override {
         DialogFixture::SetUp();
+        register_element_procedures();
         set_resource_converter(swap_resource_by_type, resource_type_table);
         file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                        fsRdPerm);

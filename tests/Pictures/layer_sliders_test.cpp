@@ -9,6 +9,7 @@
 #include "Base/current_document.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
+#include "Palettes/element_proc_owners.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
@@ -26,6 +27,7 @@ ConstStringPtr ps(const std::string& s) {
 }
 
 TEST(LayerSliders, EachSliderShowsItsSettingAndOpacityReachesTheSelectedLayers) {
+    register_element_procedures();
     const struct {
         const char* command;
         int32_t* setting;

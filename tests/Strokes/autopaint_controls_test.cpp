@@ -14,6 +14,7 @@
 #include "Brushes/stroke_menu.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
+#include "Palettes/element_proc_owners.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -31,6 +32,7 @@ ConstStringPtr ps(const std::string& s) {
 }
 
 TEST(AutoPaintControls, EachSliderShowsItsSettingAndStoresItsValue) {
+    register_element_procedures();
     autopaint_playback_settings* s = get_playback_settings();
     const autopaint_playback_settings saved = *s;
     const struct {
