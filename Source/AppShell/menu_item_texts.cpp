@@ -1,6 +1,7 @@
 #include "AppShell/menu_item_texts.h"
 
 #include "Base/current_document.h"
+#include "Base/pstring_utils.h"
 #include "Brushes/clone_source_use.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"
@@ -18,15 +19,6 @@ constexpr int16_t kCanvasItemList = 800;
 constexpr int16_t kItemTextList = 400;
 constexpr int16_t kShowVanishingPoints = 240, kHideVanishingPoints = 241;
 } // namespace
-
-void get_indexed_pstring63(StringPtr out, int16_t list_id, int16_t index) {
-    Str255 text{};
-    get_indexed_pstring(text, list_id, index);
-    const unsigned char n = text[0] > 63 ? 63 : text[0];
-    for (unsigned char i = 1; i <= n; ++i)
-        out[i] = text[i];
-    out[0] = n;
-}
 
 void impasto_item_text(StringPtr out) {
     if (!current_canvas) return;

@@ -7,9 +7,6 @@
 
 struct picture;
 
-// String index of a string list into a 64-byte buffer, cut at 63 characters.
-void get_indexed_pstring63(StringPtr out, int16_t list_id, int16_t index);
-
 void impasto_item_text(StringPtr out);
 void tracing_paper_item_text(StringPtr out);
 void layer_lock_item_text(StringPtr out);

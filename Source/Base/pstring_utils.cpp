@@ -81,3 +81,12 @@ void string_list_text(char* out, size_t size, int16_t list, int16_t index) {
     std::memcpy(out, p + 1, n);
     out[n] = 0;
 }
+
+void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index) {
+    Str255 text{};
+    get_indexed_pstring(text, list_id, index);
+    const unsigned char n = text[0] > 63 ? 63 : text[0];
+    for (unsigned char i = 1; i <= n; ++i)
+        out[i] = text[i];
+    out[0] = n;
+}

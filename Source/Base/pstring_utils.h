@@ -21,3 +21,5 @@ void c_to_pstring_in_place(char* text);
 void pstring_from_cstring(unsigned char* dst, const char* src);
 // Entry index of string list list as a zero-terminated text in out (size bytes with the zero).
 void string_list_text(char* out, size_t size, int16_t list, int16_t index);
+// Entry index of string list list_id as a length-prefixed text in a 64-byte buffer, cut at 63 characters.
+void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index);

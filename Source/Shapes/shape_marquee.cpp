@@ -1,6 +1,6 @@
 #include "Shapes/shape_marquee.h"
 
-#include "AppShell/menu_item_texts.h"
+#include "Base/pstring_utils.h"
 
 uint8_t shape_marquee_shown = 0;
 
