@@ -21,6 +21,7 @@
 #include "Controls/dialog_fixture.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/edit_text_object.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
@@ -79,6 +80,7 @@ struct PaletteWidgetInput : DialogFixture {
 
     void SetUp() override {
         DialogFixture::SetUp();
+        register_element_procedures();
         file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                        fsRdPerm);
         ASSERT_GE(file, 0);

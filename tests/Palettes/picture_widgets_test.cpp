@@ -19,6 +19,7 @@
 #include "Controls/alerts.h"
 #include "Controls/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_manager.h"
@@ -84,6 +85,7 @@ struct PictureWidgets : DialogFixture {
 
     void SetUp() override {
         DialogFixture::SetUp();
+        register_element_procedures();
         // Pictures are used in the processor's byte order, as the program's start-up has the layer do.
         set_resource_converter(swap_resource_by_type, resource_type_table);
         file = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",

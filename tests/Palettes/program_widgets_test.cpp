@@ -3,6 +3,7 @@
 // within 15 ticks and 2 pixels are a double click, 16 ticks apart two single clicks; a scroll bar without
 // a state procedure is inactive with maximum 0; a pop-up's menu set-up runs only without a menu resource
 // or for a copy.
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/program_widgets.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ struct ProgramWidgetsTest : DialogFixture {
     WindowPtr window = nullptr;
     void SetUp() override {
         DialogFixture::SetUp();
+        register_element_procedures();
         const Rect bounds{100, 100, 200, 300};
         window = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\007Palette"), true, 1,
                             window_in_front(), false, nullptr);
