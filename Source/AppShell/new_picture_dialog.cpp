@@ -18,6 +18,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -287,11 +288,7 @@ bool new_picture_dialog(int16_t* width, int16_t* height, double* resolution, int
     show_value(dialog, kFramesItem, *frames >= 1 ? *frames : 1, unit_pixels);
     update_size(dialog, f);
     select_item_text(dialog, kWidthItem, 0, 0x7FFF);
-    set_cursor_by_id(cursor_arrow, false);
-    show_window(dialog);
-    activate_window(dialog);
-    draw_dialog(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
 
     bool accepted = false;

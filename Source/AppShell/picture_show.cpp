@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/preferences.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -125,15 +125,6 @@ bool picture_show_tick(WindowPtr dialog, int32_t now) {
     return true;
 }
 
-bool picture_show_filter(WindowPtr dialog, event_record* event, int16_t* item) {
-    if (picture_show_tick(dialog, int32_t(get_ticks()))) {
-        // The event is taken and no item is reported.
-        if (item) *item = 0;
-        return true;
-    }
-    // Return and Escape still reach the buttons.
-    return event && standard_dialog_filter(dialog, event, item);
-}
 
 void draw_picture_show_item(WindowPtr dialog, int16_t) {
     if (picture_show_index < 0 || picture_show_index >= picture_show_count()) return;
@@ -154,15 +145,15 @@ bool run_picture_show() {
     picture_show_start_tick = -1;
     set_port(dialog);
     set_dialog_item(dialog, kPictureItem, user_item | item_disabled, draw_picture_show_item, nullptr);
-    set_cursor_by_id(cursor_arrow, false);
-    show_window(dialog);
-    activate_window(dialog);
     if (ControlHandle c = dialog_item_control(dialog, kCloseItem)) set_control_highlight(c, 255);
-    draw_dialog(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
+    // The timer takes the event on which the next picture comes; the show runs on until a button ends it.
+    const dialog_event_look next_picture = [dialog](event_record*, int16_t*) {
+        return picture_show_tick(dialog, int32_t(get_ticks()));
+    };
     int16_t item = 0;
     do {
-        item = run_modal_dialog(picture_show_filter);
+        item = wait_dialog_item(dialog, next_picture);
     } while (item != kHelpItem && item != kCloseItem && item != 0);
     picture_show_index = next_picture_show_index(picture_show_index, picture_show_count());
     store_picture_show_index(prefs_ref(), picture_show_index);

@@ -27,7 +27,6 @@ int32_t next_picture_show_index(int32_t index, int32_t count);
 
 // Runs the dialog; true when closed with item 1 (the caller then opens the main help page).
 bool run_picture_show();
-bool picture_show_filter(WindowPtr dialog, event_record* event, int16_t* item);
 // The timing at tick now: starts it, makes the second button active after its delay, and moves to the
 // next picture (true) once the picture has stayed its time.
 bool picture_show_tick(WindowPtr dialog, int32_t now);

@@ -17,6 +17,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "DocumentWindows/document_frame.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -165,11 +166,7 @@ WindowPtr open_page(int16_t dialog_id) {
 }
 
 void show_page(WindowPtr dialog) {
-    set_cursor_by_id(cursor_arrow, false);
-    show_window(dialog);
-    activate_window(dialog);
-    draw_dialog(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
 }
 

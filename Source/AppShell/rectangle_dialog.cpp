@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/shell_dialog_loop.h"
@@ -15,6 +14,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
@@ -139,9 +139,7 @@ bool edit_rectangle_dialog(Rect* rect, uint8_t* size_mode) {
     show_number(dialog, kLeftItem, f.left);
     show_mode(dialog, f);
     select_item_text(dialog, kTopItem, 0, 32767);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
     bool accepted = false;
     for (bool done = false; !done;) {

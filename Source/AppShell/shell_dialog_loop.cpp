@@ -8,18 +8,10 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/Display/display.h"
-
-dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* taken) {
-    event_record event{};
-    const bool got = wait_next_event(every_event, &event, 6, nullptr);
-    if (taken) *taken = event;
-    // Without a display nothing more can come once the injected input has run out.
-    if (!got && display::is_headless() && !display::current().has_pending()) return dialog_step::end;
-    return dispatch_dialog_event(dialog, &event, item);
-}
 
 namespace {
 
@@ -43,8 +35,6 @@ dialog_step route_dialog_event(WindowPtr dialog, event_record* event, int16_t* i
     return dialog_step::item;
 }
 
-} // namespace
-
 dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t* item) {
     // A window the system activates late (the one a closed dialog handed back to), or one a click brought
     // forward, must not stay in front of the modal dialog and take its keys.
@@ -56,6 +46,24 @@ dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t
     return step;
 }
 
+} // namespace
+
+dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* taken, const dialog_event_look& look) {
+    event_record event{};
+    const bool got = wait_next_event(every_event, &event, 6, nullptr);
+    if (taken) *taken = event;
+    // Without a display nothing more can come once the injected input has run out.
+    if (!got && display::is_headless() && !display::current().has_pending()) return dialog_step::end;
+    if (look) {
+        int16_t answer = 0;
+        if (look(&event, &answer)) {
+            *item = answer;
+            return answer > 0 ? dialog_step::item : dialog_step::other;
+        }
+    }
+    return dispatch_dialog_event(dialog, &event, item);
+}
+
 bool run_name_dialog(int16_t dialog_id, int16_t field, unsigned char* text, int longest_for_ok,
                      const std::function<bool(unsigned char* text)>& accept,
                      const std::function<void(WindowPtr dialog, unsigned char* text)>& field_hit) {
@@ -64,9 +72,7 @@ bool run_name_dialog(int16_t dialog_id, int16_t field, unsigned char* text, int 
     if (!dialog) return false;
     set_dialog_item_text(dialog, field, text);
     select_item_text(dialog, field, 0, 32767);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
     int16_t kind = 0;
     Handle ok = nullptr;

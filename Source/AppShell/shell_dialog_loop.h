@@ -15,10 +15,14 @@ enum class dialog_step {
     end,   // the loop must end (the program's filter said so, or no more input can come)
 };
 
+// A loop's own look at each event before the dialog gets it (a list's clicks and arrow keys, a timer, the
+// menu bar while a choice is captured): true when it took the event, with the item it answers in *item
+// (0 for none, and the loop asks again).
+using dialog_event_look = std::function<bool(event_record* event, int16_t* item)>;
+
 // event receives the event taken, for loops that look at it (a press for a sample area).
-dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr);
-// The same for an event the loop has taken itself and looked at first.
-dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t* item);
+dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr,
+                             const dialog_event_look& look = nullptr);
 
 // A dialog that asks for a name in one text field: the field starts with `text`, selected; OK (item 1) is
 // dimmed while the text is empty or longer than `longest_for_ok`. OK (or Return) with a name not empty

@@ -10,6 +10,7 @@
 #include "Brushes/legacy_brush_import.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -84,7 +85,8 @@ void select_row(int16_t row) {
     set_list_selection(true, Point{row, 0}, g_list);
 }
 
-bool chooser_filter(WindowPtr dialog, event_record* event, int16_t* item) {
+// The list's clicks and arrow keys, seen before the dialog gets the event.
+bool look_at_list(WindowPtr dialog, event_record* event, int16_t* item) {
     if (!g_list) return false;
     if (event->kind == mouse_down_event) {
         Point local = event->where;
@@ -115,7 +117,7 @@ bool chooser_filter(WindowPtr dialog, event_record* event, int16_t* item) {
             return true;
         }
     }
-    return standard_dialog_filter(dialog, event, item);
+    return false;
 }
 
 void fill_list(WindowPtr dialog) {
@@ -162,11 +164,11 @@ bool choose_brush_library(uint8_t* name, int16_t* count) {
         return false;
     }
     fill_list(dialog);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
+    show_modal_dialog(dialog);
     bool chosen = false;
     for (bool done = false; !done;) {
-        const int16_t item = run_modal_dialog(chooser_filter);
+        const int16_t item = wait_dialog_item(
+            dialog, [dialog](event_record* event, int16_t* hit) { return look_at_list(dialog, event, hit); });
         if ((item == 1 || item == kDoubleClickItem) && selected_row() >= 0) {
             const std::string& picked = g_names[size_t(selected_row())];
             const size_t n = std::min<size_t>(picked.size(), 63);

@@ -16,6 +16,7 @@
 #include "Brushes/variant_saving.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -141,10 +142,10 @@ void copy_variant_dialog() {
         return;
     }
     set_dialog_popup(dialog, kCopyPopupItem, menu, first);
-    show_window(dialog);
+    show_modal_dialog(dialog);
     int16_t item = 0;
     do {
-        item = run_modal_dialog(nullptr);
+        item = wait_dialog_item(dialog);
     } while (item != 0 && item != 1 && item != kCancel);
     Str255 chosen{};
     if (item == 1) get_menu_item_text(menu, get_dialog_popup_value(dialog, kCopyPopupItem), chosen);

@@ -15,6 +15,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
@@ -623,6 +624,76 @@ void CDialogHandler::EnableOK() {
     ok_enabled_ = true;
 }
 
+bool CDialogHandler::TakeEvent(event_record* e, int16_t* result) {
+    set_port(dialog_);
+    bool own = true;
+    if (e->kind == null_event || e->kind == mouse_down_event || e->kind == mouse_up_event) {
+        WindowPtr under = nullptr;
+        find_window(e->where, &under);
+        own = under == dialog_;
+    }
+    if (e->kind == null_event) Idle(e);
+    if (e->kind == update_event) {
+        Update();
+        if (target_ && event_window(*e) == target_) own = false;
+    }
+    if (own && e->kind != os_event && is_dialog_event(e)) {
+        const bool key = e->kind == key_down_event || e->kind == auto_key_event;
+        if (!key && e->kind != null_event) return false; // presses, updates, activation: the dialog's step
+        if (key) {
+            const uint8_t ch = uint8_t(e->message & 0xFF);
+            if (KeyFilter(ch, e) || ch == 127) return true;
+            if ((ch == 13 && return_means_ok_) || ch == 3) {
+                *result = kItemOK;
+                return true;
+            }
+            if (ch == 27) {
+                *result = kItemCancel;
+                return true;
+            }
+        } else {
+            set_cursor_by_id(cursor_arrow, false);
+        }
+        // Other keys (Return too, when it does not mean OK) type into the field; idle time blinks its caret.
+        WindowPtr hit = nullptr;
+        int16_t item = 0;
+        if (handle_dialog_event(e, &hit, &item) && hit == dialog_) *result = HitItem(item, e);
+        return true;
+    }
+    WindowPtr under = nullptr;
+    if (e->kind == null_event) {
+        if (target_ && find_window(e->where, &under) == in_content && under == target_) {
+            Point local = e->where;
+            set_port(target_);
+            global_to_local(&local);
+            HoverInTarget(e, local);
+        } else {
+            set_cursor_by_id(cursor_arrow, false);
+        }
+        return true;
+    }
+    if (e->kind == mouse_down_event && target_ && find_window(e->where, &under) == in_content &&
+        under == target_) {
+        Point local = e->where;
+        set_port(target_);
+        global_to_local(&local);
+        ClickInTarget(e, local);
+        return true;
+    }
+    *result = OtherEvent(e);
+    return true;
+}
+
+int16_t CDialogHandler::HitItem(int16_t item, event_record* e) {
+    // Leaving a slider's field for another item commits it and shows its value again.
+    if (current_field_ != item && current_field_ != -1) {
+        dialog_entry* left = FindEntry(current_field_);
+        if (left && left->kind == entry_slider_field) CommitField(static_cast<slider_binding*>(left->object), true);
+    }
+    current_field_ = item;
+    return item == kItemOK || item == kItemCancel ? item : ItemHit(item, e);
+}
+
 int16_t CDialogHandler::RunModal(bool keep_menus) {
     if (!dialog_) return 0;
     set_cursor_by_id(cursor_arrow, false);
@@ -630,77 +701,25 @@ int16_t CDialogHandler::RunModal(bool keep_menus) {
     set_port(dialog_);
     outline_default_button(dialog_);
     if (!keep_menus) set_modal_menu_state(true);
+    int16_t r = 0;
+    const dialog_event_look handler_first = [this, &r](event_record* e, int16_t*) { return TakeEvent(e, &r); };
     int16_t result = 0;
     for (;;) {
-        int16_t r = 0;
+        r = 0;
         set_port(dialog_);
+        int16_t item = 0;
         event_record e{};
-        wait_next_event(every_event, &e, 6, nullptr);
-        bool own = true;
-        if (e.kind == null_event || e.kind == mouse_down_event || e.kind == mouse_up_event) {
-            WindowPtr under = nullptr;
-            find_window(e.where, &under);
-            own = under == dialog_;
-        }
-        if (e.kind == null_event) Idle(&e);
-        if (e.kind == update_event) {
+        const dialog_step step = next_dialog_step(dialog_, &item, &e, handler_first);
+        if (step == dialog_step::end) {
+            // The dialog ends only with OK or Cancel: with no more input to come, its idle time goes on.
+            TakeEvent(&e, &r);
+        } else if (step == dialog_step::item) {
+            r = HitItem(item, &e);
+        } else if (e.kind == update_event && event_window(e) == dialog_) {
+            // The layer draws the whole dialog anew on its update, over the group boxes and the default
+            // button's outline: both are drawn again after it.
             Update();
-            if (target_ && event_window(e) == target_) own = false;
-        }
-        bool go_on = false;
-        if (own && e.kind != os_event && is_dialog_event(&e)) {
-            if (e.kind == key_down_event || e.kind == auto_key_event) {
-                const uint8_t ch = uint8_t(e.message & 0xFF);
-                if (KeyFilter(ch, &e)) continue;
-                if (ch == 13 && return_means_ok_) r = kItemOK;
-                if (ch == 3) r = kItemOK;
-                if (ch == 27) r = kItemCancel;
-                if (ch == 127) continue;
-            }
-            if (e.kind == null_event) set_cursor_by_id(cursor_arrow, false);
-            if (r == 0) {
-                WindowPtr hit = nullptr;
-                int16_t item = 0;
-                if (handle_dialog_event(&e, &hit, &item) && hit == dialog_) {
-                    // Leaving a slider's field for another item commits it and shows its value again.
-                    if (current_field_ != item && current_field_ != -1) {
-                        dialog_entry* left = FindEntry(current_field_);
-                        if (left && left->kind == entry_slider_field)
-                            CommitField(static_cast<slider_binding*>(left->object), true);
-                    }
-                    current_field_ = item;
-                    r = item == kItemOK || item == kItemCancel ? item : ItemHit(item, &e);
-                }
-                // The layer draws the whole dialog anew on its update, over the group boxes and the
-                // default button's outline: both are drawn again after it.
-                if (e.kind == update_event && event_window(e) == dialog_) {
-                    Update();
-                    outline_default_button(dialog_);
-                }
-            }
-        } else {
-            if (e.kind == null_event) {
-                WindowPtr under = nullptr;
-                if (target_ && find_window(e.where, &under) == in_content && under == target_) {
-                    Point local = e.where;
-                    set_port(target_);
-                    global_to_local(&local);
-                    HoverInTarget(&e, local);
-                } else {
-                    set_cursor_by_id(cursor_arrow, false);
-                }
-                go_on = true;
-            } else if (e.kind == mouse_down_event && target_) {
-                WindowPtr under = nullptr;
-                if (find_window(e.where, &under) == in_content && under == target_) {
-                    Point local = e.where;
-                    set_port(target_);
-                    global_to_local(&local);
-                    ClickInTarget(&e, local);
-                    go_on = true;
-                }
-            }
-            if (!go_on) r = OtherEvent(&e);
+            outline_default_button(dialog_);
         }
         if (r == kItemOK) {
             if (ok_enabled_ && Validate()) {

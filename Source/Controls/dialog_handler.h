@@ -136,6 +136,11 @@ class CDialogHandler {
     void SliderChanged(int32_t slider_item);
 
   private:
+    // The handler's own look at an event before the dialog's step routes it; true when it took it, with
+    // the answer of its operations (OK, Cancel or an item) in result.
+    bool TakeEvent(event_record* event, int16_t* result);
+    // An item of the dialog was hit: OK and Cancel stand for themselves, any other goes to ItemHit.
+    int16_t HitItem(int16_t item, event_record* event);
     bool AddEntry(const dialog_entry& entry);
     bool IsPercentField(const slider_binding* binding) const;
     void ShowFieldValue(const slider_binding* binding);

@@ -54,10 +54,10 @@ void show_modal_dialog(WindowPtr dialog) {
     outline_default_button(dialog);
 }
 
-int16_t wait_dialog_item(WindowPtr dialog) {
+int16_t wait_dialog_item(WindowPtr dialog, const dialog_event_look& look) {
     for (;;) {
         int16_t item = 0;
-        const dialog_step step = next_dialog_step(dialog, &item);
+        const dialog_step step = next_dialog_step(dialog, &item, nullptr, look);
         if (step == dialog_step::end) return 0;
         if (step == dialog_step::item && item > 0) return item;
     }

@@ -20,6 +20,6 @@ void set_dialog_item_number(WindowPtr dialog, int16_t item, int64_t value);
 void select_dialog_field(WindowPtr dialog, int16_t item);
 // Shows the dialog in front with its default button outlined, taking the keyboard.
 void show_modal_dialog(WindowPtr dialog);
-// The next item the user hit in the shown dialog (Return and Enter hit item 1, Escape item 2); 0 when no
-// more input can come, which the caller takes as Cancel.
-int16_t wait_dialog_item(WindowPtr dialog);
+// The next item the user hit in the shown dialog (Return and Enter hit item 1, Escape item 2), or the item
+// the loop's look answered; 0 when no more input can come, which the caller takes as Cancel.
+int16_t wait_dialog_item(WindowPtr dialog, const dialog_event_look& look = nullptr);

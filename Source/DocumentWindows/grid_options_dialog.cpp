@@ -33,7 +33,7 @@ bool grid_options_dialog() {
     set_modal_menu_state(true);
     bool ok = false;
     for (;;) {
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        const int16_t item = wait_dialog_item(d);
         if (item == 0 || item == kCancel) break;
         if (item != kOK) continue;
         double h = 0, v = 0;

@@ -715,15 +715,6 @@ void draw_guide_color_swatch(WindowPtr dialog, int16_t item) {
     draw_color_swatch(dialog_item_box(dialog, item), g_dialog_color);
 }
 
-bool check_box(WindowPtr d, int16_t item) {
-    ControlHandle control = dialog_item_control(d, item);
-    return control && get_control_value(control) != 0;
-}
-
-void set_check_box(WindowPtr d, int16_t item, bool on) {
-    if (ControlHandle control = dialog_item_control(d, item)) set_control_value(control, on ? 1 : 0);
-}
-
 } // namespace
 
 bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
@@ -750,20 +741,20 @@ bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
     get_dialog_item(d, kSwatchItem, &kind, &position_item, &box);
     set_dialog_item(d, kSwatchItem, kind, draw_guide_color_swatch, &box);
     get_dialog_item(d, kPositionItem, &kind, &position_item, &box);
-    set_check_box(d, kLockedItem, g->locked != 0);
-    set_check_box(d, kAllColourItem, g_color_to_all);
+    set_dialog_item_checked(d, kLockedItem, g->locked != 0);
+    set_dialog_item_checked(d, kAllColourItem, g_color_to_all);
     select_item_text(d, kPositionItem, 0, 0x7FFF);
     show_modal_dialog(d);
     set_modal_menu_state(true);
     const double limit = pixels_to_unit(vertical ? c->width : c->height, units, resolution, 0);
     bool ok = false, deleted = false;
     for (;;) {
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        const int16_t item = wait_dialog_item(d);
         if (item == 0 || item == kCancel) break;
         if (item == kLabelItem || item == kUnitItem) {
             select_item_text(d, kPositionItem, 0, 0x7FFF);
         } else if (item == kLockedItem || item == kAllColourItem) {
-            set_check_box(d, item, !check_box(d, item));
+            set_dialog_item_checked(d, item, !dialog_item_checked(d, item));
         } else if (item == kSwatchItem) {
             Str255 prompt{};
             get_indexed_pstring(prompt, kMessageList, kGuideColourPrompt);
@@ -786,8 +777,8 @@ bool guide_options_dialog(canvas* c, guide* g, bool vertical) {
                 g->position =
                     static_cast<int32_t>(unit_to_pixels(value, units, resolution, 0) * 65536.0 + 0.5);
             g->color = g_dialog_color;
-            g->locked = check_box(d, kLockedItem) ? 1 : 0;
-            g_color_to_all = check_box(d, kAllColourItem);
+            g->locked = dialog_item_checked(d, kLockedItem) ? 1 : 0;
+            g_color_to_all = dialog_item_checked(d, kAllColourItem);
             if (g_color_to_all) set_all_guide_colors(c, g->color);
             mark_dirty(c);
             ok = true;
@@ -810,7 +801,7 @@ bool ruler_options_dialog(canvas* c) {
     set_modal_menu_state(true);
     bool ok = false;
     for (;;) {
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        const int16_t item = wait_dialog_item(d);
         if (item == 0 || item == kCancel) break;
         if (item == kOK) {
             const int16_t units = get_dialog_popup_value(d, kRulerUnitItem);

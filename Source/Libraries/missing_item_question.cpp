@@ -5,11 +5,11 @@
 #include <string>
 
 #include "AppShell/shell_dialog_loop.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -58,9 +58,7 @@ int16_t ask_continue_missing_item(int16_t kind, const uint8_t* name, int16_t) {
     message[0] = uint8_t(std::min<size_t>(text.size(), 255));
     std::memcpy(message + 1, text.data(), message[0]);
     set_dialog_item_text(dialog, kMessageItem, message);
-    set_cursor_by_id(-1, false);
-    show_window(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
     int16_t answer = 0;
     for (bool done = false; !done;) {

@@ -18,6 +18,7 @@
 #include "Commands/menu_registry.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/palette_definitions.h"
@@ -33,7 +34,6 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "Platform/Display/display.h"
 
 const char* const kWindowMenuGuid = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
 
@@ -220,39 +220,38 @@ void run_tear_off_dialog(int32_t initial_pick) {
     set_last_menu_enabled(false);
 
     show_pick(dialog, tear_off_choice());
-    show_window(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
+    // A press in the menu bar only picks the item; one in another window is passed on, and may pick one too.
+    const dialog_event_look capture_choice = [dialog](event_record* event, int16_t*) {
+        if (event->kind != mouse_down_event) return false;
+        const int32_t before = tear_off_choice();
+        WindowPtr w = nullptr;
+        const int16_t part = find_window(event->where, &w);
+        if (part == in_menu_bar) {
+            set_cursor_by_id(-1, false);
+            update_edit_menu();
+            const int32_t choice = track_menu_bar(event->where);
+            clear_menu_highlight();
+            // Only the item is kept; nothing chosen here runs.
+            if (choice && int16_t(choice >> 16) != kIgnoredMenu)
+                record_picked_menu_item(int16_t(choice >> 16), int16_t(choice));
+            else
+                record_picked_menu_item(0, 0);
+            show_pick(dialog, tear_off_choice());
+            return true;
+        }
+        if (part == in_content && w && w != dialog) {
+            pass_click(w, event);
+            if (tear_off_choice() != before) show_pick(dialog, tear_off_choice());
+            return true;
+        }
+        return false;
+    };
     bool accepted = false;
     for (;;) {
-        event_record event{};
-        const bool got = wait_next_event(every_event, &event, 6, nullptr);
-        // Without a display nothing more can come once the injected input has run out: that is Cancel.
-        if (!got && display::is_headless() && !display::current().has_pending()) break;
-        const int32_t before = tear_off_choice();
-        if (event.kind == mouse_down_event) {
-            WindowPtr w = nullptr;
-            const int16_t part = find_window(event.where, &w);
-            if (part == in_menu_bar) {
-                set_cursor_by_id(-1, false);
-                update_edit_menu();
-                const int32_t choice = track_menu_bar(event.where);
-                clear_menu_highlight();
-                // Only the item is kept; nothing chosen here runs.
-                if (choice && int16_t(choice >> 16) != kIgnoredMenu)
-                    record_picked_menu_item(int16_t(choice >> 16), int16_t(choice));
-                else
-                    record_picked_menu_item(0, 0);
-                show_pick(dialog, tear_off_choice());
-                continue;
-            }
-            if (part == in_content && w && w != dialog) {
-                pass_click(w, &event);
-                if (tear_off_choice() != before) show_pick(dialog, tear_off_choice());
-                continue;
-            }
-        }
         int16_t item = 0;
-        const dialog_step step = dispatch_dialog_event(dialog, &event, &item);
+        // No more input (without a display) is Cancel.
+        const dialog_step step = next_dialog_step(dialog, &item, nullptr, capture_choice);
         if (step == dialog_step::end) break;
         if (step == dialog_step::other) continue;
         if (item == kOkItem && tear_off_choice() != 0) {

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_pictures.h"
@@ -73,10 +73,7 @@ bool run_form(const dialog_form& form, picture* layer, layer_attributes_entry* o
     set_dialog_item_text(d, kNoteItem, note);
     select_item_text(d, kNameItem, 0, 0x7FFF);
     if (extras != nullptr) extras->opened(d);
-    show_window(d);
-    activate_window(d);
-    draw_dialog(d);
-    outline_default_button(d);
+    show_modal_dialog(d);
     if (form.modal_menus) set_modal_menu_state(true);
     bool ok = false;
     for (;;) {

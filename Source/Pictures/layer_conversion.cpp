@@ -8,6 +8,7 @@
 #include "AppShell/dialog_decor.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Palettes/layer_command_recorders.h"
@@ -562,10 +563,10 @@ bool confirm_pixel_conversion(picture* layer) {
     if (layer == nullptr || pixel_conversion_do_not_ask) return true;
     WindowPtr d = show_centered_dialog(kDialog, nullptr, window_in_front());
     if (d == nullptr) return false;
-    set_control_value(dialog_item_control(d, kDoNotAsk), 0);
+    set_dialog_item_checked(d, kDoNotAsk, false);
     bool answer = false;
     for (;;) {
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        const int16_t item = wait_dialog_item(d);
         if (item == 0 || item == kCancel) break;
         if (item == kGo) {
             answer = true;
@@ -573,7 +574,7 @@ bool confirm_pixel_conversion(picture* layer) {
         }
         if (item == kDoNotAsk) {
             pixel_conversion_do_not_ask = !pixel_conversion_do_not_ask;
-            set_control_value(dialog_item_control(d, kDoNotAsk), pixel_conversion_do_not_ask ? 1 : 0);
+            set_dialog_item_checked(d, kDoNotAsk, pixel_conversion_do_not_ask);
         }
     }
     close_dialog(d);

@@ -43,7 +43,7 @@ bool ask_name(canvas* c, unsigned char* name) {
     for (;;) {
         get_dialog_item_text(d, kNameItem, name);
         set_dialog_item_enabled(d, kOK, name[0] != 0);
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        const int16_t item = wait_dialog_item(d);
         if (item == 0 || item == kCancel) break;
         if (item != kOK || name[0] == 0) continue;
         if (name[0] > kMostNameChars) {

@@ -6,6 +6,7 @@
 #include "Commands/selection_drawing.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Palettes/tool_selection.h"
@@ -223,7 +224,7 @@ int16_t ask_convert_paths_to_shapes() {
     if (d == nullptr) return 2;
     int16_t answer = 2;
     for (;;) {
-        const int16_t item = run_modal_dialog(filter_dialog_key_event);
+        const int16_t item = wait_dialog_item(d);
         if (item == kConvert || item == kKeep || item == kCancel || item == 0) {
             answer = item == kConvert ? 1 : item == kKeep ? 0 : 2;
             break;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/pstring_utils.h"
@@ -19,6 +18,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/effect_preview.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -176,9 +176,7 @@ void nozzle_scale_dialog() {
     pstring_from_cstring(text, "100");
     set_dialog_item_text(dialog, kNewScaleItem, text);
     select_item_text(dialog, kNewScaleItem, 0, 32767);
-    set_cursor_by_id(cursor_arrow, false);
-    show_window(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
     for (bool done = false; !done;) {
         int16_t item = 0;

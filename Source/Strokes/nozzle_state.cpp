@@ -7,7 +7,6 @@
 #include <string>
 
 #include "AppShell/file_dialogs.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/pstring_utils.h"
@@ -15,6 +14,7 @@
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/ui_elements.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_open.h"
@@ -169,9 +169,7 @@ bool describe_nozzle_by_hand(canvas* c) {
     show_item_number(dialog, kWidthItem, c->width);
     show_item_number(dialog, kHeightItem, c->height);
     select_item_text(dialog, kWidthItem, 0, 32767);
-    set_cursor_by_id(cursor_arrow, false);
-    show_window(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
     bool accepted = false;
     int32_t width = 0, height = 0, ranks = 0, count[3] = {1, 1, 1};

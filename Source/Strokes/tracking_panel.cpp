@@ -16,6 +16,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -195,10 +196,7 @@ int16_t tracking_panel(tracking_settings* settings) {
                                   nullptr, text.c_str(), format_slider_two_decimals, kRows[i].step, true);
     }
     set_dialog_popup_value(dialog, kPagePopup, 2);
-    show_window(dialog);
-    activate_window(dialog);
-    draw_dialog(dialog);
-    outline_default_button(dialog);
+    show_modal_dialog(dialog);
     set_modal_menu_state(true);
 
     int16_t result = kPagesCancel;

@@ -15,6 +15,7 @@
 #include "AppShell/preferences.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
@@ -85,6 +86,20 @@ TEST(PictureShowScenario, DISABLED_RemembersTheNextPicture) {
     });
     EXPECT_TRUE(run_picture_show());
     EXPECT_EQ(read_picture_show_index(prefs, 3), 1);
+
+    // The next picture coming while the dialog is up does not end the show: it runs on to its buttons.
+    store_picture_show_index(prefs, 0);
+    dar_input::set_ticks_for_testing(100000);
+    dialog_answers::when_shown(2280, [](WindowPtr) {
+        // The first picture has stayed its time: the next event brings the second, which the timer takes.
+        picture_show_start_tick = 100000 - kPictureShowTicks - 1;
+        dialog_input::type_text("x");
+        dialog_input::press_return();
+    });
+    EXPECT_TRUE(run_picture_show()) << "Return after the change still asks for the help page";
+    dar_input::reset_ticks_for_testing();
+    EXPECT_EQ(picture_show_index, 2) << "the second picture came, and the third is the next";
+    EXPECT_EQ(read_picture_show_index(prefs, 3), 2);
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
 }
 
