@@ -2,6 +2,7 @@
 
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "EditOps/tool_overlay.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kShellRegionCount = 6;
 RgnHandle g_regions[kShellRegionCount] = {};
-
-constexpr int16_t kTransformToolKind = 7;
 
 } // namespace
 
@@ -99,7 +98,7 @@ int16_t track_mouse_idle(event_record* event) {
         if (palette_tooltip_shown() && sleep > 16) sleep = 17;
     }
 
-    if (current_tool_kind == kTransformToolKind) {
+    if (current_tool_kind == tool_kind_crop) {
         if (tool_overlay_idle()) sleep = 1;
     } else {
         hide_tool_overlay();

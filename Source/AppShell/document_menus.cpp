@@ -51,7 +51,6 @@ constexpr int16_t kCurrentPatternText = 156;
 constexpr int16_t kUndoText = 68, kNothingToUndoText = 70, kRedoText = 69, kNothingToRedoText = 392;
 constexpr int16_t kOperationNames = 17;
 constexpr int16_t kFadeGroup = 100;
-constexpr int16_t kTextTool = 16;
 constexpr uint16_t kSetCloneSourceOpcode = 76;
 constexpr int16_t kCloneSourceElement = 139;
 constexpr int16_t kHelpUrlList = 601, kHelpUrlItem = 5;
@@ -184,7 +183,8 @@ static void update_paste_items() {
     static const unsigned char normal[] = "\x0cPaste Normal";
     canvas* c = current_canvas;
     const picture* layer = c ? c->current_layer : nullptr;
-    if (c && layer && layer->kind == picture_kind_text && layer->selected && current_tool_kind == kTextTool) {
+    if (c && layer && layer->kind == picture_kind_text && layer->selected &&
+        current_tool_kind == tool_kind_text) {
         enable_items_of_command(in_new_image, false);
         enable_items_of_command(normal, system_clipboard_text_size() > 0);
     } else if (!clipboard_layer) {

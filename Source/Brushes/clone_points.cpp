@@ -43,7 +43,6 @@ constexpr uint16_t kCloneSrcAddOpcode = 277;
 constexpr uint16_t kCloneDestAddOpcode = 278;
 constexpr uint16_t kCloneMoveOpcode = 286;
 constexpr int16_t kCrossCursor = 2;
-constexpr int16_t kRubberStampTool = 10;
 constexpr int16_t kClonePointsMethod = 5;
 
 void clone_flag(uint8_t bit, uint8_t on, uint16_t slot, int16_t element) {
@@ -223,7 +222,7 @@ void set_clone_source_by_click(const event_record* event) {
     const Point p = map_window_to_picture_short(c, event->where);
     const uint32_t point = pack_clone_point(p.v, p.h);
     add_clone_source_point(point);
-    if (current_tool_kind != kRubberStampTool) make_current_document_the_source();
+    if (current_tool_kind != tool_kind_rubber_stamp) make_current_document_the_source();
     program_flags |= clone_source_set_flag;
     tracing_paper_off();
     update_document_menus();

@@ -21,8 +21,6 @@ bool g_repeating_dab_fill = false;
 constexpr int32_t kEnteredProximity = 1;
 constexpr int32_t kLeftProximity = 2;
 constexpr int32_t kEraserPointer = 2;
-constexpr int16_t kBrushTool = 1;
-constexpr int16_t kEraserTool = 11;
 constexpr int16_t kPenDefaultsList = 29;
 constexpr size_t kCategoryCompareBytes = 10;
 
@@ -97,7 +95,7 @@ void apply_pen_state(const pen_tool_record* r) {
     if (current_tool_kind != r->tool) set_tool_kind(r->tool);
     set_tool_mode(r->tool_mode);
     set_primary_and_secondary_colors(r->primary_color, r->secondary_color);
-    if (r->tool == kBrushTool) {
+    if (r->tool == tool_kind_brush) {
         uint8_t category[256] = {}, variant[256] = {};
         std::memcpy(category, r->category, size_t(r->category[0]) + 1);
         std::memcpy(variant, r->variant, size_t(r->variant[0]) + 1);
@@ -155,11 +153,11 @@ void pen_proximity_changed(const TQXTabletEventData* e) {
     r->primary_color = primary_color();
     r->secondary_color = secondary_color();
     if (e->pointer_type == kEraserPointer) {
-        r->tool = kEraserTool;
+        r->tool = tool_kind_eraser;
         apply_pen_state(r);
         return;
     }
-    r->tool = kBrushTool;
+    r->tool = tool_kind_brush;
     Str255 text{};
     get_indexed_pstring(text, kPenDefaultsList, strings);
     copy_name(r->category, text);

@@ -27,9 +27,6 @@ uint8_t brush_category_pending = 0;
 namespace {
 
 constexpr int16_t kToolNames = 1004;
-constexpr int16_t kBrushTool = 1;
-constexpr int16_t kRubberStampTool = 10;
-constexpr int16_t kEraserTool = 11;
 
 BrushVariant g_stamp_variant;
 BrushVariant g_eraser_variant;
@@ -125,16 +122,16 @@ void enter_eraser_tool() {
 
 void tool_variants_on_tool_change(int16_t old_kind, int16_t new_kind) {
     if (old_kind == new_kind) return;
-    if (old_kind == kRubberStampTool) {
+    if (old_kind == tool_kind_rubber_stamp) {
         save_rubber_stamp_variant();
         restore_brush_category_selector();
     }
-    if (old_kind == kEraserTool) save_eraser_variant();
-    if (new_kind == kRubberStampTool) {
+    if (old_kind == tool_kind_eraser) save_eraser_variant();
+    if (new_kind == tool_kind_rubber_stamp) {
         load_rubber_stamp_variant();
         show_tool_category();
     }
-    if (new_kind == kEraserTool) enter_eraser_tool();
+    if (new_kind == tool_kind_eraser) enter_eraser_tool();
 }
 
 namespace {
@@ -172,13 +169,13 @@ bool is_rubber_stamp_category(const uint8_t* category) {
 }
 
 void switch_to_brush_tool_for_variant() {
-    if (!brush_tool_switch || current_tool_kind == kBrushTool) return;
+    if (!brush_tool_switch || current_tool_kind == tool_kind_brush) return;
     if (brush_category_pending && is_rubber_stamp_category(brush_library_state.category_name)) return;
     // Leaving the rubber stamp would choose the kept category again, in the middle of this choice.
     brush_category_pending = 0;
     // The tool change is part of this choice, not a choice of its own.
     brush_tool_switch = 0;
-    select_tool(kBrushTool);
+    select_tool(tool_kind_brush);
     brush_tool_switch = 1;
 }
 
@@ -197,7 +194,7 @@ void show_eraser_mode(uint8_t on) {
 void set_rubber_stamp_mode(uint8_t on) {
     on = on ? 1 : 0;
     if (on == g_stamp_switch) return;
-    if (current_tool_kind != kRubberStampTool) {
+    if (current_tool_kind != tool_kind_rubber_stamp) {
         g_stamp_switch = on;
         return;
     }
@@ -209,7 +206,7 @@ void set_rubber_stamp_mode(uint8_t on) {
 void set_eraser_mode(uint8_t on) {
     on = on ? 1 : 0;
     if (on == g_eraser_mode && g_eraser_alternate == 0) return;
-    if (current_tool_kind != kEraserTool) {
+    if (current_tool_kind != tool_kind_eraser) {
         g_eraser_mode = on;
         return;
     }
@@ -222,7 +219,7 @@ void set_eraser_mode(uint8_t on) {
 
 void set_eraser_alternate(uint8_t on) {
     on = on ? 1 : 0;
-    if (on == g_eraser_alternate || current_tool_kind != kEraserTool) return;
+    if (on == g_eraser_alternate || current_tool_kind != tool_kind_eraser) return;
     save_eraser_variant();
     g_eraser_alternate = on;
     load_eraser_variant();
@@ -263,10 +260,10 @@ bool restore_tool(int16_t tool, void (*names)(uint8_t*, uint8_t*), void (*save)(
 } // namespace
 
 bool restore_default_rubber_stamp_variant() {
-    return restore_tool(kRubberStampTool, rubber_stamp_names, save_rubber_stamp_variant,
+    return restore_tool(tool_kind_rubber_stamp, rubber_stamp_names, save_rubber_stamp_variant,
                         load_rubber_stamp_variant);
 }
 
 bool restore_default_eraser_variant() {
-    return restore_tool(kEraserTool, eraser_names, save_eraser_variant, load_eraser_variant);
+    return restore_tool(tool_kind_eraser, eraser_names, save_eraser_variant, load_eraser_variant);
 }

@@ -69,7 +69,6 @@ constexpr int16_t kTracingPaperAlert = 81;
 constexpr int16_t kTracingPaperGroup = 84;
 constexpr int16_t kDryUndoCommand = 65;
 constexpr uint16_t kOptionKey = 0x800;
-constexpr int16_t kPathSelectionTool = 8;
 
 bool active(const menu_item_record* record) {
     return record && record->active != 0;
@@ -463,7 +462,7 @@ void delete_key_command(menu_item_record*) {
     if (!c) return;
     if (is_shape_tool_current(0)) {
         delete_shape_points(1);
-    } else if (current_tool_kind == kPathSelectionTool) {
+    } else if (current_tool_kind == tool_kind_selection_adjuster) {
         clear_selection_path();
     } else if (canvas_has_selection(c) || canvas_has_current_layer(c)) {
         delete_selection_contents(c, 0, 0);

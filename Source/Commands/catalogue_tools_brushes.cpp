@@ -56,10 +56,6 @@ namespace {
 constexpr int16_t kBrushDrawStyleElement = 42;
 constexpr int16_t kFreehand = 1;
 constexpr int16_t kStraightLines = 0;
-constexpr int16_t kBrushTool = 1;
-constexpr int16_t kLayerAdjusterTool = 2;
-constexpr int16_t kKeyModeTool = 8;
-constexpr int16_t kTextTool = 16;
 constexpr uint32_t kKeyModeOption = 8; // bit of the window layer's first option word
 constexpr uint16_t kCommandKey = 0x100;
 constexpr uint16_t kOptionKey = 0x800;
@@ -67,7 +63,6 @@ constexpr uint16_t kBrushSizeSlot = 105;
 constexpr float kSmallestBrush = 1.0f;
 constexpr float kLargestBrush = 750.0f;
 
-constexpr int16_t kClonerTool = 9;
 constexpr int16_t kClonerNames = 1004; // string list: the cloner category and its variants
 constexpr int16_t kClonerCategory = 3;
 constexpr int16_t kHardEdgeVariant = 5;
@@ -138,7 +133,7 @@ template <int16_t Tool> void brush_tool_command(menu_item_record*) {
 
 // The brush drawing straight lines.
 void straight_line_brush_command(menu_item_record*) {
-    select_tool(kBrushTool);
+    select_tool(tool_kind_brush);
     set_brush_draw_style(kStraightLines);
     erase_stroke_marker();
     set_element_short_value(kBrushDrawStyleElement, get_brush_draw_style(), false);
@@ -156,7 +151,7 @@ template <int16_t Tool> void active_tool_command(menu_item_record* record) {
 void text_tool_command(menu_item_record* record) {
     if (!is_active(record)) return;
     build_font_menu();
-    select_tool(kTextTool);
+    select_tool(tool_kind_text);
 }
 
 // In key mode the two entries clear and set the window layer's option; otherwise the first picks tool 8.
@@ -165,7 +160,7 @@ void key_mode_tool_8_command(menu_item_record* record) {
     if (tool_key_mode)
         set_platform_flags(kKeyModeOption, 0, 0, 0);
     else
-        select_tool(kKeyModeTool);
+        select_tool(tool_kind_selection_adjuster);
 }
 
 void key_mode_option_command(menu_item_record* record) {
@@ -337,7 +332,7 @@ template <int16_t Percent> void opacity_preset_command(menu_item_record*) {
         const float fraction = static_cast<float>(Percent) * 0.01f;
         set_brush_opacity(static_cast<int32_t>(fraction * 65536.0 + 0.5), variant_swap_target(swap) ? 1 : 0);
         apply_brush_opacity();
-    } else if (current_tool_kind == kLayerAdjusterTool) {
+    } else if (current_tool_kind == tool_kind_layer_adjuster) {
         set_opacity_field(fixed_ratio(Percent, 100));
         apply_opacity_to_selected_layers();
     }
@@ -364,7 +359,7 @@ void choose_by_name(CDropDownListControl* selector, int16_t string_index) {
 
 // The cloner tool with a cloner variant of the cloner category.
 void choose_cloner_variant(int16_t variant) {
-    select_tool(kClonerTool);
+    select_tool(tool_kind_cloner);
     choose_by_name(get_brush_selector(), kClonerCategory);
     choose_by_name(get_variant_selector(), variant);
 }
@@ -379,26 +374,35 @@ void cloner_soft_edge_command(menu_item_record*) {
 
 // Position in the table, GUID, named twin, handler and state procedure (none: the default state).
 constexpr catalogue_row kRows[] = {
-    {0, {"25287EC2-94B6-4703-B13F-2E098428E118", kNoNamedCommand, brush_tool_command<1>}},
-    {1, {"EA996750-417D-453D-8B2B-29F749940D01", kNoNamedCommand, brush_tool_command<10>}},
-    {2, {"7336B669-2820-45E2-9453-D9188812C46C", kNoNamedCommand, brush_tool_command<9>}},
-    {3, {"E47C2E0E-7461-4BC2-B046-3103B686C021", kNoNamedCommand, brush_tool_command<11>}},
-    {4, {"8A25F7CC-5D5A-4BFF-8C87-B38BDC879B66", kNoNamedCommand, active_tool_command<19>}},
-    {5, {"F2648A09-7AEE-4257-B539-662DE9CE05D8", kNoNamedCommand, active_tool_command<7>}},
+    {0, {"25287EC2-94B6-4703-B13F-2E098428E118", kNoNamedCommand, brush_tool_command<tool_kind_brush>}},
+    {1,
+     {"EA996750-417D-453D-8B2B-29F749940D01", kNoNamedCommand, brush_tool_command<tool_kind_rubber_stamp>}},
+    {2, {"7336B669-2820-45E2-9453-D9188812C46C", kNoNamedCommand, brush_tool_command<tool_kind_cloner>}},
+    {3, {"E47C2E0E-7461-4BC2-B046-3103B686C021", kNoNamedCommand, brush_tool_command<tool_kind_eraser>}},
+    {4, {"8A25F7CC-5D5A-4BFF-8C87-B38BDC879B66", kNoNamedCommand, active_tool_command<tool_kind_shape_edit>}},
+    {5, {"F2648A09-7AEE-4257-B539-662DE9CE05D8", kNoNamedCommand, active_tool_command<tool_kind_crop>}},
     {10, {"2C6795D1-6EAA-4A39-B510-07A4C65D872A", 725, align_to_path_command}}, // Toggle Align to Path
     {32,
      {"7F7CC136-131C-4215-96E8-18062E7F8F9C", 597, use_clone_color_command,
       condition_rule_state}}, // Toggle Use Clone Color
-    {43, {"12C9D452-111A-473F-BAA3-7E797A4B779C", kNoNamedCommand, active_tool_command<22>}},
-    {44, {"BD98A29E-926F-48D7-8CC8-5B568CE2796D", kNoNamedCommand, active_tool_command<26>}},
-    {45, {"49E11DB4-7B50-48ED-B2BE-27C248C0747B", kNoNamedCommand, active_tool_command<2>}},
-    {46, {"66CE4D2E-6094-4DAA-9B87-278646A3A82F", kNoNamedCommand, tool_command<25>}},
-    {47, {"4A89C385-4FA0-4BC7-BFC0-257BB3AF04E0", kNoNamedCommand, active_tool_command<17>}},
-    {52, {"4B4580E5-72B6-415C-8141-0184BD5BDD49", kNoNamedCommand, active_tool_command<23>}},
-    {53, {"AE69A598-BE4D-43A0-825F-CCA8C8A141DF", kNoNamedCommand, tool_command<5>}},
-    {54, {"668FAEA7-9B61-438F-BD4B-C7564D48F209", kNoNamedCommand, tool_command<24>}},
-    {57, {"A8EDB16D-69EA-4819-A0CA-2C276DB4A1F7", kNoNamedCommand, tool_command<4>}},
-    {60, {"EF249566-959B-4820-B096-A25B94F0AE60", kNoNamedCommand, tool_command<3>}},
+    {43, {"12C9D452-111A-473F-BAA3-7E797A4B779C", kNoNamedCommand, active_tool_command<tool_kind_dropper>}},
+    {44,
+     {"BD98A29E-926F-48D7-8CC8-5B568CE2796D", kNoNamedCommand, active_tool_command<tool_kind_rotate_page>}},
+    {45,
+     {"49E11DB4-7B50-48ED-B2BE-27C248C0747B", kNoNamedCommand,
+      active_tool_command<tool_kind_layer_adjuster>}},
+    {46, {"66CE4D2E-6094-4DAA-9B87-278646A3A82F", kNoNamedCommand, tool_command<tool_kind_grabber>}},
+    {47,
+     {"4A89C385-4FA0-4BC7-BFC0-257BB3AF04E0", kNoNamedCommand,
+      active_tool_command<tool_kind_shape_selection>}},
+    {52,
+     {"4B4580E5-72B6-415C-8141-0184BD5BDD49", kNoNamedCommand, active_tool_command<tool_kind_paint_bucket>}},
+    {53, {"AE69A598-BE4D-43A0-825F-CCA8C8A141DF", kNoNamedCommand, tool_command<tool_kind_lasso>}},
+    {54, {"668FAEA7-9B61-438F-BD4B-C7564D48F209", kNoNamedCommand, tool_command<tool_kind_magnifier>}},
+    {57, {"A8EDB16D-69EA-4819-A0CA-2C276DB4A1F7", kNoNamedCommand, tool_command<tool_kind_oval_selection>}},
+    {60,
+     {"EF249566-959B-4820-B096-A25B94F0AE60", kNoNamedCommand,
+      tool_command<tool_kind_rectangular_selection>}},
     {61, {"A9828CE3-F380-4A70-ACBC-570FC6A70D8C", kNoNamedCommand, key_mode_tool_8_command}},
     {62, {"B75CA89E-F146-48AB-82E0-88589DA09908", kNoNamedCommand, key_mode_option_command}},
     {63, {"3AE206D7-77B4-4874-A351-0C2B6120AC5C", kNoNamedCommand, text_tool_command}},

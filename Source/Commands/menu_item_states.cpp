@@ -1192,7 +1192,7 @@ void iterative_save_state(menu_item_record* record) {
 void document_submenu_state(menu_item_record* record) {
     if (!record || !record->active || g_app.menus_modal) return;
     MenuHandle menu = get_menu_by_id(record->menu_id);
-    if (current_tool_kind == 10)
+    if (current_tool_kind == tool_kind_rubber_stamp)
         disable_menu_item(menu, record->item);
     else
         enable_menu_item(menu, record->item);

@@ -240,12 +240,12 @@ const named_case_row kCases[] = {
      }},
     {638,
      [](call_t c) {
-         select_tool_from(c, {21, 20, 19, 18, 17});
+         select_tool_from(c, {21, 20, tool_kind_shape_edit, 18, tool_kind_shape_selection});
      }},
     {639, reset_selection_tool},
     {640,
      [](call_t c) {
-         select_tool_from(c, {5, 4, 3});
+         select_tool_from(c, {tool_kind_lasso, tool_kind_oval_selection, tool_kind_rectangular_selection});
      }},
     {641, [](call_t c) { index_case(c, set_selection_mode); }},
     {642, reset_layer_adjuster},
@@ -255,7 +255,8 @@ const named_case_row kCases[] = {
     {676, [](call_t c) { state_case(c, set_pb_default_shape_fill); }},
     {677,
      [](call_t c) {
-         select_tool_from(c, {13, 12, 15, 14});
+         select_tool_from(c, {tool_kind_shape_maker_second, tool_kind_shape_maker,
+                              tool_kind_shape_mover_second, tool_kind_shape_mover});
      }},
     {679, [](call_t) { add_perspective_grid_preset(); }},
     {680, [](call_t) { delete_perspective_grid_preset(); }},

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Base/current_document.h"
 #include "Controls/context_menus.h"
 
 namespace {
@@ -10,31 +11,31 @@ constexpr uint16_t kModifierMask = 0x1B00;
 
 CContextMenu* make_tool_context_menu(int16_t tool_kind) {
     switch (tool_kind) {
-    case 1:
-    case 9:
+    case tool_kind_brush:
+    case tool_kind_cloner:
         return new (std::nothrow) CBrushContextMenu();
-    case 2:
+    case tool_kind_layer_adjuster:
         return new (std::nothrow) CLayerAdjusterContextMenu();
-    case 3:
-    case 4:
-    case 5:
-    case 8:
+    case tool_kind_rectangular_selection:
+    case tool_kind_oval_selection:
+    case tool_kind_lasso:
+    case tool_kind_selection_adjuster:
         return new (std::nothrow) CSelectionContextMenu();
-    case 7:
+    case tool_kind_crop:
         return new (std::nothrow) CCropContextMenu();
-    case 10:
+    case tool_kind_rubber_stamp:
         return new (std::nothrow) CRubberStampBrushContextMenu();
-    case 11:
+    case tool_kind_eraser:
         return new (std::nothrow) CEraserBrushContextMenu();
-    case 22:
+    case tool_kind_dropper:
         return new (std::nothrow) CDropperContextMenu();
-    case 23:
+    case tool_kind_paint_bucket:
         return new (std::nothrow) CBucketContextMenu();
-    case 24:
+    case tool_kind_magnifier:
         return new (std::nothrow) CMagnifierContextMenu();
-    case 25:
+    case tool_kind_grabber:
         return new (std::nothrow) CGrabberContextMenu();
-    case 26:
+    case tool_kind_rotate_page:
         return new (std::nothrow) CRotateContextMenu();
     default:
         return nullptr;

@@ -24,9 +24,12 @@ void show_info_rect(int32_t top_left, int32_t bottom_right, bool redraw) {
 } // namespace
 
 void update_info_for_layer_tools(int32_t top_left, int32_t bottom_right, bool redraw) {
-    if (tool_kind_is_one_of({2, 14, 15})) show_info_rect(top_left, bottom_right, redraw);
+    if (tool_kind_is_one_of({tool_kind_layer_adjuster, tool_kind_shape_mover, tool_kind_shape_mover_second}))
+        show_info_rect(top_left, bottom_right, redraw);
 }
 
 void update_info_for_selection_tools(int32_t top_left, int32_t bottom_right, bool redraw) {
-    if (tool_kind_is_one_of({3, 4, 7, 8})) show_info_rect(top_left, bottom_right, redraw);
+    if (tool_kind_is_one_of({tool_kind_rectangular_selection, tool_kind_oval_selection, tool_kind_crop,
+                             tool_kind_selection_adjuster}))
+        show_info_rect(top_left, bottom_right, redraw);
 }

@@ -50,13 +50,13 @@ int16_t property_bar_build_flag = 0;
 
 int16_t property_bar_page_id(int16_t tool_kind) {
     switch (tool_kind) {
-    case 1:
+    case tool_kind_brush:
         return 4;
-    case 10:
+    case tool_kind_rubber_stamp:
         return 12;
-    case 9:
+    case tool_kind_cloner:
         return 13;
-    case 11:
+    case tool_kind_eraser:
         return 14;
     default:
         return -1;

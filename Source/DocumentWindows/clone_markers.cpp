@@ -219,8 +219,9 @@ void flash_clone_markers(bool source, bool flash) {
 void draw_clone_markers(canvas* c) {
     auto* w = c ? static_cast<layer_window*>(c->window) : nullptr;
     if (!w) return;
-    const bool sources = source_markers_shown && shown_sources() > 0 &&
-                         (c == clone_source_document || (current_tool_kind == 10 && c == current_canvas));
+    const bool sources =
+        source_markers_shown && shown_sources() > 0 &&
+        (c == clone_source_document || (current_tool_kind == tool_kind_rubber_stamp && c == current_canvas));
     const bool destinations = destination_markers_shown && c == current_canvas && shown_destinations() > 0;
     for (bool source : {true, false}) {
         if (source ? !sources : !destinations) continue;

@@ -43,10 +43,6 @@ bool ctrl_combination(uint16_t m) {
     return m == kCtrl || m == (kCtrl | kAlt) || m == (kCtrl | kShift);
 }
 
-bool is_brush_kind(int16_t tool) {
-    return tool == 1 || tool == 9 || tool == 10 || tool == 11;
-}
-
 FixedPoint g_last_position{INT32_MIN, INT32_MIN};
 constexpr int16_t kTooltipList = 401;
 constexpr uint32_t kTooltipDelay = 10; // ticks the pointer rests before a tooltip shows
@@ -109,8 +105,8 @@ int16_t selection_adjuster_cursor(const hover_situation& s) {
     const uint16_t m = keys(s);
     if (s.frisket_handle >= 0 && s.frisket_handle < 8)
         return (m & kCtrl) ? kTurn[s.frisket_handle] : kPlain[s.frisket_handle];
-    if (m & kAlt) return s.tool == 5 ? 221 : 405;
-    if (m == kShift) return s.tool == 5 ? 220 : cursor_unchanged;
+    if (m & kAlt) return s.tool == tool_kind_lasso ? 221 : 405;
+    if (m == kShift) return s.tool == tool_kind_lasso ? 220 : cursor_unchanged;
     return 216;
 }
 
@@ -118,12 +114,12 @@ int16_t hover_cursor_id(const hover_situation& s) {
     const uint16_t m = keys(s);
     const bool s1 = s.scheme == 1, s0 = s.scheme == 0;
     switch (s.tool) {
-    case 1:
-    case 9:
-    case 10:
-    case 11: {
+    case tool_kind_brush:
+    case tool_kind_cloner:
+    case tool_kind_rubber_stamp:
+    case tool_kind_eraser: {
         int16_t e = brush_press_mode(s.scheme, s.tool, s.modifiers, s.clone_sampling, s.brush_lab);
-        if (s.tool == 11) e = 0; // the eraser's modes only switch its variant
+        if (s.tool == tool_kind_eraser) e = 0; // the eraser's modes only switch its variant
         switch (e) {
         case 1:
             return layer_adjuster_cursor(s, true);
@@ -139,10 +135,10 @@ int16_t hover_cursor_id(const hover_situation& s) {
             return s.ghost_drawn ? 155 : cursor_brush;
         }
     }
-    case 2:
+    case tool_kind_layer_adjuster:
         return layer_adjuster_cursor(s, false);
-    case 3:
-    case 4: {
+    case tool_kind_rectangular_selection:
+    case tool_kind_oval_selection: {
         if (s1 && m == (kShift | kAlt)) return 204;
         if (s1 && ctrl_combination(m)) return s.brush_lab ? cursor_unchanged : layer_adjuster_cursor(s, true);
         if (s0 && m == (kCtrl | kShift)) return selection_adjuster_cursor(s);
@@ -153,7 +149,7 @@ int16_t hover_cursor_id(const hover_situation& s) {
         if (op == 2) return 157;
         return s.inside_selection ? selection_adjuster_cursor(s) : 2;
     }
-    case 5:
+    case tool_kind_lasso:
         if (s1) {
             if (ctrl_combination(m)) return s.brush_lab ? cursor_unchanged : layer_adjuster_cursor(s, true);
             if (m == kAlt) return 221;
@@ -165,39 +161,40 @@ int16_t hover_cursor_id(const hover_situation& s) {
         }
         if (s.lasso_option == 2) return 221;
         if (s.lasso_option == 1) return 220;
-        return s.inside_selection ? selection_adjuster_cursor(s) : layer_tool_cursor_id(5, false, 212);
-    case 7: {
+        return s.inside_selection ? selection_adjuster_cursor(s)
+                                  : layer_tool_cursor_id(tool_kind_lasso, false, 212);
+    case tool_kind_crop: {
         if (s1 && ctrl_combination(m)) return layer_adjuster_cursor(s, true);
         if ((s1 && m == kAlt) || (s0 && m == kCtrl)) return 204;
         static constexpr int16_t kCrop[10] = {2, 117, 119, 116, 118, 121, 119, 120, 118, 145};
         if (s.crop_hit == 9) return s.crop_phase ? 146 : 145;
         return (s.crop_hit >= 0 && s.crop_hit < 9) ? kCrop[s.crop_hit] : 2;
     }
-    case 8:
+    case tool_kind_selection_adjuster:
         if (s1 && ctrl_combination(m) && s.frisket_handle < 0) return layer_adjuster_cursor(s, true);
         return selection_adjuster_cursor(s);
-    case 16:
-    case 17:
-    case 28:
+    case tool_kind_text:
+    case tool_kind_shape_selection:
+    case tool_kind_shape_selection_ctrl:
         if (s1 && (m & kAlt)) return 204;
         return cursor_unchanged;
-    case 22:
+    case tool_kind_dropper:
         if (s1 && ctrl_combination(m)) return s.brush_lab ? 204 : layer_adjuster_cursor(s, true);
         return 204;
-    case 23:
+    case tool_kind_paint_bucket:
         if (s1 && m == kAlt) return 204;
         if (s1 && ctrl_combination(m)) return layer_adjuster_cursor(s, true);
         if (s0 && m == kCtrl) return 204;
         return s.painting_blocked ? 160 : 200;
-    case 24:
+    case tool_kind_magnifier:
         if (m & kAlt) return 209;
         if (s1 && (m & kCtrl) && !s.brush_lab) return layer_adjuster_cursor(s, true);
         return 208;
-    case 25:
+    case tool_kind_grabber:
         if (s1 && m == kCtrl) return 208;
         if (s1 && m == (kCtrl | kAlt)) return 209;
         return 205;
-    case 26:
+    case tool_kind_rotate_page:
         return 140;
     default:
         return cursor_unchanged;
@@ -273,8 +270,10 @@ void hover_over_document_window(window_record* self, event_record* event) {
         if (!can_edit_in_session()) return;
         const bool in_port = local.v >= port.top && local.v < port.bottom - kBarBand &&
                              local.h >= port.left && local.h < port.right - kBarBand;
-        const bool samples = (tool == 1 && m == kAlt) || tool == 22 || (tool == 23 && m == kAlt) ||
-                             ((tool == 3 || tool == 4) && m == (kShift | kAlt) && scheme == 0);
+        const bool samples = (tool == tool_kind_brush && m == kAlt) || tool == tool_kind_dropper ||
+                             (tool == tool_kind_paint_bucket && m == kAlt) ||
+                             ((tool == tool_kind_rectangular_selection || tool == tool_kind_oval_selection) &&
+                              m == (kShift | kAlt) && scheme == 0);
         set_cursor_by_id(in_port && samples ? 204 : cursor_arrow, false);
         return;
     }
@@ -295,7 +294,7 @@ void hover_over_document_window(window_record* self, event_record* event) {
         frame_tooltips(c, w, event, local, port);
         return;
     }
-    if (is_key_code_down(kSpaceKeyCode) && !(tool == 16 && can_edit_in_session())) {
+    if (is_key_code_down(kSpaceKeyCode) && !(tool == tool_kind_text && can_edit_in_session())) {
         set_cursor_by_id((m & kCtrl) ? ((m & kAlt) ? 209 : 208) : (m & kAlt) ? 140 : 205, false);
         return;
     }
@@ -316,24 +315,25 @@ void hover_over_document_window(window_record* self, event_record* event) {
     s.scheme = scheme;
     s.brush_lab = c->is_brush_lab != 0;
     s.clone_sampling = current_variant.clone_sample != 0 || get_brush_method() == 5;
-    s.painting_blocked = is_brush_kind(tool) || tool == 23 ? current_layer_locked() : false;
+    s.painting_blocked =
+        is_brush_kind(tool) || tool == tool_kind_paint_bucket ? current_layer_locked() : false;
     s.inside_selection = c->selection_active && c->selection_is_rect &&
                          hit_test_rect_handles(c, local, c->selection_bounds, 0) == 9;
     s.ghost_drawn = false;
     if (is_brush_kind(tool)) {
         const int16_t e = brush_press_mode(scheme, tool, event->modifiers, s.clone_sampling, s.brush_lab);
         // The eraser's modifier switches it to its alternate variant while held.
-        if (tool == 11) set_eraser_alternate(e == 7 ? 1 : 0);
+        if (tool == tool_kind_eraser) set_eraser_alternate(e == 7 ? 1 : 0);
         // The ghost follows the pointer only while a press would paint (or load several colours).
-        const bool paints = tool == 11 || e == 0;
+        const bool paints = tool == tool_kind_eraser || e == 0;
         const bool ghost_wanted =
             (paints && !s.painting_blocked && general_prefs.u8(prefs_offset::brush_ghost)) ||
-            (e == 2 && tool != 11 && s.multi_colour);
+            (e == 2 && tool != tool_kind_eraser && s.multi_colour);
         if (ghost_wanted)
             s.ghost_drawn = draw_brush_ghost(p.h, p.v, false);
         else if (is_brush_ghost_shown())
             erase_brush_ghost();
-        if (tool != 11 && (e == 4 || e == 5)) {
+        if (tool != tool_kind_eraser && (e == 4 || e == 5)) {
             const bool source = e == 4;
             s.marker_near =
                 (source ? find_clone_source_marker(c, local) : find_clone_destination_marker(c, local)) >= 0;
@@ -348,7 +348,8 @@ void hover_over_document_window(window_record* self, event_record* event) {
     }
     const int16_t id = hover_cursor_id(s);
     // The text and shape tools choose their own cursor, and stand in for the layer adjuster with Control.
-    if (id == cursor_unchanged && (tool == 16 || tool == 17 || tool == 28)) {
+    if (id == cursor_unchanged && (tool == tool_kind_text || tool == tool_kind_shape_selection ||
+                                   tool == tool_kind_shape_selection_ctrl)) {
         update_layer_tool_cursor(cursor_arrow, event);
         if (get_tooltip_window()) hide_tooltip();
         return;

@@ -247,9 +247,7 @@ void document_key(event_record* event) {
     canvas* c = current_canvas;
     if (!c || (ch != 13 && ch != 3)) return;
     // Return and Enter close a straight-line polyline, else open the current layer's attributes.
-    const int16_t tool = current_tool_kind;
-    const bool brush = tool == 1 || tool == 9 || tool == 10 || tool == 11;
-    if (brush && straight_line_style_on() && straight_line.marker_shown) {
+    if (is_brush_kind(current_tool_kind) && straight_line_style_on() && straight_line.marker_shown) {
         end_stroke_from_key(event);
         return;
     }

@@ -226,7 +226,7 @@ void redraw_document_window(canvas* c) {
     }
     if (c == current_canvas) {
         c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
-        if (c->current_layer && current_tool_kind == 2) draw_layer_adjuster_marks(c);
+        if (c->current_layer && current_tool_kind == tool_kind_layer_adjuster) draw_layer_adjuster_marks(c);
     }
     if (mosaic_outlines_shown) draw_selected_tile_outlines(c);
     if (annotations_shown) draw_annotations(c, c);

@@ -72,8 +72,8 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     const int16_t d =
         brush_press_mode(scheme, current_tool_kind, event->modifiers, clone_sampling(), c->is_brush_lab);
     // The eraser paints whatever the modifiers chose; they only switch it to its alternate variant.
-    if (current_tool_kind == 11) set_eraser_alternate(d == 7 ? 1 : 0);
-    if (current_tool_kind != 11) {
+    if (current_tool_kind == tool_kind_eraser) set_eraser_alternate(d == 7 ? 1 : 0);
+    if (current_tool_kind != tool_kind_eraser) {
         if (d == 2) {
             colour_sample_press(event, c, true);
             self->wants_idle = 1;
@@ -122,7 +122,10 @@ int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, 
     if (scheme == 1) {
         if (m == (ctrl | alt)) return 3;
         if (m == ctrl || m == (ctrl | shift) || m == (ctrl | shift | alt)) return in_brush_lab ? 0 : 1;
-        if (m == alt) return tool_kind == 11 ? 7 : (clone_sampling || tool_kind == 10) ? 4 : 2;
+        if (m == alt)
+            return tool_kind == tool_kind_eraser                             ? 7
+                   : (clone_sampling || tool_kind == tool_kind_rubber_stamp) ? 4
+                                                                             : 2;
         if (m == (shift | alt)) return clone_sampling ? 5 : 0;
         return 0;
     }
@@ -241,7 +244,7 @@ void document_window_click(window_record* self, event_record* event) {
     // A second press while a drag runs in this window is ignored.
     if (!in_picture_area || self->wants_idle || self->window != current_document_window) return;
     // Space held takes the view in hand whatever the tool, unless the text tool is typing.
-    if (is_key_code_down(kSpaceKeyCode) && !(current_tool_kind == 16 && can_edit_in_session())) {
+    if (is_key_code_down(kSpaceKeyCode) && !(current_tool_kind == tool_kind_text && can_edit_in_session())) {
         const uint16_t m = event->modifiers & 0x1B00;
         if (m & kCtrlBit) {
             zoom_tool_click(event, (m & kAltBit) == 0);
@@ -271,13 +274,13 @@ void document_window_click(window_record* self, event_record* event) {
         return;
     }
     switch (current_tool_kind) {
-    case 1:
-    case 9:
-    case 10:
-    case 11:
+    case tool_kind_brush:
+    case tool_kind_cloner:
+    case tool_kind_rubber_stamp:
+    case tool_kind_eraser:
         brush_press(self, c, event);
         break;
-    case 22: {
+    case tool_kind_dropper: {
         // Ctrl with scheme 1 gives the layer adjuster, which this window does not carry yet.
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
@@ -287,7 +290,7 @@ void document_window_click(window_record* self, event_record* event) {
         self->wants_idle = 1;
         break;
     }
-    case 24: {
+    case tool_kind_magnifier: {
         // Ctrl under scheme 1 gives the layer adjuster, which this window does not carry yet.
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 && !c->is_brush_lab &&
@@ -296,7 +299,7 @@ void document_window_click(window_record* self, event_record* event) {
         zoom_tool_click(event, (m & kAltBit) == 0);
         break;
     }
-    case 25: {
+    case tool_kind_grabber: {
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
             if (m == kCtrlBit) zoom_tool_click(event, true);
@@ -306,7 +309,7 @@ void document_window_click(window_record* self, event_record* event) {
         self->wants_idle = grabber_active() ? 1 : 0;
         break;
     }
-    case 26:
+    case tool_kind_rotate_page:
         rotate_view_drag(event);
         break;
     default:

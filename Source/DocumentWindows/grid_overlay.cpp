@@ -165,5 +165,5 @@ void toggle_perspective_grid() {
         }
         grid_switched();
     }
-    if (grid_shown) select_tool(27);
+    if (grid_shown) select_tool(tool_kind_perspective_grid);
 }

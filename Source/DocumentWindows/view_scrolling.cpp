@@ -24,7 +24,6 @@ namespace {
 
 constexpr int16_t kTile = 240;
 constexpr int32_t kTileBytes = kTile * kTile * 4;
-constexpr int16_t kTextTool = 16;
 constexpr uint8_t kSpace = 0x20;
 
 RgnHandle g_scroll_update = nullptr;
@@ -33,7 +32,7 @@ pixmap32* g_tile_header = nullptr;
 
 bool typing_into_text_layer() {
     const canvas* c = current_canvas;
-    return current_tool_kind == kTextTool && c && c->current_layer &&
+    return current_tool_kind == tool_kind_text && c && c->current_layer &&
            c->current_layer->kind == picture_kind_text;
 }
 

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr uint16_t kPlaceFlags = opcode_needs_document;
-constexpr int16_t kLayerAdjusterTool = 2;
 constexpr uint32_t kTransparentPixel = 0xFF000000u;
 constexpr size_t kLayerNameLength = 32;
 constexpr int kTransformValues = 12;
@@ -246,7 +245,7 @@ bool place_document(const layer_transform& transform, picture* d, bool retain_ma
     add_new_layer(c, layer, false, kPlaceOpcode, [&] { record_place(path, transform, retained, pyramid); });
     // The new layer's default name gives way to its file's.
     name_from_path(path, layer->name);
-    select_tool(kLayerAdjusterTool);
+    select_tool(tool_kind_layer_adjuster);
     update_layer_controls(true);
     return true;
 }

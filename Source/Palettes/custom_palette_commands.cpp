@@ -13,6 +13,7 @@
 #include "AppShell/current_script_library.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/user_abort.h"
+#include "Base/current_document.h"
 #include "Base/pstring_utils.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"
@@ -46,7 +47,6 @@ constexpr int kMostSubFolders = 199;
 constexpr uint32_t kSearchOption = 0x10000;
 constexpr int kUserFolder = 2;
 constexpr int kApplicationFolder = 0;
-constexpr int16_t kBrushTool = 1;
 
 void copy_text(unsigned char* out, ConstStringPtr text) {
     out[0] = 0;
@@ -309,7 +309,7 @@ bool CCmdSetBrush::Run() {
     std::memcpy(category, name, size_t(name[0]) + 1);
     std::memcpy(chosen, variant, size_t(variant[0]) + 1);
     if (!load_variant_by_names(library, category, chosen, true)) return false;
-    select_tool(kBrushTool);
+    select_tool(tool_kind_brush);
     if (variant[0] == 0) {
         Str255 current{};
         if (current_variant_name(current)) {

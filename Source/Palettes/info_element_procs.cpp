@@ -27,7 +27,6 @@ namespace {
 constexpr int16_t kInfoLabels = 9878, kUnitTexts = 6;
 constexpr int16_t kSeparator = 1;
 constexpr int16_t kWidthLabel = 9, kHeightLabel = 10, kResolutionLabel = 11, kPerInch = 12, kPerCm = 13;
-constexpr int16_t kDropperTool = 22, kNoPositionTool = 27;
 constexpr int16_t kSeparatorWidth = 5;
 constexpr uint32_t kBlack = 0;
 constexpr uint32_t kPreviewGrey = 0xAAAAAA;
@@ -205,7 +204,10 @@ std::vector<std::string> info_docinfo_rows(const canvas* document, int16_t unit)
 }
 
 bool info_rect_tool(int16_t kind) {
-    return kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 14 || kind == 15;
+    return kind == tool_kind_layer_adjuster || kind == tool_kind_rectangular_selection ||
+           kind == tool_kind_oval_selection || kind == tool_kind_crop ||
+           kind == tool_kind_selection_adjuster || kind == tool_kind_shape_mover ||
+           kind == tool_kind_shape_mover_second;
 }
 
 void draw_info_preview(palette_obj* widget, RgnHandle) {
@@ -273,7 +275,7 @@ void draw_info_docinfo(palette_obj* widget, RgnHandle) {
 void draw_info_xy(palette_obj* widget, RgnHandle) {
     if (!widget) return;
     const Point p = position_readout();
-    draw_two_measures(widget, 2, p.h, 3, p.v, current_tool_kind != kNoPositionTool);
+    draw_two_measures(widget, 2, p.h, 3, p.v, current_tool_kind != tool_kind_perspective_grid);
 }
 
 void draw_info_wh(palette_obj* widget, RgnHandle) {
@@ -284,7 +286,7 @@ void draw_info_wh(palette_obj* widget, RgnHandle) {
 
 void draw_info_tl(palette_obj* widget, RgnHandle) {
     if (!widget) return;
-    if (current_tool_kind == kDropperTool) {
+    if (current_tool_kind == tool_kind_dropper) {
         draw_three(widget, 13, info_hsl_texts(primary_color()));
         return;
     }
@@ -294,7 +296,7 @@ void draw_info_tl(palette_obj* widget, RgnHandle) {
 
 void draw_info_br(palette_obj* widget, RgnHandle) {
     if (!widget) return;
-    if (current_tool_kind == kDropperTool) {
+    if (current_tool_kind == tool_kind_dropper) {
         const uint32_t c = primary_color();
         draw_three(widget, 10,
                    {format_color_component(info_unit_mode, uint8_t(c >> 16)),

@@ -6,6 +6,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/monitor_manager.h"
 #include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
@@ -370,7 +371,7 @@ bool load_all_palettes(int16_t file) {
         invalidate_palette(p);
     }
     // The brush is the tool in hand at start: the property bar shows its page.
-    select_tool(1);
+    select_tool(tool_kind_brush);
     layout_property_bar();
     arrange_docked_palettes();
     set_window_moving_hook(palette_moving_proc);

@@ -53,10 +53,15 @@ constexpr int16_t kMaxToolKind = 28;
 struct mode_choice {
     int16_t kind, choice;
 };
-constexpr mode_choice kModeChoices[] = {{3, 2}, {4, 1}, {5, 0}, {9, 1}, {10, 0}};
+constexpr mode_choice kModeChoices[] = {{tool_kind_rectangular_selection, 2},
+                                        {tool_kind_oval_selection, 1},
+                                        {tool_kind_lasso, 0},
+                                        {tool_kind_cloner, 1},
+                                        {tool_kind_rubber_stamp, 0}};
 
 bool is_text_or_shape_kind(int16_t kind) {
-    return kind == 16 || kind == 17 || kind == 28;
+    return kind == tool_kind_text || kind == tool_kind_shape_selection ||
+           kind == tool_kind_shape_selection_ctrl;
 }
 
 palette_record* property_bar() {
@@ -107,7 +112,7 @@ void invalidate_shape_layers(canvas* doc) {
 }
 
 int16_t sub_index_count(int16_t tool) {
-    if (tool == 2 || tool == 8) return 2;
+    if (tool == tool_kind_layer_adjuster || tool == tool_kind_selection_adjuster) return 2;
     return 3;
 }
 
@@ -120,54 +125,65 @@ bool read_shorts(script_session* session, script_token* token, int16_t* values, 
 
 } // namespace
 
-const int16_t toolbox_tools[kToolboxButtons] = {1, 16, 3, 4, 5, 2, 7, 8, 9, 10, 11, 22, 23, 24, 25, 26};
+const int16_t toolbox_tools[kToolboxButtons] = {tool_kind_brush,
+                                                tool_kind_text,
+                                                tool_kind_rectangular_selection,
+                                                tool_kind_oval_selection,
+                                                tool_kind_lasso,
+                                                tool_kind_layer_adjuster,
+                                                tool_kind_crop,
+                                                tool_kind_selection_adjuster,
+                                                tool_kind_cloner,
+                                                tool_kind_rubber_stamp,
+                                                tool_kind_eraser,
+                                                tool_kind_dropper,
+                                                tool_kind_paint_bucket,
+                                                tool_kind_magnifier,
+                                                tool_kind_grabber,
+                                                tool_kind_rotate_page};
 
 int16_t adjuster_sub_tool = 0;
 int16_t selection_sub_tool = 0;
 int16_t view_sub_tool = 0;
 
-bool is_brush_kind(int16_t kind) {
-    return kind == 1 || kind == 9 || kind == 10 || kind == 11;
-}
-
 int16_t current_sub_tool() {
     const int16_t k = current_tool_kind;
-    if (k == 2 || k == 8) return adjuster_sub_tool;
-    if (k >= 3 && k <= 5) return selection_sub_tool;
+    if (k == tool_kind_layer_adjuster || k == tool_kind_selection_adjuster) return adjuster_sub_tool;
+    if (k >= tool_kind_rectangular_selection && k <= tool_kind_lasso) return selection_sub_tool;
     return 0;
 }
 
 int16_t tool_page_of_kind(int16_t kind) {
     switch (kind) {
-    case 1:
+    case tool_kind_brush:
         return 4;
-    case 2:
+    case tool_kind_layer_adjuster:
         return 7;
-    case 3:
-    case 4:
-    case 5:
+    case tool_kind_rectangular_selection:
+    case tool_kind_oval_selection:
+    case tool_kind_lasso:
         return 6;
-    case 7:
+    case tool_kind_crop:
         return 10;
-    case 8:
+    case tool_kind_selection_adjuster:
         return 11;
-    case 9:
+    case tool_kind_cloner:
         return 13;
-    case 10:
+    case tool_kind_rubber_stamp:
         return 12;
-    case 11:
+    case tool_kind_eraser:
         return 14;
-    case 16:
+    case tool_kind_text:
         return 9;
-    case 22:
+    case tool_kind_dropper:
         return 5;
-    case 23:
+    case tool_kind_paint_bucket:
         return 8;
-    case 24:
+    case tool_kind_magnifier:
         return 1;
-    case 25:
+    case tool_kind_grabber:
         return 2;
-    case 26:
+    case tool_kind_rotate_page:
         return 3;
     default:
         return -1;
@@ -193,7 +209,8 @@ void set_tool_kind(int16_t kind) {
         // The adjuster's marks on the selected layers appear or disappear.
         if (doc) {
             const bool has = doc->current_layer != nullptr;
-            if ((has && old == 2) != (has && kind == 2)) invalidate_selected_layers(doc);
+            if ((has && old == tool_kind_layer_adjuster) != (has && kind == tool_kind_layer_adjuster))
+                invalidate_selected_layers(doc);
         }
         // The colour swatches give way to the clone colour while a brush paints with it.
         const bool clone_colour = current_variant.clone_sample != 0;
@@ -202,9 +219,9 @@ void set_tool_kind(int16_t kind) {
         enable_element(!(clone_colour && brush), 4, false);
         set_element_state(406, clone_colour && brush, false);
         // The selection adjuster works on the selection paths: entering it limits drawing to them.
-        if (doc && old == 8) {
+        if (doc && old == tool_kind_selection_adjuster) {
             reset_drawing_mode = true;
-        } else if (doc && kind == 8) {
+        } else if (doc && kind == tool_kind_selection_adjuster) {
             set_selection_drawing_mode_recorded(2);
             reset_drawing_mode = true;
         }
@@ -214,7 +231,7 @@ void set_tool_kind(int16_t kind) {
     current_tool_kind = kind;
     // The rubber stamp and the eraser paint with variants of their own.
     tool_variants_on_tool_change(old, kind);
-    if (kind == 28) {
+    if (kind == tool_kind_shape_selection_ctrl) {
         set_element_short_value(kCurrentToolElement, 16, false);
     } else {
         const int16_t* at = std::find(std::begin(toolbox_tools), std::end(toolbox_tools), kind);
@@ -234,9 +251,10 @@ void select_tool(int16_t kind) {
         set_palette_state(bar, page, false);
         for (const mode_choice& m : kModeChoices)
             if (m.kind == kind) set_page_mode_choice(bar, m.choice);
-        if (kind >= 3 && kind <= 5) show_selection_shape_picture(bar);
-        if (kind == 7 && current_canvas) clear_selection(current_canvas);
-        if (kind == 23) {
+        if (kind >= tool_kind_rectangular_selection && kind <= tool_kind_lasso)
+            show_selection_shape_picture(bar);
+        if (kind == tool_kind_crop && current_canvas) clear_selection(current_canvas);
+        if (kind == tool_kind_paint_bucket) {
             // The bucket's page shows the settings it keeps.
             set_element_value(93, g_paint_bucket.tolerance, false);
             set_element_value(92, g_paint_bucket.feather, false);
@@ -258,24 +276,24 @@ void toolbox_double_click(int16_t index) {
         return;
     }
     switch (kind) {
-    case 3:
-    case 4:
+    case tool_kind_rectangular_selection:
+    case tool_kind_oval_selection:
         if (doc && canvas_has_selection(doc)) clear_selection(doc);
         break;
-    case 16:
+    case tool_kind_text:
         beep(3);
         break;
-    case 24:
+    case tool_kind_magnifier:
         if (!doc) break;
         if (doc->zoom != 0x10000) set_document_zoom(0x10000, nullptr);
         center_image();
         break;
-    case 25:
+    case tool_kind_grabber:
         if (!doc) break;
         zoom_to_fit();
         center_image();
         break;
-    case 26:
+    case tool_kind_rotate_page:
         // The page straightens; a straight page stays as it is.
         if (doc && doc->view_angle != 0) set_view_rotation(0.0);
         break;
@@ -372,26 +390,26 @@ void tool_flyout(rect_rb_icon_object* button, radio_group* group) {
 
 void select_sub_tool(int16_t sub_index) {
     const int16_t k = current_tool_kind;
-    if (k == 2 || k == 8) {
+    if (k == tool_kind_layer_adjuster || k == tool_kind_selection_adjuster) {
         // Sub-index 1 is the selection adjuster, the group's other member.
-        const int16_t wanted = sub_index == 0 ? 2 : 8;
+        const int16_t wanted = sub_index == 0 ? tool_kind_layer_adjuster : tool_kind_selection_adjuster;
         if (k != wanted) {
             select_tool(wanted);
             adjuster_sub_tool = sub_index == 0 ? 0 : 1;
         }
         refresh_last_effect_items();
         reset_selection_drawing_mode();
-    } else if (k >= 3 && k <= 5) {
-        if (k != 3 + sub_index) {
-            select_tool(int16_t(3 + sub_index));
+    } else if (k >= tool_kind_rectangular_selection && k <= tool_kind_lasso) {
+        if (k != tool_kind_rectangular_selection + sub_index) {
+            select_tool(int16_t(tool_kind_rectangular_selection + sub_index));
             selection_sub_tool = sub_index;
         }
     }
 }
 
 void select_view_sub_tool(int16_t, int16_t sub_index) {
-    if (current_tool_kind == 25 + sub_index) return;
-    select_tool(int16_t(25 + sub_index));
+    if (current_tool_kind == tool_kind_grabber + sub_index) return;
+    select_tool(int16_t(tool_kind_grabber + sub_index));
     view_sub_tool = sub_index;
 }
 

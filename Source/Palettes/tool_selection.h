@@ -38,8 +38,7 @@ void flyout_cell_rect(int16_t i, int16_t w, int16_t h, bool themed, int16_t out[
 void select_sub_tool(int16_t sub_index);
 void select_view_sub_tool(int16_t ignored, int16_t sub_index);
 int16_t current_sub_tool();
-bool is_brush_kind(int16_t kind);
-// (is_brush_tool_current: Shapes/brush_tool_kind.h.)
+// (is_brush_kind: Base/current_document.h; is_brush_tool_current: Shapes/brush_tool_kind.h.)
 // The page of tool property bar that shows the tool's options, -1 for none.
 int16_t tool_page_of_kind(int16_t kind);
 

@@ -81,13 +81,13 @@ bool over_current_text(const event_record* event) {
 
 int16_t layer_tool_cursor_id(int16_t tool, bool over_text, int16_t default_cursor) {
     switch (tool) {
-    case 16:
+    case tool_kind_text:
         return over_text ? kTextCursor : kCrossCursor;
-    case 17:
+    case tool_kind_shape_selection:
         return kAdjusterCursor;
-    case 28:
+    case tool_kind_shape_selection_ctrl:
         return cursor_arrow;
-    case 5:
+    case tool_kind_lasso:
         return kLassoCursor;
     default:
         return default_cursor;
@@ -102,7 +102,8 @@ void update_layer_tool_cursor(int16_t default_cursor, const event_record* event)
         return;
     }
     const int16_t tool = current_tool_kind;
-    const int16_t id = layer_tool_cursor_id(tool, tool == 16 && over_current_text(event), default_cursor);
+    const int16_t id =
+        layer_tool_cursor_id(tool, tool == tool_kind_text && over_current_text(event), default_cursor);
     if (id != cursor_unchanged) set_cursor_by_id(id, false);
     if (g_modifier_mode) leave_modifier_mode();
 }

@@ -1,5 +1,5 @@
 #pragma once
 // Which tools paint with the brush.
 
-// True when the current tool kind is a brush kind (1 brush, 9, 10 clone, 11).
+// True when the current tool kind is a brush kind (is_brush_kind).
 bool is_brush_tool_current();

@@ -33,7 +33,6 @@ namespace {
 constexpr uint16_t frisket_hole = frisket_inverted; // the path cuts its area out of the one around it
 constexpr int16_t kOutOfMemory = 11;
 constexpr int16_t kAskDialog = 158;
-constexpr int16_t kAdjusterTool = 2;
 
 // The shapes one conversion made, first made first.
 struct shape_queue {
@@ -193,7 +192,7 @@ void do_convert_to_shape() {
     }
     if (fit_out_of_memory) report_error(kOutOfMemory);
 
-    select_tool(kAdjusterTool);
+    select_tool(tool_kind_layer_adjuster);
     reset_selection_drawing_mode_if_none(true);
     update_layer_controls(true);
     set_recording_suspended(was_suspended);

@@ -7,8 +7,9 @@ constexpr int16_t kAlsoKindFive = 0x100;
 }
 
 bool is_shape_tool_current(int16_t flags) {
-    if (current_tool_kind == 17 || current_tool_kind == 28) return true;
-    return (flags & kAlsoKindFive) != 0 && current_tool_kind == 5;
+    if (current_tool_kind == tool_kind_shape_selection || current_tool_kind == tool_kind_shape_selection_ctrl)
+        return true;
+    return (flags & kAlsoKindFive) != 0 && current_tool_kind == tool_kind_lasso;
 }
 
 void delete_shape_points(uint8_t) {}

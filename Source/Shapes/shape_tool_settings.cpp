@@ -26,14 +26,18 @@ void set_pb_shape_fill(uint8_t on) {
 }
 
 void set_pb_default_shape_stroke(uint8_t on) {
-    if (current_tool_kind == 12 || current_tool_kind == 13) set_bits(&g_shape_tool.new_shape_flags, 0xa, on);
-    if (current_tool_kind == 14 || current_tool_kind == 15) set_bits(&g_shape_tool.other_shape_flags, 4, on);
+    if (current_tool_kind == tool_kind_shape_maker || current_tool_kind == tool_kind_shape_maker_second)
+        set_bits(&g_shape_tool.new_shape_flags, 0xa, on);
+    if (current_tool_kind == tool_kind_shape_mover || current_tool_kind == tool_kind_shape_mover_second)
+        set_bits(&g_shape_tool.other_shape_flags, 4, on);
     set_element_state(386, on != 0, false);
 }
 
 void set_pb_default_shape_fill(uint8_t on) {
-    if (current_tool_kind == 12 || current_tool_kind == 13) set_bits(&g_shape_tool.new_shape_flags, 5, on);
-    if (current_tool_kind == 14 || current_tool_kind == 15) set_bits(&g_shape_tool.other_shape_flags, 2, on);
+    if (current_tool_kind == tool_kind_shape_maker || current_tool_kind == tool_kind_shape_maker_second)
+        set_bits(&g_shape_tool.new_shape_flags, 5, on);
+    if (current_tool_kind == tool_kind_shape_mover || current_tool_kind == tool_kind_shape_mover_second)
+        set_bits(&g_shape_tool.other_shape_flags, 2, on);
     set_element_state(387, on != 0, false);
 }
 

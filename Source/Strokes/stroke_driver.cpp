@@ -4,6 +4,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/stroke_flags.h"
 #include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/clone_source_marker.h"
@@ -49,7 +50,6 @@ uint8_t brush_caution = 0;
 
 namespace {
 
-constexpr int16_t kCloneToolKind = 10;
 constexpr int16_t kSelectionMethod = 5;
 constexpr uint8_t kCloneFlagPaintsSelection = 0x02;
 constexpr int16_t kDepthBrushBit = 0x02;
@@ -70,7 +70,7 @@ bool g_stroke_refused = false;
 class clone_source_scope {
   public:
     clone_source_scope() : saved_(clone_source_document) {
-        if (current_tool_kind == kCloneToolKind) clone_source_document = current_canvas;
+        if (current_tool_kind == tool_kind_rubber_stamp) clone_source_document = current_canvas;
     }
     ~clone_source_scope() { restore_clone_source(saved_); }
     clone_source_scope(const clone_source_scope&) = delete;

@@ -187,7 +187,7 @@ TEST(BrushControlStrokes, DISABLED_EachControlChangesWhatTheNextStrokePaints) {
     canvas* c = current_canvas;
     ASSERT_NE(c, nullptr);
     run_until(state, [] { return first_window_needing_update() == nullptr; });
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     const BrushVariant base = plain_round_brush();
     const uint32_t base_colour = primary_color();
 
@@ -290,7 +290,7 @@ TEST(BrushControlStrokes, DISABLED_ARecordedSessionPlaysBackToTheSamePixels) {
     canvas* first = current_canvas;
     ASSERT_NE(first, nullptr);
     run_until(state, [] { return first_window_needing_update() == nullptr; });
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     const BrushVariant base = plain_round_brush();
     current_variant = base;
     apply_current_variant(false);
@@ -345,7 +345,7 @@ TEST(BrushControlStrokes, DISABLED_DraggingTheSpacingSliderSpacesTheNextStroke) 
         create_new_document(kWidth, kHeight, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
     canvas* c = current_canvas;
     ASSERT_NE(c, nullptr);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     current_variant = plain_round_brush();
     current_variant.radius = 3.0f;
     current_variant.min_advance = 20.0f;

@@ -43,7 +43,7 @@ TEST_F(PenToolMemory, APointerSeenFirstTakesItsDefaultsAndTheTipGetsBackWhatItLe
     const TQXTabletEventData tip = arriving(1, 1001), eraser = arriving(2, 1001);
     pen_proximity_changed(&tip);
     ASSERT_NE(current_pen_record(), nullptr);
-    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(current_tool_kind, tool_kind_brush);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
     EXPECT_EQ(text_of(brush_library_state.variant_name), "Round Pen");
     // The tip paints in red with another variant, then the eraser end arrives.
@@ -51,10 +51,10 @@ TEST_F(PenToolMemory, APointerSeenFirstTakesItsDefaultsAndTheTipGetsBackWhatItLe
     uint8_t category[256] = "\x07Pencils", variant[256] = "\x0dSketch Pencil";
     ASSERT_TRUE(load_variant_by_names(brush_library_state.library_name, category, variant, false));
     pen_proximity_changed(&eraser);
-    EXPECT_EQ(current_tool_kind, 11);
+    EXPECT_EQ(current_tool_kind, tool_kind_eraser);
     set_primary_and_secondary_colors(0x0000FF, 0x000000);
     pen_proximity_changed(&tip);
-    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(current_tool_kind, tool_kind_brush);
     EXPECT_EQ(primary_color(), 0xFF0000u);
     EXPECT_EQ(secondary_color(), 0x00FF00u);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");

@@ -37,7 +37,7 @@ class ToolVariants : public shipped_library_test {
     void SetUp() override {
         shipped_library_test::SetUp();
         tool_ = current_tool_kind;
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
     }
     void TearDown() override {
         variant_swap_end_and_clear(stroke_variant_swap());
@@ -70,21 +70,21 @@ TEST_F(ToolVariants, TheSwitchesChooseTheVariantNames) {
 
 TEST_F(ToolVariants, EnteringTheToolLoadsItsVariantAndLeavingKeepsItAsAUserCopy) {
     const std::string own = text_of(brush_library_state.variant_name);
-    tool_variants_on_tool_change(1, 11);
-    current_tool_kind = 11;
+    tool_variants_on_tool_change(tool_kind_brush, tool_kind_eraser);
+    current_tool_kind = tool_kind_eraser;
     VariantSwap* swap = stroke_variant_swap();
     ASSERT_NE(variant_swap_target(swap), nullptr);
     EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
     EXPECT_EQ(text_of(brush_library_state.variant_name), own) << "the user's own variant stays current";
     variant_swap_target(swap)->radius = 33.0f;
-    tool_variants_on_tool_change(11, 1);
-    current_tool_kind = 1;
+    tool_variants_on_tool_change(tool_kind_eraser, tool_kind_brush);
+    current_tool_kind = tool_kind_brush;
     const std::string copy = user_library() + "Erasers/c_Eraser.xml";
     EXPECT_TRUE(fs::is_regular_file(copy));
     EXPECT_EQ(variant_swap_target(swap), nullptr);
     // Back in the eraser its changed size is there; restoring removes only the user copy.
-    current_tool_kind = 11;
-    tool_variants_on_tool_change(1, 11);
+    current_tool_kind = tool_kind_eraser;
+    tool_variants_on_tool_change(tool_kind_brush, tool_kind_eraser);
     ASSERT_NE(variant_swap_target(swap), nullptr);
     EXPECT_FLOAT_EQ(variant_swap_target(swap)->radius, 33.0f);
     EXPECT_TRUE(restore_default_eraser_variant());
@@ -96,8 +96,8 @@ TEST_F(ToolVariants, EnteringTheToolLoadsItsVariantAndLeavingKeepsItAsAUserCopy)
 }
 
 TEST_F(ToolVariants, TheEraserModifierSwitchesToItsAlternateVariantWhileHeld) {
-    current_tool_kind = 11;
-    tool_variants_on_tool_change(1, 11);
+    current_tool_kind = tool_kind_eraser;
+    tool_variants_on_tool_change(tool_kind_brush, tool_kind_eraser);
     VariantSwap* swap = stroke_variant_swap();
     ASSERT_NE(variant_swap_target(swap), nullptr);
     EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
@@ -111,9 +111,9 @@ TEST_F(ToolVariants, TheEraserModifierSwitchesToItsAlternateVariantWhileHeld) {
     set_eraser_alternate(1);
     EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
     // Another tool: the alternate switch is left alone.
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     set_eraser_alternate(0);
-    current_tool_kind = 11;
+    current_tool_kind = tool_kind_eraser;
     set_eraser_alternate(1);
     EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
 }
@@ -185,15 +185,15 @@ TEST_F(ToolVariants, TheEraserPageShowsTheModeInItsFirstRadioGroup) {
     // Fewer than four palette windows: nothing to show it in.
     eraser_page bar(2);
     palette_window_array().resize(3);
-    current_tool_kind = 11;
+    current_tool_kind = tool_kind_eraser;
     show_eraser_mode(0);
     EXPECT_EQ(bar.group.choice, 0);
 }
 
 TEST_F(ToolVariants, TheEraserSwitchesShowTheirModeOnThePropertyBar) {
     eraser_page bar(2);
-    current_tool_kind = 11;
-    tool_variants_on_tool_change(1, 11);
+    current_tool_kind = tool_kind_eraser;
+    tool_variants_on_tool_change(tool_kind_brush, tool_kind_eraser);
     set_eraser_mode(1);
     EXPECT_EQ(bar.group.choice, 0);
     // The alternate held: exactly one switch is no longer set.
@@ -208,16 +208,16 @@ TEST_F(ToolVariants, TheEraserSwitchesShowTheirModeOnThePropertyBar) {
 TEST_F(ToolVariants, TheRubberStampShowsItsCategoryWhileItIsTheToolAndTheUsersComesBack) {
     ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x07Pencils")));
     const std::string variant = text_of(brush_library_state.variant_name);
-    current_tool_kind = 10;
-    tool_variants_on_tool_change(1, 10);
+    current_tool_kind = tool_kind_rubber_stamp;
+    tool_variants_on_tool_change(tool_kind_brush, tool_kind_rubber_stamp);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
     EXPECT_EQ(brush_category_pending, 1);
     EXPECT_EQ(brush_tool_switch, 1);
     EXPECT_TRUE(is_rubber_stamp_category(brush_library_state.category_name));
     // Shown once: a second call keeps the user's category to come back to.
     show_tool_category();
-    current_tool_kind = 1;
-    tool_variants_on_tool_change(10, 1);
+    current_tool_kind = tool_kind_brush;
+    tool_variants_on_tool_change(tool_kind_rubber_stamp, tool_kind_brush);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
     EXPECT_EQ(text_of(brush_library_state.variant_name), variant);
     EXPECT_EQ(brush_category_pending, 0);
@@ -234,7 +234,7 @@ TEST_F(ToolVariants, TheRubberStampShowsItsCategoryWhileItIsTheToolAndTheUsersCo
 
 TEST_F(ToolVariants, ChoosingAVariantRebuildsThePropertyBarWithTheSettingsItUses) {
     eraser_page bar(2, 4);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     auto added = [&] {
         int n = 0;
         palette_obj* o = bar.page.objects;
@@ -328,21 +328,21 @@ TEST_F(ToolVariants, ChoosingAVariantWhileAnotherToolIsInHandTakesTheBrushTool) 
         EXPECT_EQ(text_of(brush_library_state.variant_name), text_of(name))
             << "the variant chosen is current";
         EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
-        select_tool(1);
+        select_tool(tool_kind_brush);
     }
     // Leaving the eraser for the brush kept the eraser's own variant.
     EXPECT_TRUE(fs::is_regular_file(user_library() + "Erasers/c_Eraser.xml"));
     // The category shown chosen again in the category selector takes the brush tool as well.
-    select_tool(23);
+    select_tool(tool_kind_paint_bucket);
     choose_category("Pens");
-    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(current_tool_kind, tool_kind_brush);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
 }
 
 TEST_F(ToolVariants, ChoosingFromTheRubberStampsCategoryKeepsTheToolAndAnotherCategoryTakesTheBrush) {
     tool_bar_palette bar;
     ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x07Pencils")));
-    select_tool(10);
+    select_tool(tool_kind_rubber_stamp);
     ASSERT_EQ(text_of(brush_library_state.category_name), "Cloners");
     ASSERT_EQ(brush_category_pending, 1);
     ASSERT_GE(variant_count(), 2);
@@ -350,14 +350,14 @@ TEST_F(ToolVariants, ChoosingFromTheRubberStampsCategoryKeepsTheToolAndAnotherCa
     // A variant of the rubber stamp's own category: the rubber stamp stays in hand.
     const int16_t other = int16_t(current_variant_number() == 1 ? 1 : 0);
     choose_variant_item(other);
-    EXPECT_EQ(current_tool_kind, 10);
+    EXPECT_EQ(current_tool_kind, tool_kind_rubber_stamp);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
     EXPECT_EQ(brush_category_pending, 1);
 
     // Another category: the brush tool, with the category and the variant chosen (not the category kept
     // from before the rubber stamp), and the rubber stamp's variant kept as it was left.
     choose_category("Pens");
-    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(current_tool_kind, tool_kind_brush);
     EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
     EXPECT_EQ(brush_category_pending, 0);
     EXPECT_EQ(brush_tool_switch, 1);

@@ -84,7 +84,7 @@ class DocumentEditColourCommands : public CommandTest {
         saved_first_document_item_ = window_menu_first_document_item;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
-        current_tool_kind = 0;
+        current_tool_kind = tool_kind_none;
     }
     void TearDown() override {
         close_all_documents();
@@ -1179,10 +1179,10 @@ TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
         int16_t tool;
         bool deletes;
     } rows[] = {
-        {"shape tool", 17, false},
-        {"the other shape tool", 28, false},
-        {"path selection tool", 8, false},
-        {"another tool", 0, true},
+        {"shape tool", tool_kind_shape_selection, false},
+        {"the other shape tool", tool_kind_shape_selection_ctrl, false},
+        {"path selection tool", tool_kind_selection_adjuster, false},
+        {"another tool", tool_kind_none, true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -1197,7 +1197,7 @@ TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
         const undo_record* undo = newest_undo_record();
         current_tool_kind = r.tool;
         run("3844A935-44C7-47AA-9F99-961A55E42D25");
-        current_tool_kind = 0;
+        current_tool_kind = tool_kind_none;
         EXPECT_EQ(newest_undo_record() != undo, r.deletes);
         close_document_window(c);
         dispose_layer(c);

@@ -527,7 +527,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     paint(painted);
     // The test reads the paint.
     ASSERT_NE(g_painted, paper);
-    select_tool(2);
+    select_tool(tool_kind_layer_adjuster);
     put_back(documents);
     set_window_shown_observer(on_window_shown);
     set_file_dialog_observer(on_file_dialog);

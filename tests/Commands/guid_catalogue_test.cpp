@@ -554,7 +554,7 @@ class GuidCatalogue : public CommandTest {
         saved_bytes_ = {tool_key_mode, align_to_path_toggle, auto_build_brush, use_stroke_data,
                         brush_draw_style};
         saved_tool_ = current_tool_kind;
-        current_tool_kind = 0;
+        current_tool_kind = tool_kind_none;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
         saved_view_ = {floater_show_marquee, color_set_show_grid, color_set_display_names,

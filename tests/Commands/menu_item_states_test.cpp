@@ -294,9 +294,11 @@ TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
         {"iterative save as save file without a document", kIterativeSave, false, 0, 0, 0, 0, false, 0,
          "Old"},
         {"documents submenu", kDocumentsSubmenu, false, 0, 0, 0, 0, true, 0, "Old"},
-        {"documents submenu with tool kind 10", kDocumentsSubmenu, false, 0, 0, 10, 0, false, 0, "Old"},
+        {"documents submenu with tool kind 10", kDocumentsSubmenu, false, 0, 0, tool_kind_rubber_stamp, 0,
+         false, 0, "Old"},
         // Modal: the submenu item keeps the state it had (enabled before the run).
-        {"documents submenu while modal", kDocumentsSubmenu, true, 0, 0, 10, 0, true, 0, "Old"},
+        {"documents submenu while modal", kDocumentsSubmenu, true, 0, 0, tool_kind_rubber_stamp, 0, true, 0,
+         "Old"},
         {"script not recording", kScriptRecording, false, 0, 0, 0, 0, true, 0, "Record Script"},
         {"script recording, also while modal", kScriptRecording, true, 0, 0, 0, 1, false, 0,
          "Stop Recording"},

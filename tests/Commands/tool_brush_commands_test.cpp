@@ -89,7 +89,7 @@ class ToolBrushCommands : public CommandTest {
         saved_variant_ = current_variant;
         saved_prefs_ = general_prefs;
         current_canvas = nullptr;
-        current_tool_kind = 0;
+        current_tool_kind = tool_kind_none;
         tool_key_mode = 0;
         general_prefs.set_f32(prefs_offset::brush_size_step, 1.0f);
         scripts_.start("tool_brush_commands");
@@ -308,7 +308,7 @@ TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
         const auto fixed = static_cast<int32_t>(static_cast<float>(percent) * 0.01f * 65536.0 + 0.5);
 
         // A brush tool: the brush's opacity, shown, applied and recorded.
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
         current_variant.opacity = 0.0f;
         layer_opacity_value = 0;
         {
@@ -321,7 +321,7 @@ TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
         brush_tokens.push_back(fixed);
 
         // The layer tool: the layer opacity field, not the brush.
-        current_tool_kind = 2;
+        current_tool_kind = tool_kind_layer_adjuster;
         current_variant.opacity = 0.0f;
         {
             element_listener field(196);
@@ -332,7 +332,7 @@ TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
         EXPECT_EQ(current_variant.opacity, 0.0f);
 
         // Any other tool: nothing.
-        current_tool_kind = 5;
+        current_tool_kind = tool_kind_lasso;
         layer_opacity_value = 0;
         const brush_state before = brush_state::now();
         choose(presets[i]);

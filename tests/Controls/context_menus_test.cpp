@@ -113,7 +113,7 @@ TEST_F(ContextMenusTest, ControlClickWithTheBrushOpensItsMenuWhereSizeUpGrowsThe
     ASSERT_TRUE(is_context_click(&press)) << std::hex << press.modifiers;
 
     click_row(at, 1);
-    tool_context_click(&press, 1);
+    tool_context_click(&press, tool_kind_brush);
 
     EXPECT_FLOAT_EQ(current_variant.radius, held_radius(30.0f));
     EXPECT_FLOAT_EQ(displayed_brush_size, held_radius(30.0f));
@@ -128,7 +128,7 @@ TEST_F(ContextMenusTest, ControlClickWithTheBrushOpensItsMenuWhereSizeUpGrowsThe
 TEST_F(ContextMenusTest, EscapeChoosesNothingAndTheMenuIsStillTakenAway) {
     event_record press = context_press(Point{40, 40});
     dialog_input::press_escape();
-    tool_context_click(&press, 1);
+    tool_context_click(&press, tool_kind_brush);
     EXPECT_FLOAT_EQ(current_variant.radius, 20.0f);
     EXPECT_EQ(get_menu_by_id(kBrushMenu), nullptr);
 }
@@ -138,13 +138,13 @@ TEST_F(ContextMenusTest, TheLastChosenItemIsOfferedUnderTheMouseNextTime) {
     const Point at{50, 50};
     event_record press = context_press(at);
     click_row(at, 2);
-    show_tool_context_menu(&handler, &press, 1);
+    show_tool_context_menu(&handler, &press, tool_kind_brush);
     EXPECT_EQ(handler.last_item, 2);
     EXPECT_FLOAT_EQ(current_variant.radius, held_radius(10.0f));
     // Return takes the item offered: Size Down again.
     press = context_press(at);
     dialog_input::press_return();
-    show_tool_context_menu(&handler, &press, 1);
+    show_tool_context_menu(&handler, &press, tool_kind_brush);
     EXPECT_FLOAT_EQ(current_variant.radius, 1.0f);
     delete handler.menu;
 }
@@ -156,21 +156,21 @@ TEST_F(ContextMenusTest, EachToolKindBuildsItsOwnMenu) {
         int16_t items;
         int16_t checked; // 0: none
     } cases[] = {
-        {1, kBrushMenu, 6, 6}, // the resource's five, then the current variant, checked
-        {9, kBrushMenu, 6, 6},
-        {10, kBrushMenu, 2, 0}, // the rubber stamp and eraser keep Size Up and Size Down
-        {11, kBrushMenu, 2, 0},
-        {24, kMagnifierMenu, 5, 0},
-        {25, kGrabberMenu, 3, 0},
-        {26, kRotateMenu, 3, 0},
-        {7, kCropMenu, 2, 0},
-        {23, kBucketMenu, 3, 0},
-        {22, kDropperMenu, 3, 0},
-        {3, kSelectAllMenu, 1, 0}, // no canvas, so no selection
-        {8, kSelectAllMenu, 1, 0},
-        {2, kLayerAdjusterMenu, 1, 0}, // no layers: only the canvas item
+        {tool_kind_brush, kBrushMenu, 6, 6}, // the resource's five, then the current variant, checked
+        {tool_kind_cloner, kBrushMenu, 6, 6},
+        {tool_kind_rubber_stamp, kBrushMenu, 2, 0}, // the rubber stamp and eraser keep Size Up and Size Down
+        {tool_kind_eraser, kBrushMenu, 2, 0},
+        {tool_kind_magnifier, kMagnifierMenu, 5, 0},
+        {tool_kind_grabber, kGrabberMenu, 3, 0},
+        {tool_kind_rotate_page, kRotateMenu, 3, 0},
+        {tool_kind_crop, kCropMenu, 2, 0},
+        {tool_kind_paint_bucket, kBucketMenu, 3, 0},
+        {tool_kind_dropper, kDropperMenu, 3, 0},
+        {tool_kind_rectangular_selection, kSelectAllMenu, 1, 0}, // no canvas, so no selection
+        {tool_kind_selection_adjuster, kSelectAllMenu, 1, 0},
+        {tool_kind_layer_adjuster, kLayerAdjusterMenu, 1, 0}, // no layers: only the canvas item
         {6, 0, 0, 0},
-        {12, 0, 0, 0},
+        {tool_kind_shape_maker, 0, 0, 0},
         {0, 0, 0, 0},
     };
     canvas* saved = current_canvas;

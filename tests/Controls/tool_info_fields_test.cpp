@@ -40,8 +40,13 @@ TEST_F(ToolInfoFields, EachFamilyFillsTheReadoutsOnlyWithItsOwnToolKinds) {
         update fn;
         std::vector<int16_t> kinds;
     } families[] = {
-        {"layer tools", update_info_for_layer_tools, {2, 14, 15}},
-        {"selection tools", update_info_for_selection_tools, {3, 4, 7, 8}},
+        {"layer tools",
+         update_info_for_layer_tools,
+         {tool_kind_layer_adjuster, tool_kind_shape_mover, tool_kind_shape_mover_second}},
+        {"selection tools",
+         update_info_for_selection_tools,
+         {tool_kind_rectangular_selection, tool_kind_oval_selection, tool_kind_crop,
+          tool_kind_selection_adjuster}},
     };
     const Rect wanted{-5, 7, 120, 300};
     const int32_t top_left = info_point_word(Point{wanted.top, wanted.left});
@@ -63,7 +68,7 @@ TEST_F(ToolInfoFields, EachFamilyFillsTheReadoutsOnlyWithItsOwnToolKinds) {
 }
 
 TEST_F(ToolInfoFields, WordsCarryVInTheLowHalfAndHInTheHighHalf) {
-    current_tool_kind = 2;
+    current_tool_kind = tool_kind_layer_adjuster;
     update_info_for_layer_tools(0x00070005, static_cast<int32_t>(0xFFFE0102u), false);
     const Rect r = info_rect();
     EXPECT_EQ(r.top, 5);

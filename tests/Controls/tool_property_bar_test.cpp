@@ -136,7 +136,12 @@ TEST_F(ToolPropertyBarTest, EachBrushToolFillsItsOwnPageWithItsBuildFlag) {
         int16_t tool;
         int16_t page; // -1: none filled
         int16_t flag;
-    } cases[] = {{1, 4, 0}, {9, 13, 0}, {10, 12, 1}, {11, 14, 1}, {6, -1, 0}, {2, -1, 0}};
+    } cases[] = {{tool_kind_brush, 4, 0},
+                 {tool_kind_cloner, 13, 0},
+                 {tool_kind_rubber_stamp, 12, 1},
+                 {tool_kind_eraser, 14, 1},
+                 {6, -1, 0},
+                 {tool_kind_layer_adjuster, -1, 0}};
     for (const auto& c : cases) {
         current_tool_kind = c.tool;
         build_tool_property_bar();
@@ -168,7 +173,7 @@ TEST_F(ToolPropertyBarTest, ControlsAreCopiesOfTheLiveOnesLaidOutLeftToRight) {
     check_box_object grain_box(blank);
     grain_box.on = 1;
     add_element_instance(kBrushGrain, &grain_box);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     build_tool_property_bar();
     remove_element_instance(kBrushGrain, &grain_box);
     ASSERT_EQ(shape(4), "LFLFLC");
@@ -199,14 +204,14 @@ TEST_F(ToolPropertyBarTest, ControlsAreCopiesOfTheLiveOnesLaidOutLeftToRight) {
 
 TEST_F(ToolPropertyBarTest, AVariantWithoutGrainShowsSizeAndOpacityOnly) {
     grain(false);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     build_tool_property_bar();
     EXPECT_EQ(shape(4), "LFLF");
 }
 
 TEST_F(ToolPropertyBarTest, ASecondBuildReplacesTheFirst) {
     grain(true);
-    current_tool_kind = 11;
+    current_tool_kind = tool_kind_eraser;
     build_tool_property_bar();
     build_tool_property_bar();
     EXPECT_EQ(shape(14), "LFLFL");
@@ -221,7 +226,7 @@ TEST_F(ToolPropertyBarTest, ASecondBuildReplacesTheFirst) {
 
 TEST_F(ToolPropertyBarTest, NothingIsBuiltWithoutTheBarItsPageOrAnAnchor) {
     grain(true);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     palette_window_array().resize(3);
     build_tool_property_bar();
     palette_window_array().assign(4, nullptr);

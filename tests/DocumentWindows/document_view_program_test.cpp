@@ -181,7 +181,7 @@ TEST(DocumentViewProgram, DISABLED_MagnifierClickAndMarquee) {
     ASSERT_NE(c, nullptr);
     // The clock stands still: a click never lasts the 20 ticks after which holding zooms by itself.
     dar_input::set_ticks_for_testing(5000);
-    current_tool_kind = 24;
+    current_tool_kind = tool_kind_magnifier;
     const Fixed before = c->zoom;
     const Point at = picture_centre(c);
     const FixedPoint under = map_window_to_picture(c, at);
@@ -223,7 +223,7 @@ TEST(DocumentViewProgram, DISABLED_RotatePageDragThenAClickResets) {
     canvas* c = open_document(state);
     ASSERT_NE(c, nullptr);
     dar_input::set_ticks_for_testing(5000);
-    current_tool_kind = 26;
+    current_tool_kind = tool_kind_rotate_page;
     const Point centre = map_picture_to_window(c, FixedPoint{c->width << 15, c->height << 15});
     // From right of the picture centre to below it: a quarter turn clockwise on screen.
     drag(Point{centre.v, int16_t(centre.h + 60)}, Point{int16_t(centre.v + 60), centre.h});
@@ -354,7 +354,7 @@ TEST(DocumentViewProgram, DISABLED_ARightClickOffersTheBrushMenuWhereSizeUpGrows
     event_loop_state state{};
     canvas* c = open_document(state);
     ASSERT_NE(c, nullptr);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     general_prefs.set_f32(prefs_offset::brush_size_step, 10.0f);
     current_variant.radius = 20.0f;
     const Point at = picture_centre(c);
@@ -369,7 +369,7 @@ TEST(DocumentViewProgram, DISABLED_ARightClickOffersTheBrushMenuWhereSizeUpGrows
     display::inject_mouse_up(p.x + 10, row_y, display::button_left, 0);
     ASSERT_TRUE(run_until(state, [&] { return current_variant.radius > 25.0f; }));
     EXPECT_NEAR(current_variant.radius, 30.0f, 0.5f);
-    EXPECT_EQ(current_tool_kind, 1) << "the tool stays";
+    EXPECT_EQ(current_tool_kind, tool_kind_brush) << "the tool stays";
 }
 
 TEST(DocumentViewProgram, ARightClickOffersTheBrushMenuWhereSizeUpGrowsTheBrush) {
@@ -380,7 +380,7 @@ TEST(DocumentViewProgram, DISABLED_TheBrushGhostFollowsThePointer) {
     event_loop_state state{};
     canvas* c = open_document(state);
     ASSERT_NE(c, nullptr);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     general_prefs.set_u8(prefs_offset::brush_ghost, 1);
     current_variant.radius = 20.0f;
     dab_cursor_valid = 0;
@@ -430,7 +430,7 @@ TEST(DocumentViewProgram, DISABLED_TheBrushGhostFollowsThePointer) {
     ASSERT_TRUE(run_until(state, [] { return !is_brush_ghost_shown(); }));
     EXPECT_EQ(frame_now(), before) << "no trace of the ghost";
     // With the grabber the ghost does not show.
-    current_tool_kind = 25;
+    current_tool_kind = tool_kind_grabber;
     display::inject_mouse_move(p.x, p.y, 0, 0);
     run_until(
         state, [] { return false; }, 20);
@@ -838,7 +838,7 @@ TEST(DocumentViewProgram, DISABLED_ReturnOpensTheCurrentLayersAttributes) {
     ASSERT_NE(c, nullptr);
     picture* layer = add_layer(c);
     ASSERT_NE(layer, nullptr);
-    current_tool_kind = 25;
+    current_tool_kind = tool_kind_grabber;
     // Return opens the layer's dialog; the name typed there and OK rename the layer.
     press_key(VK_RETURN, '\r');
     type_text("sky");

@@ -357,63 +357,64 @@ hover_situation situation(int16_t tool, uint16_t modifiers, uint8_t scheme = 1) 
 
 TEST(HoverCursor, TheCursorTellsWhatAPressWouldDo) {
     std::vector<cursor_case> cases = {
-        {"brush without ghost: the brush cursor", situation(1, 0), cursor_brush},
-        {"brush Alt samples", situation(1, kAlt), 204},
-        {"brush Ctrl+Alt resizes", situation(1, kCtrl | kAlt), 2},
-        {"brush Ctrl: layer adjuster", situation(1, kCtrl), 224},
-        {"brush scheme 0 Ctrl samples", situation(1, kCtrl, 0), 204},
-        {"brush scheme 0 Shift: clone points", situation(1, kShift, 0), 2},
-        {"eraser Alt still the brush", situation(11, kAlt), cursor_brush},
-        {"rubber stamp Alt: source points", situation(10, kAlt), 2},
-        {"layer adjuster", situation(2, 0), 224},
-        {"layer adjuster Alt moves a copy", situation(2, kAlt), 402},
-        {"layer adjuster Shift+Alt samples", situation(2, kShift | kAlt), 204},
-        {"rectangle selection adds with Shift", situation(3, kShift), 156},
-        {"oval selection subtracts with Alt", situation(4, kAlt), 157},
-        {"rectangle selection Shift+Alt samples", situation(3, kShift | kAlt), 204},
-        {"lasso", situation(5, 0), 212},
-        {"lasso Alt", situation(5, kAlt), 221},
-        {"lasso Shift", situation(5, kShift), 220},
-        {"lasso scheme 0 Ctrl", situation(5, kCtrl, 0), 221},
-        {"crop outside", situation(7, 0), 2},
-        {"crop Alt samples", situation(7, kAlt), 204},
-        {"selection adjuster", situation(8, 0), 216},
-        {"selection adjuster Alt", situation(8, kAlt), 405},
-        {"text Alt samples", situation(16, kAlt), 204},
-        {"text keeps its own", situation(16, 0), cursor_unchanged},
-        {"dropper", situation(22, 0), 204},
-        {"paint bucket", situation(23, 0), 200},
-        {"paint bucket Alt samples", situation(23, kAlt), 204},
-        {"magnifier in", situation(24, 0), 208},
-        {"magnifier out with Alt", situation(24, kAlt), 209},
-        {"magnifier Ctrl: layer adjuster", situation(24, kCtrl), 224},
-        {"grabber", situation(25, 0), 205},
-        {"grabber Ctrl zooms in", situation(25, kCtrl), 208},
-        {"grabber Ctrl+Alt zooms out", situation(25, kCtrl | kAlt), 209},
-        {"rotate page", situation(26, 0), 140},
-        {"another tool", situation(12, 0), cursor_unchanged},
-        {"the context bit is no modifier", situation(24, kContext), 208},
+        {"brush without ghost: the brush cursor", situation(tool_kind_brush, 0), cursor_brush},
+        {"brush Alt samples", situation(tool_kind_brush, kAlt), 204},
+        {"brush Ctrl+Alt resizes", situation(tool_kind_brush, kCtrl | kAlt), 2},
+        {"brush Ctrl: layer adjuster", situation(tool_kind_brush, kCtrl), 224},
+        {"brush scheme 0 Ctrl samples", situation(tool_kind_brush, kCtrl, 0), 204},
+        {"brush scheme 0 Shift: clone points", situation(tool_kind_brush, kShift, 0), 2},
+        {"eraser Alt still the brush", situation(tool_kind_eraser, kAlt), cursor_brush},
+        {"rubber stamp Alt: source points", situation(tool_kind_rubber_stamp, kAlt), 2},
+        {"layer adjuster", situation(tool_kind_layer_adjuster, 0), 224},
+        {"layer adjuster Alt moves a copy", situation(tool_kind_layer_adjuster, kAlt), 402},
+        {"layer adjuster Shift+Alt samples", situation(tool_kind_layer_adjuster, kShift | kAlt), 204},
+        {"rectangle selection adds with Shift", situation(tool_kind_rectangular_selection, kShift), 156},
+        {"oval selection subtracts with Alt", situation(tool_kind_oval_selection, kAlt), 157},
+        {"rectangle selection Shift+Alt samples", situation(tool_kind_rectangular_selection, kShift | kAlt),
+         204},
+        {"lasso", situation(tool_kind_lasso, 0), 212},
+        {"lasso Alt", situation(tool_kind_lasso, kAlt), 221},
+        {"lasso Shift", situation(tool_kind_lasso, kShift), 220},
+        {"lasso scheme 0 Ctrl", situation(tool_kind_lasso, kCtrl, 0), 221},
+        {"crop outside", situation(tool_kind_crop, 0), 2},
+        {"crop Alt samples", situation(tool_kind_crop, kAlt), 204},
+        {"selection adjuster", situation(tool_kind_selection_adjuster, 0), 216},
+        {"selection adjuster Alt", situation(tool_kind_selection_adjuster, kAlt), 405},
+        {"text Alt samples", situation(tool_kind_text, kAlt), 204},
+        {"text keeps its own", situation(tool_kind_text, 0), cursor_unchanged},
+        {"dropper", situation(tool_kind_dropper, 0), 204},
+        {"paint bucket", situation(tool_kind_paint_bucket, 0), 200},
+        {"paint bucket Alt samples", situation(tool_kind_paint_bucket, kAlt), 204},
+        {"magnifier in", situation(tool_kind_magnifier, 0), 208},
+        {"magnifier out with Alt", situation(tool_kind_magnifier, kAlt), 209},
+        {"magnifier Ctrl: layer adjuster", situation(tool_kind_magnifier, kCtrl), 224},
+        {"grabber", situation(tool_kind_grabber, 0), 205},
+        {"grabber Ctrl zooms in", situation(tool_kind_grabber, kCtrl), 208},
+        {"grabber Ctrl+Alt zooms out", situation(tool_kind_grabber, kCtrl | kAlt), 209},
+        {"rotate page", situation(tool_kind_rotate_page, 0), 140},
+        {"another tool", situation(tool_kind_shape_maker, 0), cursor_unchanged},
+        {"the context bit is no modifier", situation(tool_kind_magnifier, kContext), 208},
     };
-    hover_situation blocked = situation(1, 0);
+    hover_situation blocked = situation(tool_kind_brush, 0);
     blocked.painting_blocked = true;
     cases.push_back({"brush on a locked layer", blocked, 160});
-    hover_situation ghost = situation(9, 0);
+    hover_situation ghost = situation(tool_kind_cloner, 0);
     ghost.ghost_drawn = true;
     cases.push_back({"brush with its ghost", ghost, 155});
-    hover_situation bucket = situation(23, 0);
+    hover_situation bucket = situation(tool_kind_paint_bucket, 0);
     bucket.painting_blocked = true;
     cases.push_back({"bucket on a locked layer", bucket, 160});
-    hover_situation marker = situation(10, kAlt);
+    hover_situation marker = situation(tool_kind_rubber_stamp, kAlt);
     marker.marker_near = true;
     cases.push_back({"on a clone marker: the arrow", marker, -1});
-    hover_situation inside = situation(3, 0);
+    hover_situation inside = situation(tool_kind_rectangular_selection, 0);
     inside.inside_selection = true;
     cases.push_back({"selection tool inside the selection", inside, 216});
-    hover_situation add = situation(3, 0);
+    hover_situation add = situation(tool_kind_rectangular_selection, 0);
     add.selection_option = 1;
     cases.push_back({"the option row adds", add, 156});
     for (int16_t phase : {0, 1}) {
-        hover_situation crop = situation(7, 0);
+        hover_situation crop = situation(tool_kind_crop, 0);
         crop.crop_hit = 9;
         crop.crop_phase = uint8_t(phase);
         cases.push_back({"inside the crop rectangle", crop, int16_t(145 + phase)});
@@ -452,12 +453,12 @@ TEST(HoverCursor, HandlesGiveTheResizeCursorsByTheirNumbers) {
     const int16_t turn[8] = {217, 123, 217, 122, 217, 123, 217, 122};
     const int16_t frisket_plain[8] = {117, 118, 120, 119, 121, 118, 116, 119};
     for (int16_t h = 0; h < 8; ++h) {
-        hover_situation s = situation(2, 0);
+        hover_situation s = situation(tool_kind_layer_adjuster, 0);
         s.transform_handle = h;
         EXPECT_EQ(hover_cursor_id(s), layer_plain[h]) << "layer handle " << h;
         s.modifiers = kCtrl;
         EXPECT_EQ(hover_cursor_id(s), turn[h]) << "layer handle with Ctrl " << h;
-        hover_situation f = situation(8, 0);
+        hover_situation f = situation(tool_kind_selection_adjuster, 0);
         f.frisket_handle = h;
         EXPECT_EQ(hover_cursor_id(f), frisket_plain[h]) << "frisket handle " << h;
         f.modifiers = kCtrl;
@@ -465,7 +466,7 @@ TEST(HoverCursor, HandlesGiveTheResizeCursorsByTheirNumbers) {
     }
     const int16_t crop[9] = {2, 117, 119, 116, 118, 121, 119, 120, 118};
     for (int16_t hit = 0; hit < 9; ++hit) {
-        hover_situation s = situation(7, 0);
+        hover_situation s = situation(tool_kind_crop, 0);
         s.crop_hit = hit;
         EXPECT_EQ(hover_cursor_id(s), crop[hit]) << "crop hit " << hit;
     }

@@ -59,34 +59,34 @@ struct mode_case {
 TEST(BrushPressMode, ModifiersAndSchemeChooseWhatAPressDoes) {
     const mode_case cases[] = {
         // scheme 1: Alt samples, Ctrl gives the layer adjuster
-        {1, 1, 0, false, false, 0},
-        {1, 1, kCtrl | kAlt, false, false, 3},
-        {1, 1, kCtrl, false, false, 1},
-        {1, 1, kCtrl | kShift, false, false, 1},
-        {1, 1, kCtrl | kShift | kAlt, false, false, 1},
-        {1, 1, kCtrl, false, true, 0},
-        {1, 1, kAlt, false, false, 2},
-        {1, 9, kAlt, false, false, 2},
-        {1, 11, kAlt, false, false, 7},
-        {1, 11, kAlt, true, false, 7},
-        {1, 10, kAlt, false, false, 4},
-        {1, 1, kAlt, true, false, 4},
-        {1, 1, kShift | kAlt, true, false, 5},
-        {1, 1, kShift | kAlt, false, false, 0},
-        {1, 1, kShift, false, false, 0},
+        {1, tool_kind_brush, 0, false, false, 0},
+        {1, tool_kind_brush, kCtrl | kAlt, false, false, 3},
+        {1, tool_kind_brush, kCtrl, false, false, 1},
+        {1, tool_kind_brush, kCtrl | kShift, false, false, 1},
+        {1, tool_kind_brush, kCtrl | kShift | kAlt, false, false, 1},
+        {1, tool_kind_brush, kCtrl, false, true, 0},
+        {1, tool_kind_brush, kAlt, false, false, 2},
+        {1, tool_kind_cloner, kAlt, false, false, 2},
+        {1, tool_kind_eraser, kAlt, false, false, 7},
+        {1, tool_kind_eraser, kAlt, true, false, 7},
+        {1, tool_kind_rubber_stamp, kAlt, false, false, 4},
+        {1, tool_kind_brush, kAlt, true, false, 4},
+        {1, tool_kind_brush, kShift | kAlt, true, false, 5},
+        {1, tool_kind_brush, kShift | kAlt, false, false, 0},
+        {1, tool_kind_brush, kShift, false, false, 0},
         // the context bit is part of the combination: it never reads as a plain modifier
-        {1, 1, kAlt | kContext, false, false, 0},
+        {1, tool_kind_brush, kAlt | kContext, false, false, 0},
         // bits outside the mask do not count
-        {1, 1, kAlt | 0x0001, false, false, 2},
+        {1, tool_kind_brush, kAlt | 0x0001, false, false, 2},
         // scheme 0: Ctrl samples, no temporary layer adjuster
-        {0, 1, kCtrl, false, false, 2},
-        {0, 1, kCtrl | kAlt, false, false, 3},
-        {0, 1, kShift, false, false, 4},
-        {0, 11, kShift, false, false, 4},
-        {0, 1, kCtrl | kShift, false, false, 5},
-        {0, 1, kAlt, false, false, 0},
-        {0, 1, kCtrl | kShift | kAlt, false, false, 0},
-        {0, 1, 0, false, false, 0},
+        {0, tool_kind_brush, kCtrl, false, false, 2},
+        {0, tool_kind_brush, kCtrl | kAlt, false, false, 3},
+        {0, tool_kind_brush, kShift, false, false, 4},
+        {0, tool_kind_eraser, kShift, false, false, 4},
+        {0, tool_kind_brush, kCtrl | kShift, false, false, 5},
+        {0, tool_kind_brush, kAlt, false, false, 0},
+        {0, tool_kind_brush, kCtrl | kShift | kAlt, false, false, 0},
+        {0, tool_kind_brush, 0, false, false, 0},
     };
     for (const mode_case& k : cases) {
         EXPECT_EQ(brush_press_mode(k.scheme, k.tool, k.modifiers, k.clone_sampling, k.brush_lab), k.mode)
@@ -131,7 +131,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         set_brush_state_grain(0x10000);
         build_brush(current_brush_dab(), true);
         set_primary_and_secondary_colors(0x00102060, 0x00FFFFFF);
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
     }
     void TearDown() override {
         if (stroke_input.stroke_active) end_brush_stroke(nullptr);
@@ -322,13 +322,13 @@ TEST_F(DocumentWindowClicks, PressesThatPaintNothing) {
         uint8_t scheme;
         uint16_t modifiers;
     } cases[] = {
-        {"scheme 1 Alt samples the colour", 1, 1, kAlt},
-        {"scheme 1 Ctrl gives the layer adjuster", 1, 1, kCtrl},
-        {"scheme 1 Ctrl+Alt drags the brush size", 9, 1, kCtrl | kAlt},
-        {"scheme 1 Alt with the rubber stamp sets a clone source", 10, 1, kAlt},
-        {"scheme 0 Shift works with clone points", 1, 0, kShift},
-        {"scheme 0 Ctrl samples the colour", 1, 0, kCtrl},
-        {"the grabber does not paint", 25, 1, 0},
+        {"scheme 1 Alt samples the colour", tool_kind_brush, 1, kAlt},
+        {"scheme 1 Ctrl gives the layer adjuster", tool_kind_brush, 1, kCtrl},
+        {"scheme 1 Ctrl+Alt drags the brush size", tool_kind_cloner, 1, kCtrl | kAlt},
+        {"scheme 1 Alt with the rubber stamp sets a clone source", tool_kind_rubber_stamp, 1, kAlt},
+        {"scheme 0 Shift works with clone points", tool_kind_brush, 0, kShift},
+        {"scheme 0 Ctrl samples the colour", tool_kind_brush, 0, kCtrl},
+        {"the grabber does not paint", tool_kind_grabber, 1, 0},
         {"an unused tool kind", 6, 1, 0},
     };
     for (const auto& k : cases) {
@@ -347,7 +347,7 @@ TEST_F(DocumentWindowClicks, PressesThatPaintNothing) {
 TEST_F(DocumentWindowClicks, TheEraserPaintsWhateverTheModifiersChoose) {
     canvas* c = open(200, 300);
     ASSERT_NE(c, nullptr);
-    current_tool_kind = 11;
+    current_tool_kind = tool_kind_eraser;
     ASSERT_NO_FATAL_FAILURE(drag(c, line(c, 100, 40, 200), kAlt));
     EXPECT_EQ(picture_pixel(c, 120, 100), 0x102060u) << "Alt with the eraser still strokes";
 }
@@ -431,7 +431,7 @@ TEST_F(DocumentWindowClicks, TheGrabberMovesTheViewWithTheMouse) {
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->zoom, 0x10000);
     slot_database(c->image_plane)->pb_put(150, 200, 1, std::vector<uint32_t>{0x00FF0000u}.data());
-    current_tool_kind = 25;
+    current_tool_kind = tool_kind_grabber;
     const int32_t centre_h = c->view_centre[0], centre_v = c->view_centre[1];
     const Rect& pic = c->picture_window_rect;
     const Point from{int16_t(pic.top + 150), int16_t(pic.left + 200)};
@@ -485,10 +485,10 @@ TEST_F(DocumentWindowClicks, TheDropperTakesTheColourUnderTheMouse) {
         std::vector<Point> path;
         uint32_t expect;
     } cases[] = {
-        {"the dropper's press", 22, 0, {red}, 0xFF0000u},
-        {"the dropper follows the mouse to the release", 22, 0, {red, green}, 0x00A040u},
-        {"Alt with the brush", 1, kAlt, {green}, 0x00A040u},
-        {"Ctrl with the dropper is the layer adjuster's", 22, kCtrl, {red}, 0x123456u},
+        {"the dropper's press", tool_kind_dropper, 0, {red}, 0xFF0000u},
+        {"the dropper follows the mouse to the release", tool_kind_dropper, 0, {red, green}, 0x00A040u},
+        {"Alt with the brush", tool_kind_brush, kAlt, {green}, 0x00A040u},
+        {"Ctrl with the dropper is the layer adjuster's", tool_kind_dropper, kCtrl, {red}, 0x123456u},
     };
     for (const auto& k : cases) {
         set_primary_and_secondary_colors(0x123456u, 0x00FFFFFFu);

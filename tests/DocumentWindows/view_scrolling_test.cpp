@@ -33,7 +33,7 @@ class ViewScrolling : public ::testing::Test {
     }
     void TearDown() override {
         dar_input::clear_queue();
-        current_tool_kind = 0;
+        current_tool_kind = tool_kind_none;
         win_.close();
         current_canvas = nullptr;
         if (c_) dispose_layer(c_);
@@ -165,7 +165,7 @@ TEST_F(ViewScrolling, ASpaceInterruptsWhileTypingIntoATextLayer) {
     ASSERT_NE(text, nullptr);
     text->kind = picture_kind_text;
     c_->current_layer = text;
-    current_tool_kind = 16;
+    current_tool_kind = tool_kind_text;
     ASSERT_EQ(post_event(key_down_event, ' '), noErr);
     EXPECT_TRUE(user_interrupt_pending());
     event_record e;

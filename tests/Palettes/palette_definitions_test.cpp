@@ -17,6 +17,7 @@
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_windows.h"
 #include "Controls/dialog_fixture.h"
@@ -808,22 +809,22 @@ TEST_F(PaletteWindows, TheShippedToolboxButtonsToolPagesAndPaletteItemsStandForT
     startup_resource_file = file;
     ASSERT_TRUE(load_all_palettes(file));
     // Each button's name and icon are those of the tool its place in the tool table selects.
-    const std::map<std::string, int16_t> kinds = {{"Brush", 1},
-                                                  {"Layer Adjuster", 2},
-                                                  {"Rectangle Selection", 3},
-                                                  {"Oval Selection", 4},
-                                                  {"Lasso", 5},
-                                                  {"Crop", 7},
-                                                  {"Selection Adjuster", 8},
-                                                  {"Cloner", 9},
-                                                  {"Rubber Stamp", 10},
-                                                  {"Eraser", 11},
-                                                  {"Text", 16},
-                                                  {"Dropper", 22},
-                                                  {"Paint Bucket", 23},
-                                                  {"Magnifier", 24},
-                                                  {"Grabber", 25},
-                                                  {"Rotate Page", 26}};
+    const std::map<std::string, int16_t> kinds = {{"Brush", tool_kind_brush},
+                                                  {"Layer Adjuster", tool_kind_layer_adjuster},
+                                                  {"Rectangle Selection", tool_kind_rectangular_selection},
+                                                  {"Oval Selection", tool_kind_oval_selection},
+                                                  {"Lasso", tool_kind_lasso},
+                                                  {"Crop", tool_kind_crop},
+                                                  {"Selection Adjuster", tool_kind_selection_adjuster},
+                                                  {"Cloner", tool_kind_cloner},
+                                                  {"Rubber Stamp", tool_kind_rubber_stamp},
+                                                  {"Eraser", tool_kind_eraser},
+                                                  {"Text", tool_kind_text},
+                                                  {"Dropper", tool_kind_dropper},
+                                                  {"Paint Bucket", tool_kind_paint_bucket},
+                                                  {"Magnifier", tool_kind_magnifier},
+                                                  {"Grabber", tool_kind_grabber},
+                                                  {"Rotate Page", tool_kind_rotate_page}};
     for (const palette_state* page : palette_by_id(1)->states) {
         ASSERT_EQ(page->objects.size(), size_t(kToolboxButtons));
         for (const palette_obj* button : page->objects) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AppShell/main_loop.h"
+#include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Controls/custom_slider.h"
 #include "Palettes/palette_definitions.h"
@@ -82,7 +83,7 @@ TEST(PaletteWidgetsProgram, DISABLED_TheToolboxPropertyBarAndCardsShowTheirWidge
 
     // The brush is in hand from the start: the property bar shows its page.
     EXPECT_EQ(bar->current_state_id, 4);
-    select_tool(1);
+    select_tool(tool_kind_brush);
     EXPECT_EQ(bar->current_state_id, 4);
     const std::set<int16_t> on_bar = kinds_of(bar, bar->current_state);
     EXPECT_TRUE(on_bar.count(palette_kind_slider));

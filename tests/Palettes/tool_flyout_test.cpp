@@ -19,7 +19,7 @@ class ToolFlyout : public evt_test::LayerFixture {
         evt_test::LayerFixture::SetUp();
         MonitorManager::Instance().SetMonitorRectsForTesting({Rect{0, 0, 800, 1280}});
         saved_tool_ = current_tool_kind;
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
         auto* toolbox = new palette_record();
         toolbox->palette_id = kToolboxPaletteId;
         auto* toolbox_group = new radio_group();
@@ -97,7 +97,7 @@ TEST_F(ToolFlyout, AReleaseOnACellPicksItsTool) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
         flyout_->choice = 0;
         const POINT outside{900, 700};
         ASSERT_NO_FATAL_FAILURE(press_drag_release(cell(r.from), r.to < 0 ? outside : cell(r.to)));
@@ -110,7 +110,7 @@ TEST_F(ToolFlyout, AReleaseOnACellPicksItsTool) {
 TEST_F(ToolFlyout, NothingOpensWithoutAGroupOrAToolbox) {
     tool_flyout(button_, nullptr);
     tool_flyout(nullptr, flyout_);
-    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_EQ(current_tool_kind, tool_kind_brush);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ class ToolSelection : public ::testing::Test {
         ASSERT_TRUE(new_tool_command(script_mode_register, nullptr, nullptr, nullptr, 0));
         ASSERT_TRUE(sub_tool_command(script_mode_register, nullptr, nullptr, nullptr, 0));
         saved_tool_ = current_tool_kind;
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
         adjuster_sub_tool = selection_sub_tool = 0;
         bar_ = new palette_record();
         bar_->palette_id = kToolPropertyBarId;
@@ -97,10 +97,26 @@ TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) 
         int16_t current; // "Current Tool", -1 unchanged
     };
     const row rows[] = {
-        {16, 9, -1, 1},  {3, 6, 2, 2},    {4, 6, 1, 3},    {5, 6, 0, 4},    {2, 7, -1, 5},
-        {7, 10, -1, 6},  {8, 11, -1, 7},  {9, 13, 1, 8},   {10, 12, 0, 9},  {11, 14, -1, 10},
-        {22, 5, -1, 11}, {23, 8, -1, 12}, {24, 1, -1, 13}, {25, 2, -1, 14}, {26, 3, -1, 15},
-        {1, 4, -1, 0},   {17, 0, -1, -1}, {28, 0, -1, 16}, {27, 0, -1, -1}, {6, 0, -1, -1},
+        {tool_kind_text, 9, -1, 1},
+        {tool_kind_rectangular_selection, 6, 2, 2},
+        {tool_kind_oval_selection, 6, 1, 3},
+        {tool_kind_lasso, 6, 0, 4},
+        {tool_kind_layer_adjuster, 7, -1, 5},
+        {tool_kind_crop, 10, -1, 6},
+        {tool_kind_selection_adjuster, 11, -1, 7},
+        {tool_kind_cloner, 13, 1, 8},
+        {tool_kind_rubber_stamp, 12, 0, 9},
+        {tool_kind_eraser, 14, -1, 10},
+        {tool_kind_dropper, 5, -1, 11},
+        {tool_kind_paint_bucket, 8, -1, 12},
+        {tool_kind_magnifier, 1, -1, 13},
+        {tool_kind_grabber, 2, -1, 14},
+        {tool_kind_rotate_page, 3, -1, 15},
+        {tool_kind_brush, 4, -1, 0},
+        {tool_kind_shape_selection, 0, -1, -1},
+        {tool_kind_shape_selection_ctrl, 0, -1, 16},
+        {tool_kind_perspective_grid, 0, -1, -1},
+        {6, 0, -1, -1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -123,16 +139,16 @@ TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) 
 }
 
 TEST_F(ToolSelection, TheSameToolAgainRecordsNothingButShowsItsIndex) {
-    select_tool(24);
+    select_tool(tool_kind_magnifier);
     element_listener current_tool(kCurrentToolElement);
-    EXPECT_TRUE(recorded_tools([] { select_tool(24); }).empty());
+    EXPECT_TRUE(recorded_tools([] { select_tool(tool_kind_magnifier); }).empty());
     EXPECT_EQ(current_tool.heard().value16, 13);
 }
 
 TEST_F(ToolSelection, NothingChangesWithoutThePropertyBar) {
     remove_palette_from_list(bar_);
-    EXPECT_TRUE(recorded_tools([] { select_tool(7); }).empty());
-    EXPECT_EQ(current_tool_kind, 1);
+    EXPECT_TRUE(recorded_tools([] { select_tool(tool_kind_crop); }).empty());
+    EXPECT_EQ(current_tool_kind, tool_kind_brush);
     add_palette_to_list(bar_);
 }
 
@@ -140,10 +156,10 @@ TEST_F(ToolSelection, ToolboxIndicesOutsideTheTableSelectNothing) {
     for (const int16_t index : {int16_t(-1), int16_t(16), int16_t(200)}) {
         select_tool_by_index(index);
         toolbox_double_click(index);
-        EXPECT_EQ(current_tool_kind, 1) << index;
+        EXPECT_EQ(current_tool_kind, tool_kind_brush) << index;
     }
     select_tool_by_index(13);
-    EXPECT_EQ(current_tool_kind, 24);
+    EXPECT_EQ(current_tool_kind, tool_kind_magnifier);
 }
 
 TEST_F(ToolSelection, SubToolsFollowTheCurrentGroup) {
@@ -208,15 +224,15 @@ TEST_F(ToolSelection, ToolLinesCompilePrintAndPlay) {
     }
     // Played, new_tool selects its tool; sub_tool acts on the group of the tool in hand.
     ASSERT_TRUE(scripts_.play(scripts_.compile("new_tool 4\nsub_tool tool 4 subindex 2\n")));
-    EXPECT_EQ(current_tool_kind, 5);
+    EXPECT_EQ(current_tool_kind, tool_kind_lasso);
     EXPECT_EQ(selection_sub_tool, 2);
-    select_tool(1);
+    select_tool(tool_kind_brush);
     ASSERT_TRUE(scripts_.play(scripts_.compile("sub_tool tool 4 subindex 2\n")));
-    EXPECT_EQ(current_tool_kind, 1) << "the brush has no sub-tools";
+    EXPECT_EQ(current_tool_kind, tool_kind_brush) << "the brush has no sub-tools";
 }
 
 TEST_F(ToolSelection, ARecordingStartsWithTheToolInHand) {
-    select_tool(23);
+    select_tool(tool_kind_paint_bucket);
     int16_t id = 0;
     script_session* recorder = scripts_.start_recorder(&id);
     write_tool_token(recorder, current_tool_kind);
@@ -261,7 +277,7 @@ TEST_F(ToolSelection, DoubleClickingTheMagnifierShowsTheActualSize) {
     c->zoom = 0x28000;
     toolbox_double_click(13);
     EXPECT_EQ(c->zoom, 0x10000);
-    EXPECT_EQ(current_tool_kind, 1) << "a double click does not change the tool";
+    EXPECT_EQ(current_tool_kind, tool_kind_brush) << "a double click does not change the tool";
     toolbox_double_click(13);
     EXPECT_EQ(c->zoom, 0x10000);
     // The rotate page tool straightens the page.
@@ -292,14 +308,14 @@ TEST_F(ToolSelection, EnteringTheSelectionAdjusterLimitsDrawingToThePaths) {
     current_canvas = c;
     int16_t id = 0;
     script_session* recorder = scripts_.start_recorder(&id);
-    select_tool(8);
-    select_tool(8); // already current: nothing recorded
+    select_tool(tool_kind_selection_adjuster);
+    select_tool(tool_kind_selection_adjuster); // already current: nothing recorded
     recorder->flags &= ~session_active_recorder;
     ASSERT_EQ(dispose_session(recorder), noErr);
     // The drawing mode 2 (token 28), then the tool.
     EXPECT_EQ(scripts_.bytes_of(id),
               (std::vector<uint8_t>{0, 28, 0, 0, 0, 0, 0, 10, 0, 2, 0, 42, 0, 0, 0, 0, 0, 10, 0, 8}));
-    EXPECT_EQ(current_tool_kind, 8);
+    EXPECT_EQ(current_tool_kind, tool_kind_selection_adjuster);
     current_canvas = saved;
     dispose_layer(c);
 }
@@ -310,9 +326,12 @@ TEST_F(ToolSelection, PaintingWithTheCloneColourDisablesTheColourSwatches) {
         int16_t kind;
         bool swatches_enabled, toggle_on;
     };
-    const row rows[] = {{1, 9, false, true}, {1, 7, true, false}, {1, 11, false, true}, {0, 1, true, false}};
+    const row rows[] = {{1, tool_kind_cloner, false, true},
+                        {1, tool_kind_crop, true, false},
+                        {1, tool_kind_eraser, false, true},
+                        {0, tool_kind_brush, true, false}};
     const uint8_t saved = current_variant.clone_sample;
-    select_tool(24);
+    select_tool(tool_kind_magnifier);
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);
         current_variant.clone_sample = r.clone_colour;
@@ -331,7 +350,7 @@ TEST_F(ToolSelection, ThePaintBucketsPageShowsItsSettings) {
     g_paint_bucket.feather = 0x30000;
     g_paint_bucket.antialias = 1;
     element_listener tolerance(93), feather(92), antialias(91);
-    select_tool(23);
+    select_tool(tool_kind_paint_bucket);
     EXPECT_EQ(tolerance.heard().value32, 0x50000);
     EXPECT_EQ(feather.heard().value32, 0x30000);
     EXPECT_TRUE(antialias.heard().on);

@@ -23,7 +23,12 @@ TEST(LayerToolCursor, EachToolHasItsCursor) {
         bool over_text;
         int16_t cursor;
     } cases[] = {
-        {16, true, 98}, {16, false, 2}, {17, false, 144}, {28, false, -1}, {5, false, 212}, {3, false, 77},
+        {tool_kind_text, true, 98},
+        {tool_kind_text, false, 2},
+        {tool_kind_shape_selection, false, 144},
+        {tool_kind_shape_selection_ctrl, false, -1},
+        {tool_kind_lasso, false, 212},
+        {tool_kind_rectangular_selection, false, 77},
     };
     for (const Case& c : cases)
         EXPECT_EQ(layer_tool_cursor_id(c.tool, c.over_text, 77), c.cursor) << c.tool << " " << c.over_text;
@@ -40,7 +45,7 @@ TEST(LayerToolCursor, ControlLoadsTheSelectedShapeOnceUntilLetGo) {
     s->selected = 1;
     append(c, as_picture(s));
     const int16_t tool = current_tool_kind;
-    current_tool_kind = 17;
+    current_tool_kind = tool_kind_shape_selection;
     event_record e{};
     e.modifiers = 0x100;
     update_layer_tool_cursor(cursor_arrow, &e);

@@ -126,7 +126,7 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
     canvas* first = current_canvas;
     ASSERT_NE(first, nullptr);
     settle(state);
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
 
     // The Window menu's Scripts item shows the card, which holds the selector, the buttons and the list.
     score_card_object* card = card_by_number(kScriptsCard);

@@ -35,7 +35,7 @@ class LayerPositionFields : public ::testing::Test {
         const int32_t identity[4] = {0x10000, 0, 0, 0x10000};
         build_view_transform(&doc_->view, FixedPoint{0, 0}, FixedPoint{0x30000, 0x50000}, 0x20000, identity);
         current_canvas = doc_.get();
-        current_tool_kind = 2;
+        current_tool_kind = tool_kind_layer_adjuster;
         set_info_rect(info_point_word(Point{1, 1}), info_point_word(Point{9, 9}));
     }
     void TearDown() override {
@@ -103,7 +103,7 @@ TEST_F(LayerPositionFields, WetPaintWidensAPixelLayerOnlyWhileGathering) {
 TEST_F(LayerPositionFields, OtherToolKindsLeaveTheFieldsAlone) {
     picture* a = add(doc_.get(), picture_kind_pixel, Rect{10, 20, 30, 40}, true);
     doc_->current_layer = a;
-    current_tool_kind = 3;
+    current_tool_kind = tool_kind_rectangular_selection;
     update_layer_position_fields(true);
     EXPECT_TRUE(same(info_rect(), Rect{1, 1, 9, 9}));
 }

@@ -40,13 +40,13 @@ class StrokeDriverTest : public ::testing::Test {
     void SetUp() override {
         set_round_brush(3.0f);
         set_primary_and_secondary_colors(0x00FF0000, 0x00FFFFFF);
-        current_tool_kind = 1;
+        current_tool_kind = tool_kind_brush;
         clear_kept_points();
         use_stroke_data = 0;
         stroke_driver.record_next_stroke = 0;
     }
     void TearDown() override {
-        current_tool_kind = 0;
+        current_tool_kind = tool_kind_none;
         clone_source_document = nullptr;
         use_stroke_data = 0;
         dar_input::clear_queue();
@@ -260,7 +260,7 @@ TEST_F(StrokeDriverTest, CloneToolUsesTheCurrentDocumentOnlyDuringEachCall) {
     document doc(make_document(40, 40));
     canvas* other = make_document(40, 40);
     clone_source_document = other;
-    current_tool_kind = 10;
+    current_tool_kind = tool_kind_rubber_stamp;
     static canvas* seen = nullptr;
     seen = nullptr;
     set_stroke_dab_layer([](const DabInstance& d, Rect* changed) {
@@ -558,7 +558,7 @@ TEST_F(StrokeDriverTest, BrushCautionFollowsTheLayerMethod) {
     layer->composite_method = 1;
     EXPECT_TRUE(brush_caution_changed());
     EXPECT_EQ(brush_caution, 0);
-    current_tool_kind = 3; // not a brush
+    current_tool_kind = tool_kind_rectangular_selection; // not a brush
     layer->composite_method = 0;
     EXPECT_FALSE(brush_caution_changed());
 }

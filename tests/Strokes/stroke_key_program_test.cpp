@@ -48,7 +48,7 @@ TEST(StrokeKeyProgram, DISABLED_ReturnEndsAStraightLineOnlyWhileItsMarkerShows) 
     settle(state);
     const Rect& r = current_canvas->picture_window_rect;
     const Point centre{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
-    current_tool_kind = 1;
+    current_tool_kind = tool_kind_brush;
     brush_draw_style = 0;
     // Without a current layer a Return that the stroke does not take opens no layer attributes.
     set_current_layer(current_canvas, nullptr);
