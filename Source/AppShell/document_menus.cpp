@@ -50,7 +50,6 @@ constexpr int16_t kNoBrowserMessage = 242; // of kMenuTextList
 constexpr int16_t kCurrentPatternText = 156;
 constexpr int16_t kUndoText = 68, kNothingToUndoText = 70, kRedoText = 69, kNothingToRedoText = 392;
 constexpr int16_t kOperationNames = 17;
-constexpr int16_t kFadeGroup = 100;
 constexpr uint16_t kSetCloneSourceOpcode = 76;
 constexpr int16_t kCloneSourceElement = 139;
 constexpr int16_t kHelpUrlList = 601, kHelpUrlItem = 5;
@@ -258,7 +257,7 @@ void update_edit_menu() {
         const bool layer_fades =
             !layer || (layer->kind != picture_kind_plugin && layer->kind != picture_kind_water_color &&
                        layer->kind != picture_kind_liquid_ink);
-        set_command_enabled(kFadeGroup, step_can_fade(undo, layer_fades) ? 1 : 0);
+        set_command_enabled(command_group_fade, step_can_fade(undo, layer_fades) ? 1 : 0);
     } else {
         get_indexed_pstring(text, kMessageList, kNothingToUndoText);
         set_menu_item_text(edit.menu, 1, text);

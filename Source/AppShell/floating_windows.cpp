@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kHidePalettesGroup = 67;
 // Definition palettes from this id on (the brush controls, the Info palette) take a place after the card
 // palettes when palettes are arranged.
 constexpr int16_t kFirstFollowingPalette = 5;
@@ -77,13 +76,13 @@ void toggle_floating_windows() {
         show_all_floating_windows();
     else
         hide_all_floating_windows();
-    set_command_enabled(kHidePalettesGroup, g_app.floating_windows_hidden ? 0 : 1);
+    set_command_enabled(command_group_palettes_shown, g_app.floating_windows_hidden ? 0 : 1);
     update_palette_menus();
 }
 
 void leave_hidden_mode() {
     g_app.floating_windows_hidden = 0;
-    set_command_enabled(kHidePalettesGroup, 0);
+    set_command_enabled(command_group_palettes_shown, 0);
     window_record* head = window_list_head();
     if (head) {
         for (window_record* r = head->next; r != head; r = r->next)
@@ -100,7 +99,7 @@ void update_hidden_mode() {
             if (is_floating(r) && r->shown) any_shown = true;
     }
     g_app.floating_windows_hidden = any_shown ? 0 : 1;
-    set_command_enabled(kHidePalettesGroup, g_app.floating_windows_hidden ? 0 : 1);
+    set_command_enabled(command_group_palettes_shown, g_app.floating_windows_hidden ? 0 : 1);
 }
 
 void floating_windows_menu_text(unsigned char* buffer) {

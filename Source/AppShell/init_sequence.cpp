@@ -102,7 +102,6 @@ constexpr int16_t kPaletteLocationsId = 2;
 constexpr int kBrushFolderItem = 15;
 constexpr int kPaperItem = 7, kPatternItem = 12, kNozzleItem = 8;
 constexpr int16_t kPalettesError = 288;
-constexpr int16_t kLastEffectGroup = 113, kSecondLastEffectGroup = 114;
 const char* const kMenuBarGroup = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
 const char* const kSubmenuGroup = "88E1D17F-FB79-4A34-B8AE-11021CE5D72C";
 const char* const kShortcutGroup = "C1B58420-11A1-4F75-929B-B6689495C5E6";
@@ -489,8 +488,8 @@ bool init_application() {
     init_fractal_texture();
     // The Last Effect groups, when effects are remembered.
     const effect_menu_item last = last_effect_menu_item(), before = second_last_effect_menu_item();
-    if (last.menu_id != 0 || last.item != 0) set_command_enabled(kLastEffectGroup, 1);
-    if (before.menu_id != 0 || before.item != 0) set_command_enabled(kSecondLastEffectGroup, 1);
+    if (last.menu_id != 0 || last.item != 0) set_command_enabled(command_group_last_effect, 1);
+    if (before.menu_id != 0 || before.item != 0) set_command_enabled(command_group_second_last_effect, 1);
     update_last_effect_items();
     clear_palette_key_names();
     load_palette_keys();

@@ -17,14 +17,11 @@
 #include "Strokes/stroke_playback_commands.h"
 #include "Strokes/stroke_target.h"
 
-namespace {
-constexpr int16_t kAutoBuildGroup = 69;
-constexpr int16_t kUseStrokeDataGroup = 104;
-} // namespace
+namespace {} // namespace
 
 void toggle_auto_build_brush() {
     auto_build_brush = auto_build_brush ? 0 : 1;
-    set_command_enabled(kAutoBuildGroup, auto_build_brush);
+    set_command_enabled(command_group_auto_build_brush, auto_build_brush);
     general_prefs.set_u8(prefs_offset::build_dabs_at_once, auto_build_brush);
     // The preference is kept at once, not only at quit.
     if (ContentsManager* contents = ContentsManager::Instance())
@@ -33,7 +30,7 @@ void toggle_auto_build_brush() {
 
 void toggle_use_stroke_data() {
     use_stroke_data = use_stroke_data ? 0 : 1;
-    set_command_enabled(kUseStrokeDataGroup, use_stroke_data);
+    set_command_enabled(command_group_use_stroke_data, use_stroke_data);
 }
 
 void capture_brush_dab() {

@@ -10,8 +10,6 @@ namespace {
 constexpr int16_t kSquareWidthElement = 124;
 constexpr int16_t kSquareHeightElement = 123;
 constexpr int16_t kColorSetElement = 113;
-constexpr int16_t kGridGroup = 165;
-constexpr int16_t kNamesGroup = 166;
 
 } // namespace
 
@@ -42,10 +40,10 @@ void set_swatch_size(int16_t width, int16_t height) {
 
 void toggle_color_set_grid() {
     color_set_show_grid = color_set_show_grid ? 0 : 1;
-    set_command_enabled(kGridGroup, color_set_show_grid);
+    set_command_enabled(command_group_color_set_grid, color_set_show_grid);
 }
 
 void toggle_color_set_names() {
     color_set_display_names = color_set_display_names ? 0 : 1;
-    set_command_enabled(kNamesGroup, color_set_display_names);
+    set_command_enabled(command_group_color_set_names, color_set_display_names);
 }

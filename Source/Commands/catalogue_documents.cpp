@@ -68,10 +68,6 @@ namespace {
 
 // Groups that show whether the tools and brushes palette windows are shown, and the tracing paper and
 // impasto display of the current document.
-constexpr int16_t kToolsPaletteGroup = 59;
-constexpr int16_t kBrushesPaletteGroup = 60;
-constexpr int16_t kTracingPaperGroup = 11;
-constexpr int16_t kImpastoGroup = 10;
 constexpr int16_t kInfoElement = 370;
 constexpr int16_t kFirstCustomPalette = 9; // palette records before it are the program's own
 constexpr int32_t kZoomOne = 0x10000;
@@ -163,7 +159,7 @@ void new_file_menu_command(menu_item_record*) {
 
 void canvas_tracing_paper_command(menu_item_record*) {
     toggle_tracing_paper();
-    set_command_enabled(kTracingPaperGroup, tracing_paper_on);
+    set_command_enabled(command_group_tracing_paper, tracing_paper_on);
 }
 
 void close_command(menu_item_record*) {
@@ -250,7 +246,7 @@ void toggle_palette_window_at(int16_t k, int16_t group) {
 }
 
 void toggle_tools_palette_command(menu_item_record*) {
-    toggle_palette_window_at(1, kToolsPaletteGroup);
+    toggle_palette_window_at(1, command_group_tools_palette_shown);
 }
 
 void toggle_controls_palette_command(menu_item_record*) {
@@ -258,7 +254,7 @@ void toggle_controls_palette_command(menu_item_record*) {
 }
 
 void toggle_brushes_palette_command(menu_item_record*) {
-    toggle_palette_window_at(2, kBrushesPaletteGroup);
+    toggle_palette_window_at(2, command_group_brushes_palette_shown);
 }
 
 void twain_acquire_command(menu_item_record*) {
@@ -291,7 +287,7 @@ template <int16_t Mode> void info_preview_command(menu_item_record*) {
 void canvas_impasto_command(menu_item_record*) {
     if (!current_canvas) return;
     toggle_impasto_display();
-    set_command_enabled(kImpastoGroup, current_canvas->impasto_shown == 0 ? 1 : 0);
+    set_command_enabled(command_group_impasto_shown, current_canvas->impasto_shown == 0 ? 1 : 0);
 }
 
 void document_preview_command(menu_item_record*) {
@@ -549,7 +545,7 @@ void companion_program_state(menu_item_record* record) {
     apply_menu_item_state(record);
     if (!record || !record->active || g_app.menus_modal) return;
     MenuHandle menu = get_menu_by_id(record->menu_id);
-    if (command_condition(2) != 0 && !companion_program_path().empty())
+    if (command_condition(command_group_document) != 0 && !companion_program_path().empty())
         enable_menu_item(menu, record->item);
     else
         disable_menu_item(menu, record->item);

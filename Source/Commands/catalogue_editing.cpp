@@ -66,7 +66,6 @@ constexpr char kSoften[] = "1AEE7DAA-56F2-4B52-94AD-DDB096A74845";
 constexpr char kAutoBrushwork[] = "7D4F9D9F-AD60-4738-A8FB-CEED1226D61A";
 
 constexpr int16_t kTracingPaperAlert = 81;
-constexpr int16_t kTracingPaperGroup = 84;
 constexpr int16_t kDryUndoCommand = 65;
 constexpr uint16_t kOptionKey = 0x800;
 
@@ -89,7 +88,7 @@ void brightness_contrast_command(menu_item_record* record) {
     if (clone_source_document && tracing_paper_on) {
         if (run_error_alert(kTracingPaperAlert) != 1) return;
         tracing_paper_on = 0;
-        set_command_enabled(kTracingPaperGroup, 0);
+        set_command_enabled(command_group_document_tracing_paper, 0);
         if (WindowPtr window = front_document_window()) {
             GrafPtr saved = get_port();
             set_port(window);

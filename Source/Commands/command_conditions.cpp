@@ -147,152 +147,152 @@ int16_t command_condition(int16_t group) {
     canvas* c = current_canvas;
     picture* layer = current_layer();
     switch (group) {
-    case 0:
+    case command_group_fpu_or_shared_session:
         if (g_app.fpu_flag) return 1;
         return yes(!session_idle_state() && session_shared);
-    case 1:
+    case command_group_never:
         return 0;
-    case 2:
+    case command_group_document:
         return yes(c != nullptr);
-    case 3:
+    case command_group_layer_editable:
         return yes(!current_layer_locked());
-    case 4: {
+    case command_group_selected_layers_unlocked: {
         const selection_facts f = gather(c);
         return f.current_layer ? yes(f.unlocked) : kNoVerdict;
     }
-    case 5: {
+    case command_group_document_unlocked: {
         const selection_facts f = gather(c);
         return f.current_layer ? yes(canvas_fully_unlocked()) : kNoVerdict;
     }
-    case 6:
+    case command_group_document_changed:
         return c ? yes(c->thumbnails_dirty) : 0;
-    case 7:
+    case command_group_frame_stack:
         return c ? yes(c->frame_stack != nullptr) : kNoVerdict;
-    case 8:
+    case command_group_wrap_around:
         return c ? yes(c->wrap_on) : 0;
-    case 9:
+    case command_group_saved_to_file:
         return c ? yes(c->has_file) : 0;
-    case 10:
+    case command_group_impasto_shown:
         return c ? yes(c->impasto_shown) : 0;
-    case 11:
+    case command_group_tracing_paper:
         return clone_source_usable(nullptr) ? yes(tracing_paper_on) : 0;
-    case 12:
+    case command_group_session_joined:
         return yes(session_joined);
-    case 13:
+    case command_group_in_session:
         return yes(!session_idle_state());
-    case 14:
+    case command_group_session_read_only:
         return session_idle_state() ? 0 : yes(!can_edit_in_session());
-    case 15:
+    case command_group_session_editable:
         return session_idle_state() ? 0 : yes(can_edit_in_session());
-    case 16:
+    case command_group_selection:
         return yes(gather(c).selection);
-    case 17:
+    case command_group_several_selected:
         return yes(gather(c).several());
-    case 18: {
+    case command_group_rectangular_selection: {
         const selection_facts f = gather(c);
         return f.selection ? yes(f.rectangular) : kNoVerdict;
     }
-    case 19:
+    case command_group_marquee_visible:
         return c ? yes(c->marquee_visible) : 0;
-    case 20:
+    case command_group_frisket_selected:
         return selection_limits_frisket(true);
-    case 21: {
+    case command_group_irregular_selection: {
         const selection_facts f = gather(c);
         return f.selection ? yes(!f.rectangular) : kNoVerdict;
     }
-    case 22:
+    case command_group_reselect_possible:
         return c ? yes(reselect_possible()) : kNoVerdict;
-    case 23: {
+    case command_group_selection_on_one_pixel_layer: {
         const selection_facts f = gather(c);
         if (!f.selection) return 0;
         if (!f.current_layer) return 1;
         return yes(f.one_pixel_layer());
     }
-    case 24:
+    case command_group_mask_channels:
         return c ? yes(has_mask_channels(c)) : kNoVerdict;
-    case 25:
-    case 26:
-    case 171: {
+    case command_group_mask_channel_current:
+    case command_group_transparency_channel_current:
+    case command_group_layer_mask_channel_current: {
         const channel_entry* channel = c ? current_channel(c) : nullptr;
         if (!channel) return kNoVerdict;
-        if (group == 25) return yes(channel->kind >= 1 && channel->kind <= 4);
-        if (group == 26) return yes(channel->kind == 1);
+        if (group == command_group_mask_channel_current) return yes(channel->kind >= 1 && channel->kind <= 4);
+        if (group == command_group_transparency_channel_current) return yes(channel->kind == 1);
         return yes(channel->kind == 4);
     }
-    case 27: {
+    case command_group_selection_or_layer: {
         const selection_facts f = gather(c);
         return yes(f.selection || f.current_layer);
     }
-    case 28: {
+    case command_group_one_pixel_layer_unselected: {
         const selection_facts f = gather(c);
         if (f.selection) return 0;
         if (!f.current_layer) return kNoVerdict;
         return yes(f.one_pixel_layer());
     }
-    case 29: {
+    case command_group_pixel_layer_in_pixel_layer: {
         const selection_facts f = gather(c);
         if (!f.current_layer || layer->kind != picture_kind_pixel) return 0;
         const picture* parent = find_layer_parent(c, layer);
         return yes(parent && parent != c && parent->kind == picture_kind_pixel);
     }
-    case 30: {
+    case command_group_pixel_layer_with_children: {
         const selection_facts f = gather(c);
         if (!f.current_layer || layer->kind != picture_kind_pixel) return 0;
         return yes(!list_empty(layer->children));
     }
-    case 31:
+    case command_group_document_has_layers:
         return c ? yes(!list_empty(c->children)) : kNoVerdict;
-    case 32:
+    case command_group_current_layer:
         return yes(gather(c).current_layer);
-    case 33: {
+    case command_group_groups_selected: {
         const selection_facts f = gather(c);
         return f.current_layer ? yes(f.n_grp > 0) : kNoVerdict;
     }
-    case 34: {
+    case command_group_selected_of_one_kind: {
         const selection_facts f = gather(c);
         return f.current_layer ? yes(f.all_shapes || f.all_pixels || f.all_plugins) : kNoVerdict;
     }
-    case 35:
+    case command_group_floater_lock:
         return kNoVerdict;
-    case 36: {
+    case command_group_layer_not_fixed_plugin: {
         const selection_facts f = gather(c);
         if (!f.current_layer) return 0;
         const plugin_layer* plugin = as_plugin_layer(layer);
         return yes(!(plugin && (plugin->plugin_flags & 8)));
     }
-    case 37: {
+    case command_group_pixel_layer_with_margins: {
         const selection_facts f = gather(c);
         if (!f.current_layer) return 0;
         return yes(layer->kind == picture_kind_pixel && made_with_margins(layer));
     }
-    case 38: {
+    case command_group_plugin_layer: {
         const selection_facts f = gather(c);
         if (!c || !f.current_layer) return kNoVerdict;
         return yes(layer->kind == picture_kind_plugin);
     }
-    case 39:
+    case command_group_text_layer:
         if (!c) return kNoVerdict;
         return yes(layer && layer->kind == picture_kind_text);
-    case 40: {
+    case command_group_convertible_to_default_layer: {
         const selection_facts f = gather(c);
         if (!c) return kNoVerdict;
         if (!f.current_layer) return 0;
         if (layer->kind != picture_kind_pixel) return 1;
         return yes(made_with_margins(layer));
     }
-    case 41: {
+    case command_group_plugin_layer_revertible: {
         const selection_facts f = gather(c);
         const plugin_layer* plugin = f.current_layer ? as_plugin_layer(layer) : nullptr;
         if (!plugin) return kNoVerdict;
         return yes(plugin->plugin_flags & 1);
     }
-    case 42: {
+    case command_group_current_plugin_invocable: {
         const selection_facts f = gather(c);
         const plugin_layer_test_results plugin = plugin_layer_tests();
         if (!plugin.plugin_loaded || !plugin.plugin_flag_0) return kNoVerdict;
         return yes(f.selection || f.current_layer);
     }
-    case 43: {
+    case command_group_plugin_floater_option: {
         const selection_facts f = gather(c);
         if (!c || !f.current_layer) return kNoVerdict;
         const bool kind_5_or_2 = layer->kind == picture_kind_liquid_ink || layer->kind == picture_kind_shape;
@@ -300,183 +300,183 @@ int16_t command_condition(int16_t group) {
             return yes(kind_5_or_2 || layer->kind == picture_kind_plugin);
         return yes(kind_5_or_2);
     }
-    case 44:
+    case command_group_floater_marquee_shown:
         return yes(floater_show_marquee);
-    case 45:
+    case command_group_drop_with_mask:
         return yes(drop_with_mask);
-    case 46: {
+    case command_group_any_shape: {
         const selection_facts f = gather(c);
         return c ? yes(f.any_shape) : kNoVerdict;
     }
-    case 47: {
+    case command_group_shapes_only: {
         const selection_facts f = gather(c);
         if (!f.current_layer || f.one_pixel_layer()) return kNoVerdict;
         if (f.any_shape || f.n_grp > 0) return yes(f.all_shapes);
         return f.any_plugin ? kNoVerdict : 0;
     }
-    case 48:
+    case command_group_convert_to_selection:
         return yes(convert_to_selection_possible() != 0);
-    case 49:
+    case command_group_join_endpoints:
         return yes(shape_command_tests().join_endpoints != 0);
-    case 50:
+    case command_group_average_points:
         return yes(shape_command_tests().average_points != 0);
-    case 51:
+    case command_group_blend:
         return yes(shape_command_tests().blend == 0);
-    case 52:
+    case command_group_make_compound:
         return yes(shape_command_tests().make_compound != 0);
-    case 53:
+    case command_group_release_compound:
         return yes(shape_command_tests().release_compound != 0);
-    case 54:
+    case command_group_shape_marquee_shown:
         return yes(shape_marquee_shown);
-    case 55:
+    case command_group_script_list_open:
         return yes(listed_script != -1);
-    case 56:
-    case 57:
-    case 58:
+    case command_group_script_item_selected:
+    case command_group_script_clipboard:
+    case command_group_script_state:
         // The script list's item selection, the script item clipboard and the engine's state byte are
         // not kept yet.
         return 0;
-    case 59:
-    case 60:
-    case 61:
-        return palette_shown(static_cast<int16_t>(group - 58));
-    case 62:
+    case command_group_tools_palette_shown:
+    case command_group_brushes_palette_shown:
+    case command_group_controls_palette_shown:
+        return palette_shown(static_cast<int16_t>(group - command_group_tools_palette_shown + 1));
+    case command_group_standard_colors:
         return yes(palette_mode_bits() == 0);
-    case 63:
+    case command_group_compact_colors:
         return yes(palette_mode_bits() == 0x20);
-    case 64:
+    case command_group_rgb_colors:
         return yes(palette_mode_bits() == 0x40);
-    case 65:
+    case command_group_color_set_palette_shown:
         return color_set_palette_window ? yes(color_set_palette_window->visible) : kNoVerdict;
-    case 66:
+    case command_group_color_set_locked:
         return yes(color_set_locked);
-    case 67:
+    case command_group_palettes_shown:
         return yes(!g_app.floating_windows_hidden);
-    case 68:
+    case command_group_brush_built:
         return yes(!brush_needs_build());
-    case 69:
+    case command_group_auto_build_brush:
         return yes(auto_build_brush);
-    case 70:
-    case 71:
+    case command_group_variant_brush_state:
+    case command_group_variant_flag:
         // The variant's brush state and its flag byte are not kept yet.
         return 0;
-    case 72:
+    case command_group_clone_method_or_colour:
         return yes(get_brush_method() == 5 || current_variant.clone_sample);
-    case 73:
+    case command_group_static_bristle_dab:
         return yes(current_variant.dab_type == 2);
-    case 74:
+    case command_group_plugin_brush_options:
         return yes(plugin_layer_tests().brush_has_options);
-    case 75:
+    case command_group_stored_dab:
         return yes(current_variant.dab_type >= 4);
-    case 76:
+    case command_group_current_plugin_loaded:
         return yes(plugin_layer_tests().plugin_index >= 0);
-    case 77:
+    case command_group_clipboard_picture:
         return yes(has_clipboard_picture());
-    case 78:
+    case command_group_watercolor_layer:
         if (!c) return kNoVerdict;
         return yes(layer && layer->kind == picture_kind_water_color);
-    case 79: {
+    case command_group_wet_paint: {
         if (!c) return kNoVerdict;
         const picture* holder = layer && layer->kind == picture_kind_pixel ? layer : c;
         if (!holder->wet_paint) return 0;
         return yes(!holder->wet_paint->AllDry());
     }
-    case 80:
+    case command_group_watercolor_layer_state:
         if (!c || !layer || layer->kind != picture_kind_water_color) return kNoVerdict;
         return plugin_layer_tests().watercolour_state;
-    case 81:
+    case command_group_impasto_depth:
         if (!c) return kNoVerdict;
         return yes(c->extra_plane.block != nullptr);
-    case 82:
+    case command_group_kept_stroke:
         return yes(!stroke_started && kept_stroke.count > 0);
-    case 83:
+    case command_group_stroke_playback:
         // The stroke playback byte is not kept yet.
         return 0;
-    case 84:
+    case command_group_document_tracing_paper:
         if (!c) return kNoVerdict;
         return clone_source_usable(nullptr) ? yes(tracing_paper_on) : 0;
-    case 85:
+    case command_group_rulers_made:
         return c ? yes(c->rulers != nullptr) : 0;
-    case 86:
-    case 87: {
+    case command_group_snap_to_rulers:
+    case command_group_rulers_shown: {
         const auto* rulers = c ? static_cast<const ruler_record*>(c->rulers) : nullptr;
         if (!rulers) return 0;
-        return yes(group == 86 ? rulers->snap_to_ticks : rulers->shown);
+        return yes(group == command_group_snap_to_rulers ? rulers->snap_to_ticks : rulers->shown);
     }
-    case 88:
+    case command_group_guides_made:
         return c ? yes(c->guides != nullptr) : 0;
-    case 89:
-    case 90: {
+    case command_group_snap_to_guides:
+    case command_group_guides_shown: {
         const auto* guides = c ? static_cast<const guide_set*>(c->guides) : nullptr;
         if (!guides) return 0;
-        return yes(group == 89 ? guides->snap : guides->shown);
+        return yes(group == command_group_snap_to_guides ? guides->snap : guides->shown);
     }
-    case 91:
-    case 92:
+    case command_group_grid_shown:
+    case command_group_perspective_grid_shown:
         return c ? yes(grid_shown) : 0;
-    case 93:
+    case command_group_snap_to_grid:
         // Snapping to the grid is not kept yet.
         return 0;
-    case 94:
+    case command_group_screen_mode:
         return c ? yes(screen_mode_on) : 0;
-    case 95:
+    case command_group_annotations:
         return c ? 1 : kNoVerdict;
-    case 96:
+    case command_group_always:
         return 1;
-    case 97:
+    case command_group_weave_made:
         return yes(weave_made);
-    case 98:
+    case command_group_output_preview_plugin:
         // The plug-in host looks for no colour plug-in yet.
         return 0;
-    case 99:
+    case command_group_undo:
         return c ? yes(!list_empty(c->undo_list)) : kNoVerdict;
-    case 100:
+    case command_group_fade:
         return fade_test();
-    case 101:
+    case command_group_redo:
         return c ? yes(!list_empty(c->redo_list)) : kNoVerdict;
-    case 102:
+    case command_group_color_info_mode:
         return color_info_mode();
-    case 103:
+    case command_group_use_clone_color:
         return yes(current_variant.clone_sample);
-    case 104:
+    case command_group_use_stroke_data:
         return yes(use_stroke_data);
-    case 105:
+    case command_group_document_wrap_around:
         return c ? yes(c->wrap_on) : kNoVerdict;
-    case 106:
+    case command_group_text_attributes:
         // Text layers keep no attribute blocks yet.
         return kNoVerdict;
-    case 107:
+    case command_group_new_document_mode:
         // The new-document mode byte is not kept yet.
         return c ? 0 : kNoVerdict;
-    case 115:
+    case command_group_clear_new_frames:
         if (!is_frame_stack_current() || !current_frame_stack) return kNoVerdict;
         return yes(current_frame_stack->fill_new_frames);
-    case 116:
+    case command_group_collapsible_group:
         return yes(can_collapse_layer_group());
-    case 117:
+    case command_group_no_frisket_selected:
         return selection_limits_frisket(false);
-    case 118:
+    case command_group_no_open_group:
         return yes(!gather(c).open_group);
-    case 119:
-    case 120:
-    case 121:
-        return yes(info_unit_mode == group - 119);
-    case 122:
-    case 123:
-        return yes(info_preview_mode == group - 122);
-    case 163:
+    case command_group_info_actual:
+    case command_group_info_percentage:
+    case command_group_info_hex:
+        return yes(info_unit_mode == group - command_group_info_actual);
+    case command_group_info_canvas_preview:
+    case command_group_info_layout_preview:
+        return yes(info_preview_mode == group - command_group_info_canvas_preview);
+    case command_group_load_selection:
         if (!c) return kNoVerdict;
         return yes(
             (layer && (layer->layer_mask || layer->kind == picture_kind_pixel ||
                        layer->kind == picture_kind_water_color || layer->kind == picture_kind_liquid_ink)) ||
             has_mask_channels(c));
-    case 164:
+    case command_group_color_sliders_hsv:
         return yes(color_sliders_hsv());
-    case 165:
+    case command_group_color_set_grid:
         return yes(color_set_show_grid);
-    case 166:
+    case command_group_color_set_names:
         return color_set_display_names;
-    case 167:
+    case command_group_layer_mask_new:
         if (!layer || layer->layer_mask) return 1;
         switch (layer->kind) {
         case picture_kind_pixel:
@@ -488,12 +488,12 @@ int16_t command_condition(int16_t group) {
         default:
             return 1;
         }
-    case 168:
+    case command_group_layer_mask_from_transparency:
         if (!layer || layer->layer_mask) return 1;
         return yes(layer->kind != picture_kind_pixel);
-    case 169:
+    case command_group_no_layer_mask:
         return yes(!(layer && layer->layer_mask));
-    case 170:
+    case command_group_layer_mask:
         return layer && layer->layer_mask ? 1 : kNoVerdict;
     default:
         // 108 to 114, 124 to 162 and every group outside the table have no verdict.

@@ -5,10 +5,10 @@
 // acts on nothing.
 #include <cstdint>
 
+#include "Commands/command_groups.h"
+
 struct registered_menu;
 class palette_obj;
-
-constexpr int16_t kCommandGroupCount = 173;
 
 struct command_link {
     registered_menu* entry; // null for a control link

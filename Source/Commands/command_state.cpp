@@ -19,8 +19,6 @@ namespace {
 int16_t g_last_status[kCommandGroupCount];
 bool g_status_set[kCommandGroupCount];
 
-constexpr int16_t kTracingPaperGroup = 11;
-
 bool valid_group(int16_t group) {
     return group >= 0 && group < kCommandGroupCount;
 }
@@ -124,7 +122,7 @@ void refresh_item_text(int16_t group, const command_link* link) {
     if (link->item != 0) {
         MenuHandle menu = live_menu_of(link);
         if (text[0] && menu) set_menu_item_text(menu, link->item, text);
-        if (group == kTracingPaperGroup && menu && !clone_source_usable(nullptr))
+        if (group == command_group_tracing_paper && menu && !clone_source_usable(nullptr))
             disable_menu_item(menu, link->item);
         return;
     }

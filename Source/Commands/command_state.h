@@ -3,6 +3,8 @@
 // titling each by the kind of its link.
 #include <cstdint>
 
+#include "Commands/command_groups.h"
+
 struct command_link;
 
 // State 1 or 0 disables, checks or re-titles every link of the group (groups 0 to 172); state 2 leaves

@@ -16,8 +16,6 @@ std::string g_second_last_effect = "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68"; // Fi
 effect_menu_item g_last_item;
 effect_menu_item g_second_last_item;
 
-constexpr int16_t kLastEffectGroup = 113;
-constexpr int16_t kSecondLastEffectGroup = 114;
 constexpr unsigned char kLastEffectName[] = "\x0bLast Effect";
 constexpr unsigned char kSecondLastEffectName[] = "\x0f"
                                                   "2nd Last Effect";
@@ -62,8 +60,8 @@ void track_last_effect(int16_t menu_id, int16_t item, ConstStringPtr name) {
     if (menu_id == g_last_item.menu_id && item == g_last_item.item) return;
     g_second_last_item = g_last_item;
     g_last_item = {menu_id, item};
-    set_command_enabled(kLastEffectGroup, 1);
-    set_command_enabled(kSecondLastEffectGroup, 1);
+    set_command_enabled(command_group_last_effect, 1);
+    set_command_enabled(command_group_second_last_effect, 1);
 }
 
 effect_menu_item last_effect_menu_item() {

@@ -22,10 +22,11 @@ constexpr int kMaxName = kItemNameSize - 1;
 
 // Plug-in menu links: the item needs group 2 and, for a plug-in of flag bit 0, groups 3 and 27; it is
 // barred by groups 13 and 33 and, with flag bit 0, by group 17.
-constexpr int16_t kPluginNeedsGroups[] = {2};
-constexpr int16_t kPluginFlaggedNeedsGroups[] = {3, 27};
-constexpr int16_t kPluginBarredGroups[] = {13, 33};
-constexpr int16_t kPluginFlaggedBarredGroups[] = {17};
+constexpr int16_t kPluginNeedsGroups[] = {command_group_document};
+constexpr int16_t kPluginFlaggedNeedsGroups[] = {command_group_layer_editable,
+                                                 command_group_selection_or_layer};
+constexpr int16_t kPluginBarredGroups[] = {command_group_in_session, command_group_groups_selected};
+constexpr int16_t kPluginFlaggedBarredGroups[] = {command_group_several_selected};
 
 item_name_record** names_of(const registered_menu* entry) {
     return entry && entry->item_names ? reinterpret_cast<item_name_record**>(*entry->item_names) : nullptr;

@@ -114,8 +114,7 @@ int32_t snap_axis(int32_t x, float offset, float spacing) {
     return static_cast<int32_t>((offset + n * spacing) * 65536.0 + 0.5);
 }
 
-constexpr int16_t kGridCommandGroups[] = {91, 92};
-constexpr int16_t kTracingCommandGroup = 84;
+constexpr int16_t kGridCommandGroups[] = {command_group_grid_shown, command_group_perspective_grid_shown};
 
 // What follows a change of the grid's switches.
 void grid_switched() {
@@ -124,7 +123,7 @@ void grid_switched() {
     invalidate_all_document_windows();
     if (grid_shown && tracing_paper_on) {
         tracing_paper_on = 0;
-        set_command_enabled(kTracingCommandGroup, 0);
+        set_command_enabled(command_group_document_tracing_paper, 0);
     }
     canvas* c = current_canvas;
     if (auto* w = c ? static_cast<layer_window*>(c->window) : nullptr)

@@ -39,8 +39,8 @@ namespace {
 constexpr int32_t kNavigatorBudget = 300000;
 constexpr int16_t kOutOfMemory = 11;
 constexpr uint32_t kViewMark = 0xFF0000;
-constexpr int16_t kTracingGroups[] = {84, 11};
-constexpr int16_t kGridGroups[] = {91, 92};
+constexpr int16_t kTracingGroups[] = {command_group_document_tracing_paper, command_group_tracing_paper};
+constexpr int16_t kGridGroups[] = {command_group_grid_shown, command_group_perspective_grid_shown};
 constexpr int16_t kTracingOpacityMenu = 201;
 
 bool contains(const Rect& r, Point p) {

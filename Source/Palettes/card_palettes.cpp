@@ -43,7 +43,6 @@ namespace {
 constexpr int16_t kFirstCodePaletteId = 6;
 constexpr uint32_t kCodeObjectFlags = 0x8000000;
 constexpr int16_t kCardTextList = 402;
-constexpr int16_t kFirstCardGroup = 124;
 constexpr int16_t kDragScrollCursor = 205;
 // Positions of the standard cards in the Window menu's command groups 124 to 131.
 constexpr int16_t kCardGroupOrder[8] = {1, 3, 2, 4, 5, 6, 7, 8};
@@ -719,7 +718,7 @@ score_card_object* find_card_at_point(WindowPtr window, Point global) {
 void update_card_menu_mark(int16_t number) {
     if (number >= 1 && number <= 8) {
         for (int i = 0; i < 8; ++i)
-            if (kCardGroupOrder[i] == number) set_command_enabled(int16_t(kFirstCardGroup + i), 0);
+            if (kCardGroupOrder[i] == number) set_command_enabled(int16_t(command_group_first_card + i), 0);
         return;
     }
     MenuHandle menu = find_menu_by_guid(kWindowMenuGuid).menu;
@@ -737,7 +736,7 @@ void update_card_menu_mark(int16_t number) {
 }
 
 void update_all_card_menu_marks() {
-    for (int16_t g = kFirstCardGroup; g < kFirstCardGroup + 8; ++g)
+    for (int16_t g = command_group_first_card; g < command_group_first_card + 8; ++g)
         set_command_enabled(g, 0);
     auto& cards = palette_card_list();
     for (size_t i = kBuiltInPaletteCards; i < cards.size(); ++i)

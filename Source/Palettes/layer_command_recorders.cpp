@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint16_t kGroupItemsCommand = 93;
-constexpr int16_t kDropWithMaskGroup = 45;
 
 } // namespace
 
@@ -72,5 +71,5 @@ bool scroll_layer_list_to_current() {
 void set_drop_with_mask(palette_obj*, uint8_t flag) {
     drop_with_mask = flag;
     record_short_value(kDropWithMaskSlot, drop_with_mask);
-    set_command_enabled(kDropWithMaskGroup, drop_with_mask);
+    set_command_enabled(command_group_drop_with_mask, drop_with_mask);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t kInfoUnitsFirstGroup = 119; // groups 119, 120 and 121: actual, percentage, hex
 constexpr int16_t kInfoReadoutElement = 375;  // "Info BR"
 constexpr int16_t kInfoPreviewElement = 370;
 
@@ -68,7 +67,7 @@ void set_info_units(int16_t mode) {
     if (mode == info_unit_mode) return;
     info_unit_mode = mode;
     for (int16_t unit = 0; unit < 3; ++unit)
-        set_command_enabled(static_cast<int16_t>(kInfoUnitsFirstGroup + unit), mode == unit ? 1 : 0);
+        set_command_enabled(static_cast<int16_t>(command_group_info_actual + unit), mode == unit ? 1 : 0);
     redraw_element(kInfoReadoutElement, false);
 }
 

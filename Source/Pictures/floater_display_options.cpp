@@ -24,7 +24,6 @@ namespace {
 
 constexpr int16_t kShowMarqueeElement = 198;
 constexpr int16_t kDropWithMaskElement = 188;
-constexpr int16_t kShowMarqueeGroup = 44;
 
 void apply_drop_with_mask(int16_t value) {
     set_drop_with_mask(nullptr, value != 0 ? 1 : 0);
@@ -44,7 +43,7 @@ void set_show_selection_marquee(bool flag) {
     }
     record_short_value(kShowMarqueeSlot, floater_show_marquee);
     set_element_state(kShowMarqueeElement, flag, true);
-    set_command_enabled(kShowMarqueeGroup, floater_show_marquee);
+    set_command_enabled(command_group_floater_marquee_shown, floater_show_marquee);
 }
 
 void toggle_show_selection_marquee() {

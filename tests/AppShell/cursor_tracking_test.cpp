@@ -119,11 +119,11 @@ TEST_F(ShellWindows, UpdateHiddenModeFollowsShownWindows) {
     window_record* a = make(wr_kind_toggle, 100, false);
     update_hidden_mode();
     EXPECT_EQ(g_app.floating_windows_hidden, 1);
-    EXPECT_EQ(command_enabled_status(67), 0);
+    EXPECT_EQ(command_enabled_status(command_group_palettes_shown), 0);
     a->show(a);
     update_hidden_mode();
     EXPECT_EQ(g_app.floating_windows_hidden, 0);
-    EXPECT_EQ(command_enabled_status(67), 1);
+    EXPECT_EQ(command_enabled_status(command_group_palettes_shown), 1);
 }
 
 TEST_F(ShellWindows, UnderAModalDialogDocumentPressesAreIgnoredAndOthersGoThrough) {

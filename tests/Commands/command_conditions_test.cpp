@@ -95,13 +95,41 @@ class CommandConditions : public ::testing::Test {
 TEST_F(CommandConditions, WithNoDocumentOpen) {
     current_canvas = nullptr;
     std::vector<expected> rows;
-    for (int16_t g : {2, 6, 8, 9, 10, 19, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 16, 27, 32, 36, 37})
+    for (int16_t g : {command_group_document,
+                      command_group_document_changed,
+                      command_group_wrap_around,
+                      command_group_saved_to_file,
+                      command_group_impasto_shown,
+                      command_group_marquee_visible,
+                      command_group_rulers_made,
+                      command_group_snap_to_rulers,
+                      command_group_rulers_shown,
+                      command_group_guides_made,
+                      command_group_snap_to_guides,
+                      command_group_guides_shown,
+                      command_group_grid_shown,
+                      command_group_perspective_grid_shown,
+                      command_group_snap_to_grid,
+                      command_group_screen_mode,
+                      command_group_selection,
+                      command_group_selection_or_layer,
+                      command_group_current_layer,
+                      command_group_layer_not_fixed_plugin,
+                      command_group_pixel_layer_with_margins})
         rows.push_back({g, 0});
-    for (int16_t g : {7, 22, 24, 25, 26, 31, 99, 100, 101, 105, 107, 163, 95, 4, 5, 33, 34, 38, 171})
+    for (int16_t g :
+         {command_group_frame_stack, command_group_reselect_possible, command_group_mask_channels,
+          command_group_mask_channel_current, command_group_transparency_channel_current,
+          command_group_document_has_layers, command_group_undo, command_group_fade, command_group_redo,
+          command_group_document_wrap_around, command_group_new_document_mode, command_group_load_selection,
+          command_group_annotations, command_group_selected_layers_unlocked, command_group_document_unlocked,
+          command_group_groups_selected, command_group_selected_of_one_kind, command_group_plugin_layer,
+          command_group_layer_mask_channel_current})
         rows.push_back({g, 2});
-    for (int16_t g : {96, 167, 168, 169})
+    for (int16_t g : {command_group_always, command_group_layer_mask_new,
+                      command_group_layer_mask_from_transparency, command_group_no_layer_mask})
         rows.push_back({g, 1});
-    rows.push_back({170, 2});
+    rows.push_back({command_group_layer_mask, 2});
     expect_all(rows);
 }
 
@@ -110,7 +138,7 @@ TEST_F(CommandConditions, GroupsWithoutAVerdictNeverGiveOne) {
     doc.add(picture_kind_pixel, true);
     for (canvas* c : {static_cast<canvas*>(nullptr), doc.get()}) {
         current_canvas = c;
-        std::vector<expected> rows{{35, 2}};
+        std::vector<expected> rows{{command_group_floater_lock, 2}};
         for (int16_t g = 108; g <= 114; ++g)
             rows.push_back({g, 2});
         for (int16_t g = 124; g <= 162; ++g)
@@ -122,17 +150,48 @@ TEST_F(CommandConditions, GroupsWithoutAVerdictNeverGiveOne) {
 TEST_F(CommandConditions, ADocumentWithoutACurrentLayer) {
     Document doc;
     current_canvas = doc.get();
-    expect_all({{2, 1},   {32, 0}, {4, 2},  {5, 2},  {33, 2},  {34, 2},  {38, 2},  {29, 0},  {30, 0},
-                {36, 0},  {37, 0}, {27, 0}, {16, 0}, {31, 0},  {95, 1},  {99, 0},  {101, 0}, {22, 0},
-                {100, 2}, {39, 0}, {40, 0}, {24, 0}, {163, 0}, {167, 1}, {168, 1}, {169, 1}, {170, 2}});
+    expect_all({{command_group_document, 1},
+                {command_group_current_layer, 0},
+                {command_group_selected_layers_unlocked, 2},
+                {command_group_document_unlocked, 2},
+                {command_group_groups_selected, 2},
+                {command_group_selected_of_one_kind, 2},
+                {command_group_plugin_layer, 2},
+                {command_group_pixel_layer_in_pixel_layer, 0},
+                {command_group_pixel_layer_with_children, 0},
+                {command_group_layer_not_fixed_plugin, 0},
+                {command_group_pixel_layer_with_margins, 0},
+                {command_group_selection_or_layer, 0},
+                {command_group_selection, 0},
+                {command_group_document_has_layers, 0},
+                {command_group_annotations, 1},
+                {command_group_undo, 0},
+                {command_group_redo, 0},
+                {command_group_reselect_possible, 0},
+                {command_group_fade, 2},
+                {command_group_text_layer, 0},
+                {command_group_convertible_to_default_layer, 0},
+                {command_group_mask_channels, 0},
+                {command_group_load_selection, 0},
+                {command_group_layer_mask_new, 1},
+                {command_group_layer_mask_from_transparency, 1},
+                {command_group_no_layer_mask, 1},
+                {command_group_layer_mask, 2}});
     // A rectangular selection.
     doc.get()->selection_active = 1;
     doc.get()->selection_is_rect = 1;
-    expect_all({{27, 1}, {16, 1}, {18, 1}, {21, 0}, {23, 1}, {28, 0}});
+    expect_all({{command_group_selection_or_layer, 1},
+                {command_group_selection, 1},
+                {command_group_rectangular_selection, 1},
+                {command_group_irregular_selection, 0},
+                {command_group_selection_on_one_pixel_layer, 1},
+                {command_group_one_pixel_layer_unselected, 0}});
     // A selection mask is a selection that is not rectangular.
     doc.get()->selection_active = 0;
     doc.get()->mask_present = 1;
-    expect_all({{16, 1}, {18, 0}, {21, 1}});
+    expect_all({{command_group_selection, 1},
+                {command_group_rectangular_selection, 0},
+                {command_group_irregular_selection, 1}});
 }
 
 TEST_F(CommandConditions, SelectedLayersOfSeveralKinds) {
@@ -191,11 +250,11 @@ TEST_F(CommandConditions, LockedLayers) {
     picture* b = doc.add(picture_kind_pixel, false);
     doc.get()->current_layer = a;
     current_canvas = doc.get();
-    expect_all({{4, 1}, {5, 1}});
+    expect_all({{command_group_selected_layers_unlocked, 1}, {command_group_document_unlocked, 1}});
     b->flags = layer_flag_locked; // not selected: only the walk over the whole tree sees it
-    expect_all({{4, 1}, {5, 0}});
+    expect_all({{command_group_selected_layers_unlocked, 1}, {command_group_document_unlocked, 0}});
     a->flags = layer_flag_locked;
-    expect_all({{4, 0}, {5, 0}});
+    expect_all({{command_group_selected_layers_unlocked, 0}, {command_group_document_unlocked, 0}});
 }
 
 TEST_F(CommandConditions, LayerMaskGroups) {
@@ -203,10 +262,17 @@ TEST_F(CommandConditions, LayerMaskGroups) {
     picture* layer = doc.add(picture_kind_pixel, true);
     doc.get()->current_layer = layer;
     current_canvas = doc.get();
-    expect_all({{167, 0}, {168, 0}, {169, 1}, {170, 2}});
+    expect_all({{command_group_layer_mask_new, 0},
+                {command_group_layer_mask_from_transparency, 0},
+                {command_group_no_layer_mask, 1},
+                {command_group_layer_mask, 2}});
     mask_channel mask{};
     layer->layer_mask = &mask;
-    expect_all({{167, 1}, {168, 1}, {169, 0}, {170, 1}, {163, 1}});
+    expect_all({{command_group_layer_mask_new, 1},
+                {command_group_layer_mask_from_transparency, 1},
+                {command_group_no_layer_mask, 0},
+                {command_group_layer_mask, 1},
+                {command_group_load_selection, 1}});
 }
 
 TEST_F(CommandConditions, PlugInLayers) {
@@ -218,23 +284,30 @@ TEST_F(CommandConditions, PlugInLayers) {
     suite_plugin* plugin = new_suite_plugin("test-module", "Test Layer", "Test Layer");
     ASSERT_NE(plugin, nullptr);
     layer->plugin = plugin;
-    expect_all({{76, 0}, {43, 0}, {42, 2}, {41, 0}, {36, 1}, {38, 1}});
+    expect_all({{command_group_current_plugin_loaded, 0},
+                {command_group_plugin_floater_option, 0},
+                {command_group_current_plugin_invocable, 2},
+                {command_group_plugin_layer_revertible, 0},
+                {command_group_layer_not_fixed_plugin, 1},
+                {command_group_plugin_layer, 1}});
     layer->plugin_flags = 8 | 1;
-    expect_all({{41, 1}, {36, 0}});
+    expect_all({{command_group_plugin_layer_revertible, 1}, {command_group_layer_not_fixed_plugin, 0}});
 
     add_layer_plugin(plugin);
-    expect_all({{76, 1}, {43, 1}, {42, 2}});
+    expect_all({{command_group_current_plugin_loaded, 1},
+                {command_group_plugin_floater_option, 1},
+                {command_group_current_plugin_invocable, 2}});
     plugin->flags = 1;
-    expect_all({{42, 2}}); // its module is not loaded
+    expect_all({{command_group_current_plugin_invocable, 2}}); // its module is not loaded
     layer->plugin = nullptr;
-    expect_all({{76, 0}, {43, 0}});
+    expect_all({{command_group_current_plugin_loaded, 0}, {command_group_plugin_floater_option, 0}});
     dispose_suite_plugin(plugin);
 }
 
 TEST_F(CommandConditions, FadeFollowsTheNewestUndoStep) {
     Document doc;
     current_canvas = doc.get();
-    expect_all({{99, 0}, {100, 2}, {101, 0}});
+    expect_all({{command_group_undo, 0}, {command_group_fade, 2}, {command_group_redo, 0}});
     auto step = std::make_unique<undo_record>();
     auto older = std::make_unique<undo_record>();
     older->kind = undo_kind_selection;
@@ -260,15 +333,15 @@ TEST_F(CommandConditions, FadeFollowsTheNewestUndoStep) {
         step->busy = r.busy;
         step->rows = r.rows;
         step->columns = r.columns;
-        expect_all({{99, 1}, {100, r.answer}});
+        expect_all({{command_group_undo, 1}, {command_group_fade, r.answer}});
     }
     step->kind = undo_kind_pixels;
     step->busy = 0;
     doc.get()->current_layer = doc.add(picture_kind_plugin, true);
-    expect_all({{100, 0}});
+    expect_all({{command_group_fade, 0}});
     auto redo = std::make_unique<undo_record>();
     list_insert_after(&doc.get()->redo_list, reinterpret_cast<list_node*>(redo.get()));
-    expect_all({{101, 1}});
+    expect_all({{command_group_redo, 1}});
 }
 
 // Settings that the commands of their owners change, each read by its group as it stands.
@@ -321,7 +394,7 @@ TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
 TEST_F(CommandConditions, ColourInfoModePassesThrough) {
     for (int16_t mode : {0, 1, 2}) {
         set_color_info_mode(mode);
-        EXPECT_EQ(command_condition(102), mode);
+        EXPECT_EQ(command_condition(command_group_color_info_mode), mode);
     }
 }
 

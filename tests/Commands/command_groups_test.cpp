@@ -165,12 +165,12 @@ TEST_F(CommandGroups, AnnotationsTextFollowsWhetherTheyAreShown) {
     for (const row& r :
          {row{1, "Hide Annotations"}, row{0, "Show Annotations"}, row{1, "Hide Annotations"}}) {
         annotations_shown = r.shown;
-        set_command_enabled(95, 1);
+        set_command_enabled(command_group_annotations, 1);
         EXPECT_EQ(item_text(menu, 1), r.text);
     }
     // No verdict: the item keeps the text it had.
     annotations_shown = 0;
-    set_command_enabled(95, 2);
+    set_command_enabled(command_group_annotations, 2);
     EXPECT_EQ(item_text(menu, 1), "Hide Annotations");
 }
 
@@ -180,15 +180,15 @@ TEST_F(CommandGroups, TextsAreCutToWhatTheirBuffersHold) {
     ASSERT_TRUE(strings.ok());
     annotations_shown = 0;
     Str63 text{};
-    command_group_text(95, text);
+    command_group_text(command_group_annotations, text);
     EXPECT_EQ(text[0], 63);
 
     MenuHandle menu = nullptr;
     registered_menu* entry = registered(403, 1, &menu);
     link(95, entry, 1, 0, 0);
     recording_widget control(palette_kind_push_btn);
-    add_command_link(95, new_command_link(nullptr, 0, 0, 0, &control));
-    set_command_enabled(95, 1);
+    add_command_link(command_group_annotations, new_command_link(nullptr, 0, 0, 0, &control));
+    set_command_enabled(command_group_annotations, 1);
     EXPECT_EQ(item_text(menu, 1), long_text.substr(0, 63));
     EXPECT_EQ(pname(control.long_title), long_text.substr(0, 63));
     EXPECT_EQ(pname(control.short_title), long_text.substr(0, 31));
@@ -223,7 +223,7 @@ TEST_F(CommandGroups, TracingPaperItemNeedsAUsableCloneSource) {
         SCOPED_TRACE(r.what);
         clone_source = r.source;
         enable_menu_item(menu, 1);
-        set_command_enabled(11, r.state);
+        set_command_enabled(command_group_tracing_paper, r.state);
         EXPECT_EQ(is_menu_item_enabled(menu, 1), r.enabled_after);
     }
     clone_source = saved_source;
@@ -267,7 +267,7 @@ TEST_F(CommandGroups, RefreshEnablesEverythingThenAppliesEveryCondition) {
     link(96, entry, 3, 1, 0);
     link(1, entry, 4, 0, 1);
     recording_widget control(palette_kind_push_btn);
-    add_command_link(2, new_command_link(nullptr, 0, 0, 2, &control));
+    add_command_link(command_group_document, new_command_link(nullptr, 0, 0, 2, &control));
     for (int16_t item = 0; item <= 5; ++item)
         disable_menu_item(menu, item);
 
@@ -353,9 +353,9 @@ TEST_F(CommandGroups, ItemsAreFoundAndEnabledByTheirCommandName) {
 
 TEST_F(CommandGroups, EnableAllLinkedControlsReachesEveryControlLink) {
     recording_widget a(palette_kind_push_btn), b(palette_kind_push_btn);
-    add_command_link(3, new_command_link(nullptr, 0, 0, 2, &a));
-    add_command_link(170, new_command_link(nullptr, 0, 0, 1, &b));
-    add_command_link(171, new_command_link(nullptr, 0, 0, 1, &b));
+    add_command_link(command_group_layer_editable, new_command_link(nullptr, 0, 0, 2, &a));
+    add_command_link(command_group_layer_mask, new_command_link(nullptr, 0, 0, 1, &b));
+    add_command_link(command_group_layer_mask_channel_current, new_command_link(nullptr, 0, 0, 1, &b));
     enable_all_linked_controls(false);
     EXPECT_FALSE(a.record.enabled);
     EXPECT_FALSE(b.record.enabled);

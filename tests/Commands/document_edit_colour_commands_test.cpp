@@ -370,9 +370,9 @@ TEST_F(DocumentEditColourCommands, InfoUnitsAndPreviewShowInTheirGroups) {
         run(r.guid);
         EXPECT_EQ(info_unit_mode, r.units);
         EXPECT_EQ(info_preview_mode, r.preview);
-        EXPECT_EQ(command_enabled_status(119), r.actual);
-        EXPECT_EQ(command_enabled_status(120), r.percentage);
-        EXPECT_EQ(command_enabled_status(121), r.hex);
+        EXPECT_EQ(command_enabled_status(command_group_info_actual), r.actual);
+        EXPECT_EQ(command_enabled_status(command_group_info_percentage), r.percentage);
+        EXPECT_EQ(command_enabled_status(command_group_info_hex), r.hex);
     }
 }
 
@@ -517,11 +517,11 @@ TEST_F(DocumentEditColourCommands, BrightnessContrastTurnsTracingPaperOffWhenThe
     canvas* c = open_document();
     clone_source_document = c;
     tracing_paper_on = 1;
-    set_command_enabled(84, 1);
+    set_command_enabled(command_group_document_tracing_paper, 1);
     // Silenced, the alert takes its first button: tracing paper goes off, then the effect runs.
     run("1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA");
     EXPECT_EQ(tracing_paper_on, 0);
-    EXPECT_EQ(command_enabled_status(84), 0);
+    EXPECT_EQ(command_enabled_status(command_group_document_tracing_paper), 0);
     EXPECT_EQ(last_effect_guid(), "1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA");
 }
 
@@ -560,13 +560,13 @@ TEST_F(DocumentEditColourCommands, TheSubmenuItemHasNoHandler) {
 }
 
 TEST_F(DocumentEditColourCommands, PaletteWindowTogglesWithoutTheirWindowLeaveTheirGroupsAlone) {
-    set_command_enabled(59, 1);
-    set_command_enabled(60, 0);
+    set_command_enabled(command_group_tools_palette_shown, 1);
+    set_command_enabled(command_group_brushes_palette_shown, 0);
     run("DD4E135A-7B51-4CE5-9424-D116BE9F5392");
     run("31F04F27-0C12-4677-996C-F79DA1316658");
     run("9016D700-9DA9-45A9-9CFA-B56FD6B70461");
-    EXPECT_EQ(command_enabled_status(59), 1);
-    EXPECT_EQ(command_enabled_status(60), 0);
+    EXPECT_EQ(command_enabled_status(command_group_tools_palette_shown), 1);
+    EXPECT_EQ(command_enabled_status(command_group_brushes_palette_shown), 0);
 }
 
 TEST_F(DocumentEditColourCommands, SharedOptionFlagFlips) {
@@ -608,9 +608,9 @@ TEST_F(DocumentEditColourCommands, ColourSetGridAndNamesFlipWithTheirGroups) {
     run("218E20B7-64CE-4F9A-997E-CA4B0EE42AD2");
     run("41409789-693F-4DEF-B798-9501DAA8827A");
     EXPECT_EQ(color_set_show_grid, 1);
-    EXPECT_EQ(command_enabled_status(165), 1);
+    EXPECT_EQ(command_enabled_status(command_group_color_set_grid), 1);
     EXPECT_EQ(color_set_display_names, 0);
-    EXPECT_EQ(command_enabled_status(166), 0);
+    EXPECT_EQ(command_enabled_status(command_group_color_set_names), 0);
 }
 
 TEST_F(DocumentEditColourCommands, SwapColorsNeedsTheActiveFlag) {
@@ -900,7 +900,7 @@ TEST_F(CopyNameDialog, BrightnessContrastDeclinedKeepsTracingPaper) {
     canvas* c = open_document();
     clone_source_document = c;
     tracing_paper_on = 1;
-    set_command_enabled(84, 1);
+    set_command_enabled(command_group_document_tracing_paper, 1);
     remember_last_effect("DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
     set_alerts_silenced(false);
     const int alerts = layer_alerts_shown(nullptr);
@@ -911,7 +911,7 @@ TEST_F(CopyNameDialog, BrightnessContrastDeclinedKeepsTracingPaper) {
     EXPECT_EQ(layer_alerts_shown(&shown), alerts + 1);
     EXPECT_EQ(shown.id, 81);
     EXPECT_EQ(tracing_paper_on, 1);
-    EXPECT_EQ(command_enabled_status(84), 1);
+    EXPECT_EQ(command_enabled_status(command_group_document_tracing_paper), 1);
     EXPECT_EQ(last_effect_guid(), "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
 }
 
@@ -1245,9 +1245,9 @@ TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         run("A5BD2B8D-D262-4F07-B814-B19E932188DB"); // Canvas Toggle Tracing Paper
-        EXPECT_EQ(command_enabled_status(11), tracing_paper_on);
+        EXPECT_EQ(command_enabled_status(command_group_tracing_paper), tracing_paper_on);
         run("C4A6D537-6A71-44FA-B017-26EFBEB052B9"); // Canvas Toggle Impasto
-        EXPECT_EQ(command_enabled_status(10), c->impasto_shown == 0 ? 1 : 0);
+        EXPECT_EQ(command_enabled_status(command_group_impasto_shown), c->impasto_shown == 0 ? 1 : 0);
     }
     const uint8_t hidden = g_app.floating_windows_hidden;
     run("6FC03B15-1D7E-490A-BC0C-7634AD987E5A"); // Toggle Palettes

@@ -299,7 +299,7 @@ TEST_F(MenuRegistry, LinksFollowTheirEntry) {
     MenuHandle old_menu = make_menu(380, {"a", "b"});
     register_plugin_menu(old_menu);
     registered_menu* entry = find_registered_menu(380);
-    command_link* needs = command_group_link(2, 1); // item 2's link in group 2
+    command_link* needs = command_group_link(command_group_document, 1); // item 2's link in group 2
     ASSERT_NE(needs, nullptr);
     ASSERT_EQ(needs->item, 2);
 
@@ -330,16 +330,16 @@ TEST_F(MenuRegistry, GroupListsGrowByDoublingAndReuseHoles) {
     registered_menu* entry = find_registered_menu(390);
     const int16_t expected_slots[] = {1, 2, 4, 4, 8};
     for (int16_t i = 1; i <= 5; ++i) {
-        add_command_link(100, new_command_link(entry, i, 0, 2, nullptr));
-        EXPECT_EQ(command_group_slot_count(100), expected_slots[i - 1]);
+        add_command_link(command_group_fade, new_command_link(entry, i, 0, 2, nullptr));
+        EXPECT_EQ(command_group_slot_count(command_group_fade), expected_slots[i - 1]);
     }
-    command_link* third = command_group_link(100, 2);
-    remove_command_link(100, entry, 3, nullptr);
-    EXPECT_EQ(command_group_link(100, 2), nullptr);
+    command_link* third = command_group_link(command_group_fade, 2);
+    remove_command_link(command_group_fade, entry, 3, nullptr);
+    EXPECT_EQ(command_group_link(command_group_fade, 2), nullptr);
     free_ptr(reinterpret_cast<Ptr>(third)); // links are never freed by their groups
-    add_command_link(100, new_command_link(entry, 6, 0, 2, nullptr));
-    EXPECT_EQ(command_group_link(100, 2)->item, 6);
-    EXPECT_EQ(command_group_slot_count(100), 8);
+    add_command_link(command_group_fade, new_command_link(entry, 6, 0, 2, nullptr));
+    EXPECT_EQ(command_group_link(command_group_fade, 2)->item, 6);
+    EXPECT_EQ(command_group_slot_count(command_group_fade), 8);
     // Groups outside 0 to 172 take nothing.
     command_link* stray = new_command_link(entry, 1, 0, 2, nullptr);
     add_command_link(173, stray);

@@ -372,12 +372,12 @@ TEST_F(ToolBrushCommands, TogglesFlipTheirSettingAndGuardedOnesNeedAnActiveRecor
     // The two brush switches leave their command groups as they now stand.
     auto_build_brush = 0;
     choose("C4D78CC4-D34B-4A28-B9D9-AB26C033BE00");
-    EXPECT_EQ(command_enabled_status(69), 1);
+    EXPECT_EQ(command_enabled_status(command_group_auto_build_brush), 1);
     choose("C4D78CC4-D34B-4A28-B9D9-AB26C033BE00");
-    EXPECT_EQ(command_enabled_status(69), 0);
+    EXPECT_EQ(command_enabled_status(command_group_auto_build_brush), 0);
     use_stroke_data = 1;
     choose("12C6D14A-5EAF-494F-A913-B2646ED4BF81");
-    EXPECT_EQ(command_enabled_status(104), 0);
+    EXPECT_EQ(command_enabled_status(command_group_use_stroke_data), 0);
 }
 
 TEST_F(ToolBrushCommands, CommandsThatRefuseOrNeedADocumentChangeNothing) {

@@ -49,10 +49,10 @@ TEST(LayoutProgramScenario, DISABLED_AFirstStartBuildsTheCardPalettesAndQuitKeep
     EXPECT_TRUE(guide->palette->window->visible);
     // The Window menu's item for the Colors card names what choosing it does.
     unsigned char text[64] = {};
-    command_group_text(124, text);
+    command_group_text(command_group_first_card, text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text) + 1, text[0]), "Hide Colors");
     toggle_card(1);
-    command_group_text(124, text);
+    command_group_text(command_group_first_card, text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text) + 1, text[0]), "Show Colors");
     toggle_card(1);
     EXPECT_EQ(card_by_number(1)->display_state, 0);
