@@ -21,7 +21,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Strokes/impasto_script_commands.h"
@@ -196,98 +196,6 @@ void record_new_3() {
     write_new_3(w, new_settings, current_canvas ? current_canvas->file_name : empty);
 }
 
-bool new_document_script(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("new", new_document_script, false);
-        register_script_opcode(int16_t(kNewOpcode), new_document_script, 0);
-        set_script_opcode_flags(int16_t(kNewOpcode), kNewExtraFlags);
-        return true;
-    case script_mode_compile: {
-        new_document_settings s;
-        auto** cursor = static_cast<char**>(context);
-        if (!compile_settings(cursor, &s, 1, 1, 7, 2, 255) || !expect_end_of_line(cursor)) return false;
-        token_writer w{session};
-        w.header(kNewOpcode, kNewLength);
-        write_settings(w, s);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload_reader p;
-        new_document_settings s = new_settings;
-        if (!read_payload(session, token, kNewLength - kScriptTokenHeaderSize, &p) || !read_settings(p, &s))
-            return false;
-        if (mode == script_mode_print) {
-            print_script_line(("new " + settings_text(s) + "\n").c_str());
-            return true;
-        }
-        s.movie = 0;
-        new_settings = s;
-        if (!create_new_document(s.width, s.height, s.resolution, s.width_unit, s.height_unit,
-                                 s.resolution_unit, s.paper_color, 0))
-            return false;
-        Str255 untitled{};
-        get_indexed_pstring(untitled, 1, kUntitledText);
-        name_new_document(untitled);
-        record_new_3();
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
-bool new_3_document_script(int16_t mode, script_session* session, script_token* token, void* context,
-                           int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("new_3", new_3_document_script, false);
-        register_script_opcode(int16_t(kNew3Opcode), new_3_document_script, 0);
-        set_script_opcode_flags(int16_t(kNew3Opcode), kNewExtraFlags);
-        return true;
-    case script_mode_compile: {
-        new_document_settings s;
-        unsigned char name[256] = {};
-        int16_t movie = 0;
-        auto** cursor = static_cast<char**>(context);
-        if (!parse_string_arg(cursor, name) || !compile_settings(cursor, &s, 0, 0, 32767, 32767, 32767) ||
-            !parse_short_arg(cursor, "movie", &movie, 0, 1) ||
-            !parse_short_arg(cursor, "frames", &s.frames, 0, 32767) || !expect_end_of_line(cursor))
-            return false;
-        s.movie = uint8_t(movie);
-        token_writer w{session};
-        write_new_3(w, s, name);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload_reader p;
-        new_document_settings s = new_settings;
-        int16_t movie = 0, frames = 0;
-        unsigned char name[256] = {};
-        if (!read_payload(session, token, kNew3FixedLength - kScriptTokenHeaderSize + 256, &p) ||
-            !read_settings(p, &s) || !p.get16(&movie) || !p.get16(&frames) || !p.get_pstring(name))
-            return false;
-        s.movie = movie != 0;
-        s.frames = frames;
-        if (mode == script_mode_print) {
-            char tail[64];
-            std::snprintf(tail, sizeof tail, " movie %d frames %d\n", movie, frames);
-            print_script_line(("new_3 \"" + pstring_text(name) + "\" " + settings_text(s) + tail).c_str());
-            return true;
-        }
-        new_settings = s;
-        if (!make_new_document(s)) return false;
-        name_new_document(name);
-        record_new_3();
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
 void record_save_as_eps(const unsigned char* path, int16_t type, int16_t flags) {
     int16_t flags2 = 0;
     for (int i = 0; i < 7; ++i)
@@ -304,93 +212,180 @@ void record_save_as_eps(const unsigned char* path, int16_t type, int16_t flags) 
     w.put16(eps_options.spot_type);
 }
 
-bool save_as_eps_script(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("save_as_eps", save_as_eps_script, false);
-        register_script_opcode(int16_t(kSaveAsEpsOpcode), save_as_eps_script, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        unsigned char path[256] = {};
-        int16_t type = 0, flags = 0, flags2 = 0, spot = 0;
-        if (!parse_string_arg(cursor, path) || !parse_short_arg(cursor, "type", &type, -32767, 32767) ||
-            !parse_short_arg(cursor, "flags", &flags, -32767, 32767) ||
-            !parse_short_arg(cursor, "flags2", &flags2, -32767, 32767) ||
-            !parse_short_arg(cursor, "spot_type", &spot, -32767, 32767) || !expect_end_of_line(cursor))
-            return false;
-        token_writer w{session};
-        w.header(kSaveAsEpsOpcode, kSaveAsEpsFixedLength + pstring_payload_size(path[0]));
-        w.put_pstring(path);
-        w.put16(type);
-        w.put16(flags);
-        w.put16(flags2);
-        w.put16(spot);
+namespace {
+
+bool compile_new_line(const script_call& call) {
+    new_document_settings s;
+    char** cursor = call.cursor();
+    if (!compile_settings(cursor, &s, 1, 1, 7, 2, 255) || !expect_end_of_line(cursor)) return false;
+    token_writer w{call.session};
+    w.header(kNewOpcode, kNewLength);
+    write_settings(w, s);
+    return true;
+}
+
+bool read_new(const script_call& call, new_document_settings* s) {
+    payload_reader p;
+    return read_payload(call.session, call.token, kNewLength - kScriptTokenHeaderSize, &p) &&
+           read_settings(p, s);
+}
+
+bool print_new_token(const script_call& call) {
+    new_document_settings s = new_settings;
+    if (!read_new(call, &s)) return false;
+    print_script_line(("new " + settings_text(s) + "\n").c_str());
+    return true;
+}
+
+bool execute_new_token(const script_call& call) {
+    new_document_settings s = new_settings;
+    if (!read_new(call, &s)) return false;
+    s.movie = 0;
+    new_settings = s;
+    if (!create_new_document(s.width, s.height, s.resolution, s.width_unit, s.height_unit, s.resolution_unit,
+                             s.paper_color, 0))
+        return false;
+    Str255 untitled{};
+    get_indexed_pstring(untitled, 1, kUntitledText);
+    name_new_document(untitled);
+    record_new_3();
+    return true;
+}
+
+bool compile_new_3_line(const script_call& call) {
+    new_document_settings s;
+    unsigned char name[256] = {};
+    int16_t movie = 0;
+    char** cursor = call.cursor();
+    if (!parse_string_arg(cursor, name) || !compile_settings(cursor, &s, 0, 0, 32767, 32767, 32767) ||
+        !parse_short_arg(cursor, "movie", &movie, 0, 1) ||
+        !parse_short_arg(cursor, "frames", &s.frames, 0, 32767) || !expect_end_of_line(cursor))
+        return false;
+    s.movie = uint8_t(movie);
+    token_writer w{call.session};
+    write_new_3(w, s, name);
+    return true;
+}
+
+bool read_new_3(const script_call& call, new_document_settings* s, int16_t* movie, int16_t* frames,
+                unsigned char* name) {
+    payload_reader p;
+    if (!read_payload(call.session, call.token, kNew3FixedLength - kScriptTokenHeaderSize + 256, &p) ||
+        !read_settings(p, s) || !p.get16(movie) || !p.get16(frames) || !p.get_pstring(name))
+        return false;
+    s->movie = *movie != 0;
+    s->frames = *frames;
+    return true;
+}
+
+bool print_new_3_token(const script_call& call) {
+    new_document_settings s = new_settings;
+    int16_t movie = 0, frames = 0;
+    unsigned char name[256] = {};
+    if (!read_new_3(call, &s, &movie, &frames, name)) return false;
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " movie %d frames %d\n", movie, frames);
+    print_script_line(("new_3 \"" + pstring_text(name) + "\" " + settings_text(s) + tail).c_str());
+    return true;
+}
+
+bool execute_new_3_token(const script_call& call) {
+    new_document_settings s = new_settings;
+    int16_t movie = 0, frames = 0;
+    unsigned char name[256] = {};
+    if (!read_new_3(call, &s, &movie, &frames, name)) return false;
+    new_settings = s;
+    if (!make_new_document(s)) return false;
+    name_new_document(name);
+    record_new_3();
+    return true;
+}
+
+bool compile_save_as_eps_line(const script_call& call) {
+    char** cursor = call.cursor();
+    unsigned char path[256] = {};
+    int16_t type = 0, flags = 0, flags2 = 0, spot = 0;
+    if (!parse_string_arg(cursor, path) || !parse_short_arg(cursor, "type", &type, -32767, 32767) ||
+        !parse_short_arg(cursor, "flags", &flags, -32767, 32767) ||
+        !parse_short_arg(cursor, "flags2", &flags2, -32767, 32767) ||
+        !parse_short_arg(cursor, "spot_type", &spot, -32767, 32767) || !expect_end_of_line(cursor))
+        return false;
+    token_writer w{call.session};
+    w.header(kSaveAsEpsOpcode, kSaveAsEpsFixedLength + pstring_payload_size(path[0]));
+    w.put_pstring(path);
+    w.put16(type);
+    w.put16(flags);
+    w.put16(flags2);
+    w.put16(spot);
+    return true;
+}
+
+struct eps_values {
+    unsigned char path[256] = {};
+    int16_t type = 0, flags = 0, flags2 = 0, spot = 0;
+};
+
+bool read_save_as_eps(const script_call& call, eps_values* v) {
+    payload_reader p;
+    return read_payload(call.session, call.token, kSaveAsEpsFixedLength - kScriptTokenHeaderSize + 256, &p) &&
+           p.get_pstring(v->path) && p.get16(&v->type) && p.get16(&v->flags) && p.get16(&v->flags2) &&
+           p.get16(&v->spot);
+}
+
+bool print_save_as_eps_token(const script_call& call) {
+    eps_values v;
+    if (!read_save_as_eps(call, &v)) return false;
+    char line[400];
+    std::snprintf(line, sizeof line, "save_as_eps \"%s\" type %d flags %d flags2 %d spot_type %d\n",
+                  pstring_text(v.path).c_str(), v.type, v.flags, v.flags2, v.spot);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_save_as_eps_token(const script_call& call) {
+    eps_values v;
+    if (!read_save_as_eps(call, &v)) return false;
+    for (int i = 0; i < 7; ++i)
+        eps_options.flags[i] = (v.flags2 >> i) & 1;
+    eps_options.spot_type = v.spot;
+    canvas* c = current_canvas;
+    FSSpec spec{};
+    const OSErr found = path_to_fsspec(pstring_text(v.path), &spec);
+    if (!c || (found != noErr && found != fnfErr)) return false;
+    // A name the document cannot hold whole would, cut short, name another file.
+    if (spec.name[0] >= sizeof c->file_name) return false;
+    if (!c->window) {
+        update_last_effect_items();
         return true;
     }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload_reader p;
-        unsigned char path[256] = {};
-        int16_t type = 0, flags = 0, flags2 = 0, spot = 0;
-        if (!read_payload(session, token, kSaveAsEpsFixedLength - kScriptTokenHeaderSize + 256, &p) ||
-            !p.get_pstring(path) || !p.get16(&type) || !p.get16(&flags) || !p.get16(&flags2) ||
-            !p.get16(&spot))
-            return false;
-        if (mode == script_mode_print) {
-            char line[400];
-            std::snprintf(line, sizeof line, "save_as_eps \"%s\" type %d flags %d flags2 %d spot_type %d\n",
-                          pstring_text(path).c_str(), type, flags, flags2, spot);
-            print_script_line(line);
-            return true;
+    bool replace = (v.flags & 1) != 0;
+    if (found == noErr) {
+        // A played script never writes over a file without asking.
+        const int32_t answer = ask_replace_file(spec.name);
+        if (answer == kSaveAsButton) {
+            const bool saved = save_current_document_as();
+            update_last_effect_items();
+            return saved;
         }
-        for (int i = 0; i < 7; ++i)
-            eps_options.flags[i] = (flags2 >> i) & 1;
-        eps_options.spot_type = spot;
-        canvas* c = current_canvas;
-        FSSpec spec{};
-        const OSErr found = path_to_fsspec(pstring_text(path), &spec);
-        if (!c || (found != noErr && found != fnfErr)) return false;
-        // A name the document cannot hold whole would, cut short, name another file.
-        if (spec.name[0] >= sizeof c->file_name) return false;
-        if (!c->window) {
+        if (answer != kReplaceButton) {
             update_last_effect_items();
             return true;
         }
-        bool replace = (flags & 1) != 0;
-        if (found == noErr) {
-            // A played script never writes over a file without asking.
-            const int32_t answer = ask_replace_file(spec.name);
-            if (answer == kSaveAsButton) {
-                const bool saved = save_current_document_as();
-                update_last_effect_items();
-                return saved;
-            }
-            if (answer != kReplaceButton) {
-                update_last_effect_items();
-                return true;
-            }
-            replace = true;
-        }
-        c->file_volume = spec.vRefNum;
-        c->file_directory = spec.parID;
-        copy_pstring_max63(c->file_name, spec.name);
-        set_canvas_type_index(c, type);
-        set_canvas_save_uncompressed(c, (flags & 2) != 0);
-        c->has_file = 1;
-        eps_options.interactive = 0;
-        const bool saved = save_document(c, false, replace, true);
-        eps_options.interactive = 1;
-        if (saved) document_saved(c);
-        update_last_effect_items();
-        return saved;
+        replace = true;
     }
-    default:
-        return true;
-    }
+    c->file_volume = spec.vRefNum;
+    c->file_directory = spec.parID;
+    copy_pstring_max63(c->file_name, spec.name);
+    set_canvas_type_index(c, v.type);
+    set_canvas_save_uncompressed(c, (v.flags & 2) != 0);
+    c->has_file = 1;
+    eps_options.interactive = 0;
+    const bool saved = save_document(c, false, replace, true);
+    eps_options.interactive = 1;
+    if (saved) document_saved(c);
+    update_last_effect_items();
+    return saved;
 }
-
-namespace {
 
 // The open document of that file name, or null.
 canvas* open_document_named(const unsigned char* name) {
@@ -399,38 +394,28 @@ canvas* open_document_named(const unsigned char* name) {
     return nullptr;
 }
 
-// The commands whose one argument is a document's file name: registered under the name and opcode,
-// compiled from a quoted name, printed as "keyword \"name\"", and on execute the name goes to run.
-bool document_name_command(int16_t mode, script_session* session, script_token* token, void* context,
-                           const char* keyword, uint16_t opcode, uint16_t extra_flags,
-                           script_command_handler self, void (*run)(const unsigned char* name)) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique(keyword, self, false);
-        register_script_opcode(int16_t(opcode), self, opcode_needs_document);
-        if (extra_flags) set_script_opcode_flags(int16_t(opcode), extra_flags);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        unsigned char name[256] = {};
-        if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
-        session_put_pstring_command(session, opcode, name);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload_reader p;
-        unsigned char name[256] = {};
-        if (!read_payload(session, token, 256, &p) || !p.get_pstring(name)) return false;
-        if (mode == script_mode_print)
-            print_script_line((std::string(keyword) + " \"" + pstring_text(name) + "\"\n").c_str());
-        else
-            run(name);
-        return true;
-    }
-    default:
-        return true;
-    }
+// The commands whose one argument is a document's file name: compiled from a quoted name, printed as
+// "keyword \"name\"", and on execute the name goes to the command's play procedure.
+using document_name_play = void (*)(const unsigned char* name);
+
+bool compile_document_name_line(const script_call& call) {
+    char** cursor = call.cursor();
+    unsigned char name[256] = {};
+    if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
+    session_put_pstring_command(call.session, uint16_t(call.command.number), name);
+    return true;
+}
+
+bool read_document_name(const script_call& call, unsigned char* name) {
+    payload_reader p;
+    return read_payload(call.session, call.token, 256, &p) && p.get_pstring(name);
+}
+
+bool print_document_name_token(const script_call& call) {
+    unsigned char name[256] = {};
+    if (!read_document_name(call, name)) return false;
+    print_script_line((std::string(call.command.names[0]) + " \"" + pstring_text(name) + "\"\n").c_str());
+    return true;
 }
 
 void play_set_clone_source(const unsigned char* name) {
@@ -445,19 +430,85 @@ void play_change_file(const unsigned char* name) {
     if (current_canvas == before) record_pstring_command(kChangeFileOpcode, name);
 }
 
+bool execute_set_clone_source_token(const script_call& call) {
+    unsigned char name[256] = {};
+    if (!read_document_name(call, name)) return false;
+    play_set_clone_source(name);
+    return true;
+}
+
+bool execute_change_file_token(const script_call& call) {
+    unsigned char name[256] = {};
+    if (!read_document_name(call, name)) return false;
+    play_change_file(name);
+    return true;
+}
+
+constexpr script_command kNewCommand{.number = int16_t(kNewOpcode),
+                                     .extra = kNewExtraFlags,
+                                     .names = {"new"},
+                                     .unique_names = true,
+                                     .compile = compile_new_line,
+                                     .print = print_new_token,
+                                     .execute = execute_new_token};
+constexpr script_command kNew3Command{.number = int16_t(kNew3Opcode),
+                                      .extra = kNewExtraFlags,
+                                      .names = {"new_3"},
+                                      .unique_names = true,
+                                      .compile = compile_new_3_line,
+                                      .print = print_new_3_token,
+                                      .execute = execute_new_3_token};
+constexpr script_command kSaveAsEpsCommand{.number = int16_t(kSaveAsEpsOpcode),
+                                           .flags = opcode_needs_document,
+                                           .names = {"save_as_eps"},
+                                           .unique_names = true,
+                                           .compile = compile_save_as_eps_line,
+                                           .print = print_save_as_eps_token,
+                                           .execute = execute_save_as_eps_token};
+constexpr script_command kSetCloneSourceCommand{.number = int16_t(kSetCloneSourceOpcode),
+                                                .flags = opcode_needs_document,
+                                                .names = {"set_clone_source"},
+                                                .unique_names = true,
+                                                .compile = compile_document_name_line,
+                                                .print = print_document_name_token,
+                                                .execute = execute_set_clone_source_token};
+constexpr script_command kChangeFileCommand{.number = int16_t(kChangeFileOpcode),
+                                            .flags = opcode_needs_document,
+                                            .extra = opcode_changes_documents,
+                                            .names = {"change_file"},
+                                            .unique_names = true,
+                                            .compile = compile_document_name_line,
+                                            .print = print_document_name_token,
+                                            .execute = execute_change_file_token};
+
 } // namespace
 
+bool new_document_script(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kNewCommand, mode, session, token, context, alias, new_document_script);
+}
+
+bool new_3_document_script(int16_t mode, script_session* session, script_token* token, void* context,
+                           int32_t alias) {
+    return run_script_command(kNew3Command, mode, session, token, context, alias, new_3_document_script);
+}
+
+bool save_as_eps_script(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kSaveAsEpsCommand, mode, session, token, context, alias, save_as_eps_script);
+}
+
 bool set_clone_source_script(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t) {
-    return document_name_command(mode, session, token, context, "set_clone_source", kSetCloneSourceOpcode, 0,
-                                 set_clone_source_script, play_set_clone_source);
+                             int32_t alias) {
+    return run_script_command(kSetCloneSourceCommand, mode, session, token, context, alias,
+                              set_clone_source_script);
 }
 
 void record_change_file(const unsigned char* name) {
     if (name) record_pstring_command(kChangeFileOpcode, name);
 }
 
-bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    return document_name_command(mode, session, token, context, "change_file", kChangeFileOpcode,
-                                 opcode_changes_documents, change_file_script, play_change_file);
+bool change_file_script(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kChangeFileCommand, mode, session, token, context, alias, change_file_script);
 }

@@ -1,24 +1,24 @@
 #include "BrushControls/brush_controls_least_script_handlers.h"
 
-#include "Scripts/least_script_command.h"
+#include "Scripts/script_command.h"
 
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
-constexpr least_script_row kRows[] = {
-    {4, least_row_short_slot, 0, 0, {"grain_inverted", nullptr}, -1},
-    {7, least_row_long_slot, 0, 0, {"scale_slider", nullptr}, -1},
-    {67, least_row_long_slot, 0, 0, {"h_scale_slider", nullptr}, -1},
-    {68, least_row_long_slot, 0, 0, {"v_scale_slider", nullptr}, -1},
-    {69, least_row_long_slot, 0, 0, {"h_thick_slider", nullptr}, -1},
-    {70, least_row_long_slot, 0, 0, {"v_thick_slider", nullptr}, -1},
-    {71, least_row_short_slot, 0, 0, {"fiber_type", nullptr}, -1},
-    {72, least_row_short_slot, 0, 0, {"put_color", nullptr}, -1},
-    {73, least_row_short_slot, 0, 0, {"get_color", nullptr}, -1},
-    {151, least_row_short_slot, 0, 0, {"directional_grain", nullptr}, -1},
-    {178, least_row_short_slot, 0, 0, {"oil_brush_tip", nullptr}, -1},
+constexpr script_command kRows[] = {
+    {4, script_key_short_slot, 0, 0, {"grain_inverted", nullptr}, -1},
+    {7, script_key_long_slot, 0, 0, {"scale_slider", nullptr}, -1},
+    {67, script_key_long_slot, 0, 0, {"h_scale_slider", nullptr}, -1},
+    {68, script_key_long_slot, 0, 0, {"v_scale_slider", nullptr}, -1},
+    {69, script_key_long_slot, 0, 0, {"h_thick_slider", nullptr}, -1},
+    {70, script_key_long_slot, 0, 0, {"v_thick_slider", nullptr}, -1},
+    {71, script_key_short_slot, 0, 0, {"fiber_type", nullptr}, -1},
+    {72, script_key_short_slot, 0, 0, {"put_color", nullptr}, -1},
+    {73, script_key_short_slot, 0, 0, {"get_color", nullptr}, -1},
+    {151, script_key_short_slot, 0, 0, {"directional_grain", nullptr}, -1},
+    {178, script_key_short_slot, 0, 0, {"oil_brush_tip", nullptr}, -1},
 };
 } // namespace
 
 std::span<const script_command_handler> brush_controls_least_script_handlers() {
-    return least_script_handlers<kRows>::list();
+    return script_command_handlers<kRows>::list();
 }

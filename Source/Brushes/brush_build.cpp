@@ -5,7 +5,7 @@
 #include "Controls/ui_elements.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -66,36 +66,49 @@ int16_t build_brush_now() {
     return build_brush_if_needed();
 }
 
-bool build_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("build", build_command);
-        register_script_value(int16_t(kBuildValueSlot), build_command, false);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        if (!cursor || !expect_end_of_line(cursor)) return false;
-        session_put_short_value(session, kBuildValueSlot, 0);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (!token || token->opcode != opcode_short_value || token->length != kScriptTokenHeaderSize + 2)
-        return false;
-    if (mode == script_mode_describe) {
-        describe_short_param(kBuildParameterName, session_get_position(session));
-        return session && session_get_bytes(session, nullptr, 2, script_data_short) == session_read_ok;
-    }
-    if (!session || session_get_bytes(session, nullptr, 2, script_data_short) != session_read_ok)
-        return false;
-    if (mode == script_mode_print) {
-        print_script_line("build\n");
-    } else if (mode == script_mode_execute) {
-        build_brush(dab_handle(), true);
-        record_short_value(kBuildValueSlot, 0);
-    }
+namespace {
+
+bool compile_build_line(const script_call& call) {
+    if (!expect_end_of_line(call.cursor())) return false;
+    session_put_short_value(call.session, kBuildValueSlot, 0);
     return true;
+}
+
+bool read_past_build_value(const script_call& call) {
+    return call.session && session_get_bytes(call.session, nullptr, 2, script_data_short) == session_read_ok;
+}
+
+bool print_build_token(const script_call& call) {
+    if (!read_past_build_value(call)) return false;
+    print_script_line("build\n");
+    return true;
+}
+
+bool execute_build_token(const script_call& call) {
+    if (!read_past_build_value(call)) return false;
+    build_brush(dab_handle(), true);
+    record_short_value(kBuildValueSlot, 0);
+    return true;
+}
+
+bool describe_build_token(const script_call& call) {
+    describe_short_param(kBuildParameterName, session_get_position(call.session));
+    return read_past_build_value(call);
+}
+
+constexpr script_command kBuild{.number = int16_t(kBuildValueSlot),
+                                .kind = script_key_short_slot,
+                                .names = {"build"},
+                                .layout = {token_short_value},
+                                .compile = compile_build_line,
+                                .print = print_build_token,
+                                .execute = execute_build_token,
+                                .describe = describe_build_token};
+
+} // namespace
+
+bool build_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kBuild, mode, session, token, context, alias, build_command);
 }
 
 void mark_brush_for_rebuild() {

@@ -13,7 +13,7 @@
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Selections/clipboard_sync.h"
@@ -73,30 +73,24 @@ bool capture_brush() {
     return true;
 }
 
+namespace {
+
+constexpr script_command kCaptureBrush{
+    .number = int16_t(opcode_capture_brush),
+    .flags = kCaptureRegisterFlags,
+    .names = {"capture_brush"},
+    .compile = compile_opcode_at_line_end,
+    .print = [](const script_call& call) { return read_past_payload(call) && print_name_alone(call); },
+    .execute =
+        [](const script_call& call) {
+            if (!read_past_payload(call)) return false;
+            capture_brush();
+            return true;
+        }};
+
+} // namespace
+
 bool capture_brush_command(int16_t mode, script_session* session, script_token* token, void* context,
-                           int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("capture_brush", capture_brush_command);
-        register_script_opcode(int16_t(opcode_capture_brush), capture_brush_command, kCaptureRegisterFlags);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        if (!cursor || !expect_end_of_line(cursor)) return false;
-        session_put_command(session, opcode_capture_brush);
-        return true;
-    }
-    case script_mode_print:
-        if (token && token->length > kScriptTokenHeaderSize && !skip_token_payload(session, token))
-            return false;
-        print_script_line("capture_brush\n");
-        return true;
-    case script_mode_execute:
-        if (token && token->length > kScriptTokenHeaderSize && !skip_token_payload(session, token))
-            return false;
-        capture_brush();
-        return true;
-    default:
-        return true;
-    }
+                           int32_t alias) {
+    return run_script_command(kCaptureBrush, mode, session, token, context, alias, capture_brush_command);
 }

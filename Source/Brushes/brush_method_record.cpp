@@ -6,7 +6,7 @@
 #include "Brushes/brush_variant.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -31,36 +31,58 @@ void record_brush_method() {
     record_short_value(kMethodSlot, pen_type < kPluginPenTypeBase ? pen_type : kPluginFallbackMethod);
 }
 
-bool method_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("method", method_command);
-        register_script_value(int16_t(kMethodSlot), method_command, false);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile_short_value(session, static_cast<char**>(context), kMethodSlot);
-    default:
-        break;
-    }
-    if (!token || !session || token->opcode != opcode_short_value || token->length != kShortValueLength)
-        return false;
-    const int32_t position = session_get_position(session);
+namespace {
+
+bool read_method(const script_call& call, int32_t* position, int16_t* pen_type) {
+    if (!call.session) return false;
+    *position = session_get_position(call.session);
+    return session_get_bytes(call.session, pen_type, 2, script_data_short) == session_read_ok;
+}
+
+bool print_method_token(const script_call& call) {
+    int32_t position = 0;
     int16_t pen_type = 0;
-    if (session_get_bytes(session, &pen_type, 2, script_data_short) != session_read_ok) return false;
-    if (mode == script_mode_describe) {
-        describe_short_range_param(kParamMethod, position, 1, 0);
-    } else if (mode == script_mode_print) {
-        char line[32];
-        std::snprintf(line, sizeof line, "method %d\n", pen_type);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        // A pen type that names no method would index no table: the script stops here.
-        if (!pen_type_has_method(pen_type)) return false;
-        current_variant.pen_type = pen_type;
-        set_method_from_pen_type(pen_type);
-        set_pen_type();
-        // With the method pop-ups made, applying the choice records it already.
-        if (!refresh_method_elements()) record_brush_method();
-    }
+    if (!read_method(call, &position, &pen_type)) return false;
+    char line[32];
+    std::snprintf(line, sizeof line, "method %d\n", pen_type);
+    print_script_line(line);
     return true;
+}
+
+bool execute_method_token(const script_call& call) {
+    int32_t position = 0;
+    int16_t pen_type = 0;
+    if (!read_method(call, &position, &pen_type)) return false;
+    // A pen type that names no method would index no table: the script stops here.
+    if (!pen_type_has_method(pen_type)) return false;
+    current_variant.pen_type = pen_type;
+    set_method_from_pen_type(pen_type);
+    set_pen_type();
+    // With the method pop-ups made, applying the choice records it already.
+    if (!refresh_method_elements()) record_brush_method();
+    return true;
+}
+
+bool describe_method_token(const script_call& call) {
+    int32_t position = 0;
+    int16_t pen_type = 0;
+    if (!read_method(call, &position, &pen_type)) return false;
+    describe_short_range_param(kParamMethod, position, 1, 0);
+    return true;
+}
+
+constexpr script_command kMethod{.number = int16_t(kMethodSlot),
+                                 .kind = script_key_short_slot,
+                                 .names = {"method"},
+                                 .layout = {token_short_value},
+                                 .compile = compile_short_value_line,
+                                 .print = print_method_token,
+                                 .execute = execute_method_token,
+                                 .describe = describe_method_token};
+
+} // namespace
+
+bool method_command(int16_t mode, script_session* session, script_token* token, void* context,
+                    int32_t alias) {
+    return run_script_command(kMethod, mode, session, token, context, alias, method_command);
 }

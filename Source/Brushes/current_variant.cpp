@@ -29,7 +29,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 
@@ -380,29 +380,27 @@ void reopen_preferred_library() {
     if (open_brush_library(name, true)) sync_brush_selectors();
 }
 
+namespace {
+
+constexpr script_command kRestoreCurrentVariant{.number = int16_t(opcode_restore_current_variant),
+                                                .flags = 1,
+                                                .names = {"restore_current_variant"},
+                                                .compile = compile_opcode_at_line_end,
+                                                .print = print_name_alone,
+                                                .execute = [](const script_call& call) {
+                                                    if (call.token &&
+                                                        call.token->length != kScriptTokenHeaderSize)
+                                                        return false;
+                                                    reload_current_variant();
+                                                    return true;
+                                                }};
+
+} // namespace
+
 bool restore_current_variant_command(int16_t mode, script_session* session, script_token* token,
-                                     void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("restore_current_variant", restore_current_variant_command);
-        register_script_opcode(int16_t(opcode_restore_current_variant), restore_current_variant_command, 1);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        if (!cursor || !expect_end_of_line(cursor)) return false;
-        session_put_command(session, opcode_restore_current_variant);
-        return true;
-    }
-    case script_mode_print:
-        print_script_line("restore_current_variant\n");
-        return true;
-    case script_mode_execute:
-        if (token && token->length != kScriptTokenHeaderSize) return false;
-        reload_current_variant();
-        return true;
-    default:
-        return true;
-    }
+                                     void* context, int32_t alias) {
+    return run_script_command(kRestoreCurrentVariant, mode, session, token, context, alias,
+                              restore_current_variant_command);
 }
 
 bool load_variant_by_names(const uint8_t* library, uint8_t* category, uint8_t* variant, bool report) {

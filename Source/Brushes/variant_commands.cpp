@@ -29,7 +29,7 @@
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
@@ -296,123 +296,153 @@ int16_t store_variant_body(const uint8_t* library, const uint8_t* category, cons
     return 1;
 }
 
-bool variant_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("variant", variant_command);
-        register_script_opcode(int16_t(opcode_variant), variant_command, kVariantRegisterFlags);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        uint8_t library[256] = {}, category[256] = {}, variant[256] = {};
-        if (!cursor || !parse_string_arg(cursor, library) || !parse_string_arg(cursor, category) ||
-            !parse_string_arg(cursor, variant) || !expect_end_of_line(cursor))
-            return false;
-        const std::vector<uint8_t> names = padded_names(library, category, variant);
-        if (int32_t(names.size()) > kVariantNamesLimit) {
-            record_compile_failure(kCompileBadString);
-            return false;
-        }
-        script_token header{opcode_variant, 0, int32_t(kScriptTokenHeaderSize + names.size())};
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, names.data(), uint16_t(names.size()), script_data_raw);
-        return true;
+namespace {
+
+bool compile_variant_line(const script_call& call) {
+    char** cursor = call.cursor();
+    uint8_t library[256] = {}, category[256] = {}, variant[256] = {};
+    if (!parse_string_arg(cursor, library) || !parse_string_arg(cursor, category) ||
+        !parse_string_arg(cursor, variant) || !expect_end_of_line(cursor))
+        return false;
+    const std::vector<uint8_t> names = padded_names(library, category, variant);
+    if (int32_t(names.size()) > kVariantNamesLimit) {
+        record_compile_failure(kCompileBadString);
+        return false;
     }
-    default:
-        break;
-    }
+    script_token header{opcode_variant, 0, int32_t(kScriptTokenHeaderSize + names.size())};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    session_put_bytes(call.session, names.data(), uint16_t(names.size()), script_data_raw);
+    return true;
+}
+
+struct variant_names {
+    int32_t position = 0;
+    uint8_t library[256] = {}, category[256] = {}, variant[256] = {};
+};
+
+bool read_variant_names(const script_call& call, variant_names* v) {
+    script_session* session = call.session;
+    const script_token* token = call.token;
     if (!session || !token) return false;
     const int32_t size = token->length - kScriptTokenHeaderSize;
     if (size <= 0 || size > kVariantNamesLimit) {
         skip_token_payload(session, token);
         return false;
     }
-    const int32_t position = session_get_position(session);
+    v->position = session_get_position(session);
     uint8_t names[kVariantNamesLimit];
     if (session_get_payload(session, token, names, sizeof names) != session_read_ok) return false;
-    uint8_t library[256] = {}, category[256] = {}, variant[256] = {};
-    if (!split_padded_names(names, size, library, category, variant)) return false;
-    switch (mode) {
-    case script_mode_print:
-        print_line("variant \"%s\" \"%s\" \"%s\"\n", library, category, variant);
-        return true;
-    case script_mode_execute:
-        return play_variant(library, category, variant, static_cast<const playback_node*>(context));
-    case script_mode_describe: {
-        const int32_t second = position + padded_size(library[0]);
-        describe_block_param(kLibraryName, position, padded_size(library[0]));
-        describe_block_param(kCategoryName, second, padded_size(category[0]));
-        describe_block_param(kVariantName, second + padded_size(category[0]), padded_size(variant[0]));
-        return true;
+    return split_padded_names(names, size, v->library, v->category, v->variant);
+}
+
+bool print_variant_token(const script_call& call) {
+    variant_names v;
+    if (!read_variant_names(call, &v)) return false;
+    print_line("variant \"%s\" \"%s\" \"%s\"\n", v.library, v.category, v.variant);
+    return true;
+}
+
+bool execute_variant_token(const script_call& call) {
+    variant_names v;
+    return read_variant_names(call, &v) && play_variant(v.library, v.category, v.variant, call.node());
+}
+
+bool describe_variant_token(const script_call& call) {
+    variant_names v;
+    if (!read_variant_names(call, &v)) return false;
+    const int32_t second = v.position + padded_size(v.library[0]);
+    describe_block_param(kLibraryName, v.position, padded_size(v.library[0]));
+    describe_block_param(kCategoryName, second, padded_size(v.category[0]));
+    describe_block_param(kVariantName, second + padded_size(v.category[0]), padded_size(v.variant[0]));
+    return true;
+}
+
+bool compile_variant_body_line(const script_call& call) {
+    return compile_variant_body(call.session, call.cursor());
+}
+
+// The body is read whole except in describe mode, which needs only the names.
+bool read_variant_body(const script_call& call, bool whole, body_token* read, int32_t* names_position) {
+    const body_read result = read_body_token(call.session, call.token, read, whole, names_position);
+    if (result == body_read::no_memory) report_error(message_out_of_memory);
+    return result == body_read::ok;
+}
+
+bool print_variant_body_token(const script_call& call) {
+    body_token read;
+    int32_t names_position = 0;
+    if (!read_variant_body(call, true, &read, &names_position)) return false;
+    uint8_t library[256];
+    std::memcpy(library, read.library, sizeof library);
+    library_name_for_script(library);
+    char head[1024];
+    std::snprintf(head, sizeof head, "variant_body \"%s\" \"%s\" \"%s\" size %ld\n",
+                  pstring_text(library).c_str(), pstring_text(read.category).c_str(),
+                  pstring_text(read.variant).c_str(), long(read.body.size()));
+    print_script_line(head);
+    for (size_t at = 0; at < read.body.size(); at += kHexBytesPerLine) {
+        std::string line = "  hex_data  ";
+        char hex[3];
+        for (size_t i = at; i < std::min(read.body.size(), at + kHexBytesPerLine); ++i) {
+            std::snprintf(hex, sizeof hex, "%2.2X", read.body[i]);
+            line += hex;
+        }
+        line += "\n";
+        print_script_line(line.c_str());
     }
-    default:
-        return true;
-    }
+    return true;
+}
+
+bool execute_variant_body_token(const script_call& call) {
+    body_token read;
+    int32_t names_position = 0;
+    if (!read_variant_body(call, true, &read, &names_position)) return false;
+    // A body shorter than the older record is no variant.
+    if (read.body.size() < kOlderVariantSize) return false;
+    const int16_t fsvg = resource_type_index(0x46535647); // 'FSVG'
+    if (fsvg >= 0)
+        swap_resource_by_type(kResourceToMemory, fsvg, int32_t(read.body.size()), read.body.data());
+    // The library as its folder is named, as "variant" finds it.
+    uint8_t folder[64] = {};
+    if (!library_folder_name(read.library, folder)) return false;
+    store_variant_body(folder, read.category, read.variant, read.body.data(), int32_t(read.body.size()));
+    return true;
+}
+
+bool describe_variant_body_token(const script_call& call) {
+    body_token read;
+    int32_t names_position = 0;
+    if (!read_variant_body(call, false, &read, &names_position)) return false;
+    const int32_t second = names_position + padded_size(read.library[0]);
+    describe_block_param(kLibraryName, names_position, padded_size(read.library[0]));
+    describe_block_param(kCategoryName, second, padded_size(read.category[0]));
+    describe_block_param(kVariantName, second + padded_size(read.category[0]), padded_size(read.variant[0]));
+    return true;
+}
+
+constexpr script_command kVariant{.number = int16_t(opcode_variant),
+                                  .flags = kVariantRegisterFlags,
+                                  .names = {"variant"},
+                                  .compile = compile_variant_line,
+                                  .print = print_variant_token,
+                                  .execute = execute_variant_token,
+                                  .describe = describe_variant_token};
+constexpr script_command kVariantBody{.number = int16_t(opcode_variant_body),
+                                      .flags = kVariantBodyRegisterFlags,
+                                      .names = {"variant_body"},
+                                      .compile = compile_variant_body_line,
+                                      .print = print_variant_body_token,
+                                      .execute = execute_variant_body_token,
+                                      .describe = describe_variant_body_token};
+
+} // namespace
+
+bool variant_command(int16_t mode, script_session* session, script_token* token, void* context,
+                     int32_t alias) {
+    return run_script_command(kVariant, mode, session, token, context, alias, variant_command);
 }
 
 bool variant_body_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("variant_body", variant_body_command);
-        register_script_opcode(int16_t(opcode_variant_body), variant_body_command, kVariantBodyRegisterFlags);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        return cursor && compile_variant_body(session, cursor);
-    }
-    default:
-        break;
-    }
-    body_token read;
-    int32_t names_position = 0;
-    const body_read result =
-        read_body_token(session, token, &read, mode != script_mode_describe, &names_position);
-    if (result == body_read::no_memory) report_error(message_out_of_memory);
-    if (result != body_read::ok) return false;
-    switch (mode) {
-    case script_mode_print: {
-        uint8_t library[256];
-        std::memcpy(library, read.library, sizeof library);
-        library_name_for_script(library);
-        char head[1024];
-        std::snprintf(head, sizeof head, "variant_body \"%s\" \"%s\" \"%s\" size %ld\n",
-                      pstring_text(library).c_str(), pstring_text(read.category).c_str(),
-                      pstring_text(read.variant).c_str(), long(read.body.size()));
-        print_script_line(head);
-        for (size_t at = 0; at < read.body.size(); at += kHexBytesPerLine) {
-            std::string line = "  hex_data  ";
-            char hex[3];
-            for (size_t i = at; i < std::min(read.body.size(), at + kHexBytesPerLine); ++i) {
-                std::snprintf(hex, sizeof hex, "%2.2X", read.body[i]);
-                line += hex;
-            }
-            line += "\n";
-            print_script_line(line.c_str());
-        }
-        return true;
-    }
-    case script_mode_execute: {
-        // A body shorter than the older record is no variant.
-        if (read.body.size() < kOlderVariantSize) return false;
-        const int16_t fsvg = resource_type_index(0x46535647); // 'FSVG'
-        if (fsvg >= 0)
-            swap_resource_by_type(kResourceToMemory, fsvg, int32_t(read.body.size()), read.body.data());
-        // The library as its folder is named, as "variant" finds it.
-        uint8_t folder[64] = {};
-        if (!library_folder_name(read.library, folder)) return false;
-        store_variant_body(folder, read.category, read.variant, read.body.data(), int32_t(read.body.size()));
-        return true;
-    }
-    case script_mode_describe: {
-        const int32_t second = names_position + padded_size(read.library[0]);
-        describe_block_param(kLibraryName, names_position, padded_size(read.library[0]));
-        describe_block_param(kCategoryName, second, padded_size(read.category[0]));
-        describe_block_param(kVariantName, second + padded_size(read.category[0]),
-                             padded_size(read.variant[0]));
-        return true;
-    }
-    default:
-        return true;
-    }
+                          int32_t alias) {
+    return run_script_command(kVariantBody, mode, session, token, context, alias, variant_body_command);
 }

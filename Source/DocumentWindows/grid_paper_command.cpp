@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
@@ -28,7 +28,9 @@ bool compile_colour(char** cursor, uint32_t* out) {
     return true;
 }
 
-bool compile(script_session* session, char** cursor) {
+bool compile_grid_paper_line(const script_call& call) {
+    char** cursor = call.cursor();
+    script_session* session = call.session;
     grid_paper_values v{};
     // Offsets take any value (a minimum above the maximum sets no range).
     if (!parse_short_arg(cursor, "kind", &v.shorts[0], 0, 10) || !expect_keyword(cursor, "offset") ||
@@ -56,13 +58,17 @@ bool compile(script_session* session, char** cursor) {
     return true;
 }
 
-bool read_values(script_session* session, grid_paper_values* v) {
+bool read_values(const script_call& call, grid_paper_values* v) {
+    script_session* session = call.session;
+    if (!session) return false;
     return session_get_bytes(session, v->floats, sizeof v->floats, script_data_float) == session_read_ok &&
            session_get_bytes(session, v->colors, sizeof v->colors, script_data_long) == session_read_ok &&
            session_get_bytes(session, v->shorts, sizeof v->shorts, script_data_short) == session_read_ok;
 }
 
-void print(const grid_paper_values& v) {
+bool print_grid_paper_token(const script_call& call) {
+    grid_paper_values v{};
+    if (!read_values(call, &v)) return false;
     char line[400];
     const char* format =
         v.shorts[4]
@@ -78,40 +84,45 @@ void print(const grid_paper_values& v) {
                   int(v.colors[0] >> 16 & 0xFF), int(v.colors[0] >> 8 & 0xFF), int(v.colors[0] & 0xFF),
                   int(v.colors[1] >> 16 & 0xFF), int(v.colors[1] >> 8 & 0xFF), int(v.colors[1] & 0xFF));
     print_script_line(line);
+    return true;
 }
+
+bool execute_grid_paper_token(const script_call& call) {
+    grid_paper_values v{};
+    if (!read_values(call, &v)) return false;
+    grid_settings& g = grid_paper_settings;
+    g.offset_h = v.floats[0];
+    g.offset_v = v.floats[1];
+    g.spacing_h = v.floats[2];
+    g.spacing_v = v.floats[3];
+    g.thickness = v.floats[4];
+    g.color = v.colors[0];
+    g.background_color = v.colors[1];
+    g.kind = v.shorts[0];
+    g.units_h = v.shorts[1];
+    g.units_v = v.shorts[2];
+    g.units_thickness = v.shorts[3];
+    g.transparent = uint8_t(v.shorts[4] != 0);
+    return true;
+}
+
+bool describe_grid_paper_token(const script_call& call) {
+    grid_paper_values v{};
+    return read_values(call, &v);
+}
+
+constexpr script_command kGridPaper{.number = kGridPaperOpcode,
+                                    .flags = opcode_needs_document,
+                                    .names = {"grid_paper"},
+                                    .layout = {token_exactly, kTokenLength - kScriptTokenHeaderSize},
+                                    .compile = compile_grid_paper_line,
+                                    .print = print_grid_paper_token,
+                                    .execute = execute_grid_paper_token,
+                                    .describe = describe_grid_paper_token};
 
 } // namespace
 
-bool grid_paper_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("grid_paper", grid_paper_command);
-        register_script_opcode(kGridPaperOpcode, grid_paper_command, opcode_needs_document);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile(session, static_cast<char**>(context));
-    default:
-        break;
-    }
-    if (!token || token->length != kTokenLength || !session) return false;
-    grid_paper_values v{};
-    if (!read_values(session, &v)) return false;
-    if (mode == script_mode_print) {
-        print(v);
-    } else if (mode == script_mode_execute) {
-        grid_settings& g = grid_paper_settings;
-        g.offset_h = v.floats[0];
-        g.offset_v = v.floats[1];
-        g.spacing_h = v.floats[2];
-        g.spacing_v = v.floats[3];
-        g.thickness = v.floats[4];
-        g.color = v.colors[0];
-        g.background_color = v.colors[1];
-        g.kind = v.shorts[0];
-        g.units_h = v.shorts[1];
-        g.units_v = v.shorts[2];
-        g.units_thickness = v.shorts[3];
-        g.transparent = uint8_t(v.shorts[4] != 0);
-    }
-    return true;
+bool grid_paper_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kGridPaper, mode, session, token, context, alias, grid_paper_command);
 }

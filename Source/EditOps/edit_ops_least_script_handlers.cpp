@@ -1,38 +1,38 @@
 #include "EditOps/edit_ops_least_script_handlers.h"
 
-#include "Scripts/least_script_command.h"
+#include "Scripts/script_command.h"
 
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
-constexpr least_script_row kRows[] = {
-    {14, least_row_opcode, 0x2, 0x0, {nullptr, nullptr}, -1},
-    {43, least_row_opcode, 0xa, 0x0, {"distort", nullptr}, -1},
-    {44, least_row_opcode, 0xa, 0x0, {"rotate", nullptr}, -1},
-    {45, least_row_opcode, 0x2, 0x0, {"flip_vertical", nullptr}, -1},
-    {46, least_row_opcode, 0x2, 0x0, {"flip_horizontal", nullptr}, -1},
-    {48, least_row_opcode, 0x2, 0x0, {"fill", nullptr}, -1},
-    {51, least_row_opcode, 0x100, 0x0, {"paint_bucket_options", nullptr}, -1},
-    {52, least_row_opcode, 0x2, 0x0, {"paint_bucket_click", nullptr}, -1},
-    {75, least_row_opcode, 0x2, 0x0, {"seed_fill_data", nullptr}, -1},
-    {79, least_row_opcode, 0x2, 0x0, {"resize_image", nullptr}, -1},
-    {88, least_row_opcode, 0x2, 0x0, {"paint_bucket_limit_rect", nullptr}, -1},
-    {115, least_row_opcode, 0x2, 0x0, {"fill_3", nullptr}, -1},
-    {116, least_row_opcode, 0x100, 0x0, {"paint_bucket_options_3", nullptr}, -1},
-    {117, least_row_opcode, 0x2, 0x0, {"paint_bucket_click_3", nullptr}, -1},
-    {135, least_row_opcode, 0x2, 0x0, {"canvas_size", nullptr}, -1},
-    {145, least_row_opcode, 0x2, 0x0, {"opac_fill_3", nullptr}, -1},
-    {183, least_row_opcode, 0x2, 0x0, {"set_transform", nullptr}, -1},
-    {184, least_row_opcode, 0x2, 0x0, {"free_transform", nullptr}, -1},
-    {185, least_row_opcode, 0x2, 0x0, {"commit_transform", nullptr}, -1},
-    {265, least_row_opcode, 0x2, 0x0, {"crop", nullptr}, -1},
-    {266, least_row_opcode, 0x100, 0x0, {"paint_bucket_options_5", nullptr}, -1},
-    {292, least_row_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
-    {337, least_row_opcode, 0x2, 0x0, {"flip_canvas_horizontal", nullptr}, -1},
-    {338, least_row_opcode, 0x2, 0x0, {"flip_canvas_vertical", nullptr}, -1},
-    {339, least_row_opcode, 0x2, 0x0, {"canvas_rotate", nullptr}, -1},
+constexpr script_command kRows[] = {
+    {14, script_key_opcode, 0x2, 0x0, {nullptr, nullptr}, -1},
+    {43, script_key_opcode, 0xa, 0x0, {"distort", nullptr}, -1},
+    {44, script_key_opcode, 0xa, 0x0, {"rotate", nullptr}, -1},
+    {45, script_key_opcode, 0x2, 0x0, {"flip_vertical", nullptr}, -1},
+    {46, script_key_opcode, 0x2, 0x0, {"flip_horizontal", nullptr}, -1},
+    {48, script_key_opcode, 0x2, 0x0, {"fill", nullptr}, -1},
+    {51, script_key_opcode, 0x100, 0x0, {"paint_bucket_options", nullptr}, -1},
+    {52, script_key_opcode, 0x2, 0x0, {"paint_bucket_click", nullptr}, -1},
+    {75, script_key_opcode, 0x2, 0x0, {"seed_fill_data", nullptr}, -1},
+    {79, script_key_opcode, 0x2, 0x0, {"resize_image", nullptr}, -1},
+    {88, script_key_opcode, 0x2, 0x0, {"paint_bucket_limit_rect", nullptr}, -1},
+    {115, script_key_opcode, 0x2, 0x0, {"fill_3", nullptr}, -1},
+    {116, script_key_opcode, 0x100, 0x0, {"paint_bucket_options_3", nullptr}, -1},
+    {117, script_key_opcode, 0x2, 0x0, {"paint_bucket_click_3", nullptr}, -1},
+    {135, script_key_opcode, 0x2, 0x0, {"canvas_size", nullptr}, -1},
+    {145, script_key_opcode, 0x2, 0x0, {"opac_fill_3", nullptr}, -1},
+    {183, script_key_opcode, 0x2, 0x0, {"set_transform", nullptr}, -1},
+    {184, script_key_opcode, 0x2, 0x0, {"free_transform", nullptr}, -1},
+    {185, script_key_opcode, 0x2, 0x0, {"commit_transform", nullptr}, -1},
+    {265, script_key_opcode, 0x2, 0x0, {"crop", nullptr}, -1},
+    {266, script_key_opcode, 0x100, 0x0, {"paint_bucket_options_5", nullptr}, -1},
+    {292, script_key_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
+    {337, script_key_opcode, 0x2, 0x0, {"flip_canvas_horizontal", nullptr}, -1},
+    {338, script_key_opcode, 0x2, 0x0, {"flip_canvas_vertical", nullptr}, -1},
+    {339, script_key_opcode, 0x2, 0x0, {"canvas_rotate", nullptr}, -1},
 };
 } // namespace
 
 std::span<const script_command_handler> edit_ops_least_script_handlers() {
-    return least_script_handlers<kRows>::list();
+    return script_command_handlers<kRows>::list();
 }

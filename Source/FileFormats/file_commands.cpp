@@ -19,7 +19,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_path_conversions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 
@@ -98,178 +98,202 @@ bool recorded_path_to_spec(const unsigned char* recorded, FSSpec* spec) {
     return err == noErr || err == fnfErr;
 }
 
-bool register_simple(script_command_handler self, const char* name, uint16_t opcode) {
-    register_script_name_unique(name, self, false);
-    register_script_opcode(static_cast<int16_t>(opcode), self, kDocumentFlags);
+bool compile_open_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t answer = 0;
+    if (call.alias == 1 && !parse_short_arg(cursor, "convert_paths", &answer, 0, 2)) return false;
+    unsigned char name[256];
+    if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
+    put_header(call.session, kOpcodeOpen, 1, pstring_payload_size(name[0]) + 10);
+    put_short(call.session, answer);
+    put_name(call.session, name);
     return true;
 }
 
-// Commands without arguments: "revert" and "close" require the end of the line, "save" looks no further.
-bool handle_simple(script_command_handler self, const char* name, uint16_t opcode, bool check_end,
-                   int16_t mode, script_session* session, script_token* token, void* context) {
-    switch (mode) {
-    case script_mode_register:
-        return register_simple(self, name, opcode);
-    case script_mode_compile:
-        if (check_end && !expect_end_of_line(static_cast<char**>(context))) return false;
-        session_put_command(session, opcode);
-        return true;
-    case script_mode_print:
-    case script_mode_execute:
-        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        if (mode == script_mode_print) {
-            std::string line = std::string(name) + "\n";
-            print_script_line(line.c_str());
-        }
-        return true;
-    default:
-        return true;
-    }
+bool read_open(const script_call& call, int16_t* answer, unsigned char* name) {
+    payload p;
+    if (!read_payload(call.session, call.token, &p)) return false;
+    if ((call.token->extra & 1) && !p.get16(answer)) return false;
+    return p.get_name(name);
 }
+
+bool print_open_token(const script_call& call) {
+    int16_t answer = 0;
+    unsigned char name[256];
+    if (!read_open(call, &answer, name)) return false;
+    char line[320];
+    std::snprintf(line, sizeof line, "gessary5_open convert_paths %d \"%s\"\n", answer,
+                  pstring_text(name).c_str());
+    print_script_line(line);
+    return true;
+}
+
+bool execute_open_token(const script_call& call) {
+    int16_t answer = 0;
+    unsigned char name[256];
+    if (!read_open(call, &answer, name)) return false;
+    convert_paths_answer = answer;
+    FSSpec spec{};
+    if (!recorded_path_to_spec(name, &spec)) return false;
+    if (!open_document_file(&spec, 1, 1, 1)) return false;
+    record_open_command(name);
+    return true;
+}
+
+bool compile_save_as_line(const script_call& call) {
+    char** cursor = call.cursor();
+    unsigned char name[256];
+    int16_t type = 0, flags = 0;
+    if (!parse_string_arg(cursor, name) || !parse_short_arg(cursor, "type", &type, -32767, 32767) ||
+        !parse_short_arg(cursor, "flags", &flags, -32767, 32767) || !expect_end_of_line(cursor))
+        return false;
+    put_header(call.session, kOpcodeSaveAs, 0, pstring_payload_size(name[0]) + 12);
+    put_name(call.session, name);
+    put_short(call.session, type);
+    put_short(call.session, flags);
+    return true;
+}
+
+bool read_save_as(const script_call& call, unsigned char* name, int16_t* type, int16_t* flags) {
+    payload p;
+    return read_payload(call.session, call.token, &p) && p.get_name(name) && p.get16(type) && p.get16(flags);
+}
+
+bool print_save_as_token(const script_call& call) {
+    unsigned char name[256];
+    int16_t type = 0, flags = 0;
+    if (!read_save_as(call, name, &type, &flags)) return false;
+    char line[340];
+    std::snprintf(line, sizeof line, "save_as \"%s\" type %d flags %d\n", pstring_text(name).c_str(), type,
+                  flags);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_save_as_token(const script_call& call) {
+    unsigned char name[256];
+    int16_t type = 0, flags = 0;
+    if (!read_save_as(call, name, &type, &flags)) return false;
+    canvas* c = current_canvas;
+    FSSpec spec{};
+    if (!c || !recorded_path_to_spec(name, &spec)) return false;
+    // Only a document shown in a window is saved; any other canvas keeps its name and type.
+    if (!c->window) return true;
+    // A name the document cannot hold whole would, cut short, name another file.
+    if (spec.name[0] >= sizeof c->file_name) {
+        set_param_texts(spec.name, nullptr, nullptr, nullptr);
+        report_error(kMessageNameTooLong);
+        return false;
+    }
+    const bool had_file = c->has_file;
+    c->file_volume = spec.vRefNum;
+    c->file_directory = spec.parID;
+    copy_pstring_max63(c->file_name, spec.name);
+    set_canvas_type_index(c, type);
+    set_canvas_save_uncompressed(c, (flags & 2) != 0);
+    // The recorded name is the file to write: no dialog unless that save fails.
+    c->has_file = 1;
+    if (!save_document(c, false, (flags & 1) != 0, true)) {
+        c->has_file = had_file;
+        return false;
+    }
+    c->thumbnails_dirty = 0;
+    return true;
+}
+
+// Commands without arguments: "revert" and "close" require the end of the line, "save" looks no further. A
+// damaged token with a payload is read past.
+bool print_simple_token(const script_call& call) {
+    read_past_payload(call);
+    return print_name_alone(call);
+}
+
+bool execute_save_token(const script_call& call) {
+    read_past_payload(call);
+    save_command(1);
+    return true;
+}
+
+bool execute_revert_token(const script_call& call) {
+    read_past_payload(call);
+    revert_command(1);
+    return true;
+}
+
+bool execute_close_token(const script_call& call) {
+    read_past_payload(call);
+    canvas* c = current_canvas;
+    // Without the question whether to save, a document with changes is left open rather than lost; only a
+    // document shown in a window of its own is closed.
+    if (!c || c->changed) return true;
+    const std::vector<canvas*>& open = open_document_list();
+    if (std::find(open.begin(), open.end(), c) == open.end()) return true;
+    close_document_window(c);
+    dispose_layer(c);
+    record_close_command();
+    return true;
+}
+
+constexpr script_command kOpenCommand{.number = kOpcodeOpen,
+                                      .flags = kOpenOpcodeFlags,
+                                      .extra = kOpenEngineFlag,
+                                      .names = {"gessary5_open", "open"},
+                                      .alias_name = 0,
+                                      .compile = compile_open_line,
+                                      .print = print_open_token,
+                                      .execute = execute_open_token};
+constexpr script_command kSaveCommand{.number = kOpcodeSave,
+                                      .flags = kDocumentFlags,
+                                      .names = {"save"},
+                                      .unique_names = true,
+                                      .compile = compile_opcode_alone,
+                                      .print = print_simple_token,
+                                      .execute = execute_save_token};
+constexpr script_command kSaveAsCommand{.number = kOpcodeSaveAs,
+                                        .flags = kDocumentFlags,
+                                        .names = {"save_as"},
+                                        .unique_names = true,
+                                        .compile = compile_save_as_line,
+                                        .print = print_save_as_token,
+                                        .execute = execute_save_as_token};
+constexpr script_command kRevertCommand{.number = kOpcodeRevert,
+                                        .flags = kDocumentFlags,
+                                        .names = {"revert"},
+                                        .unique_names = true,
+                                        .compile = compile_opcode_at_line_end,
+                                        .print = print_simple_token,
+                                        .execute = execute_revert_token};
+constexpr script_command kCloseCommand{.number = kOpcodeClose,
+                                       .flags = kDocumentFlags,
+                                       .names = {"close"},
+                                       .unique_names = true,
+                                       .compile = compile_opcode_at_line_end,
+                                       .print = print_simple_token,
+                                       .execute = execute_close_token};
 
 } // namespace
 
 bool open_file_command(int16_t mode, script_session* session, script_token* token, void* context,
                        int32_t alias) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("gessary5_open", open_file_command, true);
-        register_script_name_unique("open", open_file_command, false);
-        register_script_opcode(static_cast<int16_t>(kOpcodeOpen), open_file_command, kOpenOpcodeFlags);
-        set_script_opcode_flags(static_cast<int16_t>(kOpcodeOpen), kOpenEngineFlag);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t answer = 0;
-        if (alias == 1 && !parse_short_arg(cursor, "convert_paths", &answer, 0, 2)) return false;
-        unsigned char name[256];
-        if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
-        put_header(session, kOpcodeOpen, 1, pstring_payload_size(name[0]) + 10);
-        put_short(session, answer);
-        put_name(session, name);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload p;
-        if (!read_payload(session, token, &p)) return false;
-        int16_t answer = 0;
-        if ((token->extra & 1) && !p.get16(&answer)) return false;
-        unsigned char name[256];
-        if (!p.get_name(name)) return false;
-        if (mode == script_mode_print) {
-            char line[320];
-            std::snprintf(line, sizeof line, "gessary5_open convert_paths %d \"%s\"\n", answer,
-                          pstring_text(name).c_str());
-            print_script_line(line);
-            return true;
-        }
-        convert_paths_answer = answer;
-        FSSpec spec{};
-        if (!recorded_path_to_spec(name, &spec)) return false;
-        if (!open_document_file(&spec, 1, 1, 1)) return false;
-        record_open_command(name);
-        return true;
-    }
-    default:
-        return true;
-    }
+    return run_script_command(kOpenCommand, mode, session, token, context, alias, open_file_command);
 }
 
-bool save_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    if (mode == script_mode_execute) {
-        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        save_command(1);
-        return true;
-    }
-    return handle_simple(save_file_command, "save", kOpcodeSave, false, mode, session, token, context);
+bool save_file_command(int16_t mode, script_session* session, script_token* token, void* context,
+                       int32_t alias) {
+    return run_script_command(kSaveCommand, mode, session, token, context, alias, save_file_command);
 }
 
 bool save_as_file_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        return register_simple(save_as_file_command, "save_as", kOpcodeSaveAs);
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        unsigned char name[256];
-        int16_t type = 0, flags = 0;
-        if (!parse_string_arg(cursor, name) || !parse_short_arg(cursor, "type", &type, -32767, 32767) ||
-            !parse_short_arg(cursor, "flags", &flags, -32767, 32767) || !expect_end_of_line(cursor))
-            return false;
-        put_header(session, kOpcodeSaveAs, 0, pstring_payload_size(name[0]) + 12);
-        put_name(session, name);
-        put_short(session, type);
-        put_short(session, flags);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute: {
-        payload p;
-        if (!read_payload(session, token, &p)) return false;
-        unsigned char name[256];
-        int16_t type = 0, flags = 0;
-        if (!p.get_name(name) || !p.get16(&type) || !p.get16(&flags)) return false;
-        if (mode == script_mode_print) {
-            char line[340];
-            std::snprintf(line, sizeof line, "save_as \"%s\" type %d flags %d\n", pstring_text(name).c_str(), type,
-                          flags);
-            print_script_line(line);
-            return true;
-        }
-        canvas* c = current_canvas;
-        FSSpec spec{};
-        if (!c || !recorded_path_to_spec(name, &spec)) return false;
-        // Only a document shown in a window is saved; any other canvas keeps its name and type.
-        if (!c->window) return true;
-        // A name the document cannot hold whole would, cut short, name another file.
-        if (spec.name[0] >= sizeof c->file_name) {
-            set_param_texts(spec.name, nullptr, nullptr, nullptr);
-            report_error(kMessageNameTooLong);
-            return false;
-        }
-        const bool had_file = c->has_file;
-        c->file_volume = spec.vRefNum;
-        c->file_directory = spec.parID;
-        copy_pstring_max63(c->file_name, spec.name);
-        set_canvas_type_index(c, type);
-        set_canvas_save_uncompressed(c, (flags & 2) != 0);
-        // The recorded name is the file to write: no dialog unless that save fails.
-        c->has_file = 1;
-        if (!save_document(c, false, (flags & 1) != 0, true)) {
-            c->has_file = had_file;
-            return false;
-        }
-        c->thumbnails_dirty = 0;
-        return true;
-    }
-    default:
-        return true;
-    }
+                          int32_t alias) {
+    return run_script_command(kSaveAsCommand, mode, session, token, context, alias, save_as_file_command);
 }
 
-bool revert_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    if (mode == script_mode_execute) {
-        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        revert_command(1);
-        return true;
-    }
-    return handle_simple(revert_file_command, "revert", kOpcodeRevert, true, mode, session, token, context);
+bool revert_file_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kRevertCommand, mode, session, token, context, alias, revert_file_command);
 }
 
-bool close_file_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    if (mode == script_mode_execute) {
-        if (token && token->length > kScriptTokenHeaderSize) skip_token_payload(session, token);
-        canvas* c = current_canvas;
-        // Without the question whether to save, a document with changes is left open rather than lost;
-        // only a document shown in a window of its own is closed.
-        if (!c || c->changed) return true;
-        const std::vector<canvas*>& open = open_document_list();
-        if (std::find(open.begin(), open.end(), c) == open.end()) return true;
-        close_document_window(c);
-        dispose_layer(c);
-        record_close_command();
-        return true;
-    }
-    return handle_simple(close_file_command, "close", kOpcodeClose, true, mode, session, token, context);
+bool close_file_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kCloseCommand, mode, session, token, context, alias, close_file_command);
 }

@@ -1,40 +1,40 @@
 #include "Libraries/libraries_least_script_handlers.h"
 
-#include "Scripts/least_script_command.h"
+#include "Scripts/script_command.h"
 
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
-constexpr least_script_row kRows[] = {
-    {8, least_row_opcode, 0x0, 0x0, {"texture", nullptr}, -1},
-    {86, least_row_opcode, 0x0, 0x0, {"grain_position", nullptr}, -1},
-    {102, least_row_opcode, 0x0, 0x0, {"portfolio_change", nullptr}, -1},
-    {103, least_row_opcode, 0x2, 0x0, {"portfolio_place", nullptr}, -1},
-    {107, least_row_opcode, 0x0, 0x0, {"gradation", nullptr}, -1},
-    {108, least_row_opcode, 0x0, 0x0, {"weaving", nullptr}, -1},
-    {120, least_row_opcode, 0xa, 0x0, {"capture_gradation", nullptr}, -1},
-    {121, least_row_opcode, 0x0, 0x0, {"gradation_options", nullptr}, -1},
-    {123, least_row_opcode, 0x0, 0x0, {"weaving_draft", nullptr}, -1},
-    {128, least_row_opcode, 0xa, 0x0, {"capture_pattern", nullptr}, -1},
-    {129, least_row_opcode, 0x2, 0x0, {"define_pattern", nullptr}, -1},
-    {144, least_row_opcode, 0x2, 0x0, {"shift_pattern", nullptr}, -1},
-    {146, least_row_opcode, 0x0, 0x9, {"make_fractal_texture", nullptr}, -1},
-    {163, least_row_opcode, 0x0, 0x0, {"pattern_change", nullptr}, -1},
-    {165, least_row_opcode, 0x0, 0x0, {"paper_body", nullptr}, -1},
-    {166, least_row_opcode, 0x0, 0x0, {"gradation_body", nullptr}, -1},
-    {167, least_row_opcode, 0x0, 0x0, {"pattern_body", nullptr}, -1},
-    {168, least_row_opcode, 0x0, 0x0, {"weave_body", nullptr}, -1},
-    {170, least_row_opcode, 0x0, 0x0, {"floater_body", nullptr}, -1},
-    {236, least_row_opcode, 0x0, 0x0, {"path_body", nullptr}, -1},
-    {238, least_row_opcode, 0x0, 0x0, {"path_library_change", nullptr}, -1},
-    {253, least_row_opcode, 0x0, 0x0, {"pattern_options", nullptr}, -1},
-    {289, least_row_opcode, 0x2, 0x0, {"toggle_pattern", nullptr}, -1},
-    {302, least_row_opcode, 0x0, 0x0, {"check_out_pattern", nullptr}, -1},
-    {76, least_row_long_slot, 0, 0, {"pattern_scale_slider", nullptr}, -1},
-    {124, least_row_long_slot, 0, 0, {"paper_contrast_slider", nullptr}, -1},
-    {125, least_row_long_slot, 0, 0, {"paper_brightness_slider", nullptr}, -1},
+constexpr script_command kRows[] = {
+    {8, script_key_opcode, 0x0, 0x0, {"texture", nullptr}, -1},
+    {86, script_key_opcode, 0x0, 0x0, {"grain_position", nullptr}, -1},
+    {102, script_key_opcode, 0x0, 0x0, {"portfolio_change", nullptr}, -1},
+    {103, script_key_opcode, 0x2, 0x0, {"portfolio_place", nullptr}, -1},
+    {107, script_key_opcode, 0x0, 0x0, {"gradation", nullptr}, -1},
+    {108, script_key_opcode, 0x0, 0x0, {"weaving", nullptr}, -1},
+    {120, script_key_opcode, 0xa, 0x0, {"capture_gradation", nullptr}, -1},
+    {121, script_key_opcode, 0x0, 0x0, {"gradation_options", nullptr}, -1},
+    {123, script_key_opcode, 0x0, 0x0, {"weaving_draft", nullptr}, -1},
+    {128, script_key_opcode, 0xa, 0x0, {"capture_pattern", nullptr}, -1},
+    {129, script_key_opcode, 0x2, 0x0, {"define_pattern", nullptr}, -1},
+    {144, script_key_opcode, 0x2, 0x0, {"shift_pattern", nullptr}, -1},
+    {146, script_key_opcode, 0x0, 0x9, {"make_fractal_texture", nullptr}, -1},
+    {163, script_key_opcode, 0x0, 0x0, {"pattern_change", nullptr}, -1},
+    {165, script_key_opcode, 0x0, 0x0, {"paper_body", nullptr}, -1},
+    {166, script_key_opcode, 0x0, 0x0, {"gradation_body", nullptr}, -1},
+    {167, script_key_opcode, 0x0, 0x0, {"pattern_body", nullptr}, -1},
+    {168, script_key_opcode, 0x0, 0x0, {"weave_body", nullptr}, -1},
+    {170, script_key_opcode, 0x0, 0x0, {"floater_body", nullptr}, -1},
+    {236, script_key_opcode, 0x0, 0x0, {"path_body", nullptr}, -1},
+    {238, script_key_opcode, 0x0, 0x0, {"path_library_change", nullptr}, -1},
+    {253, script_key_opcode, 0x0, 0x0, {"pattern_options", nullptr}, -1},
+    {289, script_key_opcode, 0x2, 0x0, {"toggle_pattern", nullptr}, -1},
+    {302, script_key_opcode, 0x0, 0x0, {"check_out_pattern", nullptr}, -1},
+    {76, script_key_long_slot, 0, 0, {"pattern_scale_slider", nullptr}, -1},
+    {124, script_key_long_slot, 0, 0, {"paper_contrast_slider", nullptr}, -1},
+    {125, script_key_long_slot, 0, 0, {"paper_brightness_slider", nullptr}, -1},
 };
 } // namespace
 
 std::span<const script_command_handler> libraries_least_script_handlers() {
-    return least_script_handlers<kRows>::list();
+    return script_command_handlers<kRows>::list();
 }

@@ -7,7 +7,7 @@
 #include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_list_walk.h"
-#include "Scripts/checkbox_value_command.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -54,15 +54,43 @@ void toggle_drop_with_mask() {
     set_drop_with_mask(nullptr, drop_with_mask ? 0 : 1);
 }
 
+namespace {
+
+constexpr script_command kShowMarquee{.number = kShowMarqueeSlot,
+                                      .kind = script_key_short_slot,
+                                      .names = {"show_selection_marquee"},
+                                      .unique_names = true,
+                                      .layout = {token_short_value},
+                                      .compile = compile_checkbox_line,
+                                      .print = print_checkbox_token,
+                                      .execute = [](const script_call& call) {
+                                          int16_t value = 0;
+                                          if (!read_short_value(call, &value)) return false;
+                                          set_show_selection_marquee(value != 0);
+                                          return true;
+                                      }};
+constexpr script_command kDropWithMask{.number = kDropWithMaskSlot,
+                                       .kind = script_key_short_slot,
+                                       .names = {"drop_with_mask"},
+                                       .unique_names = true,
+                                       .layout = {token_short_value},
+                                       .compile = compile_checkbox_line,
+                                       .print = print_checkbox_token,
+                                       .execute = [](const script_call& call) {
+                                           int16_t value = 0;
+                                           if (!read_short_value(call, &value)) return false;
+                                           apply_drop_with_mask(value);
+                                           return true;
+                                       }};
+
+} // namespace
+
 bool show_marquee_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    return checkbox_value_command(mode, session, token, context, kShowMarqueeSlot, "show_selection_marquee",
-                                  show_marquee_command,
-                                  [](int16_t v) { set_show_selection_marquee(v != 0); });
+                          int32_t alias) {
+    return run_script_command(kShowMarquee, mode, session, token, context, alias, show_marquee_command);
 }
 
 bool drop_with_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    return checkbox_value_command(mode, session, token, context, kDropWithMaskSlot, "drop_with_mask",
-                                  drop_with_mask_command, apply_drop_with_mask);
+                            int32_t alias) {
+    return run_script_command(kDropWithMask, mode, session, token, context, alias, drop_with_mask_command);
 }

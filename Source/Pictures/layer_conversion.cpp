@@ -28,7 +28,7 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "Scripts/bare_script_command.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_steps.h"
@@ -592,25 +592,41 @@ void collapse_current_group() {
 
 namespace {
 
-void convert_selected_now() {
-    convert_selected_layers(0);
-}
+constexpr script_command kConvertToFloater{.number = kConvertToPixelsCommand,
+                                           .flags = opcode_needs_document,
+                                           .names = {"convert_to_floater"},
+                                           .layout = {token_exactly, 0},
+                                           .compile = compile_opcode_alone,
+                                           .print = print_name_alone,
+                                           .execute = [](const script_call&) {
+                                               convert_selected_layers(0);
+                                               return true;
+                                           }};
+// A played collapse does not ask.
+constexpr script_command kCollapse{.number = kCollapseCommand,
+                                   .flags = kCommandFlags,
+                                   .names = {"collapse"},
+                                   .layout = {token_exactly, 0},
+                                   .compile = compile_opcode_alone,
+                                   .print = print_name_alone,
+                                   .execute = [](const script_call&) {
+                                       canvas* c = current_canvas;
+                                       if (c == nullptr || c->current_layer == nullptr) return true;
+                                       begin_command_undo(kCollapseCommand);
+                                       collapse_group(c->current_layer);
+                                       record_collapse_command();
+                                       return true;
+                                   }};
 
 } // namespace
 
-bool convert_to_floater_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_script_command(mode, session, token, "convert_to_floater", kConvertToPixelsCommand,
-                               opcode_needs_document, convert_to_floater_command, convert_selected_now);
+bool convert_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias) {
+    return run_script_command(kConvertToFloater, mode, session, token, context, alias,
+                              convert_to_floater_command);
 }
 
-bool collapse_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    // A played collapse does not ask.
-    return bare_script_command(mode, session, token, "collapse", kCollapseCommand, kCommandFlags,
-                               collapse_command, [] {
-                                   canvas* c = current_canvas;
-                                   if (c == nullptr || c->current_layer == nullptr) return;
-                                   begin_command_undo(kCollapseCommand);
-                                   collapse_group(c->current_layer);
-                                   record_collapse_command();
-                               });
+bool collapse_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
+    return run_script_command(kCollapse, mode, session, token, context, alias, collapse_command);
 }

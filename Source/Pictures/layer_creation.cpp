@@ -16,7 +16,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -179,47 +179,59 @@ void record_create_layer_token(int16_t left, int16_t top, int16_t width, int16_t
     put_create_token(nullptr, values, watercolour);
 }
 
-bool create_layer_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t alias) {
-    (void)context;
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("create_water_color", create_layer_command, true);
-        register_script_name_unique("create_floater", create_layer_command, false);
-        register_script_opcode(kCreateLayerCommand, create_layer_command, 2);
-        set_script_opcode_flags(kCreateLayerCommand, kCreateFlags);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int16_t values[4];
-        if (cursor == nullptr || !parse_short_arg(cursor, "x", &values[0], -32767, 32767) ||
-            !parse_short_arg(cursor, "y", &values[1], -32767, 32767) ||
-            !parse_short_arg(cursor, "width", &values[2], 1, 32767) ||
-            !parse_short_arg(cursor, "height", &values[3], 1, 32767) || !expect_end_of_line(cursor))
-            return false;
-        put_create_token(session, values, alias & 1);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kCreateTokenLength) return false;
-    const bool watercolour = (token->extra & 1) != 0;
-    if (mode == script_mode_describe) return true;
+namespace {
+
+bool compile_create_layer_line(const script_call& call) {
+    char** cursor = call.cursor();
     int16_t values[4];
-    if (session == nullptr || session_get_bytes(session, values, 8, script_data_short) != session_read_ok)
+    if (!parse_short_arg(cursor, "x", &values[0], -32767, 32767) ||
+        !parse_short_arg(cursor, "y", &values[1], -32767, 32767) ||
+        !parse_short_arg(cursor, "width", &values[2], 1, 32767) ||
+        !parse_short_arg(cursor, "height", &values[3], 1, 32767) || !expect_end_of_line(cursor))
         return false;
-    if (mode == script_mode_print) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%s x %d y %d width %d height %d\n",
-                      watercolour ? "create_water_color" : "create_floater", values[0], values[1], values[2],
-                      values[3]);
-        print_script_line(line);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    put_create_token(call.session, values, call.alias & 1);
+    return true;
+}
+
+bool read_create_values(const script_call& call, int16_t values[4]) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, values, 8, script_data_short) == session_read_ok;
+}
+
+bool print_create_layer_token(const script_call& call) {
+    int16_t values[4];
+    if (!read_create_values(call, values)) return false;
+    const bool watercolour = (call.token->extra & 1) != 0;
+    char line[128];
+    std::snprintf(line, sizeof line, "%s x %d y %d width %d height %d\n",
+                  watercolour ? "create_water_color" : "create_floater", values[0], values[1], values[2],
+                  values[3]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_create_layer_token(const script_call& call) {
+    int16_t values[4];
+    if (!read_create_values(call, values)) return false;
     // The recorded rectangle serves the text form; the layer is made over the document's own rectangle,
     // on top, as the live command makes it.
-    create_new_layer(watercolour, false, 0xFF000000u);
+    create_new_layer((call.token->extra & 1) != 0, false, 0xFF000000u);
     return true;
+}
+
+constexpr script_command kCreateLayer{.number = kCreateLayerCommand,
+                                      .flags = 2,
+                                      .extra = kCreateFlags,
+                                      .names = {"create_water_color", "create_floater"},
+                                      .alias_name = 0,
+                                      .layout = {token_exactly, kCreateTokenLength - kScriptTokenHeaderSize},
+                                      .compile = compile_create_layer_line,
+                                      .print = print_create_layer_token,
+                                      .execute = execute_create_layer_token};
+
+} // namespace
+
+bool create_layer_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t alias) {
+    return run_script_command(kCreateLayer, mode, session, token, context, alias, create_layer_command);
 }

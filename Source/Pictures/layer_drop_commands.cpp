@@ -12,9 +12,8 @@
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
-#include "Scripts/bare_script_command.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_path_conversions.h"
-#include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -87,59 +86,104 @@ void restore_layer_frisket(picture* layer) {
     commit_undo_record();
 }
 
-bool drop_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_script_command(mode, session, token, "drop_command", kDropCommand, kLayerFlags, drop_command,
-                               [] { drop_current_layer(); });
+namespace {
+
+constexpr script_command kDrop{.number = kDropCommand,
+                               .flags = kLayerFlags,
+                               .names = {"drop_command"},
+                               .layout = {token_exactly, 0},
+                               .compile = compile_opcode_alone,
+                               .print = print_name_alone,
+                               .execute = [](const script_call&) {
+                                   drop_current_layer();
+                                   return true;
+                               }};
+constexpr script_command kDropAll{.number = kDropAllCommand,
+                                  .flags = kLayerFlags,
+                                  .names = {"drop_all"},
+                                  .layout = {token_exactly, 0},
+                                  .compile = compile_opcode_alone,
+                                  .print = print_name_alone,
+                                  .execute = [](const script_call&) {
+                                      drop_all_and_record();
+                                      return true;
+                                  }};
+constexpr script_command kRestoreFrisket{.number = kRestoreFrisketCommand,
+                                         .flags = kLayerFlags,
+                                         .names = {"floating_restore_frisket"},
+                                         .layout = {token_exactly, 0},
+                                         .compile = compile_opcode_alone,
+                                         .print = print_name_alone,
+                                         .execute = [](const script_call&) {
+                                             canvas* c = current_canvas;
+                                             if (c == nullptr || c->current_layer == nullptr) return true;
+                                             restore_layer_frisket(c->current_layer);
+                                             record_command(kRestoreFrisketCommand);
+                                             return true;
+                                         }};
+
+} // namespace
+
+bool drop_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kDrop, mode, session, token, context, alias, drop_command);
 }
 
-bool drop_all_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_script_command(mode, session, token, "drop_all", kDropAllCommand, kLayerFlags,
-                               drop_all_command, drop_all_and_record);
+bool drop_all_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
+    return run_script_command(kDropAll, mode, session, token, context, alias, drop_all_command);
 }
 
-bool restore_frisket_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_script_command(mode, session, token, "floating_restore_frisket", kRestoreFrisketCommand,
-                               kLayerFlags, restore_frisket_command, [] {
-                                   canvas* c = current_canvas;
-                                   if (c == nullptr || c->current_layer == nullptr) return;
-                                   restore_layer_frisket(c->current_layer);
-                                   record_command(kRestoreFrisketCommand);
-                               });
+bool restore_frisket_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias) {
+    return run_script_command(kRestoreFrisket, mode, session, token, context, alias, restore_frisket_command);
 }
 
-bool floating_select_command(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("floating_select", floating_select_command);
-        register_script_opcode(kSelectByPathCommand, floating_select_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        unsigned char text[256] = {};
-        if (cursor == nullptr || !parse_string_arg(cursor, text) || !expect_end_of_line(cursor)) return false;
-        session_put_pstring_command(session, kSelectByPathCommand, text);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length < kScriptTokenHeaderSize + 2) return false;
-    if (mode == script_mode_describe) return true;
+namespace {
+
+bool compile_floating_select_line(const script_call& call) {
+    char** cursor = call.cursor();
+    unsigned char text[256] = {};
+    if (!parse_string_arg(cursor, text) || !expect_end_of_line(cursor)) return false;
+    session_put_pstring_command(call.session, kSelectByPathCommand, text);
+    return true;
+}
+
+// The text must fill the token exactly as written.
+bool read_floating_select_text(const script_call& call, unsigned char* text) {
+    if (call.session == nullptr || session_get_pstring(call.session, text) != session_read_ok) return false;
+    return call.token->length == kScriptTokenHeaderSize + pstring_payload_size(text[0]);
+}
+
+bool print_floating_select_token(const script_call& call) {
     unsigned char text[257] = {};
-    if (session == nullptr || session_get_pstring(session, text) != session_read_ok) return false;
-    // The text must fill the token exactly as written.
-    if (token->length != kScriptTokenHeaderSize + pstring_payload_size(text[0])) return false;
-    if (mode == script_mode_print) {
-        char line[300];
-        std::snprintf(line, sizeof line, "floating_select \"%.*s\"\n", text[0],
-                      reinterpret_cast<const char*>(text + 1));
-        print_script_line(line);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    if (!read_floating_select_text(call, text)) return false;
+    char line[300];
+    std::snprintf(line, sizeof line, "floating_select \"%.*s\"\n", text[0],
+                  reinterpret_cast<const char*>(text + 1));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_floating_select_token(const script_call& call) {
+    unsigned char text[257] = {};
+    if (!read_floating_select_text(call, text)) return false;
     const std::string path(reinterpret_cast<const char*>(text + 1), text[0]);
     if (!select_layers_by_path(path.c_str())) return false;
     record_pstring_command(kSelectByPathCommand, text);
     return true;
+}
+
+constexpr script_command kFloatingSelect{.number = kSelectByPathCommand,
+                                         .flags = opcode_needs_document,
+                                         .names = {"floating_select"},
+                                         .layout = {token_at_least, 2},
+                                         .compile = compile_floating_select_line,
+                                         .print = print_floating_select_token,
+                                         .execute = execute_floating_select_token};
+
+} // namespace
+
+bool floating_select_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias) {
+    return run_script_command(kFloatingSelect, mode, session, token, context, alias, floating_select_command);
 }

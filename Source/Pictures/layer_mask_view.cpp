@@ -9,7 +9,7 @@
 #include "Pictures/layer_grouping.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -86,40 +86,31 @@ void record_mask_view_token(bool item, int16_t value) {
     put_mask_view_token(nullptr, item, value);
 }
 
-bool mask_view_command(int16_t mode, script_session* session, script_token* token, void* context,
-                       int32_t alias) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("floating_item_masking", mask_view_command, true);
-        register_script_name_unique("floating_background_masking", mask_view_command, false);
-        register_script_opcode(kMaskViewCommand, mask_view_command, kLayerCommandFlags);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int16_t value = 0;
-        if (cursor == nullptr || !parse_short_arg(cursor, nullptr, &value, 1, 3) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_mask_view_token(session, alias & 1, value);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kMaskViewTokenLength) return false;
-    if (mode == script_mode_describe) return true;
+namespace {
+
+bool compile_mask_view_line(const script_call& call) {
+    char** cursor = call.cursor();
     int16_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 2, script_data_short) != session_read_ok)
-        return false;
-    const bool item = (token->extra & 1) != 0;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%s %d\n",
-                      item ? "floating_item_masking" : "floating_background_masking", value);
-        print_script_line(line);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    if (!parse_short_arg(cursor, nullptr, &value, 1, 3) || !expect_end_of_line(cursor)) return false;
+    put_mask_view_token(call.session, call.alias & 1, value);
+    return true;
+}
+
+bool print_mask_view_token(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    const bool item = (call.token->extra & 1) != 0;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %d\n",
+                  item ? "floating_item_masking" : "floating_background_masking", value);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_mask_view_token(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    const bool item = (call.token->extra & 1) != 0;
     // A damaged value (outside 1..3) stops the script rather than leaving the layer half set.
     if (value < 1 || value > 3) return false;
     canvas* c = current_canvas;
@@ -128,28 +119,39 @@ bool mask_view_command(int16_t mode, script_session* session, script_token* toke
     return true;
 }
 
-bool group_items_command(int16_t mode, script_session* session, script_token* token, void*, int32_t alias) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("floating_group_items", group_items_command, true);
-        register_script_name_unique("floating_ungroup_items", group_items_command, false);
-        register_script_opcode(kLayerGroupCommand, group_items_command, kLayerCommandFlags);
-        return true;
-    case script_mode_compile:
-        session_put_command_with_extra(session, static_cast<uint16_t>(kLayerGroupCommand), alias ? 1 : 0);
-        return true;
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    const bool group = (token->extra & 1) != 0;
-    if (mode == script_mode_print) {
-        print_script_line(group ? "floating_group_items\n" : "floating_ungroup_items\n");
-    } else if (mode == script_mode_execute) {
-        if (group)
-            group_layers_and_record();
-        else
-            ungroup_layers_and_record();
-    }
+bool execute_group_items_token(const script_call& call) {
+    if ((call.token->extra & 1) != 0)
+        group_layers_and_record();
+    else
+        ungroup_layers_and_record();
     return true;
+}
+
+constexpr script_command kMaskView{.number = kMaskViewCommand,
+                                   .flags = kLayerCommandFlags,
+                                   .names = {"floating_item_masking", "floating_background_masking"},
+                                   .alias_name = 0,
+                                   .layout = {token_exactly, kMaskViewTokenLength - kScriptTokenHeaderSize},
+                                   .compile = compile_mask_view_line,
+                                   .print = print_mask_view_token,
+                                   .execute = execute_mask_view_token};
+constexpr script_command kGroupItems{.number = kLayerGroupCommand,
+                                     .flags = kLayerCommandFlags,
+                                     .names = {"floating_group_items", "floating_ungroup_items"},
+                                     .alias_name = 0,
+                                     .layout = {token_exactly, 0},
+                                     .compile = compile_opcode_with_alias,
+                                     .print = print_name_of_extra,
+                                     .execute = execute_group_items_token};
+
+} // namespace
+
+bool mask_view_command(int16_t mode, script_session* session, script_token* token, void* context,
+                       int32_t alias) {
+    return run_script_command(kMaskView, mode, session, token, context, alias, mask_view_command);
+}
+
+bool group_items_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kGroupItems, mode, session, token, context, alias, group_items_command);
 }

@@ -21,7 +21,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
@@ -319,37 +319,6 @@ list_node* node_named_by(const std::string& path, picture* found) {
     return node_of(found);
 }
 
-// The value commands print "name %d".
-bool short_value_command(int16_t mode, script_session* session, script_token* token, void* context,
-                         uint16_t slot, const char* name, script_command_handler self,
-                         bool (*run)(int16_t value, void* context)) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique(name, self, false);
-        register_script_value(static_cast<int16_t>(slot), self, false);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile_short_value(session, static_cast<char**>(context), slot);
-    default:
-        break;
-    }
-    if (token == nullptr || token->opcode != opcode_short_value ||
-        token->length != kScriptTokenHeaderSize + 2)
-        return false;
-    if (mode == script_mode_describe) return true;
-    int16_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 2, script_data_short) != session_read_ok)
-        return false;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%s %d\n", name, value);
-        print_script_line(line);
-        return true;
-    }
-    if (mode == script_mode_execute) return run(value, context);
-    return true;
-}
-
 bool run_compositing_method(int16_t value, void* context) {
     // Scripts of version 4 and older counted the methods from 1; their 0 is refused below, as any value
     // outside the methods is.
@@ -567,94 +536,86 @@ void record_list_attributes(picture* layer) {
                                 (layer->flags & layer_flag_hidden) == 0);
 }
 
-bool compositing_method_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                int32_t) {
-    return short_value_command(mode, session, token, context, kCompositeMethodSlot, "compositing_method",
-                               compositing_method_command, run_compositing_method);
+namespace {
+
+// The value commands print "name %d".
+bool execute_compositing_method_token(const script_call& call) {
+    int16_t value = 0;
+    return read_short_value(call, &value) && run_compositing_method(value, call.context);
 }
 
-bool depth_method_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    return short_value_command(mode, session, token, context, kDepthMethodSlot, "depth_compositing_method",
-                               depth_method_command, run_depth_method);
+bool execute_depth_method_token(const script_call& call) {
+    int16_t value = 0;
+    return read_short_value(call, &value) && run_depth_method(value, call.context);
 }
 
-bool floating_opacity_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("floating_opacity", floating_opacity_command);
-        register_script_opcode(kOpacityCommand, floating_opacity_command, kLayerFlags);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        Fixed value = 0;
-        if (cursor == nullptr || !parse_fixed_arg(cursor, nullptr, &value, 0.0, 1.0) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_header(session, kOpacityCommand, 0, kScriptTokenHeaderSize + 4);
-        put_data(session, &value, 4, script_data_fixed);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize + 4) return false;
-    if (mode == script_mode_describe) return true;
-    int32_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 4, script_data_fixed) != session_read_ok)
-        return false;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "floating_opacity %10.5f\n", value / 65536.0);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        set_opacity_field(std::clamp(value, 0, 0x10000));
-        apply_opacity_to_selected_layers();
-    }
+bool compile_floating_opacity_line(const script_call& call) {
+    char** cursor = call.cursor();
+    Fixed value = 0;
+    if (!parse_fixed_arg(cursor, nullptr, &value, 0.0, 1.0) || !expect_end_of_line(cursor)) return false;
+    put_header(call.session, kOpacityCommand, 0, kScriptTokenHeaderSize + 4);
+    put_data(call.session, &value, 4, script_data_fixed);
     return true;
 }
 
-bool name_and_options_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("floating_name_and_options", name_and_options_command);
-        register_script_opcode(kNameAndOptionsCommand, name_and_options_command,
-                               kLayerFlags | kNameOptionsExtraFlag);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        unsigned char name[256] = {};
-        int16_t top = 0, left = 0, method = 0;
-        if (cursor == nullptr || !parse_string_arg(cursor, name) ||
-            !parse_short_arg(cursor, "top", &top, -32767, 32767) ||
-            !parse_short_arg(cursor, "left", &left, -32767, 32767) ||
-            !parse_short_arg(cursor, "algorithm", &method, 0, 5) || !expect_end_of_line(cursor))
-            return false;
-        put_name_and_options(session, name, top, left, method);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length < kNameOptionsHeader + 2) return false;
-    if (mode == script_mode_describe) return true;
-    int16_t values[3] = {};
-    unsigned char name[257] = {};
-    if (session == nullptr || session_get_bytes(session, values, 6, script_data_short) != session_read_ok ||
-        session_get_pstring(session, name) != session_read_ok)
+bool read_opacity(const script_call& call, int32_t* value) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
+}
+
+bool print_floating_opacity_token(const script_call& call) {
+    int32_t value = 0;
+    if (!read_opacity(call, &value)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "floating_opacity %10.5f\n", value / 65536.0);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_floating_opacity_token(const script_call& call) {
+    int32_t value = 0;
+    if (!read_opacity(call, &value)) return false;
+    set_opacity_field(std::clamp(value, 0, 0x10000));
+    apply_opacity_to_selected_layers();
+    return true;
+}
+
+bool compile_name_and_options_line(const script_call& call) {
+    char** cursor = call.cursor();
+    unsigned char name[256] = {};
+    int16_t top = 0, left = 0, method = 0;
+    if (!parse_string_arg(cursor, name) || !parse_short_arg(cursor, "top", &top, -32767, 32767) ||
+        !parse_short_arg(cursor, "left", &left, -32767, 32767) ||
+        !parse_short_arg(cursor, "algorithm", &method, 0, 5) || !expect_end_of_line(cursor))
+        return false;
+    put_name_and_options(call.session, name, top, left, method);
+    return true;
+}
+
+bool read_name_and_options(const script_call& call, int16_t values[3], unsigned char* name) {
+    if (call.session == nullptr ||
+        session_get_bytes(call.session, values, 6, script_data_short) != session_read_ok ||
+        session_get_pstring(call.session, name) != session_read_ok)
         return false;
     // The text must fill the token exactly as written.
-    if (token->length != kNameOptionsHeader + pstring_payload_size(name[0])) return false;
-    if (mode == script_mode_print) {
-        char line[400];
-        std::snprintf(line, sizeof line, "floating_name_and_options \"%.*s\" top %d left %d algorithm %d\n",
-                      name[0], reinterpret_cast<const char*>(name + 1), values[0], values[1], values[2]);
-        print_script_line(line);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    return call.token->length == kNameOptionsHeader + pstring_payload_size(name[0]);
+}
+
+bool print_name_and_options_token(const script_call& call) {
+    int16_t values[3] = {};
+    unsigned char name[257] = {};
+    if (!read_name_and_options(call, values, name)) return false;
+    char line[400];
+    std::snprintf(line, sizeof line, "floating_name_and_options \"%.*s\" top %d left %d algorithm %d\n",
+                  name[0], reinterpret_cast<const char*>(name + 1), values[0], values[1], values[2]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_name_and_options_token(const script_call& call) {
+    int16_t values[3] = {};
+    unsigned char name[257] = {};
+    if (!read_name_and_options(call, values, name)) return false;
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return true;
     apply_layer_name_and_position(c->current_layer, name, values[0], values[1], values[2]);
@@ -662,80 +623,65 @@ bool name_and_options_command(int16_t mode, script_session* session, script_toke
     return true;
 }
 
-bool open_group_command(int16_t mode, script_session* session, script_token* token, void*, int32_t alias) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("floating_open_group", open_group_command, true);
-        register_script_name_unique("floating_close_group", open_group_command, false);
-        register_script_opcode(kOpenGroupCommand, open_group_command, kLayerFlags);
-        return true;
-    case script_mode_compile:
-        session_put_command_with_extra(session, kOpenGroupCommand, alias ? 1 : 0);
-        return true;
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print) {
-        print_script_line(token->extra != 0 ? "floating_open_group\n" : "floating_close_group\n");
-    } else if (mode == script_mode_execute) {
-        canvas* c = current_canvas;
-        if (c != nullptr && c->current_layer != nullptr) {
-            c->current_layer->group_open = static_cast<uint8_t>(token->extra & 1);
-            record_command_with_extra(kOpenGroupCommand, token->extra & 1);
-            update_layer_controls(true);
-        }
+bool print_open_group_token(const script_call& call) {
+    print_script_line(call.token->extra != 0 ? "floating_open_group\n" : "floating_close_group\n");
+    return true;
+}
+
+bool execute_open_group_token(const script_call& call) {
+    canvas* c = current_canvas;
+    if (c != nullptr && c->current_layer != nullptr) {
+        c->current_layer->group_open = static_cast<uint8_t>(call.token->extra & 1);
+        record_command_with_extra(kOpenGroupCommand, call.token->extra & 1);
+        update_layer_controls(true);
     }
     return true;
 }
 
-bool floater_move_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("floater_move", floater_move_command);
-        register_script_opcode(kFloaterMoveCommand, floater_move_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int32_t a = 0, b = 0;
-        std::string from, to;
-        char line[kCompileLineSize];
-        if (cursor == nullptr || !parse_long_arg(cursor, "item_size", &a, 0, kMostPathBytes) ||
-            !expect_end_of_line(cursor) || !read_string_data(cursor, a, &from) ||
-            !expect_command_line(cursor, line, "floater_move2") ||
-            !parse_long_arg(cursor, "to_size", &b, 0, kMostPathBytes) || !expect_end_of_line(cursor) ||
-            !read_string_data(cursor, b, &to))
-            return false;
-        write_floater_move_token(session, from, to);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length < kMoveHeader) return false;
-    if (mode == script_mode_describe) return true;
-    int32_t sizes[2] = {};
+bool compile_floater_move_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int32_t a = 0, b = 0;
+    std::string from, to;
+    char line[kCompileLineSize];
+    if (!parse_long_arg(cursor, "item_size", &a, 0, kMostPathBytes) || !expect_end_of_line(cursor) ||
+        !read_string_data(cursor, a, &from) || !expect_command_line(cursor, line, "floater_move2") ||
+        !parse_long_arg(cursor, "to_size", &b, 0, kMostPathBytes) || !expect_end_of_line(cursor) ||
+        !read_string_data(cursor, b, &to))
+        return false;
+    write_floater_move_token(call.session, from, to);
+    return true;
+}
+
+bool read_floater_move(const script_call& call, int32_t sizes[2], std::string* from, std::string* to) {
+    script_session* session = call.session;
     if (session == nullptr || session_get_bytes(session, sizes, 8, script_data_long) != session_read_ok)
         return false;
     // Both lengths come from the stream: they must be whole and fill the token exactly (with its pad byte).
     const int64_t used = int64_t(kMoveHeader) + sizes[0] + sizes[1];
-    if (sizes[0] < 0 || sizes[1] < 0 || padded_length(used) != token->length) return false;
+    if (sizes[0] < 0 || sizes[1] < 0 || padded_length(used) != call.token->length) return false;
+    return read_text(session, sizes[0], from) && read_text(session, sizes[1], to) &&
+           (used == call.token->length ||
+            session_get_bytes(session, nullptr, 1, script_data_raw) == session_read_ok);
+}
+
+bool print_floater_move_token(const script_call& call) {
+    int32_t sizes[2] = {};
     std::string from, to;
-    if (!read_text(session, sizes[0], &from) || !read_text(session, sizes[1], &to) ||
-        (used != token->length && session_get_bytes(session, nullptr, 1, script_data_raw) != session_read_ok))
-        return false;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "floater_move item_size %ld\n", static_cast<long>(sizes[0]));
-        print_script_line(line);
-        print_string_data(from);
-        std::snprintf(line, sizeof line, "  floater_move2 to_size %ld\n", static_cast<long>(sizes[1]));
-        print_script_line(line);
-        print_string_data(to);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    if (!read_floater_move(call, sizes, &from, &to)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "floater_move item_size %ld\n", static_cast<long>(sizes[0]));
+    print_script_line(line);
+    print_string_data(from);
+    std::snprintf(line, sizeof line, "  floater_move2 to_size %ld\n", static_cast<long>(sizes[1]));
+    print_script_line(line);
+    print_string_data(to);
+    return true;
+}
+
+bool execute_floater_move_token(const script_call& call) {
+    int32_t sizes[2] = {};
+    std::string from, to;
+    if (!read_floater_move(call, sizes, &from, &to)) return false;
     picture* layer = find_layer_by_path(from);
     picture* target = layer != nullptr ? find_layer_by_path(to) : nullptr;
     list_node* after = node_named_by(to, target);
@@ -744,54 +690,148 @@ bool floater_move_command(int16_t mode, script_session* session, script_token* t
     return true;
 }
 
-bool list_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("floater_list_attributes", list_attributes_command);
-        register_script_opcode(kListAttributesCommand, list_attributes_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int16_t open = 0, visible = 0;
-        int32_t n = 0;
-        std::string path;
-        if (cursor == nullptr || !parse_short_arg(cursor, "open", &open, 0, 1) ||
-            !parse_short_arg(cursor, "visible", &visible, 0, 1) ||
-            !parse_long_arg(cursor, "item_size", &n, 0, kMostPathBytes) || !expect_end_of_line(cursor) ||
-            !read_string_data(cursor, n, &path))
-            return false;
-        write_list_attributes_token(session, path, open != 0, visible != 0);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length < kListAttributesHeader) return false;
-    if (mode == script_mode_describe) return true;
+bool compile_list_attributes_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t open = 0, visible = 0;
+    int32_t n = 0;
+    std::string path;
+    if (!parse_short_arg(cursor, "open", &open, 0, 1) ||
+        !parse_short_arg(cursor, "visible", &visible, 0, 1) ||
+        !parse_long_arg(cursor, "item_size", &n, 0, kMostPathBytes) || !expect_end_of_line(cursor) ||
+        !read_string_data(cursor, n, &path))
+        return false;
+    write_list_attributes_token(call.session, path, open != 0, visible != 0);
+    return true;
+}
+
+bool read_list_attributes(const script_call& call, uint8_t flags[2], int32_t* n, std::string* path) {
+    script_session* session = call.session;
+    if (session == nullptr || session_get_bytes(session, flags, 2, script_data_raw) != session_read_ok ||
+        session_get_bytes(session, n, 4, script_data_long) != session_read_ok)
+        return false;
+    const int64_t used = int64_t(kListAttributesHeader) + *n;
+    if (*n < 0 || padded_length(used) != call.token->length) return false;
+    return read_text(session, *n, path) &&
+           (used == call.token->length ||
+            session_get_bytes(session, nullptr, 1, script_data_raw) == session_read_ok);
+}
+
+bool print_list_attributes_token(const script_call& call) {
     uint8_t flags[2] = {};
     int32_t n = 0;
-    if (session == nullptr || session_get_bytes(session, flags, 2, script_data_raw) != session_read_ok ||
-        session_get_bytes(session, &n, 4, script_data_long) != session_read_ok)
-        return false;
-    const int64_t used = int64_t(kListAttributesHeader) + n;
-    if (n < 0 || padded_length(used) != token->length) return false;
     std::string path;
-    if (!read_text(session, n, &path) ||
-        (used != token->length && session_get_bytes(session, nullptr, 1, script_data_raw) != session_read_ok))
-        return false;
-    if (mode == script_mode_print) {
-        char line[96];
-        std::snprintf(line, sizeof line, "floater_list_attributes open %d visible %d item_size %ld\n",
-                      flags[0], flags[1], static_cast<long>(n));
-        print_script_line(line);
-        print_string_data(path);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    if (!read_list_attributes(call, flags, &n, &path)) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "floater_list_attributes open %d visible %d item_size %ld\n", flags[0],
+                  flags[1], static_cast<long>(n));
+    print_script_line(line);
+    print_string_data(path);
+    return true;
+}
+
+bool execute_list_attributes_token(const script_call& call) {
+    uint8_t flags[2] = {};
+    int32_t n = 0;
+    std::string path;
+    if (!read_list_attributes(call, flags, &n, &path)) return false;
     picture* layer = find_layer_by_path(path);
     if (layer != nullptr && layer != current_canvas)
         set_layer_open_and_visible(layer, flags[0] != 0, flags[1] != 0);
     write_list_attributes_token(nullptr, path, flags[0] != 0, flags[1] != 0);
     return true;
+}
+
+constexpr script_command kCompositingMethod{.number = kCompositeMethodSlot,
+                                            .kind = script_key_short_slot,
+                                            .names = {"compositing_method"},
+                                            .unique_names = true,
+                                            .layout = {token_short_value},
+                                            .compile = compile_short_value_line,
+                                            .print = print_short_value_token,
+                                            .execute = execute_compositing_method_token};
+constexpr script_command kDepthMethod{.number = kDepthMethodSlot,
+                                      .kind = script_key_short_slot,
+                                      .names = {"depth_compositing_method"},
+                                      .unique_names = true,
+                                      .layout = {token_short_value},
+                                      .compile = compile_short_value_line,
+                                      .print = print_short_value_token,
+                                      .execute = execute_depth_method_token};
+constexpr script_command kFloatingOpacity{.number = kOpacityCommand,
+                                          .flags = kLayerFlags,
+                                          .names = {"floating_opacity"},
+                                          .layout = {token_exactly, 4},
+                                          .compile = compile_floating_opacity_line,
+                                          .print = print_floating_opacity_token,
+                                          .execute = execute_floating_opacity_token};
+constexpr script_command kNameAndOptions{
+    .number = kNameAndOptionsCommand,
+    .flags = kLayerFlags | kNameOptionsExtraFlag,
+    .names = {"floating_name_and_options"},
+    .layout = {token_at_least, kNameOptionsHeader + 2 - kScriptTokenHeaderSize},
+    .compile = compile_name_and_options_line,
+    .print = print_name_and_options_token,
+    .execute = execute_name_and_options_token};
+constexpr script_command kOpenGroup{.number = kOpenGroupCommand,
+                                    .flags = kLayerFlags,
+                                    .names = {"floating_open_group", "floating_close_group"},
+                                    .alias_name = 0,
+                                    .layout = {token_exactly, 0},
+                                    .compile = compile_opcode_with_alias,
+                                    .print = print_open_group_token,
+                                    .execute = execute_open_group_token};
+constexpr script_command kFloaterMove{.number = kFloaterMoveCommand,
+                                      .flags = opcode_needs_document,
+                                      .names = {"floater_move"},
+                                      .layout = {token_at_least, kMoveHeader - kScriptTokenHeaderSize},
+                                      .compile = compile_floater_move_line,
+                                      .print = print_floater_move_token,
+                                      .execute = execute_floater_move_token};
+constexpr script_command kListAttributes{
+    .number = kListAttributesCommand,
+    .flags = opcode_needs_document,
+    .names = {"floater_list_attributes"},
+    .layout = {token_at_least, kListAttributesHeader - kScriptTokenHeaderSize},
+    .compile = compile_list_attributes_line,
+    .print = print_list_attributes_token,
+    .execute = execute_list_attributes_token};
+
+} // namespace
+
+bool compositing_method_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias) {
+    return run_script_command(kCompositingMethod, mode, session, token, context, alias,
+                              compositing_method_command);
+}
+
+bool depth_method_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t alias) {
+    return run_script_command(kDepthMethod, mode, session, token, context, alias, depth_method_command);
+}
+
+bool floating_opacity_command(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias) {
+    return run_script_command(kFloatingOpacity, mode, session, token, context, alias,
+                              floating_opacity_command);
+}
+
+bool name_and_options_command(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias) {
+    return run_script_command(kNameAndOptions, mode, session, token, context, alias,
+                              name_and_options_command);
+}
+
+bool open_group_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kOpenGroup, mode, session, token, context, alias, open_group_command);
+}
+
+bool floater_move_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t alias) {
+    return run_script_command(kFloaterMove, mode, session, token, context, alias, floater_move_command);
+}
+
+bool list_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias) {
+    return run_script_command(kListAttributes, mode, session, token, context, alias, list_attributes_command);
 }

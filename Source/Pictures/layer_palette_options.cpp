@@ -11,8 +11,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_startup.h"
 #include "Pictures/thumbnails.h"
-#include "Scripts/checkbox_value_command.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
@@ -40,38 +39,43 @@ void put_fixed_token(script_session* session, int16_t opcode, int32_t value) {
 }
 
 // A command of one 16.16 value without a keyword, printed as "name %10.5f".
-bool fixed_command(int16_t mode, script_session* session, script_token* token, void* context,
-                   const char* name, int16_t opcode, double most, script_command_handler self,
-                   void (*run)(int32_t value)) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(name, self);
-        register_script_opcode(opcode, self, kLayerFlags);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        Fixed value = 0;
-        if (cursor == nullptr || !parse_fixed_arg(cursor, nullptr, &value, 0.0, most) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_fixed_token(session, opcode, value);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kFixedTokenLength) return false;
-    if (mode == script_mode_describe) return true;
-    int32_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 4, script_data_fixed) != session_read_ok)
+struct fixed_command {
+    double most;
+    void (*run)(int32_t value);
+};
+
+const fixed_command& fixed_of(const script_call& call) {
+    return *static_cast<const fixed_command*>(call.command.data);
+}
+
+bool compile_fixed_line(const script_call& call) {
+    char** cursor = call.cursor();
+    Fixed value = 0;
+    if (!parse_fixed_arg(cursor, nullptr, &value, 0.0, fixed_of(call).most) || !expect_end_of_line(cursor))
         return false;
-    if (mode == script_mode_print) {
-        char line[80];
-        std::snprintf(line, sizeof line, "%s %10.5f\n", name, value / 65536.0);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        run(std::clamp<int32_t>(value, 0, static_cast<int32_t>(most * 65536)));
-    }
+    put_fixed_token(call.session, call.command.number, value);
+    return true;
+}
+
+bool read_fixed(const script_call& call, int32_t* value) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
+}
+
+bool print_fixed_token(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed(call, &value)) return false;
+    char line[80];
+    std::snprintf(line, sizeof line, "%s %10.5f\n", call.command.names[0], value / 65536.0);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_fixed_token(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed(call, &value)) return false;
+    const fixed_command& command = fixed_of(call);
+    command.run(std::clamp<int32_t>(value, 0, static_cast<int32_t>(command.most * 65536)));
     return true;
 }
 
@@ -122,6 +126,71 @@ void run_pick_up_color(int16_t value) {
     record_short_value(kPickUpColorSlot, value);
 }
 
+bool execute_auto_select(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    run_auto_select(value);
+    return true;
+}
+
+bool execute_preserve_transparency(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    run_preserve_transparency(value);
+    return true;
+}
+
+bool execute_pick_up_color(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    run_pick_up_color(value);
+    return true;
+}
+
+constexpr fixed_command kFeather{kMostFeather, run_feather};
+constexpr fixed_command kLineWidth{kMostLineWidth, run_line_width};
+
+constexpr script_command kFloatingFeather{.number = kFeatherCommand,
+                                          .flags = kLayerFlags,
+                                          .names = {"floating_feather"},
+                                          .layout = {token_exactly, 4},
+                                          .compile = compile_fixed_line,
+                                          .print = print_fixed_token,
+                                          .execute = execute_fixed_token,
+                                          .data = &kFeather};
+constexpr script_command kShapeLineWidth{.number = kLineWidthCommand,
+                                         .flags = kLayerFlags,
+                                         .names = {"shape_linewidth"},
+                                         .layout = {token_exactly, 4},
+                                         .compile = compile_fixed_line,
+                                         .print = print_fixed_token,
+                                         .execute = execute_fixed_token,
+                                         .data = &kLineWidth};
+constexpr script_command kAutoSelectLayer{.number = kAutoSelectSlot,
+                                          .kind = script_key_short_slot,
+                                          .names = {"auto_select_layer"},
+                                          .unique_names = true,
+                                          .layout = {token_short_value},
+                                          .compile = compile_checkbox_line,
+                                          .print = print_checkbox_token,
+                                          .execute = execute_auto_select};
+constexpr script_command kPreserveTransparency{.number = kPreserveTransparencySlot,
+                                               .kind = script_key_short_slot,
+                                               .names = {"preserve_transparency"},
+                                               .unique_names = true,
+                                               .layout = {token_short_value},
+                                               .compile = compile_checkbox_line,
+                                               .print = print_checkbox_token,
+                                               .execute = execute_preserve_transparency};
+constexpr script_command kPickUpColor{.number = kPickUpColorSlot,
+                                      .kind = script_key_short_slot,
+                                      .names = {"pick_up_underlying_color"},
+                                      .unique_names = true,
+                                      .layout = {token_short_value},
+                                      .compile = compile_checkbox_line,
+                                      .print = print_checkbox_token,
+                                      .execute = execute_pick_up_color};
+
 } // namespace
 
 void apply_line_width_to_selected_layers() {
@@ -142,32 +211,30 @@ void record_line_width_token(int32_t value) {
 }
 
 bool floating_feather_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    return fixed_command(mode, session, token, context, "floating_feather", kFeatherCommand, kMostFeather,
-                         floating_feather_command, run_feather);
+                              int32_t alias) {
+    return run_script_command(kFloatingFeather, mode, session, token, context, alias,
+                              floating_feather_command);
 }
 
 bool shape_line_width_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    return fixed_command(mode, session, token, context, "shape_linewidth", kLineWidthCommand, kMostLineWidth,
-                         shape_line_width_command, run_line_width);
+                              int32_t alias) {
+    return run_script_command(kShapeLineWidth, mode, session, token, context, alias,
+                              shape_line_width_command);
 }
 
 bool auto_select_layer_command(int16_t mode, script_session* session, script_token* token, void* context,
-                               int32_t) {
-    return checkbox_value_command(mode, session, token, context, kAutoSelectSlot, "auto_select_layer",
-                                  auto_select_layer_command, run_auto_select);
+                               int32_t alias) {
+    return run_script_command(kAutoSelectLayer, mode, session, token, context, alias,
+                              auto_select_layer_command);
 }
 
 bool preserve_transparency_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                   int32_t) {
-    return checkbox_value_command(mode, session, token, context, kPreserveTransparencySlot,
-                                  "preserve_transparency", preserve_transparency_command,
-                                  run_preserve_transparency);
+                                   int32_t alias) {
+    return run_script_command(kPreserveTransparency, mode, session, token, context, alias,
+                              preserve_transparency_command);
 }
 
 bool pick_up_color_command(int16_t mode, script_session* session, script_token* token, void* context,
-                           int32_t) {
-    return checkbox_value_command(mode, session, token, context, kPickUpColorSlot, "pick_up_underlying_color",
-                                  pick_up_color_command, run_pick_up_color);
+                           int32_t alias) {
+    return run_script_command(kPickUpColor, mode, session, token, context, alias, pick_up_color_command);
 }

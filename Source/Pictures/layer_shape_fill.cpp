@@ -8,7 +8,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
@@ -77,35 +77,44 @@ void record_shape_fill_token(bool flag) {
     put_shape_fill_token(nullptr, flag ? 1 : 0);
 }
 
-bool shape_fill_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("shape_fill", shape_fill_command, false);
-        register_script_opcode(kShapeFillCommand, shape_fill_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int16_t value = 0;
-        if (cursor == nullptr || !parse_short_arg(cursor, "is_on", &value, 0, 1) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_shape_fill_token(session, value);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kShapeFillTokenLength) return false;
-    if (mode == script_mode_describe) return true;
+namespace {
+
+bool compile_shape_fill_line(const script_call& call) {
+    char** cursor = call.cursor();
     int16_t value = 0;
-    if (session == nullptr || session_get_bytes(session, &value, 2, script_data_short) != session_read_ok)
-        return false;
-    if (mode == script_mode_print) {
-        char line[32];
-        std::snprintf(line, sizeof line, "shape_fill is_on %d\n", value);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        set_shape_fill(value != 0);
-    }
+    if (!parse_short_arg(cursor, "is_on", &value, 0, 1) || !expect_end_of_line(cursor)) return false;
+    put_shape_fill_token(call.session, value);
     return true;
+}
+
+bool print_shape_fill_token(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    char line[32];
+    std::snprintf(line, sizeof line, "shape_fill is_on %d\n", value);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_shape_fill_token(const script_call& call) {
+    int16_t value = 0;
+    if (!read_short_value(call, &value)) return false;
+    set_shape_fill(value != 0);
+    return true;
+}
+
+constexpr script_command kShapeFill{.number = kShapeFillCommand,
+                                    .flags = opcode_needs_document,
+                                    .names = {"shape_fill"},
+                                    .unique_names = true,
+                                    .layout = {token_exactly, kShapeFillTokenLength - kScriptTokenHeaderSize},
+                                    .compile = compile_shape_fill_line,
+                                    .print = print_shape_fill_token,
+                                    .execute = execute_shape_fill_token};
+
+} // namespace
+
+bool shape_fill_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kShapeFill, mode, session, token, context, alias, shape_fill_command);
 }

@@ -5,7 +5,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -101,30 +101,15 @@ void restack_current(stack_move move) {
     }
 }
 
-// The shared handler of a pair of bare commands told apart by bit 0 of the extra field.
-bool paired_command(int16_t mode, script_session* session, script_token* token, int32_t alias, int16_t opcode,
-                    const char* up_name, const char* down_name, script_command_handler self, void (*up)(),
-                    void (*down)()) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique(up_name, self, true);
-        register_script_name_unique(down_name, self, false);
-        register_script_opcode(opcode, self, kStackingFlags);
-        return true;
-    case script_mode_compile:
-        session_put_command_with_extra(session, static_cast<uint16_t>(opcode), alias ? 1 : 0);
-        return true;
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    const bool is_up = (token->extra & 1) != 0;
-    if (mode == script_mode_print) {
-        print_script_line(is_up ? up_name : down_name);
-        print_script_line("\n");
-    } else if (mode == script_mode_execute) {
-        (is_up ? up : down)();
-    }
+// A pair of bare commands told apart by bit 0 of the extra field: the first name and procedure go up.
+struct stacking_pair {
+    void (*up)();
+    void (*down)();
+};
+
+bool execute_stacking_token(const script_call& call) {
+    const auto& pair = *static_cast<const stacking_pair*>(call.command.data);
+    ((call.token->extra & 1) != 0 ? pair.up : pair.down)();
     return true;
 }
 
@@ -156,16 +141,39 @@ void move_current_layer_backward_one() {
     restack_current(stack_move::backward_one);
 }
 
-bool layer_front_back_command(int16_t mode, script_session* session, script_token* token, void*,
+namespace {
+
+constexpr stacking_pair kFrontBack{bring_current_layer_to_front, send_current_layer_to_back};
+constexpr stacking_pair kOneStep{move_current_layer_forward_one, move_current_layer_backward_one};
+
+constexpr script_command kLayerFrontBack{.number = kLayerFrontBackCommand,
+                                         .flags = kStackingFlags,
+                                         .names = {"floating_bring_to_front", "floating_send_to_back"},
+                                         .alias_name = 0,
+                                         .layout = {token_exactly, 0},
+                                         .compile = compile_opcode_with_alias,
+                                         .print = print_name_of_extra,
+                                         .execute = execute_stacking_token,
+                                         .data = &kFrontBack};
+constexpr script_command kLayerOneStep{.number = kLayerOneStepCommand,
+                                       .flags = kStackingFlags,
+                                       .names = {"floating_forward_one", "floating_backward_one"},
+                                       .alias_name = 0,
+                                       .layout = {token_exactly, 0},
+                                       .compile = compile_opcode_with_alias,
+                                       .print = print_name_of_extra,
+                                       .execute = execute_stacking_token,
+                                       .data = &kOneStep};
+
+} // namespace
+
+bool layer_front_back_command(int16_t mode, script_session* session, script_token* token, void* context,
                               int32_t alias) {
-    return paired_command(mode, session, token, alias, kLayerFrontBackCommand, "floating_bring_to_front",
-                          "floating_send_to_back", layer_front_back_command, bring_current_layer_to_front,
-                          send_current_layer_to_back);
+    return run_script_command(kLayerFrontBack, mode, session, token, context, alias,
+                              layer_front_back_command);
 }
 
-bool layer_one_step_command(int16_t mode, script_session* session, script_token* token, void*,
+bool layer_one_step_command(int16_t mode, script_session* session, script_token* token, void* context,
                             int32_t alias) {
-    return paired_command(mode, session, token, alias, kLayerOneStepCommand, "floating_forward_one",
-                          "floating_backward_one", layer_one_step_command, move_current_layer_forward_one,
-                          move_current_layer_backward_one);
+    return run_script_command(kLayerOneStep, mode, session, token, context, alias, layer_one_step_command);
 }

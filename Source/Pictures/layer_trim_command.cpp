@@ -7,7 +7,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_named_commands.h"
-#include "Scripts/bare_script_command.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -28,7 +28,21 @@ void trim_current_layer() {
     update_layer_controls(true);
 }
 
-bool trim_command(int16_t mode, script_session* session, script_token* token, void*, int32_t) {
-    return bare_script_command(mode, session, token, "trim", kTrimCommand,
-                               opcode_needs_document | opcode_needs_layer, trim_command, trim_current_layer);
+namespace {
+
+constexpr script_command kTrim{.number = kTrimCommand,
+                               .flags = opcode_needs_document | opcode_needs_layer,
+                               .names = {"trim"},
+                               .layout = {token_exactly, 0},
+                               .compile = compile_opcode_alone,
+                               .print = print_name_alone,
+                               .execute = [](const script_call&) {
+                                   trim_current_layer();
+                                   return true;
+                               }};
+
+} // namespace
+
+bool trim_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kTrim, mode, session, token, context, alias, trim_command);
 }

@@ -11,7 +11,7 @@
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
@@ -164,47 +164,61 @@ void record_liquid_ink_options(float threshold, float amount) {
     put_options(nullptr, threshold, amount);
 }
 
-bool liquid_ink_options_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("liquid_ink_options", liquid_ink_options_command);
-        register_script_opcode(kLiquidInkOptionsCommand, liquid_ink_options_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        float threshold = 0, amount = 0;
-        if (cursor == nullptr ||
-            !parse_float_arg(cursor, "threshold", &threshold, kLiquidInkLeastThreshold,
-                             kLiquidInkMostThreshold) ||
-            !parse_float_arg(cursor, "amount", &amount, kLiquidInkLeastAmount, kLiquidInkMostAmount) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_options(session, threshold, amount);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kTokenLength) return false;
-    if (mode == script_mode_describe) return true;
-    float values[2] = {0, 0};
-    if (session == nullptr || session_get_bytes(session, values, 8, script_data_float) != session_read_ok)
+namespace {
+
+bool compile_liquid_ink_options_line(const script_call& call) {
+    char** cursor = call.cursor();
+    float threshold = 0, amount = 0;
+    if (!parse_float_arg(cursor, "threshold", &threshold, kLiquidInkLeastThreshold,
+                         kLiquidInkMostThreshold) ||
+        !parse_float_arg(cursor, "amount", &amount, kLiquidInkLeastAmount, kLiquidInkMostAmount) ||
+        !expect_end_of_line(cursor))
         return false;
-    if (mode == script_mode_print) {
-        char line[96];
-        std::snprintf(line, sizeof line, "liquid_ink_options threshold %2.5f amount %2.5f\n",
-                      static_cast<double>(values[0]), static_cast<double>(values[1]));
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        // Only a current liquid ink layer takes them; a value out of range from a damaged token is kept
-        // within the settings' ranges.
-        canvas* c = current_canvas;
-        picture* layer = c != nullptr ? c->current_layer : nullptr;
-        if (as_liquid_ink_layer(layer) != nullptr) {
-            set_liquid_ink_settings(layer, values[0], values[1]);
-            render_liquid_ink_rect(layer, nullptr);
-        }
+    put_options(call.session, threshold, amount);
+    return true;
+}
+
+bool read_liquid_ink_values(const script_call& call, float values[2]) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, values, 8, script_data_float) == session_read_ok;
+}
+
+bool print_liquid_ink_options_token(const script_call& call) {
+    float values[2] = {0, 0};
+    if (!read_liquid_ink_values(call, values)) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "liquid_ink_options threshold %2.5f amount %2.5f\n",
+                  static_cast<double>(values[0]), static_cast<double>(values[1]));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_liquid_ink_options_token(const script_call& call) {
+    float values[2] = {0, 0};
+    if (!read_liquid_ink_values(call, values)) return false;
+    // Only a current liquid ink layer takes them; a value out of range from a damaged token is kept within
+    // the settings' ranges.
+    canvas* c = current_canvas;
+    picture* layer = c != nullptr ? c->current_layer : nullptr;
+    if (as_liquid_ink_layer(layer) != nullptr) {
+        set_liquid_ink_settings(layer, values[0], values[1]);
+        render_liquid_ink_rect(layer, nullptr);
     }
     return true;
+}
+
+constexpr script_command kLiquidInkOptions{.number = kLiquidInkOptionsCommand,
+                                           .flags = opcode_needs_document,
+                                           .names = {"liquid_ink_options"},
+                                           .layout = {token_exactly, kTokenLength - kScriptTokenHeaderSize},
+                                           .compile = compile_liquid_ink_options_line,
+                                           .print = print_liquid_ink_options_token,
+                                           .execute = execute_liquid_ink_options_token};
+
+} // namespace
+
+bool liquid_ink_options_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias) {
+    return run_script_command(kLiquidInkOptions, mode, session, token, context, alias,
+                              liquid_ink_options_command);
 }

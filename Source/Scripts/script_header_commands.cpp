@@ -21,7 +21,7 @@
 #include "Scripts/playback_state.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_player.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
@@ -95,11 +95,6 @@ bool get(script_session* session, void* dst, uint16_t n, int16_t type) {
     return session_get_bytes(session, dst, n, type) == session_read_ok;
 }
 
-// Reads a payload of the length the token must have; a token of another length is refused unread.
-bool get_payload(script_session* session, const script_token* token, void* dst, uint16_t n, int16_t type) {
-    return token && token->length == kScriptTokenHeaderSize + n && get(session, dst, n, type);
-}
-
 void print_line(const char* format, const char* text) {
     char line[600];
     std::snprintf(line, sizeof line, format, text);
@@ -119,44 +114,36 @@ DateTimeRec now() {
 }
 
 // Start and end times.
-bool time_command(int16_t mode, script_session* session, script_token* token, void* context, uint16_t opcode,
-                  const char* name, script_command_handler self) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(name, self);
-        register_script_opcode(int16_t(opcode), self, kRecordedOnly);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        DateTimeRec record{};
-        if (!parse_date_time_arg(cursor, &record) || !expect_end_of_line(cursor)) return false;
-        put_token(session, opcode, &record, kDateTimeBytes, script_data_short);
-        return true;
+bool compile_time_line(const script_call& call) {
+    DateTimeRec record{};
+    if (!parse_date_time_arg(call.cursor(), &record) || !expect_end_of_line(call.cursor())) return false;
+    put_token(call.session, uint16_t(call.command.number), &record, kDateTimeBytes, script_data_short);
+    return true;
+}
+
+bool print_time_token(const script_call& call) {
+    DateTimeRec record{};
+    if (!get(call.session, &record, kDateTimeBytes, script_data_short)) return false;
+    Str255 text{};
+    format_date_time_text(&record, text);
+    print_line(call.command.number == kStartTime ? "start_time %s\n" : "end_time %s\n",
+               text_of(text).c_str());
+    return true;
+}
+
+bool execute_time_token(const script_call& call) {
+    DateTimeRec record{};
+    return get(call.session, &record, kDateTimeBytes, script_data_short);
+}
+
+bool describe_time_token(const script_call& call) {
+    for (int16_t i = 0; i < 7; ++i) {
+        describe_short_range_param(int16_t(kDateNames + i), session_get_position(call.session),
+                                   kDateLimits[i][0], kDateLimits[i][1]);
+        int16_t field = 0;
+        if (!get(call.session, &field, 2, script_data_short)) return false;
     }
-    case script_mode_print: {
-        DateTimeRec record{};
-        if (!get_payload(session, token, &record, kDateTimeBytes, script_data_short)) return false;
-        Str255 text{};
-        format_date_time_text(&record, text);
-        print_line(opcode == kStartTime ? "start_time %s\n" : "end_time %s\n", text_of(text).c_str());
-        return true;
-    }
-    case script_mode_execute: {
-        DateTimeRec record{};
-        return get_payload(session, token, &record, kDateTimeBytes, script_data_short);
-    }
-    case script_mode_describe:
-        if (!token || token->length != kScriptTokenHeaderSize + kDateTimeBytes) return false;
-        for (int16_t i = 0; i < 7; ++i) {
-            describe_short_range_param(int16_t(kDateNames + i), session_get_position(session),
-                                       kDateLimits[i][0], kDateLimits[i][1]);
-            int16_t field = 0;
-            if (!get(session, &field, 2, script_data_short)) return false;
-        }
-        return true;
-    default:
-        return true;
-    }
+    return true;
 }
 
 // A string command's text: the length byte comes from the stream and must fit the payload.
@@ -200,51 +187,44 @@ int16_t find_script_beside(const playback_node* node, const unsigned char* name)
     return id;
 }
 
-bool string_command(int16_t mode, script_session* session, script_token* token, void* context,
-                    uint16_t opcode, const char* name, int16_t parameter, script_command_handler self) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(name, self);
-        register_script_opcode(int16_t(opcode), self, opcode == kArtistName ? kRecordedOnly : 0);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        unsigned char text[256];
-        if (!parse_string_arg(cursor, text) || !expect_end_of_line(cursor)) return false;
-        session_put_pstring_command(session, opcode, text);
-        return true;
+bool compile_string_line(const script_call& call) {
+    unsigned char text[256];
+    if (!parse_string_arg(call.cursor(), text) || !expect_end_of_line(call.cursor())) return false;
+    session_put_pstring_command(call.session, uint16_t(call.command.number), text);
+    return true;
+}
+
+bool print_string_token(const script_call& call) {
+    unsigned char text[256];
+    if (!get_string(call.session, call.token, text)) return false;
+    const std::string format = std::string(call.command.names[0]) + " \"%s\"\n";
+    print_line(format.c_str(), text_of(text).c_str());
+    return true;
+}
+
+bool execute_string_token(const script_call& call) {
+    unsigned char text[256];
+    if (!get_string(call.session, call.token, text)) return false;
+    if (call.command.number != kPlaybackSession) return true;
+    if (playing_count() >= kMostNestedPlaybacks) {
+        report_error(kErrorTooManyPlaybacks);
+        return false;
     }
-    case script_mode_print: {
-        unsigned char text[256];
-        if (!get_string(session, token, text)) return false;
-        const std::string format = std::string(name) + " \"%s\"\n";
-        print_line(format.c_str(), text_of(text).c_str());
-        return true;
-    }
-    case script_mode_execute: {
-        unsigned char text[256];
-        if (!get_string(session, token, text)) return false;
-        if (opcode != kPlaybackSession) return true;
-        if (playing_count() >= kMostNestedPlaybacks) {
-            report_error(kErrorTooManyPlaybacks);
-            return false;
-        }
-        const auto* node = static_cast<const playback_node*>(context);
-        const int16_t id = find_script_beside(node, text);
-        // A script that is not there is passed over.
-        if (id >= 0) start_playback(id, node ? node->chain_kind : chain_kind_script);
-        return true;
-    }
-    case script_mode_describe: {
-        if (!token || token->length < kScriptTokenHeaderSize) return false;
-        describe_block_param(parameter, session_get_position(session),
-                             token->length - kScriptTokenHeaderSize);
-        unsigned char text[256];
-        return get_string(session, token, text);
-    }
-    default:
-        return true;
-    }
+    const playback_node* node = call.node();
+    const int16_t id = find_script_beside(node, text);
+    // A script that is not there is passed over.
+    if (id >= 0) start_playback(id, node ? node->chain_kind : chain_kind_script);
+    return true;
+}
+
+bool describe_string_token(const script_call& call) {
+    const int16_t parameter = call.command.number == kArtistName        ? kArtistNameName
+                              : call.command.number == kPlaybackSession ? kPlaybackSessionName
+                                                                        : kInstructionName;
+    describe_block_param(parameter, session_get_position(call.session),
+                         call.token->length - kScriptTokenHeaderSize);
+    unsigned char text[256];
+    return get_string(call.session, call.token, text);
 }
 
 void put_seeds(script_session* session, int32_t main_seed, int32_t brush_seed) {
@@ -301,262 +281,345 @@ void set_current_format(void* context) {
     if (auto* node = static_cast<playback_node*>(context)) node->current_format = 1;
 }
 
+bool compile_reference_rectangle_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t sides[4] = {};
+    const char* keywords[4] = {"top", "left", "bottom", "right"};
+    for (int i = 0; i < 4; ++i)
+        if (!parse_short_arg(cursor, keywords[i], &sides[i], -32767, 32767)) return false;
+    if (!expect_end_of_line(cursor)) return false;
+    put_token(call.session, kReferenceRectangle, sides, kRectBytes, script_data_short);
+    return true;
+}
+
+bool print_reference_rectangle_token(const script_call& call) {
+    int16_t s[4] = {};
+    if (!get(call.session, s, kRectBytes, script_data_short)) return false;
+    char line[160];
+    std::snprintf(line, sizeof line, "playback_reference_rectangle top %d left %d bottom %d right %d\n", s[0],
+                  s[1], s[2], s[3]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_reference_rectangle_token(const script_call& call) {
+    int16_t s[4] = {};
+    if (!get(call.session, s, kRectBytes, script_data_short)) return false;
+    const Rect recorded{s[0], s[1], s[2], s[3]};
+    const int32_t width = int32_t(recorded.right) - recorded.left;
+    const int32_t height = int32_t(recorded.bottom) - recorded.top;
+    uint8_t rectangular = 0;
+    if (playback_node* node = call.node()) {
+        // An empty recorded rectangle has no scale to map by: positions play as recorded.
+        if (current_canvas && canvas_has_selection(current_canvas, &rectangular) && rectangular &&
+            width > 0 && height > 0) {
+            const Rect& target = current_canvas->selection_bounds;
+            node->source_h = Fixed(uint32_t(int32_t(recorded.left)) << 16);
+            node->source_v = Fixed(uint32_t(int32_t(recorded.top)) << 16);
+            node->scale_h = Fixed((int64_t(target.right) - target.left) * 65536 / width);
+            node->scale_v = Fixed((int64_t(target.bottom) - target.top) * 65536 / height);
+            node->dest_h = Fixed(uint32_t(int32_t(target.left)) << 16);
+            node->dest_v = Fixed(uint32_t(int32_t(target.top)) << 16);
+            node->map_to_selection = 1;
+        } else {
+            node->map_to_selection = 0;
+        }
+    }
+    write_reference_rectangle(nullptr, recorded);
+    return true;
+}
+
+bool describe_reference_rectangle_token(const script_call& call) {
+    for (int16_t i = 0; i < 4; ++i) {
+        describe_short_range_param(int16_t(kRectangleNames + i), session_get_position(call.session), -32767,
+                                   32767);
+        int16_t side = 0;
+        if (!get(call.session, &side, 2, script_data_short)) return false;
+    }
+    return true;
+}
+
+bool compile_view_rot_angle_line(const script_call& call) {
+    int32_t angle = 0;
+    if (!read_angle(call.cursor(), &angle) || !expect_end_of_line(call.cursor())) return false;
+    put_token(call.session, kViewRotAngle, &angle, 4, script_data_fixed);
+    return true;
+}
+
+bool print_view_rot_angle_token(const script_call& call) {
+    int32_t angle = 0;
+    if (!get(call.session, &angle, 4, script_data_fixed)) return false;
+    char line[80];
+    std::snprintf(line, sizeof line, "view_rot_angle \"%f\"\n", double(angle) / 65536.0);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_view_rot_angle_token(const script_call& call) {
+    int32_t angle = 0;
+    return get(call.session, &angle, 4, script_data_fixed);
+}
+
+bool describe_view_rot_angle_token(const script_call& call) {
+    describe_long_range_param(kAngleName, session_get_position(call.session), 0, kTwoPi,
+                              fixed_div(kPi, Fixed(180 << 16)), kDisplayDegrees);
+    int32_t angle = 0;
+    return get(call.session, &angle, 4, script_data_fixed);
+}
+
+bool compile_start_random_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int32_t seeds[2] = {};
+    if (!parse_long_arg(cursor, nullptr, &seeds[0], 1, 0)) return false;
+    int count = 1;
+    if (!line_ends(cursor)) {
+        if (!parse_long_arg(cursor, nullptr, &seeds[1], 1, 0) || !expect_end_of_line(cursor)) return false;
+        count = 2;
+    }
+    set_seeds(seeds, count);
+    put_seeds(call.session, seeds[0], count > 1 ? seeds[1] : brush_generator_state());
+    return true;
+}
+
+// One seed or two; the describe mode sends a row before each.
+bool read_seeds(const script_call& call, bool describe, int32_t seeds[2], int* count) {
+    const script_token* token = call.token;
+    if (!token ||
+        (token->length != kScriptTokenHeaderSize + 4 && token->length != kScriptTokenHeaderSize + 8))
+        return false;
+    *count = (token->length - kScriptTokenHeaderSize) / 4;
+    for (int i = 0; i < *count; ++i) {
+        if (describe)
+            describe_long_pair_param2(kSeedName, session_get_position(call.session), INT32_MIN, INT32_MAX);
+        if (!get(call.session, &seeds[i], 4, script_data_fixed)) return false;
+    }
+    return true;
+}
+
+bool print_start_random_token(const script_call& call) {
+    int32_t seeds[2] = {};
+    int count = 0;
+    if (!read_seeds(call, false, seeds, &count)) return false;
+    char line[80];
+    if (count == 2)
+        std::snprintf(line, sizeof line, "start_random %ld %ld\n", long(seeds[0]), long(seeds[1]));
+    else
+        std::snprintf(line, sizeof line, "start_random %ld\n", long(seeds[0]));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_start_random_token(const script_call& call) {
+    int32_t seeds[2] = {};
+    int count = 0;
+    if (!read_seeds(call, false, seeds, &count)) return false;
+    set_seeds(seeds, count);
+    put_token(nullptr, kStartRandom, seeds, uint16_t(count * 4), script_data_fixed);
+    return true;
+}
+
+bool describe_start_random_token(const script_call& call) {
+    int32_t seeds[2] = {};
+    int count = 0;
+    return read_seeds(call, true, seeds, &count);
+}
+
+bool compile_is_gessary_3_line(const script_call& call) {
+    if (!expect_end_of_line(call.cursor())) return false;
+    put_token(call.session, kIsGessary3, nullptr, 0, script_data_raw);
+    return true;
+}
+
+bool print_is_gessary_3_token(const script_call& call) {
+    if (!skip_token_payload(call.session, call.token)) return false;
+    print_script_line("is_gessary_3\n");
+    return true;
+}
+
+bool execute_is_gessary_3_token(const script_call& call) {
+    if (!skip_token_payload(call.session, call.token)) return false;
+    set_current_format(call.context);
+    put_token(nullptr, kIsGessary3, nullptr, 0, script_data_raw);
+    return true;
+}
+
+bool describe_is_gessary_3_token(const script_call& call) {
+    return skip_token_payload(call.session, call.token);
+}
+
+bool compile_script_version_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t version = 0;
+    if (!parse_short_arg(cursor, "version", &version, 1, program_major_version()) ||
+        !expect_end_of_line(cursor))
+        return false;
+    write_script_version(call.session, version);
+    return true;
+}
+
+bool print_script_version_token(const script_call& call) {
+    int16_t version = 0;
+    if (!get(call.session, &version, 2, script_data_short)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "script_version_number version %d\n", version);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_script_version_token(const script_call& call) {
+    int16_t version = 0;
+    if (!get(call.session, &version, 2, script_data_short)) return false;
+    if (playback_node* node = call.node()) {
+        node->script_version = version;
+        node->current_format = 1;
+    }
+    record_script_version(version);
+    if (version >= kLibrariesSwitchVersion) switch_libraries_to_defaults();
+    return true;
+}
+
+bool describe_script_version_token(const script_call& call) {
+    describe_short_range_param(kVersionName, session_get_position(call.session), 1, program_major_version());
+    int16_t version = 0;
+    return get(call.session, &version, 2, script_data_short);
+}
+
+constexpr token_layout kDateTimeToken{token_exactly, kDateTimeBytes};
+constexpr token_layout kStringToken{token_at_least, 0};
+
+constexpr script_command kStartTimeCommand{.number = kStartTime,
+                                           .flags = kRecordedOnly,
+                                           .names = {"start_time"},
+                                           .layout = kDateTimeToken,
+                                           .compile = compile_time_line,
+                                           .print = print_time_token,
+                                           .execute = execute_time_token,
+                                           .describe = describe_time_token};
+constexpr script_command kEndTimeCommand{.number = kEndTime,
+                                         .flags = kRecordedOnly,
+                                         .names = {"end_time"},
+                                         .layout = kDateTimeToken,
+                                         .compile = compile_time_line,
+                                         .print = print_time_token,
+                                         .execute = execute_time_token,
+                                         .describe = describe_time_token};
+constexpr script_command kArtistNameCommand{.number = kArtistName,
+                                            .flags = kRecordedOnly,
+                                            .names = {"artist_name"},
+                                            .layout = kStringToken,
+                                            .compile = compile_string_line,
+                                            .print = print_string_token,
+                                            .execute = execute_string_token,
+                                            .describe = describe_string_token};
+constexpr script_command kPlaybackSessionCommand{.number = kPlaybackSession,
+                                                 .names = {"playback_session"},
+                                                 .layout = kStringToken,
+                                                 .compile = compile_string_line,
+                                                 .print = print_string_token,
+                                                 .execute = execute_string_token,
+                                                 .describe = describe_string_token};
+constexpr script_command kInstructionStringCommand{.number = kInstructionString,
+                                                   .names = {"instruction_string"},
+                                                   .layout = kStringToken,
+                                                   .compile = compile_string_line,
+                                                   .print = print_string_token,
+                                                   .execute = execute_string_token,
+                                                   .describe = describe_string_token};
+constexpr script_command kReferenceRectangleCommand{.number = kReferenceRectangle,
+                                                    .flags = kReferenceFlags,
+                                                    .names = {"playback_reference_rectangle"},
+                                                    .layout = {token_exactly, kRectBytes},
+                                                    .compile = compile_reference_rectangle_line,
+                                                    .print = print_reference_rectangle_token,
+                                                    .execute = execute_reference_rectangle_token,
+                                                    .describe = describe_reference_rectangle_token};
+constexpr script_command kViewRotAngleCommand{.number = kViewRotAngle,
+                                              .flags = opcode_needs_document,
+                                              .names = {"view_rot_angle"},
+                                              .layout = {token_exactly, 4},
+                                              .compile = compile_view_rot_angle_line,
+                                              .print = print_view_rot_angle_token,
+                                              .execute = execute_view_rot_angle_token,
+                                              .describe = describe_view_rot_angle_token};
+constexpr script_command kStartRandomCommand{.number = kStartRandom,
+                                             .flags = kRecordedOnly,
+                                             .names = {"start_random"},
+                                             .compile = compile_start_random_line,
+                                             .print = print_start_random_token,
+                                             .execute = execute_start_random_token,
+                                             .describe = describe_start_random_token};
+constexpr script_command kIsGessary3Command{.number = kIsGessary3,
+                                            .flags = kRecordedOnly,
+                                            .names = {"is_gessary_3"},
+                                            .compile = compile_is_gessary_3_line,
+                                            .print = print_is_gessary_3_token,
+                                            .execute = execute_is_gessary_3_token,
+                                            .describe = describe_is_gessary_3_token};
+constexpr script_command kScriptVersionCommand{.number = kScriptVersionNumber,
+                                               .flags = kRecordedOnly,
+                                               .names = {"script_version_number"},
+                                               .layout = {token_exactly, 2},
+                                               .compile = compile_script_version_line,
+                                               .print = print_script_version_token,
+                                               .execute = execute_script_version_token,
+                                               .describe = describe_script_version_token};
+
 } // namespace
 
-bool start_time_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    return time_command(mode, session, token, context, kStartTime, "start_time", start_time_command);
+bool start_time_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kStartTimeCommand, mode, session, token, context, alias, start_time_command);
 }
 
-bool end_time_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    return time_command(mode, session, token, context, kEndTime, "end_time", end_time_command);
+bool end_time_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
+    return run_script_command(kEndTimeCommand, mode, session, token, context, alias, end_time_command);
 }
 
-bool artist_name_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    return string_command(mode, session, token, context, kArtistName, "artist_name", kArtistNameName,
-                          artist_name_command);
+bool artist_name_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kArtistNameCommand, mode, session, token, context, alias, artist_name_command);
 }
 
 bool playback_session_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    return string_command(mode, session, token, context, kPlaybackSession, "playback_session",
-                          kPlaybackSessionName, playback_session_command);
+                              int32_t alias) {
+    return run_script_command(kPlaybackSessionCommand, mode, session, token, context, alias,
+                              playback_session_command);
 }
 
 bool instruction_string_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                int32_t) {
-    return string_command(mode, session, token, context, kInstructionString, "instruction_string",
-                          kInstructionName, instruction_string_command);
+                                int32_t alias) {
+    return run_script_command(kInstructionStringCommand, mode, session, token, context, alias,
+                              instruction_string_command);
 }
 
 bool playback_reference_rectangle_command(int16_t mode, script_session* session, script_token* token,
-                                          void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("playback_reference_rectangle", playback_reference_rectangle_command);
-        register_script_opcode(int16_t(kReferenceRectangle), playback_reference_rectangle_command,
-                               kReferenceFlags);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t sides[4] = {};
-        const char* keywords[4] = {"top", "left", "bottom", "right"};
-        for (int i = 0; i < 4; ++i)
-            if (!parse_short_arg(cursor, keywords[i], &sides[i], -32767, 32767)) return false;
-        if (!expect_end_of_line(cursor)) return false;
-        put_token(session, kReferenceRectangle, sides, kRectBytes, script_data_short);
-        return true;
-    }
-    case script_mode_print: {
-        int16_t s[4] = {};
-        if (!get_payload(session, token, s, kRectBytes, script_data_short)) return false;
-        char line[160];
-        std::snprintf(line, sizeof line, "playback_reference_rectangle top %d left %d bottom %d right %d\n",
-                      s[0], s[1], s[2], s[3]);
-        print_script_line(line);
-        return true;
-    }
-    case script_mode_execute: {
-        int16_t s[4] = {};
-        if (!get_payload(session, token, s, kRectBytes, script_data_short)) return false;
-        const Rect recorded{s[0], s[1], s[2], s[3]};
-        const int32_t width = int32_t(recorded.right) - recorded.left;
-        const int32_t height = int32_t(recorded.bottom) - recorded.top;
-        uint8_t rectangular = 0;
-        auto* node = static_cast<playback_node*>(context);
-        if (node) {
-            // An empty recorded rectangle has no scale to map by: positions play as recorded.
-            if (current_canvas && canvas_has_selection(current_canvas, &rectangular) && rectangular &&
-                width > 0 && height > 0) {
-                const Rect& target = current_canvas->selection_bounds;
-                node->source_h = Fixed(uint32_t(int32_t(recorded.left)) << 16);
-                node->source_v = Fixed(uint32_t(int32_t(recorded.top)) << 16);
-                node->scale_h = Fixed((int64_t(target.right) - target.left) * 65536 / width);
-                node->scale_v = Fixed((int64_t(target.bottom) - target.top) * 65536 / height);
-                node->dest_h = Fixed(uint32_t(int32_t(target.left)) << 16);
-                node->dest_v = Fixed(uint32_t(int32_t(target.top)) << 16);
-                node->map_to_selection = 1;
-            } else {
-                node->map_to_selection = 0;
-            }
-        }
-        write_reference_rectangle(nullptr, recorded);
-        return true;
-    }
-    case script_mode_describe:
-        if (!token || token->length != kScriptTokenHeaderSize + kRectBytes) return false;
-        for (int16_t i = 0; i < 4; ++i) {
-            describe_short_range_param(int16_t(kRectangleNames + i), session_get_position(session), -32767,
-                                       32767);
-            int16_t side = 0;
-            if (!get(session, &side, 2, script_data_short)) return false;
-        }
-        return true;
-    default:
-        return true;
-    }
+                                          void* context, int32_t alias) {
+    return run_script_command(kReferenceRectangleCommand, mode, session, token, context, alias,
+                              playback_reference_rectangle_command);
 }
 
 bool view_rot_angle_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("view_rot_angle", view_rot_angle_command);
-        register_script_opcode(int16_t(kViewRotAngle), view_rot_angle_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int32_t angle = 0;
-        if (!read_angle(cursor, &angle) || !expect_end_of_line(cursor)) return false;
-        put_token(session, kViewRotAngle, &angle, 4, script_data_fixed);
-        return true;
-    }
-    case script_mode_print: {
-        int32_t angle = 0;
-        if (!get_payload(session, token, &angle, 4, script_data_fixed)) return false;
-        char line[80];
-        std::snprintf(line, sizeof line, "view_rot_angle \"%f\"\n", double(angle) / 65536.0);
-        print_script_line(line);
-        return true;
-    }
-    case script_mode_execute: {
-        int32_t angle = 0;
-        return get_payload(session, token, &angle, 4, script_data_fixed);
-    }
-    case script_mode_describe: {
-        if (!token || token->length != kScriptTokenHeaderSize + 4) return false;
-        describe_long_range_param(kAngleName, session_get_position(session), 0, kTwoPi,
-                                  fixed_div(kPi, Fixed(180 << 16)), kDisplayDegrees);
-        int32_t angle = 0;
-        return get(session, &angle, 4, script_data_fixed);
-    }
-    default:
-        return true;
-    }
+                            int32_t alias) {
+    return run_script_command(kViewRotAngleCommand, mode, session, token, context, alias,
+                              view_rot_angle_command);
 }
 
 bool start_random_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("start_random", start_random_command);
-        register_script_opcode(int16_t(kStartRandom), start_random_command, kRecordedOnly);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int32_t seeds[2] = {};
-        if (!parse_long_arg(cursor, nullptr, &seeds[0], 1, 0)) return false;
-        int count = 1;
-        if (!line_ends(cursor)) {
-            if (!parse_long_arg(cursor, nullptr, &seeds[1], 1, 0) || !expect_end_of_line(cursor))
-                return false;
-            count = 2;
-        }
-        set_seeds(seeds, count);
-        put_seeds(session, seeds[0], count > 1 ? seeds[1] : brush_generator_state());
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute:
-    case script_mode_describe: {
-        if (!token ||
-            (token->length != kScriptTokenHeaderSize + 4 && token->length != kScriptTokenHeaderSize + 8))
-            return false;
-        const int count = (token->length - kScriptTokenHeaderSize) / 4;
-        int32_t seeds[2] = {};
-        for (int i = 0; i < count; ++i) {
-            if (mode == script_mode_describe)
-                describe_long_pair_param2(kSeedName, session_get_position(session), INT32_MIN, INT32_MAX);
-            if (!get(session, &seeds[i], 4, script_data_fixed)) return false;
-        }
-        if (mode == script_mode_print) {
-            char line[80];
-            if (count == 2)
-                std::snprintf(line, sizeof line, "start_random %ld %ld\n", long(seeds[0]), long(seeds[1]));
-            else
-                std::snprintf(line, sizeof line, "start_random %ld\n", long(seeds[0]));
-            print_script_line(line);
-        } else if (mode == script_mode_execute) {
-            set_seeds(seeds, count);
-            put_token(nullptr, kStartRandom, seeds, uint16_t(count * 4), script_data_fixed);
-        }
-        return true;
-    }
-    default:
-        return true;
-    }
+                          int32_t alias) {
+    return run_script_command(kStartRandomCommand, mode, session, token, context, alias,
+                              start_random_command);
 }
 
 bool is_gessary_3_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("is_gessary_3", is_gessary_3_command);
-        register_script_opcode(int16_t(kIsGessary3), is_gessary_3_command, kRecordedOnly);
-        return true;
-    case script_mode_compile:
-        if (!expect_end_of_line(static_cast<char**>(context))) return false;
-        put_token(session, kIsGessary3, nullptr, 0, script_data_raw);
-        return true;
-    case script_mode_print:
-        if (!skip_token_payload(session, token)) return false;
-        print_script_line("is_gessary_3\n");
-        return true;
-    case script_mode_execute:
-        if (!skip_token_payload(session, token)) return false;
-        set_current_format(context);
-        put_token(nullptr, kIsGessary3, nullptr, 0, script_data_raw);
-        return true;
-    case script_mode_describe:
-        return skip_token_payload(session, token);
-    default:
-        return true;
-    }
+                          int32_t alias) {
+    return run_script_command(kIsGessary3Command, mode, session, token, context, alias, is_gessary_3_command);
 }
 
 bool script_version_number_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                   int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("script_version_number", script_version_number_command);
-        register_script_opcode(int16_t(kScriptVersionNumber), script_version_number_command, kRecordedOnly);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t version = 0;
-        if (!parse_short_arg(cursor, "version", &version, 1, program_major_version()) ||
-            !expect_end_of_line(cursor))
-            return false;
-        write_script_version(session, version);
-        return true;
-    }
-    case script_mode_print: {
-        int16_t version = 0;
-        if (!get_payload(session, token, &version, 2, script_data_short)) return false;
-        char line[64];
-        std::snprintf(line, sizeof line, "script_version_number version %d\n", version);
-        print_script_line(line);
-        return true;
-    }
-    case script_mode_execute: {
-        int16_t version = 0;
-        if (!get_payload(session, token, &version, 2, script_data_short)) return false;
-        if (auto* node = static_cast<playback_node*>(context)) {
-            node->script_version = version;
-            node->current_format = 1;
-        }
-        record_script_version(version);
-        if (version >= kLibrariesSwitchVersion) switch_libraries_to_defaults();
-        return true;
-    }
-    case script_mode_describe: {
-        if (!token || token->length != kScriptTokenHeaderSize + 2) return false;
-        describe_short_range_param(kVersionName, session_get_position(session), 1, program_major_version());
-        int16_t version = 0;
-        return get(session, &version, 2, script_data_short);
-    }
-    default:
-        return true;
-    }
+                                   int32_t alias) {
+    return run_script_command(kScriptVersionCommand, mode, session, token, context, alias,
+                              script_version_number_command);
 }
 
 void write_start_time(script_session* session) {

@@ -1,6 +1,6 @@
 #pragma once
 // The script commands of this folder whose operations are not built yet, each holding its row of the
-// script vocabulary (Scripts/least_script_command.h); a command's real handler replaces its row.
+// script vocabulary (Scripts/script_command.h); a command's real handler replaces its row.
 #include <span>
 
 #include "Scripts/script_registry.h"

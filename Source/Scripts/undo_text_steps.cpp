@@ -14,14 +14,14 @@
 
 namespace {
 
-undo_record* open_step() {
+undo_record* open_text_step() {
     canvas* c = current_canvas;
     if (c == nullptr || c->undo_list.next == nullptr || list_is_empty(&c->undo_list)) return nullptr;
     return reinterpret_cast<undo_record*>(c->undo_list.next);
 }
 
 undo_step* add_text_note(int16_t type, text_layer* layer) {
-    undo_record* r = open_step();
+    undo_record* r = open_text_step();
     if (layer == nullptr || r == nullptr || r->steps.next == nullptr) return nullptr;
     auto* s = reinterpret_cast<undo_step*>(alloc_ptr_clear(sizeof(undo_step)));
     if (s == nullptr) return nullptr;

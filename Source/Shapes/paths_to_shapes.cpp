@@ -13,7 +13,7 @@
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "Scripts/bare_script_command.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -233,12 +233,23 @@ int16_t ask_convert_paths_to_shapes() {
     return answer;
 }
 
+namespace {
+
+constexpr script_command kConvertToShape{.number = kConvertToShapeCommand,
+                                         .flags = opcode_needs_document,
+                                         .names = {"convert_to_shape"},
+                                         .layout = {token_exactly, 0},
+                                         .compile = compile_opcode_at_line_end,
+                                         .print = print_name_alone,
+                                         .execute = [](const script_call&) {
+                                             do_convert_to_shape();
+                                             return true;
+                                         }};
+
+} // namespace
+
 bool convert_to_shape_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    // The line is the name alone.
-    if (mode == script_mode_compile &&
-        (context == nullptr || !expect_end_of_line(static_cast<char**>(context))))
-        return false;
-    return bare_script_command(mode, session, token, "convert_to_shape", kConvertToShapeCommand,
-                               opcode_needs_document, convert_to_shape_command, do_convert_to_shape);
+                              int32_t alias) {
+    return run_script_command(kConvertToShape, mode, session, token, context, alias,
+                              convert_to_shape_command);
 }

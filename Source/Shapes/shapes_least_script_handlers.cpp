@@ -1,44 +1,44 @@
 #include "Shapes/shapes_least_script_handlers.h"
 
-#include "Scripts/least_script_command.h"
+#include "Scripts/script_command.h"
 
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
-constexpr least_script_row kRows[] = {
-    {172, least_row_opcode, 0x2, 0x0, {"align", nullptr}, -1},
-    {173, least_row_opcode, 0x2, 0x0, {"make_compound_path", nullptr}, -1},
-    {174, least_row_opcode, 0x2, 0x0, {"release_compound_paths", nullptr}, -1},
-    {176, least_row_opcode, 0x2, 0x0, {"make_shape", nullptr}, -1},
-    {187, least_row_opcode, 0x2, 0x0, {"quick_curve_data", nullptr}, -1},
-    {188, least_row_opcode, 0x2, 0x0, {"quick_curve_close", nullptr}, -1},
-    {189, least_row_opcode, 0x2, 0x0, {"pen_point", nullptr}, -1},
-    {191, least_row_opcode, 0x2, 0x0, {"control_point_wing_change", nullptr}, -1},
-    {192, least_row_opcode, 0x2, 0x0, {"delete_back", nullptr}, -1},
-    {193, least_row_opcode, 0x2, 0x0, {"curve_move", nullptr}, -1},
-    {194, least_row_opcode, 0x2, 0x0, {"corner_click", nullptr}, -1},
-    {196, least_row_opcode, 0x2, 0x0, {"control_point_move", nullptr}, -1},
-    {197, least_row_opcode, 0x2, 0x0, {"delete_control_points", nullptr}, -1},
-    {198, least_row_opcode, 0x2, 0x0, {"control_point_add", nullptr}, -1},
-    {199, least_row_opcode, 0x2, 0x0, {"control_point_sub", nullptr}, -1},
-    {200, least_row_opcode, 0x2, 0x0, {"scissors_click", nullptr}, -1},
-    {201, least_row_opcode, 0x2, 0x0, {"join", nullptr}, -1},
-    {202, least_row_opcode, 0x2, 0x0, {"duplicate_shapes", nullptr}, -1},
-    {203, least_row_opcode, 0x2, 0x0, {"adjust_shape_handles", nullptr}, -1},
-    {204, least_row_opcode, 0x2, 0x0, {"rotate_shapes", nullptr}, -1},
-    {205, least_row_opcode, 0x2, 0x0, {"skew_shapes", nullptr}, -1},
-    {206, least_row_opcode, 0x2, 0x0, {"average_points", nullptr}, -1},
-    {207, least_row_opcode, 0x2, 0x0, {"shape_fill_color", nullptr}, -1},
-    {208, least_row_opcode, 0x2, 0x0, {"shape_stroke_color", nullptr}, -1},
-    {209, least_row_opcode, 0x2, 0x0, {"blend", nullptr}, -1},
-    {214, least_row_opcode, 0x2, 0x0, {"set_shape_attr", nullptr}, -1},
-    {226, least_row_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
-    {227, least_row_opcode, 0x0, 0x0, {"set_def_shape_attr", nullptr}, -1},
-    {228, least_row_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
-    {233, least_row_opcode, 0x2, 0x0, {"place_path", nullptr}, -1},
-    {255, least_row_opcode, 0x82, 0x0, {"control_point_scan", nullptr}, -1},
+constexpr script_command kRows[] = {
+    {172, script_key_opcode, 0x2, 0x0, {"align", nullptr}, -1},
+    {173, script_key_opcode, 0x2, 0x0, {"make_compound_path", nullptr}, -1},
+    {174, script_key_opcode, 0x2, 0x0, {"release_compound_paths", nullptr}, -1},
+    {176, script_key_opcode, 0x2, 0x0, {"make_shape", nullptr}, -1},
+    {187, script_key_opcode, 0x2, 0x0, {"quick_curve_data", nullptr}, -1},
+    {188, script_key_opcode, 0x2, 0x0, {"quick_curve_close", nullptr}, -1},
+    {189, script_key_opcode, 0x2, 0x0, {"pen_point", nullptr}, -1},
+    {191, script_key_opcode, 0x2, 0x0, {"control_point_wing_change", nullptr}, -1},
+    {192, script_key_opcode, 0x2, 0x0, {"delete_back", nullptr}, -1},
+    {193, script_key_opcode, 0x2, 0x0, {"curve_move", nullptr}, -1},
+    {194, script_key_opcode, 0x2, 0x0, {"corner_click", nullptr}, -1},
+    {196, script_key_opcode, 0x2, 0x0, {"control_point_move", nullptr}, -1},
+    {197, script_key_opcode, 0x2, 0x0, {"delete_control_points", nullptr}, -1},
+    {198, script_key_opcode, 0x2, 0x0, {"control_point_add", nullptr}, -1},
+    {199, script_key_opcode, 0x2, 0x0, {"control_point_sub", nullptr}, -1},
+    {200, script_key_opcode, 0x2, 0x0, {"scissors_click", nullptr}, -1},
+    {201, script_key_opcode, 0x2, 0x0, {"join", nullptr}, -1},
+    {202, script_key_opcode, 0x2, 0x0, {"duplicate_shapes", nullptr}, -1},
+    {203, script_key_opcode, 0x2, 0x0, {"adjust_shape_handles", nullptr}, -1},
+    {204, script_key_opcode, 0x2, 0x0, {"rotate_shapes", nullptr}, -1},
+    {205, script_key_opcode, 0x2, 0x0, {"skew_shapes", nullptr}, -1},
+    {206, script_key_opcode, 0x2, 0x0, {"average_points", nullptr}, -1},
+    {207, script_key_opcode, 0x2, 0x0, {"shape_fill_color", nullptr}, -1},
+    {208, script_key_opcode, 0x2, 0x0, {"shape_stroke_color", nullptr}, -1},
+    {209, script_key_opcode, 0x2, 0x0, {"blend", nullptr}, -1},
+    {214, script_key_opcode, 0x2, 0x0, {"set_shape_attr", nullptr}, -1},
+    {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
+    {227, script_key_opcode, 0x0, 0x0, {"set_def_shape_attr", nullptr}, -1},
+    {228, script_key_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
+    {233, script_key_opcode, 0x2, 0x0, {"place_path", nullptr}, -1},
+    {255, script_key_opcode, 0x82, 0x0, {"control_point_scan", nullptr}, -1},
 };
 } // namespace
 
 std::span<const script_command_handler> shapes_least_script_handlers() {
-    return least_script_handlers<kRows>::list();
+    return script_command_handlers<kRows>::list();
 }

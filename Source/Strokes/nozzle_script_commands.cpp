@@ -5,9 +5,8 @@
 
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_pstring.h"
-#include "Scripts/checkbox_value_command.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -47,57 +46,107 @@ void apply_use_brush_grid(int16_t value) {
 // Playing add_to_mask changes nothing.
 void apply_add_to_mask(int16_t) {}
 
-bool nozzle_checkbox(int16_t mode, script_session* session, script_token* token, void* context, uint16_t slot,
-                     const char* name, int16_t describe_index, script_command_handler self,
-                     void (*apply)(int16_t)) {
-    if (mode == script_mode_describe) {
-        if (!token || !session || token->length != kScriptTokenHeaderSize + 2) return false;
-        describe_short_param(describe_index, session_get_position(session));
-        int16_t value = 0;
-        return session_get_bytes(session, &value, 2, script_data_short) == session_read_ok;
-    }
-    return checkbox_value_command(mode, session, token, context, slot, name, self, apply);
+// The two check boxes are described as short values; a describe reads the value past.
+struct nozzle_checkbox {
+    int16_t describe_index;
+    void (*apply)(int16_t value);
+};
+
+const nozzle_checkbox& checkbox_of(const script_call& call) {
+    return *static_cast<const nozzle_checkbox*>(call.command.data);
 }
+
+bool checkbox_token(const script_token* token) {
+    return token && token->opcode == opcode_short_value && token->length == kScriptTokenHeaderSize + 2;
+}
+
+bool print_nozzle_checkbox(const script_call& call) {
+    return checkbox_token(call.token) && print_checkbox_token(call);
+}
+
+bool execute_nozzle_checkbox(const script_call& call) {
+    int16_t value = 0;
+    if (!checkbox_token(call.token) || !read_short_value(call, &value)) return false;
+    checkbox_of(call).apply(value);
+    return true;
+}
+
+bool describe_nozzle_checkbox(const script_call& call) {
+    if (!call.token || !call.session || call.token->length != kScriptTokenHeaderSize + 2) return false;
+    describe_short_param(checkbox_of(call).describe_index, session_get_position(call.session));
+    int16_t value = 0;
+    return session_get_bytes(call.session, &value, 2, script_data_short) == session_read_ok;
+}
+
+bool compile_load_nozzle_line(const script_call& call) {
+    char** cursor = call.cursor();
+    unsigned char name[257] = {};
+    if (!parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
+    session_put_pstring_command(call.session, kLoadNozzleOpcode, name);
+    return true;
+}
+
+bool print_load_nozzle_token(const script_call& call) {
+    unsigned char name[257] = {};
+    if (!read_name(call.session, call.token, name)) return false;
+    print_script_line(("load_nozzle \"" + pstring_text(name) + "\"\n").c_str());
+    return true;
+}
+
+bool execute_load_nozzle_token(const script_call& call) {
+    unsigned char name[257] = {};
+    return read_name(call.session, call.token, name) && load_nozzle_by_name(name);
+}
+
+bool describe_load_nozzle_token(const script_call& call) {
+    const script_token* token = call.token;
+    if (!token || !call.session || token->length < kScriptTokenHeaderSize) return false;
+    describe_block_param(kLoadNozzleDescribe, session_get_position(call.session),
+                         token->length - kScriptTokenHeaderSize);
+    return skip_token_payload(call.session, token);
+}
+
+constexpr nozzle_checkbox kUseBrushGridBox{kUseBrushGridDescribe, apply_use_brush_grid};
+constexpr nozzle_checkbox kAddToMaskBox{kAddToMaskDescribe, apply_add_to_mask};
+
+constexpr script_command kLoadNozzle{.number = kLoadNozzleOpcode,
+                                     .names = {"load_nozzle"},
+                                     .compile = compile_load_nozzle_line,
+                                     .print = print_load_nozzle_token,
+                                     .execute = execute_load_nozzle_token,
+                                     .describe = describe_load_nozzle_token};
+constexpr script_command kUseBrushGrid{.number = kUseBrushGridSlot,
+                                       .kind = script_key_short_slot,
+                                       .names = {"use_brush_grid"},
+                                       .unique_names = true,
+                                       .compile = compile_checkbox_line,
+                                       .print = print_nozzle_checkbox,
+                                       .execute = execute_nozzle_checkbox,
+                                       .describe = describe_nozzle_checkbox,
+                                       .data = &kUseBrushGridBox};
+constexpr script_command kAddToMask{.number = kAddToMaskSlot,
+                                    .kind = script_key_short_slot,
+                                    .names = {"add_to_mask"},
+                                    .unique_names = true,
+                                    .compile = compile_checkbox_line,
+                                    .print = print_nozzle_checkbox,
+                                    .execute = execute_nozzle_checkbox,
+                                    .describe = describe_nozzle_checkbox,
+                                    .data = &kAddToMaskBox};
 
 } // namespace
 
-bool load_nozzle_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("load_nozzle", load_nozzle_command);
-        register_script_opcode(int16_t(kLoadNozzleOpcode), load_nozzle_command, 0);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        unsigned char name[257] = {};
-        if (!cursor || !parse_string_arg(cursor, name) || !expect_end_of_line(cursor)) return false;
-        session_put_pstring_command(session, kLoadNozzleOpcode, name);
-        return true;
-    }
-    case script_mode_describe:
-        if (!token || !session || token->length < kScriptTokenHeaderSize) return false;
-        describe_block_param(kLoadNozzleDescribe, session_get_position(session),
-                             token->length - kScriptTokenHeaderSize);
-        return skip_token_payload(session, token);
-    default:
-        break;
-    }
-    unsigned char name[257] = {};
-    if (!read_name(session, token, name)) return false;
-    if (mode == script_mode_print) {
-        print_script_line(("load_nozzle \"" + pstring_text(name) + "\"\n").c_str());
-        return true;
-    }
-    return mode != script_mode_execute || load_nozzle_by_name(name);
+bool load_nozzle_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kLoadNozzle, mode, session, token, context, alias, load_nozzle_command);
 }
 
 bool use_brush_grid_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    return nozzle_checkbox(mode, session, token, context, kUseBrushGridSlot, "use_brush_grid",
-                           kUseBrushGridDescribe, use_brush_grid_command, apply_use_brush_grid);
+                            int32_t alias) {
+    return run_script_command(kUseBrushGrid, mode, session, token, context, alias, use_brush_grid_command);
 }
 
-bool add_to_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    return nozzle_checkbox(mode, session, token, context, kAddToMaskSlot, "add_to_mask", kAddToMaskDescribe,
-                           add_to_mask_command, apply_add_to_mask);
+bool add_to_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kAddToMask, mode, session, token, context, alias, add_to_mask_command);
 }

@@ -1,18 +1,18 @@
 #include "Strokes/strokes_least_script_handlers.h"
 
-#include "Scripts/least_script_command.h"
+#include "Scripts/script_command.h"
 
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
-constexpr least_script_row kRows[] = {
-    {106, least_row_opcode, 0x2, 0x0, {"auto_brushwork", nullptr}, -1},
-    {162, least_row_opcode, 0x0, 0x0, {"nozzle_change", nullptr}, -1},
-    {169, least_row_opcode, 0x0, 0x0, {"nozzle_body", nullptr}, -1},
-    {301, least_row_opcode, 0x0, 0x0, {"check_out_nozzle", nullptr}, -1},
-    {75, least_row_long_slot, 0, 0, {"nozzle_scale_slider", nullptr}, -1},
+constexpr script_command kRows[] = {
+    {106, script_key_opcode, 0x2, 0x0, {"auto_brushwork", nullptr}, -1},
+    {162, script_key_opcode, 0x0, 0x0, {"nozzle_change", nullptr}, -1},
+    {169, script_key_opcode, 0x0, 0x0, {"nozzle_body", nullptr}, -1},
+    {301, script_key_opcode, 0x0, 0x0, {"check_out_nozzle", nullptr}, -1},
+    {75, script_key_long_slot, 0, 0, {"nozzle_scale_slider", nullptr}, -1},
 };
 } // namespace
 
 std::span<const script_command_handler> strokes_least_script_handlers() {
-    return least_script_handlers<kRows>::list();
+    return script_command_handlers<kRows>::list();
 }
