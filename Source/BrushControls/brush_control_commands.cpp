@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "AppShell/fixed_exp_log.h"
 #include "BrushControls/brush_setting_commands.h"
@@ -14,6 +15,7 @@
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Scripts/param_descriptions.h"
+#include "Scripts/script_command.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
@@ -259,7 +261,7 @@ constexpr int16_t kExpressionMenu = 100, kVolumeExpressionMenu = 533, kRankMenu 
 constexpr int16_t kDrawToLabel = 251;
 constexpr int16_t kDepthMethodLabel = 255;
 
-const control_entry kControls[] = {
+constexpr control_entry kControls[] = {
     // The describe steps of the dab type and the paint source offer every value the command takes.
     {{"dab_type", 57, false, kUnitPlain, 156}, Describe::choice, 45, 0, kDabTypes, 0, play_dab_type},
     {{"brush_source", 107, false, kUnitPlain, 84},
@@ -481,83 +483,94 @@ const control_entry kControls[] = {
 };
 constexpr size_t kControlCount = sizeof kControls / sizeof kControls[0];
 
-template <size_t I>
-bool control_handler(int16_t mode, script_session* session, script_token*, void* context, int32_t) {
-    const control_entry& c = kControls[I];
-    const brush_control_command& k = c.command;
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(k.name, control_handler<I>);
-        register_script_value(int16_t(k.slot), control_handler<I>, k.is_long);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        if (!cursor) return true;
-        char* at = *cursor; // each line compiles on its own
-        if (k.is_long) return compile_long_value(session, &at, k.slot, k.unit);
-        if (k.unit == kUnitChecked) return compile_checkbox_value(session, &at, k.slot);
-        return compile_short_value(session, &at, k.slot);
-    }
-    case script_mode_print:
-    case script_mode_execute:
-    case script_mode_describe:
-        break;
-    default:
-        return true;
-    }
-    if (!session) return false;
-    const int32_t position = session_get_position(session);
-    if (mode == script_mode_describe) {
-        switch (c.describe) {
-        case Describe::long_range:
-            describe_long_range_param(c.label, position, c.min, c.max, kOne / 100, c.display);
-            break;
-        case Describe::choice:
-            describe_choice_param(c.label, position, int16_t(c.max));
-            break;
-        case Describe::short_range:
-            describe_short_range_param(c.label, position, int16_t(c.min), int16_t(c.max));
-            break;
-        case Describe::short_value:
-            describe_short_param(c.label, position);
-            break;
-        case Describe::menu:
-            describe_menu_param(c.label, position, 0);
-            break;
-        }
-    }
-    int32_t value = 0;
-    if (k.is_long) {
-        if (session_get_bytes(session, &value, 4, script_data_fixed) != session_read_ok) return false;
-    } else {
-        int16_t v16 = 0;
-        if (session_get_bytes(session, &v16, 2, script_data_short) != session_read_ok) return false;
-        value = v16;
-    }
-    if (mode == script_mode_print) {
-        if (k.is_long)
-            print_fixed_value_line(k.name, value, k.unit);
-        else if (k.unit == kUnitChecked)
-            print_checkbox_line(k.name, int16_t(value));
-        else
-            print_short_line(k.name, int16_t(value));
-    } else if (mode == script_mode_execute) {
-        const auto* node = static_cast<const playback_node*>(context);
-        if (node && node->map_to_selection) {
-            if (c.playback_scale == 1) value = fixed_mul(value, node->scale_h);
-            if (c.playback_scale == 2) value = fixed_log(fixed_mul(fixed_exp(value), node->scale_h));
-        }
-        c.execute(value);
-    }
+const control_entry& control_of(const script_call& call) {
+    return *static_cast<const control_entry*>(call.command.data);
+}
+
+bool compile_control_line(const script_call& call) {
+    const brush_control_command& k = control_of(call).command;
+    char* at = *call.cursor(); // each line compiles on its own
+    if (k.is_long) return compile_long_value(call.session, &at, k.slot, k.unit);
+    if (k.unit == kUnitChecked) return compile_checkbox_value(call.session, &at, k.slot);
+    return compile_short_value(call.session, &at, k.slot);
+}
+
+bool read_control_value(const script_call& call, int32_t* value) {
+    if (control_of(call).command.is_long)
+        return session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
+    int16_t v16 = 0;
+    if (session_get_bytes(call.session, &v16, 2, script_data_short) != session_read_ok) return false;
+    *value = v16;
     return true;
 }
 
-// The value slots' handlers, then the wind direction's, which has a token of its own.
-template <size_t... I> constexpr auto make_handlers(std::index_sequence<I...>) {
-    return std::array<script_command_handler, sizeof...(I) + 1>{control_handler<I>...,
-                                                                wind_direction_command};
+bool print_control_token(const script_call& call) {
+    const brush_control_command& k = control_of(call).command;
+    int32_t value = 0;
+    if (!call.session || !read_control_value(call, &value)) return false;
+    if (k.is_long)
+        print_fixed_value_line(k.name, value, k.unit);
+    else if (k.unit == kUnitChecked)
+        print_checkbox_line(k.name, int16_t(value));
+    else
+        print_short_line(k.name, int16_t(value));
+    return true;
 }
-constexpr auto kHandlers = make_handlers(std::make_index_sequence<kControlCount>());
+
+bool execute_control_token(const script_call& call) {
+    const control_entry& c = control_of(call);
+    int32_t value = 0;
+    if (!call.session || !read_control_value(call, &value)) return false;
+    const playback_node* node = call.node();
+    if (node && node->map_to_selection) {
+        if (c.playback_scale == 1) value = fixed_mul(value, node->scale_h);
+        if (c.playback_scale == 2) value = fixed_log(fixed_mul(fixed_exp(value), node->scale_h));
+    }
+    c.execute(value);
+    return true;
+}
+
+bool describe_control_token(const script_call& call) {
+    const control_entry& c = control_of(call);
+    if (!call.session) return false;
+    const int32_t position = session_get_position(call.session);
+    switch (c.describe) {
+    case Describe::long_range:
+        describe_long_range_param(c.label, position, c.min, c.max, kOne / 100, c.display);
+        break;
+    case Describe::choice:
+        describe_choice_param(c.label, position, int16_t(c.max));
+        break;
+    case Describe::short_range:
+        describe_short_range_param(c.label, position, int16_t(c.min), int16_t(c.max));
+        break;
+    case Describe::short_value:
+        describe_short_param(c.label, position);
+        break;
+    case Describe::menu:
+        describe_menu_param(c.label, position, 0);
+        break;
+    }
+    int32_t value = 0;
+    return read_control_value(call, &value);
+}
+
+constexpr script_command control_command(const control_entry& c) {
+    return script_command{.number = int16_t(c.command.slot),
+                          .kind = c.command.is_long ? script_key_long_slot : script_key_short_slot,
+                          .names = {c.command.name},
+                          .compile = compile_control_line,
+                          .print = print_control_token,
+                          .execute = execute_control_token,
+                          .describe = describe_control_token,
+                          .data = &c};
+}
+
+template <size_t... I>
+constexpr std::array<script_command, sizeof...(I)> make_control_commands(std::index_sequence<I...>) {
+    return {control_command(kControls[I])...};
+}
+constexpr auto kControlCommands = make_control_commands(std::make_index_sequence<kControlCount>());
 
 constexpr auto make_commands() {
     std::array<brush_control_command, kControlCount> out{};
@@ -573,6 +586,14 @@ std::span<const brush_control_command> brush_control_commands() {
     return kCommands;
 }
 
+// The value slots' handlers, then the wind direction's, which has a token of its own.
 std::span<const script_command_handler> brush_control_command_handlers() {
-    return kHandlers;
+    static const std::vector<script_command_handler> handlers = [] {
+        const std::span<const script_command_handler> controls =
+            script_command_handlers<kControlCommands>::list();
+        std::vector<script_command_handler> all(controls.begin(), controls.end());
+        all.push_back(wind_direction_command);
+        return all;
+    }();
+    return handlers;
 }

@@ -10,6 +10,7 @@
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -84,42 +85,61 @@ void show_wind_direction_text(bool redraw) {
     set_element_text(kWindTextElement, shown, redraw);
 }
 
-bool wind_direction_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("wind_direction", wind_direction_command);
-        register_script_opcode(kWindOpcode, wind_direction_command, 0);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        float angle = 0;
-        if (!cursor || !parse_float_arg(cursor, nullptr, &angle, 0.0f, kFullTurn) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_token(session, angle);
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute:
-    case script_mode_describe:
-        break;
-    default:
-        return true;
-    }
-    if (!session || (token && token->length != kTokenLength)) return false;
-    if (mode == script_mode_describe)
-        describe_float_range_param(kWindLabel, session_get_position(session), 0.0, kFullTurn);
+namespace {
+
+bool compile_wind_direction_line(const script_call& call) {
+    char** cursor = call.cursor();
     float angle = 0;
-    if (session_get_bytes(session, &angle, 4, script_data_float) != session_read_ok) return false;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "wind_direction %f\n", double(angle));
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        set_wind_direction(angle);
-    }
+    if (!parse_float_arg(cursor, nullptr, &angle, 0.0f, kFullTurn) || !expect_end_of_line(cursor))
+        return false;
+    put_token(call.session, angle);
     return true;
+}
+
+// A token of another length is refused; a missing one (a test's direct call) reads the angle alone.
+bool wind_token_fits(const script_call& call) {
+    return call.session && !(call.token && call.token->length != kTokenLength);
+}
+
+bool read_wind_angle(const script_call& call, float* angle) {
+    return session_get_bytes(call.session, angle, 4, script_data_float) == session_read_ok;
+}
+
+bool print_wind_direction_token(const script_call& call) {
+    float angle = 0;
+    if (!wind_token_fits(call) || !read_wind_angle(call, &angle)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "wind_direction %f\n", double(angle));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_wind_direction_token(const script_call& call) {
+    float angle = 0;
+    if (!wind_token_fits(call) || !read_wind_angle(call, &angle)) return false;
+    set_wind_direction(angle);
+    return true;
+}
+
+bool describe_wind_direction_token(const script_call& call) {
+    if (!wind_token_fits(call)) return false;
+    describe_float_range_param(kWindLabel, session_get_position(call.session), 0.0, kFullTurn);
+    float angle = 0;
+    return read_wind_angle(call, &angle);
+}
+
+constexpr script_command kWindDirection{.number = kWindOpcode,
+                                        .names = {"wind_direction"},
+                                        .compile = compile_wind_direction_line,
+                                        .print = print_wind_direction_token,
+                                        .execute = execute_wind_direction_token,
+                                        .describe = describe_wind_direction_token};
+
+} // namespace
+
+bool wind_direction_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t alias) {
+    return run_script_command(kWindDirection, mode, session, token, context, alias, wind_direction_command);
 }
 
 bool wind_picture_hit(const Rect& element, const wind_picture& picture, Point click) {

@@ -6,7 +6,7 @@
 #include "Color/current_colors.h"
 #include "Network/network_script_streams.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -67,46 +67,59 @@ void record_color_to_all(int16_t which, uint32_t color) {
     record_token(&color, 4, script_data_long);
 }
 
-bool color_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("color", color_command, true);
-        register_script_name_unique("background_color", color_command, false);
-        register_script_opcode(kColorOpcode, color_command, 0);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t red = 0, green = 0, blue = 0;
-        if (!cursor || !parse_short_arg(cursor, "red", &red, 0, 255) ||
-            !parse_short_arg(cursor, "green", &green, 0, 255) || !parse_short_arg(cursor, "blue", &blue, 0, 255) ||
-            !expect_end_of_line(cursor))
-            return false;
-        record_color_command(session, alias ? 1 : 0, uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue));
-        return true;
-    }
-    case script_mode_print:
-    case script_mode_execute:
-    case script_mode_describe:
-        break;
-    default:
-        return true;
-    }
-    if (!session || !token || token->length != kColorTokenLength) return false;
-    if (mode == script_mode_describe) describe_color_param(kColorParamName, session_get_position(session));
-    if (mode == script_mode_execute) {
-        uint32_t color = 0;
-        if (!last_color_of_run(session, token->extra, &color)) return false;
-        apply_color(token->extra, color);
-        return true;
-    }
-    uint32_t color = 0;
-    if (session_get_bytes(session, &color, 4, script_data_long) != session_read_ok) return false;
-    if (mode == script_mode_print) {
-        char line[80];
-        std::snprintf(line, sizeof line, "%s red %u green %u blue %u\n",
-                      (token->extra & 1) ? "color" : "background_color", unsigned((color >> 16) & 0xFF),
-                      unsigned((color >> 8) & 0xFF), unsigned(color & 0xFF));
-        print_script_line(line);
-    }
+namespace {
+
+bool compile_color_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t red = 0, green = 0, blue = 0;
+    if (!parse_short_arg(cursor, "red", &red, 0, 255) || !parse_short_arg(cursor, "green", &green, 0, 255) ||
+        !parse_short_arg(cursor, "blue", &blue, 0, 255) || !expect_end_of_line(cursor))
+        return false;
+    record_color_command(call.session, call.alias ? 1 : 0,
+                         uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue));
     return true;
+}
+
+bool read_color(const script_call& call, uint32_t* color) {
+    return call.session && session_get_bytes(call.session, color, 4, script_data_long) == session_read_ok;
+}
+
+bool print_color_token(const script_call& call) {
+    uint32_t color = 0;
+    if (!read_color(call, &color)) return false;
+    char line[80];
+    std::snprintf(line, sizeof line, "%s red %u green %u blue %u\n",
+                  (call.token->extra & 1) ? "color" : "background_color", unsigned((color >> 16) & 0xFF),
+                  unsigned((color >> 8) & 0xFF), unsigned(color & 0xFF));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_color_token(const script_call& call) {
+    uint32_t color = 0;
+    if (!call.session || !last_color_of_run(call.session, call.token->extra, &color)) return false;
+    apply_color(call.token->extra, color);
+    return true;
+}
+
+bool describe_color_token(const script_call& call) {
+    if (!call.session) return false;
+    describe_color_param(kColorParamName, session_get_position(call.session));
+    uint32_t color = 0;
+    return read_color(call, &color);
+}
+
+constexpr script_command kColor{.number = kColorOpcode,
+                                .names = {"color", "background_color"},
+                                .alias_name = 0,
+                                .layout = {token_exactly, kColorTokenLength - kScriptTokenHeaderSize},
+                                .compile = compile_color_line,
+                                .print = print_color_token,
+                                .execute = execute_color_token,
+                                .describe = describe_color_token};
+
+} // namespace
+
+bool color_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kColor, mode, session, token, context, alias, color_command);
 }

@@ -21,7 +21,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_path_conversions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
@@ -277,40 +277,56 @@ void record_place(ConstStringPtr path, const layer_transform& transform, bool re
     put_token(nullptr, path, values, retain_mask ? 1 : 0, pyramid ? 1 : 0);
 }
 
-bool place_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("place", place_command);
-        register_script_opcode(kPlaceOpcode, place_command, kPlaceFlags);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile(session, static_cast<char**>(context));
-    case script_mode_print:
-    case script_mode_execute:
-        break;
-    default:
-        return true;
-    }
-    // The path fills the rest of the token: its length byte, characters and pad, nothing more.
+namespace {
+
+struct place_values {
+    int16_t flags[2] = {};
+    int32_t values[kTransformValues] = {};
+    unsigned char path[257] = {};
+};
+
+// The path fills the rest of the token: its length byte, characters and pad, nothing more.
+bool read_place(const script_call& call, place_values* v) {
+    script_session* session = call.session;
+    const script_token* token = call.token;
     if (token == nullptr || session == nullptr) return false;
     const int32_t rest = token->length - kPlaceTokenFixedLength;
     if (rest < 2 || rest > 256 || (rest & 1)) {
         skip_token_payload(session, token);
         return false;
     }
-    int16_t flags[2] = {};
-    int32_t values[kTransformValues] = {};
-    unsigned char path[257] = {};
-    if (session_get_bytes(session, flags, sizeof flags, script_data_short) != session_read_ok ||
-        session_get_bytes(session, values, sizeof values, script_data_fixed) != session_read_ok ||
-        session_get_bytes(session, path, static_cast<uint16_t>(rest), script_data_raw) != session_read_ok)
+    if (session_get_bytes(session, v->flags, sizeof v->flags, script_data_short) != session_read_ok ||
+        session_get_bytes(session, v->values, sizeof v->values, script_data_fixed) != session_read_ok ||
+        session_get_bytes(session, v->path, static_cast<uint16_t>(rest), script_data_raw) != session_read_ok)
         return false;
-    if (pstring_payload_size(path[0]) != rest) return false;
-    if (mode == script_mode_print) {
-        print(path, values, flags[0], flags[1]);
-        return true;
-    }
-    // The place operation records its own token.
-    place_file_from_path(path, transform_from(values), flags[0] != 0, flags[1] != 0);
+    return pstring_payload_size(v->path[0]) == rest;
+}
+
+bool print_place_token(const script_call& call) {
+    place_values v;
+    if (!read_place(call, &v)) return false;
+    print(v.path, v.values, v.flags[0], v.flags[1]);
     return true;
+}
+
+bool execute_place_token(const script_call& call) {
+    place_values v;
+    if (!read_place(call, &v)) return false;
+    // The place operation records its own token.
+    place_file_from_path(v.path, transform_from(v.values), v.flags[0] != 0, v.flags[1] != 0);
+    return true;
+}
+
+constexpr script_command kPlace{
+    .number = kPlaceOpcode,
+    .flags = kPlaceFlags,
+    .names = {"place"},
+    .compile = [](const script_call& call) { return compile(call.session, call.cursor()); },
+    .print = print_place_token,
+    .execute = execute_place_token};
+
+} // namespace
+
+bool place_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kPlace, mode, session, token, context, alias, place_command);
 }

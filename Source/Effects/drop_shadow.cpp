@@ -26,7 +26,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_list_commands.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -345,34 +345,54 @@ bool read_fields(script_session* s, drop_shadow_values* v, bool describe) {
 
 } // namespace
 
-bool create_drop_shadow_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("create_drop_shadow", create_drop_shadow_command);
-        register_script_opcode(kCreateDropShadowCommand, create_drop_shadow_command, kCommandFlags);
-        return true;
-    case script_mode_compile:
-        return compile(session, static_cast<char**>(context));
-    default:
-        break;
-    }
-    if (token == nullptr || session == nullptr || token->length != kTokenLength) return false;
+namespace {
+
+bool read_drop_shadow(const script_call& call, drop_shadow_values* v, bool describe) {
+    return call.session != nullptr && read_fields(call.session, v, describe);
+}
+
+bool print_drop_shadow_token(const script_call& call) {
     drop_shadow_values v;
-    if (!read_fields(session, &v, mode == script_mode_describe)) return false;
-    if (mode == script_mode_print) {
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "create_drop_shadow dx %d dy %d collapse %d opacity %5.3f radius %6.3f angle %7.2f "
-                      "thinness %5.3f\n",
-                      v.dx, v.dy, v.collapse, v.opacity / 65536.0, double(v.radius), double(v.angle),
-                      double(v.thinness));
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        drop_shadow_settings = v;
-        canvas* c = current_canvas;
-        if (c != nullptr && c->current_layer != nullptr && apply_drop_shadow(c->current_layer, true))
-            record_drop_shadow();
-    }
+    if (!read_drop_shadow(call, &v, false)) return false;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "create_drop_shadow dx %d dy %d collapse %d opacity %5.3f radius %6.3f angle %7.2f "
+                  "thinness %5.3f\n",
+                  v.dx, v.dy, v.collapse, v.opacity / 65536.0, double(v.radius), double(v.angle),
+                  double(v.thinness));
+    print_script_line(line);
     return true;
+}
+
+bool execute_drop_shadow_token(const script_call& call) {
+    drop_shadow_values v;
+    if (!read_drop_shadow(call, &v, false)) return false;
+    drop_shadow_settings = v;
+    canvas* c = current_canvas;
+    if (c != nullptr && c->current_layer != nullptr && apply_drop_shadow(c->current_layer, true))
+        record_drop_shadow();
+    return true;
+}
+
+bool describe_drop_shadow_token(const script_call& call) {
+    drop_shadow_values v;
+    return read_drop_shadow(call, &v, true);
+}
+
+constexpr script_command kCreateDropShadow{
+    .number = kCreateDropShadowCommand,
+    .flags = kCommandFlags,
+    .names = {"create_drop_shadow"},
+    .layout = {token_exactly, kTokenLength - kScriptTokenHeaderSize},
+    .compile = [](const script_call& call) { return compile(call.session, call.cursor()); },
+    .print = print_drop_shadow_token,
+    .execute = execute_drop_shadow_token,
+    .describe = describe_drop_shadow_token};
+
+} // namespace
+
+bool create_drop_shadow_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias) {
+    return run_script_command(kCreateDropShadow, mode, session, token, context, alias,
+                              create_drop_shadow_command);
 }

@@ -31,7 +31,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_list_commands.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Selections/clipboard_sync.h"
@@ -413,71 +413,99 @@ void select_view_sub_tool(int16_t, int16_t sub_index) {
     view_sub_tool = sub_index;
 }
 
-bool new_tool_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("new_tool", new_tool_command);
-        register_script_opcode(kNewToolOpcode, new_tool_command, 1);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t kind = 0;
-        if (!cursor || !parse_short_arg(cursor, nullptr, &kind, 0, kMaxToolKind) ||
-            !expect_end_of_line(cursor))
-            return false;
-        write_tool_token(session, kind);
-        return true;
-    }
-    case script_mode_describe:
-        describe_menu_param(kToolNamesMenu, kScriptTokenHeaderSize, 0);
-        break;
-    default:
-        break;
-    }
+namespace {
+
+bool compile_new_tool_line(const script_call& call) {
+    char** cursor = call.cursor();
     int16_t kind = 0;
-    if (!read_shorts(session, token, &kind, 1)) return false;
-    if (mode == script_mode_print) {
-        char line[32];
-        std::snprintf(line, sizeof line, "new_tool %d\n", kind);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        select_tool(kind);
-    }
+    if (!parse_short_arg(cursor, nullptr, &kind, 0, kMaxToolKind) || !expect_end_of_line(cursor))
+        return false;
+    write_tool_token(call.session, kind);
     return true;
 }
 
-bool sub_tool_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("sub_tool", sub_tool_command);
-        register_script_opcode(kSubToolOpcode, sub_tool_command, 1);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t v[2] = {};
-        if (!cursor || !parse_short_arg(cursor, "tool", &v[0], 0, kMaxToolKind)) return false;
-        if (!parse_short_arg(cursor, "subindex", &v[1], 0, int16_t(sub_index_count(v[0]) - 1)) ||
-            !expect_end_of_line(cursor))
-            return false;
-        write_tool_header(session, kSubToolOpcode, kScriptTokenHeaderSize + 4);
-        session_put_bytes(session, v, 4, script_data_short);
-        return true;
-    }
-    default:
-        break;
-    }
-    int16_t v[2] = {};
-    if (mode == script_mode_describe) describe_menu_param(kToolNamesMenu, kScriptTokenHeaderSize, 0);
-    if (!read_shorts(session, token, v, 2)) return false;
-    if (mode == script_mode_describe)
-        describe_short_range_param(kSubIndexName, kScriptTokenHeaderSize + 2, 0,
-                                   int16_t(sub_index_count(v[0]) - 1));
-    if (mode == script_mode_print) {
-        char line[48];
-        std::snprintf(line, sizeof line, "sub_tool tool %d subindex %d\n", v[0], v[1]);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        select_sub_tool(v[1]);
-    }
+bool print_new_tool_token(const script_call& call) {
+    int16_t kind = 0;
+    if (!read_shorts(call.session, call.token, &kind, 1)) return false;
+    char line[32];
+    std::snprintf(line, sizeof line, "new_tool %d\n", kind);
+    print_script_line(line);
     return true;
+}
+
+bool execute_new_tool_token(const script_call& call) {
+    int16_t kind = 0;
+    if (!read_shorts(call.session, call.token, &kind, 1)) return false;
+    select_tool(kind);
+    return true;
+}
+
+bool describe_new_tool_token(const script_call& call) {
+    describe_menu_param(kToolNamesMenu, kScriptTokenHeaderSize, 0);
+    int16_t kind = 0;
+    return read_shorts(call.session, call.token, &kind, 1);
+}
+
+bool compile_sub_tool_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t v[2] = {};
+    if (!parse_short_arg(cursor, "tool", &v[0], 0, kMaxToolKind)) return false;
+    if (!parse_short_arg(cursor, "subindex", &v[1], 0, int16_t(sub_index_count(v[0]) - 1)) ||
+        !expect_end_of_line(cursor))
+        return false;
+    write_tool_header(call.session, kSubToolOpcode, kScriptTokenHeaderSize + 4);
+    session_put_bytes(call.session, v, 4, script_data_short);
+    return true;
+}
+
+bool print_sub_tool_token(const script_call& call) {
+    int16_t v[2] = {};
+    if (!read_shorts(call.session, call.token, v, 2)) return false;
+    char line[48];
+    std::snprintf(line, sizeof line, "sub_tool tool %d subindex %d\n", v[0], v[1]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_sub_tool_token(const script_call& call) {
+    int16_t v[2] = {};
+    if (!read_shorts(call.session, call.token, v, 2)) return false;
+    select_sub_tool(v[1]);
+    return true;
+}
+
+bool describe_sub_tool_token(const script_call& call) {
+    int16_t v[2] = {};
+    describe_menu_param(kToolNamesMenu, kScriptTokenHeaderSize, 0);
+    if (!read_shorts(call.session, call.token, v, 2)) return false;
+    describe_short_range_param(kSubIndexName, kScriptTokenHeaderSize + 2, 0,
+                               int16_t(sub_index_count(v[0]) - 1));
+    return true;
+}
+
+constexpr script_command kNewTool{.number = kNewToolOpcode,
+                                  .flags = 1,
+                                  .names = {"new_tool"},
+                                  .compile = compile_new_tool_line,
+                                  .print = print_new_tool_token,
+                                  .execute = execute_new_tool_token,
+                                  .describe = describe_new_tool_token};
+constexpr script_command kSubTool{.number = kSubToolOpcode,
+                                  .flags = 1,
+                                  .names = {"sub_tool"},
+                                  .compile = compile_sub_tool_line,
+                                  .print = print_sub_tool_token,
+                                  .execute = execute_sub_tool_token,
+                                  .describe = describe_sub_tool_token};
+
+} // namespace
+
+bool new_tool_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
+    return run_script_command(kNewTool, mode, session, token, context, alias, new_tool_command);
+}
+
+bool sub_tool_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
+    return run_script_command(kSubTool, mode, session, token, context, alias, sub_tool_command);
 }

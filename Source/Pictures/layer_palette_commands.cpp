@@ -558,14 +558,9 @@ bool compile_floating_opacity_line(const script_call& call) {
     return true;
 }
 
-bool read_opacity(const script_call& call, int32_t* value) {
-    return call.session != nullptr &&
-           session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
-}
-
 bool print_floating_opacity_token(const script_call& call) {
     int32_t value = 0;
-    if (!read_opacity(call, &value)) return false;
+    if (!read_fixed_value(call, &value)) return false;
     char line[64];
     std::snprintf(line, sizeof line, "floating_opacity %10.5f\n", value / 65536.0);
     print_script_line(line);
@@ -574,7 +569,7 @@ bool print_floating_opacity_token(const script_call& call) {
 
 bool execute_floating_opacity_token(const script_call& call) {
     int32_t value = 0;
-    if (!read_opacity(call, &value)) return false;
+    if (!read_fixed_value(call, &value)) return false;
     set_opacity_field(std::clamp(value, 0, 0x10000));
     apply_opacity_to_selected_layers();
     return true;

@@ -57,14 +57,9 @@ bool compile_fixed_line(const script_call& call) {
     return true;
 }
 
-bool read_fixed(const script_call& call, int32_t* value) {
-    return call.session != nullptr &&
-           session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
-}
-
 bool print_fixed_token(const script_call& call) {
     int32_t value = 0;
-    if (!read_fixed(call, &value)) return false;
+    if (!read_fixed_value(call, &value)) return false;
     char line[80];
     std::snprintf(line, sizeof line, "%s %10.5f\n", call.command.names[0], value / 65536.0);
     print_script_line(line);
@@ -73,7 +68,7 @@ bool print_fixed_token(const script_call& call) {
 
 bool execute_fixed_token(const script_call& call) {
     int32_t value = 0;
-    if (!read_fixed(call, &value)) return false;
+    if (!read_fixed_value(call, &value)) return false;
     const fixed_command& command = fixed_of(call);
     command.run(std::clamp<int32_t>(value, 0, static_cast<int32_t>(command.most * 65536)));
     return true;

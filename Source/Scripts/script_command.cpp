@@ -129,6 +129,10 @@ bool read_short_value(const script_call& call, int16_t* value) {
     return call.session && session_get_bytes(call.session, value, 2, script_data_short) == session_read_ok;
 }
 
+bool read_fixed_value(const script_call& call, int32_t* value) {
+    return call.session && session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
+}
+
 bool print_short_value_token(const script_call& call) {
     int16_t value = 0;
     if (!read_short_value(call, &value)) return false;

@@ -102,6 +102,7 @@ bool print_short_value_token(const script_call& call);
 bool print_checkbox_token(const script_call& call);
 // Reads past the payload of a token that should have none (a damaged one); false when the stream ends first.
 bool read_past_payload(const script_call& call);
-// Reads one 16-bit value (that of a short value token, say); false without a session or when the stream
-// ends.
+// Reads one 16-bit value (that of a short value token, say) or one 32-bit (16.16 or whole) value; false
+// without a session or when the stream ends.
 bool read_short_value(const script_call& call, int16_t* value);
+bool read_fixed_value(const script_call& call, int32_t* value);

@@ -5,7 +5,7 @@
 #include "Base/current_document.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
@@ -72,44 +72,59 @@ void record_select_mask(const canvas* c, const channel_entry* entry) {
     put_token(nullptr, entry->kind, index);
 }
 
-bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("select_mask", select_mask_command);
-        register_script_opcode(kSelectMaskCommand, select_mask_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int16_t kind = 0, index = 0;
-        if (cursor == nullptr || !parse_short_arg(cursor, "mask_type", &kind, 0, kMostKind) ||
-            !parse_short_arg(cursor, "index", &index, 0, kMostIndex) || !expect_end_of_line(cursor))
-            return false;
-        put_token(session, kind, index);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kTokenLength) return false;
-    if (mode == script_mode_describe) return true;
-    int16_t body[2] = {0, 0};
-    if (session == nullptr || session_get_bytes(session, body, 4, script_data_short) != session_read_ok)
+namespace {
+
+bool compile_select_mask_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t kind = 0, index = 0;
+    if (!parse_short_arg(cursor, "mask_type", &kind, 0, kMostKind) ||
+        !parse_short_arg(cursor, "index", &index, 0, kMostIndex) || !expect_end_of_line(cursor))
         return false;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "select_mask mask_type %d index %d\n", body[0], body[1]);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        // A channel that does not exist leaves everything as it is.
-        canvas* c = current_canvas;
-        channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
-        if (entry == nullptr) return true;
-        if (!entry->selected) {
-            set_current_channel(c, entry);
-            record_select_mask(c, entry);
-        }
-        record_select_mask(c, entry);
-        redraw_element(kMaskListElement, false);
-    }
+    put_token(call.session, kind, index);
     return true;
+}
+
+bool read_select_mask(const script_call& call, int16_t body[2]) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, body, 4, script_data_short) == session_read_ok;
+}
+
+bool print_select_mask_token(const script_call& call) {
+    int16_t body[2] = {0, 0};
+    if (!read_select_mask(call, body)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "select_mask mask_type %d index %d\n", body[0], body[1]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_select_mask_token(const script_call& call) {
+    int16_t body[2] = {0, 0};
+    if (!read_select_mask(call, body)) return false;
+    // A channel that does not exist leaves everything as it is.
+    canvas* c = current_canvas;
+    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
+    if (entry == nullptr) return true;
+    if (!entry->selected) {
+        set_current_channel(c, entry);
+        record_select_mask(c, entry);
+    }
+    record_select_mask(c, entry);
+    redraw_element(kMaskListElement, false);
+    return true;
+}
+
+constexpr script_command kSelectMask{.number = kSelectMaskCommand,
+                                     .flags = opcode_needs_document,
+                                     .names = {"select_mask"},
+                                     .layout = {token_exactly, kTokenLength - kScriptTokenHeaderSize},
+                                     .compile = compile_select_mask_line,
+                                     .print = print_select_mask_token,
+                                     .execute = execute_select_mask_token};
+
+} // namespace
+
+bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kSelectMask, mode, session, token, context, alias, select_mask_command);
 }

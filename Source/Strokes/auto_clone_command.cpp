@@ -10,7 +10,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -51,38 +51,28 @@ int16_t count_tiles_touched(const picture* pic, const Rect* rect) {
     return static_cast<int16_t>(rows * columns);
 }
 
-bool auto_clone_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("auto_clone", auto_clone_command);
-        register_script_opcode(opcode_auto_clone, auto_clone_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int32_t value = 0;
-        if (cursor == nullptr || !parse_long_arg(cursor, nullptr, &value, 1, 0) ||
-            !expect_end_of_line(cursor))
-            return false;
-        put_auto_clone(session, value);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kAutoCloneLength || session == nullptr) return false;
+namespace {
+
+bool compile_auto_clone_line(const script_call& call) {
+    char** cursor = call.cursor();
     int32_t value = 0;
-    if (mode == script_mode_describe) {
-        describe_long_pair_param2(kParamValue, session_get_position(session), 1, 1000000000);
-        return session_get_bytes(session, &value, 4, script_data_fixed) == session_read_ok;
-    }
-    if (session_get_bytes(session, &value, 4, script_data_fixed) != session_read_ok) return false;
-    if (mode == script_mode_print) {
-        char line[48];
-        std::snprintf(line, sizeof line, "auto_clone %ld\n", static_cast<long>(value));
-        print_script_line(line);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    if (!parse_long_arg(cursor, nullptr, &value, 1, 0) || !expect_end_of_line(cursor)) return false;
+    put_auto_clone(call.session, value);
+    return true;
+}
+
+bool print_auto_clone_token(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed_value(call, &value)) return false;
+    char line[48];
+    std::snprintf(line, sizeof line, "auto_clone %ld\n", static_cast<long>(value));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_auto_clone_token(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed_value(call, &value)) return false;
     canvas* c = current_canvas;
     if (c == nullptr) return true;
     Rect changed{0, 0, 0, 0};
@@ -94,4 +84,27 @@ bool auto_clone_command(int16_t mode, script_session* session, script_token* tok
     mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return true;
+}
+
+bool describe_auto_clone_token(const script_call& call) {
+    if (call.session == nullptr) return false;
+    describe_long_pair_param2(kParamValue, session_get_position(call.session), 1, 1000000000);
+    int32_t value = 0;
+    return read_fixed_value(call, &value);
+}
+
+constexpr script_command kAutoClone{.number = opcode_auto_clone,
+                                    .flags = opcode_needs_document,
+                                    .names = {"auto_clone"},
+                                    .layout = {token_exactly, kAutoCloneLength - kScriptTokenHeaderSize},
+                                    .compile = compile_auto_clone_line,
+                                    .print = print_auto_clone_token,
+                                    .execute = execute_auto_clone_token,
+                                    .describe = describe_auto_clone_token};
+
+} // namespace
+
+bool auto_clone_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kAutoClone, mode, session, token, context, alias, auto_clone_command);
 }

@@ -20,7 +20,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -224,37 +224,52 @@ void auto_paint_play(autopaint_playback_settings* s) {
     set_element_state(kStopButton, false, true);
 }
 
-bool auto_playback_command(int16_t mode, script_session* session, script_token* token, void* context,
-                           int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("auto_playback", auto_playback_command);
-        register_script_opcode(opcode_auto_playback, auto_playback_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        int32_t n = 0;
-        if (cursor == nullptr || !parse_long_arg(cursor, nullptr, &n, 1, 0) || !expect_end_of_line(cursor))
-            return false;
-        put_auto_playback(session, n);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kAutoPlaybackLength || session == nullptr) return false;
+namespace {
+
+bool compile_auto_playback_line(const script_call& call) {
+    char** cursor = call.cursor();
     int32_t n = 0;
-    if (mode == script_mode_describe) {
-        describe_long_pair_param2(kParamCount, session_get_position(session), 1, kMostAutoPlaybackStrokes);
-        return session_get_bytes(session, &n, 4, script_data_fixed) == session_read_ok;
-    }
-    if (session_get_bytes(session, &n, 4, script_data_fixed) != session_read_ok) return false;
-    if (mode == script_mode_print) {
-        char line[48];
-        std::snprintf(line, sizeof line, "auto_playback %ld\n", static_cast<long>(n));
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        run_auto_playback(true, n);
-    }
+    if (!parse_long_arg(cursor, nullptr, &n, 1, 0) || !expect_end_of_line(cursor)) return false;
+    put_auto_playback(call.session, n);
     return true;
+}
+
+bool print_auto_playback_token(const script_call& call) {
+    int32_t n = 0;
+    if (!read_fixed_value(call, &n)) return false;
+    char line[48];
+    std::snprintf(line, sizeof line, "auto_playback %ld\n", static_cast<long>(n));
+    print_script_line(line);
+    return true;
+}
+
+bool execute_auto_playback_token(const script_call& call) {
+    int32_t n = 0;
+    if (!read_fixed_value(call, &n)) return false;
+    run_auto_playback(true, n);
+    return true;
+}
+
+bool describe_auto_playback_token(const script_call& call) {
+    if (call.session == nullptr) return false;
+    describe_long_pair_param2(kParamCount, session_get_position(call.session), 1, kMostAutoPlaybackStrokes);
+    int32_t n = 0;
+    return read_fixed_value(call, &n);
+}
+
+constexpr script_command kAutoPlayback{
+    .number = opcode_auto_playback,
+    .flags = opcode_needs_document,
+    .names = {"auto_playback"},
+    .layout = {token_exactly, kAutoPlaybackLength - kScriptTokenHeaderSize},
+    .compile = compile_auto_playback_line,
+    .print = print_auto_playback_token,
+    .execute = execute_auto_playback_token,
+    .describe = describe_auto_playback_token};
+
+} // namespace
+
+bool auto_playback_command(int16_t mode, script_session* session, script_token* token, void* context,
+                           int32_t alias) {
+    return run_script_command(kAutoPlayback, mode, session, token, context, alias, auto_playback_command);
 }

@@ -10,7 +10,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -188,90 +188,113 @@ void refresh_impasto_display() {
         invalidate_canvas_rect(c, nullptr);
 }
 
-bool clear_impasto_command(int16_t mode, script_session* session, script_token*, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("clear_impasto", clear_impasto_command);
-        register_script_opcode(opcode_clear_impasto, clear_impasto_command, opcode_needs_document);
-        return true;
-    case script_mode_compile:
-        if (context == nullptr || !expect_end_of_line(static_cast<char**>(context))) return false;
-        session_put_command(session, opcode_clear_impasto);
-        return true;
-    case script_mode_print:
-        print_script_line("clear_impasto\n");
-        return true;
-    default:
-        return true; // nothing to read; playing it changes nothing
+namespace {
+
+bool compile_impasto_toggle_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t visible = 0;
+    if (!parse_short_arg(cursor, "visible", &visible, 0, 1) || !expect_end_of_line(cursor)) return false;
+    script_token header{opcode_impasto_toggle, 0, kToggleLength};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    put_short(call.session, visible);
+    return true;
+}
+
+bool print_impasto_toggle_token(const script_call& call) {
+    int16_t visible = 0;
+    if (call.session == nullptr || !get_short(call.session, &visible)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "impasto_toggle visible %d\n", visible);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_impasto_toggle_token(const script_call& call) {
+    int16_t visible = 0;
+    if (call.session == nullptr || !get_short(call.session, &visible)) return false;
+    canvas* c = current_canvas;
+    const uint8_t shown = visible != 0 ? 1 : 0;
+    if (c != nullptr && c->impasto_shown != shown) {
+        c->impasto_shown = shown;
+        invalidate_front_document_window();
     }
+    return true;
+}
+
+bool describe_impasto_toggle_token(const script_call& call) {
+    if (call.session == nullptr) return false;
+    describe_short_param(445, session_get_position(call.session));
+    int16_t visible = 0;
+    return get_short(call.session, &visible);
+}
+
+bool compile_impasto_lighting_line(const script_call& call) {
+    return compile_lighting(call.session, call.cursor());
+}
+
+bool print_impasto_lighting_token(const script_call& call) {
+    lighting_values v{};
+    if (call.token == nullptr || call.session == nullptr || !read_lighting(call.session, &v, false))
+        return false;
+    print_lighting(v);
+    return true;
+}
+
+bool execute_impasto_lighting_token(const script_call& call) {
+    if (call.token == nullptr || call.session == nullptr) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr || !ensure_lighting(c)) return false;
+    // Read whole before anything changes: a damaged token leaves the lighting as it was.
+    lighting_values v{};
+    if (!read_lighting(call.session, &v, false)) return false;
+    commit_lighting(c->lighting, v);
+    lighting_build_table(c->lighting);
+    redraw_current_document();
+    return true;
+}
+
+bool describe_impasto_lighting_token(const script_call& call) {
+    lighting_values v{};
+    return call.token != nullptr && call.session != nullptr && read_lighting(call.session, &v, true);
+}
+
+// clear_impasto has nothing to read; playing it changes nothing.
+constexpr script_command kClearImpasto{.number = opcode_clear_impasto,
+                                       .flags = opcode_needs_document,
+                                       .names = {"clear_impasto"},
+                                       .compile = compile_opcode_at_line_end,
+                                       .print = print_name_alone,
+                                       .execute = [](const script_call&) { return true; }};
+constexpr script_command kImpastoToggle{.number = opcode_impasto_toggle,
+                                        .flags = opcode_needs_document,
+                                        .names = {"impasto_toggle"},
+                                        .layout = {token_exactly, kToggleLength - kScriptTokenHeaderSize},
+                                        .compile = compile_impasto_toggle_line,
+                                        .print = print_impasto_toggle_token,
+                                        .execute = execute_impasto_toggle_token,
+                                        .describe = describe_impasto_toggle_token};
+constexpr script_command kImpastoLighting{.number = opcode_impasto_lighting,
+                                          .flags = opcode_needs_document,
+                                          .names = {"impasto_lighting"},
+                                          .compile = compile_impasto_lighting_line,
+                                          .print = print_impasto_lighting_token,
+                                          .execute = execute_impasto_lighting_token,
+                                          .describe = describe_impasto_lighting_token};
+
+} // namespace
+
+bool clear_impasto_command(int16_t mode, script_session* session, script_token* token, void* context,
+                           int32_t alias) {
+    return run_script_command(kClearImpasto, mode, session, token, context, alias, clear_impasto_command);
 }
 
 bool impasto_toggle_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("impasto_toggle", impasto_toggle_command);
-        register_script_opcode(opcode_impasto_toggle, impasto_toggle_command, opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        auto** cursor = static_cast<char**>(context);
-        int16_t visible = 0;
-        if (cursor == nullptr || !parse_short_arg(cursor, "visible", &visible, 0, 1) ||
-            !expect_end_of_line(cursor))
-            return false;
-        script_token header{opcode_impasto_toggle, 0, kToggleLength};
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        put_short(session, visible);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kToggleLength || session == nullptr) return false;
-    if (mode == script_mode_describe) describe_short_param(445, session_get_position(session));
-    int16_t visible = 0;
-    if (!get_short(session, &visible)) return false;
-    if (mode == script_mode_print) {
-        char line[64];
-        std::snprintf(line, sizeof line, "impasto_toggle visible %d\n", visible);
-        print_script_line(line);
-    } else if (mode == script_mode_execute) {
-        canvas* c = current_canvas;
-        const uint8_t shown = visible != 0 ? 1 : 0;
-        if (c != nullptr && c->impasto_shown != shown) {
-            c->impasto_shown = shown;
-            invalidate_front_document_window();
-        }
-    }
-    return true;
+                            int32_t alias) {
+    return run_script_command(kImpastoToggle, mode, session, token, context, alias, impasto_toggle_command);
 }
 
 bool impasto_lighting_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("impasto_lighting", impasto_lighting_command);
-        register_script_opcode(opcode_impasto_lighting, impasto_lighting_command, opcode_needs_document);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile_lighting(session, static_cast<char**>(context));
-    default:
-        break;
-    }
-    if (token == nullptr || session == nullptr) return false;
-    if (mode == script_mode_execute) {
-        canvas* c = current_canvas;
-        if (c == nullptr || !ensure_lighting(c)) return false;
-        // Read whole before anything changes: a damaged token leaves the lighting as it was.
-        lighting_values v{};
-        if (!read_lighting(session, &v, false)) return false;
-        commit_lighting(c->lighting, v);
-        lighting_build_table(c->lighting);
-        redraw_current_document();
-        return true;
-    }
-    lighting_values v{};
-    if (!read_lighting(session, &v, mode == script_mode_describe)) return false;
-    if (mode == script_mode_print) print_lighting(v);
-    return true;
+                              int32_t alias) {
+    return run_script_command(kImpastoLighting, mode, session, token, context, alias,
+                              impasto_lighting_command);
 }

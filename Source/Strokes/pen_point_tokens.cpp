@@ -10,7 +10,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/playback_mapping.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
 #include "Scripts/script_token.h"
@@ -262,47 +262,90 @@ bool handle_packed_run(run_action action, script_session* session, const script_
     return true;
 }
 
-bool handle_single_point(int16_t mode, script_session* session, script_token* token, void* context,
-                         uint16_t opcode) {
-    if (mode == script_mode_compile) {
-        // A point before any stroke_start would begin the stream with a pen-point token, which reads as
-        // the older script format; one after a stroke_end belongs to no stroke.
-        if (!g_compiled_stroke.open) {
-            record_compile_failure(kCompilePointOutsideStroke);
-            return false;
-        }
-        BrushSavePnt p{};
-        if (!parse_pen_point_text(static_cast<char**>(context), &p)) return false;
-        batch_pen_point_into(session, &p);
-        ++g_compiled_stroke.points;
-        return true;
+bool compile_single_point_line(const script_call& call) {
+    // A point before any stroke_start would begin the stream with a pen-point token, which reads as the
+    // older script format; one after a stroke_end belongs to no stroke.
+    if (!g_compiled_stroke.open) {
+        record_compile_failure(kCompilePointOutsideStroke);
+        return false;
     }
-    const int32_t size = single_point_size(opcode);
-    if (token->length != kScriptTokenHeaderSize + size) return false;
-    uint8_t bytes[kFullPointSize];
-    if (session_get_payload(session, token, bytes, size) != session_read_ok) return false;
-    BrushSavePnt p = read_point(bytes, size);
-    if (mode == script_mode_print) print_pen_point(&p);
-    if (mode == script_mode_execute) return play_pen_point(static_cast<playback_node*>(context), &p);
+    BrushSavePnt p{};
+    if (!parse_pen_point_text(call.cursor(), &p)) return false;
+    batch_pen_point_into(call.session, &p);
+    ++g_compiled_stroke.points;
     return true;
 }
 
-bool packed_handler(int16_t mode, script_session* session, script_token* token, void* context,
-                    uint16_t opcode, script_command_handler self) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_opcode(int16_t(opcode), self, 0x102);
-        return true;
-    case script_mode_compile:
-        return true;
-    case script_mode_print:
-        return handle_packed_run(run_action::print, session, token, nullptr);
-    case script_mode_execute:
-        return handle_packed_run(run_action::execute, session, token, static_cast<playback_node*>(context));
-    default:
-        return handle_packed_run(run_action::describe, session, token, nullptr);
-    }
+// The point of a token of the size its opcode gives.
+bool read_single_point(const script_call& call, BrushSavePnt* p) {
+    const int32_t size = single_point_size(uint16_t(call.command.number));
+    if (call.token->length != kScriptTokenHeaderSize + size) return false;
+    uint8_t bytes[kFullPointSize];
+    if (session_get_payload(call.session, call.token, bytes, size) != session_read_ok) return false;
+    *p = read_point(bytes, size);
+    return true;
 }
+
+bool print_single_point_token(const script_call& call) {
+    BrushSavePnt p{};
+    if (!read_single_point(call, &p)) return false;
+    print_pen_point(&p);
+    return true;
+}
+
+bool execute_single_point_token(const script_call& call) {
+    BrushSavePnt p{};
+    return read_single_point(call, &p) && play_pen_point(call.node(), &p);
+}
+
+bool describe_single_point_token(const script_call& call) {
+    BrushSavePnt p{};
+    return read_single_point(call, &p);
+}
+
+// The packed runs have no line of their own: the compile of pen points writes them.
+bool compile_packed_run(const script_call&) {
+    return true;
+}
+
+bool print_packed_run(const script_call& call) {
+    return handle_packed_run(run_action::print, call.session, call.token, nullptr);
+}
+
+bool execute_packed_run(const script_call& call) {
+    return handle_packed_run(run_action::execute, call.session, call.token, call.node());
+}
+
+bool describe_packed_run(const script_call& call) {
+    return handle_packed_run(run_action::describe, call.session, call.token, nullptr);
+}
+
+constexpr script_command single_point_command(uint16_t opcode, const char* name) {
+    return script_command{.number = int16_t(opcode),
+                          .flags = 0x102,
+                          .names = {name},
+                          .unique_names = true,
+                          .compile = compile_single_point_line,
+                          .print = print_single_point_token,
+                          .execute = execute_single_point_token,
+                          .describe = describe_single_point_token};
+}
+
+constexpr script_command packed_run_command(uint16_t opcode) {
+    return script_command{.number = int16_t(opcode),
+                          .flags = 0x102,
+                          .compile = compile_packed_run,
+                          .print = print_packed_run,
+                          .execute = execute_packed_run,
+                          .describe = describe_packed_run};
+}
+
+constexpr script_command kPnt = single_point_command(opcode_pnt, "pnt");
+constexpr script_command kPnt6 = single_point_command(opcode_pnt6, "pnt6");
+constexpr script_command kPnt9 = single_point_command(opcode_pnt9, "pnt9");
+constexpr script_command kPackedPoints = packed_run_command(opcode_packed_points);
+constexpr script_command kPackedPoints6 = packed_run_command(opcode_packed_points6);
+constexpr script_command kPackedPoints9 = packed_run_command(opcode_packed_points9);
 
 // Reads an optional expression value clamped to 0..1.
 bool parse_expression(char** cursor, const char* keyword, int32_t* out) {
@@ -365,47 +408,31 @@ bool end_pen_point_compile() {
     return ended;
 }
 
-// The three named handlers register their opcodes themselves, with the handler that reads their size.
-bool pnt_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    if (mode == script_mode_register) {
-        register_script_name_unique("pnt", pnt_command, false);
-        register_script_opcode(int16_t(opcode_pnt), pnt_command, 0x102);
-        return true;
-    }
-    return handle_single_point(mode, session, token, context, opcode_pnt);
+bool pnt_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kPnt, mode, session, token, context, alias, pnt_command);
 }
 
-bool pnt6_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    if (mode == script_mode_register) {
-        register_script_name_unique("pnt6", pnt6_command, false);
-        register_script_opcode(int16_t(opcode_pnt6), pnt6_command, 0x102);
-        return true;
-    }
-    return handle_single_point(mode, session, token, context, opcode_pnt6);
+bool pnt6_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kPnt6, mode, session, token, context, alias, pnt6_command);
 }
 
-bool pnt9_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    if (mode == script_mode_register) {
-        register_script_name_unique("pnt9", pnt9_command, false);
-        register_script_opcode(int16_t(opcode_pnt9), pnt9_command, 0x102);
-        return true;
-    }
-    return handle_single_point(mode, session, token, context, opcode_pnt9);
+bool pnt9_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kPnt9, mode, session, token, context, alias, pnt9_command);
 }
 
 bool packed_points_command(int16_t mode, script_session* session, script_token* token, void* context,
-                           int32_t) {
-    return packed_handler(mode, session, token, context, opcode_packed_points, packed_points_command);
+                           int32_t alias) {
+    return run_script_command(kPackedPoints, mode, session, token, context, alias, packed_points_command);
 }
 
 bool packed_points6_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    return packed_handler(mode, session, token, context, opcode_packed_points6, packed_points6_command);
+                            int32_t alias) {
+    return run_script_command(kPackedPoints6, mode, session, token, context, alias, packed_points6_command);
 }
 
 bool packed_points9_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    return packed_handler(mode, session, token, context, opcode_packed_points9, packed_points9_command);
+                            int32_t alias) {
+    return run_script_command(kPackedPoints9, mode, session, token, context, alias, packed_points9_command);
 }
 
 bool play_pen_point(playback_node* node, BrushSavePnt* p) {

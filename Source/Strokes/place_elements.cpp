@@ -24,7 +24,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
@@ -356,49 +356,71 @@ bool run_place_elements(place_element* list, int32_t count) {
     return true;
 }
 
-bool place_elements_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("place_elements", place_elements_command);
-        register_script_opcode(int16_t(kPlaceElementsOpcode), place_elements_command, opcode_needs_document);
-        return true;
-    case script_mode_compile:
-        return context != nullptr && compile_token(session, static_cast<char**>(context));
-    default:
-        break;
-    }
+namespace {
+
+bool compile_place_elements_line(const script_call& call) {
+    return compile_token(call.session, call.cursor());
+}
+
+// The settings and the element data, read whole; the caller frees the block.
+Handle read_place_elements(const script_call& call, read_settings* r) {
+    if (!read_token_settings(call.session, call.token, r, false)) return nullptr;
+    return read_element_data(call.session, r->size);
+}
+
+bool print_place_elements_token(const script_call& call) {
     read_settings r;
-    if (!read_token_settings(session, token, &r, mode == script_mode_describe)) return false;
-    if (mode == script_mode_describe) {
-        // The element data is passed over.
-        for (int32_t done = 0; done < r.size; done += kLargestPiece)
-            if (session_get_bytes(session, nullptr, uint16_t(std::min(r.size - done, kLargestPiece)),
-                                  script_data_raw) != session_read_ok)
-                return false;
-        return true;
-    }
-    Handle block = read_element_data(session, r.size);
+    Handle block = read_place_elements(call, &r);
     if (!block) return false;
-    auto* data = reinterpret_cast<uint8_t*>(*block);
-    if (mode == script_mode_print) {
-        print_token(r, data);
-    } else if (mode == script_mode_execute) {
-        place_elements_settings = place_elements_settings_record{r.niterations,
-                                                                 r.npoints,
-                                                                 r.nlevels,
-                                                                 float(r.radius_fraction),
-                                                                 float(r.win_oversizing),
-                                                                 float(r.ambient_amt),
-                                                                 r.dot_power,
-                                                                 uint8_t(r.display_iterations),
-                                                                 r.delay_time,
-                                                                 uint8_t(r.cull_interiors)};
-        const int32_t count = r.size / kElementSize;
-        auto* list = reinterpret_cast<place_element*>(data);
-        swap_elements(list, count);
-        run_place_elements(list, count);
-    }
+    print_token(r, reinterpret_cast<uint8_t*>(*block));
     free_handle(block);
     return true;
+}
+
+bool execute_place_elements_token(const script_call& call) {
+    read_settings r;
+    Handle block = read_place_elements(call, &r);
+    if (!block) return false;
+    place_elements_settings = place_elements_settings_record{r.niterations,
+                                                             r.npoints,
+                                                             r.nlevels,
+                                                             float(r.radius_fraction),
+                                                             float(r.win_oversizing),
+                                                             float(r.ambient_amt),
+                                                             r.dot_power,
+                                                             uint8_t(r.display_iterations),
+                                                             r.delay_time,
+                                                             uint8_t(r.cull_interiors)};
+    const int32_t count = r.size / kElementSize;
+    auto* list = reinterpret_cast<place_element*>(*block);
+    swap_elements(list, count);
+    run_place_elements(list, count);
+    free_handle(block);
+    return true;
+}
+
+bool describe_place_elements_token(const script_call& call) {
+    read_settings r;
+    if (!read_token_settings(call.session, call.token, &r, true)) return false;
+    // The element data is passed over.
+    for (int32_t done = 0; done < r.size; done += kLargestPiece)
+        if (session_get_bytes(call.session, nullptr, uint16_t(std::min(r.size - done, kLargestPiece)),
+                              script_data_raw) != session_read_ok)
+            return false;
+    return true;
+}
+
+constexpr script_command kPlaceElements{.number = int16_t(kPlaceElementsOpcode),
+                                        .flags = opcode_needs_document,
+                                        .names = {"place_elements"},
+                                        .compile = compile_place_elements_line,
+                                        .print = print_place_elements_token,
+                                        .execute = execute_place_elements_token,
+                                        .describe = describe_place_elements_token};
+
+} // namespace
+
+bool place_elements_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t alias) {
+    return run_script_command(kPlaceElements, mode, session, token, context, alias, place_elements_command);
 }

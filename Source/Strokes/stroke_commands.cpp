@@ -14,7 +14,7 @@
 #include "Pictures/picture.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
 #include "Selections/selection_services.h"
@@ -190,24 +190,10 @@ bool start_played_stroke(playback_node* node) {
 
 } // namespace
 
-bool stroke_start_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("stroke_start", stroke_start_command, false);
-        register_script_opcode(int16_t(opcode_stroke_start), stroke_start_command, kStrokeStartFlags);
-        return true;
-    case script_mode_compile:
-        if (!open_compiled_stroke()) return false;
-        session_put_command(session, opcode_stroke_start);
-        return true;
-    default:
-        break;
-    }
-    if (!token || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print) print_script_line("stroke_start\n");
-    if (mode != script_mode_execute) return true;
-    auto* node = static_cast<playback_node*>(context);
+namespace {
+
+bool execute_stroke_start_token(const script_call& call) {
+    playback_node* node = call.node();
     if (!node) return false;
     if (start_played_stroke(node)) return true;
     // A refused stroke never began: nothing is left for a Stop or the end of recording to finish.
@@ -215,23 +201,42 @@ bool stroke_start_command(int16_t mode, script_session* session, script_token* t
     return false;
 }
 
-bool stroke_end_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name_unique("stroke_end", stroke_end_command, false);
-        register_script_opcode(int16_t(opcode_stroke_end), stroke_end_command, kStrokeEndFlags);
-        return true;
-    case script_mode_compile:
-        close_compiled_stroke(session);
-        session_put_command(session, opcode_stroke_end);
-        return true;
-    default:
-        break;
-    }
-    if (!token || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print) print_script_line("stroke_end\n");
-    if (mode == script_mode_execute) finish_played_stroke(static_cast<playback_node*>(context));
-    return true;
+constexpr script_command kStrokeStart{
+    .number = int16_t(opcode_stroke_start),
+    .flags = kStrokeStartFlags,
+    .names = {"stroke_start"},
+    .unique_names = true,
+    .layout = {token_exactly, 0},
+    .compile = [](const script_call& call) { return open_compiled_stroke() && compile_opcode_alone(call); },
+    .print = print_name_alone,
+    .execute = execute_stroke_start_token};
+constexpr script_command kStrokeEnd{.number = int16_t(opcode_stroke_end),
+                                    .flags = kStrokeEndFlags,
+                                    .names = {"stroke_end"},
+                                    .unique_names = true,
+                                    .layout = {token_exactly, 0},
+                                    .compile =
+                                        [](const script_call& call) {
+                                            close_compiled_stroke(call.session);
+                                            return compile_opcode_alone(call);
+                                        },
+                                    .print = print_name_alone,
+                                    .execute =
+                                        [](const script_call& call) {
+                                            finish_played_stroke(call.node());
+                                            return true;
+                                        }};
+
+} // namespace
+
+bool stroke_start_command(int16_t mode, script_session* session, script_token* token, void* context,
+                          int32_t alias) {
+    return run_script_command(kStrokeStart, mode, session, token, context, alias, stroke_start_command);
+}
+
+bool stroke_end_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kStrokeEnd, mode, session, token, context, alias, stroke_end_command);
 }
 
 void finish_played_stroke(playback_node* node) {

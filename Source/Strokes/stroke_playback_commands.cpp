@@ -7,7 +7,7 @@
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_mapping.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
@@ -36,31 +36,10 @@ void put_positioned(script_session* session, int32_t x, int32_t y, int16_t flag)
     }
 }
 
-// The three commands without arguments: the name, the opcode and what playing them does to the flags.
-bool mode_command(int16_t mode, script_session* session, script_token* token, void* context, const char* name,
-                  uint16_t opcode, script_command_handler self, void (*run)()) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name(name, self);
-        register_script_opcode(static_cast<int16_t>(opcode), self, kNeedsDocument);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        if (cursor == nullptr || !expect_end_of_line(cursor)) return false;
-        session_put_command(session, opcode);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print) {
-        print_script_line(name);
-        print_script_line("\n");
-    } else if (mode == script_mode_execute) {
-        run();
-        update_last_effect_items();
-    }
+// The three commands without arguments: what playing them does to the flags.
+bool execute_mode_token(const script_call& call) {
+    (*static_cast<void (*const*)()>(call.command.data))();
+    update_last_effect_items();
     return true;
 }
 
@@ -70,55 +49,47 @@ void record_positioned_playback(const FixedPoint& p, bool centred) {
     put_positioned(nullptr, p.h, p.v, centred ? 1 : 0);
 }
 
-bool positioned_playback_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                 int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("stroke_playback", positioned_playback_command);
-        register_script_opcode(opcode_stroke_playback_at, positioned_playback_command, kNeedsDocument);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        Fixed x = 0, y = 0;
-        if (cursor == nullptr || !parse_fixed_arg(cursor, "x", &x, 1.0, 0.0) ||
-            !parse_fixed_arg(cursor, "y", &y, 1.0, 0.0))
-            return false;
-        const int16_t centred = accept_keyword(cursor, "centered") ? 1 : 0;
-        if (!expect_end_of_line(cursor)) return false;
-        put_positioned(session, x, y, centred);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kPositionedPlaybackLength || session == nullptr) return false;
+namespace {
+
+bool compile_positioned_playback_line(const script_call& call) {
+    char** cursor = call.cursor();
+    Fixed x = 0, y = 0;
+    if (!parse_fixed_arg(cursor, "x", &x, 1.0, 0.0) || !parse_fixed_arg(cursor, "y", &y, 1.0, 0.0))
+        return false;
+    const int16_t centred = accept_keyword(cursor, "centered") ? 1 : 0;
+    if (!expect_end_of_line(cursor)) return false;
+    put_positioned(call.session, x, y, centred);
+    return true;
+}
+
+bool read_positioned(const script_call& call, int32_t position[2], int16_t* flag) {
+    script_session* session = call.session;
+    return session != nullptr &&
+           session_get_bytes(session, position, 2 * sizeof(int32_t), script_data_fixed) == session_read_ok &&
+           session_get_bytes(session, flag, sizeof *flag, script_data_short) == session_read_ok;
+}
+
+bool print_positioned_playback_token(const script_call& call) {
     int32_t position[2] = {};
     int16_t flag = 0;
-    if (mode == script_mode_describe) {
-        describe_long_pair_param(kParamX, session_get_position(session), 1, 0);
-        if (session_get_bytes(session, &position[0], 4, script_data_fixed) != session_read_ok) return false;
-        describe_long_pair_param(kParamY, session_get_position(session), 1, 0);
-        if (session_get_bytes(session, &position[1], 4, script_data_fixed) != session_read_ok) return false;
-        describe_short_param(kParamCentred, session_get_position(session));
-        return session_get_bytes(session, &flag, 2, script_data_short) == session_read_ok;
-    }
-    if (session_get_bytes(session, position, sizeof position, script_data_fixed) != session_read_ok ||
-        session_get_bytes(session, &flag, sizeof flag, script_data_short) != session_read_ok)
-        return false;
-    if (mode == script_mode_print) {
-        char line[96];
-        std::snprintf(line, sizeof line,
-                      flag ? "stroke_playback x %10.5f y %10.5f centered\n"
-                           : "stroke_playback x %10.5f y %10.5f\n",
-                      position[0] / 65536.0, position[1] / 65536.0);
-        print_script_line(line);
-        return true;
-    }
-    if (mode != script_mode_execute) return true;
+    if (!read_positioned(call, position, &flag)) return false;
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  flag ? "stroke_playback x %10.5f y %10.5f centered\n"
+                       : "stroke_playback x %10.5f y %10.5f\n",
+                  position[0] / 65536.0, position[1] / 65536.0);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_positioned_playback_token(const script_call& call) {
+    int32_t position[2] = {};
+    int16_t flag = 0;
+    if (!read_positioned(call, position, &flag)) return false;
     BrushSavePnt mapped{};
     mapped.x = position[0];
     mapped.y = position[1];
-    const auto* node = static_cast<const playback_node*>(context);
+    const playback_node* node = call.node();
     if (node != nullptr && node->map_to_selection) map_playback_point(node, &mapped);
     FixedPoint p{mapped.x, mapped.y};
     record_positioned_playback(p, flag != 0);
@@ -127,23 +98,72 @@ bool positioned_playback_command(int16_t mode, script_session* session, script_t
     return true;
 }
 
+bool describe_positioned_playback_token(const script_call& call) {
+    script_session* session = call.session;
+    if (session == nullptr) return false;
+    int32_t position[2] = {};
+    int16_t flag = 0;
+    describe_long_pair_param(kParamX, session_get_position(session), 1, 0);
+    if (session_get_bytes(session, &position[0], 4, script_data_fixed) != session_read_ok) return false;
+    describe_long_pair_param(kParamY, session_get_position(session), 1, 0);
+    if (session_get_bytes(session, &position[1], 4, script_data_fixed) != session_read_ok) return false;
+    describe_short_param(kParamCentred, session_get_position(session));
+    return session_get_bytes(session, &flag, 2, script_data_short) == session_read_ok;
+}
+
+constexpr void (*kStartRecording)() = [] {
+    stroke_driver.record_next_stroke = 1;
+    stroke_driver.playback_running = 0;
+};
+constexpr void (*kStartPlayback)() = [] { stroke_driver.playback_running = 1; };
+constexpr void (*kStopPlayback)() = [] { stroke_driver.playback_running = 0; };
+
+constexpr script_command mode_command(uint16_t opcode, const char* name, void (*const& run)()) {
+    return script_command{.number = int16_t(opcode),
+                          .flags = kNeedsDocument,
+                          .names = {name},
+                          .layout = {token_exactly, 0},
+                          .compile = compile_opcode_at_line_end,
+                          .print = print_name_alone,
+                          .execute = execute_mode_token,
+                          .data = &run};
+}
+
+constexpr script_command kPositionedPlayback{
+    .number = int16_t(opcode_stroke_playback_at),
+    .flags = kNeedsDocument,
+    .names = {"stroke_playback"},
+    .layout = {token_exactly, kPositionedPlaybackLength - kScriptTokenHeaderSize},
+    .compile = compile_positioned_playback_line,
+    .print = print_positioned_playback_token,
+    .execute = execute_positioned_playback_token,
+    .describe = describe_positioned_playback_token};
+constexpr script_command kStrokeRecord = mode_command(opcode_stroke_record, "stroke_record", kStartRecording);
+constexpr script_command kStrokePlayback =
+    mode_command(opcode_stroke_playback, "stroke_playback", kStartPlayback);
+constexpr script_command kStrokeStopPlayback =
+    mode_command(opcode_stroke_stop_playback, "stroke_stop_playback", kStopPlayback);
+
+} // namespace
+
+bool positioned_playback_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                 int32_t alias) {
+    return run_script_command(kPositionedPlayback, mode, session, token, context, alias,
+                              positioned_playback_command);
+}
+
 bool stroke_record_command(int16_t mode, script_session* session, script_token* token, void* context,
-                           int32_t) {
-    return mode_command(mode, session, token, context, "stroke_record", opcode_stroke_record,
-                        stroke_record_command, [] {
-                            stroke_driver.record_next_stroke = 1;
-                            stroke_driver.playback_running = 0;
-                        });
+                           int32_t alias) {
+    return run_script_command(kStrokeRecord, mode, session, token, context, alias, stroke_record_command);
 }
 
 bool stroke_playback_command(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t) {
-    return mode_command(mode, session, token, context, "stroke_playback", opcode_stroke_playback,
-                        stroke_playback_command, [] { stroke_driver.playback_running = 1; });
+                             int32_t alias) {
+    return run_script_command(kStrokePlayback, mode, session, token, context, alias, stroke_playback_command);
 }
 
 bool stroke_stop_playback_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                  int32_t) {
-    return mode_command(mode, session, token, context, "stroke_stop_playback", opcode_stroke_stop_playback,
-                        stroke_stop_playback_command, [] { stroke_driver.playback_running = 0; });
+                                  int32_t alias) {
+    return run_script_command(kStrokeStopPlayback, mode, session, token, context, alias,
+                              stroke_stop_playback_command);
 }

@@ -3,7 +3,7 @@
 #include "Base/current_document.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
-#include "Scripts/script_registry.h"
+#include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
@@ -41,31 +41,30 @@ bool add_new_liquid_ink_layer() {
     return true;
 }
 
-bool create_new_liquid_ink_layer_command(int16_t mode, script_session* session, script_token* token,
-                                         void* context, int32_t) {
-    switch (mode) {
-    case script_mode_register:
-        register_script_name("create_new_liquid_ink_layer", create_new_liquid_ink_layer_command);
-        register_script_opcode(kNewLiquidInkLayerCommand, create_new_liquid_ink_layer_command,
-                               opcode_needs_document);
-        return true;
-    case script_mode_compile: {
-        char** cursor = static_cast<char**>(context);
-        if (cursor == nullptr || !expect_end_of_line(cursor)) return false;
-        const script_token header{static_cast<uint16_t>(kNewLiquidInkLayerCommand), 0,
-                                  kScriptTokenHeaderSize};
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (token == nullptr || token->length != kScriptTokenHeaderSize) return false;
-    if (mode == script_mode_print)
-        print_script_line("create_new_liquid_ink_layer\n");
-    else if (mode == script_mode_execute)
-        return add_new_liquid_ink_layer();
+namespace {
+
+bool compile_new_liquid_ink_layer_line(const script_call& call) {
+    if (!expect_end_of_line(call.cursor())) return false;
+    const script_token header{static_cast<uint16_t>(kNewLiquidInkLayerCommand), 0, kScriptTokenHeaderSize};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
     return true;
+}
+
+constexpr script_command kCreateNewLiquidInkLayer{
+    .number = kNewLiquidInkLayerCommand,
+    .flags = opcode_needs_document,
+    .names = {"create_new_liquid_ink_layer"},
+    .layout = {token_exactly, 0},
+    .compile = compile_new_liquid_ink_layer_line,
+    .print = print_name_alone,
+    .execute = [](const script_call&) { return add_new_liquid_ink_layer(); }};
+
+} // namespace
+
+bool create_new_liquid_ink_layer_command(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias) {
+    return run_script_command(kCreateNewLiquidInkLayer, mode, session, token, context, alias,
+                              create_new_liquid_ink_layer_command);
 }
 
 // A plain pixel layer needs no conversion; shapes, text and transformed layers cannot be rendered into
