@@ -1,6 +1,6 @@
 #pragma once
 // The command registry: every recordable command has one handler that answers five modes, registered under
-// its names, its opcode or its value slot.
+// its names, its opcode or its value slot; a command's handler runs its record (Scripts/script_command.h).
 #include <cstdint>
 #include <cstdio>
 
