@@ -38,6 +38,7 @@ using namespace stroketest;
 class StrokeDriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        saved_variant = current_variant;
         set_round_brush(3.0f);
         set_primary_and_secondary_colors(0x00FF0000, 0x00FFFFFF);
         current_tool_kind = tool_kind_brush;
@@ -50,7 +51,10 @@ class StrokeDriverTest : public ::testing::Test {
         clone_source_document = nullptr;
         use_stroke_data = 0;
         dar_input::clear_queue();
+        // A depth brush left current would have the next suite's strokes turn impasto on.
+        current_variant = saved_variant;
     }
+    BrushVariant saved_variant{};
 
     // A stroke from (x0, y) to (x1, y) in document coordinates, one point per pixel.
     void stroke(double x0, double x1, double y) {
