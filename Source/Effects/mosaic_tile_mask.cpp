@@ -24,7 +24,7 @@ namespace {
 constexpr int16_t kMaskNames = 400;
 constexpr int16_t kTileMaskName = 100;
 constexpr int16_t kMaskNotListed = 591;
-constexpr int16_t kProgressTitles = 1;
+constexpr int16_t kMaskProgressTitles = 1;
 constexpr int16_t kMaskTitle = 470;
 
 // Mask values: 255 fully selected. k is the coverage top byte: 0 covered, 255 not.
@@ -105,7 +105,7 @@ void render_all_tiles_into_mask() {
     const bool prepared = !tile_raster_ready(doc);
     if (prepared && !init_tile_raster(doc)) return;
     Str255 title{};
-    get_indexed_pstring(title, kProgressTitles, kMaskTitle);
+    get_indexed_pstring(title, kMaskProgressTitles, kMaskTitle);
     start_progress(title);
     list_node* head = mosaic_tile_list(doc);
     int32_t i = 0;
