@@ -1152,6 +1152,7 @@ TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
     palette_record* p = hand_made(false);
     ASSERT_NE(p, nullptr);
     window_record* r = palette_window_record(p);
+    const palette_tooltip_proc shown_by = show_palette_tooltip;
     show_palette_tooltip = count_tooltip;
     // Tooltips are on as the preferences have them by default.
     general_prefs.set_u8(prefs_offset::palette_tooltips, 1);
@@ -1186,7 +1187,7 @@ TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
         update_palette_tooltip(r, e);
     EXPECT_EQ(g_tooltips_asked, 0) << "none while tooltips are off";
     toggle_tooltips();
-    show_palette_tooltip = nullptr;
+    show_palette_tooltip = shown_by;
 }
 
 TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
