@@ -344,16 +344,15 @@ int32_t TQXFile::Flush() {
     return fsync(fFD) == 0 ? 0 : errno;
 }
 
-namespace {
-struct IteratorEntry {
+// Outside the anonymous namespace: the iterator's state, which has external linkage, holds them.
+struct TQXFileIteratorEntry {
     std::string path; // folders end with '/'
     std::string name;
     bool folder;
 };
-} // namespace
 
 struct TQXFileIterator::State {
-    std::vector<IteratorEntry> entries;
+    std::vector<TQXFileIteratorEntry> entries;
     size_t current = 0;
     bool started = false;
 };
@@ -361,7 +360,7 @@ struct TQXFileIterator::State {
 namespace {
 
 void collect(const std::string& folder, uint32_t type_filter, bool recursive,
-             std::vector<IteratorEntry>& out);
+             std::vector<TQXFileIteratorEntry>& out);
 
 } // namespace
 
@@ -420,14 +419,14 @@ void TQXFileIterator::GetFullPath(TQXString& out) const {
 
 int32_t TQXFileIterator::GetFile(TQXFile& file) const {
     if (fState->current >= fState->entries.size()) return EINVAL;
-    const IteratorEntry& e = fState->entries[fState->current];
+    const TQXFileIteratorEntry& e = fState->entries[fState->current];
     return file.SetPath(e.path.c_str(), e.folder);
 }
 
 namespace {
 
 void collect(const std::string& folder, uint32_t type_filter, bool recursive,
-             std::vector<IteratorEntry>& out) {
+             std::vector<TQXFileIteratorEntry>& out) {
     DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
     if (!dir) return;
     std::vector<std::string> names;

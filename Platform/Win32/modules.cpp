@@ -1,6 +1,7 @@
 // Our own libraries loaded by their original names ("X.dll" is libX.so), the resources of the
 // localisation library read through its C interface, and small process services.
 #include "Platform/Win32/win32_internal.h"
+#include "Platform/Win32/name_case.h"
 #include "Platform/GessaryIntl/gessary_intl.h"
 #include "Platform/Display/display.h"
 
@@ -27,13 +28,7 @@ std::map<uint32_t, int> g_system_cursors; // cursor handle -> IDC number
 constexpr uint32_t program_instance = 0x00400000;
 LPTOP_LEVEL_EXCEPTION_FILTER g_filter = nullptr;
 std::vector<win32_message_box_record> g_boxes;
-HCURSOR g_cursor = nullptr;
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(tolower(uint8_t(c)));
-    return s;
-}
+HCURSOR g_current_cursor = nullptr;
 
 // "X.dll" names libX.so; only a plain file name is accepted, so a name can never reach outside the
 // folders searched.
@@ -97,7 +92,7 @@ void reset_modules() {
     g_system_cursors.clear();
     g_filter = nullptr;
     g_boxes.clear();
-    g_cursor = nullptr;
+    g_current_cursor = nullptr;
 }
 
 } // namespace win32
@@ -106,7 +101,7 @@ using namespace win32;
 
 HMODULE GetModuleHandleA(LPCSTR name) {
     if (!name) return to_handle<HMODULE>(program_instance);
-    std::string key = lower(name);
+    std::string key = lower_name(name);
     for (auto& [id, m] : g_modules)
         if (m.name == key) return to_handle<HMODULE>(id);
     return nullptr;
@@ -115,7 +110,7 @@ HMODULE GetModuleHandleA(LPCSTR name) {
 HMODULE LoadLibraryA(LPCSTR name) {
     std::string file = shared_object_name(name);
     if (file.empty()) return nullptr;
-    std::string key = lower(name);
+    std::string key = lower_name(name);
     for (auto& [id, m] : g_modules)
         if (m.name == key) {
             ++m.references;
@@ -257,13 +252,13 @@ HCURSOR LoadCursorA(HINSTANCE h, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR old = g_cursor;
-    g_cursor = cursor;
+    HCURSOR old = g_current_cursor;
+    g_current_cursor = cursor;
     return old;
 }
 
 HCURSOR GetCursor() {
-    return g_cursor;
+    return g_current_cursor;
 }
 
 DWORD GetCurrentDirectoryA(DWORD buffer_size, LPSTR buffer) {

@@ -1,4 +1,5 @@
 #include "Platform/Win32/win32_shell_services.h"
+#include "Platform/Win32/name_case.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -41,12 +42,6 @@ std::string executable_folder() {
     return slash == std::string::npos ? "." : folder.substr(0, slash);
 }
 
-std::string lower(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return text;
-}
-
 // Key paths compare without regard to case, as the registry's do; no empty parts.
 std::string normal_key(const std::string& path) {
     std::string out;
@@ -56,7 +51,7 @@ std::string normal_key(const std::string& path) {
     }
     while (!out.empty() && out.back() == '\\')
         out.pop_back();
-    return lower(out);
+    return win32::lower_name(out);
 }
 
 // A quoted text from the start of line at pos; false when it is not one.
@@ -100,7 +95,7 @@ void load_registry() {
         if (!in_key || !read_quoted(line, pos, name) || pos >= line.size() || line[pos] != '=') continue;
         ++pos;
         if (!read_quoted(line, pos, value)) continue;
-        r.keys[key][lower(name)] = value;
+        r.keys[key][win32::lower_name(name)] = value;
     }
 }
 
@@ -149,7 +144,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
     if (!path) return ERROR_FILE_NOT_FOUND;
     const auto found = registry().keys.find(normal_key(*path));
     if (found == registry().keys.end()) return ERROR_FILE_NOT_FOUND;
-    const auto value = found->second.find(lower(name ? name : ""));
+    const auto value = found->second.find(win32::lower_name(name ? name : ""));
     if (value == found->second.end()) return ERROR_FILE_NOT_FOUND;
     if (type) *type = REG_SZ;
     const DWORD needed = static_cast<DWORD>(value->second.size() + 1);

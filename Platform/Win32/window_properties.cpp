@@ -1,5 +1,6 @@
 // Window properties by name, and the global atom table.
 #include "Platform/Win32/win32_internal.h"
+#include "Platform/Win32/name_case.h"
 
 #include <map>
 #include <string>
@@ -7,16 +8,9 @@
 using namespace win32;
 
 namespace {
-std::string lower(const char* s) {
-    std::string r = s ? s : "";
-    for (char& c : r)
-        c = char(tolower(uint8_t(c)));
-    return r;
-}
-
 // A property named by an atom is kept under "#<atom>".
 std::string property_key(LPCSTR name) {
-    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : lower(name);
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : lower_name(name);
 }
 } // namespace
 
@@ -56,7 +50,7 @@ ATOM g_next_global_atom = 0xE000;
 ATOM GlobalAddAtomA(LPCSTR name) {
     if (!name) return 0;
     if (IS_INTRESOURCE(name)) return ATOM(reinterpret_cast<uintptr_t>(name));
-    std::string key = lower(name);
+    std::string key = lower_name(name);
     if (key.empty() || key.size() > 255) return 0;
     auto it = g_atoms.find(key);
     if (it != g_atoms.end()) return it->second;

@@ -1,6 +1,7 @@
 // Window classes and windows: registration, creation and destruction, window words, parents,
 // properties, titles and in-process lookup.
 #include "Platform/Win32/win32_internal.h"
+#include "Platform/Win32/name_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,13 +15,6 @@ std::map<std::string, std::unique_ptr<window_class>> g_classes; // by lower-case
 std::map<uint32_t, std::unique_ptr<window>> g_windows;
 std::vector<HWND> g_top_levels;
 ATOM g_next_atom = 0xC000;
-
-std::string lower(const char* s) {
-    std::string r = s ? s : "";
-    for (char& c : r)
-        c = char(tolower(uint8_t(c)));
-    return r;
-}
 
 void ensure_builtin_classes() {
     if (g_classes.count("mdiclient")) return;
@@ -74,7 +68,7 @@ window_class* find_class(const char* name) {
             if (c->atom == atom) return c.get();
         return nullptr;
     }
-    auto it = g_classes.find(lower(name));
+    auto it = g_classes.find(lower_name(name));
     return it == g_classes.end() ? nullptr : it->second.get();
 }
 
@@ -135,7 +129,7 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
     }
     c->atom = g_next_atom++;
     ATOM atom = c->atom;
-    g_classes[lower(wc->lpszClassName)] = std::move(c);
+    g_classes[lower_name(wc->lpszClassName)] = std::move(c);
     return atom;
 }
 
