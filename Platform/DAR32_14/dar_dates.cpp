@@ -7,6 +7,8 @@
 #include <ctime>
 #include <strings.h>
 
+#include "Platform/DAR32_14/dar_pstring.h"
+
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -43,12 +45,6 @@ int days_in_month(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
     return days[m - 1];
-}
-
-void set_pstring(StringPtr out, const char* text) {
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text, n);
 }
 
 struct text_cursor {

@@ -22,12 +22,6 @@ constexpr const char* kFinderInfoAttribute = "user.gessary.finfo";
 
 const unsigned char* g_file_type_table = nullptr;
 
-void set_pstring(StringPtr out, const std::string& text) {
-    size_t n = std::min<size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 std::vector<std::string> split_components(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;

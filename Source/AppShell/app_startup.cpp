@@ -9,7 +9,6 @@
 #include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
-#include "Base/pstring_utils.h"
 #include "Color/allocation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -19,6 +18,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Tollix/tollix_platform.h"
@@ -159,9 +159,9 @@ void init_application_globals() {
 
     Str255 names[4] = {};
     get_indexed_pstring(names[0], 3, 65);
-    pstring_from_cstring(names[1], "Ver 6");
-    pstring_from_cstring(names[2], "Ver 5");
-    pstring_from_cstring(names[3], "Ver 4");
+    set_pstring(names[1], "Ver 6");
+    set_pstring(names[2], "Ver 5");
+    set_pstring(names[3], "Ver 4");
     for (int i = 0; i < 4; ++i) {
         older_version_folder& f = older_version_folders[i];
         if (!get_folder_id(names[i], &f.volume, &f.folder_id, g_app.application_volume,

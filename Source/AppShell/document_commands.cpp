@@ -15,7 +15,6 @@
 #include "AppShell/new_picture_dialog.h"
 #include "AppShell/window_title.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/ui_elements.h"
 #include "EditOps/place_picture.h"
@@ -153,7 +152,7 @@ bool open_file_document(const FSSpec* file, bool show_errors) {
         if (path.empty() || path.back() != '/') path += '/';
         path += pstring(c->file_name);
         Str255 full{};
-        pstring_from_cstring(full, path.c_str());
+        set_pstring(full, path.c_str());
         record_open_command(full);
     }
     if (file_had_selection) {
@@ -179,7 +178,7 @@ bool place_file() {
     // name in the default folder.
     Str255 full{};
     if (path.size() <= 255) {
-        pstring_from_cstring(full, path.c_str());
+        set_pstring(full, path.c_str());
     } else {
         std::memcpy(full, spec.name, size_t(spec.name[0]) + 1);
     }

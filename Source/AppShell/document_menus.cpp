@@ -7,7 +7,6 @@
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Base/ring_list.h"
 #include "Brushes/clone_points.h"
 #include "Brushes/clone_state.h"
@@ -240,8 +239,8 @@ void update_edit_menu() {
         else
             get_indexed_pstring(name, kOperationNames, operation_name_index(r, lead == kRedoText));
         static const unsigned char space[] = "\x01 ";
-        append_pstring_capped(text, space);
-        append_pstring_capped(text, name);
+        append_pstring(text, space, 255);
+        append_pstring(text, name, 255);
     };
     const undo_record* undo = nullptr;
     const undo_record* redo = nullptr;

@@ -9,7 +9,6 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_title.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alert_runs.h"
 #include "DocumentWindows/document_window_open.h"
@@ -169,7 +168,7 @@ std::string settings_text(const new_document_settings& s) {
 void name_new_document(const unsigned char* name) {
     canvas* c = current_canvas;
     if (!c) return;
-    copy_pstring_max63(c->file_name, name);
+    copy_pstring(c->file_name, name, 64);
     document_saved(c);
 }
 
@@ -375,7 +374,7 @@ bool execute_save_as_eps_token(const script_call& call) {
     }
     c->file_volume = spec.vRefNum;
     c->file_directory = spec.parID;
-    copy_pstring_max63(c->file_name, spec.name);
+    copy_pstring(c->file_name, spec.name, 64);
     set_canvas_type_index(c, v.type);
     set_canvas_save_uncompressed(c, (v.flags & 2) != 0);
     c->has_file = 1;

@@ -24,7 +24,6 @@
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
-#include "Base/pstring_utils.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "Brushes/brush_library_startup.h"
 #include "Color/colour_startup.h"

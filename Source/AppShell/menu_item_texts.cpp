@@ -1,7 +1,7 @@
 #include "AppShell/menu_item_texts.h"
 
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Brushes/clone_source_use.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -14,7 +14,7 @@ void set_item_from_text(Handle item, char* text, bool localise) {
     if (localise) localize_decimal_point(text);
     strip_leading_blanks(text);
     unsigned char pstring[256];
-    pstring_from_cstring(pstring, text);
+    set_pstring(pstring, text);
     set_item_text(item, pstring);
 }
 } // namespace
@@ -73,14 +73,14 @@ void set_item_text_long(Handle item, int32_t n) {
 void format_short_pstring(int16_t n, unsigned char* out, int16_t no_percent) {
     char text[16];
     std::snprintf(text, sizeof text, "%d%s", int(n), no_percent == 0 ? "%" : "");
-    pstring_from_cstring(out, text);
+    set_pstring(out, text);
 }
 
 void format_short_pstring_padded(int16_t n, unsigned char* out, int16_t no_percent) {
     char text[16];
     // Right-aligned in three characters; four digits take their own room.
     std::snprintf(text, sizeof text, "%3d%s", int(n), no_percent == 0 ? "%" : "");
-    pstring_from_cstring(out, text);
+    set_pstring(out, text);
 }
 
 void format_real_label(double x, char* out, bool with_percent) {

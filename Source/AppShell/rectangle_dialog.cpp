@@ -7,7 +7,6 @@
 #include "AppShell/mouse_down.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -37,7 +36,7 @@ constexpr int16_t kOkItem = 1, kCancelItem = 2;
 
 void show_number(WindowPtr dialog, int16_t item, int32_t value) {
     Str255 text{};
-    pstring_from_cstring(text, std::to_string(value).c_str());
+    set_pstring(text, std::to_string(value).c_str());
     set_dialog_item_text(dialog, item, text);
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Base/pstring_utils.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/dab_method.h"
 #include "BrushControls/brush_size_opacity.h"
@@ -17,6 +16,7 @@
 #include "Controls/element_groups.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/canvas_invalidation.h"

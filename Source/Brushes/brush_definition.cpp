@@ -12,11 +12,12 @@
 #include <string_view>
 
 #include "AppShell/xml_file_feed.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Brushes/brush_attribute_rows.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 
@@ -912,9 +913,9 @@ void report_definition_error(DefinitionReadState* s, int16_t n) {
     std::snprintf(column_text, sizeof column_text, "%ld", column);
     // The first text: the list's format with the file name, the line and the column put in its ^0..^2.
     Str255 name_p, line_p, column_p, detail_p;
-    pstring_from_cstring(name_p, s->file_name);
-    pstring_from_cstring(line_p, line_text);
-    pstring_from_cstring(column_p, column_text);
+    set_pstring(name_p, s->file_name);
+    set_pstring(line_p, line_text);
+    set_pstring(column_p, column_text);
     set_param_texts(name_p, line_p, column_p, nullptr);
     const std::string first = expand_param_texts(format, std::strlen(format));
     char detail[256];
@@ -923,8 +924,8 @@ void report_definition_error(DefinitionReadState* s, int16_t n) {
     else
         string_list_text(detail, sizeof detail, kDefinitionErrorList, n);
     Str255 first_p;
-    pstring_from_cstring(first_p, first.c_str());
-    pstring_from_cstring(detail_p, detail);
+    set_pstring(first_p, first.c_str());
+    set_pstring(detail_p, detail);
     set_param_texts(first_p, detail_p, nullptr, nullptr);
     run_error_alert(kDefinitionErrorAlert);
 }

@@ -21,6 +21,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -46,16 +47,6 @@ enum LibraryMessage : int16_t {
 };
 
 std::string test_roots[2];
-
-std::string pstring_text(const uint8_t* p) {
-    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
-}
-
-void set_pstring(uint8_t* out, size_t size, const std::string& text) {
-    const size_t n = std::min(text.size(), size - 1);
-    out[0] = static_cast<uint8_t>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
 
 std::string list_text(int16_t list, int16_t index) {
     Str255 p = {};
@@ -247,7 +238,7 @@ bool variant_search_paths(const uint8_t* variant_name, bool with_user_copy, std:
 
 void report_with_name(int16_t message, const std::string& name) {
     Str255 p = {};
-    set_pstring(p, sizeof p, name);
+    set_pstring(p, name, sizeof p);
     set_param_texts(nullptr, p, nullptr, nullptr);
     report_error(message);
 }
@@ -304,7 +295,7 @@ bool library_folder_name(const uint8_t* file_name, uint8_t folder_name[64]) {
     for (char& c : name)
         if (c == '/' || c == '\\') c = '-';
     if (!component_is_safe(name)) return false;
-    set_pstring(folder_name, 64, name);
+    set_pstring(folder_name, name, 64);
     return true;
 }
 
@@ -520,7 +511,7 @@ void library_name_for_script(uint8_t* name) {
     const bool has = text.size() >= extension.size() &&
                      strcasecmp(text.c_str() + text.size() - extension.size(), extension.c_str()) == 0;
     if (!has) text += extension;
-    set_pstring(name, 64, text);
+    set_pstring(name, text, 64);
 }
 
 void library_name_from_script(uint8_t* name) {
@@ -529,7 +520,7 @@ void library_name_from_script(uint8_t* name) {
     const std::string text = pstring_text(name);
     for (const auto& pair : kPairs)
         if (text == list_text(kSupportNames, pair[1])) {
-            set_pstring(name, 64, list_text(kSupportNames, pair[0]));
+            set_pstring(name, list_text(kSupportNames, pair[0]), 64);
             return;
         }
 }

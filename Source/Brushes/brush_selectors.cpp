@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Base/pstring_utils.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/tool_variants.h"
@@ -20,6 +19,7 @@
 #include "DocumentWindows/pixel_handles.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 

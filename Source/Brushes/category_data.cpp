@@ -7,10 +7,11 @@
 #include <string>
 
 #include "AppShell/xml_file_feed.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Brushes/brush_definition.h"
 #include "Controls/alert_runs.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 
@@ -89,9 +90,9 @@ void report_category_data_error(CategoryDataReadState* s, int16_t code) {
         parser_code = static_cast<int>(XML_GetErrorCode(s->parser));
     }
     Str255 name_p, line_p, column_p;
-    pstring_from_cstring(name_p, s ? s->file_name : "");
-    pstring_from_cstring(line_p, line);
-    pstring_from_cstring(column_p, column);
+    set_pstring(name_p, s ? s->file_name : "");
+    set_pstring(line_p, line);
+    set_pstring(column_p, column);
     set_param_texts(name_p, line_p, column_p, nullptr);
     const std::string first = expand_param_texts(format, std::strlen(format));
     char detail[256];
@@ -100,8 +101,8 @@ void report_category_data_error(CategoryDataReadState* s, int16_t code) {
     else
         string_list_text(detail, sizeof detail, kCategoryDataErrorList, code);
     Str255 first_p, detail_p;
-    pstring_from_cstring(first_p, first.c_str());
-    pstring_from_cstring(detail_p, detail);
+    set_pstring(first_p, first.c_str());
+    set_pstring(detail_p, detail);
     set_param_texts(first_p, detail_p, nullptr, nullptr);
     run_error_alert(kDefinitionErrorAlert);
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AppShell/preferences.h"
-#include "Base/pstring_utils.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_commands.h"
@@ -26,6 +25,7 @@
 #include "Controls/drop_down_slider.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/playback_state.h"

@@ -8,7 +8,6 @@
 
 #include "AppShell/contents_manager.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
@@ -19,6 +18,7 @@
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Scripts/recording_control.h"

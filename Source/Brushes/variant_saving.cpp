@@ -40,6 +40,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/display.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -109,12 +110,6 @@ bool make_user_category_folder(const uint8_t* cat) {
     std::error_code error;
     std::filesystem::create_directories(folder.StrGet(), error);
     return std::filesystem::is_directory(folder.StrGet(), error);
-}
-
-void set_pstring(uint8_t* out, const std::string& text, size_t size) {
-    const size_t n = std::min(text.size(), size - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text.data(), n);
 }
 
 } // namespace

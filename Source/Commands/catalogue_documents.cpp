@@ -53,6 +53,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32_shell_services.h"
@@ -439,16 +440,6 @@ std::string companion_program_path() {
     return folder + executable;
 }
 
-std::string text_of(ConstStringPtr p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
-void set_pstring(StringPtr out, const std::string& text) {
-    const size_t n = std::min<size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 // Dialog 233 asks for the copy's name, offered without its suffix; false when cancelled or when the
 // dialog cannot run. The name is cut to what the file name field holds, as offered and as typed.
 bool ask_copy_name(std::string& name, const std::string& suffix) {
@@ -466,13 +457,13 @@ bool ask_copy_name(std::string& name, const std::string& suffix) {
             set_dialog_item_text(dialog, 3, typed);
             select_item_text(dialog, 3, static_cast<int16_t>(longest), static_cast<int16_t>(longest));
         });
-    if (chosen) name = text_of(text) + suffix;
+    if (chosen) name = pstring_text(text) + suffix;
     return chosen;
 }
 
 // The copy's file: its name asked for, and a file of that name replaced only after the user agrees.
 bool choose_copy_file(FSSpec& copy) {
-    std::string name = text_of(copy.name);
+    std::string name = pstring_text(copy.name);
     for (;;) {
         if (!ask_copy_name(name, ".jpg")) return false;
         Str255 pname{};
@@ -523,7 +514,7 @@ void companion_program_command(menu_item_record*) {
     Str255 picture_name{};
     std::memcpy(picture_name, c->file_name, size_t(c->file_name[0]) + 1);
     strip_extension(picture_name);
-    std::string full = std::string(pictures) + "/" + text_of(picture_name) + ".jpg";
+    std::string full = std::string(pictures) + "/" + pstring_text(picture_name) + ".jpg";
     Str255 path{};
     if (full.size() > 255) return;
     set_pstring(path, full);

@@ -6,7 +6,7 @@
 #include "AppShell/menu_item_texts.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/clone_source_use.h"
 #include "BrushLab/brush_tracker.h"

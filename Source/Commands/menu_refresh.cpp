@@ -1,7 +1,6 @@
 #include "Commands/menu_refresh.h"
 
 #include "Base/app_globals.h"
-#include "Base/pstring_utils.h"
 #include "Commands/command_conditions.h"
 #include "Commands/command_links.h"
 #include "Commands/command_state.h"
@@ -9,6 +8,7 @@
 #include "Commands/menu_registry.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 

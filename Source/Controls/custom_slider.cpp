@@ -7,7 +7,6 @@
 
 #include "AppShell/number_text.h"
 #include "AppShell/user_abort.h"
-#include "Base/pstring_utils.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
@@ -16,6 +15,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
@@ -363,7 +363,7 @@ custom_slider* new_slider(const Rect* rect, int32_t minimum, int32_t maximum, in
     s->show_value = show_value;
     s->value_chars = 4;
     if (title) {
-        pstring_from_cstring(s->title, "");
+        set_pstring(s->title, "");
         const size_t n = std::strlen(title);
         s->title[0] = uint8_t(n > 31 ? 31 : n);
         std::memcpy(s->title + 1, title, s->title[0]);
@@ -523,7 +523,7 @@ void format_decimals(int32_t value, unsigned char* out, const char* format) {
     std::snprintf(text, sizeof text, format, double(value) / 65536.0);
     localize_decimal_point(text);
     trim_leading_blanks(text);
-    pstring_from_cstring(out, text);
+    set_pstring(out, text);
 }
 } // namespace
 
@@ -539,7 +539,7 @@ void format_slider_percent(int32_t value, unsigned char* out, int16_t flag) {
 void format_slider_pixels(int32_t value, unsigned char* out, int16_t) {
     char text[32];
     std::snprintf(text, sizeof text, "%d px", int((int64_t(value) + 0x8000) >> 16));
-    pstring_from_cstring(out, text);
+    set_pstring(out, text);
 }
 
 void format_slider_one_decimal(int32_t value, unsigned char* out, int16_t) {

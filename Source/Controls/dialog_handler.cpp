@@ -9,7 +9,6 @@
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/number_text.h"
-#include "Base/pstring_utils.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"
@@ -21,6 +20,7 @@
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
 
@@ -476,7 +476,7 @@ void CDialogHandler::ShowFieldValue(const slider_binding* binding) {
     std::snprintf(text, sizeof text, "%4.1f", value);
     localize_decimal_point(text);
     unsigned char p[256];
-    pstring_from_cstring(p, text);
+    set_pstring(p, text);
     set_dialog_item_text(dialog_, int16_t(binding->field_item), p);
 }
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "AppShell/number_text.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ void format_real_text(Handle item, double value, int16_t unit) {
     }
     strip_leading_blanks(text);
     unsigned char pstring[256];
-    pstring_from_cstring(pstring, text);
+    set_pstring(pstring, text);
     set_item_text(item, pstring);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/Tollix/tollix_allocator.h"
 #include "Platform/Tollix/tollix_string.h"
@@ -104,7 +104,7 @@ bool convert_text_for_display(char** text) {
 }
 
 void cstring_into_pstring(const char* text, StringPtr buffer) {
-    pstring_from_cstring(buffer, text);
+    set_pstring(buffer, text);
 }
 
 void pstring_into_cstring(ConstStringPtr text, char* buffer) {

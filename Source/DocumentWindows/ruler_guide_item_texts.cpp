@@ -1,7 +1,7 @@
 #include "DocumentWindows/ruler_guide_item_texts.h"
 
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "Pictures/picture.h"

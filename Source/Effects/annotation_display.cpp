@@ -1,6 +1,6 @@
 #include "Effects/annotation_display.h"
 
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/view_setting_commands.h"
 

@@ -4,7 +4,6 @@
 
 #include "AppShell/file_types.h"
 #include "AppShell/recent_documents.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_window_open.h"
@@ -17,6 +16,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 int16_t convert_paths_answer = 0;
@@ -117,7 +117,7 @@ void report_unreadable_kind(const FSSpec& spec, uint32_t type) {
     for (const file_type_entry* e = file_type_table(); e->type != 0 && !known && file_type_index(type) > 0; ++e)
         if (e->type == type && e->display_name[0] != 0) known = e;
     Str255 kind{};
-    if (known) pstring_from_cstring(kind, known->display_name);
+    if (known) set_pstring(kind, known->display_name);
     set_param_texts(spec.name, kind, nullptr, nullptr);
     report_error(known ? kMessageKindNotReadable : kMessageNotAKnownKind);
 }
@@ -176,7 +176,7 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     if (!c) return false;
     c->file_volume = spec.vRefNum;
     c->file_directory = spec.parID;
-    copy_pstring_max63(c->file_name, spec.name);
+    copy_pstring(c->file_name, spec.name, 64);
     set_canvas_type_index(c, index);
     if (!(c->resolution >= kLowestResolution)) c->resolution = kDefaultResolution;
     if (!(c->canvas_resolution >= kLowestResolution)) c->canvas_resolution = kDefaultResolution;

@@ -4,7 +4,6 @@
 
 #include "AppShell/file_types.h"
 #include "AppShell/recent_documents.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -17,6 +16,7 @@
 #include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_path_conversions.h"
 #include "Scripts/script_token.h"
@@ -249,7 +249,7 @@ bool ask_save_document(canvas* c, bool first_time) {
     if (index == -1) report_error(kMessageNotSaveType);
     // The next dialog shows the type list as it was when no save type was named.
     state.type_index = index == -1 ? shown_type : index;
-    copy_pstring_max63(c->file_name, reply.name);
+    copy_pstring(c->file_name, reply.name, 64);
     c->file_volume = volume;
     c->file_directory = folder;
     set_last_file_folder(static_cast<int16_t>(-volume), folder);
@@ -299,10 +299,10 @@ bool save_document_as(canvas* c, bool add_to_recent) {
             char path[256] = {};
             if (get_full_path(c->file_volume, c->file_directory, path) == noErr) {
                 Str255 full{};
-                pstring_from_cstring(full, path);
+                set_pstring(full, path);
                 Str255 slash{1, '/'};
-                append_pstring_capped(full, slash);
-                append_pstring_capped(full, c->file_name);
+                append_pstring(full, slash, 255);
+                append_pstring(full, c->file_name, 255);
                 int16_t flags =
                     static_cast<int16_t>((state.extra_channel ? 1 : 0) | (state.save_uncompressed ? 2 : 0));
                 record_save_as_command(full, canvas_type_index(c), flags);

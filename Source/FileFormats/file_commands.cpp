@@ -8,7 +8,6 @@
 
 #include "AppShell/file_menu_commands.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
@@ -188,7 +187,7 @@ bool execute_save_as_token(const script_call& call) {
     const bool had_file = c->has_file;
     c->file_volume = spec.vRefNum;
     c->file_directory = spec.parID;
-    copy_pstring_max63(c->file_name, spec.name);
+    copy_pstring(c->file_name, spec.name, 64);
     set_canvas_type_index(c, type);
     set_canvas_save_uncompressed(c, (flags & 2) != 0);
     // The recorded name is the file to write: no dialog unless that save fails.

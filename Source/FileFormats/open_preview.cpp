@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_open.h"
@@ -12,6 +11,7 @@
 #include "FileFormats/native_reader.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -120,12 +120,12 @@ open_preview update_open_preview(const open_selection_record& selection) {
 
     Str255 format{};
     get_indexed_pstring(format, kMessageList, 102);
-    if (format[0] == 0) pstring_from_cstring(format, "%d x %d");
+    if (format[0] == 0) set_pstring(format, "%d x %d");
     const int32_t size[2] = {p.rows, p.columns};
     format_numbers(format, size, 2, p.size_text);
 
     get_indexed_pstring(format, kMessageList, 103);
-    if (format[0] == 0) pstring_from_cstring(format, "%d K");
+    if (format[0] == 0) set_pstring(format, "%d K");
     const int32_t kilobytes = preview_kilobytes(p.rows, p.columns);
     format_numbers(format, &kilobytes, 1, p.memory_text);
     Str255 type_name{};

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "AppShell/contents_manager.h"
-#include "Base/pstring_utils.h"
 #include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/card_palettes.h"
@@ -21,6 +20,7 @@
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -289,8 +289,8 @@ push_btn_object* add_command_push_button(score_card_object* card, CCmdMenuCmd* c
         return nullptr;
     }
     button->command = command;
-    copy_pstring_max63(button->help_text, command->label);
-    copy_pstring_max63(button->command_name, command->command_text);
+    copy_pstring(button->help_text, command->label, 64);
+    copy_pstring(button->command_name, command->command_text, 64);
     append_child(card, button);
     command->AttachControl(button);
     button->FitContent();
@@ -337,7 +337,7 @@ rect_picture_object* add_command_picture_button(score_card_object* card, CCustom
         return nullptr;
     }
     button->command = command;
-    copy_pstring_max63(button->help_text, command->label);
+    copy_pstring(button->help_text, command->label, 64);
     std::memcpy(button->command_name, "\x0bUse Command", 12);
     append_child(card, button);
     command->AttachControl(button);

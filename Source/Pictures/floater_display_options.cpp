@@ -1,7 +1,7 @@
 #include "Pictures/floater_display_options.h"
 
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Commands/command_state.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/layer_command_recorders.h"

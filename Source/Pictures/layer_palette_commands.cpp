@@ -6,7 +6,6 @@
 
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
@@ -19,6 +18,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
@@ -420,7 +420,7 @@ void apply_layer_name_and_position(picture* layer, const unsigned char* name, in
                                    int16_t method) {
     canvas* c = current_canvas;
     if (layer == nullptr) return;
-    copy_pstring_max32(layer->name, name);
+    copy_pstring(layer->name, name, 33);
     const bool pixel_kind = is_pixel_layer_kind(layer->kind);
     const bool method_differs = pixel_kind && method != layer->composite_method;
     if (dy != 0 || dx != 0 || method_differs) {

@@ -1,8 +1,8 @@
 #include "PlugIns/plugin_layer.h"
 
-#include "Base/pstring_utils.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "PlugIns/suite_plugins.h"
 
 int16_t update_rect_layer_count = 0;

@@ -4,20 +4,13 @@
 #include <cstring>
 
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 
 suite_plugin* current_suite_plugin = nullptr;
 list_node layer_plugin_list = {nullptr, nullptr};
 
 namespace {
-
-constexpr size_t kMaxPstring = 63;
-
-void set_pstring(unsigned char (&out)[64], const char* text) {
-    const size_t n = text != nullptr ? std::min(std::strlen(text), kMaxPstring) : 0;
-    out[0] = static_cast<unsigned char>(n);
-    if (n != 0) std::memcpy(out + 1, text, n);
-}
 
 // Calls the entry point with a header-only block, for the host's own announcements.
 void announce(suite_plugin* plugin, const char* selector) {
@@ -37,8 +30,8 @@ suite_plugin* new_suite_plugin(const char* module_name, const char* name, const 
     if (plugin == nullptr) return nullptr;
     plugin->reference = plugin;
     std::strcpy(plugin->module_name, module_name);
-    set_pstring(plugin->name, name);
-    set_pstring(plugin->menu_text, menu_text);
+    set_pstring(plugin->name, name, sizeof plugin->name);
+    set_pstring(plugin->menu_text, menu_text, sizeof plugin->menu_text);
     return plugin;
 }
 

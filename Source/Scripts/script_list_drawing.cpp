@@ -38,12 +38,6 @@ constexpr int32_t kBarReference = int32_t(four_cc("SLSB"));
 Rect g_area{};
 int32_t g_rows_drawn = 0;
 
-void set_pstring(StringPtr out, const std::string& text) {
-    const size_t n = std::min<size_t>(text.size(), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 uint32_t rgb_of(COLORREF c) {
     return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | uint32_t(GetBValue(c));
 }

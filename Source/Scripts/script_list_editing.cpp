@@ -15,6 +15,7 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_byte_moves.h"
 #include "Scripts/script_list_view.h"
@@ -108,11 +109,6 @@ bool edit_whole_number(ConstStringPtr name, int64_t* value, int64_t min, int64_t
     }
     close_dialog(dialog);
     return accepted;
-}
-
-void set_pstring(StringPtr out, const std::string& text) {
-    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(out + 1, text.data(), out[0]);
 }
 
 std::string real_text(double value) {

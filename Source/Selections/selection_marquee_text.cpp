@@ -1,7 +1,7 @@
 #include "Selections/selection_marquee_text.h"
 
 #include "Base/current_document.h"
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 #include "Pictures/picture.h"
 
 void selection_marquee_item_text(StringPtr out) {

@@ -1,6 +1,6 @@
 #include "Shapes/shape_marquee.h"
 
-#include "Base/pstring_utils.h"
+#include "Base/text_bytes.h"
 
 uint8_t shape_marquee_shown = 0;
 

@@ -10,7 +10,6 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
-#include "Base/pstring_utils.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
@@ -30,6 +29,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/selection_services.h"
@@ -169,11 +169,11 @@ void nozzle_scale_dialog() {
     reset_keyboard_mode(&saved_keys);
     const nozzle_record& n = nozzle_state;
     Str255 text{};
-    pstring_from_cstring(
+    set_pstring(
         text,
         std::to_string(nozzle_scale_percent(current_variant.radius, n.item_width, n.item_height)).c_str());
     set_dialog_item_text(dialog, kCurrentScaleItem, text);
-    pstring_from_cstring(text, "100");
+    set_pstring(text, "100");
     set_dialog_item_text(dialog, kNewScaleItem, text);
     select_item_text(dialog, kNewScaleItem, 0, 32767);
     show_modal_dialog(dialog);

@@ -9,7 +9,6 @@
 #include "AppShell/file_dialogs.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -153,7 +152,7 @@ bool item_number(WindowPtr dialog, int16_t item, int32_t* out) {
 
 void show_item_number(WindowPtr dialog, int16_t item, int32_t value) {
     Str255 text{};
-    pstring_from_cstring(text, std::to_string(value).c_str());
+    set_pstring(text, std::to_string(value).c_str());
     set_dialog_item_text(dialog, item, text);
 }
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include "Base/pstring_utils.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "Controls/free_memory.h"
 #include "DrawKit/font_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Text/text_layer.h"

@@ -6,8 +6,9 @@
 #include "AppShell/core_utilities.h"
 #include "AppShell/file_types.h"
 #include "Base/long_rect.h"
-#include "Base/pstring_utils.h"
 #include "Base/ring_list.h"
+#include "Base/text_bytes.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 namespace {
@@ -108,21 +109,21 @@ TEST(CoreUtilities, SwapsAndColour) {
 
 TEST(PStrings, CopiesAndAppends) {
     unsigned char a[256], b[256];
-    pstring_from_cstring(a, "hello");
+    set_pstring(a, "hello");
     copy_pstring(b, a);
     EXPECT_TRUE(equal_pstrings(a, b));
-    pstring_from_cstring(b, "Hello");
+    set_pstring(b, "Hello");
     EXPECT_FALSE(equal_pstrings(a, b));
 
     std::string long_text(40, 'x');
-    pstring_from_cstring(a, long_text.c_str());
-    copy_pstring_max32(b, a);
+    set_pstring(a, long_text.c_str());
+    copy_pstring(b, a, 33);
     EXPECT_EQ(b[0], 32);
 
     std::string text250(250, 'y');
-    pstring_from_cstring(a, text250.c_str());
-    pstring_from_cstring(b, "123456789");
-    append_pstring_capped(a, b);
+    set_pstring(a, text250.c_str());
+    set_pstring(b, "123456789");
+    append_pstring(a, b, 255);
     EXPECT_EQ(a[0], 254);
     EXPECT_EQ(a[254], '4');
 
@@ -176,7 +177,7 @@ TEST(FileTypes, TableAndExtensions) {
     };
     for (auto c : cases) {
         unsigned char name[256];
-        pstring_from_cstring(name, c.name);
+        set_pstring(name, c.name);
         uint32_t type = c.start;
         find_file_type_entry(name, &type);
         EXPECT_EQ(type, c.expected) << c.name;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "AppShell/dialog_decor.h"
-#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 TEST(TruncateToWidth, TextThatFitsIsLeftAlone) {
     unsigned char text[256];
-    pstring_from_cstring(text, "Paper");
+    set_pstring(text, "Paper");
     int16_t width = get_pstring_width(text);
     EXPECT_FALSE(truncate_pstring_to_width(text, width));
     EXPECT_EQ(pstring_text(text), "Paper");
@@ -19,7 +18,7 @@ TEST(TruncateToWidth, TextThatFitsIsLeftAlone) {
 
 TEST(TruncateToWidth, LongTextIsCutWithAnEllipsis) {
     unsigned char text[256];
-    pstring_from_cstring(text, "A rather long layer name that does not fit");
+    set_pstring(text, "A rather long layer name that does not fit");
     int16_t target = 80;
     EXPECT_TRUE(truncate_pstring_to_width(text, target));
     EXPECT_EQ(text[text[0]], 0xC9);
@@ -29,7 +28,7 @@ TEST(TruncateToWidth, LongTextIsCutWithAnEllipsis) {
 
 TEST(TruncateToWidth, OneCharacterThatDoesNotFitStillGetsTheEllipsis) {
     unsigned char text[256];
-    pstring_from_cstring(text, "W");
+    set_pstring(text, "W");
     EXPECT_TRUE(truncate_pstring_to_width(text, 1));
     EXPECT_EQ(text[0], 2);
     EXPECT_EQ(text[1], 'W');

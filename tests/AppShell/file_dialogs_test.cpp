@@ -7,7 +7,6 @@
 #include "AppShell/app_startup.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/file_types.h"
-#include "Base/pstring_utils.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -37,7 +36,7 @@ TEST(FileDialogs, OpenRemembersTheChosenFolder) {
     OSType type = 0;
     folder_location memory{};
     unsigned char prompt[256];
-    pstring_from_cstring(prompt, "Open a picture");
+    set_pstring(prompt, "Open a picture");
     OSType types[] = {four_cc("RIFF")};
     ASSERT_TRUE(ask_open_file(&spec, &type, prompt, 1, types, nullptr, nullptr, &memory));
     std::string path;
@@ -65,8 +64,8 @@ TEST(FileDialogs, SaveOffersOnlyTheGivenType) {
     FSSpec spec{};
     OSType type = 0;
     unsigned char prompt[256], name[256];
-    pstring_from_cstring(prompt, "Save as");
-    pstring_from_cstring(name, "Untitled");
+    set_pstring(prompt, "Save as");
+    set_pstring(name, "Untitled");
     ASSERT_TRUE(ask_save_file(&spec, &type, prompt, name, nullptr, nullptr, four_cc("TIFF"), nullptr));
     EXPECT_EQ(type, four_cc("TIFF"));
     FileDialogRequest request = last_file_dialog_request();
@@ -78,7 +77,7 @@ TEST(FileDialogs, SaveOffersOnlyTheGivenType) {
 TEST(FolderLocations, PathToLocationAndBack) {
     std::string folder = temp_folder();
     unsigned char path[256];
-    pstring_from_cstring(path, folder.c_str());
+    set_pstring(path, folder.c_str());
     folder_location location{};
     ASSERT_EQ(folder_path_to_location(&location, path), 0);
     EXPECT_NE(location.negated_volume, 0);
@@ -86,13 +85,13 @@ TEST(FolderLocations, PathToLocationAndBack) {
     location_to_folder_path(&location, back);
     EXPECT_EQ(pstring_text(back), folder + "/");
 
-    pstring_from_cstring(path, "");
+    set_pstring(path, "");
     EXPECT_EQ(folder_path_to_location(&location, path), 0);
     EXPECT_EQ(location.negated_volume, 0);
     location_to_folder_path(&location, back);
     EXPECT_EQ(back[0], 0);
 
-    pstring_from_cstring(path, (folder + "/missing").c_str());
+    set_pstring(path, (folder + "/missing").c_str());
     EXPECT_NE(folder_path_to_location(&location, path), 0);
     EXPECT_EQ(location.negated_volume, 0);
 }

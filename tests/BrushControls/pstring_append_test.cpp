@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Base/pstring_utils.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ TEST(AppendPString, StopsAt255Characters) {
         SCOPED_TRACE(std::to_string(r.have) + " + " + std::to_string(r.add));
         unsigned char dst[256 + 16], src[256];
         std::fill(std::begin(dst), std::end(dst), 0xEE);
-        pstring_from_cstring(dst, std::string(r.have, 'a').c_str());
-        pstring_from_cstring(src, std::string(r.add, 'b').c_str());
+        set_pstring(dst, std::string(r.have, 'a').c_str());
+        set_pstring(src, std::string(r.add, 'b').c_str());
         append_pstring(dst, src);
         EXPECT_EQ(dst[0], r.length);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(dst) + 1, dst[0]),

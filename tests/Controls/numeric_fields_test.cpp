@@ -4,7 +4,6 @@
 #include "Controls/dialog_numbers.h"
 
 #include "AppShell/monitor_manager.h"
-#include "Base/pstring_utils.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -29,7 +28,7 @@ struct text_item {
     ~text_item() { free_handle(handle); }
     void set(const std::string& text) {
         Str255 p;
-        pstring_from_cstring(p, text.c_str());
+        set_pstring(p, text.c_str());
         set_item_text(handle, p);
     }
     std::string text() const {
@@ -157,7 +156,7 @@ TEST_F(SilencedAlerts, RealsAreReadWithTheirAllowedCharactersAndRange) {
     }
     // The text itself becomes zero-terminated in place.
     Str255 text;
-    pstring_from_cstring(text, " 2.25");
+    set_pstring(text, " 2.25");
     double out = 0;
     EXPECT_TRUE(parse_real_text(text, &out, 0, 10, false));
     EXPECT_STREQ(reinterpret_cast<char*>(text), " 2.25");

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Base/pstring_utils.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -36,7 +35,7 @@ class SavedStateTest : public ::testing::Test {
     }
     folder_location location_of(const std::string& sub) {
         unsigned char path[256];
-        pstring_from_cstring(path, (dir_ + "/" + sub).c_str());
+        set_pstring(path, (dir_ + "/" + sub).c_str());
         folder_location l{};
         EXPECT_EQ(folder_path_to_location(&l, path), 0);
         return l;

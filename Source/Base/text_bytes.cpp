@@ -1,0 +1,41 @@
+#include "Base/text_bytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
+char* copy_cstring(char* dst, const char* src) {
+    while ((*dst = *src) != 0) {
+        ++dst;
+        ++src;
+    }
+    return dst;
+}
+
+bool equal_bytes(const void* a, const void* b, int16_t n) {
+    if (n <= 0) return true;
+    return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+}
+
+void lowercase_bytes(void* p, int16_t n) {
+    auto* b = static_cast<unsigned char*>(p);
+    for (int16_t i = 0; i < n; ++i)
+        if (b[i] >= 'A' && b[i] <= 'Z') b[i] = static_cast<unsigned char>(b[i] + ('a' - 'A'));
+}
+
+void string_list_text(char* out, size_t size, int16_t list, int16_t index) {
+    if (!out || size == 0) return;
+    Str255 p = {};
+    get_indexed_pstring(p, list, index);
+    const size_t n = std::min<size_t>(p[0], size - 1);
+    std::memcpy(out, p + 1, n);
+    out[n] = 0;
+}
+
+void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index) {
+    Str255 text{};
+    get_indexed_pstring(text, list_id, index);
+    copy_pstring(out, text, 64);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Zero-terminated text, raw bytes and string list entries: small routines. Length-prefixed text has its
+// own home, Platform/DAR32_14/dar_pstring.h.
+#include <cstddef>
+#include <cstdint>
+
+// Returns the position of the terminator in dst.
+char* copy_cstring(char* dst, const char* src);
+bool equal_bytes(const void* a, const void* b, int16_t n);
+void lowercase_bytes(void* p, int16_t n);
+// Entry index of string list list as a zero-terminated text in out (size bytes with the zero).
+void string_list_text(char* out, size_t size, int16_t list, int16_t index);
+// Entry index of string list list_id as a length-prefixed text in a 64-byte buffer, cut at 63 characters.
+void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index);
