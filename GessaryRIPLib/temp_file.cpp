@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "GessaryRIPLib/rip_internal.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -124,9 +125,7 @@ bool ITileManager::open_temp_file(bool setup_only) {
     if (fd < 0) {
         if (s.report_error != nullptr) {
             unsigned char text[256];
-            size_t n = std::min<size_t>(tried.size(), 255);
-            text[0] = static_cast<unsigned char>(n);
-            memcpy(text + 1, tried.data(), n);
+            set_pstring(text, tried);
             s.report_error(603, text);
         }
         return false;

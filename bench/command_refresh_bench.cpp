@@ -14,6 +14,7 @@
 #include "Commands/menu_registry.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ void register_menus() {
         for (int i = 1; i <= kItemsPerMenu; ++i) {
             const std::string text = "Item " + std::to_string(i) + "|Command " + std::to_string(m * 100 + i);
             unsigned char p[256];
-            p[0] = static_cast<unsigned char>(text.size());
-            text.copy(reinterpret_cast<char*>(p + 1), text.size());
+            set_pstring(p, text);
             unsigned char placeholder[] = {1, 'x'};
             append_menu(menu, placeholder);
             set_menu_item_text(menu, count_menu_items(menu), p);

@@ -22,6 +22,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 extern char** environ;
 
@@ -90,8 +91,7 @@ canvas* make_document() {
     file_reference file{};
     file.volume = folder().volume;
     file.directory = folder().folder;
-    file.name[0] = static_cast<unsigned char>(std::strlen(kName));
-    std::memcpy(file.name + 1, kName, file.name[0]);
+    set_pstring(file.name, kName);
     canvas* c = new_canvas(kSide, kSide, &file, 0x00FFFFFFu, false);
     if (c == nullptr) return nullptr;
     paint_plane(slot_database(c->image_plane), 0, 0, 0, false);

@@ -80,8 +80,7 @@ WindowPtr make_window(Point where, const std::string& prompt) {
 void show_level(WindowPtr dialog, int16_t item, int level) {
     const std::string digits = std::to_string(level);
     Str255 text{};
-    text[0] = uint8_t(digits.size());
-    std::memcpy(text + 1, digits.data(), digits.size());
+    set_pstring(text, digits);
     set_dialog_item_text(dialog, item, text);
 }
 

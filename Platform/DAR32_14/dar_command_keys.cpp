@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/DAR32_14/dar_pstring.h"
+
 namespace {
 
 std::vector<uint8_t>& declared() {
@@ -35,7 +37,5 @@ void add_modifier_glyphs(StringPtr text, bool command, bool option, bool shift) 
     if (option) marks += "Alt+";
     if (shift) marks += "Shift+";
     std::string whole = marks + std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-    if (whole.size() > 255) whole.resize(255);
-    text[0] = static_cast<unsigned char>(whole.size());
-    std::memcpy(text + 1, whole.data(), whole.size());
+    set_pstring(text, whole);
 }

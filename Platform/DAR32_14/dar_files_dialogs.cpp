@@ -83,10 +83,7 @@ struct file_dialog {
 // Length-prefixed text of a string (cut at 255 characters).
 struct ptext {
     Str255 s{};
-    explicit ptext(const std::string& text) {
-        s[0] = uint8_t(std::min<size_t>(text.size(), 255));
-        std::memcpy(s + 1, text.data(), s[0]);
-    }
+    explicit ptext(const std::string& text) { set_pstring(s, text); }
     const unsigned char* data() const { return s; }
 };
 

@@ -71,13 +71,6 @@ menu_item* item_of(MenuHandle menu, int16_t item) {
     return &menu->items[static_cast<size_t>(item - 1)];
 }
 
-void put_pstring(StringPtr out, const std::string& text) {
-    if (!out) return;
-    const size_t n = std::min<size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 // An item from a text with markup: "-" or "(-..." is a separator line, a leading "(" disables the item.
 menu_item item_of_markup(const std::string& text) {
     menu_item it;
@@ -256,7 +249,7 @@ bool get_menu_font(MenuHandle menu, int16_t* font, int16_t* size) {
 }
 
 void get_menu_title(MenuHandle menu, StringPtr out) {
-    put_pstring(out, menu ? menu->title : std::string());
+    if (out) set_pstring(out, menu ? menu->title : std::string());
 }
 
 uint32_t get_menu_reference(MenuHandle menu) {
@@ -319,7 +312,7 @@ void delete_menu_item(MenuHandle menu, int16_t item) {
 
 void get_menu_item_text(MenuHandle menu, int16_t item, StringPtr out) {
     const menu_item* it = item_of(menu, item);
-    put_pstring(out, it ? it->text : std::string());
+    if (out) set_pstring(out, it ? it->text : std::string());
 }
 
 void set_menu_item_text(MenuHandle menu, int16_t item, ConstStringPtr text) {
@@ -432,7 +425,7 @@ void get_menu_item_shown_key(MenuHandle menu, int16_t item, StringPtr out) {
         if (it->modifiers & kMenuShiftModifier) prefix += "Shift+";
         key = prefix + key;
     }
-    put_pstring(out, key);
+    if (out) set_pstring(out, key);
 }
 
 OSErr set_menu_item_property(MenuHandle menu, int16_t item, OSType creator, OSType tag, uint32_t size,

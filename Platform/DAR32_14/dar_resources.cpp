@@ -447,8 +447,7 @@ bool get_resource_info(Handle h, int16_t* id, ResType* type, StringPtr name) {
     if (id) *id = e->id;
     if (type) *type = e->type;
     if (name) {
-        name[0] = uint8_t(e->name.size());
-        std::memcpy(name + 1, e->name.data(), e->name.size());
+        set_pstring(name, e->name);
     }
     set_error(noErr);
     return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -274,9 +275,7 @@ OSErr get_volume_info(int16_t vRefNum, VolumeInfo* info) {
     info->vRefNum = vRefNum;
     info->root = v->root;
     std::string name = v->root == "/" ? std::string("/") : v->root.substr(v->root.find_last_of('/') + 1);
-    if (name.size() > 255) name.resize(255);
-    info->name[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(info->name + 1, name.data(), name.size());
+    set_pstring(info->name, name);
     struct statvfs fs;
     if (statvfs(v->root.c_str(), &fs) == 0) {
         info->free_bytes = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;

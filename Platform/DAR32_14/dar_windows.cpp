@@ -3,6 +3,7 @@
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menus.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Win32/win32.h"
 
@@ -477,8 +478,7 @@ void get_window_title(WindowPtr w, Str255 title) {
     char text[256] = {0};
     int n = GetWindowTextA(w->native, text, sizeof text);
     n = std::clamp(n, 0, 255);
-    title[0] = uint8_t(n);
-    std::memcpy(title + 1, text, size_t(n));
+    set_pstring(title, std::string_view(text, size_t(n)));
 }
 
 void set_window_user_data(WindowPtr w, void* data) {

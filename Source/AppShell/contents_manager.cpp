@@ -46,12 +46,6 @@ constexpr ItemName kItemNames[] = {
     {21, 0, 0, 0, "Color Profiles"},                                            // colour profiles folder
 };
 
-void make_pstring(unsigned char* out, const std::string& text) {
-    size_t n = text.size() > 255 ? 255 : text.size();
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 } // namespace
 
 ContentsManager* ContentsManager::Instance() {
@@ -147,7 +141,7 @@ int16_t ContentsManager::SetUpUserFolder(bool reset) {
                            pstring_text(second) + TQXFile::fgSeparator + "foobar";
     if (relative.size() > 255) return bdNamErr;
     Str255 relative_name;
-    make_pstring(relative_name, relative);
+    set_pstring(relative_name, relative);
     FSSpec probe;
     err = FSMakeFSSpec(support_volume, support_folder, relative_name, &probe);
     if (err == fnfErr) err = noErr;
@@ -164,7 +158,7 @@ void ContentsManager::FindSubFolder(ConstStringPtr name, int16_t* volume, int32_
         std::string(1, TQXFile::fgSeparator) + pstring_text(name) + TQXFile::fgSeparator + "foo";
     if (relative.size() > 255) return;
     Str255 relative_name;
-    make_pstring(relative_name, relative);
+    set_pstring(relative_name, relative);
     FSSpec spec;
     OSErr err = FSMakeFSSpec(app_volume, app_folder, relative_name, &spec);
     if (err == fnfErr) err = noErr;
@@ -192,7 +186,7 @@ void ContentsManager::GetItemName(unsigned char* name, int item, int form) const
     for (const ItemName& row : kItemNames) {
         if (row.item != item) continue;
         if (row.literal) {
-            make_pstring(name, row.literal);
+            set_pstring(name, row.literal);
         } else {
             get_indexed_pstring(name, row.list, form == 1 ? row.form1 : row.form2);
         }
@@ -209,8 +203,7 @@ bool keep_aside(int16_t volume, int32_t folder, ConstStringPtr name, unsigned ch
     for (int i = 1; i <= kMaxAsideTries; ++i) {
         const std::string suffix = i == 1 ? " (unreadable)" : " (unreadable " + std::to_string(i) + ")";
         const std::string candidate = base.substr(0, std::min(base.size(), 63 - suffix.size())) + suffix;
-        aside[0] = uint8_t(candidate.size());
-        std::memcpy(aside + 1, candidate.data(), candidate.size());
+        set_pstring(aside, candidate);
         FSSpec taken{};
         if (FSMakeFSSpec(volume, folder, aside, &taken) == noErr) continue;
         return rename_file_spec(spec, aside) == noErr;

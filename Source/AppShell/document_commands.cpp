@@ -59,10 +59,6 @@ bool make_document(const new_document_settings& s, bool quick) {
                                s.resolution_unit, s.paper_color, quick ? 1 : 0);
 }
 
-std::string pstring(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 } // namespace
 
 bool document_has_changes(const canvas* c) {
@@ -84,8 +80,7 @@ int32_t ask_replace_file(const unsigned char* name) {
     set_param_texts(nullptr, name, nullptr, nullptr);
     const std::string text = expand_param_texts(reinterpret_cast<const char*>(question + 1), question[0]);
     Str255 shown{};
-    shown[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(shown + 1, text.data(), shown[0]);
+    set_pstring(shown, text);
     set_param_texts(shown, nullptr, nullptr, nullptr);
     return run_alert_variant3(kReplaceAlert);
 }
@@ -150,7 +145,7 @@ bool open_file_document(const FSSpec* file, bool show_errors) {
     if (get_full_path(c->file_volume, c->file_directory, folder) == noErr) {
         std::string path = folder;
         if (path.empty() || path.back() != '/') path += '/';
-        path += pstring(c->file_name);
+        path += pstring_text(c->file_name);
         Str255 full{};
         set_pstring(full, path.c_str());
         record_open_command(full);
@@ -241,7 +236,7 @@ bool save_current_document_as() {
 }
 
 bool next_numbered_name(const unsigned char* name, unsigned char* out, size_t field_size) {
-    std::string text = pstring(name);
+    std::string text = pstring_text(name);
     std::string extension;
     const size_t dot = text.rfind('.');
     if (dot != std::string::npos && dot > 0) {
@@ -262,8 +257,7 @@ bool next_numbered_name(const unsigned char* name, unsigned char* out, size_t fi
     // The document's file name field holds a length byte and its characters; a name that does not fit
     // would be cut and could name another file.
     if (next.size() + 1 > field_size || next.size() > 255) return false;
-    out[0] = uint8_t(next.size());
-    std::memcpy(out + 1, next.data(), next.size());
+    set_pstring(out, next);
     return true;
 }
 

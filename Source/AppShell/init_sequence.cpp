@@ -185,8 +185,7 @@ void find_library(GessaryContents& item, int default_item, Str255 name) {
 
 void library_name_of(int offset, Str255 name) {
     const std::string text = general_prefs.library_name(offset);
-    name[0] = uint8_t(std::min<size_t>(text.size(), 63));
-    std::memcpy(name + 1, text.data(), name[0]);
+    set_pstring(name, text, 64);
 }
 
 bool open_material_libraries() {

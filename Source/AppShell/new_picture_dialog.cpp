@@ -23,6 +23,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -119,8 +120,7 @@ void update_size(WindowPtr dialog, picture_fields& f) {
     Str255 text{};
     if (fits) {
         const std::string size = new_picture_size_text(pw, ph);
-        text[0] = uint8_t(std::min<size_t>(size.size(), 255));
-        std::memcpy(text + 1, size.data(), text[0]);
+        set_pstring(text, size);
     }
     Str255 old{};
     get_dialog_item_text(dialog, kSizeTextItem, old);

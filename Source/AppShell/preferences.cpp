@@ -191,9 +191,7 @@ std::string general_prefs_record::scratch_folder() const {
 void general_prefs_record::set_scratch_folder(const std::string& folder) {
     uint8_t* p = bytes + prefs_offset::scratch_folder;
     std::memset(p, 0, prefs_offset::scratch_folder_size);
-    size_t n = std::min<size_t>(folder.size(), prefs_offset::scratch_folder_size - 1);
-    p[0] = uint8_t(n);
-    std::memcpy(p + 1, folder.data(), n);
+    set_pstring(p, folder, prefs_offset::scratch_folder_size);
 }
 
 void set_general_prefs_defaults() {

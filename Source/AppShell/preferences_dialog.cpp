@@ -402,8 +402,7 @@ int16_t memory_page(memory_page_record* record) {
         std::string text = name.StrGet();
         if (text.size() > 31) continue; // the scratch folder keeps at most 31 characters
         Str255 item{};
-        item[0] = uint8_t(text.size());
-        std::memcpy(item + 1, text.data(), text.size());
+        set_pstring(item, text);
         append_menu(volumes, item);
         ++count;
         if (text == record->scratch_folder) chosen = count;
@@ -413,8 +412,7 @@ int16_t memory_page(memory_page_record* record) {
     {
         Str255 text{};
         const std::string digits = std::to_string(record->memory_percent);
-        text[0] = uint8_t(digits.size());
-        std::memcpy(text + 1, digits.data(), digits.size());
+        set_pstring(text, digits);
         set_dialog_item_text(dialog, kPercentItem, text);
     }
     select_item_text(dialog, kPercentItem, 0, 0x7FFF);

@@ -24,6 +24,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Platform/Win32/win32_shell_services.h"
@@ -565,9 +566,7 @@ int welcome_template_route(const char* url) {
     unsigned char name[64] = {};
     make_untitled_name(name);
     std::memcpy(c->file_name, name, sizeof c->file_name);
-    const size_t shown = std::min<size_t>(name[0], sizeof c->name - 1);
-    c->name[0] = static_cast<unsigned char>(shown);
-    std::memcpy(c->name + 1, name + 1, shown);
+    copy_pstring(c->name, name, sizeof c->name);
     ContentsManager* contents = ContentsManager::Instance();
     if (contents && contents->IsInitialised()) {
         c->file_volume = contents->GetFolderVolume(2);

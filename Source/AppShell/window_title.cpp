@@ -124,7 +124,6 @@ void update_window_title(layer_window* window, const canvas* c) {
     if (!window || !c) return;
     const std::string title = window_title_text(c);
     Str255 out{};
-    out[0] = static_cast<unsigned char>(std::min<size_t>(title.size(), 255));
-    std::memcpy(out + 1, title.data(), out[0]);
+    set_pstring(out, title);
     set_window_title(window, out);
 }

@@ -10,41 +10,36 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/picture_areas.h"
 #include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
-namespace {
-void pstring_from_text(unsigned char* out, const char* text) {
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
-}
-} // namespace
+namespace {} // namespace
 
 void format_doubled_exponential(int32_t value, unsigned char* out, int16_t flag) {
     (void)flag;
     char text[32];
     std::snprintf(text, sizeof text, "%3.1f", 2.0 * std::exp(value / 65536.0));
-    pstring_from_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_exponential_one_decimal(int32_t value, unsigned char* out, int16_t flag) {
     (void)flag;
     char text[32];
     std::snprintf(text, sizeof text, "%4.1f", std::exp(value / 65536.0));
-    pstring_from_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_exponential_two_decimals(int32_t value, unsigned char* out, int16_t flag) {
     (void)flag;
     char text[32];
     std::snprintf(text, sizeof text, "%4.2f", std::exp(value / 65536.0));
-    pstring_from_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_relative_percent(int32_t value, unsigned char* out, int16_t flag) {
     (void)flag;
     char text[32];
     std::snprintf(text, sizeof text, "%d", int(std::lround((value / 65536.0 - 1.0) * 100.0)));
-    pstring_from_text(out, text);
+    set_pstring(out, text);
 }
 
 bool click_wind_direction(palette_obj* widget, event_record* event) {

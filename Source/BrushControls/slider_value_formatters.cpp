@@ -17,17 +17,11 @@ double real_of(int32_t value) {
     return value / 65536.0;
 }
 
-void set_text(unsigned char* out, const char* text) {
-    const size_t n = std::strlen(text) < 255 ? std::strlen(text) : 255;
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text, n);
-}
-
 // Decimal texts take the system's separator and lose their leading blanks.
 void set_decimal_text(unsigned char* out, char* text) {
     localize_decimal_point(text);
     strip_leading_blanks(text);
-    set_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_degrees(int32_t value, unsigned char* out, int16_t flag) {
@@ -48,7 +42,7 @@ void format_degrees(int32_t value, unsigned char* out, int16_t flag) {
         std::snprintf(text, sizeof text, format, degrees);
 #pragma GCC diagnostic pop
     }
-    set_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_diameter(int32_t value, unsigned char* out, int16_t) {
@@ -70,13 +64,13 @@ template <int Decimals> void format_decimals(int32_t value, unsigned char* out, 
 void format_whole(int32_t value, unsigned char* out, int16_t) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld", std::lround(real_of(value)));
-    set_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_percent(int32_t value, unsigned char* out, int16_t flag) {
     char text[32];
     std::snprintf(text, sizeof text, flag ? "%ld%%" : "%ld", std::lround(real_of(value) * 100.0));
-    set_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_dryout(int32_t value, unsigned char* out, int16_t) {
@@ -96,13 +90,13 @@ void format_percent_above_one(int32_t value, unsigned char* out, int16_t flag) {
     const int64_t above = (int64_t(100) * value - 0x638000) >> 16;
     char text[32];
     std::snprintf(text, sizeof text, flag ? "%lld%%" : "%lld", static_cast<long long>(above));
-    set_text(out, text);
+    set_pstring(out, text);
 }
 
 void format_pixels(int32_t value, unsigned char* out, int16_t) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld px", std::lround(real_of(value)));
-    set_text(out, text);
+    set_pstring(out, text);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "BrushControls/slider_value_formatters.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
@@ -79,9 +80,7 @@ void show_wind_direction_text(bool redraw) {
     std::snprintf(text, sizeof text, format, int(degrees));
 #pragma GCC diagnostic pop
     unsigned char shown[256];
-    const size_t n = std::strlen(text);
-    shown[0] = static_cast<unsigned char>(n);
-    std::memcpy(shown + 1, text, n);
+    set_pstring(shown, text);
     set_element_text(kWindTextElement, shown, redraw);
 }
 

@@ -20,12 +20,6 @@ constexpr int16_t kAngleFormat = 373;
 constexpr int16_t kJapaneseStrings = 400;
 constexpr int16_t kJapaneseAngleFormat = 211;
 
-void pstring_from_text(unsigned char* out, const char* text) {
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
-}
-
 // One %d and no other conversion (%% aside).
 bool single_integer_format(const std::string& f) {
     int conversions = 0;
@@ -65,13 +59,13 @@ void format_angle_degrees(int32_t value, unsigned char* out, int16_t with_unit) 
     const char* shown = text;
     while (*shown == ' ')
         ++shown;
-    pstring_from_text(out, shown);
+    set_pstring(out, shown);
 }
 
 void format_whole_number(int32_t value, unsigned char* out, int16_t) {
     char text[32];
     std::snprintf(text, sizeof text, "%d", int((int64_t(value) + 0x8000) >> 16));
-    pstring_from_text(out, text);
+    set_pstring(out, text);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_lists.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_string.h"
@@ -64,8 +65,7 @@ void draw_name_cell(int16_t message, bool selected, const Rect* cell_rect, Point
     if (cell.v >= 0 && size_t(cell.v) < g_names.size()) {
         Str255 text{};
         const std::string& name = g_names[size_t(cell.v)];
-        text[0] = uint8_t(std::min<size_t>(name.size(), 255));
-        std::memcpy(text + 1, name.data(), text[0]);
+        set_pstring(text, name);
         move_to(int16_t(cell_rect->left + 4), int16_t(cell_rect->bottom - 4));
         draw_string(text);
     }
@@ -171,9 +171,7 @@ bool choose_brush_library(uint8_t* name, int16_t* count) {
             dialog, [dialog](event_record* event, int16_t* hit) { return look_at_list(dialog, event, hit); });
         if ((item == 1 || item == kDoubleClickItem) && selected_row() >= 0) {
             const std::string& picked = g_names[size_t(selected_row())];
-            const size_t n = std::min<size_t>(picked.size(), 63);
-            name[0] = uint8_t(n);
-            std::memcpy(name + 1, picked.data(), n);
+            set_pstring(name, picked, 64);
             if (count) *count = int16_t(g_names.size());
             chosen = true;
             done = true;

@@ -20,6 +20,7 @@
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Pictures/picture.h"
@@ -56,13 +57,6 @@ bool copy_file_over(const TQXString& from, const TQXString& to) {
 
 bool same_name(const uint8_t* a, const uint8_t* b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
-}
-
-// A length-prefixed name cut to what the field holds.
-void copy_short_name(uint8_t* out, const uint8_t* name, size_t size) {
-    const size_t n = std::min<size_t>(name[0], size - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, name + 1, n);
 }
 
 int16_t remembered_file() {
@@ -233,8 +227,8 @@ void restore_last_brush_category() {
     if (!found) {
         Str255 text{};
         get_indexed_pstring(text, kBrushNamesList, 1);
-        copy_short_name(state.category_name, text, sizeof state.category_name);
+        copy_pstring(state.category_name, text, sizeof state.category_name);
         get_indexed_pstring(text, kBrushNamesList, 2);
-        copy_short_name(state.variant_name, text, sizeof state.variant_name);
+        copy_pstring(state.variant_name, text, sizeof state.variant_name);
     }
 }

@@ -9,21 +9,16 @@
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_commands.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
 constexpr int kDefaultLibraryItem = 16;
 
-void set_name(uint8_t* out, const std::string& text) {
-    const size_t n = text.size() < 63 ? text.size() : 63;
-    out[0] = static_cast<uint8_t>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 // The library the preferences name, else the default library of the contents; false when neither opens.
 bool open_startup_library() {
     uint8_t preferred[256] = {};
-    set_name(preferred, general_prefs.library_name(prefs_offset::brush_library));
+    set_pstring(preferred, general_prefs.library_name(prefs_offset::brush_library), 64);
     // Messages wait for a library that cannot be opened at all: the first failure is not the last word.
     if (preferred[0] && open_brush_library(preferred, false)) return true;
     uint8_t fallback[256] = {};

@@ -34,12 +34,6 @@ constexpr int16_t kMakingThumbnailsText = 26;
 CBrushSelector* brush_selector = nullptr;
 CVariantSelector* variant_selector = nullptr;
 
-void set_name(uint8_t* out, const std::string& text) {
-    const size_t n = text.size() < 255 ? text.size() : 255;
-    out[0] = static_cast<uint8_t>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 // A JPEG of exactly rows x columns pixels as a pixel block; null for any other picture or a failed read.
 pixel_handle read_picture_block(const TQXString& path, int16_t rows, int16_t columns, bool* wrong_size) {
     Handle pixels = nullptr;
@@ -132,10 +126,6 @@ void keep_cached(const std::string& key, const CellItems& items, int16_t n) {
         variant_tree->erase(variant_tree->begin());
     }
     (*variant_tree)[key] = std::move(copies);
-}
-
-std::string key_of(const uint8_t* name) {
-    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
 Handle copy_block(Handle block) {
@@ -238,7 +228,7 @@ void CBrushSelector::LoadItems() {
                 continue;
             }
             uint8_t name[256];
-            set_name(name, file.substr(0, file.size() - 4));
+            set_pstring(name, file.substr(0, file.size() - 4));
             convert_pstring_text(name, true);
             auto* item = new (std::nothrow) CellInfo(icon, name);
             if (!item) {
@@ -341,7 +331,7 @@ void fill_variant_selector(CVariantSelector* selector, const uint8_t* category) 
     if (!selector || !category) return;
     selector->SetCategory(category);
     selector->DeleteItems();
-    const std::string key = key_of(category);
+    const std::string key = pstring_text(category);
     int16_t filled = selector->TakeCachedItems(key);
     if (filled < 0) {
         bool complete = true;
@@ -449,7 +439,7 @@ int16_t read_variant_items(CVariantSelector* selector, const uint8_t* category, 
         auto* item = new (std::nothrow) CVariantSelector::CVariantCellInfo;
         if (!item) break;
         uint8_t display[256];
-        set_name(display, text);
+        set_pstring(display, text);
         std::memcpy(item->name, display, sizeof display);
         convert_pstring_text(item->name, true);
         if (!selector->AppendItem(item)) continue;

@@ -47,13 +47,6 @@ constexpr int16_t message_variant_missing = 344;
 constexpr int16_t kRenamedVariantsList = 16;
 constexpr int16_t kRenamedVariantEntries = 2;
 
-// Copies a length-prefixed name into a field of size bytes, cut to fit.
-void copy_name(uint8_t* field, size_t size, const uint8_t* name) {
-    const size_t n = name[0] < size - 1 ? name[0] : size - 1;
-    field[0] = static_cast<uint8_t>(n);
-    std::memcpy(field + 1, name + 1, n);
-}
-
 bool needs_plugin(const BrushVariant& v) {
     return v.pen_type >= 100 || v.stroke_type >= 10;
 }
@@ -70,10 +63,10 @@ void show_variant_names() {
 }
 
 void take_loaded_names() {
-    copy_name(brush_library_state.loaded_category_name, sizeof brush_library_state.loaded_category_name,
-              brush_library_state.category_name);
-    copy_name(brush_library_state.loaded_variant_name, sizeof brush_library_state.loaded_variant_name,
-              brush_library_state.variant_name);
+    copy_pstring(brush_library_state.loaded_category_name, brush_library_state.category_name,
+                 sizeof brush_library_state.loaded_category_name);
+    copy_pstring(brush_library_state.loaded_variant_name, brush_library_state.variant_name,
+                 sizeof brush_library_state.loaded_variant_name);
 }
 
 // The definition text a variant writes; empty when it writes none.
@@ -111,7 +104,7 @@ void clear_to_empty_variant() {
 // The token payload: the three names, each a length byte and its text padded to an even size.
 std::vector<uint8_t> variant_token_payload() {
     uint8_t library[256];
-    copy_name(library, sizeof library, brush_library_state.library_name);
+    copy_pstring(library, brush_library_state.library_name, sizeof library);
     library_name_from_script(library);
     std::vector<uint8_t> payload;
     for (const uint8_t* name : {static_cast<const uint8_t*>(library),
@@ -126,7 +119,7 @@ std::vector<uint8_t> variant_token_payload() {
 void put_current_name(int16_t number) {
     uint8_t name[256] = {};
     if (variant_name_at(number, name))
-        copy_name(brush_library_state.variant_name, sizeof brush_library_state.variant_name, name);
+        copy_pstring(brush_library_state.variant_name, name, sizeof brush_library_state.variant_name);
 }
 
 } // namespace
@@ -141,7 +134,7 @@ bool save_variant_user_copy() {
     // The saved form is read from the loaded variant's own category.
     uint8_t category[64];
     std::memcpy(category, state.category_name, sizeof category);
-    copy_name(state.category_name, sizeof state.category_name, state.loaded_category_name);
+    copy_pstring(state.category_name, state.loaded_category_name, sizeof state.category_name);
     BrushVariant saved;
     const bool loaded = load_saved_variant_file(state.loaded_variant_name, &saved);
     std::memcpy(state.category_name, category, sizeof category);
@@ -180,7 +173,7 @@ void activate_variant_brush(const uint8_t* category, const uint8_t* variant, boo
     if (filed && !playing && prebuilt_brush_exists(path)) {
         // The selector may not show the chosen item yet: the variant takes the name it was chosen by.
         if (load_prebuilt_brush(path) == 0)
-            copy_name(current_variant.variant_name, sizeof current_variant.variant_name, variant);
+            copy_pstring(current_variant.variant_name, variant, sizeof current_variant.variant_name);
         if (apply) refresh_brush_controls();
         return;
     }
@@ -219,7 +212,7 @@ bool select_variant(int16_t number) {
     TQXString1023 data_path;
     if (category_data_path(state.library_name, state.category_name, data_path))
         write_category_data_file(name, data_path);
-    copy_name(state.variant_name, sizeof state.variant_name, name);
+    copy_pstring(state.variant_name, name, sizeof state.variant_name);
     show_variant_names();
     activate_variant_brush(state.category_name, name, true);
     set_clone_type(current_variant.clone_type, 1, 1);
@@ -245,7 +238,7 @@ bool select_category_by_name(const uint8_t* name) {
     if (!name || name[0] == 0) return false;
     CBrushSelector* selector = get_brush_selector();
     if (!selector || !selector->SelectItemByName(name)) return false;
-    copy_name(brush_library_state.category_name, sizeof brush_library_state.category_name, name);
+    copy_pstring(brush_library_state.category_name, name, sizeof brush_library_state.category_name);
     show_variant_names();
     reload_category_variants();
     redraw_element(kCurrentVariantElement, false);
@@ -374,8 +367,7 @@ bool restore_default_variant(int16_t modifiers) {
 void reopen_preferred_library() {
     const std::string preferred = general_prefs.library_name(prefs_offset::brush_library);
     uint8_t name[256] = {};
-    name[0] = static_cast<uint8_t>(preferred.size() < 63 ? preferred.size() : 63);
-    std::memcpy(name + 1, preferred.data(), name[0]);
+    set_pstring(name, preferred, 64);
     if (name[0] == 0 || equal_pstrings(name, brush_library_state.library_name)) return;
     if (open_brush_library(name, true)) sync_brush_selectors();
 }

@@ -12,6 +12,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 
@@ -36,20 +37,13 @@ folder_location g_import_folder{};
 // "." and ".." and names with control characters are refused.
 bool clean_name(const uint8_t* name, uint8_t out[64]) {
     uint8_t cut[64] = {};
-    cut[0] = uint8_t(std::min<size_t>(name[0], kNameLimit));
-    std::memcpy(cut + 1, name + 1, cut[0]);
+    copy_pstring(cut, name, kNameLimit + 1);
     for (int i = 1; i <= cut[0]; ++i)
         if (cut[i] == '/' || cut[i] == '\\') cut[i] = '-';
     std::string component;
     if (!brush_name_component(cut, &component)) return false;
     std::memcpy(out, cut, size_t(cut[0]) + 1);
     return true;
-}
-
-void set_name(uint8_t out[64], const std::string& text) {
-    const size_t n = std::min<size_t>(text.size(), 63);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text.data(), n);
 }
 
 bool make_folder(const TQXString& path) {
@@ -62,7 +56,7 @@ bool make_folder(const TQXString& path) {
 bool unused_library_name(const uint8_t base[64], uint8_t out[64]) {
     const std::string name(reinterpret_cast<const char*>(base + 1), base[0]);
     for (int tries = 0; tries <= kMostLibraryTries; ++tries) {
-        set_name(out, tries == 0 ? name : name + " " + char('0' + tries));
+        set_pstring(out, tries == 0 ? name : name + " " + char('0' + tries), 64);
         TQXString1023 folder;
         if (!library_folder_path(out, folder, kUserRoot)) return false;
         std::error_code error;
@@ -139,9 +133,7 @@ bool convert_legacy_variant(const uint8_t* record, size_t size, const TQXString&
                             const uint8_t* variant_name) {
     BrushVariant variant;
     if (!record || !convert_older_variant_fields(record, size, &variant)) return false;
-    const size_t n = std::min<size_t>(variant_name[0], sizeof variant.variant_name - 1);
-    variant.variant_name[0] = uint8_t(n);
-    std::memcpy(variant.variant_name + 1, variant_name + 1, n);
+    copy_pstring(variant.variant_name, variant_name, sizeof variant.variant_name);
     // Older records predate the oil profile; a definition without one reads as profile 7, so the variant
     // is written with that rather than with a profile that has no name (which would not read back).
     if (variant.oil_profile == 0) variant.oil_profile = kOlderOilProfile;

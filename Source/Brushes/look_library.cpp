@@ -256,9 +256,7 @@ void play_look_script(int16_t picture_id) {
             int16_t id = 0;
             ResType type = 0;
             get_resource_info(picture, &id, &type, name);
-            const size_t n = std::min<size_t>(name[0], sizeof look_library_state.look_name - 1);
-            look_library_state.look_name[0] = uint8_t(n);
-            std::memcpy(look_library_state.look_name + 1, name + 1, n);
+            copy_pstring(look_library_state.look_name, name, sizeof look_library_state.look_name);
             release_resource(picture);
         }
         if (Handle block = name[0] ? get_current_file_named_resource(kBlockType, name) : nullptr) {

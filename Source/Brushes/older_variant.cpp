@@ -5,6 +5,7 @@
 
 #include "Brushes/brush_dab_sets.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "PlugIns/brush_plugin_remap.h"
 
 namespace {
@@ -140,10 +141,8 @@ bool BrushVariant::from_older_record(Handle record, const uint8_t* name) {
     dab_set_value_a = kept_a;
     dab_set_value_b = kept_b;
 
-    const size_t name_length = name ? std::min<size_t>(name[0], sizeof variant_name - 1) : 0;
     std::memset(variant_name, 0, sizeof variant_name);
-    variant_name[0] = static_cast<uint8_t>(name_length);
-    if (name_length) std::memcpy(variant_name + 1, name + 1, name_length);
+    copy_pstring(variant_name, name, sizeof variant_name);
 
     // The plug-in brush name is length-prefixed within its 32 bytes.
     uint8_t plugin_name[32];

@@ -14,6 +14,7 @@
 #include "Brushes/variant_apply.h"
 #include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
@@ -75,9 +76,7 @@ void write_variant(uint8_t* block) {
     v.dab_flags |= kPackedFlags;
     uint8_t name[256] = {};
     if (current_variant_name(name)) {
-        const size_t n = std::min<size_t>(name[0], sizeof v.variant_name - 1);
-        v.variant_name[0] = uint8_t(n);
-        std::memcpy(v.variant_name + 1, name + 1, n);
+        copy_pstring(v.variant_name, name, sizeof v.variant_name);
     }
     std::memset(block, 0, size_t(kPackedVariantBytes));
     std::memcpy(block, &v, kStoredVariantBytes);
@@ -304,9 +303,7 @@ bool unpack_brush(Handle block) {
     current_variant = v;
     uint8_t name[256] = {};
     if (current_variant_name(name)) {
-        const size_t count = std::min<size_t>(name[0], sizeof current_variant.variant_name - 1);
-        current_variant.variant_name[0] = uint8_t(count);
-        std::memcpy(current_variant.variant_name + 1, name + 1, count);
+        copy_pstring(current_variant.variant_name, name, sizeof current_variant.variant_name);
     }
     dab_sets = g_unpacked_table.empty() ? nullptr : g_unpacked_table.data();
     dab_set_count = n;

@@ -11,6 +11,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/tool_modes.h"
 #include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Strokes/stroke_input.h"
 #include "Strokes/tablet_input.h"
@@ -50,12 +51,6 @@ bool same_pointer(const pen_tool_record* r, const TQXTabletEventData* e) {
            r->event.identity_high == e->identity_high;
 }
 
-void copy_name(uint8_t* out, const uint8_t* name) {
-    const size_t n = std::min<size_t>(name[0], 63);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, name + 1, n);
-}
-
 // The first 10 bytes of two category names, from the length byte on, as zero-terminated strings.
 bool same_category_start(const uint8_t* a, const uint8_t* b) {
     return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b),
@@ -83,9 +78,9 @@ void remember_pen_state(pen_tool_record* r) {
     r->tool_mode = get_tool_mode();
     r->primary_color = primary_color();
     r->secondary_color = secondary_color();
-    copy_name(r->library, brush_library_state.library_name);
-    copy_name(r->category, brush_library_state.category_name);
-    copy_name(r->variant, brush_library_state.variant_name);
+    copy_pstring(r->library, brush_library_state.library_name, 64);
+    copy_pstring(r->category, brush_library_state.category_name, 64);
+    copy_pstring(r->variant, brush_library_state.variant_name, 64);
 }
 
 void apply_pen_state(const pen_tool_record* r) {
@@ -124,7 +119,7 @@ void pen_proximity_changed(const TQXTabletEventData* e) {
     uint8_t previous_category[64] = {};
     if (g_current) {
         remember_pen_state(g_current);
-        copy_name(previous_category, g_current->category);
+        copy_pstring(previous_category, g_current->category, 64);
         g_current = nullptr;
     }
     const bool compare_category = e->pointer_type == kEraserPointer && wet_dab_type();
@@ -160,10 +155,10 @@ void pen_proximity_changed(const TQXTabletEventData* e) {
     r->tool = tool_kind_brush;
     Str255 text{};
     get_indexed_pstring(text, kPenDefaultsList, strings);
-    copy_name(r->category, text);
+    copy_pstring(r->category, text, 64);
     get_indexed_pstring(text, kPenDefaultsList, int16_t(strings + 1));
-    copy_name(r->variant, text);
-    copy_name(r->library, brush_library_state.library_name);
+    copy_pstring(r->variant, text, 64);
+    copy_pstring(r->library, brush_library_state.library_name, 64);
     if (r->category[0] == 0) {
         remember_pen_state(r);
         resume_brush_stroke();

@@ -10,6 +10,7 @@
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Strokes/kept_stroke.h"
 
@@ -133,7 +134,5 @@ void reset_stroke_menu() {
     rebuild_stroke_menu();
     Str255 untitled = {};
     get_indexed_pstring(untitled, kMessageList, kUntitledMessage);
-    const size_t n = untitled[0] < sizeof current_stroke_name ? untitled[0] : sizeof current_stroke_name - 1;
-    current_stroke_name[0] = static_cast<uint8_t>(n);
-    std::memcpy(current_stroke_name + 1, untitled + 1, n);
+    copy_pstring(current_stroke_name, untitled, sizeof current_stroke_name);
 }

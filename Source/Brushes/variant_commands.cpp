@@ -82,13 +82,6 @@ void slashes_to_dashes(uint8_t* name) {
         if (name[i] == '/') name[i] = '-';
 }
 
-bool copy_pstring(uint8_t* out, const std::string& text) {
-    if (text.size() > 255) return false;
-    out[0] = uint8_t(text.size());
-    std::memcpy(out + 1, text.data(), text.size());
-    return true;
-}
-
 // Executes a "variant" token's names: finds the library holding the variant and makes it current.
 bool play_variant(const uint8_t* recorded_library, uint8_t* category, uint8_t* variant,
                   const playback_node* node) {
@@ -100,7 +93,7 @@ bool play_variant(const uint8_t* recorded_library, uint8_t* category, uint8_t* v
     if (node && node->script_version < kOldLibrariesBefore) {
         for (const char* old : {"Ver 6", "Ver 5", "Ver 4", "Old"}) {
             uint8_t name[64] = {};
-            copy_pstring(name, old);
+            set_pstring(name, old);
             if (variant_file_exists(name, category, variant)) {
                 std::memcpy(library, name, sizeof library);
                 found = true;
@@ -112,7 +105,7 @@ bool play_variant(const uint8_t* recorded_library, uint8_t* category, uint8_t* v
     if (!found) {
         if (network_script_state.in_session) {
             uint8_t network[64] = {};
-            copy_pstring(network, "Network");
+            set_pstring(network, "Network");
             if (variant_file_exists(network, category, variant))
                 std::memcpy(library, network, sizeof library);
             found = true; // asks nothing: the load below decides
@@ -120,7 +113,7 @@ bool play_variant(const uint8_t* recorded_library, uint8_t* category, uint8_t* v
             const bool current = pstring_text(library) == pstring_text(brush_library_state.library_name);
             uint8_t text[256] = {};
             if (current)
-                copy_pstring(text, (pstring_text(category) + "/" + pstring_text(variant)).substr(0, 255));
+                set_pstring(text, pstring_text(category) + "/" + pstring_text(variant));
             else
                 std::memcpy(text, recorded_library, size_t(recorded_library[0]) + 1);
             if (!ask_continue_missing_item(current ? missing_item_brush_variant : missing_item_brush_library,

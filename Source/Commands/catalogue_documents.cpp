@@ -494,9 +494,7 @@ bool save_copy(canvas* c, const FSSpec& copy) {
     const int16_t format = c->type_index;
     c->file_volume = copy.vRefNum;
     c->file_directory = copy.parID;
-    const size_t n = std::min<size_t>(copy.name[0], sizeof c->file_name - 1);
-    c->file_name[0] = static_cast<unsigned char>(n);
-    std::memcpy(c->file_name + 1, copy.name + 1, n);
+    copy_pstring(c->file_name, copy.name, sizeof c->file_name);
     c->type_index = kJpegFormat;
     const bool saved = save_document_in_format(c, true, false) == 0;
     c->file_volume = volume;

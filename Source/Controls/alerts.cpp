@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Controls/alert_runs.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 
@@ -20,8 +21,7 @@ int32_t silenced_beep() {
 
 void set_first_param(const std::string& text) {
     Str255 p{};
-    p[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(p + 1, text.data(), p[0]);
+    set_pstring(p, text);
     set_param_texts(p, nullptr, nullptr, nullptr);
 }
 

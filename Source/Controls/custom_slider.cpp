@@ -363,10 +363,7 @@ custom_slider* new_slider(const Rect* rect, int32_t minimum, int32_t maximum, in
     s->show_value = show_value;
     s->value_chars = 4;
     if (title) {
-        set_pstring(s->title, "");
-        const size_t n = std::strlen(title);
-        s->title[0] = uint8_t(n > 31 ? 31 : n);
-        std::memcpy(s->title + 1, title, s->title[0]);
+        set_pstring(s->title, title, 32);
         s->has_title = 1;
     }
     s->position = value ? position_of(s, *value) : clamp_position((minimum + 0x8000) >> 16, s->track_length);
@@ -456,8 +453,7 @@ void set_slider_title(custom_slider* s, ConstStringPtr title) {
     const int16_t old_width = title_width(s, s->title);
     // The title field holds 31 characters after its length: copy no more, or the 32nd would land in the
     // next field.
-    s->title[0] = uint8_t(title[0] > 31 ? 31 : title[0]);
-    std::memmove(s->title + 1, title + 1, s->title[0]);
+    copy_pstring(s->title, title, 32);
     const int16_t new_width = title_width(s, s->title);
     const int16_t w = old_width > new_width ? old_width : new_width;
     const Rect area{int16_t(s->frame.top - 3), int16_t(s->frame.left - w - 7), int16_t(s->frame.bottom + 3),

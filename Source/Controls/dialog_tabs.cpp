@@ -9,6 +9,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
 
@@ -218,8 +219,7 @@ void CDialogTabs::Draw() {
         draw_picture_over(three[2], right_cap);
         const int32_t title_width = TitleWidth(tab);
         Str255 title{};
-        title[0] = uint8_t(std::min<size_t>(255, std::strlen(tab.title)));
-        std::memcpy(title + 1, tab.title, title[0]);
+        set_pstring(title, tab.title);
         set_fore_color24(0x000000);
         move_to(int16_t(middle.left + (middle.right - middle.left - title_width) / 2),
                 int16_t(bottom - kTitleLift));

@@ -8,6 +8,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 bool dialog_item_checked(WindowPtr dialog, int16_t item) {
@@ -26,8 +27,7 @@ void choose_dialog_radio(WindowPtr dialog, int16_t first, int16_t count, int16_t
 
 void set_dialog_item_string(WindowPtr dialog, int16_t item, const std::string& text) {
     Str255 p{};
-    p[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(p + 1, text.data(), p[0]);
+    set_pstring(p, text);
     set_dialog_item_text(dialog, item, p);
 }
 

@@ -216,9 +216,7 @@ slider_value_holder g_slider_values[kSliderCount];
 template <size_t N> const unsigned char* slider_command_name() {
     static unsigned char name[64] = {};
     if (name[0] == 0) {
-        const size_t length = std::strlen(kSliderCommands[N]);
-        name[0] = uint8_t(length);
-        std::memcpy(name + 1, kSliderCommands[N], length);
+        set_pstring(name, kSliderCommands[N], sizeof name);
     }
     return name;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
 
 int16_t file_spec_to_path(const FSSpec& spec, TQXString& path) {
@@ -26,9 +27,5 @@ void copy_file_spec_fields(const canvas* document, FSSpec* spec) {
     spec->vRefNum = document->file_volume;
     spec->parID = document->file_directory;
     std::memset(spec->name, 0, sizeof spec->name);
-    const size_t length = document->file_name[0] < sizeof document->file_name
-                              ? document->file_name[0]
-                              : sizeof document->file_name - 1;
-    spec->name[0] = uint8_t(length);
-    std::memcpy(spec->name + 1, document->file_name + 1, length);
+    copy_pstring(spec->name, document->file_name, sizeof document->file_name);
 }

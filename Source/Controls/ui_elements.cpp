@@ -60,9 +60,7 @@ palette_obj* find_kind(int16_t id, PaletteObjKind kind) {
 // Length-prefixed text of at most 63 characters as zero-terminated text; a longer length byte is taken
 // as 63 so that nothing past the 64 bytes is read or written.
 void copy_short_name(ConstStringPtr name, unsigned char (&buffer)[kNameBufferSize]) {
-    const size_t length = name[0] < kNameBufferSize ? name[0] : kNameBufferSize - 1;
-    buffer[0] = static_cast<unsigned char>(length);
-    std::memcpy(buffer + 1, name + 1, length);
+    copy_pstring(buffer, name, kNameBufferSize);
     pstring_to_cstring(buffer);
 }
 

@@ -20,6 +20,7 @@
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -52,8 +53,7 @@ bool ask_preset_name(StringPtr name) {
     get_indexed_pstring(text, kMessageList, kDefaultName);
     // A longer name is cut to what a preset keeps.
     if (!run_name_dialog(kNameDialog, kNameItem, text, 255)) return false;
-    name[0] = uint8_t(std::min<int>(text[0], kLongestName));
-    std::memcpy(name + 1, text + 1, name[0]);
+    copy_pstring(name, text, kLongestName + 1);
     return true;
 }
 

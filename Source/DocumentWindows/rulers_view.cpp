@@ -31,6 +31,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -102,9 +103,7 @@ void band_line(bool horizontal, int along, int from, int to) {
 
 void draw_label(const char* text, bool horizontal, int h, int v) {
     unsigned char s[32];
-    const size_t n = std::min<size_t>(std::strlen(text), 31);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, text, n);
+    set_pstring(s, text, sizeof s);
     if (horizontal) {
         move_to(int16_t(h), int16_t(v));
         draw_string(s);
@@ -112,7 +111,7 @@ void draw_label(const char* text, bool horizontal, int h, int v) {
     }
     // One character a line, the first a line above the label point.
     const int16_t line = std::max<int16_t>(get_text_size(), 1);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < s[0]; ++i) {
         unsigned char ch[2] = {1, s[i + 1]};
         move_to(int16_t(h), int16_t(v - line + int(i) * line));
         draw_string(ch);

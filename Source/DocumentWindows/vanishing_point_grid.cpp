@@ -7,6 +7,7 @@
 #include "Controls/alert_runs.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 perspective_grid_settings g_perspective{100, 400, 400, 100, 1, 1, 100, 0x008080ff, 0x008000ff, 1};
@@ -149,9 +150,7 @@ bool load_named_preset(const unsigned char* name, int16_t file) {
 
 bool save_named_preset(const unsigned char* name, int16_t file) {
     unsigned char stored[32];
-    const size_t n = std::min<size_t>(name ? name[0] : 0, 31);
-    stored[0] = uint8_t(n);
-    if (n) std::memcpy(stored + 1, name + 1, n);
+    copy_pstring(stored, name, sizeof stored);
     Handle old;
     {
         current_file use(file);

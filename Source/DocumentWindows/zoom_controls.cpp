@@ -28,6 +28,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_window_sizing.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
@@ -88,9 +89,7 @@ void format_zoom_percent(int32_t log_zoom, unsigned char* out, bool with_percent
     const size_t start = s.find_first_not_of(' ');
     s = start == std::string::npos ? std::string() : s.substr(start);
     if (with_percent) s += '%';
-    const size_t n = std::min<size_t>(s.size(), 255);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, s.data(), n);
+    set_pstring(out, s);
 }
 
 int16_t zoom_text_width() {

@@ -65,8 +65,7 @@ void name_from_path(ConstStringPtr path, unsigned char* out) {
     const size_t cut = text.find_last_of("/:\\");
     std::string leaf = cut == std::string::npos ? text : text.substr(cut + 1);
     if (leaf.size() > kLayerNameLength) leaf.resize(kLayerNameLength);
-    out[0] = static_cast<unsigned char>(leaf.size());
-    std::memcpy(out + 1, leaf.data(), leaf.size());
+    set_pstring(out, leaf);
 }
 
 mask_channel* first_mask(picture* d) {

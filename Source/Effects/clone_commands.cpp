@@ -20,6 +20,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -59,8 +60,7 @@ void clone_name(const canvas* source, unsigned char out[64]) {
     else
         text = name;
     if (text.size() > kLongestCloneName) text.resize(kLongestCloneName);
-    out[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(out + 1, text.data(), text.size());
+    set_pstring(out, text);
 }
 
 // The source becomes the clone source and a canvas of its size, resolution and paper is made beside it,

@@ -22,6 +22,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
@@ -57,12 +58,6 @@ std::string_view pname(const unsigned char* p) {
     return {reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], kNameLimit)};
 }
 
-void set_pname(unsigned char* out, std::string_view text) {
-    const size_t n = std::min(text.size(), kNameLimit);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
 // The group's name: the format of string 258 with the layer's name (both cut to 32 characters).
 void name_group(picture* group, const picture* layer) {
     Str255 format{};
@@ -72,7 +67,7 @@ void name_group(picture* group, const picture* layer) {
     std::string text = at == std::string::npos
                            ? std::string(pname(layer->name))
                            : pattern.substr(0, at) + std::string(pname(layer->name)) + pattern.substr(at + 2);
-    set_pname(group->name, text);
+    set_pstring(group->name, text, kNameLimit + 1);
 }
 
 // A transformed image layer made with margins counts as not yet committed.
@@ -173,7 +168,7 @@ bool make_drop_shadow_layer(picture* layer) {
     s->mask_present = 1;
     Str255 shadow_name{};
     get_indexed_pstring(shadow_name, kMessageList, kShadowName);
-    set_pname(s->name, pname(shadow_name));
+    set_pstring(s->name, pname(shadow_name), kNameLimit + 1);
     s->opacity = v.opacity;
     s->depth = layer->depth;
     s->group_open = layer->group_open;

@@ -9,6 +9,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 
@@ -39,8 +40,7 @@ void thumbnail_file_name(unsigned char* name) {
     name[0] = 0;
     get_indexed_pstring(name, 3, 13);
     if (!is_single_component_name(name)) {
-        name[0] = static_cast<unsigned char>(std::strlen(kDefaultThumbnailFile));
-        std::memcpy(name + 1, kDefaultThumbnailFile, name[0]);
+        set_pstring(name, kDefaultThumbnailFile);
     }
 }
 

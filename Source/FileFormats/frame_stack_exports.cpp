@@ -18,6 +18,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/selection_services.h"
 
@@ -102,10 +103,9 @@ bool frame_stack_to_nozzle() {
     ensure_layer_note(c);
     if (c->note) {
         char text[kNoteBytes];
-        const int n = std::snprintf(text, sizeof text, "image hose %d items (height %d, width %d)",
-                                    int(h.frame_count), int(h.height), int(h.width));
-        c->note[0] = uint8_t(n < 0 ? 0 : n > kNoteBytes - 1 ? kNoteBytes - 1 : n);
-        std::memcpy(c->note + 1, text, c->note[0]);
+        std::snprintf(text, sizeof text, "image hose %d items (height %d, width %d)", int(h.frame_count),
+                      int(h.height), int(h.width));
+        set_pstring(c->note, text, kNoteBytes);
     }
     return true;
 }

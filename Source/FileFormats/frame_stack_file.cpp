@@ -20,6 +20,7 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 list_node open_frame_stacks = {&open_frame_stacks, &open_frame_stacks};
 uint8_t composite_on_store = 1;
@@ -253,8 +254,7 @@ frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folde
     stack->current_slot = uint16_t(current_slot);
     stack->volume = volume;
     stack->folder = folder;
-    std::memcpy(stack->name, name, size_t(name[0] > 63 ? 63 : name[0]) + 1);
-    stack->name[0] = uint8_t(name[0] > 63 ? 63 : name[0]);
+    copy_pstring(stack->name, name, 64);
     return stack;
 }
 

@@ -20,6 +20,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/selection_services.h"
 
@@ -290,8 +291,7 @@ bool new_frame_stack(int16_t frames, int16_t width, int16_t height, float resolu
     if (!ask_new_stack(&choice)) return false;
     if (!room_for_frames(choice, height, width, frames)) return false;
     file_reference file{choice.file.vRefNum, choice.file.parID, {}};
-    std::memcpy(file.name, choice.file.name, size_t(choice.file.name[0] > 63 ? 63 : choice.file.name[0]) + 1);
-    file.name[0] = uint8_t(choice.file.name[0] > 63 ? 63 : choice.file.name[0]);
+    copy_pstring(file.name, choice.file.name, 64);
     canvas* c = new_canvas(height, width, &file, paper_color | 0xFF000000u, true);
     if (!c) {
         report_error(message_out_of_memory);

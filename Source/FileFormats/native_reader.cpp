@@ -64,12 +64,6 @@ struct found_chunk {
     const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(*h); }
 };
 
-void name_from(unsigned char* out, const uint8_t* stored, int max_length) {
-    const int n = std::min<int>(stored[0], max_length);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, stored + 1, static_cast<size_t>(n));
-}
-
 // The reader's failure: the message to show (0: none, the user said no) after everything is undone.
 struct read_failure {
     int16_t message;
@@ -290,7 +284,7 @@ class native_reader {
             mask->option_b = b[kMaskOptionB];
             mask->value16 = get_native<int16_t>(b + kMaskValue16);
             mask->value32 = get_native<int32_t>(b + kMaskValue32);
-            name_from(mask->name, b + kMaskName, kMaskChunkSize - kMaskName - 1);
+            copy_pstring(mask->name, b + kMaskName, kMaskChunkSize - kMaskName);
             if (mask->inverted_in_file == 0)
                 slot_database(mask->plane)->invert_mask_database(p->height, p->width);
         }
@@ -379,9 +373,7 @@ class native_reader {
         const size_t at = text.find("%d");
         if (at != std::string::npos) text.replace(at, 2, std::to_string(layer_counter_));
         ++layer_counter_;
-        const size_t n = std::min<size_t>(text.size(), kLayerNameMax);
-        l->name[0] = static_cast<unsigned char>(n);
-        std::memcpy(l->name + 1, text.data(), n);
+        set_pstring(l->name, text, kLayerNameMax + 1);
     }
 
     void link(picture* l) {
@@ -459,7 +451,7 @@ class native_reader {
                 g->selected = b[kLayerSelected];
                 g->group_open = 0;
                 g->flags = get_native<uint32_t>(b + kLayerFlags);
-                name_from(g->name, b + kLayerName, kLayerNameMax);
+                copy_pstring(g->name, b + kLayerName, kLayerNameMax + 1);
             }
         }
         nest(g, depth, true);
@@ -557,7 +549,7 @@ class native_reader {
                 l->composite_method = method >= 0 && method <= kLayerCompositeMax ? method : 0;
                 const auto option = get_native<int16_t>(b + kLayerOptionValue);
                 l->depth_composite_method = option >= 0 && option <= kLayerOptionMax ? option : 0;
-                name_from(l->name, b + kLayerName, kLayerNameMax);
+                copy_pstring(l->name, b + kLayerName, kLayerNameMax + 1);
                 if (!owner && !plugin && b[kLayerTransformMode]) read_transform(l, b);
             }
         }

@@ -16,6 +16,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -75,12 +76,6 @@ struct chunk_block {
 
 template <typename T> void put_native(uint8_t* at, T value) {
     std::memcpy(at, &value, sizeof value);
-}
-
-void copy_name_into(uint8_t* out, const unsigned char* name, int max_length) {
-    const int n = std::min<int>(name[0], max_length);
-    out[0] = static_cast<uint8_t>(n);
-    std::memcpy(out + 1, name + 1, static_cast<size_t>(n));
 }
 
 const unsigned char kNoteName[] = "\x09Note Text";
@@ -275,7 +270,7 @@ class native_writer {
             b[kMaskOptionB] = masks[k]->option_b;
             put_native(b + kMaskValue16, masks[k]->value16);
             put_native(b + kMaskValue32, masks[k]->value32);
-            copy_name_into(b + kMaskName, masks[k]->name, kMaskChunkSize - kMaskName - 1);
+            copy_pstring(b + kMaskName, masks[k]->name, kMaskChunkSize - kMaskName);
             write_record_resource(r, block.h, kChunkMask, static_cast<int16_t>(k + 1), nullptr);
         }
     }
@@ -305,7 +300,7 @@ class native_writer {
         picture* l = item.layer;
         b[kLayerSelected] = l->selected;
         put_native(b + kLayerDepth, item.depth);
-        copy_name_into(b + kLayerName, l->name, kLayerNameMax);
+        copy_pstring(b + kLayerName, l->name, kLayerNameMax + 1);
         put_native(b + kLayerFlags, l->flags);
         if (pixels) {
             put_native(b + kLayerTag, l->tag);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 struct image_portfolio {
     struct item {
@@ -20,10 +21,6 @@ namespace {
 image_portfolio* g_portfolio = nullptr;
 bool g_refuse_next = false;
 
-std::string name_of(const unsigned char* name) {
-    return name == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(name + 1), name[0]);
-}
-
 } // namespace
 
 image_portfolio* image_portfolio_data() {
@@ -37,7 +34,7 @@ bool portfolio_has_item(image_portfolio* library, const unsigned char* name) {
 
 picture* portfolio_item(image_portfolio* library, const unsigned char* name) {
     if (library == nullptr) return nullptr;
-    const std::string n = name_of(name);
+    const std::string n = pstring_text(name);
     for (const auto& it : library->items)
         if (it.name == n) return it.layer;
     return nullptr;
@@ -50,7 +47,7 @@ bool add_to_portfolio(image_portfolio* library, picture* layer, const unsigned c
         g_refuse_next = false;
         return false;
     }
-    const std::string n = name_of(name);
+    const std::string n = pstring_text(name);
     for (auto& it : library->items) {
         if (it.name != n) continue;
         dispose_layer(it.layer);

@@ -55,8 +55,7 @@ int16_t ask_continue_missing_item(int16_t kind, const uint8_t* name, int16_t) {
     WindowPtr dialog = open_centered_dialog(kQuestionDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (!dialog) return 0;
     Str255 message = {};
-    message[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(message + 1, text.data(), message[0]);
+    set_pstring(message, text);
     set_dialog_item_text(dialog, kMessageItem, message);
     show_modal_dialog(dialog);
     set_modal_menu_state(true);

@@ -48,14 +48,6 @@ constexpr uint32_t kSearchOption = 0x10000;
 constexpr int kUserFolder = 2;
 constexpr int kApplicationFolder = 0;
 
-void copy_text(unsigned char* out, ConstStringPtr text) {
-    out[0] = 0;
-    if (!text) return;
-    const size_t n = std::min<size_t>(text[0], kTextField);
-    std::memcpy(out + 1, text + 1, n);
-    out[0] = uint8_t(n);
-}
-
 void write_text(std::ostream& out, const unsigned char* text) {
     out.write(reinterpret_cast<const char*>(text + 1), text[0]);
     out << '\n';
@@ -69,9 +61,7 @@ bool read_text_line(std::istream& in, unsigned char* out) {
     if (!std::getline(in, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kLongestLine) return false;
-    const size_t n = std::min(line.size(), kTextField);
-    std::memcpy(out + 1, line.data(), n);
-    out[0] = uint8_t(n);
+    set_pstring(out, line, kTextField + 1);
     return !in.fail() && !in.bad();
 }
 
@@ -213,8 +203,8 @@ bool CCommand::Read(std::istream&) {
 // ---- CCustomPalCommand ----
 
 CCustomPalCommand::CCustomPalCommand(ConstStringPtr name_text, ConstStringPtr label_text) {
-    copy_text(name, name_text);
-    copy_text(label, label_text);
+    copy_pstring(name, name_text, kTextField + 1);
+    copy_pstring(label, label_text, kTextField + 1);
 }
 
 CCustomPalCommand::~CCustomPalCommand() {
@@ -276,7 +266,7 @@ pixel_handle CCustomPalCommand::GetIcon() {
 CCustomPalLibCommand::CCustomPalLibCommand(ConstStringPtr library_name, ConstStringPtr name_text,
                                            ConstStringPtr label_text)
     : CCustomPalCommand(name_text, label_text) {
-    copy_text(library, library_name);
+    copy_pstring(library, library_name, kTextField + 1);
 }
 
 void CCustomPalLibCommand::Write(std::ostream& out) const {
@@ -292,7 +282,7 @@ CCmdSetBrush::CCmdSetBrush(ConstStringPtr library_name, ConstStringPtr category,
                            ConstStringPtr variant_name)
     : CCustomPalLibCommand(library_name, category, label_text) {
     if (!variant_name) throw std::runtime_error("Bad Var Name");
-    copy_text(variant, variant_name);
+    copy_pstring(variant, variant_name, kTextField + 1);
 }
 
 void CCmdSetBrush::Write(std::ostream& out) const {
@@ -313,8 +303,8 @@ bool CCmdSetBrush::Run() {
     if (variant[0] == 0) {
         Str255 current{};
         if (current_variant_name(current)) {
-            copy_text(variant, current);
-            copy_text(label, current);
+            copy_pstring(variant, current, kTextField + 1);
+            copy_pstring(label, current, kTextField + 1);
         }
     }
     return true;
@@ -431,7 +421,7 @@ void CCmdDoScript::DetachControl(palette_obj* button) {
 
 CCmdMenuCmd::CCmdMenuCmd(ConstStringPtr name_text, ConstStringPtr label_text, ConstStringPtr guid_text)
     : CCustomPalCommand(name_text, label_text) {
-    copy_text(command_text, guid_text);
+    copy_pstring(command_text, guid_text, kTextField + 1);
 }
 
 const char* CCmdMenuCmd::ClassKey() const {

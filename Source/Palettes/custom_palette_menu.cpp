@@ -31,6 +31,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -298,8 +299,7 @@ void add_menu_choice_to_custom_palette(int32_t pick, score_card_object* card) {
     if (name[0] == 0) get_menu_item_text(menu, item, name);
     name[0] = uint8_t(std::min<size_t>(name[0], kLongestCommandName));
     Str63 guid{};
-    guid[0] = uint8_t(std::min<size_t>(data->guid.size(), 63));
-    std::memcpy(guid + 1, data->guid.data(), guid[0]);
+    set_pstring(guid, data->guid, sizeof guid);
     push_btn_object* button = add_menu_command_button(card, name, name, guid);
     if (!button) return;
     button->disabled = !is_menu_item_enabled(menu, 0) || !is_menu_item_enabled(menu, item) ? 1 : 0;

@@ -74,16 +74,6 @@ void relayout(palette_record* p) {
     invalidate_palette(p);
 }
 
-void copy_cut(unsigned char* out, ConstStringPtr text, size_t most) {
-    const size_t n = std::min<size_t>(text ? text[0] : 0, most);
-    if (n) std::memcpy(out + 1, text + 1, n);
-    out[0] = uint8_t(n);
-}
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 // A card line: "<card>", number, ",", height, ",", then the title up to the first "<" (normally that of
 // "</card>"). The title is taken at most as long as its field.
 bool parse_card_line(const std::string& line, int16_t* number, int16_t* height, unsigned char* title) {
@@ -185,7 +175,7 @@ score_card_object* create_custom_palette(const Rect& r, int16_t number, ConstStr
         number = end;
     Str63 name{};
     if (title) {
-        copy_cut(name, title, kLongestTitle);
+        copy_pstring(name, title, kLongestTitle + 1);
     } else {
         Str255 base{};
         get_indexed_pstring(base, kTitleStringList, kDefaultTitleItem);
@@ -194,7 +184,7 @@ score_card_object* create_custom_palette(const Rect& r, int16_t number, ConstStr
                         "\x06"
                         "Custom",
                         7);
-        copy_cut(name, base, 29);
+        copy_pstring(name, base, 30);
         char digits[8];
         std::snprintf(digits, sizeof digits, " %2d", number - 8);
         const size_t n = std::min<size_t>(std::strlen(digits), 63 - name[0]);
@@ -410,7 +400,7 @@ void discard_custom_palettes(score_card_object* const* cards, int count) {
 void write_custom_palette(score_card_object* card, std::ostream& out, bool with_number) {
     if (!card || !card->palette || !card->palette->window) return;
     out << kCardOpen << (with_number ? card->card_index : -1) << ',' << card->content_height << ','
-        << text_of(card->name) << kCardClose << '\n';
+        << pstring_text(card->name) << kCardClose << '\n';
     each_child(card, [&](palette_obj* o) {
         if (o->command) o->command->Write(out);
     });

@@ -20,6 +20,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_theme.h"
 #include "Platform/DAR32_14/dar_widget_drawing.h"
@@ -48,12 +49,6 @@ bool fixed_log(int32_t x, int32_t* out) {
     if (!std::isfinite(v)) return false;
     *out = int32_t(v);
     return true;
-}
-
-void pstring_from(const char* text, unsigned char* out) {
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
 }
 
 } // namespace
@@ -216,7 +211,7 @@ void edit_text_object::show_value(int32_t v, bool redraw, int16_t start, int16_t
         std::snprintf(c, sizeof c, "%4.3f", v / 65536.0);
         localize_decimal_point(c);
         strip_leading_blanks(c);
-        pstring_from(c, text);
+        set_pstring(text, c);
     }
     set_text_with_selection(text, redraw, start, end);
 }
@@ -253,7 +248,7 @@ void edit_text_object::SetValue16(int16_t v, bool redraw) {
     } else {
         char c[16];
         std::snprintf(c, sizeof c, "%d", v);
-        pstring_from(c, text);
+        set_pstring(text, c);
     }
     SetText(text, redraw);
 }
@@ -296,7 +291,7 @@ bool edit_text_object::draw(void*, const Rect& area, int16_t phase) {
             std::snprintf(c, sizeof c, "%4.3f", *drop_slider->value / 65536.0);
             localize_decimal_point(c);
             strip_leading_blanks(c);
-            pstring_from(c, text);
+            set_pstring(text, c);
         }
         text_box.set_text(text, false);
     }

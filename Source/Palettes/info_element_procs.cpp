@@ -20,6 +20,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -54,9 +55,7 @@ int16_t display_unit() {
 
 void draw_text(const std::string& text, const Rect& box) {
     Str255 p{};
-    const size_t n = text.size() < 255 ? text.size() : 255;
-    p[0] = uint8_t(n);
-    std::memcpy(p + 1, text.data(), n);
+    set_pstring(p, text);
     (void)draw_text_in_rect(p, &box, kLabelSmall, 0, kBlack);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Palettes/add_resource_alert.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -37,8 +38,7 @@ void locate_folder() {
     const size_t n = std::strlen(g_prefs.folder_path);
     if (n == 0) return;
     Str255 path{};
-    path[0] = uint8_t(std::min<size_t>(n, 255));
-    std::memcpy(path + 1, g_prefs.folder_path, path[0]);
+    set_pstring(path, g_prefs.folder_path);
     folder_location found{};
     if (folder_path_to_location(&found, path) == 0) g_folder = found;
 }

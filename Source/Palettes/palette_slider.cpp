@@ -16,6 +16,7 @@
 #include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_theme.h"
@@ -50,8 +51,7 @@ void value_text(const slider_object& s, int32_t v, bool editing, unsigned char* 
         std::snprintf(text, sizeof text, "%d", v);
     }
     strip_leading_blanks(text);
-    out[0] = uint8_t(std::strlen(text));
-    std::memcpy(out + 1, text, out[0]);
+    set_pstring(out, text);
 }
 
 void line(uint32_t color, int16_t h0, int16_t v0, int16_t h1, int16_t v1) {

@@ -19,6 +19,7 @@
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
@@ -93,7 +94,7 @@ void mix_half(pixel_handle source, const Rect& from, pixel_handle destination, c
 // element name, so a stand-in carries the name asked for.
 struct named_stand_in : palette_obj {
     named_stand_in(PaletteObjKind kind, ConstStringPtr name) : palette_obj(kind) {
-        copy_widget_text(element_name, name, 64);
+        copy_pstring(element_name, name, 64);
     }
 };
 

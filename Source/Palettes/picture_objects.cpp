@@ -28,6 +28,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -69,7 +70,7 @@ void paint_in(uint32_t rgb, const Rect& r, const Rect& area) {
 // element name, so a stand-in carries the name asked for (the element's own when the name is empty).
 struct named_stand_in : palette_obj {
     named_stand_in(const palette_obj& widget, ConstStringPtr name) : palette_obj(widget.kind) {
-        copy_widget_text(element_name, name[0] ? name : widget.element_name, 64);
+        copy_pstring(element_name, name[0] ? name : widget.element_name, 64);
     }
 };
 
@@ -144,7 +145,7 @@ rect_picture_object::rect_picture_object(record_cursor* cursor) : palette_obj(cu
     if (flags & kObjTakesClicks) flags |= kObjRollover;
     link_menu_item_to_command(kLinkCommand, nullptr, 0, this, command_name, nullptr);
     linked = true;
-    copy_widget_text(element_name, command_name, 64);
+    copy_pstring(element_name, command_name, 64);
     register_element_by_name(true, element_name, this);
 }
 

@@ -19,6 +19,7 @@
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_theme.h"
 
@@ -103,8 +104,7 @@ void format_number(ConstStringPtr format, int32_t n, unsigned char* out) {
         std::snprintf(text, sizeof text, f.c_str(), double(n));
     else
         std::snprintf(text, sizeof text, f.c_str(), long(n));
-    out[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
-    std::memcpy(out + 1, text, out[0]);
+    set_pstring(out, text);
 }
 
 } // namespace
@@ -346,8 +346,7 @@ void text_object::SetValue32(int32_t value, bool redraw) {
     std::memcpy(c, shown + 1, shown[0]);
     c[shown[0]] = 0;
     localize_decimal_point(c);
-    shown[0] = uint8_t(std::strlen(c));
-    std::memcpy(shown + 1, c, shown[0]);
+    set_pstring(shown, c);
     SetText(shown, redraw);
 }
 
@@ -362,7 +361,7 @@ void text_object::SetData(const void* data, bool redraw) {
 
 void text_object::SetText(ConstStringPtr shown, bool redraw) {
     if (!shown) return;
-    copy_widget_text(name, shown, int32_t(sizeof name));
+    copy_pstring(name, shown, sizeof name);
     if (palette && palette->window && name[0]) {
         saved_port keep;
         set_port(palette->window);

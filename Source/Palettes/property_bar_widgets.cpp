@@ -6,6 +6,7 @@
 #include "Base/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Controls/drop_down_slider.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr int16_t kLabelHeight = 12;
 constexpr int16_t kFieldWidth = 40, kFieldHeight = 16;
 constexpr int16_t kCheckBoxHeight = 16, kCheckBoxMark = 16;
-
-void copy_pstring(StringPtr out, ConstStringPtr in, size_t capacity) {
-    const size_t n = std::min<size_t>(in ? in[0] : 0, capacity - 1);
-    out[0] = uint8_t(n);
-    if (n) std::memcpy(out + 1, in + 1, n);
-}
 
 } // namespace
 

@@ -48,12 +48,6 @@ bool write_kind_is_big_endian(int16_t write_kind) {
     return write_kind == 1 || write_kind == 2;
 }
 
-void copy_widget_text(StringPtr out, ConstStringPtr in, int32_t capacity) {
-    const int32_t n = in ? (in[0] > capacity - 1 ? capacity - 1 : in[0]) : 0;
-    out[0] = uint8_t(n);
-    if (n) std::memcpy(out + 1, in + 1, size_t(n));
-}
-
 pixel_handle load_widget_picture(int16_t id) {
     if (id == -1) return nullptr;
     set_resource_load(false);

@@ -31,8 +31,6 @@ struct class_part_writer {
 };
 // Kinds 1 and 2 write big-endian, others host order.
 bool write_kind_is_big_endian(int16_t write_kind);
-// Copies a length-prefixed text into a buffer of capacity bytes, cut to fit.
-void copy_widget_text(StringPtr out, ConstStringPtr in, int32_t capacity);
 
 // The 'P3PC' picture of the id from the current resource file, only its handle (the pixels load at the
 // first draw); -1 gives none. A missing picture is reported ("P3PC loaded failed, id = n") and gives none.

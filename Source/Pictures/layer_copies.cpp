@@ -11,6 +11,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/layer_mask_copy.h"
@@ -214,9 +215,7 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
     // Shape, plug-in and text layers are copied by their own subsystems, which offer no copy yet.
     if (copy == nullptr) return nullptr;
     copy->bounds = layer->bounds;
-    const int n = std::min<int>(layer->name[0], kNameChars);
-    copy->name[0] = static_cast<unsigned char>(n);
-    std::memcpy(copy->name + 1, layer->name + 1, static_cast<size_t>(n));
+    copy_pstring(copy->name, layer->name, kNameChars + 1);
     copy->selected = 0;
     copy->flags &= ~layer_flag_hidden;
     if (!copy_layer_mask(layer, copy)) {
@@ -241,9 +240,7 @@ picture* copy_layer_planes(picture* layer) {
     copy->composite_method = 8;
     copy->depth_composite_method = 0;
     copy->bounds = layer->bounds;
-    const int n = std::min<int>(layer->name[0], kNameChars);
-    copy->name[0] = static_cast<unsigned char>(n);
-    std::memcpy(copy->name + 1, layer->name + 1, static_cast<size_t>(n));
+    copy_pstring(copy->name, layer->name, kNameChars + 1);
     return copy;
 }
 

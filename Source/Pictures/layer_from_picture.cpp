@@ -9,6 +9,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -73,8 +74,6 @@ picture* make_layer_from_picture(Handle picture_handle) {
     layer->origin_h = static_cast<int16_t>(-layer->content_h);
     layer->origin_v = static_cast<int16_t>(-layer->content_v);
     get_indexed_pstring(text, kMessageList, kPastedLayerName);
-    const int n = std::min<int>(text[0], sizeof(layer->name) - 1);
-    layer->name[0] = static_cast<unsigned char>(n);
-    std::copy(text + 1, text + 1 + n, layer->name + 1);
+    copy_pstring(layer->name, text, sizeof layer->name);
     return layer;
 }

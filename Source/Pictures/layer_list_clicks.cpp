@@ -17,6 +17,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_record.h"
@@ -410,9 +411,7 @@ bool CFloThumbList::GetItemText(const Rect& list, Point point, unsigned char* ou
     }
     picture* l = layer_row_with_depth(r, nullptr);
     if (l == nullptr || l->name[0] == 0) return false;
-    const int n = std::min<int>(l->name[0], 32);
-    out[0] = static_cast<unsigned char>(n);
-    std::copy(l->name + 1, l->name + 1 + n, out + 1);
+    copy_pstring(out, l->name, 33);
     return true;
 }
 

@@ -19,12 +19,6 @@ struct name_pattern {
 };
 name_pattern* g_pattern = nullptr;
 
-void to_pstring(const std::string& s, unsigned char* out, size_t capacity) {
-    const size_t n = std::min(s.size(), capacity);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, s.data(), n);
-}
-
 } // namespace
 
 int64_t parse_layer_name_number(const picture* layer, const unsigned char* prefix,
@@ -50,8 +44,8 @@ void make_layer_name(canvas* c, const unsigned char* base, unsigned char* out) {
     if (c != nullptr) {
         if (at == std::string::npos) return;
         name_pattern pattern{};
-        to_pstring(text.substr(0, at), pattern.prefix, 255);
-        to_pstring(text.substr(at + 2), pattern.suffix, 255);
+        set_pstring(pattern.prefix, text.substr(0, at));
+        set_pstring(pattern.suffix, text.substr(at + 2));
         pattern.largest = -1;
         g_pattern = &pattern;
         for_each_layer_in(
@@ -67,5 +61,5 @@ void make_layer_name(canvas* c, const unsigned char* base, unsigned char* out) {
     // The base is formatted with the number in place of its first "%d"; other text is copied as it is.
     std::string name = text;
     if (at != std::string::npos) name = text.substr(0, at) + std::to_string(number) + text.substr(at + 2);
-    to_pstring(name, out, kNameChars);
+    set_pstring(out, name, kNameChars + 1);
 }

@@ -8,6 +8,7 @@
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/channel_entry.h"
 #include "Selections/layer_position_fields.h"
 #include "Selections/mask_channel.h"
@@ -54,14 +55,6 @@ bool is_locked(const picture* layer) {
 
 bool is_hidden(const picture* layer) {
     return (layer->flags & layer_flag_hidden) != 0;
-}
-
-// A layer name holds at most 32 characters.
-void copy_layer_name(unsigned char* out, const unsigned char* name) {
-    const int n = std::min<int>(name[0], 32);
-    out[0] = static_cast<unsigned char>(n);
-    for (int i = 1; i <= n; ++i)
-        out[i] = name[i];
 }
 
 // The square a thumbnail cell covers: the picture's t x t and a one-pixel border round it.
@@ -197,7 +190,7 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
         draw_icon_centred(item->group_open ? kIconGroupOpen : kIconGroupClosed, thumb, port);
         DrawCellFrame(thumb, selected, false, false);
         const int16_t lock = draw_lock_mark(r, is_locked(item), port);
-        copy_layer_name(name, item->name);
+        copy_pstring(name, item->name, 33);
         DrawCellText(name, selected, text_rect(r, static_cast<int16_t>(thumb.right + 2), lock));
         return 1;
     }
@@ -243,7 +236,7 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
     if (!thumbnails && t > kThumbnailsShownAbove)
         x = static_cast<int16_t>(x + h * (item->layer_mask ? 2 : 1));
     const int16_t lock = draw_lock_mark(r, is_locked(item), port);
-    copy_layer_name(name, item->name);
+    copy_pstring(name, item->name, 33);
     DrawCellText(name, selected, text_rect(r, x, t > kThumbnailsShownAbove ? kLockMarkWidth : lock));
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
@@ -32,13 +33,6 @@ void set_layer_resolution(picture* pic) {
     pic->width_unit = 2;
     pic->height_unit = 2;
     pic->resolution_display_unit = 1;
-}
-
-void copy_name(unsigned char* dst, size_t capacity, const unsigned char* src) {
-    size_t n = src ? src[0] : 0;
-    if (n > capacity - 1) n = capacity - 1;
-    dst[0] = static_cast<unsigned char>(n);
-    if (n) std::memcpy(dst + 1, src + 1, n);
 }
 
 } // namespace
@@ -124,8 +118,8 @@ canvas* create_canvas(canvas_options options) {
     c->view_rotation[0] = c->view_rotation[3] = 0x10000;
     update_view_geometry(c, false);
     if (options.file) {
-        copy_name(c->file_name, sizeof c->file_name, options.file->name);
-        copy_name(c->name, 33, options.file->name);
+        copy_pstring(c->file_name, options.file->name, sizeof c->file_name);
+        copy_pstring(c->name, options.file->name, 33);
         c->file_volume = options.file->volume;
         c->file_directory = options.file->directory;
     }

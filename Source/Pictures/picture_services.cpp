@@ -6,6 +6,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ ITile* g_sampling_tiles[kSamplingTileSlots] = {};
 void to_pstring(int64_t value, unsigned char* out) {
     char text[32];
     const int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text, static_cast<size_t>(n));
+    set_pstring(out, std::string_view(text, static_cast<size_t>(n)));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_list_definitions.h"
 #include "Platform/DAR32_14/dar_lists.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
@@ -36,12 +37,6 @@ constexpr ResType kSessionSettingsType = four_cc("SESP");
 constexpr int16_t kActionItems[] = {kChooserChoose, kChooserDelete, kChooserInfo, kChooserExport};
 constexpr int16_t kRowHeight = 16;
 constexpr int16_t kScrollBarWidth = 15;
-
-void copy_name(unsigned char* to, const unsigned char* from, int limit) {
-    const int n = std::min<int>(from[0], limit);
-    to[0] = static_cast<unsigned char>(n);
-    std::memcpy(to + 1, from + 1, static_cast<size_t>(n));
-}
 
 bool same_name(const unsigned char* a, const unsigned char* b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
@@ -71,11 +66,11 @@ void list_library(std::vector<script_choice>& out) {
         script_choice c{};
         c.number = i;
         c.flags = e.flags;
-        copy_name(c.name, e.name, 31);
+        copy_pstring(c.name, e.name, 32);
         if (e.flags & entry_being_written) {
             Str255 shown{};
             get_indexed_pstring(shown, kMessageList, kRecordingName);
-            if (shown[0] != 0) copy_name(c.name, shown, 63);
+            if (shown[0] != 0) copy_pstring(c.name, shown, 64);
         }
         out.push_back(c);
     }
@@ -91,7 +86,7 @@ void list_resources(std::vector<script_choice>& out) {
             ResType type = 0;
             Str255 name{};
             if (get_resource_info(h, &c.number, &type, name)) {
-                copy_name(c.name, name, 63);
+                copy_pstring(c.name, name, 64);
                 out.push_back(c);
             }
             release_resource(h);
@@ -104,9 +99,9 @@ void stored_name(const script_choice& c, unsigned char* out) {
     script_library_entry entry{};
     script_library* library = get_current_script_library();
     if ((c.flags & entry_being_written) && library != nullptr && get_library_entry(library, c.number, &entry))
-        copy_name(out, entry.name, 31);
+        copy_pstring(out, entry.name, 32);
     else
-        copy_name(out, c.name, 63);
+        copy_pstring(out, c.name, 64);
 }
 
 bool same_listing(const std::vector<script_choice>& a, const std::vector<script_choice>& b) {

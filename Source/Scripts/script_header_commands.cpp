@@ -15,6 +15,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/library_script_previews.h"
 #include "Scripts/param_descriptions.h"
@@ -101,10 +102,6 @@ void print_line(const char* format, const char* text) {
     print_script_line(line);
 }
 
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 DateTimeRec now() {
     uint32_t seconds = 0;
     get_date_time(&seconds);
@@ -127,7 +124,7 @@ bool print_time_token(const script_call& call) {
     Str255 text{};
     format_date_time_text(&record, text);
     print_line(call.command.number == kStartTime ? "start_time %s\n" : "end_time %s\n",
-               text_of(text).c_str());
+               pstring_text(text).c_str());
     return true;
 }
 
@@ -198,7 +195,7 @@ bool print_string_token(const script_call& call) {
     unsigned char text[256];
     if (!get_string(call.session, call.token, text)) return false;
     const std::string format = std::string(call.command.names[0]) + " \"%s\"\n";
-    print_line(format.c_str(), text_of(text).c_str());
+    print_line(format.c_str(), pstring_text(text).c_str());
     return true;
 }
 
@@ -255,7 +252,7 @@ bool read_angle(char** cursor, int32_t* angle) {
     if (*p != '"') return parse_long_arg(cursor, nullptr, angle, 1, 0);
     unsigned char text[256];
     if (!parse_string_arg(cursor, text)) return false;
-    const std::string digits = text_of(text);
+    const std::string digits = pstring_text(text);
     char* end = nullptr;
     const double radians = std::strtod(digits.c_str(), &end);
     if (digits.empty() || end != digits.c_str() + digits.size()) {

@@ -81,10 +81,8 @@ bool edit_whole_number(ConstStringPtr name, int64_t* value, int64_t min, int64_t
     if (limited) {
         Str255 low{}, high{};
         const std::string a = std::to_string(min), b = std::to_string(max);
-        low[0] = uint8_t(a.size());
-        std::memcpy(low + 1, a.data(), a.size());
-        high[0] = uint8_t(b.size());
-        std::memcpy(high + 1, b.data(), b.size());
+        set_pstring(low, a);
+        set_pstring(high, b);
         set_param_texts(low, high, nullptr, nullptr);
     }
     set_name_text(dialog, name);

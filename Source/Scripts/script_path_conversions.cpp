@@ -10,6 +10,7 @@
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_list_commands.h"
 
 namespace {
@@ -25,8 +26,7 @@ bool one_component(const std::string& name) {
 bool set_name(const std::string& name, FSSpec* out) {
     out->name[0] = 0;
     if (!one_component(name) || name.size() > 255) return false;
-    out->name[0] = uint8_t(name.size());
-    std::memcpy(out->name + 1, name.data(), name.size());
+    set_pstring(out->name, name);
     return true;
 }
 

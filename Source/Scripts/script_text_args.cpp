@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_text_scanner.h"
 #include "Scripts/script_token.h"
 
@@ -18,10 +19,7 @@ constexpr Fixed kPiFixed = 205888; // 3.1416015625
 unsigned char g_alert_texts[2][256];
 
 void set_alert_text(int index, const char* text) {
-    size_t n = std::strlen(text);
-    if (n > 255) n = 255;
-    g_alert_texts[index][0] = uint8_t(n);
-    std::memcpy(g_alert_texts[index] + 1, text, n);
+    set_pstring(g_alert_texts[index], text);
 }
 
 // Skips blanks and tells whether a value follows on this line.
@@ -192,9 +190,7 @@ bool parse_string_arg(char** cursor, unsigned char* out) {
         record_compile_failure(kCompileBadString);
         return false;
     }
-    size_t n = std::strlen(text);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
+    set_pstring(out, text);
     skip_blanks(cursor);
     return true;
 }

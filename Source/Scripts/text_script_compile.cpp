@@ -10,6 +10,7 @@
 #include "Controls/progress_display.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_text_args.h"
@@ -118,8 +119,7 @@ void show_compile_failure(uint16_t n) {
     char line[16];
     std::snprintf(line, sizeof line, "%d", int(compile_line_number));
     unsigned char line_text[16];
-    line_text[0] = uint8_t(std::strlen(line));
-    std::memcpy(line_text + 1, line, line_text[0]);
+    set_pstring(line_text, line, sizeof line_text);
     set_param_texts(line_text, compile_alert_text(0), compile_alert_text(1), nullptr);
     show_message_alert(kCompileMessageList, int16_t(n));
 }

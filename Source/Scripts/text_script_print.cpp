@@ -8,6 +8,7 @@
 #include "Controls/progress_display.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_registry.h"
@@ -140,7 +141,5 @@ void format_date_time_text(const DateTimeRec* date_time, StringPtr out) {
     char text[300];
     std::snprintf(text, sizeof text, "date %.*s time %.*s", int(date[0]), reinterpret_cast<char*>(date + 1),
                   int(time[0]), reinterpret_cast<char*>(time + 1));
-    const size_t n = std::min<size_t>(std::strlen(text), 255);
-    out[0] = static_cast<unsigned char>(n);
-    std::memcpy(out + 1, text, n);
+    set_pstring(out, text);
 }

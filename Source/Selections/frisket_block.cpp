@@ -5,6 +5,7 @@
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
 
 namespace {
@@ -218,9 +219,7 @@ class block_reader {
                 std::memcpy(name, b_ + p, size_t(names));
                 reverse_words(name, static_cast<int32_t>(names));
                 // The record's name field holds 63 characters; a longer stored name is cut there.
-                const int n = std::min<int>(name[0], 63);
-                path->name[0] = static_cast<unsigned char>(n);
-                std::memcpy(path->name + 1, name + 1, size_t(n));
+                copy_pstring(path->name, name, 64);
                 p += names;
             }
             if (curves > 0 && !path->group) {

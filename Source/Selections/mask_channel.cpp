@@ -6,6 +6,7 @@
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 void get_mask_bounds(const mask_channel* mask, Rect* out) {
     if (mask == nullptr || out == nullptr) return;
@@ -62,9 +63,7 @@ mask_channel* new_mask_channel(canvas* c, picture* pic, const unsigned char* nam
     mask_channel* mask = make_mask_record(pic, pic->height, pic->width, 0);
     if (mask == nullptr) return nullptr;
     if (name != nullptr) {
-        const int n = std::min<int>(name[0], sizeof mask->name - 1);
-        mask->name[0] = static_cast<unsigned char>(n);
-        std::memcpy(mask->name + 1, name + 1, static_cast<size_t>(n));
+        copy_pstring(mask->name, name, sizeof mask->name);
     }
     list_insert_after(pic->masks.prev, as_node(mask));
     return mask;

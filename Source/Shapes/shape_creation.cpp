@@ -11,6 +11,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"
@@ -32,9 +33,7 @@ void name_shape(canvas* c, shape_layer* shape) {
     if (std::strstr(pattern, "%d") == nullptr) std::strcpy(pattern, "Shape %d");
     char text[64] = {};
     std::snprintf(text, sizeof text, pattern, static_cast<int>(c->shape_count));
-    const size_t n = std::min<size_t>(std::strlen(text), 31);
-    shape->name[0] = static_cast<unsigned char>(n);
-    std::memcpy(shape->name + 1, text, n);
+    set_pstring(shape->name, text, 32);
 }
 
 // Twice the signed area of the anchors' polygon; positive for clockwise on the screen (y down).

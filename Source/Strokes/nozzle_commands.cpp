@@ -141,9 +141,7 @@ void make_nozzle_from_group(picture* group) {
         char text[kNoteBytes];
         const int16_t counts[3] = {int16_t(count), 1, 1};
         write_nozzle_description(text, sizeof text, 1, counts, int16_t(height), int16_t(width));
-        const size_t len = std::min<size_t>(std::strlen(text), kNoteBytes - 1);
-        c->note[0] = uint8_t(len);
-        std::memcpy(c->note + 1, text, len);
+        set_pstring(c->note, text, kNoteBytes);
     }
     update_layer_controls(true);
     update_last_effect_items();

@@ -207,9 +207,7 @@ bool describe_nozzle_by_hand(canvas* c) {
     const int16_t counts[3] = {int16_t(count[0]), int16_t(count[1]), int16_t(count[2])};
     char text[kNoteBytes];
     write_nozzle_description(text, sizeof text, int16_t(ranks), counts, int16_t(height), int16_t(width));
-    const size_t n = std::min<size_t>(std::strlen(text), kNoteBytes - 1);
-    c->note[0] = uint8_t(n);
-    std::memcpy(c->note + 1, text, n);
+    set_pstring(c->note, text, kNoteBytes);
     // A picture that cannot be saved still serves as the nozzle for now.
     (void)save_document_in_format(c, false, false);
     return parse_nozzle_description(c->note, c);

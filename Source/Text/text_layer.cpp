@@ -8,6 +8,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Platform/Win32/win32.h"
@@ -44,9 +45,7 @@ text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
     layer->bounds = Rect{layer->origin_v, layer->origin_h, layer->origin_v, layer->origin_h};
     Str255 name;
     get_indexed_pstring(name, kLayerNameList, kTextLayerName);
-    const size_t n = std::min<size_t>(name[0], sizeof layer->name - 1);
-    layer->name[0] = static_cast<unsigned char>(n);
-    std::memcpy(layer->name + 1, name + 1, n);
+    copy_pstring(layer->name, name, sizeof layer->name);
     layer->block = new_text_block(layer, doc);
     if (layer->block == nullptr || layer->block->failed) {
         dispose_text_layer(layer);

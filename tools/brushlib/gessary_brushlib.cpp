@@ -21,6 +21,7 @@
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
 #include "FileFormats/jpeg_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +36,8 @@ std::string trim(const std::string& text) {
 }
 
 void set_name(uint8_t* field, size_t size, const std::string& text) {
-    const size_t n = std::min(text.size(), size - 1);
     std::memset(field, 0, size);
-    field[0] = static_cast<uint8_t>(n);
-    std::memcpy(field + 1, text.data(), n);
+    set_pstring(field, text, size);
 }
 
 // A name of the source as one path component, or an empty text when it cannot be one.

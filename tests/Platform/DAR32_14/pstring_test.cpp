@@ -60,4 +60,57 @@ TEST(DarPstring, ToZeroTerminatedInPlace) {
     }
 }
 
+// Setting, copying and appending cut the text at 255 characters and at what the buffer holds (its size
+// counts the length byte), and write nothing past that.
+TEST(DarPstring, CutToTheBuffer) {
+    const auto filled = [](unsigned char* buffer, size_t size) { std::fill(buffer, buffer + size, 0xEE); };
+    const auto untouched_after = [](const unsigned char* buffer, size_t from, size_t size) {
+        for (size_t i = from; i < size; ++i)
+            if (buffer[i] != 0xEE) return false;
+        return true;
+    };
+    const struct {
+        size_t length, size, kept;
+    } sets[] = {{10, 256, 10}, {300, 256, 255}, {63, 64, 63}, {64, 64, 63}, {40, 33, 32}, {5, 1, 0}};
+    for (const auto& c : sets) {
+        SCOPED_TRACE(std::to_string(c.length) + " in " + std::to_string(c.size));
+        const std::string text(c.length, 'b');
+        unsigned char buffer[256 + 16];
+        filled(buffer, sizeof buffer);
+        set_pstring(buffer, text, c.size);
+        EXPECT_EQ(pstring_text(buffer), text.substr(0, c.kept));
+        EXPECT_TRUE(untouched_after(buffer, 1 + c.kept, sizeof buffer));
+        filled(buffer, sizeof buffer);
+        set_pstring(buffer, text.c_str(), c.size);
+        EXPECT_EQ(pstring_text(buffer), text.substr(0, c.kept));
+        if (c.length > 255) continue;
+        unsigned char source[256];
+        set_pstring(source, text);
+        filled(buffer, sizeof buffer);
+        copy_pstring(buffer, source, c.size);
+        EXPECT_EQ(pstring_text(buffer), text.substr(0, c.kept));
+        EXPECT_TRUE(untouched_after(buffer, 1 + c.kept, sizeof buffer));
+    }
+    const struct {
+        size_t have, add, size, length;
+    } appends[] = {{5, 9, 256, 14}, {250, 9, 256, 255}, {60, 9, 64, 63}, {250, 9, 255, 254}, {70, 9, 64, 70}};
+    for (const auto& c : appends) {
+        SCOPED_TRACE(std::to_string(c.have) + " + " + std::to_string(c.add) + " in " +
+                     std::to_string(c.size));
+        unsigned char buffer[256 + 16], source[256];
+        filled(buffer, sizeof buffer);
+        set_pstring(buffer, std::string(c.have, 'a'));
+        set_pstring(source, std::string(c.add, 'b'));
+        append_pstring(buffer, source, c.size);
+        EXPECT_EQ(pstring_text(buffer), std::string(c.have, 'a') + std::string(c.length - c.have, 'b'));
+        EXPECT_TRUE(untouched_after(buffer, 1 + c.length, sizeof buffer));
+    }
+    unsigned char buffer[8] = {3, 'x', 'y', 'z'};
+    set_pstring(buffer, static_cast<const char*>(nullptr));
+    EXPECT_EQ(buffer[0], 0) << "no text sets the empty string";
+    buffer[0] = 3;
+    copy_pstring(buffer, nullptr, sizeof buffer);
+    EXPECT_EQ(buffer[0], 0) << "no text copies the empty string";
+}
+
 } // namespace
