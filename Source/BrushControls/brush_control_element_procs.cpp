@@ -12,8 +12,6 @@
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 
-namespace {} // namespace
-
 void format_doubled_exponential(int32_t value, unsigned char* out, int16_t flag) {
     (void)flag;
     char text[32];
