@@ -940,8 +940,10 @@ int16_t run_modal_dialog(modal_filter_proc filter) {
     if (!filter) filter = standard_dialog_filter;
     for (;;) {
         event_record e;
-        const bool got = wait_next_event(every_event, &e, 6, nullptr);
-        // Without a display nothing more can come once the injected input has run out.
+        // Without a display nothing more can come once the injected input has run out: what is queued
+        // is taken without sleeping for input that cannot come.
+        const bool input_ran_out = display::is_headless() && !display::current().has_pending();
+        const bool got = wait_next_event(every_event, &e, input_ran_out ? 0 : 6, nullptr);
         if (!got && display::is_headless() && !display::current().has_pending()) return 0;
         int16_t item = 0;
         if (filter(dialog, &e, &item)) return item;

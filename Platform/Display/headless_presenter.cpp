@@ -1,5 +1,6 @@
 #include "Platform/Display/headless_presenter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
@@ -10,9 +11,9 @@ headless_presenter::headless_presenter(int width, int height)
     : width_(width), height_(height), frame_(size_t(width) * size_t(height), 0) {}
 
 void headless_presenter::present(const uint32_t* pixels, int stride) {
+    // Whole rows at a time: the window system presents a frame at every change of the screen.
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            frame_[size_t(y) * width_ + x] = pixels[size_t(y) * stride + x];
+        std::copy_n(pixels + size_t(y) * size_t(stride), width_, frame_.data() + size_t(y) * size_t(width_));
     ++presents_;
     if (const char* path = std::getenv("GESSARY_FRAME_PNG"); path && *path)
         write_png_file(path, frame_.data(), width_, height_, width_);
