@@ -1,10 +1,13 @@
 // The composite of a 4096 x 4096 document with 8 normal-method layers, built row by row through the
-// layer compositor, against pixman's OVER laying the same 8 rows over the same canvas row (sources
-// premultiplied and held in plain memory, pixman's best case). Prints Mpixel/s and the ratio.
+// layer compositor, against pixman's OVER laying the same 8 layers over the same canvas in bands of 1 to 64
+// rows (sources premultiplied and held in plain memory, pixman's best case). Before timing, the two
+// composites are compared channel by channel: pixman's run fails if they differ beyond the dither. Prints
+// Mpixel/s and the ratio against pixman's fastest band of 4 to 64 rows.
 #include "layered_document.h"
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,33 +55,89 @@ void BM_composite_canvas_rows(benchmark::State& state) {
 BENCHMARK(BM_composite_canvas_rows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 #ifdef GESSARY_HAVE_PIXMAN
-void BM_pixman_over_rows(benchmark::State& state) {
+// pixman's OVER of the 8 layers onto a copy of the canvas, `band` rows at a time into `out`
+// (band x kSide pixels), the band starting at row y.
+struct pixman_bands {
+    std::vector<uint32_t> out;
+    pixman_image_t* dst = nullptr;
+    std::vector<pixman_image_t*> layers;
+    int band = 0;
+
+    pixman_bands(layered_document::document& d, int rows) : out(static_cast<size_t>(rows) * kSide), band(rows) {
+        dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, rows, out.data(), kSide * 4);
+        for (int i = 1; i <= kLayers; ++i)
+            layers.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
+                                                      d.plain[static_cast<size_t>(i)].data(), kSide * 4));
+    }
+    ~pixman_bands() {
+        for (pixman_image_t* img : layers)
+            pixman_image_unref(img);
+        pixman_image_unref(dst);
+    }
+    pixman_bands(const pixman_bands&) = delete;
+    pixman_bands& operator=(const pixman_bands&) = delete;
+
+    void composite(const layered_document::document& d, int y) {
+        std::copy_n(d.plain[0].data() + static_cast<size_t>(y) * kSide, out.size(), out.data());
+        for (pixman_image_t* src : layers)
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, y, 0, 0, 0, 0, kSide, band);
+    }
+};
+
+// The largest difference of one colour channel between our composite and pixman's over the whole
+// document, and how many channels differ by more than the rounding can account for: both round each
+// layer's result to 8 bits, ours with a dither, so each layer laid may move a channel by one.
+struct output_check {
+    int largest = 0;
+    int64_t beyond_dither = 0;
+};
+constexpr int kDitherSpan = kLayers;
+
+output_check compare_outputs(layered_document::document& d) {
+    output_check result;
+    pixman_bands theirs(d, 1);
+    std::vector<uint32_t> ours(kSide);
+    reset_composite_cache();
+    for (int y = 0; y < kSide; ++y) {
+        composite_canvas_row(d.c, static_cast<int16_t>(y), 0, kSide, ours.data(), false);
+        theirs.composite(d, y);
+        for (int x = 0; x < kSide; ++x)
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const int a = static_cast<int>(ours[size_t(x)] >> shift & 0xFF);
+                const int b = static_cast<int>(theirs.out[size_t(x)] >> shift & 0xFF);
+                const int diff = a > b ? a - b : b - a;
+                result.largest = std::max(result.largest, diff);
+                result.beyond_dither += diff > kDitherSpan;
+            }
+    }
+    return result;
+}
+
+// pixman in bands of state.range(0) rows; one row is its weakest form, 4 to 64 its best.
+void BM_pixman_over_bands(benchmark::State& state) {
     layered_document::document& d = doc();
     if (!d.ok) {
         state.SkipWithError("the document could not be built");
         return;
     }
-    std::vector<uint32_t> out(kSide);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, 1, out.data(), kSide * 4);
-    std::vector<pixman_image_t*> layers;
-    for (int i = 1; i <= kLayers; ++i)
-        layers.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
-                                                  d.plain[static_cast<size_t>(i)].data(), kSide * 4));
+    static const output_check check = compare_outputs(d);
+    state.counters["largest_channel_difference"] = check.largest;
+    if (check.beyond_dither != 0) {
+        state.SkipWithError("pixman's composite differs from ours beyond the dither");
+        return;
+    }
+    const int band = static_cast<int>(state.range(0));
+    pixman_bands theirs(d, band);
     for (auto _ : state) {
-        for (int y = 0; y < kSide; ++y) {
-            std::copy_n(d.plain[0].data() + static_cast<size_t>(y) * kSide, kSide, out.data());
-            for (pixman_image_t* src : layers)
-                pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, y, 0, 0, 0, 0, kSide, 1);
-            benchmark::DoNotOptimize(out.data());
+        for (int y = 0; y < kSide; y += band) {
+            theirs.composite(d, y);
+            benchmark::DoNotOptimize(theirs.out.data());
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSide) * kSide);
-    for (pixman_image_t* img : layers)
-        pixman_image_unref(img);
-    pixman_image_unref(dst);
 }
-BENCHMARK(BM_pixman_over_rows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_pixman_over_bands)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 #endif
 
 } // namespace
@@ -90,11 +149,17 @@ int main(int argc, char** argv) {
         if (ours > 0)
             std::printf("composite_canvas_row: %.1f Mpixel/s (8 layers per pixel)\n", pixels / (ours * 1e3));
 #ifdef GESSARY_HAVE_PIXMAN
-        const double theirs = reporter.time_of("BM_pixman_over_rows/min_time:3.000");
-        if (theirs > 0) std::printf("pixman OVER:          %.1f Mpixel/s\n", pixels / (theirs * 1e3));
-        if (ours > 0 && theirs > 0) std::printf("ratio (ours / pixman): %.2f\n", theirs / ours);
+        // The peer's best form: the fastest of its bands of 4 to 64 rows.
+        double theirs = 0;
+        for (int band : {4, 16, 64}) {
+            const double t = reporter.time_of("BM_pixman_over_bands/" + std::to_string(band) + "/min_time:3.000");
+            if (t > 0 && (theirs == 0 || t < theirs)) theirs = t;
+        }
+        if (theirs > 0) std::printf("pixman OVER in bands:  %.1f Mpixel/s\n", pixels / (theirs * 1e3));
+        if (ours > 0 && theirs > 0) std::printf("ratio (pixman time / ours): %.2f\n", theirs / ours);
 #else
         std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
 #endif
     });
 }
+
