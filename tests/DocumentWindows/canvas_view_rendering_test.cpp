@@ -369,6 +369,62 @@ TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
     EXPECT_EQ(wrong, 0);
 }
 
+// Zoomed out, each window pixel shows the picture pixel at or left of and above its picture position,
+// canvas and layer alike, on the one grid the view's matrix gives across the seams of the canvas's tiles
+// and of the layer's (placed off the tile grid), also when the view's centre is between pixels.
+TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
+    picture* l = new_picture(430, 520, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = 37;
+    l->origin_v = 53;
+    l->bounds = Rect{53, 37, 483, 557};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
+        // Whole coverage only (partial blends are dithered); colour from the layer-local position.
+        const uint32_t cover = (x / 3 + y / 2) % 3 == 0 ? 0u : 255u;
+        return (cover << 24) | 0x800000u | uint32_t(y) << 9 | uint32_t(x);
+    });
+    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+    struct grid_case {
+        const char* name;
+        int zoom_den;
+        int32_t centre_x, centre_y; // 16.16
+    };
+    const grid_case cases[] = {
+        {"1/2", 2, 350 << 16, 250 << 16},
+        {"1/3", 3, 350 << 16, 250 << 16},
+        {"1/4", 4, 350 << 16, 250 << 16},
+        {"1/2 between pixels", 2, (351 << 16) + 0x5EAD, (249 << 16) + 0xB00F},
+        {"1/3 between pixels", 3, (347 << 16) + 0x8000, (252 << 16) + 0x2A3C},
+        {"1/4 between pixels", 4, (349 << 16) + 0xC001, (251 << 16) + 0x7FFF},
+    };
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
+    for (const grid_case& k : cases) {
+        view_transform view{};
+        build_view_transform(&view, FixedPoint{k.centre_x, k.centre_y}, anchor,
+                             fixed_ratio(1, static_cast<int16_t>(k.zoom_den)), straight);
+        c->zoom = fixed_ratio(1, static_cast<int16_t>(k.zoom_den));
+        EXPECT_FALSE(render(view)) << k.name;
+        int wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                uint32_t expect = pasteboard_color;
+                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+                    composite_canvas_row(c, int16_t(y), int16_t(x), 1, &expect, false);
+                if (at(r, col) != expect && wrong++ < 3)
+                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << ") at picture (" << x
+                                  << ", " << y << ") shows " << std::hex << at(r, col) << ", expected "
+                                  << expect;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+    }
+    c->zoom = 0x10000;
+}
+
 // Each byte within 1: a mask value of 255 leaves a coverage of 254/255, whose blend is dithered by the
 // order of the calls, which a band and a row make differently.
 bool within_one(uint32_t a, uint32_t b) {
