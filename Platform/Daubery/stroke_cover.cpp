@@ -6,17 +6,26 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace {
+
+// Cells kept from ended strokes for the next ones, up to about 9 MB: quick sketching is many short
+// strokes, and making and giving back the cells at every stroke cost more than the stroke's dabs (the C
+// library handed the memory back to the system at each end). A stroke larger than that gives the rest
+// back.
+constexpr size_t kSpareCellLimit = 2048;
 
 struct CoverRecord {
     bool open = false;
     IPictureDatabase* db = nullptr; // the target the cells were taken from
     std::unordered_map<uint32_t, std::unique_ptr<CoverCell>> cells;
+    std::vector<std::unique_ptr<CoverCell>> spare; // no longer part of any stroke; filled afresh on use
 
     void release() {
-        // A fresh map gives back the bucket array too, not only the cells.
-        std::unordered_map<uint32_t, std::unique_ptr<CoverCell>>().swap(cells);
+        for (auto& [key, cell] : cells)
+            if (cell && spare.size() < kSpareCellLimit) spare.push_back(std::move(cell));
+        cells.clear();
         db = nullptr;
     }
 };
@@ -31,8 +40,14 @@ uint32_t cell_key(int column, int row) {
 std::unique_ptr<CoverCell> take_cell(IPictureDatabase* db, int width, int height, int column, int row) {
     // Only held starts at 0: before is filled from the target wherever the target has pixels, and
     // nothing reads it elsewhere.
-    std::unique_ptr<CoverCell> cell(new (std::nothrow) CoverCell);
-    if (!cell) return nullptr;
+    std::unique_ptr<CoverCell> cell;
+    if (!g_record.spare.empty()) {
+        cell = std::move(g_record.spare.back());
+        g_record.spare.pop_back();
+    } else {
+        cell.reset(new (std::nothrow) CoverCell);
+        if (!cell) return nullptr;
+    }
     std::fill(std::begin(cell->held), std::end(cell->held), 0.0f);
     const int x0 = column * kCoverCellSide, y0 = row * kCoverCellSide;
     const int n = std::min(kCoverCellSide, width - x0), rows = std::min(kCoverCellSide, height - y0);

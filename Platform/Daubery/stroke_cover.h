@@ -3,7 +3,8 @@
 // stroke's dabs overlap, a pixel shows the highest coverage any of them laid, of that dab's colour over
 // the pixel as it was before the stroke, rather than each dab laying its opacity again over the last.
 // The record keeps both (the highest coverage so far and the pixel before the stroke) for the cells of
-// the target that the stroke's cover dabs have reached, and lets them go when the stroke ends.
+// the target that the stroke's cover dabs have reached, and lets them go when the stroke ends; their
+// memory is kept for the next strokes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -261,4 +261,47 @@ TEST_F(StrokeCover, EachStrokeLaysItsOpacityOverTheLast) {
     }
 }
 
+// A stroke paints the same whatever stroke went before it: the cells a stroke leaves behind carry
+// neither their coverage nor their pixels into the next one, on a picture of another size, pattern
+// and colour.
+TEST_F(StrokeCover, StrokesInARowPaintWhatEachPaintsAlone) {
+    soft_round(pen_opacity, 0.10f);
+    auto pattern = [](int x, int y) {
+        return static_cast<uint32_t>((x * 3 + y) % 256) << 16 | static_cast<uint32_t>((y * 11) % 256) << 8 |
+               static_cast<uint32_t>((x ^ y) % 256);
+    };
+    // Stroke 0: a dark diagonal over a patterned picture; stroke 1: a light line on a narrower white one,
+    // its end at the picture's edge, where cells reach past the pixels.
+    auto paint = [&](int which) {
+        const bool first = which == 0;
+        canvas* c = first ? make_canvas(150, 200, 0) : make_canvas(100, 130, 0x00FFFFFF);
+        if (c && first) fill(c, pattern);
+        if (c) {
+            target(c);
+            world().main_colour = first ? 0x102030 : 0xC08040;
+            if (first)
+                line(20.0f, 20.0f, 180.0f, 130.0f);
+            else
+                line(30.0f, 50.5f, 129.5f, 50.5f);
+        }
+        return c;
+    };
+    auto painted = [&](int which) {
+        picture_holder held(paint(which));
+        std::vector<uint32_t> out;
+        if (held.p)
+            for (int y = 0; y < held.p->height; ++y)
+                for (int x = 0; x < held.p->width; ++x)
+                    out.push_back(pixel(held.p, x, y));
+        return out;
+    };
+    // The diagonal, the line after it, the line after itself, the diagonal after the line.
+    std::vector<uint32_t> diagonal = painted(0), line_after_diagonal = painted(1);
+    std::vector<uint32_t> line_after_line = painted(1), diagonal_after_line = painted(0);
+    ASSERT_FALSE(diagonal.empty());
+    ASSERT_FALSE(line_after_line.empty());
+    EXPECT_TRUE(line_after_diagonal == line_after_line);
+    EXPECT_TRUE(diagonal_after_line == diagonal);
+}
+
 } // namespace
