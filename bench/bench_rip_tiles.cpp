@@ -175,7 +175,7 @@ void BM_SwapRoundTrip(benchmark::State& state) {
 void print_ratio(const RatioReporter& r, const char* name, const char* db, const char* plain) {
     const double a = r.rate_of(db), b = r.rate_of(plain);
     if (a <= 0 || b <= 0) return;
-    printf("%s: database %.0f MB/s, memcpy %.0f MB/s, ratio %.2f (goal 0.40)\n", name, a / 1e6, b / 1e6, a / b);
+    printf("%s: database %.0f MB/s, memcpy %.0f MB/s, ratio %.2f (goal 0.90)\n", name, a / 1e6, b / 1e6, a / b);
 }
 
 } // namespace
