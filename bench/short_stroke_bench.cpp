@@ -1,6 +1,6 @@
 // Quick sketching is many short strokes. The program's own stroke (press, the points that lay the rest,
 // release: the target chosen, the undo step opened and committed, the view updated) with a soft round
-// brush of size 32 on a 1024 x 1024 document, over and over at one place, at two lengths: their
+// brush of size 32 and 128 on a 1024 x 1024 document, over and over at one place, at two lengths: their
 // difference gives the cost of a dab, what remains of the short one the cost of a stroke beyond its
 // dabs, printed after the runs.
 #include "ratio_reporter.h"
@@ -28,6 +28,7 @@ namespace {
 constexpr int kSide = 1024;
 constexpr int kShortDabs = 2;
 constexpr int kLongerDabs = 34;
+constexpr int kSizes[] = {32, 128};
 
 struct ProgramWorld {
     canvas* doc = nullptr;
@@ -53,7 +54,7 @@ struct ProgramWorld {
         v.pen_type = pen_opacity;
         v.stroke_type = stroke_single;
         v.profile = profile_soft_round;
-        v.radius = 16.0f;
+        v.radius = 16.0f; // each run sets its own
         v.thinness = 1.0f;
         v.opacity = 1.0f;
         v.grain = 1.0f;
@@ -79,6 +80,8 @@ void BM_program_short_stroke(benchmark::State& state) {
         return;
     }
     const int dabs = static_cast<int>(state.range(0));
+    current_variant.radius = static_cast<float>(state.range(1)) * 0.5f;
+    build_brush(current_brush_dab(), true);
     const float spacing = stroke_dab_spacing(current_variant, current_variant.radius);
     // The last point a little past the last dab's place, so rounding never loses that dab.
     const float x0 = 300.0f, y0 = 300.5f;
@@ -98,8 +101,7 @@ void BM_program_short_stroke(benchmark::State& state) {
     if ((first & 0xFFFFFF) == 0xFFFFFF) state.SkipWithError("the stroke painted nothing");
 }
 BENCHMARK(BM_program_short_stroke)
-    ->Arg(kShortDabs)
-    ->Arg(kLongerDabs)
+    ->ArgsProduct({{kShortDabs, kLongerDabs}, {kSizes[0], kSizes[1]}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
 
@@ -107,13 +109,16 @@ BENCHMARK(BM_program_short_stroke)
 
 int main(int argc, char** argv) {
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
-        const std::string name = "BM_program_short_stroke/";
-        double short_us = reporter.time_of(name + std::to_string(kShortDabs) + "/min_time:0.500");
-        double longer_us = reporter.time_of(name + std::to_string(kLongerDabs) + "/min_time:0.500");
-        if (short_us > 0 && longer_us > 0) {
-            double per_dab = (longer_us - short_us) / (kLongerDabs - kShortDabs);
-            std::printf("short stroke: %.1f us a dab, %.1f us a stroke beyond its %d dabs\n", per_dab,
-                        short_us - kShortDabs * per_dab, kShortDabs);
+        for (int size : kSizes) {
+            auto time_of = [&](int dabs) {
+                return reporter.time_of("BM_program_short_stroke/" + std::to_string(dabs) + "/" +
+                                        std::to_string(size) + "/min_time:0.500");
+            };
+            const double short_us = time_of(kShortDabs), longer_us = time_of(kLongerDabs);
+            if (short_us <= 0 || longer_us <= 0) continue;
+            const double per_dab = (longer_us - short_us) / (kLongerDabs - kShortDabs);
+            std::printf("size %3d short stroke: %.1f us a dab, %.1f us a stroke beyond its %d dabs\n", size,
+                        per_dab, short_us - kShortDabs * per_dab, kShortDabs);
         }
     });
 }
