@@ -82,9 +82,34 @@ done
 order_status=0
 scripts/include-order.sh || order_status=1
 
+# A test folder's files include the program's headers, tests/support/ and their own folder's helpers, never
+# another test folder's: a helper that two folders share lives in tests/support/.
+test_includes=$(find tests -type f \( -name '*.h' -o -name '*.cpp' \) -exec awk "$list_includes" {} +)
+test_crossings=0
+while read -r file line inc; do
+    [ -n "$file" ] || continue
+    own=${file#tests/}
+    own=${own%%/*}
+    if [ "$own" = Platform ]; then
+        own=${file#tests/Platform/}
+        own=Platform/${own%%/*}
+    fi
+    # A helper beside the including file is its folder's own; any other resolves from tests/.
+    [ -e "${file%/*}/$inc" ] && target=${file%/*}/$inc || target=tests/$inc
+    [ -e "$target" ] || continue
+    target=$(realpath -m --relative-to=tests "$target")
+    case "$target" in support/* | "$own"/*) continue ;; esac
+    fail "$file:$line includes \"$inc\", a helper of another test folder (shared ones live in tests/support/)"
+    test_crossings=$((test_crossings + 1))
+done <<EOF
+$test_includes
+EOF
+
 if [ "$failures" -gt 0 ]; then
-    echo "check-boundaries: $failures crossing(s) from GessaryRIPLib/ or Platform/ into Source/" >&2
+    echo "check-boundaries: $((failures - test_crossings)) crossing(s) from GessaryRIPLib/ or Platform/" \
+        "into Source/, $test_crossings include(s) of another test folder's helpers" >&2
     exit 1
 fi
-echo "check-boundaries: GessaryRIPLib/ and Platform/ include only their listed program records"
+echo "check-boundaries: GessaryRIPLib/ and Platform/ include only their listed program records;" \
+    "no test includes another test folder's helpers"
 exit "$order_status"

@@ -1,2 +1,2 @@
-// The X screen read-back, built into this folder's tests as well.
-#include "DocumentWindows/x_screen_grab.cpp"
+// The X screen read-back of the tests under Xvfb, built once into this folder's tests.
+#include "support/x_screen_grab_impl.h"

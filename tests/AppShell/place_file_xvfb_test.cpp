@@ -16,7 +16,7 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
-#include "DocumentWindows/x_screen_grab.h"
+#include "support/x_screen_grab.h"
 #include "FileFormats/jpeg_files.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -19,7 +19,7 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
-#include "DocumentWindows/x_screen_grab.h"
+#include "support/x_screen_grab.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_dialogs.h"

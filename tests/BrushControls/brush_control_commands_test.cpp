@@ -8,7 +8,7 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
-#include "Pictures/layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"

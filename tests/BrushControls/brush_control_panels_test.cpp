@@ -12,7 +12,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/panel_sync.h"
 #include "Brushes/brush_variant.h"
-#include "Pictures/layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "BrushControls/wind_direction_writer.h"

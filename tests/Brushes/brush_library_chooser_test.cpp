@@ -9,7 +9,7 @@
 
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_chooser.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 
 namespace fs = std::filesystem;
 

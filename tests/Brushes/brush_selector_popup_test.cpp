@@ -14,7 +14,7 @@
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
-#include "Controls/selector_fixture.h"
+#include "support/selector_fixture.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Win32/win32.h"
 

@@ -19,7 +19,7 @@
 #include "Brushes/saved_strokes.h"
 #include "Brushes/stroke_menu.h"
 #include "Controls/alerts.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"

@@ -8,7 +8,7 @@
 
 #include "Base/current_document.h"
 #include "Brushes/brush_library_commands.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"

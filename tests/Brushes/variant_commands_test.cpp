@@ -19,7 +19,7 @@
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
-#include "brush_library_fixture.h"
+#include "support/brush_library_fixture.h"
 #include "support/stored_scripts.h"
 #include "token_recorder.h"
 

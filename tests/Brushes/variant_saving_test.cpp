@@ -13,7 +13,7 @@
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_saving.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Pictures/picture.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -22,7 +22,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
-#include "brush_library_fixture.h"
+#include "support/brush_library_fixture.h"
 #include "support/engine_test_setup.h"
 
 namespace fs = std::filesystem;

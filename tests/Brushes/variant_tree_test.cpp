@@ -9,7 +9,7 @@
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_saving.h"
 #include "Controls/alpha_blit.h"
-#include "brush_library_fixture.h"
+#include "support/brush_library_fixture.h"
 
 namespace fs = std::filesystem;
 using brushtest::pname;

@@ -10,7 +10,7 @@
 
 #include "Color/color_command_writer.h"
 #include "Color/current_colors.h"
-#include "Pictures/layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "Scripts/script_session.h"
 
 namespace {

@@ -46,7 +46,7 @@
 #include "command_test_support.h"
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/recording_widget.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"

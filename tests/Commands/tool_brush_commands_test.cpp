@@ -25,7 +25,7 @@
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
 #include "Pictures/layer_property_fields.h"
-#include "Pictures/layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "command_test_support.h"

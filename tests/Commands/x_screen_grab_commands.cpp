@@ -1,3 +1,2 @@
-// The X screen read-back of the document window tests, built into this folder's tests as well: one
-// source for all, its X headers kept out of the files that include the program's headers.
-#include "DocumentWindows/x_screen_grab.cpp"
+// The X screen read-back of the tests under Xvfb, built once into this folder's tests.
+#include "support/x_screen_grab_impl.h"

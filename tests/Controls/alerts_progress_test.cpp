@@ -13,7 +13,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/dialog_input.h"
 #include "support/pstring.h"
 

@@ -15,7 +15,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
-#include "selector_fixture.h"
+#include "support/selector_fixture.h"
 
 namespace {
 

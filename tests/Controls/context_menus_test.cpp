@@ -32,7 +32,7 @@
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/recording_widget.h"
 

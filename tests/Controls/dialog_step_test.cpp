@@ -3,7 +3,7 @@
 #include "AppShell/shell_dialog_loop.h"
 #include "Controls/dialog_values.h"
 
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/dialog_input.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/dialog_input.h"
 
 namespace {

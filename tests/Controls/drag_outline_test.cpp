@@ -7,7 +7,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Win32/win32.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/dialog_input.h"
 
 namespace {

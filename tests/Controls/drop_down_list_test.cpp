@@ -16,7 +16,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "support/pstring.h"
 #include "Platform/Win32/win32.h"
-#include "selector_fixture.h"
+#include "support/selector_fixture.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "PlugIns/output_preview_plugin.h"
 #include "PlugIns/suite_plugins.h"
 #include "Platform/Win32/win32.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 
 namespace {

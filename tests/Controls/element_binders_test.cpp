@@ -19,7 +19,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/recording_widget.h"
 
 namespace {

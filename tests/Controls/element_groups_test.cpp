@@ -18,7 +18,7 @@
 #include "Controls/custom_slider.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/radio_group.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/recording_widget.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/dialog_input.h"
 
 #include <unistd.h>

@@ -21,7 +21,7 @@
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_session.h"
 #include "WetMedia/script_library_refnum.h"
-#include "selector_fixture.h"
+#include "support/selector_fixture.h"
 #include "support/pstring.h"
 
 namespace {

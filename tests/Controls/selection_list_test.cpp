@@ -11,7 +11,7 @@
 #include "Controls/element_names.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/path_library_places.h"
-#include "selector_fixture.h"
+#include "support/selector_fixture.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
 

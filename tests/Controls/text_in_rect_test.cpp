@@ -9,7 +9,7 @@
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/Win32/win32.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 
 namespace {
 

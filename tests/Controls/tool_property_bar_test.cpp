@@ -20,7 +20,7 @@
 #include "Palettes/property_bar_widgets.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/recording_widget.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "Selections/mask_channel.h"
 #include "Selections/shown_mask.h"
 #include "Text/text_layer.h"
-#include "../Pictures/painting_placement.h"
+#include "support/painting_placement.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_regions.h"

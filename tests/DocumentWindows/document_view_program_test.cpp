@@ -49,7 +49,7 @@
 #include "Scripts/script_token.h"
 #include "WetMedia/script_library_refnum.h"
 #include "support/stored_scripts.h"
-#include "x_screen_grab.h"
+#include "support/x_screen_grab.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"

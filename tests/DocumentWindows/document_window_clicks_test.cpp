@@ -31,7 +31,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"

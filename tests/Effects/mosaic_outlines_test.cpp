@@ -7,7 +7,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
-#include "Platform/DAR32_14/port_window_fixture.h"
+#include "support/port_window_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/mosaic_tiles.h"
 

@@ -22,7 +22,7 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/element_binders.h"
 #include "Controls/cursor_manager.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/element_proc_owners.h"

@@ -19,7 +19,7 @@
 #include "Base/app_globals.h"
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_dispatcher.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/card_palettes.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "AppShell/number_text.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_resources.h"
 

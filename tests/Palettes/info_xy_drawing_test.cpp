@@ -13,7 +13,7 @@
 #include "AppShell/number_text.h"
 #include "AppShell/preferences.h"
 #include "Base/current_document.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/position_readout.h"

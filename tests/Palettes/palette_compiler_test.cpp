@@ -18,7 +18,7 @@
 
 #include "AppShell/resource_byte_order.h"
 #include "Base/byte_fields.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"

@@ -20,7 +20,7 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_windows.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/edit_text_object.h"

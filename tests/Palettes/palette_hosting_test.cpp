@@ -10,7 +10,7 @@
 #include "AppShell/resource_byte_order.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/custom_slider.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_hosting.h"

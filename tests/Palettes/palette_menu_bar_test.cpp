@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Base/app_globals.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_manager.h"

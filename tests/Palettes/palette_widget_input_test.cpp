@@ -18,7 +18,7 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/element_proc_owners.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "AppShell/main_loop.h"
-#include "DocumentWindows/x_screen_grab.h"
+#include "support/x_screen_grab.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Platform/DAR32_14/dar_windows.h"

@@ -17,7 +17,7 @@
 #include "Brushes/brush_variant.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/element_proc_owners.h"
 #include "Palettes/palette_definitions.h"

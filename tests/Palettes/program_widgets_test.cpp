@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "Color/current_colors.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/Win32/win32.h"

@@ -20,7 +20,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/resource_byte_order.h"
 #include "AppShell/web_view.h"
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "Palettes/browser_area.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_drawing.h"

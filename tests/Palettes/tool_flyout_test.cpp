@@ -7,7 +7,7 @@
 #include "Palettes/radio_group.h"
 #include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_theme.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 
 namespace {
 

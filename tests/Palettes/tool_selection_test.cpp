@@ -18,7 +18,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
-#include "Pictures/layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "support/recording_widget.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "painting_placement.h"
+#include "support/painting_placement.h"
 #include "pictures_test_support.h"
 
 #include "Controls/pixmap32.h"

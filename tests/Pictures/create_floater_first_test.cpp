@@ -2,7 +2,7 @@
 // full headers: it prints back as its text and plays, making the layer.
 #include <string>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

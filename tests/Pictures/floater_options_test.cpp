@@ -2,7 +2,7 @@
 // text, printed back, played and recorded again; damaged tokens refused.
 #include <string>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

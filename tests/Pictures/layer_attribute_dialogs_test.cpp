@@ -3,8 +3,8 @@
 // characters and positions past 16 bits keeping the dialog open (in both dialogs); Cancel changing nothing.
 #include <string>
 
-#include "Controls/dialog_fixture.h"
-#include "layer_script_support.h"
+#include "support/dialog_fixture.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

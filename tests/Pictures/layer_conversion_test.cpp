@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"
@@ -20,7 +20,7 @@
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
-#include "painting_placement.h"
+#include "support/painting_placement.h"
 
 using namespace pictest;
 

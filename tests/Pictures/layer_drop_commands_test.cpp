@@ -3,7 +3,7 @@
 // layer stopping playback; a layer without friskets showing message 359.
 #include <string>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

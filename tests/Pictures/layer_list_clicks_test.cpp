@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "Controls/dialog_fixture.h"
-#include "layer_script_support.h"
+#include "support/dialog_fixture.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

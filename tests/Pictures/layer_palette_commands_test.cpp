@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

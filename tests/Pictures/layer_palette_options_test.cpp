@@ -3,7 +3,7 @@
 // undo step, a feather refused on a layer without friskets, and the check boxes' settings and tokens.
 #include <string>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

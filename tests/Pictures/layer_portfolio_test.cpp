@@ -4,7 +4,7 @@
 // refused with their messages.
 #include <string>
 
-#include "Controls/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "pictures_test_support.h"
 
 #include "Base/app_globals.h"

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

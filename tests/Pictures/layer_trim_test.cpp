@@ -3,7 +3,7 @@
 // the trim script command compiled, printed, played and recorded again.
 #include <string>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

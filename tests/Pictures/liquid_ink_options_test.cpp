@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "Controls/dialog_fixture.h"
-#include "layer_script_support.h"
+#include "support/dialog_fixture.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 #include "support/dialog_answers.h"
 

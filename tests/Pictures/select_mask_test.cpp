@@ -2,7 +2,7 @@
 // channel made current and recorded), channels that do not exist leaving the current one, damaged tokens.
 #include <string>
 
-#include "layer_script_support.h"
+#include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "painting_placement.h"
+#include "support/painting_placement.h"
 #include "pictures_test_support.h"
 
 #include "Controls/pixmap32.h"

@@ -11,7 +11,7 @@
 #include "Selections/path_curve_fit.h"
 #include "Selections/path_outline.h"
 #include "Shapes/shape_startup.h"
-#include "path_test_paths.h"
+#include "support/path_test_paths.h"
 
 namespace {
 

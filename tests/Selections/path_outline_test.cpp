@@ -13,7 +13,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/path_outline.h"
 #include "Shapes/shape_startup.h"
-#include "path_test_paths.h"
+#include "support/path_test_paths.h"
 
 namespace {
 

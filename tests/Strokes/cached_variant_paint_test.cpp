@@ -8,7 +8,7 @@
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_dab_sets.h"
 #include "Brushes/brush_keys.h"
-#include "Brushes/brush_library_fixture.h"
+#include "support/brush_library_fixture.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_compare.h"
 #include "Brushes/variant_saving.h"

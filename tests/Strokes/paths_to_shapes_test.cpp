@@ -18,7 +18,7 @@
 #include "Scripts/undo_apply.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"
-#include "Selections/path_test_paths.h"
+#include "support/path_test_paths.h"
 #include "Selections/path_walks.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Shapes/shape_creation.h"

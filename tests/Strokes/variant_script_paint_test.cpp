@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Brushes/brush_library_fixture.h"
+#include "support/brush_library_fixture.h"
 #include "Brushes/current_variant.h"
 #include "Color/current_colors.h"
 #include "Scripts/playback_state.h"

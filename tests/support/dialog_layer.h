@@ -7,7 +7,7 @@
 #include "AppShell/monitor_manager.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_start.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 

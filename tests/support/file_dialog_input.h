@@ -11,7 +11,7 @@
 
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_start.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/dialog_input.h"
 
 struct PreparedFileReply {

@@ -2,14 +2,14 @@
 // The X server's screen as the tests under Xvfb read it back: the pixels, one pixel with a guard for places
 // off the screen, the share of a rectangle that passes a test, a read that waits until the server has
 // finished drawing, and the picture written into the build folder for a person to look at. The folder's
-// test program builds the read-back itself (DocumentWindows/x_screen_grab.cpp through a one-line source).
+// test program builds the read-back itself (support/x_screen_grab_impl.h through a one-line source).
 #include "Platform/Win32/win32.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "DocumentWindows/x_screen_grab.h"
+#include "support/x_screen_grab.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 

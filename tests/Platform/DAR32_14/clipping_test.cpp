@@ -9,7 +9,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_text.h"
-#include "port_window_fixture.h"
+#include "support/port_window_fixture.h"
 
 namespace {
 

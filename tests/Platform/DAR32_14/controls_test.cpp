@@ -9,7 +9,7 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_scroll_rect.h"
-#include "port_window_fixture.h"
+#include "support/port_window_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/dialog_input.h"
 
 #include <unistd.h>

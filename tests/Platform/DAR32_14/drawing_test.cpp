@@ -5,7 +5,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
-#include "port_window_fixture.h"
+#include "support/port_window_fixture.h"
 
 namespace {
 

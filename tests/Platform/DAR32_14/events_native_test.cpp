@@ -1,4 +1,4 @@
-#include "evt_fixture.h"
+#include "support/evt_fixture.h"
 
 #include "Platform/DAR32_14/dar_ports.h"
 

@@ -14,7 +14,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/dialog_input.h"
 #include "support/pstring.h"
 

@@ -13,7 +13,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/pstring.h"
-#include "evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/file_dialog_input.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_text.h"
 #include "Platform/Tollix/tollix_face_cache.h"
-#include "port_window_fixture.h"
+#include "support/port_window_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Platform/DAR32_14/dar_icons.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "port_window_fixture.h"
+#include "support/port_window_fixture.h"
 
 namespace {
 

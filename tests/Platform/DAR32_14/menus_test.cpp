@@ -6,7 +6,7 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
-#include "evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "resources_test_support.h"
 
 #include <filesystem>

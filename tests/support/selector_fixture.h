@@ -17,7 +17,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 
 struct SelectorFixture : DialogFixture {
     WindowPtr popup = nullptr;

@@ -1,4 +1,7 @@
-#include "x_screen_grab.h"
+#pragma once
+// The X side of x_screen_grab.h: included by exactly one source file of each test folder that reads the
+// screen back, so that the X headers stay out of every other file.
+#include "support/x_screen_grab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

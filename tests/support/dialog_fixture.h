@@ -10,7 +10,7 @@
 #include "AppShell/monitor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_resources.h"
-#include "Platform/DAR32_14/evt_fixture.h"
+#include "support/evt_fixture.h"
 #include "support/dialog_input.h"
 
 struct DialogFixture : evt_test::LayerFixture {
