@@ -1,12 +1,11 @@
 // Walking a script as an outline: one row per command and value token, the parameters of opened commands
 // one level deeper where their handlers describe them, and walks that end at damaged tokens.
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_header_commands.h"
-#include "script_test_support.h"
+#include "script_list_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace script_list_test;
 
 std::vector<param_description> g_rows;
 
@@ -19,28 +18,10 @@ class ParamWalk : public ScriptLibraryTest {
   protected:
     void SetUp() override {
         ScriptLibraryTest::SetUp();
-        const script_opcode_entry* entry = script_opcode_entry_of(11);
-        if (!entry || !entry->handler)
-            for (script_command_handler handler :
-                 {start_time_command, end_time_command, artist_name_command,
-                  playback_reference_rectangle_command, start_random_command, is_gessary_3_command,
-                  script_version_number_command, view_rot_angle_command})
-                handler(script_mode_register, nullptr, nullptr, nullptr, 0);
+        register_header_commands();
         g_rows.clear();
     }
 };
-
-Bytes header(uint16_t opcode, uint16_t extra, int32_t length) {
-    return {uint8_t(opcode >> 8),  uint8_t(opcode),       uint8_t(extra >> 8),  uint8_t(extra),
-            uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 // Closed commands are one row each; an opened one lists its parameters one level deeper at the positions
 // of their values, and only visible rows are counted.

@@ -1,26 +1,14 @@
 // Text values edited in place in the listed library script: the command's token grows or shrinks with the
 // stored text and the commands after it move.
-#include "script_test_support.h"
+#include "script_list_fixture.h"
 
-#include "AppShell/current_script_library.h"
-#include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/param_descriptions.h"
-#include "Scripts/script_header_commands.h"
-#include "Scripts/script_library.h"
-#include "Scripts/script_library_stream.h"
 #include "Scripts/script_list_editing.h"
-#include "Scripts/script_list_view.h"
 #include "Platform/DAR32_14/dar_controls.h"
-#include "support/pstring.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes header(uint16_t opcode, uint16_t extra, int32_t length) {
-    return {uint8_t(opcode >> 8),  uint8_t(opcode),       uint8_t(extra >> 8),  uint8_t(extra),
-            uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
-}
+using namespace script_list_test;
 
 // An opened artist name command holding text, padded to an even size.
 Bytes artist(const std::string& text) {
@@ -32,68 +20,7 @@ Bytes artist(const std::string& text) {
     return out;
 }
 
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-class ScriptListEditing : public ScriptLibraryTest {
-  protected:
-    void SetUp() override {
-        ScriptLibraryTest::SetUp();
-        const script_opcode_entry* entry = script_opcode_entry_of(11);
-        if (!entry || !entry->handler)
-            for (script_command_handler handler :
-                 {start_time_command, end_time_command, artist_name_command,
-                  playback_reference_rectangle_command, start_random_command, is_gessary_3_command,
-                  script_version_number_command, view_rot_angle_command})
-                handler(script_mode_register, nullptr, nullptr, nullptr, 0);
-        ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
-        ASSERT_EQ(create_script_library(volume_, folder_, P("Edit.lib")), noErr);
-        library_ = open_script_library(P("Edit.lib"), volume_, folder_, fsRdWrPerm);
-        ASSERT_NE(library_, nullptr);
-        set_current_script_library(library_);
-        script_storage_kind = session_kind_library_script;
-        recorded_length = 0;
-    }
-    void TearDown() override {
-        listed_script = -1;
-        script_storage_kind = session_kind_resource_chain;
-        set_current_script_library(nullptr);
-        if (library_) close_script_library(library_);
-        ScriptLibraryTest::TearDown();
-    }
-
-    int16_t store(const Bytes& script) {
-        script_session* s = create_session(session_kind_library_script, chain_kind_script);
-        EXPECT_NE(s, nullptr);
-        if (!s) return -1;
-        const int16_t entry = s->entry;
-        write_library_script(s, script.data(), int32_t(script.size()));
-        EXPECT_EQ(dispose_session(s), noErr);
-        return entry;
-    }
-
-    Bytes stored(int16_t entry) {
-        script_session* s = open_session(session_kind_library_script, entry, chain_kind_script, nullptr);
-        EXPECT_NE(s, nullptr);
-        Bytes out;
-        if (!s) return out;
-        out.resize(size_t(library_script_remaining(s)));
-        if (!out.empty()) {
-            EXPECT_TRUE(read_library_script(s, out.data(), int32_t(out.size())));
-        }
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return out;
-    }
-
-    int16_t volume_ = 0;
-    int32_t folder_ = 0;
-    script_library* library_ = nullptr;
-};
+using ScriptListEditing = ScriptListLibraryTest;
 
 TEST_F(ScriptListEditing, ATextEditResizesItsToken) {
     const Bytes before = header(132, 0, 8);

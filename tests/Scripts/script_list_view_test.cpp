@@ -1,19 +1,12 @@
 // The script list's rows of a library script: scrolling to a row, opening rows and selecting them through
 // the marks kept in the stored token headers, and the recorded length that ends the list of a script
 // still being recorded.
-#include "script_test_support.h"
+#include "script_list_fixture.h"
 
 #include "Platform/DAR32_14/dar_controls.h"
 
-#include "AppShell/current_script_library.h"
-#include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
-#include "Scripts/script_header_commands.h"
-#include "Scripts/script_library.h"
-#include "Scripts/script_library_stream.h"
-#include "Scripts/script_list_view.h"
-#include "support/pstring.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -33,80 +26,21 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace script_list_test;
 
-Bytes header(uint16_t opcode, uint16_t extra, int32_t length) {
-    return {uint8_t(opcode >> 8),  uint8_t(opcode),       uint8_t(extra >> 8),  uint8_t(extra),
-            uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-class ScriptListView : public ScriptLibraryTest {
+class ScriptListView : public ScriptListLibraryTest {
   protected:
     void SetUp() override {
-        ScriptLibraryTest::SetUp();
-        const script_opcode_entry* entry = script_opcode_entry_of(11);
-        if (!entry || !entry->handler)
-            for (script_command_handler handler :
-                 {start_time_command, end_time_command, artist_name_command,
-                  playback_reference_rectangle_command, start_random_command, is_gessary_3_command,
-                  script_version_number_command, view_rot_angle_command})
-                handler(script_mode_register, nullptr, nullptr, nullptr, 0);
-        ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
-        ASSERT_EQ(create_script_library(volume_, folder_, P("List.lib")), noErr);
-        library_ = open_script_library(P("List.lib"), volume_, folder_, fsRdWrPerm);
-        ASSERT_NE(library_, nullptr);
-        set_current_script_library(library_);
-        script_storage_kind = session_kind_library_script;
-        first_visible_row = 0;
+        ScriptListLibraryTest::SetUp();
         visible_rows = 8;
-        recorded_length = 0;
-    }
-    void TearDown() override {
-        listed_script = -1;
-        highlighted_row = -1;
-        first_visible_row = 0;
-        recorded_length = 0;
-        script_storage_kind = session_kind_resource_chain;
-        set_current_script_library(nullptr);
-        if (library_) close_script_library(library_);
-        ScriptLibraryTest::TearDown();
     }
 
+    // The bytes stored as the listed script.
     int16_t list(const Bytes& script) {
-        script_session* s = create_session(session_kind_library_script, chain_kind_script);
-        EXPECT_NE(s, nullptr);
-        if (!s) return -1;
-        listed_script = s->entry;
-        write_library_script(s, script.data(), int32_t(script.size()));
-        EXPECT_EQ(dispose_session(s), noErr);
+        listed_script = store(script);
         return listed_script;
     }
-
-    Bytes stored() {
-        script_session* s =
-            open_session(session_kind_library_script, listed_script, chain_kind_script, nullptr);
-        EXPECT_NE(s, nullptr);
-        Bytes out;
-        if (!s) return out;
-        out.resize(size_t(library_script_remaining(s)));
-        if (!out.empty()) {
-            EXPECT_TRUE(read_library_script(s, out.data(), int32_t(out.size())));
-        }
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return out;
-    }
-
-    int16_t volume_ = 0;
-    int32_t folder_ = 0;
-    script_library* library_ = nullptr;
+    Bytes stored() { return ScriptListLibraryTest::stored(listed_script); }
 };
 
 // Four commands: one without parameters, one with four short values, a value token and one with two
