@@ -15,6 +15,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "support/saved_globals.h"
 
 namespace commandtest {
 
@@ -113,7 +114,6 @@ class CommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         calls().clear();
-        saved_ = g_app;
         g_app.menus_modal = 0;
         g_app.menu_capture_mode = 0;
         g_app.menu_bar_dirty = 0;
@@ -129,7 +129,6 @@ class CommandTest : public ::testing::Test {
         for (MenuHandle menu : menus_)
             free_menu(menu);
         get_shortcut_manager().DeleteTables();
-        g_app = saved_;
     }
     // A menu with those item texts, in the menu list outside the bar; freed by the fixture.
     MenuHandle make_menu(int16_t id, std::initializer_list<std::string> items) {
@@ -158,7 +157,7 @@ class CommandTest : public ::testing::Test {
     }
 
     ScopedGuidCommandTable table_{&test_table()};
-    app_state saved_{};
+    saved_globals kept_{g_app};
     std::vector<MenuHandle> menus_;
 };
 

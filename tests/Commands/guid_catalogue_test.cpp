@@ -26,6 +26,7 @@
 #include "Pictures/floater_display_options.h"
 #include "Pictures/thumbnails.h"
 #include "command_test_support.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -549,41 +550,23 @@ class GuidCatalogue : public CommandTest {
     void SetUp() override {
         CommandTest::SetUp();
         saved_table_.emplace(&guid_command_table());
-        saved_variant_ = current_variant;
-        saved_prefs_ = general_prefs;
-        saved_bytes_ = {tool_key_mode, align_to_path_toggle, auto_build_brush, use_stroke_data,
-                        brush_draw_style};
-        saved_tool_ = current_tool_kind;
+        // The commands that run change brush settings, the tool, the view and colour settings; later
+        // tests find them as they were.
+        kept_.keep(current_variant, general_prefs, tool_key_mode, align_to_path_toggle, auto_build_brush,
+                   use_stroke_data, brush_draw_style, current_tool_kind, floater_show_marquee,
+                   color_set_show_grid, color_set_display_names, shared_option_flag, info_unit_mode,
+                   info_preview_mode, swatch_width, swatch_height);
         current_tool_kind = tool_kind_none;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
-        saved_view_ = {floater_show_marquee, color_set_show_grid, color_set_display_names,
-                       shared_option_flag};
-        saved_modes_ = {info_unit_mode, info_preview_mode, swatch_width, swatch_height};
         saved_colours_ = {primary_color(), secondary_color()};
         saved_thumbs_ = get_thumb_list_settings();
     }
     void TearDown() override {
-        // The commands that run change brush settings; later tests find them as they were.
-        current_variant = saved_variant_;
-        general_prefs = saved_prefs_;
-        tool_key_mode = saved_bytes_[0];
-        align_to_path_toggle = saved_bytes_[1];
-        auto_build_brush = saved_bytes_[2];
-        use_stroke_data = saved_bytes_[3];
-        brush_draw_style = saved_bytes_[4];
-        current_tool_kind = saved_tool_;
-        // So do the effects, view and colour commands.
+        kept_.put_back();
+        // So do the effects and colour commands.
         remember_last_effect(saved_second_.c_str());
         remember_last_effect(saved_last_.c_str());
-        floater_show_marquee = saved_view_[0];
-        color_set_show_grid = saved_view_[1];
-        color_set_display_names = saved_view_[2];
-        shared_option_flag = saved_view_[3];
-        info_unit_mode = saved_modes_[0];
-        info_preview_mode = saved_modes_[1];
-        swatch_width = saved_modes_[2];
-        swatch_height = saved_modes_[3];
         set_primary_and_secondary_colors(saved_colours_[0], saved_colours_[1]);
         get_thumb_list_settings().layer_size = saved_thumbs_.layer_size;
         get_thumb_list_settings().mask_size = saved_thumbs_.mask_size;
@@ -591,13 +574,8 @@ class GuidCatalogue : public CommandTest {
         CommandTest::TearDown();
     }
     std::optional<ScopedGuidCommandTable> saved_table_;
-    BrushVariant saved_variant_;
-    general_prefs_record saved_prefs_{};
-    std::array<uint8_t, 5> saved_bytes_{};
-    int16_t saved_tool_ = 0;
+    saved_globals kept_;
     std::string saved_last_, saved_second_;
-    std::array<uint8_t, 4> saved_view_{};
-    std::array<int16_t, 4> saved_modes_{};
     std::array<uint32_t, 2> saved_colours_{};
     CThumbListSettings saved_thumbs_;
 };

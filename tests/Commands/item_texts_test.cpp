@@ -23,6 +23,7 @@
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_marquee.h"
 #include "string_list_file.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -44,15 +45,6 @@ void empty_ring(list_node* head) {
 class ItemTexts : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_canvas_ = current_canvas;
-        saved_tracing_ = tracing_paper_on;
-        saved_source_ = clone_source;
-        saved_grid_shown_ = grid_shown;
-        saved_perspective_ = g_grid.perspective_shown;
-        saved_annotations_ = annotations_shown;
-        saved_floater_ = floater_show_marquee;
-        saved_shape_marquee_ = shape_marquee_shown;
-        saved_hidden_ = g_app.floating_windows_hidden;
         doc_ = std::make_unique<canvas>();
         for (list_node* ring : {&doc_->children, &doc_->friskets, &doc_->masks})
             empty_ring(ring);
@@ -62,15 +54,7 @@ class ItemTexts : public ::testing::Test {
             empty_ring(ring);
     }
     void TearDown() override {
-        current_canvas = saved_canvas_;
-        tracing_paper_on = saved_tracing_;
-        clone_source = saved_source_;
-        grid_shown = saved_grid_shown_;
-        g_grid.perspective_shown = saved_perspective_;
-        annotations_shown = saved_annotations_;
-        floater_show_marquee = saved_floater_;
-        shape_marquee_shown = saved_shape_marquee_;
-        g_app.floating_windows_hidden = saved_hidden_;
+        kept_.put_back();
         set_color_info_mode(0);
         set_color_sliders_hsv(false);
     }
@@ -82,10 +66,9 @@ class ItemTexts : public ::testing::Test {
 
     std::unique_ptr<canvas> doc_;
     std::unique_ptr<picture> layer_;
-    canvas* saved_canvas_ = nullptr;
-    uint8_t saved_tracing_ = 0, saved_grid_shown_ = 0, saved_perspective_ = 0, saved_annotations_ = 0;
-    uint8_t saved_floater_ = 0, saved_shape_marquee_ = 0, saved_hidden_ = 0;
-    picture* saved_source_ = nullptr;
+    saved_globals kept_{current_canvas,       tracing_paper_on,         clone_source,
+                        grid_shown,           g_grid.perspective_shown, annotations_shown,
+                        floater_show_marquee, shape_marquee_shown,      g_app.floating_windows_hidden};
 };
 
 TEST_F(ItemTexts, EachProducerWritesTheTextOfTheStateItFinds) {

@@ -17,6 +17,7 @@
 #include "command_test_support.h"
 #include "string_list_file.h"
 #include "support/pstring.h"
+#include "support/saved_globals.h"
 
 using namespace commandtest;
 
@@ -101,12 +102,8 @@ class MenuItemStates : public CommandTest {
     void SetUp() override {
         CommandTest::SetUp();
         effect_calls().clear();
-        saved_canvas_ = current_canvas;
-        saved_locked_ = color_set_locked;
-        saved_script_ = listed_script;
-        saved_unit_ = info_unit_mode;
-        saved_annotations_ = annotations_shown;
-        saved_tool_ = current_tool_kind;
+        kept_.keep(current_canvas, color_set_locked, listed_script, info_unit_mode, annotations_shown,
+                   current_tool_kind);
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
         current_canvas = nullptr;
@@ -115,13 +112,8 @@ class MenuItemStates : public CommandTest {
     void TearDown() override {
         remember_last_effect(saved_second_.c_str());
         remember_last_effect(saved_last_.c_str());
-        current_canvas = saved_canvas_;
-        color_set_locked = saved_locked_;
-        listed_script = saved_script_;
-        info_unit_mode = saved_unit_;
-        annotations_shown = saved_annotations_;
         script_recording = 0;
-        current_tool_kind = saved_tool_;
+        kept_.put_back();
         CommandTest::TearDown();
     }
     // Runs the GUID's procedure on item 1, which starts enabled, with the given mark and the text "Old".
@@ -136,12 +128,7 @@ class MenuItemStates : public CommandTest {
 
     ScopedGuidCommandTable states_{&state_table()};
     MenuHandle menu_ = nullptr;
-    canvas* saved_canvas_ = nullptr;
-    uint8_t saved_locked_ = 0;
-    int16_t saved_script_ = -1;
-    int16_t saved_unit_ = 0;
-    uint8_t saved_annotations_ = 0;
-    int16_t saved_tool_ = 0;
+    saved_globals kept_;
     std::string saved_last_, saved_second_;
 };
 

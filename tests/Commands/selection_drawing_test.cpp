@@ -18,6 +18,7 @@
 #include "Selections/path_feather.h"
 #include "Selections/selection_state.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ void empty_ring(list_node* head) {
 class SelectionDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_canvas_ = current_canvas;
-        saved_mode_ = selection_drawing_mode;
-        saved_hold_ = g_app.layer_selection_hold;
-        saved_feather_ = current_path_feather;
         saved_silenced_ = alerts_silenced();
         set_alerts_silenced(true);
         doc_ = std::make_unique<canvas>();
@@ -43,10 +40,7 @@ class SelectionDrawing : public ::testing::Test {
     }
     void TearDown() override {
         clear_paths();
-        current_canvas = saved_canvas_;
-        selection_drawing_mode = saved_mode_;
-        g_app.layer_selection_hold = saved_hold_;
-        current_path_feather = saved_feather_;
+        kept_.put_back();
         set_alerts_silenced(saved_silenced_);
     }
     void clear_paths() {
@@ -67,10 +61,8 @@ class SelectionDrawing : public ::testing::Test {
 
     std::unique_ptr<canvas> doc_;
     std::vector<frisket*> paths_;
-    canvas* saved_canvas_ = nullptr;
-    int16_t saved_mode_ = 0;
-    uint8_t saved_hold_ = 0;
-    int32_t saved_feather_ = 0;
+    saved_globals kept_{current_canvas, selection_drawing_mode, g_app.layer_selection_hold,
+                        current_path_feather};
     bool saved_silenced_ = false;
 };
 

@@ -30,6 +30,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "command_test_support.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ class ToolBrushCommands : public CommandTest {
         CommandTest::SetUp();
         program_table_.emplace(&guid_command_table());
         saved_ = brush_state::now();
-        saved_variant_ = current_variant;
-        saved_prefs_ = general_prefs;
+        kept_.keep(current_variant, general_prefs, tool_key_mode, align_to_path_toggle, auto_build_brush,
+                   use_stroke_data, brush_draw_style, current_tool_kind, current_canvas, layer_opacity_value,
+                   displayed_brush_size);
         current_canvas = nullptr;
         current_tool_kind = tool_kind_none;
         tool_key_mode = 0;
@@ -100,18 +102,8 @@ class ToolBrushCommands : public CommandTest {
             EXPECT_EQ(dispose_session(recorder_), noErr);
         }
         scripts_.stop();
-        current_variant = saved_variant_;
-        general_prefs = saved_prefs_;
-        tool_key_mode = saved_.key_mode;
-        align_to_path_toggle = saved_.align;
-        auto_build_brush = saved_.auto_build;
-        use_stroke_data = saved_.stroke_data;
-        brush_draw_style = saved_.draw_style;
-        current_tool_kind = saved_.tool;
-        current_canvas = saved_.document;
+        kept_.put_back();
         set_platform_flags(~0u, saved_.flags0, ~0u, saved_.flags1);
-        layer_opacity_value = saved_.layer_opacity;
-        displayed_brush_size = saved_.size;
         program_table_.reset();
         CommandTest::TearDown();
     }
@@ -159,8 +151,7 @@ class ToolBrushCommands : public CommandTest {
 
     std::optional<ScopedGuidCommandTable> program_table_;
     brush_state saved_{};
-    BrushVariant saved_variant_;
-    general_prefs_record saved_prefs_{};
+    saved_globals kept_;
     pictest::layer_scripts scripts_;
     script_session* recorder_ = nullptr;
     int16_t script_id_ = -1;
@@ -469,12 +460,7 @@ class BrushItemStates : public CommandTest {
   protected:
     void SetUp() override {
         CommandTest::SetUp();
-        saved_prefs_ = general_prefs;
         menu_ = make_menu(4701, {"item"});
-    }
-    void TearDown() override {
-        general_prefs = saved_prefs_;
-        CommandTest::TearDown();
     }
     void run(state_procedure procedure, const char* guid, uint8_t active = 1) {
         menu_item_record record;
@@ -486,7 +472,7 @@ class BrushItemStates : public CommandTest {
     }
     bool marked() const { return get_menu_item_mark(menu_, 1) != 0; }
     MenuHandle menu_ = nullptr;
-    general_prefs_record saved_prefs_{};
+    saved_globals kept_{general_prefs};
 };
 
 TEST_F(BrushItemStates, ColourLayoutItemsAreMarkedByTheLayoutAlsoWhileModal) {

@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_fixture.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -37,12 +38,12 @@ Handle make_block(int16_t rows, int16_t columns, uint32_t pixel, int32_t cut = 0
 
 struct AlphaBlitTest : DialogFixture {
     WindowPtr window = nullptr;
-    int16_t saved_main = 0;
+    saved_globals kept;
 
     void SetUp() override {
         DialogFixture::SetUp();
         set_alerts_silenced(false);
-        saved_main = g_app.main_resource_file;
+        kept.keep(g_app.main_resource_file);
         const Rect bounds{100, 100, 300, 300};
         window = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\001W"), true, 1, window_in_front(),
                             false, nullptr);
@@ -50,7 +51,7 @@ struct AlphaBlitTest : DialogFixture {
         Fill(kBackground);
     }
     void TearDown() override {
-        g_app.main_resource_file = saved_main;
+        kept.put_back();
         DialogFixture::TearDown();
     }
     void Fill(uint32_t colour) {

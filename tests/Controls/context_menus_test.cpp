@@ -35,6 +35,7 @@
 #include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ constexpr float kStep = 10.0f;
 struct ContextMenusTest : DialogFixture {
     WindowPtr window = nullptr;
     int16_t main_file = -1;
-    BrushVariant saved_variant{};
-    general_prefs_record saved_prefs{};
-    int16_t saved_main = 0;
+    saved_globals kept;
 
     void SetUp() override {
         DialogFixture::SetUp();
@@ -59,10 +58,8 @@ struct ContextMenusTest : DialogFixture {
                                             fsRdPerm);
         ASSERT_NE(main_file, -1);
         files.push_back(main_file);
-        saved_main = g_app.main_resource_file;
+        kept.keep(g_app.main_resource_file, current_variant, general_prefs);
         g_app.main_resource_file = main_file;
-        saved_variant = current_variant;
-        saved_prefs = general_prefs;
         general_prefs.set_f32(prefs_offset::brush_size_step, kStep);
         current_variant.version_number = 1;
         current_variant.radius = 20.0f;
@@ -75,9 +72,7 @@ struct ContextMenusTest : DialogFixture {
         set_port(window);
     }
     void TearDown() override {
-        current_variant = saved_variant;
-        general_prefs = saved_prefs;
-        g_app.main_resource_file = saved_main;
+        kept.put_back();
         DialogFixture::TearDown();
     }
 

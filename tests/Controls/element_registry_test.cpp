@@ -13,6 +13,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -335,8 +336,7 @@ class CustomPaletteButtons : public ElementRegistry {
   protected:
     void SetUp() override {
         ElementRegistry::SetUp();
-        saved_cards_ = palette_card_list();
-        saved_suspended_ = custom_button_refresh_suspended;
+        kept_.keep(palette_card_list(), custom_button_refresh_suspended);
         palette_card_list().assign(kBuiltInPaletteCards, nullptr);
         custom_button_refresh_suspended = 0;
         command(button_, "Undo");
@@ -345,8 +345,7 @@ class CustomPaletteButtons : public ElementRegistry {
         palette_card_list().push_back(&card_);
     }
     void TearDown() override {
-        palette_card_list() = saved_cards_;
-        custom_button_refresh_suspended = saved_suspended_;
+        kept_.put_back();
         ElementRegistry::TearDown();
     }
     static void command(push_btn_object& button, const std::string& name) {
@@ -365,8 +364,7 @@ class CustomPaletteButtons : public ElementRegistry {
     }
     score_card_object card_;
     recording_button button_;
-    std::vector<score_card_object*> saved_cards_;
-    uint8_t saved_suspended_ = 0;
+    saved_globals kept_;
 };
 
 TEST_F(CustomPaletteButtons, MostBroadcastsRefreshThemFirst) {

@@ -9,14 +9,14 @@
 #include "Controls/tool_info_fields.h"
 #include "Palettes/info_readouts.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
 class ToolInfoFields : public ::testing::Test {
   protected:
-    void SetUp() override { saved_kind_ = current_tool_kind; }
     void TearDown() override {
-        current_tool_kind = saved_kind_;
+        kept_.put_back();
         set_info_rect(0, 0);
     }
     std::vector<uint32_t> redraws() const {
@@ -25,7 +25,7 @@ class ToolInfoFields : public ::testing::Test {
             n.push_back(uint32_t(readout->heard().redraw_requests));
         return n;
     }
-    int16_t saved_kind_ = 0;
+    saved_globals kept_{current_tool_kind};
     element_listener xy_{372}, wh_{373}, tl_{374}, br_{375};
 };
 

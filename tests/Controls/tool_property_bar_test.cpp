@@ -22,6 +22,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/dialog_fixture.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -39,11 +40,9 @@ struct ToolPropertyBarTest : DialogFixture {
     palette_page pages[4];
     palette_obj own[4] = {palette_obj(palette_kind_push_btn), palette_obj(palette_kind_push_btn),
                           palette_obj(palette_kind_push_btn), palette_obj(palette_kind_push_btn)};
-    std::vector<palette_window_record*> saved_windows;
+    saved_globals kept;
     slider_object size_slider, opacity_slider;
     int32_t size_value = 0x140000, opacity_value = 0xC000;
-    int16_t saved_tool = 0;
-    BrushVariant saved_variant{};
 
     void SetUp() override {
         DialogFixture::SetUp();
@@ -66,7 +65,7 @@ struct ToolPropertyBarTest : DialogFixture {
             pages[i].count = 1;
         }
         record.pages = &pages[0];
-        saved_windows = palette_window_array();
+        kept.keep(palette_window_array());
         palette_window_array().assign(4, nullptr);
         palette_window_array()[kPropertyBarIndex] = &record;
         // The live sliders of the brush controls.
@@ -80,8 +79,7 @@ struct ToolPropertyBarTest : DialogFixture {
             ASSERT_NE(w->slider, nullptr);
             w->RegisterElement(true);
         }
-        saved_tool = current_tool_kind;
-        saved_variant = current_variant;
+        kept.keep(current_tool_kind, current_variant);
     }
     void TearDown() override {
         for (palette_page& p : pages)
@@ -90,9 +88,7 @@ struct ToolPropertyBarTest : DialogFixture {
             w->RegisterElement(false);
             list_remove_and_free(reinterpret_cast<list_node*>(w->slider));
         }
-        palette_window_array() = saved_windows;
-        current_tool_kind = saved_tool;
-        current_variant = saved_variant;
+        kept.put_back();
         DialogFixture::TearDown();
     }
 

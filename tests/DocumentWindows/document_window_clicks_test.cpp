@@ -41,6 +41,7 @@
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_input.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 #include "view_test_support.h"
 
 namespace {
@@ -108,8 +109,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         if (!tablet_object()) create_tablet();
         ASSERT_NE(tablet_object(), nullptr);
         drain_tablet();
-        saved_variant_ = current_variant;
-        saved_tool_ = current_tool_kind;
+        kept_.keep(current_variant, current_tool_kind);
         saved_scheme_ = general_prefs.u8(prefs_offset::modifier_tool_cursors);
         general_prefs.set_u8(prefs_offset::modifier_tool_cursors, 1);
         BrushVariant& v = current_variant;
@@ -147,8 +147,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         current_canvas = nullptr;
         set_port(nullptr);
         dispose_all_windows();
-        current_variant = saved_variant_;
-        current_tool_kind = saved_tool_;
+        kept_.put_back();
         general_prefs.set_u8(prefs_offset::modifier_tool_cursors, saved_scheme_);
         evt_test::LayerFixture::TearDown();
     }
@@ -265,8 +264,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         return frame[size_t(o.v + local.v) * size_t(width) + size_t(o.h + local.h)] & 0xFFFFFF;
     }
 
-    BrushVariant saved_variant_;
-    int16_t saved_tool_ = 0;
+    saved_globals kept_;
     uint8_t saved_scheme_ = 1;
 };
 

@@ -16,6 +16,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 #include "view_test_support.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(RotationElement, TheAngleSliderFollowsTheViewAndTurnsIt) {
     ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
     canvas* c = new_canvas(40, 60, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(c, nullptr);
-    canvas* saved = current_canvas;
+    saved_globals document{current_canvas};
     current_canvas = c;
     const P command("Set Rotation Angle");
     slider_attach_fn attach = slider_attach_proc(command);
@@ -65,7 +66,7 @@ TEST(RotationElement, TheAngleSliderFollowsTheViewAndTurnsIt) {
     EXPECT_GT(shown_angle(-std::numbers::pi / 2), fixed_angle(std::numbers::pi))
         << "a negative angle shows past half a turn";
     // The command runs as a palette's slider runs it, not as an item of the palette menu.
-    const int16_t saved_menu = g_app.palette_menu_149_id;
+    saved_globals menu{g_app.palette_menu_149_id};
     g_app.palette_menu_149_id = 149;
     // Moving the slider stores its value in the bound word and runs the change: the view turns to it.
     struct slide_case {
@@ -82,9 +83,9 @@ TEST(RotationElement, TheAngleSliderFollowsTheViewAndTurnsIt) {
         EXPECT_EQ(c->view_rotation[0], s.cos) << s.name;
         EXPECT_EQ(c->view_rotation[1], s.sin) << s.name;
     }
-    g_app.palette_menu_149_id = saved_menu;
+    menu.put_back();
     set_view_rotation(0.0);
-    current_canvas = saved;
+    document.put_back();
     dispose_layer(c);
 }
 

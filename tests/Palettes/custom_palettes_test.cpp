@@ -45,6 +45,7 @@
 #include "Platform/Display/display.h"
 #include "support/dialog_input.h"
 #include "support/dialog_answers.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -424,7 +425,7 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     draw_menu_bar();
 
     // The frame's own last menu, outside the registered menus, is greyed while the dialog runs.
-    const HWND saved_frame = g_shell.frame_window;
+    saved_globals shell{g_shell.frame_window};
     g_shell.frame_window = frame;
     const auto frame_last_menu_greyed = [&] {
         const int count = GetMenuItemCount(menu_bar);
@@ -444,7 +445,7 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     });
     run_tear_off_dialog(0);
     EXPECT_FALSE(frame_last_menu_greyed());
-    g_shell.frame_window = saved_frame;
+    shell.put_back();
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_TRUE(custom_cards().empty());
     EXPECT_TRUE(ran().empty());
@@ -497,10 +498,9 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     {
         ScopedGuidCommandTable scoped(&table);
         // As start-up leaves it: no menu stands for palette menu 149.
-        const int16_t saved_149 = g_app.palette_menu_149_id;
+        const saved_globals menu{g_app.palette_menu_149_id};
         g_app.palette_menu_149_id = -1;
         dispatch_named_command(button->command_name, button, 0, 0);
-        g_app.palette_menu_149_id = saved_149;
     }
     EXPECT_EQ(undo_runs, 1);
 

@@ -14,6 +14,7 @@
 #include "AppShell/preferences.h"
 #include "Base/current_document.h"
 #include "support/dialog_fixture.h"
+#include "support/saved_globals.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/position_readout.h"
@@ -40,8 +41,7 @@ std::string two_places(double v) {
 struct InfoXYDrawing : DialogFixture {
     int16_t file = -1;
     WindowPtr window = nullptr;
-    canvas* kept_canvas = current_canvas;
-    int16_t kept_tool = current_tool_kind;
+    saved_globals kept{current_canvas, current_tool_kind};
     uint16_t kept_unit = general_prefs.u16(prefs_offset::measuring_unit);
     Point kept_position = position_readout();
 
@@ -58,8 +58,7 @@ struct InfoXYDrawing : DialogFixture {
         load_label_font_sizes();
     }
     void TearDown() override {
-        current_canvas = kept_canvas;
-        current_tool_kind = kept_tool;
+        kept.put_back();
         general_prefs.set_u16(prefs_offset::measuring_unit, kept_unit);
         set_position_readout(kept_position);
         close_resource_file(file);

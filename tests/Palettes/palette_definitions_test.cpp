@@ -21,6 +21,7 @@
 #include "Controls/alerts.h"
 #include "Palettes/palette_windows.h"
 #include "support/dialog_fixture.h"
+#include "support/saved_globals.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/edit_text_object.h"
@@ -1191,7 +1192,7 @@ TEST_F(PaletteWindows, TooltipsWaitForTheMouseToRestMoreThanTenTicks) {
 }
 
 TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
-    const HWND saved_frame = g_shell.frame_window, saved_client = g_shell.client_window;
+    const saved_globals shell{g_shell.frame_window, g_shell.client_window};
     g_shell.frame_window = frame;
     g_shell.client_window = this->client;
     RECT client{};
@@ -1256,6 +1257,4 @@ TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
         }
         EXPECT_EQ(area.right - area.left, f_width) << c.what;
     }
-    g_shell.frame_window = saved_frame;
-    g_shell.client_window = saved_client;
 }

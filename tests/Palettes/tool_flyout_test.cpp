@@ -8,6 +8,7 @@
 #include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_theme.h"
 #include "support/evt_fixture.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ class ToolFlyout : public evt_test::LayerFixture {
     void SetUp() override {
         evt_test::LayerFixture::SetUp();
         MonitorManager::Instance().SetMonitorRectsForTesting({Rect{0, 0, 800, 1280}});
-        saved_tool_ = current_tool_kind;
         current_tool_kind = tool_kind_brush;
         auto* toolbox = new palette_record();
         toolbox->palette_id = kToolboxPaletteId;
@@ -56,7 +56,6 @@ class ToolFlyout : public evt_test::LayerFixture {
     }
     void TearDown() override {
         dispose_all_palettes();
-        current_tool_kind = saved_tool_;
         evt_test::LayerFixture::TearDown();
     }
     // The middle of flyout cell i on the screen; the strip lies over the button, 2 pixels wider each side.
@@ -79,7 +78,7 @@ class ToolFlyout : public evt_test::LayerFixture {
     rect_rb_icon_object* button_ = nullptr;
     radio_group* flyout_ = nullptr;
     palette_obj* ring_ = nullptr;
-    int16_t saved_tool_ = 0;
+    saved_globals kept_{current_tool_kind};
 };
 
 TEST_F(ToolFlyout, AReleaseOnACellPicksItsTool) {

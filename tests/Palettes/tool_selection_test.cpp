@@ -22,6 +22,7 @@
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ class ToolSelection : public ::testing::Test {
         scripts_.start("tool_selection");
         ASSERT_TRUE(new_tool_command(script_mode_register, nullptr, nullptr, nullptr, 0));
         ASSERT_TRUE(sub_tool_command(script_mode_register, nullptr, nullptr, nullptr, 0));
-        saved_tool_ = current_tool_kind;
         current_tool_kind = tool_kind_brush;
         adjuster_sub_tool = selection_sub_tool = 0;
         bar_ = new palette_record();
@@ -64,7 +64,6 @@ class ToolSelection : public ::testing::Test {
     }
     void TearDown() override {
         dispose_all_palettes();
-        current_tool_kind = saved_tool_;
         scripts_.stop();
     }
 
@@ -86,7 +85,7 @@ class ToolSelection : public ::testing::Test {
 
     pictest::layer_scripts scripts_;
     palette_record* bar_ = nullptr;
-    int16_t saved_tool_ = 0;
+    saved_globals kept_{current_tool_kind};
 };
 
 TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) {
@@ -330,7 +329,7 @@ TEST_F(ToolSelection, PaintingWithTheCloneColourDisablesTheColourSwatches) {
                         {1, tool_kind_crop, true, false},
                         {1, tool_kind_eraser, false, true},
                         {0, tool_kind_brush, true, false}};
-    const uint8_t saved = current_variant.clone_sample;
+    const saved_globals kept{current_variant.clone_sample};
     select_tool(tool_kind_magnifier);
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -341,11 +340,10 @@ TEST_F(ToolSelection, PaintingWithTheCloneColourDisablesTheColourSwatches) {
         EXPECT_EQ(background.heard().enabled, r.swatches_enabled);
         EXPECT_EQ(toggle.heard().on, r.toggle_on);
     }
-    current_variant.clone_sample = saved;
 }
 
 TEST_F(ToolSelection, ThePaintBucketsPageShowsItsSettings) {
-    const paint_bucket_settings saved = g_paint_bucket;
+    const saved_globals kept{g_paint_bucket};
     g_paint_bucket.tolerance = 0x50000;
     g_paint_bucket.feather = 0x30000;
     g_paint_bucket.antialias = 1;
@@ -354,7 +352,6 @@ TEST_F(ToolSelection, ThePaintBucketsPageShowsItsSettings) {
     EXPECT_EQ(tolerance.heard().value32, 0x50000);
     EXPECT_EQ(feather.heard().value32, 0x30000);
     EXPECT_TRUE(antialias.heard().on);
-    g_paint_bucket = saved;
 }
 
 } // namespace

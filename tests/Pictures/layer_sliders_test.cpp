@@ -14,6 +14,7 @@
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_record.h"
+#include "support/saved_globals.h"
 
 using namespace pictest;
 
@@ -58,10 +59,10 @@ TEST(LayerSliders, EachSliderShowsItsSettingAndOpacityReachesTheSelectedLayers) 
     slider_attach_proc(ps(pstr("Set Floater Opacity")))(&slider);
     *slider.value = 0x8000; // the user left the slider at a half
     // As start-up leaves it: the palette menu has an id of its own.
-    const int16_t saved_menu = g_app.palette_menu_149_id;
+    saved_globals menu{g_app.palette_menu_149_id};
     g_app.palette_menu_149_id = 149;
     slider_change_proc_for(ps(pstr("Set Floater Opacity")))();
-    g_app.palette_menu_149_id = saved_menu;
+    menu.put_back();
     EXPECT_EQ(L->opacity, 0x8000);
     current_canvas = nullptr;
     g_current_layer = nullptr;

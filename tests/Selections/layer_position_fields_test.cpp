@@ -12,6 +12,7 @@
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/layer_position_fields.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ Rect grown(Rect r, int16_t by) {
 class LayerPositionFields : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_canvas_ = current_canvas;
-        saved_kind_ = current_tool_kind;
         doc_ = std::make_unique<canvas>();
         doc_->is_canvas = 1;
         list_init(&doc_->children);
@@ -39,8 +38,7 @@ class LayerPositionFields : public ::testing::Test {
         set_info_rect(info_point_word(Point{1, 1}), info_point_word(Point{9, 9}));
     }
     void TearDown() override {
-        current_canvas = saved_canvas_;
-        current_tool_kind = saved_kind_;
+        kept_.put_back();
         set_info_rect(0, 0);
     }
     picture* add(picture* parent, int16_t kind, Rect bounds, bool selected) {
@@ -54,10 +52,9 @@ class LayerPositionFields : public ::testing::Test {
         return l;
     }
 
+    saved_globals kept_{current_canvas, current_tool_kind};
     std::unique_ptr<canvas> doc_;
     std::vector<std::unique_ptr<picture>> layers_;
-    canvas* saved_canvas_ = nullptr;
-    int16_t saved_kind_ = 0;
 };
 
 TEST_F(LayerPositionFields, TheFieldsShowTheUnionOfTheSelectedLayersBounds) {

@@ -21,6 +21,7 @@
 #include "Strokes/autopaint_menu_procs.h"
 #include "Strokes/autopaint_playback.h"
 #include "Strokes/kept_stroke.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(AutoPaintControls, EachSliderShowsItsSettingAndStoresItsValue) {
         {"AutoPaint Size", &s->size, 0x2000},
     };
     // As start-up leaves it: the palette menu has an id of its own.
-    const int16_t saved_menu = g_app.palette_menu_149_id;
+    saved_globals menu{g_app.palette_menu_149_id};
     g_app.palette_menu_149_id = 149;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.command);
@@ -58,7 +59,7 @@ TEST(AutoPaintControls, EachSliderShowsItsSettingAndStoresItsValue) {
         slider_change_proc_for(ps(pstr(r.command)))();
         EXPECT_EQ(*r.setting, r.moved_to);
     }
-    g_app.palette_menu_149_id = saved_menu;
+    menu.put_back();
     EXPECT_EQ(autopaint_slider_value_for(ps(pstr("AutoPaint Pres Rnd"))), nullptr);
     EXPECT_EQ(autopaint_slider_value_for(nullptr), nullptr);
     const void* points = s->stroke_points;
