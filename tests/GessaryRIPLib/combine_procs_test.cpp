@@ -8,24 +8,16 @@
 #include <vector>
 
 #include "combine_reference.h"
+#include "rip_test_support.h"
 
 using namespace combine_ref;
+using riptest::SavedCombineState;
 
 namespace {
 
 constexpr int kMethods[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23, 24, 25};
 constexpr int kMethodsWithoutProcs[] = {7, 10, 16, 20, -1, 26, 300};
 constexpr uint32_t kOpacities[] = {0xFFFF, 0xFFFE, 0x8000, 0x1234, 1};
-
-// Saves and restores the two process-wide variables around a test.
-struct SavedCombineState {
-    combine_proc proc = RIP_instance().GetFloatCombineProc();
-    unsigned short opacity = RIP_instance().GetFloatCombineOpacity();
-    ~SavedCombineState() {
-        RIP_instance().SetFloatCombineProc(proc);
-        RIP_instance().SetFloatCombineOpacity(opacity);
-    }
-};
 
 combine_proc setup(uint32_t op, int method, V v, bool channel_view = false) {
     Flags f = flags_for(v);

@@ -15,21 +15,13 @@
 #include "rip_test_support.h"
 
 using namespace combine_ref;
+using riptest::SavedCombineState;
 
 namespace {
 
 constexpr int kTile = kRipTileSide;
 // Rows of a tile drawn per case: enough for every ring position to be met many times over.
 constexpr int kRows = 40;
-
-struct SavedCombineState {
-    combine_proc proc = RIP_instance().GetFloatCombineProc();
-    unsigned short opacity = RIP_instance().GetFloatCombineOpacity();
-    ~SavedCombineState() {
-        RIP_instance().SetFloatCombineProc(proc);
-        RIP_instance().SetFloatCombineOpacity(opacity);
-    }
-};
 
 combine_proc setup(uint32_t op, V v) {
     const Flags f = flags_for(v);

@@ -48,6 +48,17 @@ int count_pattern_errors(IPictureDatabase* db, int width, int height, uint32_t s
 // Stores every owned tile and detaches it from its cell, so the next read comes from the temp file.
 void evict_all();
 
+// The float combine procedure and opacity the library holds for the whole process, given back when it
+// goes.
+struct SavedCombineState {
+    combine_proc proc = RIP_instance().GetFloatCombineProc();
+    unsigned short opacity = RIP_instance().GetFloatCombineOpacity();
+    ~SavedCombineState() {
+        RIP_instance().SetFloatCombineProc(proc);
+        RIP_instance().SetFloatCombineOpacity(opacity);
+    }
+};
+
 // Fixture: the library started, flags cleared, callbacks removed, the memory setting back to normal;
 // databases made with make_db are disposed at the end.
 class RipTest : public ::testing::Test {
