@@ -9,6 +9,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "support/layer_script_support.h"
+#include "support/saved_globals.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
@@ -22,14 +23,14 @@ class BrushControlCommands : public ::testing::Test {
         scripts_.start("brush_control_commands");
         for (script_command_handler h : brush_control_command_handlers())
             ASSERT_TRUE(h(script_mode_register, nullptr, nullptr, nullptr, 0));
-        saved_ = current_variant;
+        kept_.keep(current_variant);
     }
     void TearDown() override {
-        current_variant = saved_;
+        kept_.put_back();
         scripts_.stop();
     }
     pictest::layer_scripts scripts_;
-    BrushVariant saved_{};
+    saved_globals kept_;
 };
 
 // The one value token a line compiles to, as {opcode, slot, length, value}; empty when it does not compile.
@@ -360,7 +361,7 @@ TEST_F(BrushControlCommands, PlayedSizesAreHeldToTheirRanges) {
         {"percent_of_size_slider", 27, INT32_MAX},
         {"size_slider", 25, INT32_MAX},
     };
-    const int32_t saved_center = size_center, saved_half = size_half_range, saved_shown = shown_size;
+    const saved_globals kept{size_center, size_half_range, shown_size};
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.command) + " " + std::to_string(r.value));
         script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
@@ -377,9 +378,6 @@ TEST_F(BrushControlCommands, PlayedSizesAreHeldToTheirRanges) {
         EXPECT_LE(current_variant.min_radius_fraction, 1.0f);
         EXPECT_GE(current_variant.radius, 0.0f);
     }
-    size_center = saved_center;
-    size_half_range = saved_half;
-    shown_size = saved_shown;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ namespace {
 class BrushSizeSwap : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = current_variant;
         current_variant.radius = 12.0f;
         eraser_ = current_variant;
         eraser_.radius = 30.0f;
@@ -27,10 +27,9 @@ class BrushSizeSwap : public ::testing::Test {
     void TearDown() override {
         variant_swap_end_and_clear(swap_);
         free_preview_variant_swap();
-        current_variant = saved_;
         shown_size = target_shown_size = 0;
     }
-    BrushVariant saved_{};
+    saved_globals kept_{current_variant};
     BrushVariant eraser_{};
     VariantSwap* swap_ = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -33,18 +34,17 @@ namespace {
 class PanelSync : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = current_variant;
         current_variant = BrushVariant{};
         current_variant.version_number = 1;
         current_variant.radius = 10.0f;
         current_variant.min_radius_fraction = 0.25f;
     }
     void TearDown() override {
-        current_variant = saved_;
+        kept_.put_back();
         free_preview_variant_swap();
         sync_brush_controls();
     }
-    BrushVariant saved_{};
+    saved_globals kept_{current_variant};
 };
 
 TEST_F(PanelSync, SizeAndSizeRangeComeFromTheRadiusInLogarithmicForm) {
@@ -224,7 +224,7 @@ TEST_F(PanelSync, TheToolVariantsSizeGrainAndOpacityLoadOnlyWhenThereIsOne) {
 }
 
 TEST(BrushControlToggles, PaletteTogglesKeepTheStateByteAndTheWellOffersMultiColourLoadingWithIt) {
-    const BrushVariant saved = current_variant;
+    const saved_globals kept{current_variant};
     set_subtractive_color(0, 5);
     EXPECT_EQ(current_variant.oil_subtractive, 5) << "the palette's state byte as it comes";
     set_multi_color_loading(0, 1);
@@ -233,11 +233,10 @@ TEST(BrushControlToggles, PaletteTogglesKeepTheStateByteAndTheWellOffersMultiCol
         << "turning the well off leaves the multi-colour flag";
     set_multi_color_loading(0, 0);
     EXPECT_FALSE(current_variant.behavior_flags & behavior_multi_color_brush);
-    current_variant = saved;
 }
 
 TEST(ColorVariabilityType, TheRangeSlidersServeOnlyHsvAndRgbOutsideTheImageHose) {
-    const BrushVariant saved = current_variant;
+    const saved_globals kept{current_variant};
     element_listener hue(150), value(152);
     struct row {
         int16_t type, stroke_type;
@@ -254,13 +253,12 @@ TEST(ColorVariabilityType, TheRangeSlidersServeOnlyHsvAndRgbOutsideTheImageHose)
         EXPECT_EQ(hue.heard().enabled, r.enabled);
         EXPECT_EQ(value.heard().enabled, r.enabled);
     }
-    current_variant = saved;
 }
 
 // The three range sliders tell in their tooltips which model they vary: set by the type's menu and by
 // bringing the controls up to date with a variant; the gradient and colour set types leave them.
 TEST(ColorVariabilityType, TheRangeSlidersTooltipsNameTheModelsComponents) {
-    const BrushVariant saved = current_variant;
+    const saved_globals kept{current_variant};
     build_engine_context();
     current_variant = BrushVariant();
     current_variant.radius = 5.0f;
@@ -299,7 +297,6 @@ TEST(ColorVariabilityType, TheRangeSlidersTooltipsNameTheModelsComponents) {
     for (int16_t k = 0; k < 3; ++k)
         remove_element_instance(int16_t(150 + k), &sliders[k]);
     close_resource_file(resources);
-    current_variant = saved;
 }
 
 TEST(WindDirection, TheWindPictureIsReadOnlyWithinItsRectangleAndTheDragGivesTheAngleFromItsCentre) {

@@ -19,6 +19,7 @@
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 #include "support/stored_scripts.h"
 #include "token_recorder.h"
 
@@ -31,10 +32,7 @@ class BuildPreviewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         build_engine_context();
-        saved_current_ = current_variant;
-        saved_built_ = built_variant;
-        saved_auto_ = auto_build_brush;
-        saved_mode_ = dab_preview_mode;
+        kept_.keep(current_variant, built_variant, auto_build_brush, dab_preview_mode);
         current_variant = BrushVariant();
         current_variant.radius = 6.0f;
         current_variant.min_radius_fraction = 1.0f;
@@ -46,14 +44,10 @@ class BuildPreviewTest : public ::testing::Test {
         ASSERT_EQ(build_brush(dab_handle(), true), 0);
     }
     void TearDown() override {
-        current_variant = saved_current_;
-        built_variant = saved_built_;
-        auto_build_brush = saved_auto_;
-        dab_preview_mode = saved_mode_;
+        kept_.put_back();
         build_brush(dab_handle(), true);
     }
-    BrushVariant saved_current_, saved_built_;
-    uint8_t saved_auto_ = 0, saved_mode_ = 0;
+    saved_globals kept_;
 };
 
 TEST_F(BuildPreviewTest, AnAngleRangeWaitsForTheBuildControlAndBuildingNowRecordsIt) {

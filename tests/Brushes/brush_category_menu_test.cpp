@@ -6,7 +6,7 @@
 
 #include "Brushes/brush_category_menu.h"
 #include "Brushes/stroke_menu.h"
-#include "shipped_library.h"
+#include "support/shipped_library.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class ControlsRefresh : public ::testing::Test {
   protected:
     void SetUp() override {
         build_engine_context();
-        saved_ = current_variant;
+        kept_.keep(current_variant);
         current_variant = BrushVariant();
         current_variant.radius = 5.0f;
         current_variant.min_radius_fraction = 1.0f;
@@ -29,7 +30,6 @@ class ControlsRefresh : public ::testing::Test {
                                          &BrushVariant::opacity_animator, &BrushVariant::flow_animator})
             current_variant.*e = 1;
     }
-    void TearDown() override { current_variant = saved_; }
     // Listens to each element while the refresh runs; whether each ended enabled.
     static std::vector<bool> enabled_after(const std::vector<int16_t>& ids) {
         std::vector<std::unique_ptr<element_listener>> listeners;
@@ -41,7 +41,7 @@ class ControlsRefresh : public ::testing::Test {
             out.push_back(l->heard().enabled);
         return out;
     }
-    BrushVariant saved_;
+    saved_globals kept_;
 };
 
 TEST_F(ControlsRefresh, ControlsAreEnabledByTheKindOfBrush) {

@@ -14,7 +14,7 @@
 #include "Brushes/brush_library_commands.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "shipped_library.h"
+#include "support/shipped_library.h"
 
 namespace fs = std::filesystem;
 

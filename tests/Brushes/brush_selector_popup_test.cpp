@@ -15,6 +15,7 @@
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
 #include "support/selector_fixture.h"
+#include "support/shipped_library.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Win32/win32.h"
 
@@ -22,42 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct BrushSelectorPopupTest : SelectorFixture {
+struct BrushSelectorPopupTest : SelectorFixture, shipped_library {
     void SetUp() override {
         SelectorFixture::SetUp();
-        set_alerts_silenced(true);
-        support_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                           fsRdPerm);
-        ASSERT_NE(support_, -1);
-        std::string pattern = fs::temp_directory_path().string() + "/brushpopup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        fs::create_directories(base_ + "/user/Brushes");
-        set_brush_roots_for_testing(std::string(GESSARY_BUILD_DIR) + "/", base_ + "/user/");
-        saved_state_ = brush_library_state;
-        saved_variant_ = current_variant;
-        saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
-        std::memset(&brush_library_state, 0, sizeof brush_library_state);
-        general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
-        ASSERT_TRUE(open_current_brush_file());
+        ASSERT_NO_FATAL_FAILURE(set_up());
     }
     void TearDown() override {
-        free_variant_selector();
-        free_brush_selector();
-        brush_library_state = saved_state_;
-        current_variant = saved_variant_;
-        general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
-        set_brush_roots_for_testing("", "");
-        close_resource_file(support_);
-        fs::remove_all(base_);
-        set_alerts_silenced(false);
+        tear_down();
         SelectorFixture::TearDown();
     }
-    int16_t support_ = -1;
-    std::string base_;
-    BrushLibraryState saved_state_;
-    BrushVariant saved_variant_;
-    std::string saved_library_;
 };
 
 TEST_F(BrushSelectorPopupTest, TheVariantSelectorShowsNibsAndStrokePreviews) {

@@ -7,18 +7,17 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_kinds.h"
+#include "support/saved_globals.h"
 
 namespace {
 
 class CurrentVariantTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = current_variant;
         current_variant = BrushVariant();
         current_variant.version_number = 1;
     }
-    void TearDown() override { current_variant = saved_; }
-    BrushVariant saved_;
+    saved_globals kept_{current_variant};
 };
 
 TEST(BrushVariantRecord, NewRecordHoldsNoVariant) {

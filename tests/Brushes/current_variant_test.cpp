@@ -29,6 +29,7 @@
 #include "WetMedia/script_library_refnum.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/script_token.h"
+#include "support/shipped_library.h"
 
 namespace fs = std::filesystem;
 
@@ -38,41 +39,9 @@ std::string text_of(const uint8_t* p) {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
-class BrushChoiceTest : public ::testing::Test {
+// The shipped library as start-up opens it (the step of start-up that opens the brush library).
+class BrushChoiceTest : public shipped_library_test {
   protected:
-    void SetUp() override {
-        set_alerts_silenced(true);
-        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                             fsRdPerm);
-        ASSERT_NE(resources_, -1);
-        std::string pattern = fs::temp_directory_path().string() + "/brushchoice-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        user_ = base_ + "/user/";
-        program_ = std::string(GESSARY_BUILD_DIR) + "/";
-        ASSERT_TRUE(fs::is_directory(program_ + "Brushes/Gessary Brushes")) << "the default library is built";
-        fs::create_directories(user_ + "Brushes/");
-        set_brush_roots_for_testing(program_, user_);
-        saved_state_ = brush_library_state;
-        saved_variant_ = current_variant;
-        saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
-        std::memset(&brush_library_state, 0, sizeof brush_library_state);
-        general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
-        // The step of start-up that opens the brush library.
-        ASSERT_TRUE(open_current_brush_file());
-    }
-    void TearDown() override {
-        free_variant_selector();
-        free_brush_selector();
-        brush_library_state = saved_state_;
-        current_variant = saved_variant_;
-        general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
-        set_brush_roots_for_testing("", "");
-        close_resource_file(resources_);
-        fs::remove_all(base_);
-        set_alerts_silenced(false);
-    }
-
     std::string category_folder(const std::string& root) {
         return root + "Brushes/Gessary Brushes/" + text_of(brush_library_state.category_name) + "/";
     }
@@ -113,12 +82,6 @@ class BrushChoiceTest : public ::testing::Test {
         ASSERT_TRUE(selector->SetCurrentItem(item));
         selector->CommitChoice();
     }
-
-    int16_t resources_ = -1;
-    std::string base_, user_, program_;
-    BrushLibraryState saved_state_;
-    BrushVariant saved_variant_;
-    std::string saved_library_;
 };
 
 TEST_F(BrushChoiceTest, StartUpOpensTheShippedLibraryAndMakesAVariantCurrent) {

@@ -8,7 +8,7 @@
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_variant.h"
 #include "Palettes/custom_palette_commands.h"
-#include "shipped_library.h"
+#include "support/shipped_library.h"
 
 namespace {
 

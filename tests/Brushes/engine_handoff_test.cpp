@@ -15,6 +15,7 @@
 #include "Platform/Daubery/engine_records.h"
 #include "Strokes/stroke_target.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -93,9 +94,6 @@ TEST(PaperGrain, DefaultPaperTilesOverThePicture) {
 class DabBuildTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_current_ = current_variant;
-        saved_built_ = built_variant;
-        saved_auto_ = auto_build_brush;
         current_variant = BrushVariant();
         current_variant.version_number = 1;
         current_variant.dab_type = dab_circular;
@@ -108,13 +106,7 @@ class DabBuildTest : public ::testing::Test {
         auto_build_brush = 0;
         build_engine_context();
     }
-    void TearDown() override {
-        current_variant = saved_current_;
-        built_variant = saved_built_;
-        auto_build_brush = saved_auto_;
-    }
-    BrushVariant saved_current_, saved_built_;
-    uint8_t saved_auto_ = 0;
+    saved_globals kept_{current_variant, built_variant, auto_build_brush};
 };
 
 TEST_F(DabBuildTest, WhichChangesNeedABuild) {
@@ -141,10 +133,9 @@ TEST_F(DabBuildTest, WhichChangesNeedABuild) {
          false},
     };
     for (const auto& c : cases) {
-        BrushVariant keep = current_variant;
+        const saved_globals kept{current_variant};
         c.change(current_variant);
         EXPECT_EQ(brush_needs_build(), c.needs) << c.what;
-        current_variant = keep;
     }
 }
 

@@ -9,11 +9,12 @@
 #include "Base/current_document.h"
 #include "Brushes/brush_library_commands.h"
 #include "support/dialog_fixture.h"
+#include "support/saved_globals.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_alerts.h"
-#include "shipped_library.h"
+#include "support/shipped_library.h"
 
 namespace fs = std::filesystem;
 
@@ -26,17 +27,17 @@ struct NewCategory : DialogFixture, shipped_library {
         ASSERT_NO_FATAL_FAILURE(set_up());
         doc_ = new_canvas(40, 50, nullptr, 0x00336699, false);
         ASSERT_NE(doc_, nullptr);
-        saved_canvas_ = current_canvas;
+        kept_.keep(current_canvas);
         current_canvas = doc_;
     }
     void TearDown() override {
-        current_canvas = saved_canvas_;
+        kept_.put_back();
         dispose_layer(doc_);
         tear_down();
         DialogFixture::TearDown();
     }
     canvas* doc_ = nullptr;
-    canvas* saved_canvas_ = nullptr;
+    saved_globals kept_;
 };
 
 TEST_F(NewCategory, WithoutASelectionNothingIsMade) {

@@ -22,6 +22,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ class PackedBrush : public ::testing::Test {
             started = true;
         }
         build_engine_context();
-        saved_variant_ = current_variant;
-        saved_built_ = built_variant;
+        kept_.keep(current_variant, built_variant);
         current_variant = BrushVariant();
         current_variant.radius = 9.5f;
         current_variant.dab_type = dab_captured;
@@ -52,8 +52,6 @@ class PackedBrush : public ::testing::Test {
                 free_ptr(p);
             delete s;
         }
-        current_variant = saved_variant_;
-        built_variant = saved_built_;
     }
     // A set of k x k pictures, picture i of (i + 1) x (i + 2) samples with its origin at its centre.
     void add_set(int16_t k) {
@@ -75,7 +73,7 @@ class PackedBrush : public ::testing::Test {
         dab_set_count = int16_t(sets_.size());
     }
     std::vector<DabPictureSet*> sets_;
-    BrushVariant saved_variant_, saved_built_;
+    saved_globals kept_;
 };
 
 TEST_F(PackedBrush, SetsWithoutPicturesTakeTheirHeadersOnly) {
@@ -214,7 +212,7 @@ class PrebuiltBrush : public PackedBrush {
         folder_ = pattern;
         const std::string file = folder_ + "/Pre-Built Brush File";
         ASSERT_TRUE(create_brush_file(file.c_str()));
-        saved_file_ = prebuilt_brush_file;
+        kept_file_.keep(prebuilt_brush_file);
         prebuilt_brush_file = new_brush_file(file.c_str());
         ASSERT_NE(prebuilt_brush_file, nullptr);
         path_.Append((folder_ + "/Lib/Cat/Variant.xml").c_str());
@@ -225,12 +223,12 @@ class PrebuiltBrush : public PackedBrush {
     }
     void TearDown() override {
         close_brush_file(prebuilt_brush_file);
-        prebuilt_brush_file = saved_file_;
+        kept_file_.put_back();
         std::filesystem::remove_all(folder_);
         PackedBrush::TearDown();
     }
     std::string folder_;
-    CBrushFile* saved_file_ = nullptr;
+    saved_globals kept_file_;
     TQXString1023 path_;
 };
 

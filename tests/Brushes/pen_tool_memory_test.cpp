@@ -9,7 +9,7 @@
 #include "Brushes/current_variant.h"
 #include "Brushes/pen_variants.h"
 #include "Color/current_colors.h"
-#include "shipped_library.h"
+#include "support/shipped_library.h"
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Strokes/stroke_input.h"
-#include "shipped_library.h"
+#include "support/shipped_library.h"
+#include "support/saved_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -131,7 +132,7 @@ struct eraser_page {
     palette_page page;
     quiet_radio buttons[2];
     radio_group group;
-    std::vector<palette_window_record*> saved;
+    saved_globals kept;
     explicit eraser_page(int16_t count, int16_t page_id = 14) {
         page.id = page_id;
         page.next = &page;
@@ -150,14 +151,13 @@ struct eraser_page {
         buttons[0].on = 1;
         page.objects = head;
         page.count = 2;
-        saved = palette_window_array();
+        kept.keep(palette_window_array());
         palette_window_array().assign(4, nullptr);
         palette_window_array()[kPropertyBarIndex] = &record;
     }
     ~eraser_page() {
         // Loading a tool's variant rebuilds the bar's page: what it added goes with the page.
         remove_property_bar_widgets(&page);
-        palette_window_array() = saved;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_apply.h"
 #include "Brushes/variant_swap.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -22,17 +23,11 @@ BrushVariant named(int16_t version, float radius) {
 class VariantSwapTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_current_ = current_variant;
-        saved_built_ = built_variant;
         current_variant = named(1, 10.0f); // the user's own variant
         variant_swap_init(&swap_);
     }
-    void TearDown() override {
-        current_variant = saved_current_;
-        built_variant = saved_built_;
-    }
+    saved_globals kept_{current_variant, built_variant};
     VariantSwap swap_;
-    BrushVariant saved_current_, saved_built_;
 };
 
 TEST_F(VariantSwapTest, BeginAndEndExchangeTheVariants) {

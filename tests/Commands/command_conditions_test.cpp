@@ -21,6 +21,7 @@
 #include "PlugIns/suite_plugins.h"
 #include "Scripts/undo_record.h"
 #include "Selections/mask_channel.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -80,16 +81,15 @@ struct expected {
 
 class CommandConditions : public ::testing::Test {
   protected:
-    void SetUp() override { saved_ = current_canvas; }
     void TearDown() override {
-        current_canvas = saved_;
+        kept_.put_back();
         set_color_info_mode(0);
     }
     static void expect_all(const std::vector<expected>& rows) {
         for (const expected& e : rows)
             EXPECT_EQ(command_condition(e.group), e.answer) << "group " << e.group;
     }
-    canvas* saved_ = nullptr;
+    saved_globals kept_{current_canvas};
 };
 
 TEST_F(CommandConditions, WithNoDocumentOpen) {

@@ -20,6 +20,7 @@
 #include "support/pstring.h"
 #include "string_list_file.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -29,13 +30,11 @@ class CommandGroups : public CommandTest {
   protected:
     void SetUp() override {
         CommandTest::SetUp();
-        saved_canvas_ = current_canvas;
+        kept_.keep(current_canvas, annotations_shown);
         current_canvas = nullptr;
-        saved_annotations_ = annotations_shown;
     }
     void TearDown() override {
-        current_canvas = saved_canvas_;
-        annotations_shown = saved_annotations_;
+        kept_.put_back();
         CommandTest::TearDown();
     }
     // A registered menu of n items named "Item 1" .. "Item n"; its registry entry.
@@ -61,8 +60,7 @@ class CommandGroups : public CommandTest {
     }
     static bool checked(MenuHandle menu, int16_t item) { return get_menu_item_mark(menu, item) != 0; }
 
-    canvas* saved_canvas_ = nullptr;
-    uint8_t saved_annotations_ = 0;
+    saved_globals kept_;
 };
 
 // Group 140 has no text producer and no verdict of its own: only what set_command_enabled is handed acts.
@@ -203,8 +201,7 @@ TEST_F(CommandGroups, TracingPaperItemNeedsAUsableCloneSource) {
     auto document = std::make_unique<canvas>();
     document->is_canvas = 1;
     picture source{};
-    picture* saved_source = clone_source;
-    const uint8_t saved_tracing = tracing_paper_on;
+    const saved_globals kept{clone_source, tracing_paper_on};
     current_canvas = document.get();
     tracing_paper_on = 1;
     struct row {
@@ -226,8 +223,6 @@ TEST_F(CommandGroups, TracingPaperItemNeedsAUsableCloneSource) {
         set_command_enabled(command_group_tracing_paper, r.state);
         EXPECT_EQ(is_menu_item_enabled(menu, 1), r.enabled_after);
     }
-    clone_source = saved_source;
-    tracing_paper_on = saved_tracing;
     current_canvas = nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "Platform/Win32/win32.h"
 #include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ struct EffectPreviewTest : DialogFixture {
     canvas* c = nullptr;
     picture* layer = nullptr;
     WindowPtr dialog = nullptr;
-    canvas* saved_canvas = nullptr;
+    saved_globals kept;
 
     void SetUp() override {
         DialogFixture::SetUp();
@@ -104,7 +105,7 @@ struct EffectPreviewTest : DialogFixture {
                 row[size_t(x)] = layer_pixel(x, y);
             slot_database(layer->image_plane)->pb_put(short(y), 0, kLayerWidth, row.data());
         }
-        saved_canvas = current_canvas;
+        kept.keep(current_canvas);
         current_canvas = c;
         const Rect bounds{100, 100, 220, 260};
         dialog = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\007Preview"), true, 1,
@@ -117,7 +118,7 @@ struct EffectPreviewTest : DialogFixture {
     }
     void TearDown() override {
         close_effect_preview();
-        current_canvas = saved_canvas;
+        kept.put_back();
         if (c) dispose_layer(c);
         DialogFixture::TearDown();
     }

@@ -25,6 +25,7 @@
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Win32/win32.h"
 #include "view_test_support.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class BrushGhost : public ::testing::Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
         build_engine_context();
-        saved_variant_ = current_variant;
+        kept_.keep(current_variant);
         current_variant = BrushVariant();
         current_variant.radius = 10.0f;
         current_variant.min_radius_fraction = 1.0f;
@@ -69,7 +70,7 @@ class BrushGhost : public ::testing::Test {
         win.close();
         current_canvas = nullptr;
         if (c) dispose_layer(c);
-        current_variant = saved_variant_;
+        kept_.put_back();
         build_brush(dab_handle(), true);
     }
     uint32_t at(int v, int h) const {
@@ -87,7 +88,7 @@ class BrushGhost : public ::testing::Test {
     }
     canvas* c = nullptr;
     viewtest::document_window win;
-    BrushVariant saved_variant_;
+    saved_globals kept_;
 };
 
 TEST_F(BrushGhost, AnOutlineFollowsThePointerAndLeavesNothingBehind) {

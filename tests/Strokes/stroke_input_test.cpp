@@ -42,6 +42,7 @@
 #include "driver_test_support.h"
 #include "support/fake_layer_plugin.h"
 #include "support/layer_frame.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -86,12 +87,11 @@ class StrokeInputTest : public ::testing::Test {
         tablet_->present = 1;
         tablet_->pressure_levels = 1024;
         tablet_->SetAcceptsStrokes(true);
-        saved_scale_ = pressure_scale;
-        saved_power_ = pressure_power;
+        kept_.keep(pressure_scale, pressure_power);
         pressure_scale = kOne;
         pressure_power = kOne;
         build_pressure_table(1);
-        saved_variant_ = current_variant;
+        kept_.keep(current_variant);
         set_round_brush(3.0f);
         set_primary_and_secondary_colors(0x00000000, 0x00FFFFFF);
         current_variant.boost = 0.0f; // the thinner then keeps every point
@@ -118,9 +118,7 @@ class StrokeInputTest : public ::testing::Test {
         if (stroke_input.stroke_active) end_brush_stroke(nullptr);
         set_stroke_thinner_sink(&saved_sink_);
         doc_.reset();
-        current_variant = saved_variant_;
-        pressure_scale = saved_scale_;
-        pressure_power = saved_power_;
+        kept_.put_back();
         stroke_driver.playback_running = 0;
         drain_tablet();
         tablet_->present = 0;
@@ -164,8 +162,7 @@ class StrokeInputTest : public ::testing::Test {
     }
 
     TQXTablet* tablet_ = nullptr;
-    int32_t saved_scale_ = 0, saved_power_ = 0;
-    BrushVariant saved_variant_;
+    saved_globals kept_;
     stroke_point_sink saved_sink_{};
     std::unique_ptr<document> doc_;
     picture* layer_ = nullptr;

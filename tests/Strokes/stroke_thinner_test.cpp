@@ -7,6 +7,7 @@
 
 #include "Brushes/brush_variant.h"
 #include "Strokes/stroke_thinner.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ BrushSavePnt at(double x, double y, int32_t pressure = 0x10000) {
 class StrokeThinnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_variant_ = current_variant;
         current_variant.radius = 10.0f; // below 25: the run length uses 25
         current_variant.boost = 1.0f;
         get_stroke_thinner() = stroke_thinner{};
@@ -53,7 +53,6 @@ class StrokeThinnerTest : public ::testing::Test {
     void TearDown() override {
         set_stroke_thinner_sink(nullptr);
         get_stroke_thinner() = stroke_thinner{};
-        current_variant = saved_variant_;
     }
 
     // The x positions of the points handed on after the start.
@@ -63,7 +62,7 @@ class StrokeThinnerTest : public ::testing::Test {
             if (!c.start) xs.push_back(c.p.x >> 16);
         return xs;
     }
-    BrushVariant saved_variant_;
+    saved_globals kept_{current_variant};
 };
 
 TEST_F(StrokeThinnerTest, StraightRunsHandOnOnlyTheirLastPoints) {

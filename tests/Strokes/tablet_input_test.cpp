@@ -18,6 +18,7 @@
 #include "Strokes/brush_tracking.h"
 #include "Strokes/tablet_input.h"
 #include "support/layer_frame.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -30,17 +31,13 @@ class TabletInputTest : public ::testing::Test {
         tablet_->present = 1;
         tablet_->pressure_levels = 1024;
         tablet_->SetAcceptsStrokes(true);
-        saved_scale_ = pressure_scale;
-        saved_power_ = pressure_power;
-        saved_variant_ = current_variant;
+        kept_.keep(pressure_scale, pressure_power, current_variant);
         pressure_scale = 0x10000;
         pressure_power = 0x20000;
         build_pressure_table(1);
     }
     void TearDown() override {
-        pressure_scale = saved_scale_;
-        pressure_power = saved_power_;
-        current_variant = saved_variant_;
+        kept_.put_back();
         set_memory_fail_countdown(0);
         TQXScaledTabletPacket drain;
         while (tablet_->ReadScaledPacket(drain)) {
@@ -73,8 +70,7 @@ class TabletInputTest : public ::testing::Test {
     }
 
     TQXTablet* tablet_ = nullptr;
-    int32_t saved_scale_ = 0, saved_power_ = 0;
-    BrushVariant saved_variant_;
+    saved_globals kept_;
 };
 
 TEST_F(TabletInputTest, PressureCurveFromTheTrackingValues) {
@@ -148,7 +144,7 @@ TEST_F(TabletInputTest, NoDeviceLeavesTheTableAlone) {
 TEST_F(TabletInputTest, SampleValuesFromThePacketOrTheMouseSettings) {
     current_variant.mouse_tilt = 0.25f;
     current_variant.mouse_bearing = 0.75f;
-    const int32_t saved_pressure = mouse_pressure, saved_wheel = mouse_wheel;
+    const saved_globals kept{mouse_pressure, mouse_wheel};
     mouse_pressure = 0x8000;
     mouse_wheel = 0x4000;
 
@@ -184,9 +180,6 @@ TEST_F(TabletInputTest, SampleValuesFromThePacketOrTheMouseSettings) {
     EXPECT_EQ(bearing, 0xC000);
     EXPECT_EQ(wheel, 0x4000);
     EXPECT_EQ(rotation, 0);
-
-    mouse_pressure = saved_pressure;
-    mouse_wheel = saved_wheel;
 }
 
 TEST_F(TabletInputTest, InsanePacketValuesAreHeldToTheFixedRange) {

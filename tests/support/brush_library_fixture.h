@@ -1,6 +1,6 @@
 #pragma once
-// A temporary user folder over the shipped default library, opened as start-up opens it; the brush
-// library's state, the current variant and the preferred library are put back afterwards.
+// The shipped default library with a temporary user folder over it (shipped_library.h) as a fixture, with
+// the engine's context built and the helpers of the tests that choose categories and variants.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "support/shipped_library.h"
 
 namespace brushtest {
 
@@ -33,43 +34,13 @@ inline std::vector<uint8_t> pname(const std::string& text) {
     return p;
 }
 
-class LibraryTest : public ::testing::Test {
+class LibraryTest : public ::testing::Test, protected shipped_library {
   protected:
     void SetUp() override {
-        set_alerts_silenced(true);
         build_engine_context();
-        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                             fsRdPerm);
-        ASSERT_NE(resources_, -1);
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/brushlib-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        user_ = base_ + "/user/";
-        program_ = std::string(GESSARY_BUILD_DIR) + "/";
-        ASSERT_TRUE(std::filesystem::is_directory(program_ + "Brushes/Gessary Brushes"));
-        std::filesystem::create_directories(user_ + "Brushes/");
-        set_brush_roots_for_testing(program_, user_);
-        saved_state_ = brush_library_state;
-        saved_variant_ = current_variant;
-        saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
-        std::memset(&brush_library_state, 0, sizeof brush_library_state);
-        general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
-        // Each test keeps its brushes in a pre-built brush file of its own user folder.
-        close_prebuilt_brush_file();
-        ASSERT_TRUE(open_current_brush_file());
+        ASSERT_NO_FATAL_FAILURE(set_up());
     }
-    void TearDown() override {
-        close_prebuilt_brush_file();
-        free_variant_selector();
-        free_brush_selector();
-        brush_library_state = saved_state_;
-        current_variant = saved_variant_;
-        general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
-        set_brush_roots_for_testing("", "");
-        close_resource_file(resources_);
-        std::filesystem::remove_all(base_);
-        set_alerts_silenced(false);
-    }
+    void TearDown() override { tear_down(); }
 
     std::string category_folder(const std::string& root) const {
         return root + "Brushes/Gessary Brushes/" + text_of(brush_library_state.category_name) + "/";
@@ -112,12 +83,6 @@ class LibraryTest : public ::testing::Test {
             names.push_back(text_of(s->GetItemName(i)));
         return names;
     }
-
-    int16_t resources_ = -1;
-    std::string base_, user_, program_;
-    BrushLibraryState saved_state_;
-    BrushVariant saved_variant_;
-    std::string saved_library_;
 };
 
 } // namespace brushtest

@@ -1,6 +1,7 @@
 #pragma once
 // The shipped default library opened as start-up opens it, with a temporary user folder over it, for the
-// Brushes tests that work on categories and variant files; everything is put back at the end.
+// tests that work on categories, variants and variant files; the brush library's state, the current variant
+// and the preferred library are put back at the end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "support/saved_globals.h"
 
 // The library's set-up as a part of any fixture: set_up and tear_down run inside the fixture's own.
 struct shipped_library {
@@ -35,19 +37,19 @@ struct shipped_library {
             << "the default library is built";
         std::filesystem::create_directories(user_ + "Brushes/");
         set_brush_roots_for_testing(program_, user_);
-        saved_state_ = brush_library_state;
-        saved_variant_ = current_variant;
+        kept_.keep(brush_library_state, current_variant);
         saved_library_ = general_prefs.library_name(prefs_offset::brush_library);
         std::memset(&brush_library_state, 0, sizeof brush_library_state);
         general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
+        // Each test keeps its brushes in a pre-built brush file of its own user folder.
+        close_prebuilt_brush_file();
         ASSERT_TRUE(open_current_brush_file());
     }
     void tear_down() {
         free_variant_selector();
         free_brush_selector();
         close_prebuilt_brush_file();
-        brush_library_state = saved_state_;
-        current_variant = saved_variant_;
+        kept_.put_back();
         general_prefs.set_library_name(prefs_offset::brush_library, saved_library_);
         set_brush_roots_for_testing("", "");
         close_resource_file(resources_);
@@ -60,8 +62,7 @@ struct shipped_library {
 
     int16_t resources_ = -1;
     std::string base_, user_, program_;
-    BrushLibraryState saved_state_;
-    BrushVariant saved_variant_;
+    saved_globals kept_;
     std::string saved_library_;
 };
 
