@@ -18,6 +18,7 @@
 #include "Strokes/stroke_driver.h"
 #include "Strokes/surface_lighting.h"
 #include "driver_test_support.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int brightness(uint32_t p) {
 }
 
 TEST(ImpastoPaintSample, EngineStrokesAreLitOnTheLightsSide) {
+    const saved_globals kept{current_variant};
     document doc(make_document(kHeight, kWidth, 0x00A08060u));
     canvas* c = doc.c;
     set_primary_and_secondary_colors(0x003050C0u, 0x00FFFFFF);
@@ -144,6 +146,7 @@ namespace {
 // One dab of each kind of depth brush on a fresh document: where the depth goes at the dab's centre and
 // near its rim, and whether the colour is painted.
 TEST(ImpastoDepthDabs, EachKindShapesTheDepthItsWay) {
+    const saved_globals kept{current_variant};
     enum class expect { raised, carved, bowl };
     struct dab_case {
         const char* what;
@@ -207,6 +210,7 @@ TEST(ImpastoDepthDabs, EachKindShapesTheDepthItsWay) {
 // A plow drawn down through a raised band moves its paint to the sides of its path: the middle sinks,
 // the edges rise above what was there, and the paint of the rows it crossed is kept, not lost.
 TEST(ImpastoPaintSample, PlowHeapsThePaintOnItsRim) {
+    const saved_globals kept{current_variant};
     document doc(make_document(kHeight, kWidth, 0x00A08060u));
     canvas* c = doc.c;
     depth_brush(22, z_mask_draw_depth, 0.12f);

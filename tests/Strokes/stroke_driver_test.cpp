@@ -30,6 +30,7 @@
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
 #include "driver_test_support.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ class StrokeDriverTest : public ::testing::Test {
         }
         stroke_finish();
     }
+
+    // The tests make depth, clone and multi-stroke brushes of it; later tests find the variant as it was.
+    saved_globals kept_{current_variant};
 };
 
 TEST_F(StrokeDriverTest, TargetFollowsTheCurrentLayerAndChannel) {
