@@ -61,24 +61,7 @@ class AutoClonePainting : public ::testing::Test {
     void SetUp() override {
         set_alerts_silenced(true);
         tiles_ = int32_t(RIP_instance().GetTotalMemForApp() / kRipBudgetBytesPerTile);
-        BrushVariant& v = current_variant;
-        v = BrushVariant();
-        v.version_number = 1;
-        v.dab_type = dab_circular;
-        v.stroke_type = stroke_single;
-        v.pen_type = pen_opacity;
-        v.profile = profile_flat;
-        v.radius = 2.0f;
-        v.thinness = 1.0f;
-        v.opacity = 1.0f;
-        v.grain = 1.0f;
-        v.resat = 1.0f;
-        v.advance = 0.1f;
-        v.brush_source = source_color;
-        set_no_animators(v);
-        set_brush_state_opacity(0x10000);
-        set_brush_state_grain(0x10000);
-        build_brush(current_brush_dab(), true);
+        make_round_brush(2.0f, 0.1f);
         clone_source = nullptr;
         destination_points_pending = 0;
     }

@@ -13,6 +13,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 #include "token_recorder.h"
 
 namespace {
@@ -26,8 +27,7 @@ class BrushCapture : public ::testing::Test {
             started = true;
         }
         build_engine_context();
-        saved_variant_ = current_variant;
-        saved_canvas_ = current_canvas;
+        kept_.keep(current_variant, current_canvas);
         current_variant = BrushVariant();
         current_variant.radius = 6.0f;
         current_variant.thinness = 1.0f;
@@ -43,10 +43,9 @@ class BrushCapture : public ::testing::Test {
         current_canvas = c_;
     }
     void TearDown() override {
-        current_canvas = saved_canvas_;
+        kept_.put_back();
         dispose_layer(c_);
         release_captured_dab();
-        current_variant = saved_variant_;
     }
     void select(Rect r, bool rectangular) {
         c_->selection_active = 1;
@@ -54,8 +53,7 @@ class BrushCapture : public ::testing::Test {
         c_->selection_bounds = r;
     }
     canvas* c_ = nullptr;
-    canvas* saved_canvas_ = nullptr;
-    BrushVariant saved_variant_;
+    saved_globals kept_;
 };
 
 TEST_F(BrushCapture, ARectangleOfTheCanvasBecomesTheCapturedDabAndIsRecorded) {

@@ -19,10 +19,7 @@ struct LibraryChooser : DialogFixture {
     void SetUp() override {
         DialogFixture::SetUp();
         load_standard_dialog_filter();
-        const int16_t main_file = open_resource_file_path(
-            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-        ASSERT_NE(main_file, -1);
-        files.push_back(main_file);
+        ASSERT_NO_FATAL_FAILURE(open_program_resources());
         std::string pattern = fs::temp_directory_path().string() + "/librarychooser-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         base_ = pattern;

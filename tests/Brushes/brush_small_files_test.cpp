@@ -425,10 +425,7 @@ class SaveStrokeDialog : public DialogFixture {
     void SetUp() override {
         DialogFixture::SetUp();
         load_standard_dialog_filter();
-        const int16_t main_file = open_resource_file_path(
-            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-        ASSERT_NE(main_file, -1);
-        files.push_back(main_file);
+        ASSERT_NO_FATAL_FAILURE(open_program_resources());
         ASSERT_TRUE(allocate_kept_points());
         std::string pattern = std::filesystem::temp_directory_path().string() + "/savestroke-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

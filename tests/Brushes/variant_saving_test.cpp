@@ -24,6 +24,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "support/brush_library_fixture.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 
 namespace fs = std::filesystem;
 using brushtest::pname;
@@ -183,11 +184,11 @@ TEST_F(VariantSaving, ACategoryIconOfAOnePixelAreaIsScaledUp) {
     ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("category-icon"));
     canvas* c = new_canvas(1, 1, nullptr, 0x3366CC, false);
     ASSERT_NE(c, nullptr);
-    canvas* saved = current_canvas;
+    saved_globals document{current_canvas};
     current_canvas = c;
     const std::vector<uint8_t> category = pname("Made Here");
     EXPECT_TRUE(make_category_icon(category.data()));
-    current_canvas = saved;
+    document.put_back();
     dispose_layer(c);
     const std::string icon = user_ + "Brushes/Gessary Brushes/Made Here.jpg";
     ASSERT_TRUE(fs::exists(icon));
@@ -204,19 +205,16 @@ TEST_F(VariantSaving, ACategoryIconOfAOnePixelAreaIsScaledUp) {
     EXPECT_NEAR(int(p & 0xFF), 0xCC, 12);
     free_handle(pixels);
     // No document: no icon.
+    document.keep(current_canvas);
     current_canvas = nullptr;
     EXPECT_FALSE(make_category_icon(pname("Other").data()));
-    current_canvas = saved;
 }
 
 struct BrushNameDialog : DialogFixture {
     void SetUp() override {
         DialogFixture::SetUp();
         load_standard_dialog_filter();
-        const int16_t main_file = open_resource_file_path(
-            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-        ASSERT_NE(main_file, -1);
-        files.push_back(main_file);
+        ASSERT_NO_FATAL_FAILURE(open_program_resources());
         set_alerts_silenced(true);
     }
     void TearDown() override {

@@ -346,7 +346,7 @@ TEST_F(CommandConditions, FadeFollowsTheNewestUndoStep) {
 
 // Settings that the commands of their owners change, each read by its group as it stands.
 TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
-    const uint8_t fpu = g_app.fpu_flag;
+    const saved_globals kept{g_app.fpu_flag};
     layer_window palette{};
     struct row {
         const char* what;
@@ -383,7 +383,6 @@ TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
         r.set();
         expect_all(r.answers);
     }
-    g_app.fpu_flag = fpu;
     session_shared = session_joined = 0;
     color_set_locked = color_set_show_grid = color_set_display_names = 0;
     color_set_palette_window = nullptr;

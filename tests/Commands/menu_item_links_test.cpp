@@ -13,6 +13,7 @@
 #include "string_list_file.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 using namespace commandtest;
 
@@ -174,7 +175,7 @@ TEST_F(MenuItemLinks, LinkingTwiceMakesTwoLinksAndUnlinkingOnceRemovesOne) {
 }
 
 TEST_F(MenuItemLinks, RegisteredItemsFollowTheirGroupsAfterARefresh) {
-    canvas* saved = current_canvas;
+    const saved_globals kept{current_canvas};
     current_canvas = nullptr;
     MenuHandle menu = make_menu(422, {"Grid|Toggle Grid", "Revert", "Plain|Not A Command"});
     build_menu_item_table(menu);
@@ -189,13 +190,12 @@ TEST_F(MenuItemLinks, RegisteredItemsFollowTheirGroupsAfterARefresh) {
     EXPECT_EQ(item, 1);
     enable_items_of_command(P("Toggle Grid"), true);
     EXPECT_TRUE(is_menu_item_enabled(menu, 1));
-    current_canvas = saved;
 }
 
 TEST_F(MenuItemLinks, ATextLinkedItemFollowsItsSetting) {
     StringListFile strings({{1, {{496, "Show Grid"}, {497, "Hide Grid"}}}});
     ASSERT_TRUE(strings.ok());
-    const uint8_t saved = grid_shown;
+    const saved_globals kept{grid_shown};
     MenuHandle menu = make_menu(423, {"Grid|Toggle Grid"});
     build_menu_item_table(menu);
     for (const uint8_t shown : {1, 0}) {
@@ -203,7 +203,6 @@ TEST_F(MenuItemLinks, ATextLinkedItemFollowsItsSetting) {
         refresh_all_commands();
         EXPECT_EQ(item_text(menu, 1), shown ? "Hide Grid" : "Show Grid");
     }
-    grid_shown = saved;
 }
 
 TEST_F(MenuItemLinks, ALinkMemoryCannotHoldIsDroppedAndTheOthersAreMade) {

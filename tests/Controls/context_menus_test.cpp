@@ -168,7 +168,7 @@ TEST_F(ContextMenusTest, EachToolKindBuildsItsOwnMenu) {
         {tool_kind_shape_maker, 0, 0, 0},
         {0, 0, 0, 0},
     };
-    canvas* saved = current_canvas;
+    const saved_globals kept{current_canvas};
     current_canvas = nullptr;
     for (const auto& c : cases) {
         CContextMenu* object = make_tool_context_menu(c.tool);
@@ -198,7 +198,6 @@ TEST_F(ContextMenusTest, EachToolKindBuildsItsOwnMenu) {
         free_menu(menu);
         delete object;
     }
-    current_canvas = saved;
 }
 
 TEST_F(ContextMenusTest, BrushSizeStepsKeepWithinOneAndSevenHundredFifty) {
@@ -261,7 +260,7 @@ TEST(ContextMenuRotation, TheRotateMenuTurnsTheViewAndShowsTheAngle) {
     ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("context_menus"));
     canvas* c = new_canvas(40, 60, nullptr, 0xFFFFFFFF, false);
     ASSERT_NE(c, nullptr);
-    canvas* saved = current_canvas;
+    saved_globals document{current_canvas};
     current_canvas = c;
     element_listener angle(kCanvasRotationElement);
     CRotateContextMenu menu;
@@ -284,7 +283,7 @@ TEST(ContextMenuRotation, TheRotateMenuTurnsTheViewAndShowsTheAngle) {
     EXPECT_EQ(c->view_rotation[0], 0x10000);
     EXPECT_EQ(c->view_rotation[1], 0);
     EXPECT_EQ(angle.heard().value32, 0);
-    current_canvas = saved;
+    document.put_back();
     dispose_layer(c);
 }
 
@@ -297,7 +296,7 @@ struct layered_canvas {
     canvas* c = nullptr;
     picture* bottom = nullptr;
     picture* top = nullptr;
-    canvas* saved = current_canvas;
+    saved_globals kept{current_canvas};
     layered_canvas() {
         c = new_canvas(40, 60, nullptr, 0xFFFFFFFF, false);
         if (!c) return;
@@ -312,7 +311,7 @@ struct layered_canvas {
         current_canvas = c;
     }
     ~layered_canvas() {
-        current_canvas = saved;
+        kept.put_back();
         if (c) dispose_layer(c);
     }
 };
@@ -369,7 +368,7 @@ TEST_F(ContextMenusTest, TheSelectionMenuIsChosenOnceByWhetherThereIsASelection)
 TEST_F(ContextMenusTest, TheLayerListMenuDisablesWhatTheLayersDoNotAllow) {
     ASSERT_NO_FATAL_FAILURE(ensure_tile_library());
     {
-        canvas* saved = current_canvas;
+        const saved_globals kept{current_canvas};
         current_canvas = nullptr;
         CLayerListPContextMenu menu;
         MenuHandle m = menu.BuildMenu(nullptr);
@@ -378,7 +377,6 @@ TEST_F(ContextMenusTest, TheLayerListMenuDisablesWhatTheLayersDoNotAllow) {
             EXPECT_FALSE(is_menu_item_enabled(m, i)) << "without a document, item " << i;
         remove_menu(m);
         free_menu(m);
-        current_canvas = saved;
     }
     layered_canvas doc;
     ASSERT_NE(doc.c, nullptr);

@@ -14,6 +14,7 @@
 #include "support/selector_fixture.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(SelectionListTest, WithoutADocumentNothingIsDraggedOrPlaced) {
     add_path(1024, "Circle", true, 0xC03030);
     CSelectionBuddy list;
     list.Reload();
-    canvas* saved = current_canvas;
+    const saved_globals kept{current_canvas};
     current_canvas = nullptr;
     int16_t h = 0, w = 0;
     EXPECT_FALSE(list.GetDragSize(&h, &w));
@@ -100,7 +101,6 @@ TEST_F(SelectionListTest, WithoutADocumentNothingIsDraggedOrPlaced) {
     list.DoubleClick();
     list.DropOutside(Point{300, 300});
     EXPECT_EQ(last_placed_path().placements, before);
-    current_canvas = saved;
 }
 
 TEST_F(SelectionListTest, AnEmptyOrMissingLibraryListsNothing) {

@@ -112,24 +112,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         kept_.keep(current_variant, current_tool_kind);
         saved_scheme_ = general_prefs.u8(prefs_offset::modifier_tool_cursors);
         general_prefs.set_u8(prefs_offset::modifier_tool_cursors, 1);
-        BrushVariant& v = current_variant;
-        v = BrushVariant();
-        v.version_number = 1;
-        v.dab_type = dab_circular;
-        v.stroke_type = stroke_single;
-        v.pen_type = pen_opacity;
-        v.profile = profile_flat;
-        v.radius = 4.0f;
-        v.thinness = 1.0f;
-        v.opacity = 1.0f;
-        v.grain = 1.0f;
-        v.resat = 1.0f;
-        v.advance = 0.1f;
-        v.brush_source = source_color;
-        set_no_animators(v);
-        set_brush_state_opacity(0x10000);
-        set_brush_state_grain(0x10000);
-        build_brush(current_brush_dab(), true);
+        make_round_brush(4.0f, 0.1f);
         set_primary_and_secondary_colors(0x00102060, 0x00FFFFFF);
         current_tool_kind = tool_kind_brush;
     }

@@ -271,7 +271,7 @@ TEST_F(ToolSelection, DoubleClickingTheMagnifierShowsTheActualSize) {
     }
     canvas* c = new_canvas(60, 80, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(c, nullptr);
-    canvas* saved = current_canvas;
+    saved_globals document{current_canvas};
     current_canvas = c;
     c->zoom = 0x28000;
     toolbox_double_click(13);
@@ -286,7 +286,7 @@ TEST_F(ToolSelection, DoubleClickingTheMagnifierShowsTheActualSize) {
     EXPECT_EQ(c->view_angle, 0);
     EXPECT_EQ(c->view_rotation[0], 0x10000);
     EXPECT_EQ(c->view_rotation[1], 0);
-    current_canvas = saved;
+    document.put_back();
     dispose_layer(c);
 }
 
@@ -303,7 +303,7 @@ TEST_F(ToolSelection, EnteringTheSelectionAdjusterLimitsDrawingToThePaths) {
     }
     canvas* c = new_canvas(40, 40, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(c, nullptr);
-    canvas* saved = current_canvas;
+    saved_globals document{current_canvas};
     current_canvas = c;
     int16_t id = 0;
     script_session* recorder = scripts_.start_recorder(&id);
@@ -315,7 +315,7 @@ TEST_F(ToolSelection, EnteringTheSelectionAdjusterLimitsDrawingToThePaths) {
     EXPECT_EQ(scripts_.bytes_of(id),
               (std::vector<uint8_t>{0, 28, 0, 0, 0, 0, 0, 10, 0, 2, 0, 42, 0, 0, 0, 0, 0, 10, 0, 8}));
     EXPECT_EQ(current_tool_kind, tool_kind_selection_adjuster);
-    current_canvas = saved;
+    document.put_back();
     dispose_layer(c);
 }
 

@@ -38,10 +38,7 @@ struct AttributeDialogs : DialogFixture, layer_scripts {
     void SetUp() override {
         DialogFixture::SetUp();
         load_standard_dialog_filter();
-        const int16_t main_file = open_resource_file_path(
-            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
-        ASSERT_NE(main_file, -1);
-        files.push_back(main_file);
+        ASSERT_NO_FATAL_FAILURE(open_program_resources());
         ensure_library();
         reset_undo_pool_for_testing();
         set_alerts_silenced(true);

@@ -12,6 +12,7 @@
 #include "Pictures/layer_tree.h"
 #include "Shapes/shape_layer.h"
 #include "pictures_test_support.h"
+#include "support/saved_globals.h"
 
 using namespace pictest;
 
@@ -44,7 +45,7 @@ TEST(LayerToolCursor, ControlLoadsTheSelectedShapeOnceUntilLetGo) {
     s->fill_opacity = 0x8000;
     s->selected = 1;
     append(c, as_picture(s));
-    const int16_t tool = current_tool_kind;
+    const saved_globals kept{current_tool_kind};
     current_tool_kind = tool_kind_shape_selection;
     event_record e{};
     e.modifiers = 0x100;
@@ -63,7 +64,6 @@ TEST(LayerToolCursor, ControlLoadsTheSelectedShapeOnceUntilLetGo) {
     e.modifiers = 0;
     update_layer_tool_cursor(cursor_arrow, &e);
     EXPECT_FALSE(layer_tool_modifier_mode());
-    current_tool_kind = tool;
     current_canvas = nullptr;
     dispose_layer(c);
 }

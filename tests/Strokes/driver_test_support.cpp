@@ -83,24 +83,7 @@ BrushSavePnt point_at(double x, double y, int32_t time, int32_t pressure) {
 
 void set_round_brush(float radius, float advance) {
     ensure_engine();
-    BrushVariant& v = current_variant;
-    v = BrushVariant();
-    v.version_number = 1;
-    v.dab_type = dab_circular;
-    v.stroke_type = stroke_single;
-    v.pen_type = pen_opacity;
-    v.profile = profile_flat;
-    v.radius = radius;
-    v.thinness = 1.0f;
-    v.opacity = 1.0f;
-    v.grain = 1.0f;
-    v.resat = 1.0f;
-    v.advance = advance;
-    v.brush_source = source_color;
-    set_no_animators(v);
-    set_brush_state_opacity(0x10000);
-    set_brush_state_grain(0x10000);
-    rebuild_brush();
+    make_round_brush(radius, advance);
 }
 
 void rebuild_brush() {

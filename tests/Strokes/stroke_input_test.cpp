@@ -655,11 +655,11 @@ TEST_F(StrokeInputTest, ClicksThatStartNoStroke) {
         handed().clear();
         layer_->kind = c.kind;
         layer_->transform_state = c.transform_state;
-        canvas* saved = current_canvas;
+        saved_globals document{current_canvas};
         if (c.without_document) current_canvas = nullptr;
         event_record down = click(30, 40);
         EXPECT_FALSE(start_brush_stroke(&down)) << c.what;
-        current_canvas = saved;
+        document.put_back();
         EXPECT_FALSE(stroke_input.stroke_active) << c.what;
         EXPECT_TRUE(handed().empty()) << c.what;
         EXPECT_EQ(doc_->c->current_layer, layer_) << c.what;

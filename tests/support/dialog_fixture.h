@@ -37,6 +37,14 @@ struct DialogFixture : evt_test::LayerFixture {
         forget_dialog_fonts();
         evt_test::LayerFixture::TearDown();
     }
+    // The program's own resource file, opened read-only as the others are and closed with them; it is
+    // current.
+    void open_program_resources() {
+        const int16_t file = open_resource_file_path(
+            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+        ASSERT_NE(file, -1);
+        files.push_back(file);
+    }
     // Compiles tests/data/resources/<source_name> and opens it read-only; the last opened file is current.
     void open_resources(const std::string& source_name) {
         const std::string out =

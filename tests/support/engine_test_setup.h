@@ -10,6 +10,7 @@
 
 #include "Brushes/brush_variant.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/Daubery/daubery.h"
 
 // Points the tile library at a new folder under the temporary directory, named from stem, and starts it.
 // Fatal failures stop the caller when it runs this inside ASSERT_NO_FATAL_FAILURE.
@@ -50,4 +51,27 @@ inline void set_no_animators(BrushVariant& v) {
           &BrushVariant::resat_animator, &BrushVariant::depth_animator, &BrushVariant::rank1_animator,
           &BrushVariant::rank2_animator, &BrushVariant::rank3_animator, &BrushVariant::volume_animator})
         v.*a = expr_none;
+}
+
+// The current variant made a flat, round, fully opaque brush of the current colour whose dabs no pen input
+// drives, with the brush state at full opacity and grain, and its dab built (the engine must be running).
+inline void make_round_brush(float radius, float advance) {
+    BrushVariant& v = current_variant;
+    v = BrushVariant();
+    v.version_number = 1;
+    v.dab_type = dab_circular;
+    v.stroke_type = stroke_single;
+    v.pen_type = pen_opacity;
+    v.profile = profile_flat;
+    v.radius = radius;
+    v.thinness = 1.0f;
+    v.opacity = 1.0f;
+    v.grain = 1.0f;
+    v.resat = 1.0f;
+    v.advance = advance;
+    v.brush_source = source_color;
+    set_no_animators(v);
+    set_brush_state_opacity(0x10000);
+    set_brush_state_grain(0x10000);
+    build_brush(current_brush_dab(), true);
 }
