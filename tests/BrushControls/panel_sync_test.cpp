@@ -143,19 +143,20 @@ TEST_F(PanelSync, PaletteSlidersShowTheShownValueAndRunTheirCommandWithIt) {
     EXPECT_EQ(*slider.value, 49152) << "the variant's value on the slider";
     *slider.value = 0x4000; // dragged
     // As start-up leaves it: the palette menu has an id of its own.
-    const int16_t saved_menu = g_app.palette_menu_149_id;
+    saved_globals menu{g_app.palette_menu_149_id};
     g_app.palette_menu_149_id = 149;
     slider_change_proc_for(oil_load)();
-    g_app.palette_menu_149_id = saved_menu;
+    menu.put_back();
     EXPECT_FLOAT_EQ(current_variant.oil_load, 0.25f);
     // N Cubic Intermediates runs no setter: the count follows what the slider wrote.
     const unsigned char cubic[] = "\x19Set N Cubic Intermediates";
     custom_slider cubic_slider{};
     ASSERT_EQ(slider_attach_proc(cubic)(&cubic_slider), &cubic_slider);
     *cubic_slider.value = 0x68000; // 6.5
+    menu.keep(g_app.palette_menu_149_id);
     g_app.palette_menu_149_id = 149;
     slider_change_proc_for(cubic)();
-    g_app.palette_menu_149_id = saved_menu;
+    menu.put_back();
     EXPECT_EQ(current_variant.ncubicintermediates, 7);
     // Size, opacity and grain sliders show the home variant's values, and the target's while the property
     // bar builds its copies.

@@ -21,6 +21,7 @@
 #include "Platform/Win32/win32.h"
 #include "support/dialog_fixture.h"
 #include "support/recording_widget.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -128,15 +129,14 @@ TEST_F(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
     ASSERT_NE(slider.value, nullptr);
     *slider.value = 0x4000;
     element_listener opacity(75);
-    const BrushVariant saved = current_variant;
+    const saved_globals kept{current_variant};
     // As start-up leaves it: the palette menu has an id of its own.
-    const int16_t saved_menu = g_app.palette_menu_149_id;
+    saved_globals menu{g_app.palette_menu_149_id};
     g_app.palette_menu_149_id = 149;
     slider_change_proc_for(ps(P("Set Brush Opacity")))();
-    g_app.palette_menu_149_id = saved_menu;
+    menu.put_back();
     EXPECT_EQ(opacity.heard().value32, 0x4000);
     EXPECT_FLOAT_EQ(current_variant.opacity, 0.25f);
-    current_variant = saved;
 }
 
 TEST_F(ElementBinders, ValueTypesShowTheirText) {
