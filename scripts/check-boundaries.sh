@@ -5,7 +5,8 @@
 # would resolve ("Pictures/picture.h"), and no CMake file there may put Source/ on an include path.
 # The listed headers are held to the same rule, so that none of them brings in more of the program.
 # Prints each crossing with its file and line and exits 1; exits 0 when there is none.
-# Within Source/, the folders include only downward (scripts/include-order.sh, run here too).
+# Within Source/, the folders include only downward (scripts/include-order.sh, run here too); no test
+# includes another test folder's helpers (scripts/test-includes.sh, run here too).
 set -eu
 cd "$(dirname "$0")/.."
 self=scripts/check-boundaries.sh
@@ -82,34 +83,13 @@ done
 order_status=0
 scripts/include-order.sh || order_status=1
 
-# A test folder's files include the program's headers, tests/support/ and their own folder's helpers, never
-# another test folder's: a helper that two folders share lives in tests/support/.
-test_includes=$(find tests -type f \( -name '*.h' -o -name '*.cpp' \) -exec awk "$list_includes" {} +)
-test_crossings=0
-while read -r file line inc; do
-    [ -n "$file" ] || continue
-    own=${file#tests/}
-    own=${own%%/*}
-    if [ "$own" = Platform ]; then
-        own=${file#tests/Platform/}
-        own=Platform/${own%%/*}
-    fi
-    # A helper beside the including file is its folder's own; any other resolves from tests/.
-    [ -e "${file%/*}/$inc" ] && target=${file%/*}/$inc || target=tests/$inc
-    [ -e "$target" ] || continue
-    target=$(realpath -m --relative-to=tests "$target")
-    case "$target" in support/* | "$own"/*) continue ;; esac
-    fail "$file:$line includes \"$inc\", a helper of another test folder (shared ones live in tests/support/)"
-    test_crossings=$((test_crossings + 1))
-done <<EOF
-$test_includes
-EOF
+tests_status=0
+scripts/test-includes.sh || tests_status=1
 
 if [ "$failures" -gt 0 ]; then
-    echo "check-boundaries: $((failures - test_crossings)) crossing(s) from GessaryRIPLib/ or Platform/" \
-        "into Source/, $test_crossings include(s) of another test folder's helpers" >&2
+    echo "check-boundaries: $failures crossing(s) from GessaryRIPLib/ or Platform/ into Source/" >&2
     exit 1
 fi
-echo "check-boundaries: GessaryRIPLib/ and Platform/ include only their listed program records;" \
-    "no test includes another test folder's helpers"
+echo "check-boundaries: GessaryRIPLib/ and Platform/ include only their listed program records"
+[ "$tests_status" -eq 0 ] || exit 1
 exit "$order_status"

@@ -1,0 +1,109 @@
+// The test include check run on small trees of its own: a test file may include the program's headers,
+// tests/support/ and its own folder's helpers; a helper of another test folder, reached by its path, by a
+// path beside the file or from tests/support/, fails with the file and line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTestIncludes = std::string(GESSARY_TEST_DATA) + "/../../scripts/test-includes.sh";
+
+struct test_include_case {
+    const char* name;
+    std::map<std::string, std::string> files; // path under the tree's root -> text
+    bool passes;
+    const char* output; // what its output holds
+};
+
+class test_include_tree : public ::testing::TestWithParam<test_include_case> {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gessary_test_includes_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        root_ = made;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    void write(const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(root_ + "/" + path).parent_path());
+        std::ofstream(root_ + "/" + path, std::ios::binary) << text;
+    }
+    // The checker's exit status and its output (standard output and errors together).
+    int run(std::string& output) {
+        std::string command = "sh '" + kTestIncludes + "' '" + root_ + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string root_;
+};
+
+// Every tree holds the program's header, a shared helper and a helper of the Low test folder.
+const std::map<std::string, std::string> kIncludeTree = {
+    {"Source/Low/base.h", "int base;\n"},
+    {"tests/support/shared.h", "#include \"Low/base.h\"\n"},
+    {"tests/Low/low_helper.h", "int low_helper;\n"},
+};
+
+const test_include_case kIncludeCases[] = {
+    {"own_shared_and_program",
+     {{"tests/Low/a_test.cpp",
+       "#include \"low_helper.h\"\n#include \"Low/low_helper.h\"\n"
+       "#include \"support/shared.h\"\n#include \"Low/base.h\"\n#include <vector>\n"}},
+     true,
+     "no test includes another test folder's helpers"},
+    {"another_folders_helper",
+     {{"tests/High/b_test.cpp", "int x;\n#include \"Low/low_helper.h\"\n"}},
+     false,
+     "tests/High/b_test.cpp:2 includes \"Low/low_helper.h\", a helper of another test folder"},
+    {"beside_the_file_upward",
+     {{"tests/High/b_test.cpp", "#include \"../Low/low_helper.h\"\n"}},
+     false,
+     "tests/High/b_test.cpp:1 includes \"../Low/low_helper.h\""},
+    {"shared_helper_of_a_folder",
+     {{"tests/support/other.h", "#include \"Low/low_helper.h\"\n"}},
+     false,
+     "tests/support/other.h:1 includes \"Low/low_helper.h\""},
+    {"platform_layers_are_folders",
+     {{"tests/Platform/One/one_helper.h", "int one;\n"},
+      {"tests/Platform/One/a_test.cpp", "#include \"Platform/One/one_helper.h\"\n"},
+      {"tests/Platform/Two/b_test.cpp", "#include \"Platform/One/one_helper.h\"\n"}},
+     false,
+     "1 include(s) of another test folder's helpers"},
+};
+
+TEST_P(test_include_tree, checks) {
+    const test_include_case& c = GetParam();
+    for (const auto& [path, text] : kIncludeTree)
+        write(path, text);
+    for (const auto& [path, text] : c.files)
+        write(path, text);
+    std::string output;
+    int status = run(output);
+    EXPECT_EQ(status == 0, c.passes) << output;
+    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, test_include_tree, ::testing::ValuesIn(kIncludeCases),
+                         [](const ::testing::TestParamInfo<test_include_case>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
