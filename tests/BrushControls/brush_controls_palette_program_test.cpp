@@ -17,6 +17,7 @@
 #include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/program_widgets.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
@@ -27,10 +28,6 @@ constexpr int16_t kBrushControlsPaletteId = 5;
 constexpr int16_t kOilsCard = 11;
 constexpr int16_t kImpastoCard = 6;
 constexpr int16_t kCardsPaletteId = 4;
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
 
 TEST(BrushControlsPaletteProgram, DISABLED_AnAppliedVariantShowsOnTheSliders) {
     program_scenario::private_environment();
@@ -50,7 +47,7 @@ TEST(BrushControlsPaletteProgram, DISABLED_AnAppliedVariantShowsOnTheSliders) {
 
     palette_state* card = find_palette_state(palette, kOilsCard);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(text_of(card->name), "Artists' Oils");
+    EXPECT_EQ(pstring_text(card->name), "Artists' Oils");
     const struct {
         const char* element;
         int32_t shown;
@@ -59,7 +56,7 @@ TEST(BrushControlsPaletteProgram, DISABLED_AnAppliedVariantShowsOnTheSliders) {
         SCOPED_TRACE(r.element);
         const slider_object* found = nullptr;
         for (const palette_obj* w : card->objects)
-            if (w->kind == palette_kind_slider && text_of(w->element_name) == r.element)
+            if (w->kind == palette_kind_slider && pstring_text(w->element_name) == r.element)
                 found = static_cast<const slider_object*>(w);
         ASSERT_NE(found, nullptr);
         ASSERT_NE(found->slider, nullptr);
@@ -72,7 +69,7 @@ TEST(BrushControlsPaletteProgram, DISABLED_AnAppliedVariantShowsOnTheSliders) {
 // The pop-up of an element among the widgets (its current item counts from 1).
 const popup_object* popup_of(const std::vector<palette_obj*>& widgets, const std::string& element) {
     for (const palette_obj* w : widgets)
-        if (w->kind == palette_kind_popup && text_of(w->element_name) == element)
+        if (w->kind == palette_kind_popup && pstring_text(w->element_name) == element)
             return static_cast<const popup_object*>(w);
     return nullptr;
 }

@@ -12,15 +12,12 @@
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_slider.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
 constexpr int16_t kBrushControlsPalette = 132;
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
 
 TEST(BrushControlsPalette, EveryControlHasAWidgetNamingAKnownElementAndCommand) {
     const int16_t file =
@@ -33,15 +30,15 @@ TEST(BrushControlsPalette, EveryControlHasAWidgetNamingAKnownElementAndCommand) 
     palette_record* p =
         parse_palette_definition(reinterpret_cast<const uint8_t*>(*h), get_resource_size(h), &error);
     ASSERT_NE(p, nullptr) << error;
-    EXPECT_EQ(text_of(p->name), "Brush Controls");
+    EXPECT_EQ(pstring_text(p->name), "Brush Controls");
     EXPECT_EQ(p->states.size(), 20u) << "a card per panel";
 
     std::set<int16_t> shown;
     for (const palette_state* card : p->states) {
-        SCOPED_TRACE(text_of(card->name));
+        SCOPED_TRACE(pstring_text(card->name));
         EXPECT_FALSE(card->objects.empty());
         for (const palette_obj* w : card->objects) {
-            const std::string element = text_of(w->element_name);
+            const std::string element = pstring_text(w->element_name);
             SCOPED_TRACE(element);
             if (w->kind == palette_kind_text) continue; // a slider's label
             const int16_t id = find_element_id(element.c_str());
@@ -50,7 +47,7 @@ TEST(BrushControlsPalette, EveryControlHasAWidgetNamingAKnownElementAndCommand) 
             unsigned char command[64] = {};
             get_object_command_name(w, command);
             if (w->kind == palette_kind_slider) {
-                EXPECT_GE(find_command_id(text_of(command).c_str()), 0) << text_of(command);
+                EXPECT_GE(find_command_id(pstring_text(command).c_str()), 0) << pstring_text(command);
                 const auto* s = static_cast<const slider_object*>(w);
                 EXPECT_NE(brush_value_formatter(s->value_type), nullptr) << "a display style with a text";
                 EXPECT_LT(s->minimum, s->maximum);

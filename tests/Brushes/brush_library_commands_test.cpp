@@ -14,15 +14,12 @@
 #include "Brushes/brush_library_commands.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/shipped_library.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 std::basic_string<uint8_t> pstring(const std::string& text) {
     std::basic_string<uint8_t> out(1, uint8_t(text.size()));
@@ -34,10 +31,10 @@ using BrushLibraryCommands = shipped_library_test;
 
 TEST_F(BrushLibraryCommands, ACopiedVariantWithoutUserFilesCopiesOnlyItsDefinition) {
     ASSERT_GE(variant_count(), 1);
-    const std::string category = text_of(brush_library_state.category_name);
+    const std::string category = pstring_text(brush_library_state.category_name);
     uint8_t variant[256] = {};
     ASSERT_TRUE(variant_name_at(brush_library_state.variant_index, variant));
-    const std::string name = text_of(variant);
+    const std::string name = pstring_text(variant);
     const std::string other = category == "Erasers" ? "Pens" : "Erasers";
     ASSERT_TRUE(copy_variant_to_category(pstring(other).c_str()));
     const std::string folder = user_library() + other + "/";
@@ -93,13 +90,13 @@ TEST_F(BrushLibraryCommands, TheCategoryIsRememberedAndADamagedRecordIgnored) {
     // Without a record: the default pen's category and variant.
     std::memset(brush_library_state.category_name, 0, sizeof brush_library_state.category_name);
     restore_last_brush_category();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
-    EXPECT_EQ(text_of(brush_library_state.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), "Round Pen");
     std::memcpy(brush_library_state.category_name, pstring("Erasers").c_str(), 8);
     remember_brush_category();
     std::memcpy(brush_library_state.category_name, "\x04Pens", 5);
     restore_last_brush_category();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Erasers");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Erasers");
     // A length byte beyond the stored block, and a name that is no single component, are ignored.
     for (const std::string& stored : {std::string("\x30Short", 6), std::string("\x02..", 3)}) {
         const int16_t previous = get_current_resource_file();
@@ -111,7 +108,7 @@ TEST_F(BrushLibraryCommands, TheCategoryIsRememberedAndADamagedRecordIgnored) {
         write_resource(h);
         set_current_resource_file(previous);
         restore_last_brush_category();
-        EXPECT_EQ(text_of(brush_library_state.category_name), "Pens") << stored.size();
+        EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens") << stored.size();
     }
     prefs.SetRefNum(saved, false);
     close_resource_file(ref);

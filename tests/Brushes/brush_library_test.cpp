@@ -18,6 +18,7 @@
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 
@@ -34,10 +35,6 @@ struct PName {
     operator const uint8_t*() const { return bytes; }
     operator uint8_t*() { return bytes; }
 };
-
-std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 BrushVariant named_variant(const std::string& name, float radius) {
     BrushVariant v;
@@ -153,7 +150,7 @@ TEST_F(BrushLibraryTest, LibraryFolderNames) {
         uint8_t folder[64] = {};
         EXPECT_EQ(library_folder_name(PName(c.file), folder), c.accepted) << c.file;
         if (c.accepted) {
-            EXPECT_EQ(text_of(folder), c.folder);
+            EXPECT_EQ(pstring_text(folder), c.folder);
         }
     }
 }
@@ -312,7 +309,7 @@ TEST_F(BrushLibraryTest, UserCopyIsWrittenBesideAndRenamedOver) {
 TEST_F(BrushLibraryTest, CategoryDataEncodingAndFile) {
     uint8_t encoded[256];
     encode_category_variant_name(PName("abc"), encoded);
-    EXPECT_EQ(text_of(encoded), "gbgcgd");
+    EXPECT_EQ(pstring_text(encoded), "gbgcgd");
     uint8_t decoded[256];
     ASSERT_TRUE(decode_category_variant_name(PName("ab"), decoded));
     EXPECT_EQ(decoded[0], 1);
@@ -326,7 +323,7 @@ TEST_F(BrushLibraryTest, CategoryDataEncodingAndFile) {
     ASSERT_TRUE(write_category_data_file(PName("Fine <Pen>"), path));
     uint8_t name[32] = {};
     ASSERT_TRUE(read_category_data_file(PName("Thick"), name));
-    EXPECT_EQ(text_of(name), "Fine <Pen>");
+    EXPECT_EQ(pstring_text(name), "Fine <Pen>");
     EXPECT_FALSE(read_category_data_file(PName("Thin"), name));
 }
 
@@ -354,7 +351,7 @@ TEST_F(BrushLibraryTest, OpeningLibraries) {
     std::ofstream(program_ + "Brushes/Oils Brushes/Thick/Pen.xml") << "x";
     fs::create_directories(program_ + "Brushes/Oils Brushes/Thin/");
     ASSERT_TRUE(open_brush_library(PName("Oils.BRS"), true));
-    EXPECT_EQ(text_of(brush_library_state.library_name), "Oils Brushes");
+    EXPECT_EQ(pstring_text(brush_library_state.library_name), "Oils Brushes");
     // The user library and its category folders are made.
     EXPECT_TRUE(fs::is_directory(user_ + "Brushes/Oils Brushes/Thick"));
     EXPECT_TRUE(fs::is_directory(user_ + "Brushes/Oils Brushes/Thin"));
@@ -370,7 +367,7 @@ TEST_F(BrushLibraryTest, OpeningLibraries) {
     } failures[] = {{"Nothing.BRS"}, {".."}, {"../user"}, {""}};
     for (const Case& c : failures) {
         EXPECT_FALSE(open_brush_library(PName(c.name), false)) << c.name;
-        EXPECT_EQ(text_of(brush_library_state.library_name), "Mine Brushes");
+        EXPECT_EQ(pstring_text(brush_library_state.library_name), "Mine Brushes");
     }
     // A first category without variant files.
     fs::create_directories(program_ + "Brushes/Empty Brushes/A/");
@@ -401,7 +398,7 @@ TEST_F(BrushLibraryTest, DefaultLibraryOpensAndEveryVariantLoads) {
         for (const std::string& name : names) {
             BrushVariant v;
             EXPECT_TRUE(load_variant_file(PName(name), &v)) << category << "/" << name;
-            EXPECT_EQ(text_of(v.variant_name), name);
+            EXPECT_EQ(pstring_text(v.variant_name), name);
             EXPECT_GT(v.radius, 0.0f);
             ++variants;
         }
@@ -412,7 +409,7 @@ TEST_F(BrushLibraryTest, DefaultLibraryOpensAndEveryVariantLoads) {
     for (int item : {1, 3, 6}) {
         Str255 name = {};
         get_indexed_pstring(name, 1004, static_cast<int16_t>(item));
-        EXPECT_TRUE(fs::is_directory(library + text_of(name))) << text_of(name);
+        EXPECT_TRUE(fs::is_directory(library + pstring_text(name))) << pstring_text(name);
     }
 }
 

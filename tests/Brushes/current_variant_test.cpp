@@ -25,6 +25,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_session.h"
 #include "WetMedia/script_library_refnum.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -35,15 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 // The shipped library as start-up opens it (the step of start-up that opens the brush library).
 class BrushChoiceTest : public shipped_library_test {
   protected:
     std::string category_folder(const std::string& root) {
-        return root + "Brushes/Gessary Brushes/" + text_of(brush_library_state.category_name) + "/";
+        return root + "Brushes/Gessary Brushes/" + pstring_text(brush_library_state.category_name) + "/";
     }
 
     // Every user copy under a folder.
@@ -63,7 +60,7 @@ class BrushChoiceTest : public shipped_library_test {
         for (int16_t i = 0; i < categories->Count(); ++i) {
             size_t n = 0;
             const std::string folder =
-                program_ + "Brushes/Gessary Brushes/" + text_of(categories->GetItemName(i)) + "/";
+                program_ + "Brushes/Gessary Brushes/" + pstring_text(categories->GetItemName(i)) + "/";
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.path().extension() == ".xml") ++n;
             if (n > most) {
@@ -85,29 +82,30 @@ class BrushChoiceTest : public shipped_library_test {
 };
 
 TEST_F(BrushChoiceTest, StartUpOpensTheShippedLibraryAndMakesAVariantCurrent) {
-    EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+    EXPECT_EQ(pstring_text(brush_library_state.library_name), "Gessary Brushes");
     CBrushSelector* categories = get_brush_selector();
     ASSERT_NE(categories, nullptr);
     EXPECT_GE(categories->Count(), 8);
     // Every category item has its 30 x 30 icon and names a folder of the library.
     for (int16_t i = 0; i < categories->Count(); ++i) {
         EXPECT_NE(categories->GetItemData(i), nullptr);
-        EXPECT_TRUE(
-            fs::is_directory(program_ + "Brushes/Gessary Brushes/" + text_of(categories->GetItemName(i))));
+        EXPECT_TRUE(fs::is_directory(program_ + "Brushes/Gessary Brushes/" +
+                                     pstring_text(categories->GetItemName(i))));
     }
     CVariantSelector* variants = get_variant_selector();
     ASSERT_NE(variants, nullptr);
     ASSERT_GT(variants->Count(), 0);
-    EXPECT_EQ(text_of(variants->Category()), text_of(brush_library_state.category_name));
+    EXPECT_EQ(pstring_text(variants->Category()), pstring_text(brush_library_state.category_name));
     EXPECT_NE(current_variant.version_number, 0);
-    EXPECT_EQ(text_of(current_variant.variant_name), text_of(variants->GetItemName(variants->Current())));
+    EXPECT_EQ(pstring_text(current_variant.variant_name),
+              pstring_text(variants->GetItemName(variants->Current())));
     EXPECT_EQ(brush_library_state.variant_index, variants->Current() + 1);
     // Nibs and stroke previews of the shipped variants were read, none written.
     for (int16_t i = 0; i < variants->Count(); ++i) {
-        EXPECT_NE(variants->Item(i)->thumbnail, nullptr) << text_of(variants->GetItemName(i));
-        EXPECT_NE(variants->Item(i)->preview, nullptr) << text_of(variants->GetItemName(i));
+        EXPECT_NE(variants->Item(i)->thumbnail, nullptr) << pstring_text(variants->GetItemName(i));
+        EXPECT_NE(variants->Item(i)->preview, nullptr) << pstring_text(variants->GetItemName(i));
     }
-    EXPECT_FALSE(fs::exists(category_folder(user_) + text_of(current_variant.variant_name) + ".nib"));
+    EXPECT_FALSE(fs::exists(category_folder(user_) + pstring_text(current_variant.variant_name) + ".nib"));
 }
 
 TEST_F(BrushChoiceTest, AMissingPreferredLibraryFallsBackToTheDefault) {
@@ -116,7 +114,7 @@ TEST_F(BrushChoiceTest, AMissingPreferredLibraryFallsBackToTheDefault) {
     std::memset(&brush_library_state, 0, sizeof brush_library_state);
     general_prefs.set_library_name(prefs_offset::brush_library, "Nowhere Brushes");
     EXPECT_TRUE(open_current_brush_file());
-    EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+    EXPECT_EQ(pstring_text(brush_library_state.library_name), "Gessary Brushes");
     // Without any library start-up goes on with the built-in variant and empty selectors.
     free_variant_selector();
     free_brush_selector();
@@ -131,7 +129,7 @@ TEST_F(BrushChoiceTest, ChoosingInTheVariantSelectorMakesItCurrentAndRecordsIt) 
     use_roomy_category();
     CVariantSelector* variants = get_variant_selector();
     const int16_t other = variants->Current() == 0 ? 1 : 0;
-    const std::string name = text_of(variants->GetItemName(other));
+    const std::string name = pstring_text(variants->GetItemName(other));
 
     // A recording into a scripts file of the test's own.
     const std::string scripts = base_ + "/Scripts.rsr";
@@ -147,15 +145,15 @@ TEST_F(BrushChoiceTest, ChoosingInTheVariantSelectorMakesItCurrentAndRecordsIt) 
                                      reinterpret_cast<uint8_t*>(*recorder->data) + recorder->cursor);
     recorder->flags &= uint16_t(~session_active_recorder);
 
-    EXPECT_EQ(text_of(current_variant.variant_name), name);
-    EXPECT_EQ(text_of(brush_library_state.variant_name), name);
-    EXPECT_EQ(text_of(brush_library_state.loaded_variant_name), name);
+    EXPECT_EQ(pstring_text(current_variant.variant_name), name);
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), name);
+    EXPECT_EQ(pstring_text(brush_library_state.loaded_variant_name), name);
     EXPECT_EQ(brush_library_state.variant_index, other + 1);
     EXPECT_EQ(current_variant_index(), other);
     // The category remembers its variant for the next time it is chosen.
     uint8_t stored[32] = {};
     ASSERT_TRUE(read_category_data_file(brush_library_state.category_name, stored));
-    EXPECT_EQ(text_of(stored), name);
+    EXPECT_EQ(pstring_text(stored), name);
 
     // The "variant" token: opcode 4, its length, then the three names each padded to an even size.
     ASSERT_GE(bytes.size(), 8u);
@@ -169,7 +167,7 @@ TEST_F(BrushChoiceTest, ChoosingInTheVariantSelectorMakesItCurrentAndRecordsIt) 
         at += (n + 2u) & ~1u;
     }
     ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[1], text_of(brush_library_state.category_name));
+    EXPECT_EQ(names[1], pstring_text(brush_library_state.category_name));
     EXPECT_EQ(names[2], name);
     EXPECT_EQ(dispose_session(recorder), noErr);
     set_script_library_refnum(-1);
@@ -178,18 +176,18 @@ TEST_F(BrushChoiceTest, ChoosingInTheVariantSelectorMakesItCurrentAndRecordsIt) 
 
 TEST_F(BrushChoiceTest, PositionsOutsideTheListChangeNothing) {
     const int16_t index = brush_library_state.variant_index;
-    const std::string name = text_of(current_variant.variant_name);
+    const std::string name = pstring_text(current_variant.variant_name);
     for (int16_t n : {int16_t(0), int16_t(-1), int16_t(variant_count() + 1)}) {
         EXPECT_FALSE(select_variant(n)) << n;
         EXPECT_EQ(brush_library_state.variant_index, index);
-        EXPECT_EQ(text_of(current_variant.variant_name), name);
+        EXPECT_EQ(pstring_text(current_variant.variant_name), name);
     }
 }
 
 TEST_F(BrushChoiceTest, AChangedSizeIsKeptAsAUserCopyAndRestoreBringsTheShippedSettingsBack) {
     use_roomy_category();
     choose_variant(0);
-    const std::string first = text_of(current_variant.variant_name);
+    const std::string first = pstring_text(current_variant.variant_name);
     const float shipped = current_variant.radius;
     current_variant.radius = shipped * 2 + 1;
     choose_variant(1);
@@ -199,7 +197,8 @@ TEST_F(BrushChoiceTest, AChangedSizeIsKeptAsAUserCopyAndRestoreBringsTheShippedS
     EXPECT_EQ(user_copies(user_).size(), 1u);
     EXPECT_TRUE(user_copies(program_ + "Brushes/").empty());
     // Choosing the second variant unchanged wrote nothing for it.
-    EXPECT_FALSE(fs::exists(category_folder(user_) + "c_" + text_of(current_variant.variant_name) + ".xml"));
+    EXPECT_FALSE(
+        fs::exists(category_folder(user_) + "c_" + pstring_text(current_variant.variant_name) + ".xml"));
 
     // Choosing the first again brings the user's size.
     choose_variant(0);
@@ -208,13 +207,13 @@ TEST_F(BrushChoiceTest, AChangedSizeIsKeptAsAUserCopyAndRestoreBringsTheShippedS
     EXPECT_TRUE(restore_default_variant(0));
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_FLOAT_EQ(current_variant.radius, shipped);
-    EXPECT_EQ(text_of(current_variant.variant_name), first);
+    EXPECT_EQ(pstring_text(current_variant.variant_name), first);
 }
 
 TEST_F(BrushChoiceTest, RestoringOneVariantKeepsAVariantTheUserSavedUnderItsOwnName) {
     use_roomy_category();
     choose_variant(0);
-    const std::string first = text_of(current_variant.variant_name);
+    const std::string first = pstring_text(current_variant.variant_name);
     const std::string own = category_folder(user_) + first + ".xml";
     // A variant of the user's own beside the shipped one, larger.
     BrushVariant mine = current_variant;
@@ -239,8 +238,8 @@ TEST_F(BrushChoiceTest, RestoringEveryVariantRemovesTheUserCopiesOfEveryCategory
     for (int16_t c = 0; c < 2; ++c) {
         ASSERT_TRUE(categories->SetCurrentItem(c));
         categories->CommitChoice();
-        EXPECT_EQ(text_of(brush_library_state.category_name), text_of(categories->GetItemName(c)));
-        EXPECT_EQ(text_of(get_variant_selector()->Category()), text_of(categories->GetItemName(c)));
+        EXPECT_EQ(pstring_text(brush_library_state.category_name), pstring_text(categories->GetItemName(c)));
+        EXPECT_EQ(pstring_text(get_variant_selector()->Category()), pstring_text(categories->GetItemName(c)));
         current_variant.radius += 4;
         choose_variant(0);
     }
@@ -257,13 +256,13 @@ TEST_F(BrushChoiceTest, RestoringEveryVariantRemovesTheUserCopiesOfEveryCategory
 }
 
 TEST_F(BrushChoiceTest, ACategoryTheSelectorDoesNotHoldIsRefused) {
-    const std::string category = text_of(brush_library_state.category_name);
+    const std::string category = pstring_text(brush_library_state.category_name);
     for (const char* name : {"", "..", "No Such Category"}) {
         uint8_t p[64] = {};
         p[0] = uint8_t(std::strlen(name));
         std::memcpy(p + 1, name, p[0]);
         EXPECT_FALSE(select_category_by_name(p)) << name;
-        EXPECT_EQ(text_of(brush_library_state.category_name), category);
+        EXPECT_EQ(pstring_text(brush_library_state.category_name), category);
     }
 }
 
@@ -291,8 +290,8 @@ TEST_F(BrushChoiceTest, VariantsChosenByTheirNames) {
     std::vector<uint8_t> category = pname("Blenders");
     std::vector<uint8_t> variant = pname("Soft Blender");
     EXPECT_TRUE(load_variant_by_names(library.data(), category.data(), variant.data(), true));
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Blenders");
-    EXPECT_EQ(text_of(current_variant.variant_name), "Soft Blender");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Blenders");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Soft Blender");
 
     struct bad {
         const char* library;
@@ -306,7 +305,7 @@ TEST_F(BrushChoiceTest, VariantsChosenByTheirNames) {
         SCOPED_TRACE(std::string(b.library) + "/" + b.category + "/" + b.variant);
         std::vector<uint8_t> lib = pname(b.library), cat = pname(b.category), var = pname(b.variant);
         EXPECT_FALSE(load_variant_by_names(lib.data(), cat.data(), var.data(), false));
-        EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+        EXPECT_EQ(pstring_text(brush_library_state.library_name), "Gessary Brushes");
         EXPECT_NE(current_variant.version_number, 0);
     }
     EXPECT_TRUE(user_copies(user_).empty());
@@ -325,27 +324,28 @@ TEST_F(BrushChoiceTest, ReopeningThePreferredLibraryLeavesAnotherLibraryForIt) {
     ASSERT_TRUE(open_brush_library(name, false));
     general_prefs.set_library_name(prefs_offset::brush_library, "Gessary Brushes");
     sync_brush_selectors();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Smudges");
-    EXPECT_EQ(text_of(current_variant.variant_name), "Soft Blender");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Smudges");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Soft Blender");
     EXPECT_EQ(get_brush_selector()->Count(), 1);
 
     reopen_preferred_library();
-    EXPECT_EQ(text_of(brush_library_state.library_name), "Gessary Brushes");
+    EXPECT_EQ(pstring_text(brush_library_state.library_name), "Gessary Brushes");
     EXPECT_GE(get_brush_selector()->Count(), 8);
-    EXPECT_NE(text_of(brush_library_state.category_name), "Smudges");
-    EXPECT_EQ(text_of(get_variant_selector()->Category()), text_of(brush_library_state.category_name));
+    EXPECT_NE(pstring_text(brush_library_state.category_name), "Smudges");
+    EXPECT_EQ(pstring_text(get_variant_selector()->Category()),
+              pstring_text(brush_library_state.category_name));
     // Already the preferred one: nothing changes.
-    const std::string variant = text_of(current_variant.variant_name);
+    const std::string variant = pstring_text(current_variant.variant_name);
     reopen_preferred_library();
-    EXPECT_EQ(text_of(current_variant.variant_name), variant);
+    EXPECT_EQ(pstring_text(current_variant.variant_name), variant);
 }
 
 TEST_F(BrushChoiceTest, SelectorItemsDroppedOnACustomPaletteBecomeBrushButtons) {
     use_roomy_category();
     CBrushSelector* categories = get_brush_selector();
     CVariantSelector* variants = get_variant_selector();
-    const std::string category = text_of(brush_library_state.category_name);
-    auto text = [](const unsigned char* p) { return text_of(p); };
+    const std::string category = pstring_text(brush_library_state.category_name);
+    auto text = [](const unsigned char* p) { return pstring_text(p); };
     for (CDropDownListControl* selector :
          {static_cast<CDropDownListControl*>(categories), static_cast<CDropDownListControl*>(variants)})
         for (int16_t n : {int16_t(-1), selector->Count()})
@@ -357,22 +357,22 @@ TEST_F(BrushChoiceTest, SelectorItemsDroppedOnACustomPaletteBecomeBrushButtons) 
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(text(current->library), "Gessary Brushes");
     EXPECT_EQ(text(current->name), category);
-    EXPECT_EQ(text(current->variant), text_of(current_variant.variant_name));
+    EXPECT_EQ(text(current->variant), pstring_text(current_variant.variant_name));
 
     // Another category: the variant its data file names, or none before it was ever chosen.
     const int16_t other = categories->Current() == 0 ? 1 : 0;
-    const std::string other_name = text_of(categories->GetItemName(other));
+    const std::string other_name = pstring_text(categories->GetItemName(other));
     std::unique_ptr<CCustomPalCommand> fresh(categories->NewCommand(other));
     auto* unchosen = dynamic_cast<CCmdSetBrush*>(fresh.get());
     ASSERT_NE(unchosen, nullptr);
     EXPECT_EQ(text(unchosen->name), other_name);
     uint8_t named[32] = {};
     const bool has_data = read_category_data_file(categories->GetItemName(other), named);
-    EXPECT_EQ(text(unchosen->variant), has_data ? text_of(named) : std::string());
+    EXPECT_EQ(text(unchosen->variant), has_data ? pstring_text(named) : std::string());
 
     // A variant item: the current category and that variant; run, it makes the variant current.
     const int16_t item = variants->Current() == 0 ? 1 : 0;
-    const std::string wanted = text_of(variants->GetItemName(item));
+    const std::string wanted = pstring_text(variants->GetItemName(item));
     std::unique_ptr<CCustomPalCommand> button(variants->NewCommand(item));
     auto* brush = dynamic_cast<CCmdSetBrush*>(button.get());
     ASSERT_NE(brush, nullptr);
@@ -380,15 +380,15 @@ TEST_F(BrushChoiceTest, SelectorItemsDroppedOnACustomPaletteBecomeBrushButtons) 
     EXPECT_EQ(text(brush->variant), wanted);
     ASSERT_TRUE(categories->SetCurrentItem(other));
     categories->CommitChoice();
-    ASSERT_EQ(text_of(brush_library_state.category_name), other_name);
+    ASSERT_EQ(pstring_text(brush_library_state.category_name), other_name);
     EXPECT_TRUE(brush->Run());
-    EXPECT_EQ(text_of(brush_library_state.category_name), category);
-    EXPECT_EQ(text_of(current_variant.variant_name), wanted);
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), category);
+    EXPECT_EQ(pstring_text(current_variant.variant_name), wanted);
 
     // Chosen once, the other category's data file names its variant.
     const int16_t at = [&] {
         for (int16_t i = 0; i < categories->Count(); ++i)
-            if (text_of(categories->GetItemName(i)) == other_name) return i;
+            if (pstring_text(categories->GetItemName(i)) == other_name) return i;
         return int16_t(-1);
     }();
     ASSERT_GE(at, 0);
@@ -397,7 +397,7 @@ TEST_F(BrushChoiceTest, SelectorItemsDroppedOnACustomPaletteBecomeBrushButtons) 
     ASSERT_NE(chosen, nullptr);
     uint8_t stored[32] = {};
     ASSERT_TRUE(read_category_data_file(categories->GetItemName(at), stored));
-    EXPECT_EQ(text(chosen->variant), text_of(stored));
+    EXPECT_EQ(text(chosen->variant), pstring_text(stored));
     EXPECT_NE(chosen->variant[0], 0);
 }
 

@@ -9,34 +9,19 @@
 #include "Brushes/brush_variant.h"
 #include "Palettes/custom_palette_commands.h"
 #include "support/shipped_library.h"
-
-namespace {
-
-struct pstr {
-    unsigned char s[256] = {};
-    explicit pstr(const std::string& t) {
-        s[0] = uint8_t(t.size());
-        std::memcpy(s + 1, t.data(), t.size());
-    }
-};
-
-std::string text(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
-
-} // namespace
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "support/pstring.h"
 
 using CustomPaletteBrushCommand = shipped_library_test;
 
 TEST_F(CustomPaletteBrushCommand, RunMakesTheVariantCurrent) {
-    CCmdSetBrush good(pstr("Gessary Brushes").s, pstr("Blenders").s, pstr("Soft Blender").s,
-                      pstr("Soft Blender").s);
+    CCmdSetBrush good(P("Gessary Brushes").s, P("Blenders").s, P("Soft Blender").s, P("Soft Blender").s);
     EXPECT_TRUE(good.Run());
-    EXPECT_EQ(text(brush_library_state.category_name), "Blenders");
-    EXPECT_EQ(text(current_variant.variant_name), "Soft Blender");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Blenders");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Soft Blender");
 
-    CCmdSetBrush missing(pstr("Gessary Brushes").s, pstr("Blenders").s, pstr("Gone").s, pstr("Gone").s);
+    CCmdSetBrush missing(P("Gessary Brushes").s, P("Blenders").s, P("Gone").s, P("Gone").s);
     EXPECT_FALSE(missing.Run());
-    EXPECT_EQ(text(current_variant.variant_name), "Soft Blender");
-    EXPECT_EQ(text(missing.variant), "Gone");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Soft Blender");
+    EXPECT_EQ(pstring_text(missing.variant), "Gone");
 }

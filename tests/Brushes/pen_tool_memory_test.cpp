@@ -10,12 +10,9 @@
 #include "Brushes/pen_variants.h"
 #include "Color/current_colors.h"
 #include "support/shipped_library.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {
-
-std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 TQXTabletEventData arriving(int32_t pointer_type, int32_t identity) {
     return TQXTabletEventData{1, pointer_type, identity, 0, 0, 0};
@@ -44,8 +41,8 @@ TEST_F(PenToolMemory, APointerSeenFirstTakesItsDefaultsAndTheTipGetsBackWhatItLe
     pen_proximity_changed(&tip);
     ASSERT_NE(current_pen_record(), nullptr);
     EXPECT_EQ(current_tool_kind, tool_kind_brush);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
-    EXPECT_EQ(text_of(brush_library_state.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), "Round Pen");
     // The tip paints in red with another variant, then the eraser end arrives.
     set_primary_and_secondary_colors(0xFF0000, 0x00FF00);
     uint8_t category[256] = "\x07Pencils", variant[256] = "\x0dSketch Pencil";
@@ -57,8 +54,8 @@ TEST_F(PenToolMemory, APointerSeenFirstTakesItsDefaultsAndTheTipGetsBackWhatItLe
     EXPECT_EQ(current_tool_kind, tool_kind_brush);
     EXPECT_EQ(primary_color(), 0xFF0000u);
     EXPECT_EQ(secondary_color(), 0x00FF00u);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
-    EXPECT_EQ(text_of(brush_library_state.variant_name), "Sketch Pencil");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pencils");
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), "Sketch Pencil");
     // The eraser end kept its own colours.
     pen_proximity_changed(&eraser);
     EXPECT_EQ(primary_color(), 0x0000FFu);

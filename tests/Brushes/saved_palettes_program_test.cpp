@@ -22,6 +22,7 @@
 #include "Palettes/palette_obj.h"
 #include "Palettes/widget_records.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
 #include "support/program_scenario.h"
 
@@ -32,9 +33,6 @@ using program_scenario::start_shell;
 
 constexpr char kToggleGrid[] = "FC376F3E-F23D-41E1-B70E-445321D2985C";
 
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 const unsigned char* pstr(const char* s) {
     return reinterpret_cast<const unsigned char*>(s);
 }
@@ -75,8 +73,8 @@ TEST(SavedPalettesScenario, DISABLED_TheNextStartOpensThemAsTheyWere) {
     score_card_object* hidden = card_by_number(10);
     ASSERT_TRUE(shown && shown->palette && shown->palette->window);
     ASSERT_TRUE(hidden && hidden->palette && hidden->palette->window);
-    EXPECT_EQ(text_of(shown->name), "Toolset");
-    EXPECT_EQ(text_of(hidden->name), "Spare");
+    EXPECT_EQ(pstring_text(shown->name), "Toolset");
+    EXPECT_EQ(pstring_text(hidden->name), "Spare");
     EXPECT_TRUE(shown->palette->window->visible);
     EXPECT_FALSE(hidden->palette->window->visible);
     EXPECT_NE(shown->palette, hidden->palette);
@@ -85,8 +83,8 @@ TEST(SavedPalettesScenario, DISABLED_TheNextStartOpensThemAsTheyWere) {
 
     ASSERT_NE(shown->children, nullptr);
     auto* button = static_cast<push_btn_object*>(shown->children);
-    EXPECT_EQ(text_of(button->command_name), kToggleGrid);
-    EXPECT_EQ(text_of(button->help_text), "Grid");
+    EXPECT_EQ(pstring_text(button->command_name), kToggleGrid);
+    EXPECT_EQ(pstring_text(button->help_text), "Grid");
 
     // Both are listed at the end of the Window menu, the shown one checked.
     MenuHandle window_menu = find_menu_by_guid(kWindowMenuGuid).menu;
@@ -94,9 +92,9 @@ TEST(SavedPalettesScenario, DISABLED_TheNextStartOpensThemAsTheyWere) {
     ASSERT_GE(count_menu_items(window_menu), first_custom_palette_item + 1);
     unsigned char item[256] = {};
     get_menu_item_text(window_menu, first_custom_palette_item, item);
-    EXPECT_EQ(text_of(item), "Toolset");
+    EXPECT_EQ(pstring_text(item), "Toolset");
     get_menu_item_text(window_menu, int16_t(first_custom_palette_item + 1), item);
-    EXPECT_EQ(text_of(item), "Spare");
+    EXPECT_EQ(pstring_text(item), "Spare");
 
     // The button runs its command as before the quit.
     ASSERT_TRUE(create_new_document(200, 120, 72.0, unit_pixels, unit_pixels, unit_pixels, 0x00FFFFFFu, 0));
@@ -129,7 +127,7 @@ TEST(SavedPalettesScenario, DISABLED_ItsPaletteGetsAWindowOfItsOwn) {
     ASSERT_TRUE(start_shell());
     score_card_object* kept = card_by_number(9);
     ASSERT_TRUE(kept && kept->palette && kept->palette->window);
-    EXPECT_EQ(text_of(kept->name), "Kept");
+    EXPECT_EQ(pstring_text(kept->name), "Kept");
     EXPECT_NE(kept->palette, card_by_number(7)->palette);
     quit();
     std::ifstream in(custom_palettes_path());

@@ -20,6 +20,7 @@
 #include "Palettes/palette_pages.h"
 #include "Palettes/radio_group.h"
 #include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Strokes/stroke_input.h"
 #include "support/shipped_library.h"
@@ -28,10 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 class ToolVariants : public shipped_library_test {
   protected:
@@ -53,30 +50,30 @@ class ToolVariants : public shipped_library_test {
 TEST_F(ToolVariants, TheSwitchesChooseTheVariantNames) {
     uint8_t category[256] = {}, variant[256] = {};
     eraser_names(category, variant);
-    EXPECT_EQ(text_of(category), "Erasers");
-    EXPECT_EQ(text_of(variant), "Eraser");
+    EXPECT_EQ(pstring_text(category), "Erasers");
+    EXPECT_EQ(pstring_text(variant), "Eraser");
     // Another tool is current: only the switch changes.
     set_eraser_mode(1);
     EXPECT_EQ(eraser_mode(), 1);
     eraser_names(category, variant);
-    EXPECT_EQ(text_of(variant), "Soft Eraser");
+    EXPECT_EQ(pstring_text(variant), "Soft Eraser");
     set_rubber_stamp_mode(1);
     rubber_stamp_names(category, variant);
-    EXPECT_EQ(text_of(category), "Cloners");
-    EXPECT_EQ(text_of(variant), "Rubber Stamp");
+    EXPECT_EQ(pstring_text(category), "Cloners");
+    EXPECT_EQ(pstring_text(variant), "Rubber Stamp");
     set_rubber_stamp_mode(0);
     rubber_stamp_names(category, variant);
-    EXPECT_EQ(text_of(variant), "Soft Cloner");
+    EXPECT_EQ(pstring_text(variant), "Soft Cloner");
 }
 
 TEST_F(ToolVariants, EnteringTheToolLoadsItsVariantAndLeavingKeepsItAsAUserCopy) {
-    const std::string own = text_of(brush_library_state.variant_name);
+    const std::string own = pstring_text(brush_library_state.variant_name);
     tool_variants_on_tool_change(tool_kind_brush, tool_kind_eraser);
     current_tool_kind = tool_kind_eraser;
     VariantSwap* swap = stroke_variant_swap();
     ASSERT_NE(variant_swap_target(swap), nullptr);
-    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
-    EXPECT_EQ(text_of(brush_library_state.variant_name), own) << "the user's own variant stays current";
+    EXPECT_EQ(pstring_text(variant_swap_target(swap)->variant_name), "Eraser");
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), own) << "the user's own variant stays current";
     variant_swap_target(swap)->radius = 33.0f;
     tool_variants_on_tool_change(tool_kind_eraser, tool_kind_brush);
     current_tool_kind = tool_kind_brush;
@@ -101,22 +98,22 @@ TEST_F(ToolVariants, TheEraserModifierSwitchesToItsAlternateVariantWhileHeld) {
     tool_variants_on_tool_change(tool_kind_brush, tool_kind_eraser);
     VariantSwap* swap = stroke_variant_swap();
     ASSERT_NE(variant_swap_target(swap), nullptr);
-    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+    EXPECT_EQ(pstring_text(variant_swap_target(swap)->variant_name), "Eraser");
     set_eraser_alternate(1);
     ASSERT_NE(variant_swap_target(swap), nullptr);
-    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Soft Eraser");
+    EXPECT_EQ(pstring_text(variant_swap_target(swap)->variant_name), "Soft Eraser");
     // With the mode switch set as well, exactly one is no longer set.
     set_eraser_mode(1);
-    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Soft Eraser")
+    EXPECT_EQ(pstring_text(variant_swap_target(swap)->variant_name), "Soft Eraser")
         << "the mode clears the alternate";
     set_eraser_alternate(1);
-    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+    EXPECT_EQ(pstring_text(variant_swap_target(swap)->variant_name), "Eraser");
     // Another tool: the alternate switch is left alone.
     current_tool_kind = tool_kind_brush;
     set_eraser_alternate(0);
     current_tool_kind = tool_kind_eraser;
     set_eraser_alternate(1);
-    EXPECT_EQ(text_of(variant_swap_target(swap)->variant_name), "Eraser");
+    EXPECT_EQ(pstring_text(variant_swap_target(swap)->variant_name), "Eraser");
 }
 
 // A radio button that draws nothing.
@@ -207,10 +204,10 @@ TEST_F(ToolVariants, TheEraserSwitchesShowTheirModeOnThePropertyBar) {
 
 TEST_F(ToolVariants, TheRubberStampShowsItsCategoryWhileItIsTheToolAndTheUsersComesBack) {
     ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x07Pencils")));
-    const std::string variant = text_of(brush_library_state.variant_name);
+    const std::string variant = pstring_text(brush_library_state.variant_name);
     current_tool_kind = tool_kind_rubber_stamp;
     tool_variants_on_tool_change(tool_kind_brush, tool_kind_rubber_stamp);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Cloners");
     EXPECT_EQ(brush_category_pending, 1);
     EXPECT_EQ(brush_tool_switch, 1);
     EXPECT_TRUE(is_rubber_stamp_category(brush_library_state.category_name));
@@ -218,17 +215,17 @@ TEST_F(ToolVariants, TheRubberStampShowsItsCategoryWhileItIsTheToolAndTheUsersCo
     show_tool_category();
     current_tool_kind = tool_kind_brush;
     tool_variants_on_tool_change(tool_kind_rubber_stamp, tool_kind_brush);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
-    EXPECT_EQ(text_of(brush_library_state.variant_name), variant);
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pencils");
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), variant);
     EXPECT_EQ(brush_category_pending, 0);
     restore_brush_category_selector();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils") << "nothing pending";
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pencils") << "nothing pending";
 
     // Quitting while the rubber stamp's category is shown puts the user's back.
     show_tool_category();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Cloners");
     restore_pending_brush_category();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pencils");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pencils");
     EXPECT_FALSE(is_rubber_stamp_category(brush_library_state.category_name));
 }
 
@@ -325,9 +322,9 @@ TEST_F(ToolVariants, ChoosingAVariantWhileAnotherToolIsInHandTakesTheBrushTool) 
         EXPECT_EQ(current_tool_kind, r.tool_after);
         uint8_t name[256] = {};
         ASSERT_TRUE(variant_name_at(int16_t(other + 1), name));
-        EXPECT_EQ(text_of(brush_library_state.variant_name), text_of(name))
+        EXPECT_EQ(pstring_text(brush_library_state.variant_name), pstring_text(name))
             << "the variant chosen is current";
-        EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
+        EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
         select_tool(tool_kind_brush);
     }
     // Leaving the eraser for the brush kept the eraser's own variant.
@@ -336,14 +333,14 @@ TEST_F(ToolVariants, ChoosingAVariantWhileAnotherToolIsInHandTakesTheBrushTool) 
     select_tool(tool_kind_paint_bucket);
     choose_category("Pens");
     EXPECT_EQ(current_tool_kind, tool_kind_brush);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
 }
 
 TEST_F(ToolVariants, ChoosingFromTheRubberStampsCategoryKeepsTheToolAndAnotherCategoryTakesTheBrush) {
     tool_bar_palette bar;
     ASSERT_TRUE(select_category_by_name(reinterpret_cast<const uint8_t*>("\x07Pencils")));
     select_tool(tool_kind_rubber_stamp);
-    ASSERT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    ASSERT_EQ(pstring_text(brush_library_state.category_name), "Cloners");
     ASSERT_EQ(brush_category_pending, 1);
     ASSERT_GE(variant_count(), 2);
 
@@ -351,27 +348,27 @@ TEST_F(ToolVariants, ChoosingFromTheRubberStampsCategoryKeepsTheToolAndAnotherCa
     const int16_t other = int16_t(current_variant_number() == 1 ? 1 : 0);
     choose_variant_item(other);
     EXPECT_EQ(current_tool_kind, tool_kind_rubber_stamp);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Cloners");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Cloners");
     EXPECT_EQ(brush_category_pending, 1);
 
     // Another category: the brush tool, with the category and the variant chosen (not the category kept
     // from before the rubber stamp), and the rubber stamp's variant kept as it was left.
     choose_category("Pens");
     EXPECT_EQ(current_tool_kind, tool_kind_brush);
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
     EXPECT_EQ(brush_category_pending, 0);
     EXPECT_EQ(brush_tool_switch, 1);
     CVariantSelector* variants = get_variant_selector();
     ASSERT_NE(variants, nullptr);
-    EXPECT_EQ(text_of(variants->Category()), "Pens");
-    EXPECT_TRUE(
-        fs::is_regular_file(program_library() + "Pens/" + text_of(brush_library_state.variant_name) + ".xml"))
-        << text_of(brush_library_state.variant_name);
+    EXPECT_EQ(pstring_text(variants->Category()), "Pens");
+    EXPECT_TRUE(fs::is_regular_file(program_library() + "Pens/" +
+                                    pstring_text(brush_library_state.variant_name) + ".xml"))
+        << pstring_text(brush_library_state.variant_name);
     EXPECT_TRUE(fs::is_regular_file(user_library() + "Cloners/c_Soft Cloner.xml"));
     EXPECT_EQ(rubber_stamp_active, 1);
     // Nothing is left to come back to.
     restore_brush_category_selector();
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Brushes/packed_brush.h"
 #include "Brushes/variant_commands.h"
 #include "Brushes/variant_saving.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_player.h"
@@ -25,7 +26,6 @@
 
 namespace fs = std::filesystem;
 using brushtest::pname;
-using brushtest::text_of;
 
 namespace {
 
@@ -80,13 +80,13 @@ TEST_F(VariantCommands, PlayingAVariantLineMakesItCurrentWithSlashesAsDashes) {
     compiled("variant \"Gessary Brushes\" \"Pens\" \"Round Pen\"\n", &id);
     ASSERT_GE(id, 0);
     EXPECT_TRUE(play_script_now(id, chain_kind_script));
-    EXPECT_EQ(text_of(brush_library_state.category_name), "Pens");
-    EXPECT_EQ(text_of(current_variant.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(brush_library_state.category_name), "Pens");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Round Pen");
 
     // A variant the library lacks: the question is answered Stop (no input: no answer) and playing stops.
     compiled("variant \"Gessary Brushes\" \"Pens\" \"No Such Pen\"\n", &id);
     EXPECT_FALSE(play_script_now(id, chain_kind_script));
-    EXPECT_EQ(text_of(current_variant.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Round Pen");
 }
 
 TEST_F(VariantCommands, TheBodyCarriesAVariantWrittenOnceIntoTheUserFolder) {
@@ -195,7 +195,7 @@ std::vector<uint8_t> token_bytes(uint16_t opcode, const std::vector<uint8_t>& pa
 }
 
 TEST_F(VariantCommands, NamesPartsPastTheirBoundsOrPaddedNamesRunningPastThePayloadFail) {
-    const std::string before = text_of(current_variant.variant_name);
+    const std::string before = pstring_text(current_variant.variant_name);
     std::vector<uint8_t> over(300, 0);
     over[0] = 255;
     std::vector<uint8_t> run_past = {1, 'a', 1, 'b', 9, 'c'};
@@ -223,7 +223,7 @@ TEST_F(VariantCommands, NamesPartsPastTheirBoundsOrPaddedNamesRunningPastThePayl
         ASSERT_EQ(dispose_session(s), noErr);
         (void)play_script_now(id, chain_kind_script);
         playback_stopped = 0;
-        EXPECT_EQ(text_of(current_variant.variant_name), before) << r.what;
+        EXPECT_EQ(pstring_text(current_variant.variant_name), before) << r.what;
     }
     for (const std::string& f : files_ending(user_, ".xml"))
         if (f.find("CategoryData.xml") == std::string::npos) ADD_FAILURE() << "written: " << f;
@@ -254,7 +254,7 @@ TEST_F(VariantCommands, SeededDamageToVariantTokensIsRefusedWithoutHarm) {
             EXPECT_EQ(entry.path().string().rfind(user_ + "Brushes/", 0), 0u) << entry.path();
         }
     EXPECT_TRUE(play_script_now(id, chain_kind_script));
-    EXPECT_EQ(text_of(current_variant.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Round Pen");
 }
 
 } // namespace

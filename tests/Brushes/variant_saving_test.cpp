@@ -22,20 +22,20 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/brush_library_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/saved_globals.h"
 
 namespace fs = std::filesystem;
 using brushtest::pname;
-using brushtest::text_of;
 
 namespace {
 
 class VariantSaving : public brushtest::LibraryTest {};
 
 TEST_F(VariantSaving, SaveAsWritesTheDefinitionAndBothThumbnailsThatTheSelectorShows) {
-    const std::string loaded = text_of(brush_library_state.loaded_variant_name);
+    const std::string loaded = pstring_text(brush_library_state.loaded_variant_name);
     const float radius = current_variant.radius;
     current_variant.radius = radius + 6;
     const std::vector<uint8_t> name = pname("My Test Brush");
@@ -49,7 +49,7 @@ TEST_F(VariantSaving, SaveAsWritesTheDefinitionAndBothThumbnailsThatTheSelectorS
     EXPECT_NE(std::find(names.begin(), names.end(), "My Test Brush"), names.end());
     CVariantSelector* selector = get_variant_selector();
     ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(text_of(selector->GetItemName(selector->Current())), "My Test Brush");
+    EXPECT_EQ(pstring_text(selector->GetItemName(selector->Current())), "My Test Brush");
     const CVariantSelector::CVariantCellInfo* item = selector->Item(selector->Current());
     ASSERT_NE(item, nullptr);
     EXPECT_NE(item->thumbnail, nullptr);
@@ -63,7 +63,7 @@ TEST_F(VariantSaving, SavingUnderAShippedNameAsksNothingAndTheUserFileTakesPrece
     ASSERT_NO_FATAL_FAILURE(use_roomy_category());
     CVariantSelector* selector = get_variant_selector();
     ASSERT_GE(selector->Count(), 2);
-    const std::string shipped = text_of(selector->GetItemName(1));
+    const std::string shipped = pstring_text(selector->GetItemName(1));
     // Silenced alerts beep: no beep, no question.
     const uint32_t beeps = beep_count();
     current_variant.radius = 33.0f;
@@ -84,7 +84,7 @@ TEST_F(VariantSaving, SavingUnderAShippedNameAsksNothingAndTheUserFileTakesPrece
 TEST_F(VariantSaving, DeletingAShippedVariantRemovesOnlyTheUserFilesAndKeepsItListed) {
     CVariantSelector* selector = get_variant_selector();
     const int16_t count = selector->Count();
-    const std::string name = text_of(selector->GetItemName(selector->Current()));
+    const std::string name = pstring_text(selector->GetItemName(selector->Current()));
     const std::string folder = category_folder(user_);
     // A user copy and thumbnails of the shipped variant, no user definition.
     current_variant.radius += 5;
@@ -105,7 +105,7 @@ TEST_F(VariantSaving, DeletingAShippedVariantRemovesOnlyTheUserFilesAndKeepsItLi
 // Delete Variant is offered for a variant that has a file of its own, shipped or saved by the user, and
 // only then.
 TEST_F(VariantSaving, DeleteVariantIsOfferedWhileTheCurrentVariantHasAFile) {
-    const std::string shipped = text_of(brush_library_state.variant_name);
+    const std::string shipped = pstring_text(brush_library_state.variant_name);
     ASSERT_FALSE(shipped.empty());
     ASSERT_TRUE(save_variant_as(pname("Kept Here").data(), false, false));
     struct row {
@@ -125,17 +125,17 @@ TEST_F(VariantSaving, DeletingASavedVariantAsksAndRemovesItFromTheList) {
     ASSERT_TRUE(save_variant_as(pname("Gone Soon").data(), false, false));
     std::vector<std::string> names = variant_names();
     ASSERT_NE(std::find(names.begin(), names.end(), "Gone Soon"), names.end());
-    ASSERT_EQ(text_of(brush_library_state.variant_name), "Gone Soon");
+    ASSERT_EQ(pstring_text(brush_library_state.variant_name), "Gone Soon");
     // Silenced, the alert answers with its first button: delete.
     EXPECT_NE(delete_current_variant(true), 0);
     EXPECT_FALSE(fs::exists(category_folder(user_) + "Gone Soon.xml"));
     names = variant_names();
     EXPECT_EQ(std::find(names.begin(), names.end(), "Gone Soon"), names.end());
-    EXPECT_NE(text_of(brush_library_state.variant_name), "Gone Soon");
+    EXPECT_NE(pstring_text(brush_library_state.variant_name), "Gone Soon");
 }
 
 TEST_F(VariantSaving, WhileAScriptPlaysNoUserCopyIsWritten) {
-    const std::string name = text_of(brush_library_state.loaded_variant_name);
+    const std::string name = pstring_text(brush_library_state.loaded_variant_name);
     current_variant.radius += 7;
     playing = 1;
     const bool kept = save_variant_user_copy();
@@ -173,7 +173,7 @@ TEST_F(VariantSaving, TheVariantMenuListsEachNameOnceAfterTheItemsBefore) {
     for (size_t i = 0; i < listed.size(); ++i) {
         Str255 text{};
         get_menu_item_text(menu, int16_t(2 + i), text);
-        EXPECT_EQ(text_of(text), listed[i]);
+        EXPECT_EQ(pstring_text(text), listed[i]);
         EXPECT_TRUE(is_menu_item_enabled(menu, int16_t(2 + i))) << listed[i];
     }
     remove_menu(menu);
@@ -245,7 +245,7 @@ TEST_F(BrushNameDialog, TypedNamesAreTakenWithSlashesTurnedAndLongOnesRefused) {
             dialog_input::press_return();
         }
         EXPECT_EQ(ask_brush_name(name.data()), r.chosen);
-        EXPECT_EQ(text_of(name.data()), r.name);
+        EXPECT_EQ(pstring_text(name.data()), r.name);
     }
     // 24 characters: OK is dimmed, Return takes nothing and the dialog stays; then a shorter name is taken.
     std::vector<uint8_t> name = pname("x");
@@ -256,7 +256,7 @@ TEST_F(BrushNameDialog, TypedNamesAreTakenWithSlashesTurnedAndLongOnesRefused) {
     dialog_input::type_text("short");
     dialog_input::press_return();
     EXPECT_TRUE(ask_brush_name(name.data()));
-    EXPECT_EQ(text_of(name.data()), "short");
+    EXPECT_EQ(pstring_text(name.data()), "short");
 }
 
 } // namespace

@@ -9,11 +9,11 @@
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_saving.h"
 #include "Controls/alpha_blit.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/brush_library_fixture.h"
 
 namespace fs = std::filesystem;
 using brushtest::pname;
-using brushtest::text_of;
 
 namespace {
 
@@ -31,10 +31,10 @@ TEST_F(VariantTree, ChoosingCategoriesKeepsAtMostSixKeysDroppingTheSmallestFirst
     ASSERT_NE(categories, nullptr);
     ASSERT_GE(categories->Count(), 7) << "enough categories to fill the cache";
     EXPECT_TRUE(variant_tree_holds("")) << "the category list";
-    EXPECT_TRUE(variant_tree_holds(text_of(brush_library_state.category_name)));
+    EXPECT_TRUE(variant_tree_holds(pstring_text(brush_library_state.category_name)));
     std::vector<std::string> names;
     for (int16_t i = 0; i < categories->Count(); ++i)
-        names.push_back(text_of(categories->GetItemName(i)));
+        names.push_back(pstring_text(categories->GetItemName(i)));
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const size_t before = variant_tree_key_count();
@@ -114,7 +114,7 @@ TEST_F(VariantTree, AVariantWithoutPicturesGetsThemWhenItsCategoryIsShown) {
     ASSERT_TRUE(selector->SelectItemByName(pname("Round Pen").data()));
     selector->CommitChoice();
     ASSERT_TRUE(choose_category("Pencils"));
-    const std::string pencil = text_of(brush_library_state.variant_name);
+    const std::string pencil = pstring_text(brush_library_state.variant_name);
 
     // A variant as a script's variant body or an import writes it: a definition and nothing more.
     const std::string folder = user_ + "Brushes/Gessary Brushes/Pens/";
@@ -142,17 +142,17 @@ TEST_F(VariantTree, AVariantWithoutPicturesGetsThemWhenItsCategoryIsShown) {
 
     // Making them chose the variant for a moment: the category keeps its stored variant, the one the
     // user had comes back, no user copy is written and the shipped files stay as they are.
-    EXPECT_EQ(text_of(brush_library_state.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), "Round Pen");
     uint8_t stored[32] = {};
     ASSERT_TRUE(read_category_data_file(pname("Pens").data(), stored));
-    EXPECT_EQ(text_of(stored), "Round Pen");
+    EXPECT_EQ(pstring_text(stored), "Round Pen");
     for (const std::string& file : files_ending(user_, ".xml"))
         EXPECT_NE(fs::path(file).filename().string().rfind("c_", 0), 0u) << file;
     EXPECT_TRUE(files_ending(program_ + "Brushes/Gessary Brushes/Pens/", "Bare Pen.nib").empty());
     // The list is complete now and kept; the pictures are read from the files next time.
     EXPECT_TRUE(variant_tree_holds("Pens"));
     ASSERT_TRUE(choose_category("Pencils"));
-    EXPECT_EQ(text_of(brush_library_state.variant_name), pencil);
+    EXPECT_EQ(pstring_text(brush_library_state.variant_name), pencil);
 }
 
 } // namespace

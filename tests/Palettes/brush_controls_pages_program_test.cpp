@@ -18,6 +18,7 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -31,10 +32,6 @@ namespace {
 using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
 
 Rect frame_of(WindowPtr w) {
     Rect r{};
@@ -70,7 +67,7 @@ bool choose(const std::string& item, const std::function<bool()>& done) {
 void expect_seen_at(palette_record* p, const std::string& page, const std::string& element) {
     ASSERT_TRUE(p->window->visible);
     ASSERT_NE(p->current_state, nullptr);
-    EXPECT_EQ(text_of(p->current_state->name), page);
+    EXPECT_EQ(pstring_text(p->current_state->name), page);
 
     const Rect area = client_area(), place = frame_of(p->window);
     EXPECT_GE(place.left, area.left);
@@ -101,9 +98,9 @@ void expect_seen_at(palette_record* p, const std::string& page, const std::strin
 
     bool named = false;
     for (const palette_obj* w : p->current_state->objects) {
-        const std::string name = text_of(w->element_name);
+        const std::string name = pstring_text(w->element_name);
         named = named || name == element;
-        SCOPED_TRACE(name.empty() ? text_of(w->name) : name);
+        SCOPED_TRACE(name.empty() ? pstring_text(w->name) : name);
         EXPECT_GE(w->extent.left, content.left) << "the widget with its label within the palette";
         EXPECT_GE(w->extent.top, content.top);
         EXPECT_LE(w->extent.right, content.right);
@@ -151,7 +148,7 @@ TEST(BrushControlsPagesProgram, DISABLED_EachItemShowsItsPanelAndPutsItAway) {
     // From one panel to another while shown: the palette stays and turns to the other panel.
     ASSERT_TRUE(choose("General", [&] { return p->window->visible; }));
     ASSERT_TRUE(
-        choose("Size", [&] { return p->current_state && text_of(p->current_state->name) == "Size"; }));
+        choose("Size", [&] { return p->current_state && pstring_text(p->current_state->name) == "Size"; }));
     EXPECT_TRUE(p->window->visible);
 
     // Brush Controls puts it away and brings it back at the panel it holds.
@@ -161,16 +158,16 @@ TEST(BrushControlsPagesProgram, DISABLED_EachItemShowsItsPanelAndPutsItAway) {
 
     // The pages no item names keep their widgets and pop-up labels inside the palette too.
     for (const palette_state* page : p->states) {
-        SCOPED_TRACE(text_of(page->name));
+        SCOPED_TRACE(pstring_text(page->name));
         for (const palette_obj* w : page->objects) {
             if (w->kind == palette_kind_text) continue; // a slider's label, cut to its place
-            SCOPED_TRACE(text_of(w->name));
+            SCOPED_TRACE(pstring_text(w->name));
             EXPECT_GE(w->extent.left, 0);
             EXPECT_LE(w->extent.right, page->width);
         }
     }
 
-    ASSERT_TRUE(choose("General", [&] { return text_of(p->current_state->name) == "General"; }));
+    ASSERT_TRUE(choose("General", [&] { return pstring_text(p->current_state->name) == "General"; }));
     draw_palette_rect(p, nullptr, 0);
     EXPECT_FALSE(window_png::write_window(p->window, "", "brush_controls_general.png").empty());
 }

@@ -21,6 +21,7 @@
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -38,10 +39,6 @@ using program_scenario::start_shell;
 constexpr int16_t kCurrentBrush = 135;
 constexpr int16_t kCurrentVariant = 368;
 constexpr int16_t kVariantNames = 369;
-
-std::string text_of(const unsigned char* p) {
-    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
-}
 
 // The element's widget on a shown palette window (the widget page of the cards palette, never shown,
 // holds one too).
@@ -73,17 +70,17 @@ TEST(BrushesCardProgram, DISABLED_TheSelectorsShowTheBrushAndAClickedCategoryBec
     EXPECT_EQ(category->display_state, 0);
 
     // The names beside the selectors are the current brush's.
-    const std::string first_category = text_of(brush_library_state.category_name);
+    const std::string first_category = pstring_text(brush_library_state.category_name);
     ASSERT_FALSE(first_category.empty());
-    EXPECT_EQ(text_of(get_split_label()->upper), first_category);
-    EXPECT_EQ(text_of(get_split_label()->lower), text_of(brush_library_state.variant_name));
+    EXPECT_EQ(pstring_text(get_split_label()->upper), first_category);
+    EXPECT_EQ(pstring_text(get_split_label()->lower), pstring_text(brush_library_state.variant_name));
 
     // Another category, chosen as a user does: the category selector pressed, then its row in the list.
     CBrushSelector* selector = get_brush_selector();
     ASSERT_NE(selector, nullptr);
     ASSERT_GT(selector->Count(), 1);
     const int16_t wanted = selector->Current() == 0 ? 1 : 0;
-    const std::string wanted_name = text_of(selector->GetItemName(wanted));
+    const std::string wanted_name = pstring_text(selector->GetItemName(wanted));
     event_loop_state loop{};
     const Point press = centre_on_screen(category);
     click_at(press.h, press.v);
@@ -99,11 +96,13 @@ TEST(BrushesCardProgram, DISABLED_TheSelectorsShowTheBrushAndAClickedCategoryBec
     set_port(*popup);
     local_to_global(&row);
     click_at(row.h, row.v);
-    ASSERT_TRUE(run_until(loop, [&] { return text_of(brush_library_state.category_name) == wanted_name; }));
+    ASSERT_TRUE(
+        run_until(loop, [&] { return pstring_text(brush_library_state.category_name) == wanted_name; }));
     EXPECT_FALSE(selector->IsOpen());
-    EXPECT_EQ(text_of(get_split_label()->upper), wanted_name);
-    EXPECT_EQ(text_of(get_split_label()->lower), text_of(brush_library_state.variant_name));
-    EXPECT_FALSE(text_of(brush_library_state.variant_name).empty()) << "the category's variant is current";
+    EXPECT_EQ(pstring_text(get_split_label()->upper), wanted_name);
+    EXPECT_EQ(pstring_text(get_split_label()->lower), pstring_text(brush_library_state.variant_name));
+    EXPECT_FALSE(pstring_text(brush_library_state.variant_name).empty())
+        << "the category's variant is current";
 
     draw_palette_rect(category->palette, nullptr, 0);
     EXPECT_FALSE(window_png::write_window(category->palette->window, "", "brushes_card.png").empty());

@@ -21,6 +21,7 @@
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "support/dialog_answers.h"
@@ -35,10 +36,6 @@ using program_scenario::start_shell;
 constexpr char kToggleGrid[] = "FC376F3E-F23D-41E1-B70E-445321D2985C";
 constexpr char kTearOffMenu[] = "147835A5-ABE3-4FA9-884E-89ACB6022F7F";
 constexpr int16_t kTestMenu = 3900;
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 } // namespace
 
@@ -79,7 +76,7 @@ TEST(CustomPaletteProgram, DISABLED_ATornOffCommandRunsFromItsPalette) {
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->children, nullptr);
     auto* button = static_cast<push_btn_object*>(card->children);
-    EXPECT_EQ(text_of(button->command_name), kToggleGrid);
+    EXPECT_EQ(pstring_text(button->command_name), kToggleGrid);
     palette_record* p = card->palette;
     ASSERT_TRUE(p && p->window && p->window->visible);
 

@@ -46,20 +46,10 @@
 #include "support/dialog_input.h"
 #include "support/dialog_answers.h"
 #include "support/saved_globals.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "support/pstring.h"
 
 namespace {
-
-std::string text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
-
-struct pstr {
-    unsigned char s[256] = {};
-    explicit pstr(const std::string& t) {
-        s[0] = uint8_t(t.size());
-        std::memcpy(s + 1, t.data(), t.size());
-    }
-};
 
 std::string written(const CCommand& c) {
     std::ostringstream out;
@@ -81,16 +71,16 @@ const char kUndoGuid[] = "B69BA3BA-23B8-441A-AC58-853918C17AFA";
 // One command of every class, each with texts that take whole fields.
 std::vector<std::unique_ptr<CCustomPalCommand>> every_class() {
     std::vector<std::unique_ptr<CCustomPalCommand>> list;
-    const pstr lib(k63), name("Basic Paper"), label("Paper label"), variant(std::string(63, 'V'));
-    list.emplace_back(new CCmdSetBrush(lib.s, pstr("Pencils").s, pstr("2B Pencil").s, variant.s));
+    const P lib(k63), name("Basic Paper"), label("Paper label"), variant(std::string(63, 'V'));
+    list.emplace_back(new CCmdSetBrush(lib.s, P("Pencils").s, P("2B Pencil").s, variant.s));
     list.emplace_back(new CCmdSetPaper(lib.s, name.s, label.s));
-    list.emplace_back(new CCmdSetPattern(lib.s, pstr("Tiles").s, pstr("Tiles").s));
-    list.emplace_back(new CCmdSetGrad(lib.s, pstr("Sunset").s, pstr("Sunset").s));
-    list.emplace_back(new CCmdSetWeave(lib.s, pstr("Tweed").s, pstr("Tweed").s));
-    list.emplace_back(new CCmdSetNozzle(lib.s, pstr("Leaves").s, pstr("Leaves").s));
-    list.emplace_back(new CCmdSetBrushLook(lib.s, pstr("Chalky").s, pstr("Chalky").s));
-    list.emplace_back(new CCmdDoScript(pstr("Scripts.lib").s, pstr("Harbour").s, pstr("Harbour").s));
-    list.emplace_back(new CCmdMenuCmd(pstr("Undo").s, pstr("Undo").s, pstr(kUndoGuid).s));
+    list.emplace_back(new CCmdSetPattern(lib.s, P("Tiles").s, P("Tiles").s));
+    list.emplace_back(new CCmdSetGrad(lib.s, P("Sunset").s, P("Sunset").s));
+    list.emplace_back(new CCmdSetWeave(lib.s, P("Tweed").s, P("Tweed").s));
+    list.emplace_back(new CCmdSetNozzle(lib.s, P("Leaves").s, P("Leaves").s));
+    list.emplace_back(new CCmdSetBrushLook(lib.s, P("Chalky").s, P("Chalky").s));
+    list.emplace_back(new CCmdDoScript(P("Scripts.lib").s, P("Harbour").s, P("Harbour").s));
+    list.emplace_back(new CCmdMenuCmd(P("Undo").s, P("Undo").s, P(kUndoGuid).s));
     uint32_t seed = 1;
     for (auto& c : list) {
         c->row = int16_t(seed / 3);
@@ -116,7 +106,7 @@ TEST(CustomPaletteCommands, EveryClassWritesAndReadsBackTheSameLines) {
         EXPECT_EQ(written(*back), first) << c->ClassKey();
         auto* custom = dynamic_cast<CCustomPalCommand*>(back.get());
         ASSERT_NE(custom, nullptr);
-        EXPECT_EQ(text(custom->name), text(c->name));
+        EXPECT_EQ(pstring_text(custom->name), pstring_text(c->name));
         EXPECT_EQ(custom->row, c->row);
         EXPECT_EQ(custom->column, c->column);
         // The whole stream was taken, no more.
@@ -127,8 +117,8 @@ TEST(CustomPaletteCommands, EveryClassWritesAndReadsBackTheSameLines) {
     std::unique_ptr<CCommand> brush(read_command(in));
     auto* b = dynamic_cast<CCmdSetBrush*>(brush.get());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(text(b->library), k63);
-    EXPECT_EQ(text(b->variant), std::string(63, 'V'));
+    EXPECT_EQ(pstring_text(b->library), k63);
+    EXPECT_EQ(pstring_text(b->variant), std::string(63, 'V'));
     EXPECT_EQ(std::string(b->ClassKey()), "class Ombrant::Gessary::Commands::CCmdSetBrush");
 }
 
@@ -161,12 +151,12 @@ TEST(CustomPaletteCommands, DamagedLinesGiveNoCommand) {
     EXPECT_EQ(menu->column, 3);
     EXPECT_EQ(menu->row, 2);
     EXPECT_EQ(menu->span, 1);
-    EXPECT_EQ(text(menu->label), "Undo label");
-    EXPECT_EQ(text(menu->command_text), kUndoGuid);
+    EXPECT_EQ(pstring_text(menu->label), "Undo label");
+    EXPECT_EQ(pstring_text(menu->command_text), kUndoGuid);
 }
 
 TEST(CustomPaletteCommands, ABrushCommandNeedsAVariantName) {
-    const pstr t("x");
+    const P t("x");
     try {
         CCmdSetBrush b(t.s, t.s, t.s, nullptr);
         FAIL() << "made without a variant";
@@ -211,7 +201,7 @@ struct CustomPalettes : DialogFixture {
         return list;
     }
     static void record_command(ConstStringPtr name, palette_obj*, uint32_t, int16_t) {
-        ran().push_back(text(name));
+        ran().push_back(pstring_text(name));
     }
     std::string path(const std::string& name) {
         names.push_back(dir + "_" + name);
@@ -248,7 +238,7 @@ struct CustomPalettes : DialogFixture {
         out << body;
     }
     score_card_object* new_card(const char* title = nullptr) {
-        const pstr t(title ? title : "");
+        const P t(title ? title : "");
         return create_custom_palette(Rect{100, 100, 200, 200}, -1, title ? t.s : nullptr, 64, true);
     }
 };
@@ -259,7 +249,7 @@ TEST_F(CustomPalettes, CardNumbersStartAtNineAndFreedSlotsBelowTheEndStayFree) {
     score_card_object* a = new_card();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->card_index, 9);
-    EXPECT_EQ(text(a->name).substr(text(a->name).size() - 3), "  1");
+    EXPECT_EQ(pstring_text(a->name).substr(pstring_text(a->name).size() - 3), "  1");
     score_card_object* b = new_card("Second");
     score_card_object* c = new_card("Third");
     ASSERT_TRUE(b && c);
@@ -272,7 +262,7 @@ TEST_F(CustomPalettes, CardNumbersStartAtNineAndFreedSlotsBelowTheEndStayFree) {
     // -1 takes the end of the list; a free slot asked for by number is used.
     score_card_object* d = new_card("Fourth");
     EXPECT_EQ(d->card_index, 12);
-    const pstr t("Back");
+    const P t("Back");
     score_card_object* e = create_custom_palette(Rect{0, 0, 100, 100}, 10, t.s, 64, true);
     EXPECT_EQ(e->card_index, 10);
     // A taken number gives the end.
@@ -287,7 +277,7 @@ TEST_F(CustomPalettes, ButtonsTakeTheCellAfterTheLastAndWideOnesTwoCells) {
     score_card_object* card = new_card("Grid");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(last_command_cell(card), int32_t(0xFFFFFFFF));
-    const pstr guid(kUndoGuid), small("A"), wide("A Long Command Name");
+    const P guid(kUndoGuid), small("A"), wide("A Long Command Name");
     push_btn_object* first = add_menu_command_button(card, small.s, small.s, guid.s);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->command->row, 0);
@@ -334,7 +324,7 @@ TEST_F(CustomPalettes, EveryCommandClassIsSavedAndReadBackEqual) {
     auto cards = custom_cards();
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0]->card_index, 9);
-    EXPECT_EQ(text(cards[1]->name), "Commands");
+    EXPECT_EQ(pstring_text(cards[1]->name), "Commands");
     EXPECT_EQ(buttons(cards[0]).size(), 8u);
     ASSERT_EQ(buttons(cards[1]).size(), 1u);
     EXPECT_EQ(buttons(cards[1])[0]->kind, palette_kind_push_btn);
@@ -382,7 +372,7 @@ TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
         auto cards = custom_cards();
         ASSERT_FALSE(cards.empty()) << c.what;
         score_card_object* kept = cards.back();
-        EXPECT_EQ(text(kept->name), "Kept") << c.what;
+        EXPECT_EQ(pstring_text(kept->name), "Kept") << c.what;
         EXPECT_EQ(kept->card_index, 20) << c.what;
         EXPECT_EQ(buttons(kept).size(), 1u) << c.what;
         if (c.first_buttons) {
@@ -402,7 +392,7 @@ TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
     load_custom_palettes(p.c_str());
     auto cards = custom_cards();
     ASSERT_EQ(cards.size(), 2u);
-    EXPECT_EQ(text(cards[0]->name), "A");
+    EXPECT_EQ(pstring_text(cards[0]->name), "A");
     EXPECT_EQ(buttons(cards[0]).size(), 1u);
     EXPECT_EQ(buttons(cards[1]).size(), 1u);
 }
@@ -413,14 +403,14 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     add_command_item_data(data);
     CommandItemData* item_data = find_command_by_guid(kUndoGuid);
     ASSERT_NE(item_data, nullptr);
-    MenuHandle menu = create_menu(40, pstr("Edit").s);
-    append_menu(menu, pstr("Undo").s);
-    append_menu(menu, pstr("Other").s);
+    MenuHandle menu = create_menu(40, P("Edit").s);
+    append_menu(menu, P("Undo").s);
+    append_menu(menu, P("Other").s);
     const uint32_t reference = command_item_reference(item_data);
     ASSERT_EQ(set_menu_item_property(menu, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), 0);
     insert_menu(menu, 0);
-    MenuHandle app = create_menu(1, pstr("App").s);
-    append_menu(app, pstr("About").s);
+    MenuHandle app = create_menu(1, P("App").s);
+    append_menu(app, P("About").s);
     insert_menu(app, 0);
     draw_menu_bar();
 
@@ -468,8 +458,8 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     auto list = buttons(cards[0]);
     ASSERT_EQ(list.size(), 1u);
     auto* button = static_cast<push_btn_object*>(list[0]);
-    EXPECT_EQ(text(button->command_name), kUndoGuid);
-    EXPECT_EQ(text(button->name), "Undo");
+    EXPECT_EQ(pstring_text(button->command_name), kUndoGuid);
+    EXPECT_EQ(pstring_text(button->name), "Undo");
     EXPECT_EQ(button->disabled, 0);
     palette_record* p = cards[0]->palette;
     ASSERT_NE(p, nullptr);
@@ -520,8 +510,8 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
 }
 
 TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
-    MenuHandle window_menu = create_menu(41, pstr("Window").s);
-    append_menu(window_menu, pstr("Arrange").s);
+    MenuHandle window_menu = create_menu(41, P("Window").s);
+    append_menu(window_menu, P("Arrange").s);
     insert_menu(window_menu, 0);
     set_menu_for_guid(kWindowMenuGuid, window_menu);
     const int16_t saved_first = first_custom_palette_item;
@@ -537,7 +527,7 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     ASSERT_EQ(count_menu_items(window_menu), 4);
     Str255 item{};
     get_menu_item_text(window_menu, 4, item);
-    EXPECT_EQ(text(item), "Third");
+    EXPECT_EQ(pstring_text(item), "Third");
     // The second item counted from the first custom palette item is the second card that exists.
     menu_item_record record;
     record.active = 1;
@@ -563,7 +553,7 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     dialog_answers::when_shown(526, [&](WindowPtr dialog) {
         Str255 shown{};
         get_menu_item_text(get_menu_by_id(524), 4, shown);
-        EXPECT_EQ(text(shown), "Third");
+        EXPECT_EQ(pstring_text(shown), "Third");
         get_menu_item_text(get_menu_by_id(524), 5, shown);
         EXPECT_GT(shown[0], 0);
         EXPECT_LE(shown[0], 63);
@@ -587,13 +577,13 @@ TEST_F(CustomPalettes, PickingKeepsMenuStatesAndADisabledCommandStartsDisabled) 
     auto* data = new CommandItemData{kUndoGuid, ""};
     add_command_item_data(data);
     const uint32_t reference = command_item_reference(find_command_by_guid(kUndoGuid));
-    MenuHandle menu = create_menu(42, pstr("Edit").s);
-    append_menu(menu, pstr("Undo").s);
+    MenuHandle menu = create_menu(42, P("Edit").s);
+    append_menu(menu, P("Undo").s);
     ASSERT_EQ(set_menu_item_property(menu, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), 0);
     disable_menu_item(menu, 1);
     insert_menu(menu, 0);
-    MenuHandle ignored = create_menu(185, pstr("Ignored").s);
-    append_menu(ignored, pstr("Item").s);
+    MenuHandle ignored = create_menu(185, P("Ignored").s);
+    append_menu(ignored, P("Item").s);
     insert_menu(ignored, 0);
     score_card_object* card = new_card("Target");
 
@@ -636,13 +626,13 @@ namespace {
 class paper_selector : public CDropDownListControl {
   public:
     paper_selector() : CDropDownListControl(4) {
-        AppendItem(new CellInfo(small_icon(7), pstr("Grain").s));
-        AppendItem(new CellInfo(small_icon(8), pstr("Laid").s));
+        AppendItem(new CellInfo(small_icon(7), P("Grain").s));
+        AppendItem(new CellInfo(small_icon(8), P("Laid").s));
         count = 2;
         current = 1;
     }
     CCustomPalCommand* NewCommand(int16_t n) override {
-        auto* c = new CCmdSetPaper(pstr("Papers.pap").s, GetItemName(n), GetItemName(n));
+        auto* c = new CCmdSetPaper(P("Papers.pap").s, GetItemName(n), GetItemName(n));
         c->icon = duplicate_handle(GetItemData(n));
         return c;
     }
@@ -659,7 +649,7 @@ TEST_F(CustomPalettes, ADroppedItemLandsInTheFirstFreeCellUnderItOrOnANewPalette
     score_card_object* card = cards[0];
     ASSERT_EQ(buttons(card).size(), 1u);
     EXPECT_EQ(buttons(card)[0]->kind, palette_kind_rect_picture);
-    EXPECT_EQ(text(buttons(card)[0]->command->name), "Grain");
+    EXPECT_EQ(pstring_text(buttons(card)[0]->command->name), "Grain");
     EXPECT_EQ(get_palette_window_origin(card->palette).h, 500 - 16);
 
     // Onto the taken first cell: the next free column of that row; 0x8000 names the current item.
@@ -668,7 +658,7 @@ TEST_F(CustomPalettes, ADroppedItemLandsInTheFirstFreeCellUnderItOrOnANewPalette
     drop_command_on_palettes(over, &papers, int16_t(0x8000));
     auto list = buttons(card);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(text(list[1]->command->name), "Laid");
+    EXPECT_EQ(pstring_text(list[1]->command->name), "Laid");
     EXPECT_EQ(list[1]->command->row, 0);
     EXPECT_EQ(list[1]->command->column, 1);
     // An item past the selector's end drops nothing.
@@ -684,7 +674,7 @@ TEST(CustomPaletteCommands, TheIconIsACopyOfTheSelectorItemOfTheSameName) {
         CDropDownListControl* GetSelector() const override { return selector; }
     };
     paper_selector papers;
-    from_papers laid(pstr("Papers.pap").s, pstr("Laid").s, pstr("Laid").s);
+    from_papers laid(P("Papers.pap").s, P("Laid").s, P("Laid").s);
     laid.selector = &papers;
     pixel_handle icon = laid.GetIcon();
     ASSERT_NE(icon, nullptr);
@@ -693,9 +683,9 @@ TEST(CustomPaletteCommands, TheIconIsACopyOfTheSelectorItemOfTheSameName) {
     EXPECT_EQ(std::memcmp(*icon, *papers.GetItemData(1), size_t(get_handle_size(icon))), 0);
     EXPECT_EQ(laid.GetIcon(), icon);
     // Names are compared exactly.
-    from_papers other(pstr("Papers.pap").s, pstr("laid").s, pstr("laid").s);
+    from_papers other(P("Papers.pap").s, P("laid").s, P("laid").s);
     other.selector = &papers;
     EXPECT_EQ(other.GetIcon(), nullptr);
-    from_papers none(pstr("Papers.pap").s, pstr("Laid").s, pstr("Laid").s);
+    from_papers none(P("Papers.pap").s, P("Laid").s, P("Laid").s);
     EXPECT_EQ(none.GetIcon(), nullptr);
 }

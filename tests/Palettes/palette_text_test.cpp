@@ -14,6 +14,7 @@
 #include "Palettes/palette_drawing.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/palette_text.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_string.h"
 
@@ -25,10 +26,6 @@ std::vector<unsigned char> pstr(const std::string& s) {
     std::memcpy(p.data() + 1, s.data(), s.size());
     return p;
 }
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
-}
-
 class PaletteText : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -127,12 +124,12 @@ TEST_F(PaletteText, SmallWholeSizesOnWholeRowsUseTheBitmapCache) {
 TEST_F(PaletteText, LabelsEndInAnEllipsisWithinTheirField) {
     std::vector<unsigned char> fits = pstr("Grain");
     EXPECT_FALSE(fit_text_with_ellipsis(fits.data(), 200, 32));
-    EXPECT_EQ(text_of(fits.data()), "Grain");
+    EXPECT_EQ(pstring_text(fits.data()), "Grain");
 
     std::vector<unsigned char> wide = pstr("Brush Loading and Bleed");
     const int16_t room = int16_t(palette_text_width(wide.data()) / 2);
     EXPECT_TRUE(fit_text_with_ellipsis(wide.data(), room, 32));
-    const std::string cut = text_of(wide.data());
+    const std::string cut = pstring_text(wide.data());
     ASSERT_GE(cut.size(), 4u);
     EXPECT_EQ(cut.substr(cut.size() - 3), "...");
     EXPECT_EQ(std::string("Brush Loading and Bleed").rfind(cut.substr(0, cut.size() - 3), 0), 0u);
@@ -142,12 +139,12 @@ TEST_F(PaletteText, LabelsEndInAnEllipsisWithinTheirField) {
     std::vector<unsigned char> full = pstr(std::string(31, 'i'));
     EXPECT_TRUE(fit_text_with_ellipsis(full.data(), int16_t(palette_text_width(full.data()) - 1), 32));
     EXPECT_LE(full[0], 31);
-    EXPECT_EQ(text_of(full.data()).substr(full[0] - 3), "...");
+    EXPECT_EQ(pstring_text(full.data()).substr(full[0] - 3), "...");
 
     // One character is kept before the ellipsis however narrow the room.
     std::vector<unsigned char> one = pstr("WW");
     EXPECT_TRUE(fit_text_with_ellipsis(one.data(), 1, 32));
-    EXPECT_EQ(text_of(one.data()), "W...");
+    EXPECT_EQ(pstring_text(one.data()), "W...");
 }
 
 TEST(TypedSliderValues, EachFormatTurnsTheNumberIntoTheValue) {

@@ -35,6 +35,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -58,10 +59,6 @@ palette_obj* g_grow_card = reinterpret_cast<palette_obj*>(1);
 void count_grow(palette_record*, Point, palette_obj* card) {
     ++g_grows;
     g_grow_card = card;
-}
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
 }
 
 // A block of height x width pixels all of one value.
@@ -119,7 +116,7 @@ struct PictureWidgets : DialogFixture {
     }
     palette_obj* named(const char* name) const {
         for (palette_obj* o : cards->objects)
-            if (text_of(o->name) == name) return o;
+            if (pstring_text(o->name) == name) return o;
         return nullptr;
     }
     static Point centre(const Rect& r) {
@@ -189,11 +186,11 @@ TEST_F(PictureWidgets, EveryKindLoadsFromTheShippedDefinition) {
     auto* wind = static_cast<masked_24_bit_object*>(named("Wind"));
     EXPECT_NE(wind->picture, nullptr);
     EXPECT_EQ(wind->live_picture, 1);
-    EXPECT_EQ(text_of(wind->procedure_name), "Wind Direction");
+    EXPECT_EQ(pstring_text(wind->procedure_name), "Wind Direction");
     EXPECT_NE(static_cast<shaped_shadow_object*>(named("Shade"))->shadow, nullptr);
     auto* swatch = static_cast<rect_program_object*>(named("Swatch"));
     EXPECT_NE(swatch->pixmap, nullptr) << "a blank block of its size";
-    EXPECT_EQ(text_of(swatch->draw_name), "Current Color");
+    EXPECT_EQ(pstring_text(swatch->draw_name), "Current Color");
     auto* band = static_cast<rect_flat_color_object*>(named("Band"));
     EXPECT_EQ(band->color, 0x3060C0u);
     EXPECT_EQ(band->highlight_color, 0xE0A020u);

@@ -20,6 +20,7 @@
 #include "Platform/DAR32_14/dar_command_keys.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
@@ -28,10 +29,6 @@ constexpr char kQuit[] = "C5895746-B677-4428-8659-8B7A22E2AB58";
 constexpr char kUndo[] = "B69BA3BA-23B8-441A-AC58-853918C17AFA";
 constexpr char kSave[] = "E0312941-4118-4313-B2A0-9869B6F152A3";
 constexpr ResType kFactory = four_cc("SCKD"), kUserSet = four_cc("SCKT"), kSelection = four_cc("SCKS");
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 std::vector<uint8_t> record(const std::string& guid_field, uint32_t value) {
     std::vector<uint8_t> r(kShortcutRecordSize, 0xEE);
@@ -89,7 +86,7 @@ class KeySetTest : public ::testing::Test {
             int16_t got_id = 0;
             ResType got_type = 0;
             get_resource_info(h, &got_id, &got_type, n);
-            if (name) *name = text_of(n);
+            if (name) *name = pstring_text(n);
             release_resource(h);
         }
         set_current_resource_file(saved);
@@ -345,7 +342,7 @@ TEST(ShortcutTables, DisplayTextCarriesTheModifiers) {
     for (const row& r : rows) {
         unsigned char out[256] = {};
         shortcut_display_text(r.value, out);
-        EXPECT_EQ(text_of(out), r.text);
+        EXPECT_EQ(pstring_text(out), r.text);
     }
     close_resource_file(ref);
 }

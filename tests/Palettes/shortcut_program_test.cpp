@@ -29,6 +29,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -48,10 +49,6 @@ constexpr char kMenuBar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
 std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string text_of(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
 bool settle(event_loop_state& state) {
@@ -91,7 +88,7 @@ std::string shown_key_of_named_item(const char* name) {
     build_menu_item_table(menu);
     Str255 shown{};
     get_menu_item_shown_key(menu, 1, shown);
-    return text_of(shown);
+    return pstring_text(shown);
 }
 
 TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
@@ -154,7 +151,7 @@ TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
     apply_menu_item_state(&record);
     Str255 shown{};
     get_menu_item_shown_key(file, 1, shown);
-    EXPECT_EQ(text_of(shown), "Ctrl+Shift+S");
+    EXPECT_EQ(pstring_text(shown), "Ctrl+Shift+S");
 
     // The factory set and the first user set are in the preferences.
     uint8_t first[kShortcutRecordSize];

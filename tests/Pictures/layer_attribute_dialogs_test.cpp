@@ -13,6 +13,7 @@
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -20,10 +21,6 @@
 using namespace pictest;
 
 namespace {
-
-std::string text_of(const unsigned char* p) {
-    return p == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 void set_name(picture* l, const std::string& name) {
     l->name[0] = static_cast<unsigned char>(name.size());
@@ -75,7 +72,7 @@ TEST_F(AttributeDialogs, NameAndTopAreAppliedAsOneUndoStepAndRecorded) {
     ASSERT_NE(recorder, nullptr);
     ASSERT_TRUE(layer_attributes_dialog(L));
     EXPECT_EQ(dispose_session(recorder), noErr);
-    EXPECT_EQ(text_of(L->name), "Sky");
+    EXPECT_EQ(pstring_text(L->name), "Sky");
     EXPECT_EQ(L->bounds.top, 10);
     EXPECT_EQ(L->bounds.left, 30);
     EXPECT_EQ(printed(recorded), "floating_name_and_options \"Sky\" top -10 left 0 algorithm 0\n");
@@ -85,10 +82,10 @@ TEST_F(AttributeDialogs, NameAndTopAreAppliedAsOneUndoStepAndRecorded) {
     EXPECT_EQ(step->kind, undo_kind_layer_name_options);
     EXPECT_EQ(step->command, kNameAndPositionUndoCommand);
     ASSERT_TRUE(perform_undo(false));
-    EXPECT_EQ(text_of(L->name), "Layer 1");
+    EXPECT_EQ(pstring_text(L->name), "Layer 1");
     EXPECT_EQ(L->bounds.top, 20);
     ASSERT_TRUE(perform_redo());
-    EXPECT_EQ(text_of(L->name), "Sky");
+    EXPECT_EQ(pstring_text(L->name), "Sky");
     EXPECT_EQ(L->bounds.top, 10);
 }
 
@@ -105,18 +102,18 @@ TEST_F(AttributeDialogs, TheNoteAloneLeavesTheLayerInPlaceAndIsUndone) {
     script_session* recorder = start_recorder(&recorded);
     ASSERT_TRUE(layer_attributes_dialog(L));
     EXPECT_EQ(dispose_session(recorder), noErr);
-    EXPECT_EQ(text_of(L->note), "new note");
+    EXPECT_EQ(pstring_text(L->note), "new note");
     EXPECT_EQ(L->bounds.top, 20);
     EXPECT_EQ(printed(recorded), "floating_name_and_options \"Layer 1\" top 0 left 0 algorithm 0\n");
     ASSERT_TRUE(perform_undo(false));
-    EXPECT_EQ(text_of(L->note), "old");
+    EXPECT_EQ(pstring_text(L->note), "old");
 }
 
 TEST_F(AttributeDialogs, WithoutANameOKDoesNothing) {
     clear_field();
     dialog_input::press_return();
     EXPECT_FALSE(layer_attributes_dialog(L)); // the input ran out with the dialog still open
-    EXPECT_EQ(text_of(L->name), "Layer 1");
+    EXPECT_EQ(pstring_text(L->name), "Layer 1");
     EXPECT_EQ(newest_undo_record(), nullptr);
 }
 
@@ -142,21 +139,21 @@ TEST_F(AttributeDialogs, BadNamesAndPositionsKeepEitherDialogOpen) {
             EXPECT_FALSE(water ? run_water_color_layer_dialog(L, &entry)
                                : run_layer_attributes_dialog(L, &entry));
             EXPECT_GT(beep_count(), beeps); // the message was shown
-            EXPECT_EQ(text_of(L->name), "Layer 1");
+            EXPECT_EQ(pstring_text(L->name), "Layer 1");
         }
     }
     // 31 characters are taken.
     dialog_input::type_text(std::string(31, 'n'));
     dialog_input::press_return();
     ASSERT_TRUE(layer_attributes_dialog(L));
-    EXPECT_EQ(text_of(L->name), std::string(31, 'n'));
+    EXPECT_EQ(pstring_text(L->name), std::string(31, 'n'));
 }
 
 TEST_F(AttributeDialogs, CancelChangesNothing) {
     dialog_input::type_text("Sky");
     dialog_input::press_escape();
     EXPECT_FALSE(layer_attributes_dialog(L));
-    EXPECT_EQ(text_of(L->name), "Layer 1");
+    EXPECT_EQ(pstring_text(L->name), "Layer 1");
     EXPECT_EQ(newest_undo_record(), nullptr);
 }
 

@@ -22,14 +22,11 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 
 using namespace pictest;
 
 namespace {
-
-std::string text_of(const unsigned char* p) {
-    return p == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 struct LiquidInk : DialogFixture, layer_scripts {
     void SetUp() override {
@@ -121,7 +118,7 @@ TEST_F(LiquidInk, TheMenuCommandAddsALayerOverTheDocumentAsOneUndoStep) {
     EXPECT_TRUE(added->selected);
     EXPECT_EQ(added->bounds.bottom, 64);
     EXPECT_EQ(added->bounds.right, 64);
-    EXPECT_FALSE(text_of(added->name).empty());
+    EXPECT_FALSE(pstring_text(added->name).empty());
     EXPECT_EQ(printed(recorded), "create_new_liquid_ink_layer\n");
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(as_picture(as_layer(c->children.prev)), L) << "undo takes it out again";
@@ -165,13 +162,13 @@ TEST_F(LiquidInk, ASliderArrowAndTypedFieldsAreAppliedAndTheStepUndone) {
     });
     ASSERT_TRUE(liquid_ink_attributes_dialog(L));
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
-    EXPECT_EQ(text_of(L->name), "Wash");
+    EXPECT_EQ(pstring_text(L->name), "Wash");
     EXPECT_EQ(L->bounds.top, 15);
     EXPECT_GT(ink()->amount, kLiquidInkDefaultAmount) << "the arrow raised the amount";
     EXPECT_LE(ink()->amount, kLiquidInkDefaultAmount + 0.11f);
     EXPECT_FLOAT_EQ(ink()->threshold, kLiquidInkDefaultThreshold);
     ASSERT_TRUE(perform_undo(false));
-    EXPECT_EQ(text_of(L->name), "Ink 1");
+    EXPECT_EQ(pstring_text(L->name), "Ink 1");
     EXPECT_EQ(L->bounds.top, 20);
 }
 
@@ -194,13 +191,13 @@ TEST_F(LiquidInk, BadNamesAndPositionsKeepTheDialogOpenAndCancelChangesNothing) 
         dialog_input::press_return();
         EXPECT_FALSE(liquid_ink_attributes_dialog(L)); // the input ran out with the dialog still open
         EXPECT_GT(beep_count(), beeps);
-        EXPECT_EQ(text_of(L->name), "Ink 1");
+        EXPECT_EQ(pstring_text(L->name), "Ink 1");
         EXPECT_EQ(L->bounds.top, 20);
     }
     dialog_input::type_text("Sky");
     dialog_input::press_escape();
     EXPECT_FALSE(liquid_ink_attributes_dialog(L));
-    EXPECT_EQ(text_of(L->name), "Ink 1");
+    EXPECT_EQ(pstring_text(L->name), "Ink 1");
     EXPECT_EQ(newest_undo_record(), nullptr);
 }
 

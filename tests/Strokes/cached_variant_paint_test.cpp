@@ -8,6 +8,7 @@
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_dab_sets.h"
 #include "Brushes/brush_keys.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/brush_library_fixture.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/variant_compare.h"
@@ -95,7 +96,7 @@ TEST_F(CachedVariantPaint, AKeptVariantIsItsFilesVariantAndPaintsAsOneBuiltAfres
         EXPECT_TRUE(kept(c.category, c.variant));
         // The brush built afresh from the files, for the pixels to compare with.
         reload_current_variant();
-        ASSERT_EQ(brushtest::text_of(current_variant.variant_name), c.variant);
+        ASSERT_EQ(pstring_text(current_variant.variant_name), c.variant);
         const std::vector<float> bristles = current_brush_dab()->bristles;
         const std::vector<uint32_t> afresh = paint();
         size_t dark = 0;
@@ -107,7 +108,7 @@ TEST_F(CachedVariantPaint, AKeptVariantIsItsFilesVariantAndPaintsAsOneBuiltAfres
         ASSERT_TRUE(choose("Pens", "Fine Point"));
         ASSERT_TRUE(choose(c.category, c.variant));
         EXPECT_NE(packed_brush, nullptr) << "taken from the pre-built brush file";
-        EXPECT_EQ(brushtest::text_of(current_variant.variant_name), c.variant);
+        EXPECT_EQ(pstring_text(current_variant.variant_name), c.variant);
         BrushVariant saved;
         ASSERT_TRUE(load_saved_variant_file(brush_library_state.variant_name, &saved));
         EXPECT_FALSE(variants_differ(current_variant, saved));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "support/brush_library_fixture.h"
 #include "Brushes/current_variant.h"
 #include "Color/current_colors.h"
@@ -63,7 +64,7 @@ TEST_F(VariantScriptPaint, AVariantLineThenAStrokePaintsAsChoosingTheVariantByHa
 
     // Another variant in hand; the script names the first before its stroke.
     ASSERT_TRUE(choose("Pens", "Fine Point"));
-    ASSERT_NE(brushtest::text_of(current_variant.variant_name), "Round Pen");
+    ASSERT_NE(pstring_text(current_variant.variant_name), "Round Pen");
     const std::string text = "variant \"Gessary Brushes\" \"Pens\" \"Round Pen\"\n" + std::string(kStroke);
     document doc(make_document(48, 120));
     script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
@@ -72,7 +73,7 @@ TEST_F(VariantScriptPaint, AVariantLineThenAStrokePaintsAsChoosingTheVariantByHa
     ASSERT_TRUE(compile_text_script_text(s, text.c_str(), text.size()));
     ASSERT_EQ(dispose_session(s), noErr);
     ASSERT_TRUE(play_script_now(id, chain_kind_script));
-    EXPECT_EQ(brushtest::text_of(current_variant.variant_name), "Round Pen");
+    EXPECT_EQ(pstring_text(current_variant.variant_name), "Round Pen");
     EXPECT_EQ(read_plane(doc.c), by_hand);
 }
 

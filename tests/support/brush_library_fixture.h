@@ -18,14 +18,11 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/shipped_library.h"
 
 namespace brushtest {
-
-inline std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 inline std::vector<uint8_t> pname(const std::string& text) {
     std::vector<uint8_t> p(256, 0);
@@ -43,7 +40,7 @@ class LibraryTest : public ::testing::Test, protected shipped_library {
     void TearDown() override { tear_down(); }
 
     std::string category_folder(const std::string& root) const {
-        return root + "Brushes/Gessary Brushes/" + text_of(brush_library_state.category_name) + "/";
+        return root + "Brushes/Gessary Brushes/" + pstring_text(brush_library_state.category_name) + "/";
     }
     // Every file under a folder whose name ends with the text.
     static std::vector<std::string> files_ending(const std::string& folder, const std::string& end) {
@@ -64,7 +61,7 @@ class LibraryTest : public ::testing::Test, protected shipped_library {
         size_t most = 0;
         for (int16_t i = 0; i < categories->Count(); ++i) {
             const std::string folder =
-                program_ + "Brushes/Gessary Brushes/" + text_of(categories->GetItemName(i)) + "/";
+                program_ + "Brushes/Gessary Brushes/" + pstring_text(categories->GetItemName(i)) + "/";
             const size_t n = files_ending(folder, ".xml").size();
             if (n > most) {
                 most = n;
@@ -80,7 +77,7 @@ class LibraryTest : public ::testing::Test, protected shipped_library {
         std::vector<std::string> names;
         CVariantSelector* s = get_variant_selector();
         for (int16_t i = 0; s && i < s->Count(); ++i)
-            names.push_back(text_of(s->GetItemName(i)));
+            names.push_back(pstring_text(s->GetItemName(i)));
         return names;
     }
 };
