@@ -72,6 +72,15 @@ int32_t pen_record_count() {
     return g_count;
 }
 
+void forget_pen_records_for_testing() {
+    for (int32_t i = 0; i < g_count; ++i) {
+        delete g_records[i];
+        g_records[i] = nullptr;
+    }
+    g_count = 0;
+    g_current = nullptr;
+}
+
 void remember_pen_state(pen_tool_record* r) {
     if (!r) return;
     r->tool = current_tool_kind;

@@ -28,5 +28,7 @@ pen_tool_record* current_pen_record();
 int32_t pen_record_count();
 void remember_pen_state(pen_tool_record* record);
 void apply_pen_state(const pen_tool_record* record);
+// Tests: every pointer's record let go, as before the first pointer came near.
+void forget_pen_records_for_testing();
 // Stops the repeating dab fill.
 void stop_repeating_dab_fill();

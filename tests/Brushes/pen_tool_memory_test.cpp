@@ -18,10 +18,11 @@ TQXTabletEventData arriving(int32_t pointer_type, int32_t identity) {
     return TQXTabletEventData{1, pointer_type, identity, 0, 0, 0};
 }
 
-// Each test uses pointer identities of its own: the records live as long as the program.
+// The records live as long as the program and are a hundred at most: each test starts without any.
 class PenToolMemory : public shipped_library_test {
   protected:
     void SetUp() override {
+        forget_pen_records_for_testing();
         shipped_library_test::SetUp();
         tool_ = current_tool_kind;
         primary_ = primary_color();
