@@ -400,7 +400,6 @@ void stroke_finish() {
         mark_thumbnails_dirty(stroke_driver.document, true);
     stroke_update.drawn_area_empty = 1;
     stroke_started = 0;
-    update_last_effect_items();
     if (kept && !deferred) {
         normalise_kept_stroke();
         stroke_driver.record_next_stroke = 0;
@@ -410,6 +409,7 @@ void stroke_finish() {
     if (undo_failures > 0) report_error(message_no_memory_for_undo);
     commit_undo_record();
     stroke_driver.undo_open = 0;
+    // The menus follow the ended stroke and its committed undo step: one refresh, once both are done.
     update_last_effect_items();
     stroke_changed_layers = 1;
     painting_activity = 1;
