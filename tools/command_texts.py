@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the command text table, its string lists and the menus' command groups from one data file.
+"""Writes the GUID names, the command text table, its string lists and the menus' command groups from one
+data file.
 
-Reads tools/command_menus.txt (menus, their items and the display texts of the commands) and the GUIDs of
-the GUID command table from Source/Commands/catalogue_*.cpp, checks them against each other, gives every
-text its place in the string lists 128 to 169, and writes:
+Reads tools/command_menus.txt (menus, their items, the display texts of the commands and the names of all
+GUIDs) and the names of the GUID command table's rows from Source/Commands/catalogue_*.cpp, checks them
+against each other, gives every text its place in the string lists 128 to 169, and writes:
 
+  Source/Base/command_guids.h             every GUID of the data as a named constant
   Source/Commands/command_text_rows.cpp   the command text table, in list and index order
   Resources/command_texts.r               string lists 128 to 169
   Resources/command_bars.xml              the menu groups, between the lines that mark them
+
+and, from the element name table (Source/Controls/element_names.cpp, written once in ID order):
+
+  Source/Controls/element_ids.h           every element ID by the name of its first table entry
 
 Run from the root of the tree: python3 tools/command_texts.py
 """
@@ -19,7 +25,10 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "tools", "command_menus.txt")
 
-SEPARATOR = "674CBA2A-9144-466F-A2F0-5569F2C59B02"
+HEADER = os.path.join("Source", "Base", "command_guids.h")
+ELEMENT_TABLE = os.path.join("Source", "Controls", "element_names.cpp")
+ELEMENT_HEADER = os.path.join("Source", "Controls", "element_ids.h")
+SEPARATOR = "kGuidSeparator"
 SEPARATOR_PLACE = (128, 17)
 SEPARATOR_TEXT = "(-"
 # Entries per string list, and the indexes left unused.
@@ -30,30 +39,65 @@ COUNTS = {128: 44, 129: 10, 130: 11, 131: 18, 132: 4, 133: 3, 134: 4, 135: 2, 13
 HOLES = {(128, 16), (166, 56), (167, 11)}
 # Menus built from the groups: the program's bar, the submenus kept aside, the brush lab's bar.
 BARS = [
-    ("3BC99309-677C-49D1-8B4C-096E89A6CCCC", "The menu bar.",
+    ("kGuidMenuBar", "The menu bar.",
      ["file", "edit", "canvas", "layers", "brushes", "select", "shapes", "effects", "movie", "color", "view",
       "tools", "window"]),
-    ("88E1D17F-FB79-4A34-B8AE-11021CE5D72C", "Menus kept aside: the palettes' menus.",
+    ("kGuidAsideMenuBar", "Menus kept aside: the palettes' menus.",
      ["pal1", "pal2", "pal3", "pal8", "pal10", "pal11", "pal12", "pal15", "pal16"]),
-    ("EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B", "The brush lab's menu bar.",
+    ("kGuidBrushLabMenuBar", "The brush lab's menu bar.",
      ["labfile", "labbrushes", "labcanvas", "labwindow"]),
 ]
 # Commands that the program puts in menus while it runs (recent documents, the Window menu's documents):
 # the shortcut manager knows them too, so that their items carry them.
-RUN_TIME_COMMANDS = ["7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3"]
+RUN_TIME_COMMANDS = ["kGuidOpenRecent", "kGuidSetCurrentImage"]
 BEGIN_MARK = "  <!-- Menus: written by tools/command_texts.py from tools/command_menus.txt. -->"
 END_MARK = "  <!-- End of the menus. -->"
 GUID = re.compile(r"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$")
+NAME = re.compile(r"^kGuid[A-Za-z0-9]+$")
+# A row of a catalogue: {position, {name, ...
+CATALOGUE_ROW = re.compile(r"\{\s*-?\d+\s*,\s*\{\s*([A-Za-z_]\w*|\"[^\"]*\")\s*,")
 
 
 def fail(message):
     sys.exit("command_texts.py: " + message)
 
 
+class Data:
+    """The data file: menus in file order {key: (guid, title, place, items)}, texts {guid: text}, fixed
+    places, the order of the texts, the name of every GUID {guid: name} in file order with a note each,
+    the commands without text and the GUIDs that are no command."""
+
+    def __init__(self):
+        self.menus, self.texts, self.places, self.order = {}, {}, {}, []
+        self.names, self.notes, self.untitled, self.ids = {}, {}, [], []
+
+    def guid_of(self, name):
+        for guid, n in self.names.items():
+            if n == name:
+                return guid
+        fail("no GUID named " + name)
+
+
 def read_data():
-    """Menus in file order {key: (guid, title, place, items)}, texts {guid: text}, fixed places, order."""
-    menus, texts, places, order = {}, {}, {}, []
+    data = Data()
+    menus, texts, places, order, names = data.menus, data.texts, data.places, data.order, data.names
     current = None
+    block = "menu"
+    by_name = {}
+
+    def name_guid(guid, name, note):
+        if not GUID.match(guid):
+            fail("bad GUID " + guid)
+        if not NAME.match(name):
+            fail("bad name %s for %s" % (name, guid))
+        if names.get(guid, name) != name:
+            fail("two names for " + guid)
+        if by_name.get(name, guid) != guid:
+            fail("two GUIDs named " + name)
+        if guid not in names:
+            names[guid] = name
+            data.notes[guid] = note
+        by_name[name] = guid
 
     def place_of(token):
         m = re.match(r"^@(\d+)/(\d+)$", token)
@@ -77,15 +121,23 @@ def read_data():
         if not line.strip() or line.startswith("#"):
             continue
         if line.startswith("menu "):
-            _, key, at, guid, title = line.split(" ", 4)
+            _, key, at, guid, name, title = line.split(" ", 5)
             place = place_of(at)
+            name_guid(guid, name, "the menu " + title)
             add_text(guid, title, place)
             current = menus[key] = (guid, title, place, [])
+            block = "menu"
             continue
-        if line == "texts":
+        if line in ("texts", "commands", "ids"):
             current = None
+            block = line
             continue
         item = line.strip()
+        if block in ("commands", "ids"):
+            guid, name, *note = item.split(" ", 2)
+            name_guid(guid, name, note[0] if note else "no text")
+            (data.untitled if block == "commands" else data.ids).append(guid)
+            continue
         if item == "-":
             current[3].append(("-", None))
             continue
@@ -96,29 +148,33 @@ def read_data():
         if item.startswith("@"):
             at, item = item.split(" ", 1)
             place = place_of(at)
-        guid, text = item.split(" ", 1)
+        guid, name, text = item.split(" ", 2)
+        name_guid(guid, name, (current[1] + " > " + text) if current is not None else text)
         add_text(guid, text, place)
         if current is not None:
             current[3].append(("item", guid))
         elif number and guid in [g for g, *_ in menus.values()]:
             fail("menu GUID in the texts block: " + guid)
-    return menus, texts, places, order
+    return data
 
 
-def catalogue_guids():
-    guids = set()
+def catalogue_names():
+    """The names of the GUIDs that the rows of the GUID command table's catalogues give."""
+    found = set()
     for path in glob.glob(os.path.join(ROOT, "Source", "Commands", "catalogue_*.cpp")):
-        for m in re.finditer(r'"([0-9A-Fa-f]{8}-[0-9A-Fa-f-]{27})"', open(path, encoding="utf-8").read()):
-            guids.add(m.group(1))
-    return guids
+        for m in CATALOGUE_ROW.finditer(open(path, encoding="utf-8").read()):
+            if not NAME.match(m.group(1)):
+                fail("%s: a row names its GUID by %s, not by its constant" % (os.path.basename(path), m.group(1)))
+            found.add(m.group(1))
+    return found
 
 
-def assign(menus, texts, places, order):
+def assign(menus, texts, places, order, separator):
     """Each GUID's (list, index): fixed places first, then each titled list takes its own menu's texts."""
     places = dict(places)
-    places[SEPARATOR] = SEPARATOR_PLACE
+    places[separator] = SEPARATOR_PLACE
     texts = dict(texts)
-    texts[SEPARATOR] = SEPARATOR_TEXT
+    texts[separator] = SEPARATOR_TEXT
     shared = {}
     for guid, place in places.items():
         if place in shared and shared[place] != texts[guid]:
@@ -165,16 +221,56 @@ def assign(menus, texts, places, order):
     return places, texts
 
 
-def write_rows(places):
+def write_header(data):
+    path = os.path.join(ROOT, HEADER)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("#pragma once\n")
+        out.write("// The GUIDs of the commands, menus, command bars and key tables by name. Written by\n")
+        out.write("// tools/command_texts.py from tools/command_menus.txt; change the data file, not this.\n\n")
+        out.write("// clang-format off\n")
+        for guid, name in data.names.items():
+            out.write('inline constexpr char %s[] = "%s"; // %s\n' % (name, guid, data.notes[guid]))
+        out.write("// clang-format on\n")
+
+
+def element_words(text):
+    return "".join(w[0].upper() + w[1:] for w in re.split(r"[^A-Za-z0-9]+", text) if w)
+
+
+def write_element_ids():
+    """Each element ID named "kElement" and the words of its first name in the table."""
+    table = open(os.path.join(ROOT, ELEMENT_TABLE), encoding="utf-8").read()
+    first = {}
+    for m in re.finditer(r'^\s*\{(\d+), "([^"]*)"\},', table, re.M):
+        first.setdefault(int(m.group(1)), m.group(2))
+    if len(first) != 427:
+        fail("the element table names %d IDs, not 427" % len(first))
+    names = {}
+    for number, text in first.items():
+        name = "kElement" + element_words(text)
+        if name in names:
+            fail("elements %d and %d would both be %s" % (names[name], number, name))
+        names[name] = number
+    with open(os.path.join(ROOT, ELEMENT_HEADER), "w", encoding="ascii") as out:
+        out.write("#pragma once\n")
+        out.write("// Element IDs by name: each the first name of its ID in the element name table\n")
+        out.write("// (Controls/element_names.cpp). Written by tools/command_texts.py; change the table, not this.\n")
+        out.write("#include <cstdint>\n\n// clang-format off\nenum ElementId : int16_t {\n")
+        for name, number in sorted(names.items(), key=lambda kv: kv[1]):
+            out.write('    %s = %d, // %s\n' % (name, number, first[number]))
+        out.write("};\n// clang-format on\n")
+
+
+def write_rows(places, names):
     path = os.path.join(ROOT, "Source", "Commands", "command_text_rows.cpp")
     ordered = sorted(places.items(), key=lambda kv: (kv[1][0], kv[1][1], kv[0].upper()))
     with open(path, "w", encoding="ascii") as out:
         out.write("// The command text table: where the display text of each command, menu and submenu GUID lies in\n")
         out.write("// the string lists 128 to 169. Written by tools/command_texts.py from tools/command_menus.txt.\n")
-        out.write('#include "Commands/guid_commands.h"\n\nnamespace {\n\n')
+        out.write('#include "Base/command_guids.h"\n#include "Commands/guid_commands.h"\n\nnamespace {\n\n')
         out.write("// clang-format off\nconstexpr command_text_row kRows[] = {\n")
         for guid, (lst, index) in ordered:
-            out.write('    {"%s", %d, %d},\n' % (guid, lst, index))
+            out.write("    {%s, %d, %d},\n" % (names[guid], lst, index))
         out.write("};\n// clang-format on\n\n} // namespace\n\n")
         out.write("std::span<const command_text_row> command_text_rows() {\n    return kRows;\n}\n")
 
@@ -207,7 +303,7 @@ def xml_text(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
 
 
-def write_groups(menus, texts):
+def write_groups(menus, texts, data):
     path = os.path.join(ROOT, "Resources", "command_bars.xml")
     text = open(path, encoding="utf-8").read()
     begin, end = text.find(BEGIN_MARK), text.find(END_MARK)
@@ -218,7 +314,7 @@ def write_groups(menus, texts):
     lines = [BEGIN_MARK]
     for bar, note, keys in BARS:
         lines.append("  <!-- %s -->" % note)
-        lines.append('  <commandBarData guid="%s">' % bar)
+        lines.append('  <commandBarData guid="%s">' % data.guid_of(bar))
         for key in keys:
             lines.append('    <item guidRef="%s" customizable="false"/>' % menus[key][0])
         lines.append("  </commandBarData>")
@@ -229,7 +325,7 @@ def write_groups(menus, texts):
         lines.append('  <commandBarData guid="%s"> <!-- %s -->' % (group, xml_text(title)))
         for kind, value in items:
             if kind == "-":
-                lines.append('    <item guidRef="%s"/>' % SEPARATOR)
+                lines.append('    <item guidRef="%s"/>' % data.guid_of(SEPARATOR))
             elif kind == ">":
                 if value not in menus:
                     fail("no menu " + value)
@@ -242,7 +338,8 @@ def write_groups(menus, texts):
     lines.append("  <!-- The menus and the commands in them, as the shortcut manager knows them. -->")
     for key, (guid, title, place, items) in menus.items():
         lines.append('  <itemData guid="%s" flyoutBarRef="%s"/>' % (guid, guid))
-    for guid in commands + [g for g in RUN_TIME_COMMANDS if g not in commands]:
+    run_time = [data.guid_of(name) for name in RUN_TIME_COMMANDS]
+    for guid in commands + [g for g in run_time if g not in commands]:
         if guid not in described:
             lines.append('  <itemData guid="%s"/>' % guid)
     lines.append(END_MARK)
@@ -252,22 +349,36 @@ def write_groups(menus, texts):
 
 
 def main():
-    menus, texts, places, order = read_data()
-    known = catalogue_guids()
+    data = read_data()
+    menus, texts = data.menus, data.texts
     menu_guids = {m[0] for m in menus.values()}
-    commands = set(texts) - menu_guids
-    strangers = commands - known
+    commands = (set(texts) - menu_guids) | set(data.untitled)
+    for guid in data.ids:
+        if guid in texts:
+            fail("a GUID that is no command has a text: " + guid)
+    named = catalogue_names()
+    command_names = {data.names[g] for g in commands}
+    strangers = command_names - named
     if strangers:
-        fail("texts for GUIDs that are no command: %s" % sorted(strangers)[:5])
-    if len(known) != 483:
-        fail("the catalogue files hold %d commands, not 483" % len(known))
-    places, all_texts = assign(menus, texts, places, order)
+        fail("commands of the data that the catalogues lack: %s" % sorted(strangers)[:5])
+    unknown = named - command_names - {data.names[g] for g in menu_guids}
+    if unknown:
+        fail("catalogue rows whose GUID the data names as no command: %s" % sorted(unknown)[:5])
+    both = set(data.untitled) & set(texts)
+    if both:
+        fail("commands both with and without text: %s" % sorted(both)[:5])
+    if len(named) != 483:
+        fail("the catalogue files hold %d commands, not 483" % len(named))
+    places, all_texts = assign(menus, texts, data.places, data.order, data.guid_of(SEPARATOR))
     if len(places) != 519:
         fail("%d text entries, not 519" % len(places))
-    write_rows(places)
+    write_header(data)
+    write_rows(places, data.names)
     write_lists(places, all_texts, menus)
-    write_groups(menus, all_texts)
-    print("%d text entries, %d commands without text" % (len(places), len(known - set(places))))
+    write_groups(menus, all_texts, data)
+    write_element_ids()
+    print("%d GUIDs named, %d text entries, %d commands without text"
+          % (len(data.names), len(places), len(data.untitled)))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "AppShell/window_title.h"
 #include "Base/current_document.h"
 #include "Controls/alert_runs.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "EditOps/place_picture.h"
 #include "DocumentWindows/document_window_open.h"
@@ -41,7 +42,6 @@ constexpr int16_t kQuickWidthRoom = 369, kQuickHeightRoom = 448;
 // What a document window's frame takes beside its picture: the scroll bars.
 constexpr int16_t kWindowFrameWidth = 15, kWindowFrameHeight = 15;
 constexpr int16_t kOpenedUndoCommand = 284;
-constexpr int16_t kNewElement = 411;
 constexpr int16_t kReplaceAlert = 146;
 constexpr int16_t kReplaceText = 228; // item of string list 400
 constexpr int16_t kSaveAsButton = 2;
@@ -115,7 +115,7 @@ bool new_or_show_full_size_document() {
             return true;
         }
     }
-    enable_element(false, kNewElement, true);
+    enable_element(false, kElementToggleAlignToPath, true);
     return new_document(true);
 }
 

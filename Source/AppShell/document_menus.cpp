@@ -6,6 +6,7 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Brushes/clone_points.h"
@@ -15,6 +16,7 @@
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/file_location_path.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
@@ -37,11 +39,6 @@ int16_t window_menu_first_document_item = 0;
 
 namespace {
 
-const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
-const char* const kDocumentItemCommand = "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3";
-const char* const kCloneSourceMenu = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
-const char* const kEditMenu = "3F5E197A-1049-471A-8E6E-85620BFB9D25";
-
 constexpr OSType kGuidCreator = four_cc("RUVI");
 constexpr OSType kGuidTag = four_cc("GUID");
 constexpr int16_t kMenuTextList = 400;
@@ -50,7 +47,6 @@ constexpr int16_t kCurrentPatternText = 156;
 constexpr int16_t kUndoText = 68, kNothingToUndoText = 70, kRedoText = 69, kNothingToRedoText = 392;
 constexpr int16_t kOperationNames = 17;
 constexpr uint16_t kSetCloneSourceOpcode = 76;
-constexpr int16_t kCloneSourceElement = 139;
 constexpr int16_t kHelpUrlList = 601, kHelpUrlItem = 5;
 const unsigned char kSetCloneSourceName[] = "\x10Set Clone Source";
 
@@ -84,20 +80,20 @@ void check_clone_source_items(MenuHandle menu, const std::vector<canvas*>& docum
 }
 
 void rebuild_clone_source_menu(const std::vector<canvas*>& documents) {
-    guid_menu_entry entry = find_menu_by_guid(kCloneSourceMenu);
+    guid_menu_entry entry = find_menu_by_guid(kGuidCloneSourceMenu);
     if (!entry.menu) return;
     const int16_t id = entry.menu_id;
     unregister_menu(id);
     remove_menu(entry.menu);
     Str255 title{};
-    if (const command_text_entry* text = find_command_entry_by_guid(kCloneSourceMenu))
+    if (const command_text_entry* text = find_command_entry_by_guid(kGuidCloneSourceMenu))
         get_indexed_pstring(title, int16_t(text->string_list_id), int16_t(text->string_index));
     MenuHandle menu = create_menu(id, title);
     if (!menu) {
-        set_menu_for_guid(kCloneSourceMenu, nullptr);
+        set_menu_for_guid(kGuidCloneSourceMenu, nullptr);
         return;
     }
-    set_menu_for_guid(kCloneSourceMenu, menu);
+    set_menu_for_guid(kGuidCloneSourceMenu, menu);
 
     static const unsigned char blank[] = "\x01 ";
     static const unsigned char disabled[] = "\x01(";
@@ -123,7 +119,7 @@ void rebuild_clone_source_menu(const std::vector<canvas*>& documents) {
 } // namespace
 
 void update_document_menus() {
-    guid_menu_entry window_menu = find_menu_by_guid(kWindowMenu);
+    guid_menu_entry window_menu = find_menu_by_guid(kGuidWindowMenu);
     if (!window_menu.menu || window_menu_first_document_item <= 0) return;
     for (int16_t item = count_menu_items(window_menu.menu); item >= window_menu_first_document_item - 1;
          --item)
@@ -136,8 +132,8 @@ void update_document_menus() {
     append_menu(window_menu.menu, separator);
     // Each document item carries the command's reference of the shortcut manager, as every GUID item does:
     // choosing it runs the command, which brings that document to the front.
-    const uint32_t reference = guid_command_table().Find(kDocumentItemCommand)
-                                   ? command_item_reference(find_command_by_guid(kDocumentItemCommand))
+    const uint32_t reference = guid_command_table().Find(kGuidSetCurrentImage)
+                                   ? command_item_reference(find_command_by_guid(kGuidSetCurrentImage))
                                    : 0;
     for (size_t i = 0; i < documents.size(); ++i) {
         canvas* c = documents[i];
@@ -165,8 +161,8 @@ void make_clone_source(canvas* c) {
     // A lit impasto display samples the clone source: it shows the new one.
     refresh_impasto_display();
     refresh_clone_source();
-    redraw_element(kCloneSourceElement, false);
-    check_clone_source_items(find_menu_by_guid(kCloneSourceMenu).menu, windowed_documents());
+    redraw_element(kElementFillPreview, false);
+    check_clone_source_items(find_menu_by_guid(kGuidCloneSourceMenu).menu, windowed_documents());
     if (tracing_paper_on) invalidate_all_document_windows();
 }
 
@@ -227,7 +223,7 @@ bool step_can_fade(const undo_record* r, bool layer_fades) {
 
 void update_edit_menu() {
     update_paste_items();
-    guid_menu_entry edit = find_menu_by_guid(kEditMenu);
+    guid_menu_entry edit = find_menu_by_guid(kGuidEditMenu);
     canvas* c = current_canvas;
     if (!edit.menu) return;
     Str255 text{}, name{};

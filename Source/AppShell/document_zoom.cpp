@@ -6,6 +6,7 @@
 #include "AppShell/document_menus.h"
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "AppShell/window_record.h"
 #include "AppShell/window_title.h"
@@ -26,8 +27,6 @@ namespace {
 // The zoom slider's range as 16.16 base-10 logarithms: 1 % to 1600 %.
 constexpr int32_t kLogZoomMinimum = -0x20000;
 constexpr int32_t kLogZoomMaximum = 0x13441;
-constexpr int16_t kZoomElement = 23;
-constexpr int16_t kZoomLevelElement = 363;
 constexpr int16_t kFirstZoomStep = -11, kLastZoomStep = 10;
 
 int32_t log_zoom_of(Fixed zoom) {
@@ -67,7 +66,7 @@ void set_document_zoom(Fixed zoom, const event_record* event) {
         update_window_title(window, c);
         draw_document_window_frame(window);
     }
-    redraw_element(kZoomElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     zoom_changed_hook();
     update_zoom_level_element();
     // The zoom is part of the window title, which the Window menu lists.
@@ -83,7 +82,7 @@ int16_t zoom_level_index(Fixed zoom) {
 
 void update_zoom_level_element() {
     const canvas* c = current_canvas;
-    set_element_short_value(kZoomLevelElement, c ? zoom_level_index(c->zoom) : int16_t(-kFirstZoomStep),
+    set_element_short_value(kElementZoomFactor, c ? zoom_level_index(c->zoom) : int16_t(-kFirstZoomStep),
                             true);
 }
 

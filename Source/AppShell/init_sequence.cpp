@@ -24,6 +24,7 @@
 #include "AppShell/welcome_screen.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "Brushes/brush_library_startup.h"
 #include "Color/colour_startup.h"
@@ -101,12 +102,6 @@ constexpr int16_t kPaletteLocationsId = 2;
 constexpr int kBrushFolderItem = 15;
 constexpr int kPaperItem = 7, kPatternItem = 12, kNozzleItem = 8;
 constexpr int16_t kPalettesError = 288;
-const char* const kMenuBarGroup = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
-const char* const kSubmenuGroup = "88E1D17F-FB79-4A34-B8AE-11021CE5D72C";
-const char* const kShortcutGroup = "C1B58420-11A1-4F75-929B-B6689495C5E6";
-const char* const kBrushLabGroup = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
-const char* const kLastGroup = "79A807A4-CC19-4AE7-BC6D-02B74BD1F235";
-const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
 
 // Without a display that can show an alert, its text goes to standard error as well, so that a start-up
 // that ends or goes on differently never does so without a word.
@@ -416,18 +411,18 @@ bool init_application() {
     load_thumb_list_settings();
 
     // 42. Menus from the command groups.
-    build_group_menus(kMenuBarGroup, kTopLevelMenus, true);
-    build_group_menus(kSubmenuGroup, kSubmenus, true);
-    prepare_command_group(kShortcutGroup);
-    build_group_menus(kBrushLabGroup, kTopLevelMenus, false);
-    prepare_command_group(kLastGroup);
+    build_group_menus(kGuidMenuBar, kTopLevelMenus, true);
+    build_group_menus(kGuidAsideMenuBar, kSubmenus, true);
+    prepare_command_group(kGuidBrushLabKeys);
+    build_group_menus(kGuidBrushLabMenuBar, kTopLevelMenus, false);
+    prepare_command_group(kGuidProgramKeys);
 
     // 43.
     build_brush_category_menu();
     load_plugins();
 
     // 44. Menus kept by GUID; the Window menu's documents start two items below its own.
-    if (MenuHandle window_menu = find_menu_by_guid(kWindowMenu).menu)
+    if (MenuHandle window_menu = find_menu_by_guid(kGuidWindowMenu).menu)
         window_menu_first_document_item = int16_t(count_menu_items(window_menu) + 2);
     // The saved palette layouts as items of the Arrange Palettes menu.
     init_layouts_menu(prefs_ref);

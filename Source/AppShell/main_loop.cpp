@@ -12,6 +12,7 @@
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/fpu_control.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_handlers.h"
@@ -301,10 +302,10 @@ void MainDispatcher::common_tail() {
             refresh_mask_list();
             update_layers_palette();
         } else {
-            redraw_element(193, false);
-            redraw_element(223, false);
+            redraw_element(kElementFloaterList, false);
+            redraw_element(kElementMaskList, false);
         }
-        redraw_element(370, false);
+        redraw_element(kElementInfoPreview, false);
         g_app.redraw_after_stroke = 0;
         g_app.stroke_finished_redraw = 0;
     }

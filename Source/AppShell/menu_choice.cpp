@@ -8,6 +8,7 @@
 #include "AppShell/window_procs.h"
 #include "AppShell/welcome_screen.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Brushes/stroke_menu.h"
 #include "Commands/guid_commands.h"
@@ -33,7 +34,6 @@ constexpr int16_t kMainHelpPage = 218; // item of string list 400
 constexpr int16_t kZoomKeyMenu = 133;
 constexpr int16_t kScriptKeyItem = 1;
 constexpr int16_t kZoomInItem = 2, kZoomOutItem = 4; // 2 and 3 zoom in
-const char* const kStrokesMenu = "A16C1B07-503A-44E4-AE09-5E4883791DF5";
 constexpr Fixed kMostZoom = 0x100000; // 16.0
 constexpr Fixed kLeastZoom = 655;     // 0.01
 
@@ -68,7 +68,7 @@ void run_own_item(int16_t menu_id, int16_t item) {
         return;
     }
     if (menu_id != kZoomKeyMenu) {
-        const guid_menu_entry strokes = find_menu_by_guid(kStrokesMenu);
+        const guid_menu_entry strokes = find_menu_by_guid(kGuidStrokesMenu);
         if (strokes.menu && strokes.menu_id == menu_id) select_stroke_menu_item(item, true);
         return;
     }

@@ -8,6 +8,7 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
@@ -16,6 +17,7 @@
 #include "Brushes/variant_swap.h"
 #include "Commands/guid_commands.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Pictures/layer_controls.h"
@@ -38,7 +40,6 @@ constexpr OSType kPropertyCreator = four_cc("RUVI"), kPropertyTag = four_cc("GUI
 constexpr int32_t kMostZoom = 0x100000;       // 16.0
 constexpr int32_t kLeastZoom = 0x10000 / 100; // 0.01
 constexpr double kLargestBrush = 749.9;
-constexpr int16_t kLayerOpacityElement = 196;
 constexpr int16_t kSizeSlot = 105;
 constexpr int32_t kPreviewCursor = 2;
 
@@ -55,14 +56,11 @@ struct palette_menu {
     const char* guid;
 };
 constexpr palette_menu kPaletteMenus[] = {
-    {17, "1075781E-C655-4AD5-91E9-8246D3D95707"},  {18, "24FD4BBE-5313-4E5C-8621-3A029A3E0F9E"},
-    {19, "37461087-370E-4F3A-A85A-5A7C1817E571"},  {22, "B9261C22-1638-45BC-8434-93625B9A5F4E"},
-    {28, "D3C5AA6B-2E4D-4473-9D64-4AA62B730721"},  {31, "6E19C22D-E964-48BB-9C2E-BF88972910D8"},
-    {35, "A2410DE3-19CB-4A23-87E3-B55F8A8F2C91"},  {37, "16D56A56-57A6-499b-A1F4-215FA4A84035"},
-    {38, "E790D410-C284-4401-97AC-257CC4C62036"},  {53, "1D792B98-CE9F-42A2-BD1D-5D46B770A0C3"},
-    {176, "D74BFED8-AEB7-4D08-94E9-528EB5EDA088"}, {181, "3F13E110-AD50-447A-A651-6FD8839097F4"},
-    {226, "1818BC5D-E436-4E32-B9E6-81806C7B65C3"}, {227, "7A8E0901-0387-4690-8D15-C37E7DD502FE"},
-    {228, "17A29C2C-911C-4942-A37E-53A0A9FBCCA9"},
+    {17, kGuidMixerPaletteMenu},     {18, kGuidNozzlesPaletteMenu},       {19, kGuidWeavesPaletteMenu},
+    {22, kGuidScriptsPaletteMenu},   {28, kGuidColorsPaletteMenu},        {31, kGuidSelectionsPaletteMenu},
+    {35, kGuidColorSetsPaletteMenu}, {37, kGuidGradientsPaletteMenu},     {38, kGuidPapersPaletteMenu},
+    {53, kGuidImagesPaletteMenu},    {176, kGuidPatternsPaletteMenu},     {181, kGuidLooksPaletteMenu},
+    {226, kGuidInfoPaletteMenu},     {227, kGuidBrushTrackerPaletteMenu}, {228, kGuidLayersPaletteMenu},
 };
 
 // Whether the tool in hand has a variant of its own that the brush controls address.
@@ -217,7 +215,7 @@ OSStatus handle_wheel_event(EventRef event) {
     case kWheelCommand:
         if (c->current_layer) {
             set_opacity_field(wheel_opacity(layer_opacity_value, delta));
-            set_element_value(kLayerOpacityElement, layer_opacity_value, true);
+            set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
             apply_opacity_to_selected_layers();
         }
         break;

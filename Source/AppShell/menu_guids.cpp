@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menus.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr OSType kPropertyCreator = four_cc("RUVI"), kPropertyTag = four_cc("GUID");
-const char kSeparatorCommand[] = "674CBA2A-9144-466F-A2F0-5569F2C59B02";
 const unsigned char kBadResource[] = "\x0c"
                                      "Bad Resource";
 const unsigned char kPlaceholder[] = {1, ' '};
@@ -59,7 +59,7 @@ void fill_menu(MenuHandle menu, const CommandBar& group, int depth) {
     for (const std::string& guid : group.items) {
         Str255 title;
         title_of(guid, title);
-        if (guid == kSeparatorCommand) {
+        if (guid == kGuidSeparator) {
             // The separator's text is menu markup: a line.
             insert_menu_item_after(menu, title, n);
         } else {

@@ -3,6 +3,7 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_procs.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/last_effect.h"
 #include "Commands/menu_refresh.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -12,8 +13,6 @@
 namespace {
 constexpr int16_t kWelcomeItem = 1;
 // The command groups whose menus make the menu bar and its submenus.
-const char* const kMenuBarGroup = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
-const char* const kSubmenuGroup = "88E1D17F-FB79-4A34-B8AE-11021CE5D72C";
 } // namespace
 
 void set_modal_menu_state(bool on) {
@@ -23,15 +22,15 @@ void set_modal_menu_state(bool on) {
         enable_menu_item(g_app.menu_1, 0);
         disable_menu_item(g_app.menu_1, kWelcomeItem);
         g_app.menus_modal = 1;
-        set_group_menus_enabled(kMenuBarGroup, false);
-        set_group_menus_enabled(kSubmenuGroup, false);
+        set_group_menus_enabled(kGuidMenuBar, false);
+        set_group_menus_enabled(kGuidAsideMenuBar, false);
         draw_menu_bar();
         notify_modal_menu_state(0);
         return;
     }
     g_app.menus_modal = 0;
-    set_group_menus_enabled(kMenuBarGroup, true);
-    set_group_menus_enabled(kSubmenuGroup, true);
+    set_group_menus_enabled(kGuidMenuBar, true);
+    set_group_menus_enabled(kGuidAsideMenuBar, true);
     update_last_effect_items();
     notify_modal_menu_state(1);
 }

@@ -8,6 +8,7 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "FileFormats/document_open.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr OSType kRecordType = four_cc("P6RD");
 constexpr int16_t kRecordId = 3;
-const char kFileMenu[] = "A44D2CF6-A3FC-4524-A416-E929CD902AB6";
-const char kOpenRecentCommand[] = "7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6";
 const unsigned char kRecordName[] = "\x10Recent Documents";
 constexpr int kFolderSize = 256, kNameSize = 64;
 constexpr int kFoldersAt = 2, kNamesAt = kFoldersAt + kRecentDocumentCount * kFolderSize;
@@ -71,7 +70,7 @@ void resolve_entry(int i) {
 
 // The program's File menu, built from its command group; null before the menus are built.
 MenuHandle file_menu() {
-    return find_menu_by_guid(kFileMenu).menu;
+    return find_menu_by_guid(kGuidFileMenu).menu;
 }
 
 // The File menu shows the list below its own items but the last two (the line before Quit, and Quit): a
@@ -93,7 +92,7 @@ void show_in_menu() {
     const unsigned char placeholder[] = {1, ' '};
     insert_menu_item_after(menu, line, anchor);
     first_recent_file_item = int16_t(anchor + 1);
-    const uint32_t reference = command_item_reference(find_command_by_guid(kOpenRecentCommand));
+    const uint32_t reference = command_item_reference(find_command_by_guid(kGuidOpenRecent));
     for (int i = 0; i < n; ++i) {
         const int16_t item = int16_t(first_recent_file_item + 1 + i);
         insert_menu_item_after(menu, placeholder, int16_t(item - 1));

@@ -12,6 +12,7 @@
 #include "BrushControls/wind_direction_writer.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/element_groups.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Scripts/param_descriptions.h"
@@ -88,12 +89,12 @@ void play_impasto_draw_to(int32_t v) {
     current_variant.z_drawing_mask = word;
     const bool both =
         (word & (z_mask_draw_color | z_mask_draw_depth)) == (z_mask_draw_color | z_mask_draw_depth);
-    set_element_short_value(217, both ? 2 : (word & z_mask_draw_depth ? 1 : 0), true);
+    set_element_short_value(kElementImpastoDrawTo, both ? 2 : (word & z_mask_draw_depth ? 1 : 0), true);
     record_short_value(119, word);
 }
 void play_impasto_depth_method(int32_t v) {
     current_variant.z_drawing_type = static_cast<int16_t>(v);
-    set_element_short_value(216, static_cast<int16_t>(v - 1), true);
+    set_element_short_value(kElementImpastoDepthMethod, static_cast<int16_t>(v - 1), true);
     record_short_value(120, static_cast<int16_t>(v));
 }
 void play_impasto_invert(int32_t v) {
@@ -108,11 +109,11 @@ constexpr int16_t kDabTypes = 24;
 constexpr int16_t kBrushSources = 6;
 void play_dab_type(int32_t v) {
     set_dab_type(static_cast<int16_t>(v));
-    set_element_short_value(156, static_cast<int16_t>(current_variant.dab_type), true);
+    set_element_short_value(kElementDabType, static_cast<int16_t>(current_variant.dab_type), true);
 }
 void play_brush_source(int32_t v) {
     set_brush_source(static_cast<int16_t>(v));
-    set_element_short_value(84, static_cast<int16_t>(v), true);
+    set_element_short_value(kElementBrushSource, static_cast<int16_t>(v), true);
 }
 void play_stroke_type(int32_t v) {
     set_stroke_type(static_cast<int16_t>(v));
@@ -199,7 +200,7 @@ template <uint8_t BrushVariant::*Field, uint16_t Slot, int16_t Element> void pla
 void play_liquid_ink_type(int32_t v) {
     set_brush_liquid_ink_type(int16_t(v));
     record_short_value(133, liquid_ink_type_index());
-    set_element_short_value(52, liquid_ink_type_index(), true);
+    set_element_short_value(kElementBrushLiquidInkType, liquid_ink_type_index(), true);
 }
 
 void play_color_variability_type(int32_t v) {
@@ -218,13 +219,12 @@ void play_use_clone_color(int32_t v) {
 // offered only with one, the bristle count only with several bristles, the rake's controls only with it.
 constexpr int16_t kDabTypeMenu = 166;
 constexpr int16_t kFirstStrokeDependentDab = 5, kLastStrokeDependentDab = 23;
-constexpr int16_t kBristleNumberElement = 7;
 void show_stroke_type_dependents() {
     const int16_t type = current_variant.stroke_type;
     if (MenuHandle m = get_menu_by_id(kDabTypeMenu))
         for (int16_t item = kFirstStrokeDependentDab; item <= kLastStrokeDependentDab; ++item)
             type == 0 ? enable_menu_item(m, item) : disable_menu_item(m, item);
-    enable_element(type == 1 || type == 2, kBristleNumberElement, false);
+    enable_element(type == 1 || type == 2, kElementBristleNumber, false);
 }
 void play_multiple_bristles(int32_t v) {
     current_variant.stroke_type = v != 0 ? 1 : 0;
@@ -234,7 +234,7 @@ void play_multiple_bristles(int32_t v) {
 }
 void play_new_brush_model(int32_t v) {
     current_variant.stroke_type = v != 0 ? 2 : 0;
-    set_element_short_value(321, current_variant.stroke_type, false);
+    set_element_short_value(kElementStrokeType, current_variant.stroke_type, false);
     show_stroke_type_dependents();
     enable_rake_elements(current_variant.stroke_type == 2, false);
 }

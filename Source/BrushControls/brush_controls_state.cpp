@@ -1,6 +1,7 @@
 #include "BrushControls/brush_controls_state.h"
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -11,15 +12,11 @@ int32_t mouse_pressure = 0x10000;
 int32_t mouse_wheel = 0;
 uint8_t align_to_path_toggle = 0;
 
-namespace {
-constexpr int16_t kAlignToPathElement = 411;
-}
-
 bool clear_align_without_shapes() {
     canvas* c = current_canvas;
     if (c && tree_has_shape_layer(c)) return true;
     align_to_path_toggle = 0;
-    set_element_state(kAlignToPathElement, false, false);
+    set_element_state(kElementToggleAlignToPath, false, false);
     return false;
 }
 

@@ -8,22 +8,15 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
 #include "Controls/element_groups.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/script_token.h"
 #include "Shapes/brush_tool_kind.h"
 
 namespace {
-constexpr int16_t kBrushSizeElement = 80;
-constexpr int16_t kDabPreviewElement = 23;
-constexpr int16_t kUseCloneColorElement = 341;
 constexpr uint16_t kUseCloneColorSlot = 18;
-constexpr int16_t kCurrentColorElement = 137;
-constexpr int16_t kBackgroundColorElement = 4;
-constexpr int16_t kUseCloneColorToggleElement = 406;
 constexpr int16_t kCloningMethod = 5;
 constexpr uint16_t kBrushRadiusSlot = 105;
-constexpr int16_t kPlusMinusElement = 81;
-constexpr int16_t kSizeStepElement = 82;
 constexpr uint16_t kMinRadiusFractionSlot = 106;
 constexpr uint16_t kSizeStepSlot = 27;
 
@@ -79,7 +72,7 @@ void set_brush_size(int32_t size, uint8_t to_target) {
         home->radius = static_cast<float>(size / 65536.0);
         shown_size = fixed_log(shown_of_field(home->radius));
     }
-    set_element_value(kBrushSizeElement, shown_size, false);
+    set_element_value(kElementBrushSize, shown_size, false);
     brush_size_changed();
 }
 
@@ -88,7 +81,7 @@ void set_size_shown(int32_t value, uint8_t to_target) {
         shown_size = value;
     else if (target_variant())
         target_shown_size = value;
-    set_element_value(kBrushSizeElement, shown_size, false);
+    set_element_value(kElementBrushSize, shown_size, false);
     brush_size_changed();
 }
 
@@ -98,8 +91,8 @@ void brush_size_changed() {
     if (BrushVariant* target = target_variant())
         target->radius = static_cast<float>(fixed_exp(target_shown_size) / 65536.0);
     displayed_brush_size = home->radius;
-    redraw_element(kDabPreviewElement, true);
-    set_element_value(kBrushSizeElement, shown_size, true);
+    redraw_element(kElementBrushDabPreview, true);
+    set_element_value(kElementBrushSize, shown_size, true);
 }
 
 void commit_brush_size() {
@@ -117,7 +110,7 @@ void set_size_center(int32_t center) {
     current_variant.radius = static_cast<float>(fixed_exp(size_center + size_half_range) / 65536.0);
     current_variant.min_radius_fraction = static_cast<float>(fixed_exp(-2 * size_half_range) / 65536.0);
     shown_size = size_center + size_half_range;
-    set_element_value(kBrushSizeElement, shown_size, false);
+    set_element_value(kElementBrushSize, shown_size, false);
     brush_size_changed();
 }
 
@@ -127,9 +120,9 @@ void set_size_half_range(int32_t half_range) {
     shown_min_radius_fraction = fixed_exp(-2 * size_half_range);
     current_variant.min_radius_fraction = static_cast<float>(shown_min_radius_fraction / 65536.0);
     shown_size = size_center + size_half_range;
-    set_element_value(kBrushSizeElement, shown_size, false);
-    set_element_value(kPlusMinusElement, shown_min_radius_fraction, false);
-    redraw_element(kDabPreviewElement, true);
+    set_element_value(kElementBrushSize, shown_size, false);
+    set_element_value(kElementBrushSizePlusMinus, shown_min_radius_fraction, false);
+    redraw_element(kElementBrushDabPreview, true);
 }
 
 void set_min_radius_fraction(int32_t fraction) {
@@ -137,14 +130,14 @@ void set_min_radius_fraction(int32_t fraction) {
     size_half_range = held_half_range(fraction == 0 ? shown_size / 2 : -fixed_log(fraction) / 2);
     shown_min_radius_fraction = fraction;
     current_variant.min_radius_fraction = static_cast<float>(fraction / 65536.0);
-    set_element_value(kPlusMinusElement, fraction, false);
-    redraw_element(kDabPreviewElement, false);
+    set_element_value(kElementBrushSizePlusMinus, fraction, false);
+    redraw_element(kElementBrushDabPreview, false);
 }
 
 void min_radius_fraction_changed() {
     current_variant.min_radius_fraction = static_cast<float>(shown_min_radius_fraction / 65536.0);
-    redraw_element(kDabPreviewElement, true);
-    set_element_value(kPlusMinusElement, shown_min_radius_fraction, true);
+    redraw_element(kElementBrushDabPreview, true);
+    set_element_value(kElementBrushSizePlusMinus, shown_min_radius_fraction, true);
 }
 
 void apply_min_radius_fraction() {
@@ -156,14 +149,14 @@ void apply_min_radius_fraction() {
 void set_size_step(int32_t step) {
     current_variant.radius_log = static_cast<float>(step / 65536.0);
     shown_size_step = step;
-    set_element_value(kSizeStepElement, step, false);
-    redraw_element(kDabPreviewElement, false);
+    set_element_value(kElementBrushSizeStep, step, false);
+    redraw_element(kElementBrushDabPreview, false);
 }
 
 void size_step_changed() {
     current_variant.radius_log = static_cast<float>(shown_size_step / 65536.0);
     brush_size_changed();
-    set_element_value(kSizeStepElement, shown_size_step, true);
+    set_element_value(kElementBrushSizeStep, shown_size_step, true);
 }
 
 void apply_size_step() {
@@ -174,12 +167,12 @@ void apply_size_step() {
 
 void show_use_clone_color() {
     const uint8_t on = current_variant.clone_sample;
-    set_element_short_value(kUseCloneColorElement, on, false);
+    set_element_short_value(kElementUseCloneColor, on, false);
     // Painting with the clone's colours, the colour swatches mean nothing to the brush.
     const bool cloning = on == 1 && is_brush_tool_current();
-    enable_element(!cloning, kCurrentColorElement, false);
-    enable_element(!cloning, kBackgroundColorElement, false);
-    set_element_state(kUseCloneColorToggleElement, cloning, false);
+    enable_element(!cloning, kElementCurrentColor, false);
+    enable_element(!cloning, kElementBackgroundColor, false);
+    set_element_state(kElementToggleUseCloneColor, cloning, false);
 }
 
 void toggle_use_clone_color() {

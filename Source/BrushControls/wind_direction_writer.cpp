@@ -7,6 +7,7 @@
 #include "AppShell/user_abort.h"
 #include "BrushControls/slider_value_formatters.h"
 #include "Brushes/brush_variant.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int16_t kWindOpcode = 320;
 constexpr int32_t kTokenLength = 12;
 constexpr float kFullTurn = 6.2831855f; // 2 pi in single precision
-constexpr int16_t kWindElement = 361;
-constexpr int16_t kWindTextElement = 362;
 constexpr int16_t kLabelList = 400;
 constexpr int16_t kDegreesText = 106;
 constexpr int16_t kWindLabel = 320;
@@ -42,7 +41,7 @@ void put_token(script_session* session, float angle) {
 
 void set_wind_direction(float angle) {
     current_variant.diffuse_direction = angle;
-    redraw_element(kWindElement, true);
+    redraw_element(kElementWindDirection, true);
     show_wind_direction_text(true);
 }
 
@@ -81,7 +80,7 @@ void show_wind_direction_text(bool redraw) {
 #pragma GCC diagnostic pop
     unsigned char shown[256];
     set_pstring(shown, text);
-    set_element_text(kWindTextElement, shown, redraw);
+    set_element_text(kElementWindDirectionIndicator, shown, redraw);
 }
 
 namespace {

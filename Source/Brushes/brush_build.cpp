@@ -2,6 +2,7 @@
 
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
@@ -12,7 +13,6 @@
 #include "Scripts/text_script_print.h"
 
 namespace {
-constexpr int16_t kBuildElement = 19;
 constexpr uint16_t kBuildValueSlot = 33;
 constexpr int16_t kBuildParameterName = 49;
 // No dab type has this value, so the comparison with the current variant always differs.
@@ -44,17 +44,17 @@ bool brush_build_allowed() {
 
 int16_t build_brush_if_needed() {
     if (!brush_needs_build()) {
-        enable_element(false, kBuildElement, true);
+        enable_element(false, kElementBuiltBrush, true);
         return 0;
     }
     if (!brush_build_allowed() && !auto_build_brush) {
-        enable_element(true, kBuildElement, true);
+        enable_element(true, kElementBuiltBrush, true);
         return 0;
     }
     int16_t result = build_brush(dab_handle(), true);
     set_cursor_by_id(cursor_arrow, false);
     if (result == 0) record_short_value(kBuildValueSlot, 0);
-    enable_element(false, kBuildElement, true);
+    enable_element(false, kElementBuiltBrush, true);
     return result;
 }
 

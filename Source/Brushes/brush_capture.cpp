@@ -10,6 +10,7 @@
 #include "Brushes/current_variant.h"
 #include "Brushes/dab_preview.h"
 #include "Controls/element_groups.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -19,8 +20,6 @@
 #include "Selections/clipboard_sync.h"
 
 namespace {
-constexpr int16_t kDabTypeElement = 156;
-constexpr int16_t kDabPreviewElement = 23;
 constexpr uint16_t kCaptureRegisterFlags = 10;
 } // namespace
 
@@ -59,10 +58,10 @@ bool capture_brush() {
     release_captured_dab();
     if (!set_captured_dab(samples.data(), int16_t(rows), int16_t(columns))) return false;
     current_variant.dab_type = dab_captured;
-    set_element_short_value(kDabTypeElement, dab_captured, true);
+    set_element_short_value(kElementDabType, dab_captured, true);
     enable_bristle_elements(false, true);
     dab_preview_mode = 1;
-    redraw_element(kDabPreviewElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     dab_cursor_valid = 0;
     built_variant.dab_flags &= ~uint32_t(dab_flag_pen_picture);
     // The captured picture is new whatever the dab settings: the dab is built from it again.

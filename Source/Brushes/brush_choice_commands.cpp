@@ -2,11 +2,11 @@
 
 #include "Brushes/brush_variant.h"
 #include "Brushes/look_library.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 namespace {
 int16_t brush_submethod = 1;
-constexpr int16_t kSubmethodElement = 86;
 
 } // namespace
 
@@ -17,7 +17,7 @@ void set_brush_look_by_index(int16_t index) {
 
 void set_brush_submethod(int16_t index) {
     brush_submethod = index;
-    set_element_short_value(kSubmethodElement, index, false);
+    set_element_short_value(kElementBrushSubmethod, index, false);
 }
 
 int16_t get_brush_submethod() {

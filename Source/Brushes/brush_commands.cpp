@@ -10,14 +10,13 @@
 #include "Brushes/stroke_menu.h"
 #include "Commands/command_state.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/script_token.h"
 #include "Strokes/auto_playback.h"
 #include "Strokes/stroke_playback_commands.h"
 #include "Strokes/stroke_target.h"
-
-namespace {} // namespace
 
 void toggle_auto_build_brush() {
     auto_build_brush = auto_build_brush ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_kinds.h"
 #include "Controls/element_groups.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
 #include "Palettes/program_widgets.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t kMethodElement = 55;
-constexpr int16_t kSubmethodElement = 86;
 constexpr int16_t kPluginCategory = 8;
 constexpr int16_t kCloneCategory = 5;
 constexpr int16_t kPluginPenTypeBase = 100;
@@ -144,7 +143,7 @@ void apply_method_choice() {
     const bool grain = variant_uses_grain(v);
     for (int16_t element : {int16_t(169), int16_t(170), int16_t(50), int16_t(49)})
         enable_element(grain, element, true);
-    enable_element(grain && v.grain_animator == kDirectionGrainAnimator, 35, true);
+    enable_element(grain && v.grain_animator == kDirectionGrainAnimator, kElementDirectionGrain, true);
     update_brush_caution();
 }
 
@@ -152,26 +151,26 @@ int16_t choose_method_category() {
     const int16_t category = get_brush_method();
     const int16_t submethod = category == kPluginCategory ? 0 : 1;
     set_brush_submethod(submethod);
-    ControlHandle c = popup_control(kSubmethodElement);
+    ControlHandle c = popup_control(kElementBrushSubmethod);
     if (!c) return 0;
     attach_submethod_menu(c, category, submethod);
-    set_element_short_value(kMethodElement, category, false);
+    set_element_short_value(kElementBrushMethod, category, false);
     apply_method_choice();
     return 1;
 }
 
 int16_t refresh_method_elements() {
-    ControlHandle c = popup_control(kSubmethodElement);
+    ControlHandle c = popup_control(kElementBrushSubmethod);
     if (!c) return 0;
     const int16_t category = get_brush_method(), submethod = get_brush_submethod();
     attach_submethod_menu(c, category, submethod);
     const BrushVariant& v = current_variant;
     const bool enabled = (v.dab_type < 4 && v.stroke_type != stroke_image_hose) ||
                          (v.dab_type == dab_rendered && v.brush_source == kRenderedSource);
-    set_element_short_value(kMethodElement, category, false);
-    enable_element(enabled, kMethodElement, true);
-    set_element_short_value(kSubmethodElement, submethod, false);
-    enable_element(enabled, kSubmethodElement, true);
+    set_element_short_value(kElementBrushMethod, category, false);
+    enable_element(enabled, kElementBrushMethod, true);
+    set_element_short_value(kElementBrushSubmethod, submethod, false);
+    enable_element(enabled, kElementBrushSubmethod, true);
     apply_method_choice();
     return 1;
 }

@@ -3,10 +3,10 @@
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_kinds.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 namespace {
-constexpr int16_t kBrushMethodElement = 55;
 int16_t g_brush_method = 0;
 } // namespace
 
@@ -21,7 +21,7 @@ int16_t get_brush_method() {
 void set_brush_method(int16_t method) {
     g_brush_method = method;
     // The element is a pop-up, which takes its choice as a 16-bit value.
-    set_element_short_value(kBrushMethodElement, method, true);
+    set_element_short_value(kElementBrushMethod, method, true);
 }
 
 void apply_variant_method() {

@@ -14,6 +14,7 @@
 #include "Brushes/variant_swap.h"
 #include "Commands/command_state.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
@@ -30,11 +31,6 @@
 
 namespace {
 
-constexpr int16_t kCloneElement = 286;
-constexpr int16_t kCloneTypeElement = 103;
-constexpr int16_t kTilingElement = 0;
-constexpr int16_t kCopySelectionElement = 115;
-constexpr int16_t kObeySelectionElement = 258;
 // Tracing paper's menu items and its frame button.
 constexpr int16_t kTracingPaperGroups[2] = {84, 11};
 constexpr uint16_t kCloneTypeSlot = 78;
@@ -117,16 +113,18 @@ void set_clone_type(int16_t type, int16_t record, int16_t force) {
         clear_offsets();
         refigure_clone_mapping();
     }
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
     if (changed || record == 0) record_short_value(kCloneTypeSlot, type);
-    set_element_short_value(kCloneTypeElement, type, false);
+    set_element_short_value(kElementCloneType, type, false);
     const uint8_t flags = current_variant.clone_flags;
-    set_element_short_value(kObeySelectionElement, (flags & clone_obey_source_selection) ? 1 : 0, false);
-    set_element_short_value(kCopySelectionElement, (flags & clone_copy_source_selection) ? 1 : 0, false);
-    set_element_short_value(kTilingElement, (flags & clone_4pt_tiling) ? 1 : 0, false);
+    set_element_short_value(kElementObeySourceSelection, (flags & clone_obey_source_selection) ? 1 : 0,
+                            false);
+    set_element_short_value(kElementCopySourceSelection, (flags & clone_copy_source_selection) ? 1 : 0,
+                            false);
+    set_element_short_value(kElement4PointTiling, (flags & clone_4pt_tiling) ? 1 : 0, false);
     enable_element(clone_point_count == 4 &&
                        (get_brush_method() == kClonePointsMethod || current_variant.clone_sample != 0),
-                   kTilingElement, true);
+                   kElement4PointTiling, true);
     // Mapped clone types draw the source through the clone points, which tracing paper would hide.
     if (type > 1 && tracing_paper_on) {
         tracing_paper_off();
@@ -135,13 +133,13 @@ void set_clone_type(int16_t type, int16_t record, int16_t force) {
 }
 
 void set_4_point_tiling(uint8_t on) {
-    clone_flag(clone_4pt_tiling, on, 81, kTilingElement);
+    clone_flag(clone_4pt_tiling, on, 81, kElement4PointTiling);
 }
 void set_copy_source_selection(uint8_t on) {
-    clone_flag(clone_copy_source_selection, on, 80, kCopySelectionElement);
+    clone_flag(clone_copy_source_selection, on, 80, kElementCopySourceSelection);
 }
 void set_obey_source_selection(uint8_t on) {
-    clone_flag(clone_obey_source_selection, on, 79, kObeySelectionElement);
+    clone_flag(clone_obey_source_selection, on, 79, kElementObeySourceSelection);
 }
 
 void refresh_clone_source() {
@@ -172,7 +170,7 @@ void refresh_clone_source() {
         clear_offsets();
     }
     refigure_clone_mapping();
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
 }
 
 void add_clone_source_point(uint32_t point) {
@@ -186,7 +184,7 @@ void add_clone_source_point(uint32_t point) {
     set_source_point(i, h, v, h, v);
     next_source_point = int16_t(i + 1);
     refigure_clone_mapping();
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
 }
 
 void add_clone_destination_point(uint32_t point) {
@@ -208,7 +206,7 @@ void add_clone_destination_point(uint32_t point) {
     }
     destination_points_pending = int16_t(k - 1);
     refigure_clone_mapping();
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
 }
 
 void set_clone_source_by_click(const event_record* event) {
@@ -277,7 +275,7 @@ bool play_clone_move(int16_t is_source, int16_t index, double dx, double dy) {
     points[index][0] += dx;
     points[index][1] += dy;
     refigure_clone_mapping();
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
     invalidate_all_document_windows();
     record_clone_move(is_source, index, dx, dy);
     return true;

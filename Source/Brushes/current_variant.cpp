@@ -23,6 +23,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/drop_down_slider.h"
+#include "Controls/element_ids.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -35,9 +36,6 @@
 
 namespace {
 
-constexpr int16_t kCurrentVariantElement = 368;
-constexpr int16_t kCurrentVariantLabelElement = 369;
-constexpr int16_t kCurrentBrushElement = 135;
 constexpr int16_t kRestoreAllAlert = 85;
 constexpr int16_t kAllVariantsFlag = 0x800;
 constexpr int16_t message_plugin_missing = 566;
@@ -228,9 +226,9 @@ bool select_variant_by_index(int16_t index) {
     const bool selected = select_variant(int16_t(index + 1));
     if (selected) {
         if (CVariantSelector* selector = get_variant_selector()) selector->SetCurrentItem(index);
-        redraw_element(kCurrentVariantLabelElement, false);
+        redraw_element(kElementCurrentVariantLabel, false);
     }
-    redraw_element(kCurrentVariantElement, false);
+    redraw_element(kElementCurrentVariant, false);
     return selected;
 }
 
@@ -241,9 +239,9 @@ bool select_category_by_name(const uint8_t* name) {
     copy_pstring(brush_library_state.category_name, name, sizeof brush_library_state.category_name);
     show_variant_names();
     reload_category_variants();
-    redraw_element(kCurrentVariantElement, false);
-    redraw_element(kCurrentVariantLabelElement, false);
-    redraw_element(kCurrentBrushElement, false);
+    redraw_element(kElementCurrentVariant, false);
+    redraw_element(kElementCurrentVariantLabel, false);
+    redraw_element(kElementCurrentBrush, false);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Base/current_document.h"
 #include "Brushes/brush_build.h"
+#include "Controls/element_ids.h"
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
@@ -14,7 +15,6 @@
 #include "Platform/Daubery/daubery.h"
 
 namespace {
-constexpr int16_t kDabPreviewElement = 23;
 constexpr int16_t kDrawPhase = 2;
 constexpr int32_t kOne = 0x10000;
 
@@ -119,7 +119,7 @@ void refresh_dab_preview(bool redraw) {
         preview_variant.zoom = zoom;
         preview_variant.mode = dab_preview_mode;
     }
-    redraw_element(kDabPreviewElement, redraw);
+    redraw_element(kElementBrushDabPreview, redraw);
     dab_cursor_valid = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "AppShell/contents_manager.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Libraries/library_dialogs.h"
@@ -36,7 +37,6 @@ constexpr int16_t kLookChainKind = 2;
 constexpr int16_t kLookLibraryKind = 3;
 constexpr int16_t kCannotOpenMessage = 117;
 constexpr int16_t kNeedsSelectionMessage = 622;
-constexpr int16_t kCurrentLookElement = 136;
 constexpr int16_t kThumbRows = 64, kThumbColumns = 65, kItemSide = 30;
 constexpr int32_t kThumbHeader = 2 + 8;
 constexpr int16_t kListRows = 12;
@@ -297,7 +297,7 @@ CLookSelector::CLookSelector() : CDropDownListControl(kListRows) {}
 
 void CLookSelector::ItemChosen() {
     apply_look_at(current);
-    redraw_element(kCurrentLookElement, false);
+    redraw_element(kElementCurrentBrushLook, false);
 }
 
 CCustomPalCommand* CLookSelector::NewCommand(int16_t n) {
@@ -363,7 +363,7 @@ void reload_look_selector() {
             (void)selector->SetCurrentItem(i);
             break;
         }
-    redraw_element(kCurrentLookElement, false);
+    redraw_element(kElementCurrentBrushLook, false);
 }
 
 void apply_look_at(int16_t index) {

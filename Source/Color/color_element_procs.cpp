@@ -2,13 +2,9 @@
 
 #include "Color/color_set_commands.h"
 #include "Color/current_colors.h"
+#include "Controls/element_ids.h"
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
-
-namespace {
-constexpr int16_t kBackgroundColorElement = 4;
-constexpr int16_t kCurrentColorElement = 137;
-} // namespace
 
 ControlHandle underpainting_style_popup = nullptr;
 ControlHandle edge_effect_type_popup = nullptr;
@@ -75,8 +71,8 @@ bool click_swap_colors(palette_obj* widget, event_record* event) {
     (void)widget;
     (void)event;
     set_primary_and_secondary_colors(secondary_color(), primary_color());
-    redraw_element(kCurrentColorElement, false);
-    redraw_element(kBackgroundColorElement, false);
+    redraw_element(kElementCurrentColor, false);
+    redraw_element(kElementBackgroundColor, false);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Color/current_color_set.h"
 #include "Controls/alerts.h"
 #include "Color/current_colors.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 rgb_components color_slider_components;
@@ -16,7 +17,6 @@ uint8_t color_set_changed;
 int16_t color_set_sort_type;
 
 namespace {
-constexpr int16_t kColorSetLockElement = 119;
 
 int32_t whole(int32_t value) {
     return static_cast<int32_t>((static_cast<int64_t>(value) + 0x8000) >> 16);
@@ -32,12 +32,6 @@ namespace {
 constexpr int16_t kLocked = 287;
 constexpr int16_t kMostRowsOrColumns = 1024;
 constexpr int16_t kLargestSquare = 256;
-constexpr int16_t kRowsElement = 121;
-constexpr int16_t kColumnsElement = 116;
-constexpr int16_t kListElement = 113;
-constexpr int16_t kSortTypeElement = 122;
-constexpr int16_t kGridElement = 117;
-constexpr int16_t kTextElement = 118;
 
 // A colour set is open and may be changed; a locked one says so.
 bool color_set_editable() {
@@ -71,21 +65,21 @@ int16_t stepped(int16_t value, step how, int16_t most) {
 }
 
 void laid_out_again() {
-    redraw_element(kListElement, false);
+    redraw_element(kElementColorSetList, false);
     color_set_changed = 1;
 }
 
 void step_rows(step how) {
     if (!color_set_editable()) return;
     g_color_set_layout.rows = stepped(g_color_set_layout.rows, how, kMostRowsOrColumns);
-    set_element_short_value(kRowsElement, g_color_set_layout.rows, false);
+    set_element_short_value(kElementColorSetRows, g_color_set_layout.rows, false);
     laid_out_again();
 }
 
 void step_columns(step how) {
     if (!color_set_editable()) return;
     g_color_set_layout.columns = stepped(g_color_set_layout.columns, how, kMostRowsOrColumns);
-    set_element_short_value(kColumnsElement, g_color_set_layout.columns, false);
+    set_element_short_value(kElementColorSetColumns, g_color_set_layout.columns, false);
     laid_out_again();
 }
 
@@ -165,26 +159,26 @@ void delete_color_from_color_set() {}
 void set_color_set_sort_type(int16_t index) {
     if (!current_color_set(0).block) return;
     if (color_set_locked) {
-        set_element_short_value(kSortTypeElement, color_set_sort_type, true);
+        set_element_short_value(kElementColorSetSortType, color_set_sort_type, true);
         report_error(kLocked);
         return;
     }
     color_set_sort_type = index;
-    set_element_short_value(kSortTypeElement, index, false);
+    set_element_short_value(kElementColorSetSortType, index, false);
     laid_out_again();
 }
 
 void set_color_set_display_grid(uint8_t on) {
-    display_option(&color_set_show_grid, kGridElement, on);
+    display_option(&color_set_show_grid, kElementColorSetDisplayGrid, on);
 }
 
 void set_color_set_display_text(uint8_t on) {
-    display_option(&color_set_display_names, kTextElement, on);
+    display_option(&color_set_display_names, kElementColorSetDisplayText, on);
 }
 
 void toggle_color_set_lock() {
     color_set_locked = color_set_locked ? 0 : 1;
-    set_element_state(kColorSetLockElement, color_set_locked != 0, false);
+    set_element_state(kElementColorSetLock, color_set_locked != 0, false);
     for (int16_t e : {116, 117, 118, 121, 122, 123, 124})
         enable_element(color_set_locked == 0, e, true);
 }
@@ -193,15 +187,15 @@ void toggle_color_set_palette() {}
 
 void set_red_component(int32_t value) {
     color_slider_components.red = value;
-    set_element_value(108, value, false);
+    set_element_value(kElementColorRed, value, false);
 }
 void set_green_component(int32_t value) {
     color_slider_components.green = value;
-    set_element_value(105, value, false);
+    set_element_value(kElementColorGreen, value, false);
 }
 void set_blue_component(int32_t value) {
     color_slider_components.blue = value;
-    set_element_value(104, value, false);
+    set_element_value(kElementBlue, value, false);
 }
 
 int32_t* color_slider_value_for(const unsigned char* command) {

@@ -3,15 +3,8 @@
 #include "Color/color_set_options.h"
 #include "Color/current_colors.h"
 #include "Commands/command_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
-
-namespace {
-
-constexpr int16_t kSquareWidthElement = 124;
-constexpr int16_t kSquareHeightElement = 123;
-constexpr int16_t kColorSetElement = 113;
-
-} // namespace
 
 int16_t swatch_width = 16;
 int16_t swatch_height = 16;
@@ -33,9 +26,9 @@ void swatch_size_dialog() {}
 void set_swatch_size(int16_t width, int16_t height) {
     swatch_width = width;
     swatch_height = height;
-    set_element_short_value(kSquareWidthElement, width, false);
-    set_element_short_value(kSquareHeightElement, height, false);
-    redraw_element(kColorSetElement, false);
+    set_element_short_value(kElementColorSetSquareWidth, width, false);
+    set_element_short_value(kElementColorSetSquareHeight, height, false);
+    redraw_element(kElementColorSetList, false);
 }
 
 void toggle_color_set_grid() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Base/command_guids.h"
 #include "Commands/command_state.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_item_links.h"
@@ -10,8 +11,8 @@
 
 namespace {
 // Built before the program's entry, last effect first; destroyed at exit in the reverse order.
-std::string g_last_effect = "B86FF1C4-9DCB-4353-BAE5-D74908566F64";        // Apply Surface Texture
-std::string g_second_last_effect = "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68"; // Fill
+std::string g_last_effect = kGuidSurfaceControlApplySurfaceTexture; // Apply Surface Texture
+std::string g_second_last_effect = kGuidFill;                       // Fill
 
 effect_menu_item g_last_item;
 effect_menu_item g_second_last_item;

@@ -7,6 +7,7 @@
 #include "AppShell/named_command_services.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushLab/brush_lab_commands.h"
@@ -15,6 +16,7 @@
 #include "Color/underpainting_settings.h"
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_shapes.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "EditOps/fill_tool_settings.h"
@@ -74,35 +76,33 @@ void reset_zoom(call_t) {
 void set_clone_tool(call_t c) {
     int16_t index;
     if (!control_index(c.control, &index)) return;
-    run_command_by_guid(index == 0 ? "EA996750-417D-453D-8B2B-29F749940D01"
-                                   : "7336B669-2820-45E2-9453-D9188812C46C",
-                        c.record);
+    run_command_by_guid(index == 0 ? kGuidToolsRubberStamp : kGuidToolsCloner, c.record);
 }
 
 void reset_selection_tool(call_t) {
     set_selection_mode(2);
-    set_element_short_value(402, 2, false);
+    set_element_short_value(kElementSelectionModeUpdate, 2, false);
     if (current_canvas) save_selection(current_canvas);
 }
 
 void reset_layer_adjuster(call_t) {
     set_auto_select_layer(0, 0);
-    set_element_state(3, false, false);
+    set_element_state(kElementAutoSelectLayer, false, false);
 }
 
 void reset_perspective_grid(call_t) {
     set_perspective_grid_horizontal_color(8421631);
     set_perspective_grid_vertical_color(8388863);
-    redraw_element(366, false);
-    redraw_element(367, false);
+    redraw_element(kElementVerticalColorButton, false);
+    redraw_element(kElementHorizontalColorButton, false);
     g_perspective.vertical_shown = 1;
     g_perspective.horizontal_shown = 1;
-    set_element_state(364, true, false);
-    set_element_state(365, true, false);
+    set_element_state(kElementShowVerticalGrid, true, false);
+    set_element_state(kElementShowHorizontalGrid, true, false);
     g_perspective.cell_size = 100;
     // The next drawing places the vanishing point from the document's size again.
     g_perspective.reset_to_document = 1;
-    set_element_value(398, 100 * kOne, false);
+    set_element_value(kElementPerspectiveGridSpacing, 100 * kOne, false);
     invalidate_canvas_window();
 }
 
@@ -116,7 +116,7 @@ void reset_paint_bucket(call_t) {
 
 void reset_magic_wand(call_t) {
     set_wand_selection_mode(2);
-    set_element_short_value(403, 2, false);
+    set_element_short_value(kElementWandSelectionMode, 2, false);
     set_wand_tolerance(32 * kOne);
     set_wand_antialias(1);
     set_wand_contiguous(1);
@@ -128,9 +128,9 @@ void reset_crop(call_t) {
     set_crop_ratio_width(kOne);
     set_crop_ratio_height(kOne);
     set_crop_aspect_lock(0);
-    set_element_value(126, kOne, false);
-    set_element_value(127, kOne, false);
-    set_element_state(125, false, false);
+    set_element_value(kElementCropRatioHeight, kOne, false);
+    set_element_value(kElementCropRatioWidth, kOne, false);
+    set_element_state(kElementCropAspectRatio, false, false);
 }
 
 void reset_text_tool(call_t) {

@@ -15,6 +15,7 @@
 #include "Commands/menu_conditions.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/view_band_compositing.h"
@@ -218,7 +219,7 @@ void CRotateContextMenu::DoCommand(const event_record*, int16_t item) {
             c->view_rotation[3] = 0x10000;
             recenter_view(c);
             invalidate_front_content();
-            set_element_value(kCanvasRotationElement, 0, false);
+            set_element_value(kElementCanvasRotationAngle, 0, false);
         }
         if (WindowPtr w = front_document_window()) set_port(w);
     } else if (item == 2) {

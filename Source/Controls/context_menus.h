@@ -5,6 +5,7 @@
 // is offered under the mouse the next time.
 #include <cstdint>
 
+#include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 
@@ -33,7 +34,6 @@ constexpr int16_t kContextMenuMissing = 632;
 // The cursor shown while a context menu is up.
 constexpr int16_t kContextMenuCursor = 406;
 // The element that shows the view rotation angle.
-constexpr int16_t kCanvasRotationElement = 96;
 // Brush sizes the brush menu keeps to, in pixels.
 constexpr float kLargestBrushSize = 750.0f;
 constexpr float kSmallestBrushSize = 1.0f;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Commands/guid_commands.h"
+#include "Controls/element_ids.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -12,8 +13,6 @@ uint8_t custom_button_refresh_suspended = 0;
 
 namespace {
 
-constexpr int16_t kInfoXYElement = 372;
-constexpr int16_t kAlignToPathElement = 411;
 // Element and command names have at most 63 characters; the zero-terminated copy needs one more byte.
 constexpr size_t kNameBufferSize = 64;
 // Doubling past this would not fit the 16-bit count.
@@ -128,7 +127,7 @@ void remove_element_instance(int16_t id, palette_obj* widget) {
 }
 
 void redraw_element(int16_t id, bool now) {
-    broadcast(id, id != kInfoXYElement, [&](palette_obj* w) { w->Redraw(now); });
+    broadcast(id, id != kElementInfoXY, [&](palette_obj* w) { w->Redraw(now); });
 }
 
 void enable_element(bool enabled, int16_t id, bool redraw) {
@@ -136,7 +135,7 @@ void enable_element(bool enabled, int16_t id, bool redraw) {
 }
 
 void set_element_state(int16_t id, bool on, bool redraw) {
-    broadcast(id, id != kAlignToPathElement, [&](palette_obj* w) { w->SetState(on, redraw); });
+    broadcast(id, id != kElementToggleAlignToPath, [&](palette_obj* w) { w->SetState(on, redraw); });
 }
 
 void set_element_short_value(int16_t id, int16_t value, bool redraw) {

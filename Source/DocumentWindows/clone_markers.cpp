@@ -6,6 +6,7 @@
 #include "Base/current_document.h"
 #include "Brushes/clone_points.h"
 #include "Brushes/clone_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
@@ -28,7 +29,6 @@ constexpr double kMarkerReach = 10.0;
 constexpr int16_t kMarkerSize = 2;
 constexpr uint32_t kSourceColor = 0x00FF00, kDestinationColor = 0xFF0000;
 constexpr uint32_t kHighlight = 0xFFFF00;
-constexpr int16_t kCloneElement = 286;
 double g_drag_start_x = 0, g_drag_start_y = 0;
 
 int16_t shown_sources() {
@@ -275,7 +275,7 @@ void end_clone_source_drag(const event_record* event) {
                       clone_source_points[dragged_source_point][1] - g_drag_start_y);
     // The engine's mapping follows the moved point.
     recompute_clone_offsets();
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
     source_markers_shown = 1;
     invalidate_document_windows();
 }
@@ -291,7 +291,7 @@ void end_clone_destination_drag(const event_record* event) {
     (void)event;
     destination_drag_active = 0;
     recompute_clone_offsets();
-    redraw_element(kCloneElement, false);
+    redraw_element(kElementPatternPreview, false);
     destination_markers_shown = 1;
     invalidate_document_windows();
 }

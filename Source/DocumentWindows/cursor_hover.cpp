@@ -11,6 +11,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr uint16_t kCtrl = 0x100, kShift = 0x200, kAlt = 0x800;
 constexpr uint8_t kSpaceKeyCode = 0x31;
-constexpr int16_t kPositionElement = 372;
 constexpr int16_t kBarBand = 15;
 
 uint16_t keys(const hover_situation& s) {
@@ -307,7 +307,7 @@ void hover_over_document_window(window_record* self, event_record* event) {
         g_last_position = p;
         set_position_readout(
             Point{int16_t((int64_t{p.v} + 0x8000) >> 16), int16_t((int64_t{p.h} + 0x8000) >> 16)});
-        redraw_element(kPositionElement, false);
+        redraw_element(kElementInfoXY, false);
     }
     hover_situation s;
     s.tool = tool;

@@ -10,6 +10,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/document_zoom.h"
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Strokes/stroke_marker.h"
 #include "Shapes/brush_tool_kind.h"
 #include "AppShell/document_scripts.h"
@@ -64,7 +65,6 @@ constexpr int16_t kBarBand = 15;
 constexpr int16_t kSmallestWindow = 100;
 // The port's text: the frame's zoom field and labels.
 constexpr int16_t kJapaneseFont = 1, kDocumentFont = 4, kDocumentTextSize = 9;
-constexpr int16_t kZoomElement = 23;
 constexpr int16_t kHorizontalBar = 1;
 constexpr int16_t kVerticalBar = 2;
 // Palettes of the palette list that dock at the document area's edges.
@@ -432,7 +432,7 @@ void make_document_current(canvas* c, layer_window* window) {
     follow_current_document();
     if (c && window) draw_document_window_frame(window);
     update_layers_palette();
-    redraw_element(kZoomElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     update_rotation_element(false);
     dab_cursor_valid = 0;
     update_last_effect_items();

@@ -11,6 +11,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/vanishing_point_grid.h"
@@ -32,16 +33,10 @@ constexpr int16_t kMessageList = 1;
 constexpr int16_t kDefaultName = 6;
 constexpr int16_t kPresetMenu = 16;
 constexpr ResType kPresetType = four_cc("PGPS");
-constexpr int16_t kHorizontalShownElement = 365;
-constexpr int16_t kVerticalShownElement = 364;
-constexpr int16_t kCellSizeElement = 398;
-constexpr int16_t kVerticalColorElement = 399;
-constexpr int16_t kHorizontalColorElement = 400;
-constexpr int16_t kPresetPopupElement = 401;
 
 // The pop-up control of element 401, null without one.
 ControlHandle preset_popup() {
-    auto* widget = static_cast<popup_object*>(find_element_popup(kPresetPopupElement));
+    auto* widget = static_cast<popup_object*>(find_element_popup(kElementGridPresetsPopup));
     return widget ? widget->popup : nullptr;
 }
 
@@ -58,11 +53,11 @@ bool ask_preset_name(StringPtr name) {
 }
 
 void sync_grid_preset_controls() {
-    set_element_state(kHorizontalShownElement, g_perspective.horizontal_shown != 0, true);
-    set_element_state(kVerticalShownElement, g_perspective.vertical_shown != 0, true);
-    set_element_value(kCellSizeElement, int32_t(g_perspective.cell_size) << 16, true);
-    redraw_element(kVerticalColorElement, false);
-    redraw_element(kHorizontalColorElement, false);
+    set_element_state(kElementShowHorizontalGrid, g_perspective.horizontal_shown != 0, true);
+    set_element_state(kElementShowVerticalGrid, g_perspective.vertical_shown != 0, true);
+    set_element_value(kElementPerspectiveGridSpacing, int32_t(g_perspective.cell_size) << 16, true);
+    redraw_element(kElementGridVerticalColor, false);
+    redraw_element(kElementGridHorizontalColor, false);
 }
 
 void apply_preset_command(ConstStringPtr name) {

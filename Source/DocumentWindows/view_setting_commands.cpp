@@ -6,6 +6,7 @@
 #include "AppShell/document_zoom.h"
 #include "AppShell/window_record.h"
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/grid_preset_commands.h"
 #include "DocumentWindows/view_transform.h"
@@ -17,8 +18,6 @@
 namespace {
 int16_t tool_selection_mode = 2;
 int16_t wand_mode = 2;
-
-constexpr int16_t kCanvasRotationElement = 96;
 
 int32_t away_from_zero(double v) {
     return static_cast<int32_t>(v < 0 ? v * 65536.0 - 0.5 : v * 65536.0 + 0.5);
@@ -39,7 +38,7 @@ void set_canvas_rotation(double angle) {
     if (shown < 0) shown += 2 * std::numbers::pi;
     // The rotation slider is bound to the rotation element's value: it shows the angle too.
     rotation_element_value = static_cast<int32_t>(shown * 65536.0 + 0.5);
-    set_element_value(kCanvasRotationElement, rotation_element_value, true);
+    set_element_value(kElementCanvasRotationAngle, rotation_element_value, true);
 }
 
 // The palette's zoom pop-up shares the zoom steps and the choice of the view tools.

@@ -12,6 +12,7 @@
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/document_frame.h"
@@ -34,9 +35,6 @@ int16_t zoom_popup_choice = 11;
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr int16_t kZoomElement = 23;
-constexpr int16_t kRotationElement = 96;
-constexpr int16_t kZoomPopupElement = 363;
 constexpr int16_t kCrosshairCursor = 2;
 constexpr int16_t kRotateCursor = 140;
 constexpr uint32_t kHoldTicks = 20;  // a press held this long zooms on its own
@@ -89,7 +87,7 @@ void show_zoom(canvas* c) {
 }
 
 void after_magnifier_pass() {
-    redraw_element(kZoomElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     dab_cursor_valid = 0;
 }
 
@@ -318,7 +316,7 @@ void set_view_rotation(double angle) {
 void update_rotation_element(bool redraw) {
     canvas* c = current_canvas;
     if (!c) {
-        set_element_short_value(kRotationElement, 0, redraw);
+        set_element_short_value(kElementCanvasRotationAngle, 0, redraw);
         return;
     }
     double a = c->view_angle / 65536.0;
@@ -327,7 +325,7 @@ void update_rotation_element(bool redraw) {
     else if (a > kTwoPi)
         a -= kTwoPi;
     rotation_element_value = static_cast<int32_t>(a * 65536.0 + 0.5);
-    set_element_value(kRotationElement, rotation_element_value, redraw);
+    set_element_value(kElementCanvasRotationAngle, rotation_element_value, redraw);
 }
 
 int32_t* rotation_slider_value_for(ConstStringPtr command) {
@@ -360,5 +358,5 @@ void refresh_zoom_popup_choice() {
                 break;
             }
     }
-    set_element_short_value(kZoomPopupElement, zoom_popup_choice, true);
+    set_element_short_value(kElementZoomFactor, zoom_popup_choice, true);
 }

@@ -1,5 +1,6 @@
 #include "EditOps/fill_tool_settings.h"
 
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 paint_bucket_settings g_paint_bucket{32 << 16, 0, 32, 0, 32, 0, 0, 1};
@@ -23,7 +24,7 @@ void set_bucket_tolerance(int32_t value) {
     g_paint_bucket.tolerance_whole = whole(value);
     g_paint_bucket.tolerance_plus_feather =
         static_cast<int16_t>(g_paint_bucket.tolerance_whole + g_paint_bucket.feather_whole);
-    set_element_value(93, value, false);
+    set_element_value(kElementBucketTolerance, value, false);
 }
 
 void set_bucket_feather(int32_t value) {
@@ -31,36 +32,36 @@ void set_bucket_feather(int32_t value) {
     g_paint_bucket.feather_whole = whole(value);
     g_paint_bucket.tolerance_plus_feather =
         static_cast<int16_t>(g_paint_bucket.tolerance_whole + g_paint_bucket.feather_whole);
-    set_element_value(92, value, false);
+    set_element_value(kElementBucketColorFeather, value, false);
 }
 
 void set_bucket_fill_source(int16_t index) {
     g_paint_bucket.fill_source = index > 1 ? 2 : index;
-    set_element_short_value(182, g_paint_bucket.fill_source, false);
-    redraw_element(139, false);
-    redraw_element(380, false);
+    set_element_short_value(kElementFillWith, g_paint_bucket.fill_source, false);
+    redraw_element(kElementFillPreview, false);
+    redraw_element(kElementFillSelector, false);
 }
 
 void set_bucket_layer_option(int16_t index) {
     g_paint_bucket.layer_option = index;
-    set_element_short_value(181, index, false);
+    set_element_short_value(kElementWhatToFill, index, false);
 }
 
 void set_bucket_antialias(uint8_t on) {
     g_paint_bucket.antialias = on ? 1 : 0;
-    set_element_state(91, on != 0, false);
+    set_element_state(kElementBucketAntialias, on != 0, false);
 }
 
 void set_crop_ratio_width(int32_t value) {
     g_crop_tool.ratio_width = value / 65536.0;
     recompute_ratio();
-    set_element_value(127, side_value(g_crop_tool.ratio_width), false);
+    set_element_value(kElementCropRatioWidth, side_value(g_crop_tool.ratio_width), false);
 }
 
 void set_crop_ratio_height(int32_t value) {
     g_crop_tool.ratio_height = value / 65536.0;
     recompute_ratio();
-    set_element_value(126, side_value(g_crop_tool.ratio_height), false);
+    set_element_value(kElementCropRatioHeight, side_value(g_crop_tool.ratio_height), false);
 }
 
 void set_crop_aspect_lock(uint8_t on) {

@@ -1,6 +1,7 @@
 #include "Effects/stroke_services.h"
 
 #include "Brushes/clone_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/script_token.h"
 #include "Strokes/pen_point_tokens.h"
@@ -10,7 +11,6 @@
 namespace {
 constexpr uint16_t kStrokeStartOpcode = 1;
 constexpr uint16_t kStrokeEndOpcode = 3;
-constexpr int16_t kBrushCautionElement = 21;
 } // namespace
 
 void record_stroke_start() {
@@ -36,5 +36,5 @@ void restore_clone_source(canvas* saved) {
 }
 
 void update_brush_caution() {
-    if (brush_caution_changed()) redraw_element(kBrushCautionElement, false);
+    if (brush_caution_changed()) redraw_element(kElementBrushCautionIcon, false);
 }

@@ -11,6 +11,7 @@
 #include "AppShell/shell_command_services.h"
 #include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
+#include "Base/command_guids.h"
 #include "Commands/command_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -721,7 +722,7 @@ void update_card_menu_mark(int16_t number) {
             if (kCardGroupOrder[i] == number) set_command_enabled(int16_t(command_group_first_card + i), 0);
         return;
     }
-    MenuHandle menu = find_menu_by_guid(kWindowMenuGuid).menu;
+    MenuHandle menu = find_menu_by_guid(kGuidWindowMenu).menu;
     if (!menu || first_custom_palette_item <= 0 || number < int16_t(kBuiltInPaletteCards)) return;
     // The item of a card is its place among the cards that exist, counted from the first custom one.
     int16_t item = first_custom_palette_item;

@@ -20,6 +20,7 @@
 #include "Commands/menu_item_links.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/drop_down_list.h"
+#include "Controls/element_ids.h"
 #include "Controls/script_selector.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr size_t kTextField = 63;    // characters of a 64-byte length-prefixed field
 constexpr size_t kLongestLine = 255; // a text line of a command
-constexpr int16_t kScriptPlayingElement = 304;
 constexpr int kMostSubFolders = 199;
 constexpr uint32_t kSearchOption = 0x10000;
 constexpr int kUserFolder = 2;
@@ -405,16 +405,16 @@ bool CCmdDoScript::Run() {
         set_modal_menu_state(false);
         return false;
     }
-    redraw_element(kScriptPlayingElement, true);
+    redraw_element(kElementScriptPlaying, true);
     return true;
 }
 
 void CCmdDoScript::AttachControl(palette_obj* button) {
-    if (button) add_element_instance(kScriptPlayingElement, button);
+    if (button) add_element_instance(kElementScriptPlaying, button);
 }
 
 void CCmdDoScript::DetachControl(palette_obj* button) {
-    if (button) remove_element_instance(kScriptPlayingElement, button);
+    if (button) remove_element_instance(kElementScriptPlaying, button);
 }
 
 // ---- Menu commands ----

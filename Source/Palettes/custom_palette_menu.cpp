@@ -13,6 +13,7 @@
 #include "AppShell/window_procs.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
@@ -36,13 +37,8 @@
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
-const char* const kWindowMenuGuid = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
-
 namespace {
 
-const char* const kLayoutMenuGuid = "BD11FAEC-656D-4EA1-8572-67E784D3A4AC";
-const char* const kGreyedMenuGuid = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
-const char* const kTogglePaletteGuid = "806345DC-17BE-4158-9B96-7B0A8726CA93";
 constexpr OSType kGuidCreator = four_cc("RUVI");
 constexpr OSType kGuidTag = four_cc("GUID");
 constexpr int16_t kTearOffDialog = 526;
@@ -189,7 +185,7 @@ score_card_object* nth_custom_palette(int position) {
 }
 
 void run_tear_off_dialog(int32_t initial_pick) {
-    MenuHandle greyed_menu = find_menu_by_guid(kGreyedMenuGuid).menu;
+    MenuHandle greyed_menu = find_menu_by_guid(kGuidCloneSourceMenu).menu;
     if (initial_pick && int16_t(initial_pick >> 16) == kApplicationMenu) return;
     MenuHandle destinations = build_destination_menu();
     if (!destinations) return;
@@ -213,8 +209,8 @@ void run_tear_off_dialog(int32_t initial_pick) {
     std::vector<greyed_item> opened, greyed;
     open_all(opened);
     grey(greyed, get_menu_by_id(kApplicationMenu), 0);
-    grey_items_named(greyed, find_menu_by_guid(kWindowMenuGuid).menu, kToggleText);
-    grey_items_named(greyed, find_menu_by_guid(kLayoutMenuGuid).menu, kCleanUpText);
+    grey_items_named(greyed, find_menu_by_guid(kGuidWindowMenu).menu, kToggleText);
+    grey_items_named(greyed, find_menu_by_guid(kGuidArrangePalettesMenu).menu, kCleanUpText);
     grey(greyed, greyed_menu, 0);
     draw_menu_bar();
     // The frame's own last menu (help and palette items) runs outside the registered menus: greyed too.
@@ -316,14 +312,14 @@ void add_menu_choice_to_custom_palette(int32_t pick, score_card_object* card) {
 }
 
 void rebuild_custom_palette_menu() {
-    MenuHandle menu = find_menu_by_guid(kWindowMenuGuid).menu;
+    MenuHandle menu = find_menu_by_guid(kGuidWindowMenu).menu;
     if (!menu || first_custom_palette_item <= 1) return;
     for (int16_t i = count_menu_items(menu); i >= first_custom_palette_item - 1; --i)
         delete_menu_item(menu, i);
     append_menu(menu, reinterpret_cast<const unsigned char*>("\x02(-"));
     auto& cards = palette_card_list();
     if (cards.size() <= size_t(kFirstCustomPaletteCard)) return;
-    CommandItemData* toggle = find_command_by_guid(kTogglePaletteGuid);
+    CommandItemData* toggle = find_command_by_guid(kGuidToggleCustomPalette);
     int16_t item = first_custom_palette_item;
     for (size_t i = kFirstCustomPaletteCard; i < cards.size(); ++i) {
         score_card_object* card = cards[i];

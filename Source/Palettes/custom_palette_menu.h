@@ -8,9 +8,6 @@
 
 class score_card_object;
 
-// The Window menu's GUID.
-extern const char* const kWindowMenuGuid;
-
 // While the dialog runs, the shell's menu capture flag is set: a menu item chosen anywhere is stored as
 // the picked item (Palettes/picked_menu_item.h), never run.
 // The picked item of the last dialog: menu id << 16 | item; 0 for none.

@@ -8,6 +8,7 @@
 #include "AppShell/monitor_manager.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -28,8 +29,6 @@ const palette_layout* g_current = nullptr;
 int16_t g_layout_items = 0;
 MenuHandle g_layouts_menu = nullptr; // the Arrange Palettes menu, whose own items come first
 int16_t g_first_layout_item = 0;
-const char* const kLayoutsMenuGuid = "BD11FAEC-656D-4EA1-8572-67E784D3A4AC";
-const char* const kApplyLayoutGuid = "B746DB21-90EA-4BF9-B475-B1715F727ECE";
 constexpr OSType kGuidCreator = four_cc("RUVI");
 constexpr OSType kGuidTag = four_cc("GUID");
 constexpr int16_t kAliasIds = 11000;
@@ -500,7 +499,7 @@ bool apply_layout_resource(int16_t prefs_file, uint32_t type, int16_t id) {
 }
 
 void init_layouts_menu(int16_t prefs_file) {
-    g_layouts_menu = find_menu_by_guid(kLayoutsMenuGuid).menu;
+    g_layouts_menu = find_menu_by_guid(kGuidArrangePalettesMenu).menu;
     g_first_layout_item = g_layouts_menu ? int16_t(count_menu_items(g_layouts_menu) + 1) : 0;
     // The layout command reads a chosen item's layout number from it.
     first_palette_layout_item = g_first_layout_item;
@@ -521,7 +520,7 @@ void rebuild_layouts_menu(int16_t prefs_file) {
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(prefs_file);
     // Each item runs the layout command, which applies the layout named by the item's text.
-    const uint32_t command = command_item_reference(find_command_by_guid(kApplyLayoutGuid));
+    const uint32_t command = command_item_reference(find_command_by_guid(kGuidCleanUpPalettes));
     each_listed_layout([&](int16_t, const unsigned char* name) {
         ++g_layout_items;
         if (!g_layouts_menu) return true;

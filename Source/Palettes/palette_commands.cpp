@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Commands/command_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/custom_palette_menu.h"
@@ -12,13 +13,6 @@
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_windows.h"
-
-namespace {
-
-constexpr int16_t kInfoReadoutElement = 375;  // "Info BR"
-constexpr int16_t kInfoPreviewElement = 370;
-
-} // namespace
 
 void toggle_palette_by_index(int16_t index) {
     toggle_card(index);
@@ -68,12 +62,12 @@ void set_info_units(int16_t mode) {
     info_unit_mode = mode;
     for (int16_t unit = 0; unit < 3; ++unit)
         set_command_enabled(static_cast<int16_t>(command_group_info_actual + unit), mode == unit ? 1 : 0);
-    redraw_element(kInfoReadoutElement, false);
+    redraw_element(kElementInfoBR, false);
 }
 
 void set_info_preview(int16_t mode) {
     info_preview_mode = mode;
-    redraw_element(kInfoPreviewElement, false);
+    redraw_element(kElementInfoPreview, false);
 }
 
 void tear_off_menu_command(uint8_t) {

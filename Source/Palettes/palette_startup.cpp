@@ -7,6 +7,7 @@
 
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
+#include "Base/command_guids.h"
 #include "Brushes/saved_palettes.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
@@ -84,7 +85,7 @@ bool create_palettes(int16_t resource_file) {
 }
 void open_custom_palettes() {
     // The custom palettes are listed at the end of the Window menu, after a separator below its items.
-    if (MenuHandle window_menu = find_menu_by_guid(kWindowMenuGuid).menu)
+    if (MenuHandle window_menu = find_menu_by_guid(kGuidWindowMenu).menu)
         first_custom_palette_item = int16_t(count_menu_items(window_menu) + 2);
     // Cards left without a palette of their own are dropped.
     std::vector<score_card_object*> orphans;

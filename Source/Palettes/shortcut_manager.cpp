@@ -5,6 +5,7 @@
 
 #include "AppShell/menu_guids.h"
 #include "Base/byte_fields.h"
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Palettes/shortcut_key_sets.h"
 #include "Palettes/shortcut_keys.h"
@@ -251,13 +252,9 @@ void insert_command_bar_menus(std::string bar_guid) {
 }
 
 void switch_brush_lab_command_bars(bool on) {
-    static const char kMenuBar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
-    static const char kBrushLabBar[] = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
-    static const char kBrushLabKeys[] = "C1B58420-11A1-4F75-929B-B6689495C5E6";
-    static const char kProgramKeys[] = "79A807A4-CC19-4AE7-BC6D-02B74BD1F235";
-    remove_command_bar_menus(on ? kMenuBar : kBrushLabBar);
-    insert_command_bar_menus(on ? kBrushLabBar : kMenuBar);
-    get_shortcut_manager().SelectTable(on ? kBrushLabKeys : kProgramKeys);
+    remove_command_bar_menus(on ? kGuidMenuBar : kGuidBrushLabMenuBar);
+    insert_command_bar_menus(on ? kGuidBrushLabMenuBar : kGuidMenuBar);
+    get_shortcut_manager().SelectTable(on ? kGuidBrushLabKeys : kGuidProgramKeys);
 }
 
 uint32_t command_item_reference(const CommandItemData* item) {

@@ -10,6 +10,7 @@
 #include "Commands/last_effect.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/element_groups.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "EditOps/fill_tool_settings.h"
@@ -46,7 +47,6 @@ constexpr uint16_t kSubToolOpcode = 237;
 constexpr int16_t kToolNamesMenu = 9;
 constexpr int16_t kSubIndexName = 250;
 constexpr int16_t kPictureObjectKind = 19;
-constexpr int16_t kSelectionModeUpdateElement = 402;
 constexpr int16_t kMaxToolKind = 28;
 
 // Kinds whose pages carry a mode choice in their first radio group, and that choice.
@@ -93,7 +93,7 @@ void show_selection_shape_picture(palette_record* bar) {
     const std::vector<palette_obj*>& ring = page ? page->objects : bar->objects;
     if (!ring.empty() && ring.front() && ring.front()->kind == kPictureObjectKind)
         ring.front()->set_picture(member->id, false);
-    set_element_short_value(kSelectionModeUpdateElement, int16_t(selection_sub_tool), false);
+    set_element_short_value(kElementSelectionModeUpdate, int16_t(selection_sub_tool), false);
 }
 
 // The walks run over the current document.
@@ -217,7 +217,7 @@ void set_tool_kind(int16_t kind) {
         const bool brush = is_brush_kind(kind);
         enable_element(!(clone_colour && brush), 137, false);
         enable_element(!(clone_colour && brush), 4, false);
-        set_element_state(406, clone_colour && brush, false);
+        set_element_state(kElementToggleUseCloneColor, clone_colour && brush, false);
         // The selection adjuster works on the selection paths: entering it limits drawing to them.
         if (doc && old == tool_kind_selection_adjuster) {
             reset_drawing_mode = true;
@@ -232,11 +232,11 @@ void set_tool_kind(int16_t kind) {
     // The rubber stamp and the eraser paint with variants of their own.
     tool_variants_on_tool_change(old, kind);
     if (kind == tool_kind_shape_selection_ctrl) {
-        set_element_short_value(kCurrentToolElement, 16, false);
+        set_element_short_value(kElementCurrentTool, 16, false);
     } else {
         const int16_t* at = std::find(std::begin(toolbox_tools), std::end(toolbox_tools), kind);
         if (at != std::end(toolbox_tools))
-            set_element_short_value(kCurrentToolElement, int16_t(at - toolbox_tools), false);
+            set_element_short_value(kElementCurrentTool, int16_t(at - toolbox_tools), false);
     }
     update_brush_caution();
     refresh_last_effect_items();
@@ -256,9 +256,9 @@ void select_tool(int16_t kind) {
         if (kind == tool_kind_crop && current_canvas) clear_selection(current_canvas);
         if (kind == tool_kind_paint_bucket) {
             // The bucket's page shows the settings it keeps.
-            set_element_value(93, g_paint_bucket.tolerance, false);
-            set_element_value(92, g_paint_bucket.feather, false);
-            set_element_state(91, g_paint_bucket.antialias != 0, false);
+            set_element_value(kElementBucketTolerance, g_paint_bucket.tolerance, false);
+            set_element_value(kElementBucketColorFeather, g_paint_bucket.feather, false);
+            set_element_state(kElementBucketAntialias, g_paint_bucket.antialias != 0, false);
         }
     }
     set_tool_kind(kind);

@@ -3,6 +3,7 @@
 // follows it, the toolbox's sixteen buttons with their double-click actions and flyouts, the sub-tools of
 // the tool groups, and the two script commands that replay tool changes.
 #include <cstdint>
+#include "Controls/element_ids.h"
 
 class rect_rb_icon_object;
 struct radio_group;
@@ -12,7 +13,6 @@ struct script_token;
 constexpr int16_t kToolboxPaletteId = 1;
 constexpr int16_t kBrushSelectorPaletteId = 2;
 constexpr int16_t kToolPropertyBarId = 3;
-constexpr int16_t kCurrentToolElement = 148;
 constexpr int16_t kToolboxButtons = 16;
 
 // The toolbox's buttons in index order, as tool kinds.

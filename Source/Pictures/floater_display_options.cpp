@@ -3,6 +3,7 @@
 #include "Base/current_document.h"
 #include "Base/text_bytes.h"
 #include "Commands/command_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
@@ -22,12 +23,9 @@ void display_floater_marquee_item_text(StringPtr out) {
 
 namespace {
 
-constexpr int16_t kShowMarqueeElement = 198;
-constexpr int16_t kDropWithMaskElement = 188;
-
 void apply_drop_with_mask(int16_t value) {
     set_drop_with_mask(nullptr, value != 0 ? 1 : 0);
-    set_element_short_value(kDropWithMaskElement, value, true);
+    set_element_short_value(kElementFloaterDropWithMask, value, true);
 }
 
 } // namespace
@@ -42,7 +40,7 @@ void set_show_selection_marquee(bool flag) {
         if (get_selected_layers_bounds(&area, &count, &first)) invalidate_canvas_rect(c, &area);
     }
     record_short_value(kShowMarqueeSlot, floater_show_marquee);
-    set_element_state(kShowMarqueeElement, flag, true);
+    set_element_state(kElementFloaterShowMarquee, flag, true);
     set_command_enabled(command_group_floater_marquee_shown, floater_show_marquee);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_definitions.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The list the widget shows until its palette hosts a list object of its own.
 CFloThumbList g_standing_list;
-constexpr int16_t kLayersListElement = 193;
 
 constexpr int16_t kMethodMenu = 132;
 constexpr int16_t kDepthMenu = 212;
@@ -74,7 +74,7 @@ void refresh_layer_list_thumbnails() {
     floater_list_buddy* live = live_floater_list_buddy();
     if (live == nullptr || current_canvas == nullptr || layer_list_busy) return;
     // The list's own palette window: the card palette holding the Layers card wherever the user put it.
-    palette_obj* widget = find_element_quickdraw_rect(kLayersListElement);
+    palette_obj* widget = find_element_quickdraw_rect(kElementFloaterList);
     WindowPtr window = widget != nullptr && widget->palette != nullptr ? widget->palette->window : nullptr;
     if (window == nullptr || !window->visible || widget->display_state != 0) return;
     // A closed or hidden card keeps its widgets where they were: nothing of the list shows.

@@ -1,6 +1,7 @@
 #include "Pictures/layer_controls.h"
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/floater_display_options.h"
@@ -17,27 +18,20 @@ int32_t layer_feather_restore_value = 0;
 
 namespace {
 
-constexpr int16_t kPreserveTransparencyElement = 295;
-constexpr int16_t kPickUpColorElement = 290;
-constexpr int16_t kDepthElement = 186;
-constexpr int16_t kMethodElement = 187;
-constexpr int16_t kOpacityElement = 196;
-constexpr int16_t kMaskViewElement = 194;
-constexpr int16_t kLockElement = 404;
-constexpr int16_t kLayersListElement = 193;
-constexpr int16_t kShowMarqueeElement = 198;
 constexpr int32_t kFullOpacity = 0x10000;
 
 void show_methods(int16_t method, int16_t depth) {
-    if (set_method_setting(method)) set_element_short_value(kMethodElement, layer_method_setting, true);
-    if (set_depth_setting(depth)) set_element_short_value(kDepthElement, layer_depth_setting, true);
+    if (set_method_setting(method))
+        set_element_short_value(kElementFloaterCompositeMethod, layer_method_setting, true);
+    if (set_depth_setting(depth))
+        set_element_short_value(kElementFloaterCompositeDepth, layer_depth_setting, true);
 }
 
 void reset_settings() {
     set_method_setting(0);
     set_depth_setting(0);
-    set_element_short_value(kMethodElement, 0, true);
-    set_element_short_value(kDepthElement, 0, true);
+    set_element_short_value(kElementFloaterCompositeMethod, 0, true);
+    set_element_short_value(kElementFloaterCompositeDepth, 0, true);
     set_opacity_field(kFullOpacity);
     set_line_width_field(0);
     layer_feather_restore_value = layer_feather_value;
@@ -53,8 +47,8 @@ void update_layer_controls(bool refresh_list) {
     canvas* c = current_canvas;
     picture* l = c != nullptr ? c->current_layer : nullptr;
     const bool options = l != nullptr && l->kind != picture_kind_text;
-    for (int16_t e :
-         {kPreserveTransparencyElement, kPickUpColorElement, kDepthElement, kMethodElement, kOpacityElement})
+    for (int16_t e : {kElementPreserveTransparency, kElementPickUpUnderlyingColor,
+                      kElementFloaterCompositeDepth, kElementFloaterCompositeMethod, kElementFloaterOpacity})
         enable_element(options, e, true);
     if (l == nullptr) {
         set_method_setting(0);
@@ -64,15 +58,15 @@ void update_layer_controls(bool refresh_list) {
         layer_feather_restore_value = 0;
         set_feather_field(0);
         layer_mask_view_state = mask_view_state{};
-        set_element_short_value(kMaskViewElement, get_mask_view_choice(), true);
-        set_element_short_value(kMethodElement, 0, true);
-        set_element_short_value(kDepthElement, 0, true);
-        set_element_value(kOpacityElement, layer_opacity_value, true);
+        set_element_short_value(kElementFloaterMaskViewMode, get_mask_view_choice(), true);
+        set_element_short_value(kElementFloaterCompositeMethod, 0, true);
+        set_element_short_value(kElementFloaterCompositeDepth, 0, true);
+        set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
         if (refresh_list) refresh_layers_palette();
         update_brush_caution();
         return;
     }
-    set_element_state(kLockElement, (l->flags & layer_flag_locked) != 0, true);
+    set_element_state(kElementToggleFloaterLock, (l->flags & layer_flag_locked) != 0, true);
     switch (l->kind) {
     case picture_kind_pixel:
     case picture_kind_water_color:
@@ -80,7 +74,7 @@ void update_layer_controls(bool refresh_list) {
     case picture_kind_plugin:
         show_methods(l->composite_method, l->depth_composite_method);
         set_opacity_field(opacity_field_value(l->opacity));
-        set_element_value(kOpacityElement, layer_opacity_value, true);
+        set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
         layer_feather_restore_value = layer_feather_value;
         set_feather_field(l->feather);
         if (l->kind != picture_kind_plugin) {
@@ -88,11 +82,11 @@ void update_layer_controls(bool refresh_list) {
             layer_mask_view_state.inverted = l->transparency_inverted;
         }
         if (l->kind == picture_kind_water_color || l->kind == picture_kind_liquid_ink)
-            enable_element(false, kPreserveTransparencyElement, true);
+            enable_element(false, kElementPreserveTransparency, true);
         break;
     case picture_kind_group:
         reset_settings();
-        set_element_value(kOpacityElement, kFullOpacity, true);
+        set_element_value(kElementFloaterOpacity, kFullOpacity, true);
         break;
     case picture_kind_shape: {
         const shape_layer* s = as_shape(l);
@@ -100,9 +94,9 @@ void update_layer_controls(bool refresh_list) {
         set_shape_method_setting(method);
         show_methods(method, 0);
         set_depth_setting(0);
-        set_element_short_value(kDepthElement, 0, true);
+        set_element_short_value(kElementFloaterCompositeDepth, 0, true);
         set_opacity_field(opacity_field_value(s->fill_opacity));
-        set_element_value(kOpacityElement, layer_opacity_value, true);
+        set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
         set_line_width_field(s->stroke_width);
         layer_feather_restore_value = layer_feather_value;
         set_feather_field(0);
@@ -113,7 +107,7 @@ void update_layer_controls(bool refresh_list) {
     default:
         break;
     }
-    set_element_short_value(kMaskViewElement, get_mask_view_choice(), true);
+    set_element_short_value(kElementFloaterMaskViewMode, get_mask_view_choice(), true);
     if (refresh_list)
         refresh_layers_palette();
     else
@@ -122,8 +116,8 @@ void update_layer_controls(bool refresh_list) {
 }
 
 void refresh_layer_ui_if_open() {
-    if (!element_has_instance(kLayersListElement)) return;
+    if (!element_has_instance(kElementFloaterList)) return;
     refresh_layers_palette();
     update_layer_controls(true);
-    set_element_state(kShowMarqueeElement, floater_show_marquee != 0, true);
+    set_element_state(kElementFloaterShowMarquee, floater_show_marquee != 0, true);
 }

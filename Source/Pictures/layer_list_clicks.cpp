@@ -5,6 +5,7 @@
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
 #include "Controls/context_menus.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_attribute_dialogs.h"
@@ -31,8 +32,6 @@ bool layer_list_busy = false;
 
 namespace {
 
-constexpr int16_t kListElement = 193;
-constexpr int16_t kMaskListElement = 223;
 constexpr int16_t kEyeWidth = 19;
 constexpr int16_t kThumbIndent = 22;
 constexpr int16_t kLockSide = 14;
@@ -190,7 +189,7 @@ bool CFloThumbList::track_visibility_clicks(picture* item, int16_t row, const Re
         }
     }
     mark_thumbnails_dirty(c, false);
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
     return true;
 }
 
@@ -220,7 +219,7 @@ bool CFloThumbList::choose_channel_at(picture* layer, int16_t depth, const Rect&
     }
     set_current_channel(c, chosen);
     record_select_mask(c, chosen);
-    redraw_element(kMaskListElement, false);
+    redraw_element(kElementMaskList, false);
     return true;
 }
 
@@ -237,7 +236,7 @@ bool CFloThumbList::autoscroll_drag_step(const Rect& list, Point point) {
     } else {
         return false;
     }
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
     return true;
 }
 
@@ -262,7 +261,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
         // Below the last row: the selection goes unless Shift extends it.
         if (had_selection && !(modifiers & kShiftModifier)) {
             deselect_layers(c, 1);
-            redraw_element(kListElement, false);
+            redraw_element(kElementFloaterList, false);
             invalidate_canvas_rect(c, &old_rect);
         }
         update_layers_palette();
@@ -318,7 +317,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
             c->selected = 0;
         }
     }
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
 
     if (twice && !zone && item != c) {
         switch (item->kind) {
@@ -379,7 +378,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
         if (zone && item != c) record_list_attributes(item);
         if (group) {
             clamp_layer_list_scroll();
-            redraw_element(kListElement, false);
+            redraw_element(kElementFloaterList, false);
         }
     } else {
         if (full_redraw) {
@@ -433,7 +432,7 @@ bool center_layer_list_on_current() {
         next = static_cast<int16_t>(i - b / 2);
     next = std::max<int16_t>(next, 0);
     c->layers_list_top = next;
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
     return next != s;
 }
 
@@ -451,7 +450,7 @@ void set_layer_list_scroll(int16_t value) {
     if (c == nullptr) return;
     CFloThumbList list;
     c->layers_list_top = std::clamp<int16_t>(value, 0, list.ItemCount());
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
 }
 
 void CFloThumbList::draw_row_with_wet_icon(GrafPtr port, const Rect& list, int16_t icon, int16_t row) {

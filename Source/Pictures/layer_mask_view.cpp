@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Pictures/canvas_invalidation.h"
@@ -18,7 +19,6 @@ mask_view_state layer_mask_view_state{};
 
 namespace {
 
-constexpr int16_t kMaskViewElement = 194;
 constexpr uint16_t kLayerCommandFlags = opcode_needs_document | opcode_needs_layer;
 constexpr int32_t kMaskViewTokenLength = kScriptTokenHeaderSize + 2;
 
@@ -73,7 +73,7 @@ void set_layer_mask_view(picture* layer, int16_t value) {
                             &layer_mask_view_state.inverted);
     layer->transparency_on = layer_mask_view_state.on;
     layer->transparency_inverted = layer_mask_view_state.inverted;
-    set_element_short_value(kMaskViewElement, get_mask_view_choice(), true);
+    set_element_short_value(kElementFloaterMaskViewMode, get_mask_view_choice(), true);
     if (canvas* c = current_canvas) {
         Rect area;
         get_layer_bounds(layer, &area);

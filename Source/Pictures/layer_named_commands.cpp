@@ -1,5 +1,6 @@
 #include "Pictures/layer_named_commands.h"
 
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/script_token.h"
 
@@ -8,12 +9,12 @@ uint8_t auto_select_layer_option;
 
 void set_line_width_field(int32_t width) {
     shape_line_width_value = width;
-    set_element_value(319, width, false);
+    set_element_value(kElementShapeStrokeWidth, width, false);
 }
 
 void set_auto_select_layer(int32_t, uint8_t on) {
     auto_select_layer_option = on ? 1 : 0;
-    set_element_state(3, on != 0, false);
+    set_element_state(kElementAutoSelectLayer, on != 0, false);
     record_short_value(126, on ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/canvas_invalidation.h"
@@ -36,10 +37,6 @@ int16_t layer_depth_setting = 0;
 
 namespace {
 
-constexpr int16_t kMethodElement = 187;
-constexpr int16_t kDepthElement = 186;
-constexpr int16_t kOpacityElement = 196;
-constexpr int16_t kListElement = 193;
 constexpr int16_t kLayerMethodCommand = 2;
 constexpr int16_t kApplyOpacityCommand = 212;
 constexpr int16_t kShapeMethodCommand = 211;
@@ -64,7 +61,7 @@ void invalidate_layer(canvas* c, picture* layer) {
 }
 
 void redraw_row_of(picture*) {
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
 }
 
 // Opens an undo step of the kind on the current document and gives back the record.
@@ -387,7 +384,7 @@ void apply_composite_method() {
 
 bool set_depth_method(int16_t method) {
     if (!set_depth_setting(method)) return false;
-    set_element_short_value(kDepthElement, layer_depth_setting, true);
+    set_element_short_value(kElementFloaterCompositeDepth, layer_depth_setting, true);
     return true;
 }
 
@@ -412,7 +409,7 @@ void apply_opacity_to_selected_layers() {
     if (c == nullptr) return;
     open_step(c, undo_kind_shape_attributes, kApplyOpacityCommand);
     for_each_selected_layer_in(c, set_layer_opacity, false);
-    set_element_value(kOpacityElement, layer_opacity_value, true);
+    set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
     record_opacity_token(layer_opacity_value);
 }
 
@@ -432,7 +429,7 @@ void apply_layer_name_and_position(picture* layer, const unsigned char* name, in
         invalidate_layer(c, layer);
         if (pixel_kind && method >= 0 && method <= kMostCompositeMethod) layer->composite_method = method;
     }
-    redraw_element(kListElement, false);
+    redraw_element(kElementFloaterList, false);
     if (c != nullptr) mark_thumbnails_dirty(c, false);
 }
 
@@ -478,7 +475,7 @@ void set_layer_open_and_visible(picture* layer, bool open, bool visible) {
         layer->flags ^= layer_flag_hidden;
         if (layer->kind == picture_kind_group) hide_or_show_inside(layer, !visible);
         invalidate_layer(c, layer);
-        redraw_element(kListElement, false);
+        redraw_element(kElementFloaterList, false);
     }
     if (c != nullptr) mark_thumbnails_dirty(c, false);
     update_last_effect_items();

@@ -3,6 +3,7 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -14,8 +15,6 @@ int32_t layer_feather_value = 0;
 
 namespace {
 
-constexpr int16_t kOpacityElement = 196;
-constexpr int16_t kFeatherElement = 189;
 constexpr int16_t kCannotFeatherMessage = 348;
 constexpr int16_t kFeatherCommand = 97;
 
@@ -27,12 +26,12 @@ int32_t opacity_field_value(uint16_t opacity) {
 
 void set_opacity_field(int32_t opacity) {
     layer_opacity_value = opacity;
-    set_element_value(kOpacityElement, opacity, false);
+    set_element_value(kElementFloaterOpacity, opacity, false);
 }
 
 void set_feather_field(int32_t value) {
     layer_feather_value = value;
-    set_element_value(kFeatherElement, value, true);
+    set_element_value(kElementFloaterFeather, value, true);
 }
 
 void feather_layer(picture* layer, int32_t value, bool with_undo) {

@@ -4,6 +4,7 @@
 
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
@@ -20,7 +21,6 @@ uint8_t shape_fill_flag = 0;
 
 namespace {
 
-constexpr int16_t kShapeFillElement = 317;
 constexpr int32_t kShapeFillTokenLength = kScriptTokenHeaderSize + 2;
 
 bool g_fill_to_apply = false;
@@ -67,7 +67,7 @@ void set_shape_fill(bool flag) {
     shape_fill_flag = flag ? 1 : 0;
     g_fill_to_apply = flag;
     for_each_selected_layer_in(c, fill_selected_shape, false);
-    set_element_short_value(kShapeFillElement, flag ? 1 : 0, true);
+    set_element_short_value(kElementShapeFill, flag ? 1 : 0, true);
     mark_thumbnails_dirty(c, false);
     record_shape_fill_token(flag);
     update_last_effect_items();

@@ -4,6 +4,7 @@
 
 #include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/picture.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int16_t kLayersListElement = 193;
-constexpr int16_t kLayerListButtonElement = 411;
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kCanvasLabel = 123;
 constexpr int16_t kThumbnailIndent = 22;
@@ -132,7 +131,7 @@ void CFloThumbList::SetVisibleHeight(int16_t pixels) {
         if (items - c->layers_list_top < visible)
             c->layers_list_top = static_cast<int16_t>(std::max(0, items - visible));
     }
-    redraw_element(kLayersListElement, false);
+    redraw_element(kElementFloaterList, false);
 }
 
 Rect CFloThumbList::RowRect(int16_t row, Point top_left, Point bottom_right) {
@@ -307,14 +306,14 @@ void clamp_layer_list_scroll() {
     const int16_t items = static_cast<int16_t>(count_layer_rows(c) + 1);
     if (c->layers_list_top > 0 && items < visible + c->layers_list_top) {
         c->layers_list_top = static_cast<int16_t>(std::max(0, items - visible));
-        redraw_element(kLayersListElement, false);
+        redraw_element(kElementFloaterList, false);
     }
 }
 
 void refresh_layers_palette() {
     clear_align_without_shapes();
     clamp_layer_list_scroll();
-    redraw_element(kLayersListElement, false);
+    redraw_element(kElementFloaterList, false);
     update_layer_position_fields(false);
-    enable_element(false, kLayerListButtonElement, true);
+    enable_element(false, kElementToggleAlignToPath, true);
 }

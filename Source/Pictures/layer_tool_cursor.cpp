@@ -2,6 +2,7 @@
 
 #include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/view_transform.h"
@@ -23,8 +24,6 @@ constexpr int16_t kCrossCursor = 2;
 constexpr int16_t kLassoCursor = 212;
 constexpr int16_t kToolPropertyBar = 3;
 constexpr int16_t kAdjusterPage = 7;
-constexpr int16_t kShapeFillElement = 317;
-constexpr int16_t kOpacityElement = 196;
 constexpr uint32_t kShapeFilled = 2;
 
 bool g_modifier_mode = false;
@@ -58,8 +57,8 @@ void enter_modifier_mode() {
     const shape_layer* s = as_shape(l);
     set_line_width_field(s->stroke_width);
     set_opacity_field(opacity_field_value(s->fill_opacity));
-    set_element_value(kOpacityElement, layer_opacity_value, true);
-    set_element_state(kShapeFillElement, (l->flags & kShapeFilled) != 0, true);
+    set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
+    set_element_state(kElementShapeFill, (l->flags & kShapeFilled) != 0, true);
 }
 
 void leave_modifier_mode() {

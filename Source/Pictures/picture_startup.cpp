@@ -2,12 +2,11 @@
 // shown on their check boxes and recorded.
 #include "Pictures/picture_startup.h"
 
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/script_token.h"
 
 namespace {
-constexpr int16_t kPreserveTransparencyElement = 295;
-constexpr int16_t kPickUpColorElement = 290;
 constexpr uint16_t kPreserveTransparencySlot = 127;
 constexpr uint16_t kPickUpColorSlot = 129;
 } // namespace
@@ -21,13 +20,13 @@ bool alloc_sampling_buffers() {
 void load_thumb_list_settings() {}
 void set_preserve_transparency(uint8_t on) {
     preserve_transparency_option = on ? 1 : 0;
-    set_element_state(kPreserveTransparencyElement, on != 0, true);
+    set_element_state(kElementPreserveTransparency, on != 0, true);
     record_short_value(kPreserveTransparencySlot, preserve_transparency_option);
     if (pick_up_underlying_color_option)
         record_short_value(kPickUpColorSlot, pick_up_underlying_color_option);
 }
 void set_pick_up_underlying_color(uint8_t on) {
     pick_up_underlying_color_option = on ? 1 : 0;
-    set_element_state(kPickUpColorElement, on != 0, true);
+    set_element_state(kElementPickUpUnderlyingColor, on != 0, true);
     record_short_value(kPickUpColorSlot, pick_up_underlying_color_option);
 }

@@ -8,6 +8,7 @@
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/pixmap32.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -21,9 +22,6 @@
 #include "Text/text_layer.h"
 
 namespace {
-
-constexpr int16_t kLayersListElement = 193;
-constexpr int16_t kMaskListElement = 223;
 
 CThumbListSettings g_settings;
 
@@ -46,13 +44,13 @@ bool valid_code(int32_t code) {
 void CThumbListSettings::SetLayerSize(int32_t code) {
     if (!valid_code(code) || code == layer_size) return;
     layer_size = code;
-    redraw_element(kLayersListElement, false);
+    redraw_element(kElementFloaterList, false);
 }
 
 void CThumbListSettings::SetMaskSize(int32_t code) {
     if (!valid_code(code) || code == mask_size) return;
     mask_size = code;
-    redraw_element(kMaskListElement, false);
+    redraw_element(kElementMaskList, false);
 }
 
 namespace {

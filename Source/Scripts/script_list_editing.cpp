@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Controls/dialog_utilities.h"
@@ -462,7 +463,7 @@ bool edit_value_row(int32_t row_number) {
         }
     }
     const OSErr err = dispose_session(s);
-    if (changed) redraw_element(kScriptListElement, false);
+    if (changed) redraw_element(kElementScriptList, false);
     return changed && err == noErr;
 }
 

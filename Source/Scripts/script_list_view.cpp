@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppShell/menu_choice.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_state.h"
@@ -134,7 +135,7 @@ int32_t total_script_list_rows() {
 void refresh_script_list(bool recompute) {
     if (recompute) {
         clamp_first_visible_row();
-        redraw_element(kScriptListElement, false);
+        redraw_element(kElementScriptList, false);
     }
     int32_t count = 0, first_row = 0, first_position = 0;
     has_selection = find_selected_rows(&count, &first_row, &first_position) ? 1 : 0;
@@ -147,7 +148,7 @@ void clamp_first_visible_row() {
     const int32_t clamped = std::max<int32_t>(total - visible_rows, 0);
     if (clamped == first_visible_row) return;
     first_visible_row = clamped;
-    redraw_element(kScriptListElement, false);
+    redraw_element(kElementScriptList, false);
 }
 
 bool scroll_script_list_to_row(int32_t row) {
@@ -166,7 +167,7 @@ bool scroll_script_list_to_row(int32_t row) {
 void resize_script_list(int16_t list_height) {
     visible_rows = int16_t(std::max(1, (list_height - 1) / kScriptListRowHeight));
     clamp_first_visible_row();
-    redraw_element(kScriptListElement, false);
+    redraw_element(kElementScriptList, false);
 }
 
 bool script_list_scroll_click(int16_t part, int32_t thumb_value) {
@@ -194,7 +195,7 @@ bool script_list_scroll_click(int16_t part, int32_t thumb_value) {
     value = std::clamp<int32_t>(value, 0, last);
     if (value == first_visible_row) return false;
     first_visible_row = value;
-    redraw_element(kScriptListElement, false);
+    redraw_element(kElementScriptList, false);
     return true;
 }
 
@@ -215,7 +216,7 @@ bool select_script_list_row(int32_t row) {
 
 void deselect_all_script_list_rows() {
     mark_every(0, token_row_selected);
-    if (g_changed) redraw_element(kScriptListElement, false);
+    if (g_changed) redraw_element(kElementScriptList, false);
     has_selection = 0;
 }
 
@@ -255,13 +256,13 @@ void follow_playback() {
     walk_listed_script(mark_next_played_row, true);
     if (g_play_row >= 0 && scroll_script_list_to_row(g_play_row)) refresh_script_list(true);
     highlighted_row = int16_t(g_play_row);
-    redraw_element(kScriptListElement, false);
+    redraw_element(kElementScriptList, false);
 }
 
 void close_script_list() {
     listed_script = -1;
     highlighted_row = -1;
-    redraw_element(kScriptListElement, false);
+    redraw_element(kElementScriptList, false);
 }
 
 bool list_script(int16_t number) {

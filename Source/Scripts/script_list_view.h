@@ -3,10 +3,10 @@
 // one row per command and value token and, for opened rows, one per parameter. The opened and selected
 // marks live in the script's own token headers, so they survive closing the list.
 #include <cstdint>
+#include "Controls/element_ids.h"
 
 struct param_description;
 
-constexpr int16_t kScriptListElement = 302;
 constexpr int16_t kScriptListRowHeight = 20;
 
 // The listed script's number in the current script library, -1 when the list is empty.

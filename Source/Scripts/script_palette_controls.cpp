@@ -4,6 +4,7 @@
 
 #include "AppShell/current_script_library.h"
 #include "AppShell/menu_choice.h"
+#include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_session.h"
@@ -94,7 +95,7 @@ void select_script_by_name(ConstStringPtr name) {
     }
     selected_script_name[0] = 0;
     if (name) std::memcpy(selected_script_name, name, size_t(name[0]) + 1);
-    set_element_text(kSelectedScriptNameElement, selected_script_name, true);
+    set_element_text(kElementCurrentScript, selected_script_name, true);
 }
 
 void refresh_script_selector() {

@@ -3,6 +3,7 @@
 // and the script selector names the script that the play button starts.
 #include <cstdint>
 
+#include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // UI elements of the palette.
@@ -10,7 +11,6 @@ constexpr int16_t kScriptPauseButton = 303;
 constexpr int16_t kScriptPlayButton = 304;
 constexpr int16_t kScriptRecordButton = 305;
 constexpr int16_t kScriptStepButton = 306;
-constexpr int16_t kSelectedScriptNameElement = 147;
 
 // Playback state shared with the player and the main dispatcher.
 extern uint8_t playback_paused;

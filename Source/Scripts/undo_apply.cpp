@@ -7,6 +7,7 @@
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr uint16_t kUndoOpcode = 35;
 constexpr uint16_t kRedoOpcode = 154;
 constexpr int16_t kScaleSelectionCommand = 78;
-constexpr int16_t kInfoPreviewElement = 370;
 
 constexpr Rect kEmptyArea{32767, 32767, -32767, -32767};
 
@@ -171,7 +171,7 @@ void redraw_after_apply(undo_record* r, canvas* d) {
     if (r->target != d && r->target != nullptr) update_layer_bounds(r->target, 0);
     mark_thumbnails_dirty(d, true);
     // The Info palette's preview shows the picture's thumbnail, which has just gone stale.
-    redraw_element(kInfoPreviewElement, false);
+    redraw_element(kElementInfoPreview, false);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "EditOps/picture_shift.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-constexpr int16_t kMaskingElement = 194;
-constexpr int16_t kCompositeMethodElement = 187;
-constexpr int16_t kCompositeDepthElement = 186;
-constexpr int16_t kDocumentInfoElement = 371;
 constexpr int kNameBytes = 33; // a length byte and at most 32 characters
 constexpr int kNoteBytes = 256;
 
@@ -515,7 +512,7 @@ bool apply_undo_record(undo_record* r) {
         if (layer == nullptr) break;
         exchange_bools(layer->preserve_transparency, r->value_a);
         exchange_bools(layer->pick_up_color, r->value_b);
-        set_element_value(kMaskingElement, masking_mode_of(d), true);
+        set_element_value(kElementFloaterMaskViewMode, masking_mode_of(d), true);
         break;
     case undo_kind_layer_opacity:
         if (layer == nullptr) break;
@@ -536,27 +533,27 @@ bool apply_undo_record(undo_record* r) {
         if (layer == nullptr) break;
         std::swap(layer->composite_method, r->value_a);
         if (layer->composite_method <= 25)
-            set_element_value(kCompositeMethodElement, layer->composite_method, true);
+            set_element_value(kElementFloaterCompositeMethod, layer->composite_method, true);
         std::swap(layer->depth_composite_method, r->value_b);
         if (layer->depth_composite_method <= 3)
-            set_element_value(kCompositeDepthElement, layer->depth_composite_method, true);
+            set_element_value(kElementFloaterCompositeDepth, layer->depth_composite_method, true);
         break;
     case undo_kind_canvas_size:
     case undo_kind_canvas_rotated:
     case undo_kind_canvas_flipped:
         exchange_geometry(r, d);
-        redraw_element(kDocumentInfoElement, false);
+        redraw_element(kElementInfoDocinfo, false);
         break;
     case undo_kind_image_resized:
         exchange_resize(r, d);
         refresh_view_after_resize_exchange(d);
-        redraw_element(kDocumentInfoElement, false);
+        redraw_element(kElementInfoDocinfo, false);
         break;
     case undo_kind_resolution: {
         const double resolution = d->canvas_resolution;
         d->canvas_resolution = static_cast<float>(r->saved_resolution);
         r->saved_resolution = resolution;
-        redraw_element(kDocumentInfoElement, false);
+        redraw_element(kElementInfoDocinfo, false);
         break;
     }
     case undo_kind_mosaic_started:

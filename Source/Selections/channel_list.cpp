@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/ring_list.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Selections/mask_channel.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int16_t kMaskListElement = 223;
 constexpr int16_t kCanvasMaskName = 14;
 constexpr int16_t kLayerMaskSuffix = 23;
 constexpr int16_t kLayerMaskChannelSuffix = 208;
@@ -127,7 +127,7 @@ void set_current_channel(canvas* c, channel_entry* entry) {
         reinterpret_cast<channel_entry*>(n)->selected = 0;
     if (entry != nullptr) {
         entry->selected = 1;
-        redraw_element(kMaskListElement, false);
+        redraw_element(kElementMaskList, false);
     }
     c->current_channel = entry;
 }

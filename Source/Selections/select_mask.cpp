@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_command.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t kMaskListElement = 223;
 constexpr int32_t kTokenLength = kScriptTokenHeaderSize + 4;
 constexpr int16_t kMostKind = 3, kMostIndex = 32;
 
@@ -110,7 +110,7 @@ bool execute_select_mask_token(const script_call& call) {
         record_select_mask(c, entry);
     }
     record_select_mask(c, entry);
-    redraw_element(kMaskListElement, false);
+    redraw_element(kElementMaskList, false);
     return true;
 }
 

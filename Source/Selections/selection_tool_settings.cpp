@@ -1,5 +1,6 @@
 #include "Selections/selection_tool_settings.h"
 
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 magic_wand_settings g_magic_wand{32 << 16, 0, 1, 1, {8, 8, 8, 255, 255, 255}};
@@ -19,24 +20,24 @@ void derive_thresholds() {
 
 void set_wand_tolerance(int32_t value) {
     g_magic_wand.tolerance = value;
-    set_element_value(348, value, false);
+    set_element_value(kElementWandTolerance, value, false);
     derive_thresholds();
 }
 
 void set_wand_color_feather(int32_t value) {
     g_magic_wand.color_feather = value;
-    set_element_value(346, value, false);
+    set_element_value(kElementWandColorFeather, value, false);
     derive_thresholds();
 }
 
 void set_wand_antialias(uint8_t on) {
     g_magic_wand.antialias = on ? 1 : 0;
-    set_element_state(344, on != 0, false);
+    set_element_state(kElementWandAntialias, on != 0, false);
 }
 
 void set_wand_contiguous(uint8_t on) {
     g_magic_wand.contiguous = on ? 1 : 0;
-    set_element_state(345, on != 0, false);
+    set_element_state(kElementWandContiguous, on != 0, false);
 }
 
 void reset_magic_wand_state() {}

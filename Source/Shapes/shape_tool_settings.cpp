@@ -1,6 +1,7 @@
 #include "Shapes/shape_tool_settings.h"
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 shape_tool_settings g_shape_tool;
@@ -17,12 +18,12 @@ void set_selection_style(int16_t style) {
 
 void set_pb_shape_stroke(uint8_t on) {
     g_shape_tool.pb_stroke = on ? 1 : 0;
-    set_element_state(382, on != 0, false);
+    set_element_state(kElementPBShapeStroke, on != 0, false);
 }
 
 void set_pb_shape_fill(uint8_t on) {
     g_shape_tool.pb_fill = on ? 1 : 0;
-    set_element_state(317, on != 0, false);
+    set_element_state(kElementShapeFill, on != 0, false);
 }
 
 void set_pb_default_shape_stroke(uint8_t on) {
@@ -30,7 +31,7 @@ void set_pb_default_shape_stroke(uint8_t on) {
         set_bits(&g_shape_tool.new_shape_flags, 0xa, on);
     if (current_tool_kind == tool_kind_shape_mover || current_tool_kind == tool_kind_shape_mover_second)
         set_bits(&g_shape_tool.other_shape_flags, 4, on);
-    set_element_state(386, on != 0, false);
+    set_element_state(kElementPBDefaultShapeStroke, on != 0, false);
 }
 
 void set_pb_default_shape_fill(uint8_t on) {
@@ -38,7 +39,7 @@ void set_pb_default_shape_fill(uint8_t on) {
         set_bits(&g_shape_tool.new_shape_flags, 5, on);
     if (current_tool_kind == tool_kind_shape_mover || current_tool_kind == tool_kind_shape_mover_second)
         set_bits(&g_shape_tool.other_shape_flags, 2, on);
-    set_element_state(387, on != 0, false);
+    set_element_state(kElementPBDefaultShapeFill, on != 0, false);
 }
 
 void close_selected_paths() {}

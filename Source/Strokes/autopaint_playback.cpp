@@ -1,13 +1,9 @@
 #include "Strokes/autopaint_playback.h"
 
 #include "Brushes/stroke_menu.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Strokes/auto_playback.h"
-
-namespace {
-constexpr int16_t kPlayingElement = 417;
-constexpr int16_t kStoppingElement = 418;
-} // namespace
 
 autopaint_playback_settings* get_playback_settings() {
     static autopaint_playback_settings settings;
@@ -32,15 +28,15 @@ void set_autopaint_size(int32_t v) {
 
 void set_autopaint_pressure_random(uint8_t on) {
     get_playback_settings()->pressure_random = on;
-    set_element_state(425, on != 0, false);
+    set_element_state(kElementAutoPaintPresRndUpdate, on != 0, false);
 }
 void set_autopaint_length_random(uint8_t on) {
     get_playback_settings()->length_random = on;
-    set_element_state(426, on != 0, false);
+    set_element_state(kElementAutoPaintLengthRndUpdate, on != 0, false);
 }
 void set_autopaint_direction_random(uint8_t on) {
     get_playback_settings()->direction_random = on;
-    set_element_state(427, on != 0, false);
+    set_element_state(kElementAutoPaintDirectionRndUpdate, on != 0, false);
 }
 
 void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index) {
@@ -53,6 +49,6 @@ void play_autopaint_script(autopaint_playback_settings* settings) {
 }
 
 void stop_autopaint_script(autopaint_playback_settings*) {
-    set_element_state(kPlayingElement, true, true);
-    set_element_state(kStoppingElement, false, true);
+    set_element_state(kElementAPScriptPlaying, true, true);
+    set_element_state(kElementAPScriptStopping, false, true);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/param_descriptions.h"
@@ -40,7 +41,7 @@ bool read_name(script_session* session, const script_token* token, unsigned char
 void apply_use_brush_grid(int16_t value) {
     nozzle_state.use_brush_grid = value != 0 ? 1 : 0;
     record_short_value(kUseBrushGridSlot, nozzle_state.use_brush_grid);
-    set_element_state(kNozzleUseBrushGridElement, nozzle_state.use_brush_grid != 0, true);
+    set_element_state(kElementNozzleUseBrushGrid, nozzle_state.use_brush_grid != 0, true);
 }
 
 // Playing add_to_mask changes nothing.

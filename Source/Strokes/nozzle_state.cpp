@@ -14,6 +14,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_open.h"
@@ -96,7 +97,7 @@ struct note_cursor {
 
 void show_nozzle_name(ConstStringPtr name) {
     static const unsigned char kEmpty[1] = {0};
-    set_element_text(kNozzleNameElement, name ? name : kEmpty, true);
+    set_element_text(kElementNozzleName, name ? name : kEmpty, true);
 }
 
 // Gives up on the current load: no nozzle, empty name.

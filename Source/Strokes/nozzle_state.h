@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
@@ -29,8 +30,6 @@ struct nozzle_record {
 extern nozzle_record nozzle_state;
 
 // Element "Nozzle Name" and "Nozzle Use Brush Grid".
-constexpr int16_t kNozzleNameElement = 250;
-constexpr int16_t kNozzleUseBrushGridElement = 248;
 // Messages of string list 1.
 constexpr int16_t kNozzleCancelledMessage = 333;
 constexpr int16_t kNozzleUnusableMessage = 334;

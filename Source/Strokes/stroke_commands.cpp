@@ -10,6 +10,7 @@
 #include "Brushes/clone_state.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/daubery.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr uint16_t kStrokeStartFlags = 0x102;
 constexpr uint16_t kStrokeEndFlags = 0x2;
-constexpr int16_t kBuiltBrushElement = 19;
 constexpr int16_t kSelectionMethod = 5;
 constexpr int16_t kAlertNoCloneSource = 110;
 constexpr int16_t kAlertNotWaterColorBrush = 130;
@@ -130,7 +130,7 @@ bool start_played_stroke(playback_node* node) {
     if (brush_needs_build()) {
         build_brush(current_brush_dab(), true);
         build_brush_if_needed();
-        enable_element(false, kBuiltBrushElement, true);
+        enable_element(false, kElementBuiltBrush, true);
         if (brush_needs_build()) node->stroke_skip = 1;
     }
     if ((get_brush_method() == kSelectionMethod || current_variant.clone_sample) && !clone_source_document) {

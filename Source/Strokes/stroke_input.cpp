@@ -10,6 +10,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_creation.h"
@@ -41,7 +42,6 @@ namespace {
 
 constexpr int32_t kOne = 0x10000;
 constexpr Fixed kMostDamping = 0xF800; // a damping of 1.0 or more would never let the pen move
-constexpr int16_t kAlignToPathElement = 411;
 constexpr int16_t kCloneMethodCategory = 5;
 constexpr int16_t kErrorPluginBrushOnMask = 588;
 constexpr uint32_t kTransparentPixel = 0xFF000000;
@@ -115,7 +115,7 @@ bool aligned_for(const event_record* event) {
     if (!event) return false;
     const bool aligned = shift_and_option(event->modifiers) && !current_variant.clone_sample &&
                          get_brush_method() != kCloneMethodCategory;
-    set_element_state(kAlignToPathElement, aligned, false);
+    set_element_state(kElementToggleAlignToPath, aligned, false);
     return aligned;
 }
 

@@ -1,5 +1,6 @@
 #include "Text/text_tool_commands.h"
 
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Text/text_tool_settings.h"
 
@@ -34,33 +35,33 @@ void set_text_tool_curve_centering(int32_t v) {
 
 void set_text_tool_align(int16_t alignment) {
     g_text_tool.align = alignment;
-    set_element_short_value(323, static_cast<int16_t>(2 - alignment), false);
+    set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - alignment), false);
 }
 
 void set_text_tool_font(int16_t item) {
     g_text_tool.font_entry = item;
-    set_element_short_value(331, static_cast<int16_t>(item - 1), false);
+    set_element_short_value(kElementTextFont, static_cast<int16_t>(item - 1), false);
 }
 
 void set_text_tool_shadow_state(int16_t value) {
     g_text_tool.shadow_state = value;
-    set_element_short_value(336, static_cast<int16_t>(2 - value), false);
+    set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - value), false);
 }
 
 void set_text_tool_settings_for(int16_t value) {
     g_text_tool.settings_target = value;
-    set_element_short_value(335, static_cast<int16_t>(1 - value), false);
+    set_element_short_value(kElementTextSettingsFor, static_cast<int16_t>(1 - value), false);
 }
 
 void set_text_tool_composite_method(int16_t method) {
     g_text_tool.composite_method = method;
-    set_element_short_value(327, method, false);
+    set_element_short_value(kElementTextCompositeMethod, method, false);
 }
 
 void set_text_tool_curve_style(int16_t style) {
     g_text_tool.curve_style = style;
-    enable_element(style != 0, 328, true);
-    set_element_short_value(329, style, false);
+    enable_element(style != 0, kElementTextCurveCentering, true);
+    set_element_short_value(kElementTextCurveStyle, style, false);
 }
 
 void apply_text_tool_point_size() {}

@@ -19,6 +19,7 @@
 #include "AppShell/quit.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
@@ -41,9 +42,6 @@ namespace {
 
 using program_scenario::private_environment;
 using program_scenario::start_shell;
-
-const char* const kWindowMenu = "98FC0CC0-9D37-4745-B562-C6C3D1882E82";
-const char* const kCloneSourceMenu = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
 
 // Greyed state of the frame bar item whose text starts with prefix, as its drop-down shows it when it
 // opens (the program sets its items' states then).
@@ -112,12 +110,12 @@ TEST(DocumentMenusScenario, DISABLED_WindowMenuListsTheDocuments) {
     const unsigned char own[] = "\x07"
                                 "Arrange";
     append_menu(window_menu, own);
-    set_menu_for_guid(kWindowMenu, window_menu);
+    set_menu_for_guid(kGuidWindowMenu, window_menu);
     window_menu_first_document_item = int16_t(count_menu_items(window_menu) + 2);
     const unsigned char clone_title[] = "\x0c"
                                         "Clone Source";
     MenuHandle clone_menu = create_menu(3002, clone_title);
-    set_menu_for_guid(kCloneSourceMenu, clone_menu);
+    set_menu_for_guid(kGuidCloneSourceMenu, clone_menu);
 
     canvas* docs[3];
     for (auto& d : docs) {
@@ -135,7 +133,7 @@ TEST(DocumentMenusScenario, DISABLED_WindowMenuListsTheDocuments) {
         EXPECT_EQ(get_menu_item_mark(window_menu, int16_t(3 + i)) != 0, window_menu_documents[i] == docs[1])
             << i;
     }
-    MenuHandle rebuilt = find_menu_by_guid(kCloneSourceMenu).menu;
+    MenuHandle rebuilt = find_menu_by_guid(kGuidCloneSourceMenu).menu;
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(get_menu_id(rebuilt), 3002);
     ASSERT_EQ(count_menu_items(rebuilt), 4);
@@ -156,7 +154,7 @@ TEST(DocumentMenusScenario, DISABLED_WindowMenuListsTheDocuments) {
     }
     update_document_menus();
     EXPECT_EQ(count_menu_items(window_menu), 1) << "the list and its separator go";
-    EXPECT_EQ(count_menu_items(find_menu_by_guid(kCloneSourceMenu).menu), 4) << "the submenu stays";
+    EXPECT_EQ(count_menu_items(find_menu_by_guid(kGuidCloneSourceMenu).menu), 4) << "the submenu stays";
 }
 
 // The zoom menu's items step the front document's zoom; an item whose GUID property is not 4 bytes long
@@ -214,7 +212,7 @@ TEST(DocumentMenusScenario, DISABLED_ModalStateIsPassedToTheLayer) {
 TEST(DocumentMenusScenario, DISABLED_ADocumentChosenInTheWindowMenuComesToTheFront) {
     private_environment();
     ASSERT_TRUE(start_shell());
-    const guid_menu_entry window_menu = find_menu_by_guid(kWindowMenu);
+    const guid_menu_entry window_menu = find_menu_by_guid(kGuidWindowMenu);
     ASSERT_NE(window_menu.menu, nullptr);
     canvas* docs[2];
     for (auto& d : docs) {
@@ -250,7 +248,7 @@ TEST(DocumentMenusScenario, DISABLED_EditMenuWithNothingToUndo) {
     const unsigned char undo[] = "\x04Undo", redo[] = "\x04Redo";
     append_menu(edit, undo);
     append_menu(edit, redo);
-    set_menu_for_guid("3F5E197A-1049-471A-8E6E-85620BFB9D25", edit);
+    set_menu_for_guid(kGuidEditMenu, edit);
     ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
     update_edit_menu();
     Str255 nothing_to_undo{}, nothing_to_redo{};

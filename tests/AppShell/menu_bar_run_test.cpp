@@ -14,6 +14,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -108,12 +109,11 @@ TEST(MenuBarScenario, DISABLED_TheBarBuiltFromTheCommandGroups) {
         expect_all_titled(GetSubMenu(bar, i), bar_title(bar, i));
 
     // Menus kept by GUID for the code that finds them later.
-    for (const char* guid : {"A44D2CF6-A3FC-4524-A416-E929CD902AB6", "3F5E197A-1049-471A-8E6E-85620BFB9D25",
-                             "98FC0CC0-9D37-4745-B562-C6C3D1882E82", "A16C1B07-503A-44E4-AE09-5E4883791DF5",
-                             "BD11FAEC-656D-4EA1-8572-67E784D3A4AC", "1D1B4EED-A9E9-4280-8C28-E4F679DA2757",
-                             "1075781E-C655-4AD5-91E9-8246D3D95707", "3304F01A-927A-47F4-9B44-4562F06AE19C"})
+    for (const char* guid :
+         {kGuidFileMenu, kGuidEditMenu, kGuidWindowMenu, kGuidStrokesMenu, kGuidArrangePalettesMenu,
+          kGuidCustomPaletteMenu, kGuidMixerPaletteMenu, kGuidBrushLabFileMenu})
         EXPECT_NE(find_menu_by_guid(guid).menu, nullptr) << guid;
-    EXPECT_FALSE(is_menu_in_bar(find_menu_by_guid("3304F01A-927A-47F4-9B44-4562F06AE19C").menu))
+    EXPECT_FALSE(is_menu_in_bar(find_menu_by_guid(kGuidBrushLabFileMenu).menu))
         << "the brush lab's menus are built, not shown";
 
     // Each drop-down opens from its title; the program updates its items as it opens.
@@ -166,10 +166,10 @@ TEST(MenuBarScenario, DISABLED_TheBarBuiltFromTheCommandGroups) {
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
 
     // File's Clone Source item opens the submenu the document menus fill: the pattern and the document.
-    const guid_menu_entry sources = find_menu_by_guid("386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8");
+    const guid_menu_entry sources = find_menu_by_guid(kGuidCloneSourceMenu);
     ASSERT_NE(sources.menu, nullptr);
     EXPECT_EQ(count_menu_items(sources.menu), 2);
-    MenuHandle file_menu = find_menu_by_guid("A44D2CF6-A3FC-4524-A416-E929CD902AB6").menu;
+    MenuHandle file_menu = find_menu_by_guid(kGuidFileMenu).menu;
     int16_t source_item = 0;
     for (int16_t i = 1; i <= count_menu_items(file_menu); ++i)
         if (get_menu_item_command_char(file_menu, i) == kSubmenuCommandChar &&

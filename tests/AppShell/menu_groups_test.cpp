@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppShell/menu_guids.h"
+#include "Base/command_guids.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -24,9 +25,6 @@ const char kLoopMenu[] = "0A000000-0000-4000-8000-0000000000C1";
 const char kLoopGroup[] = "0A000000-0000-4000-8000-0000000000C2";
 const char kUnknown[] = "0A000000-0000-4000-8000-0000000000FF";
 // Program GUIDs with texts: Quit (128/43), the separator (128/17), Tear Off Menu (166/35).
-const char kQuit[] = "C5895746-B677-4428-8659-8B7A22E2AB58";
-const char kSeparator[] = "674CBA2A-9144-466F-A2F0-5569F2C59B02";
-const char kTearOff[] = "147835A5-ABE3-4FA9-884E-89ACB6022F7F";
 
 std::string item_text(MenuHandle menu, int16_t item) {
     Str255 text{};
@@ -65,14 +63,14 @@ class MenuGroups : public ::testing::Test {
         // Top group: menu A (a command, a line, an unknown GUID, a submenu B), then a menu without a group.
         add_group(kTopGroup, {kMenuA, kUnknown});
         add_command(kMenuA, kGroupA);
-        add_group(kGroupA, {kQuit, kSeparator, kUnknown, kMenuB});
-        add_command(kQuit);
+        add_group(kGroupA, {kGuidFileQuit, kGuidSeparator, kUnknown, kMenuB});
+        add_command(kGuidFileQuit);
         add_command(kMenuB, kGroupB);
-        add_group(kGroupB, {kTearOff});
-        add_command(kTearOff);
+        add_group(kGroupB, {kGuidWindowTearOffMenu});
+        add_command(kGuidWindowTearOffMenu);
         // A group whose submenu names the group itself.
         add_command(kLoopMenu, kLoopGroup);
-        add_group(kLoopGroup, {kLoopMenu, kQuit});
+        add_group(kLoopGroup, {kLoopMenu, kGuidFileQuit});
     }
     void SetUp() override {
         ref_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
@@ -114,7 +112,7 @@ TEST_F(MenuGroups, ItemsTakeTheirTextsCommandsAndSubmenus) {
         const char* command;
         bool submenu;
     } rows[] = {
-        {1, "Quit", kQuit, false},
+        {1, "Quit", kGuidFileQuit, false},
         {2, nullptr, nullptr, false},
         {3, "Bad Resource", nullptr, false},
         {4, nullptr, kMenuB, true},

@@ -12,6 +12,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/panel_sync.h"
 #include "Brushes/brush_variant.h"
+#include "Controls/element_ids.h"
 #include "support/layer_script_support.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -266,7 +267,8 @@ TEST_F(BrushControlPanels, PlayedValuesReachTheirFieldsAndAreRecordedAgain) {
 // The stroke type switches that have no control: the rake's controls only with the rake, the bristle count
 // only with several bristles or the rake.
 TEST_F(BrushControlPanels, StrokeTypeSwitchesOfferTheControlsThatApply) {
-    element_listener bristle_number(7), rake_scale(296), rake_turn(300);
+    element_listener bristle_number(kElementBristleNumber), rake_scale(kElementRakeBrushScale),
+        rake_turn(kElementRakeTurnAmount);
     struct row {
         const char* line;
         int16_t stroke_type;
@@ -289,7 +291,7 @@ TEST_F(BrushControlPanels, StrokeTypeSwitchesOfferTheControlsThatApply) {
 }
 
 TEST_F(BrushControlPanels, WindDirectionCompilesPrintsAndPlaysAsItsOwnTokenAndShowsWholeDegrees) {
-    element_listener text(362);
+    element_listener text(kElementWindDirectionIndicator);
     struct row {
         const char* line;
         float angle;

@@ -19,6 +19,7 @@
 #include "Brushes/variant_swap.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
+#include "Controls/element_ids.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/element_proc_owners.h"
@@ -238,7 +239,7 @@ TEST(BrushControlToggles, PaletteTogglesKeepTheStateByteAndTheWellOffersMultiCol
 
 TEST(ColorVariabilityType, TheRangeSlidersServeOnlyHsvAndRgbOutsideTheImageHose) {
     const saved_globals kept{current_variant};
-    element_listener hue(150), value(152);
+    element_listener hue(kElementColorVariabilityHue), value(kElementColorVariabilityValue);
     struct row {
         int16_t type, stroke_type;
         bool enabled;

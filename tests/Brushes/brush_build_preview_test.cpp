@@ -11,6 +11,7 @@
 #include "Brushes/dab_preview.h"
 #include "Brushes/engine_handoff.h"
 #include "Brushes/size_by_drag.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -24,9 +25,6 @@
 #include "token_recorder.h"
 
 namespace {
-
-constexpr int16_t kBuildElement = 19;
-constexpr int16_t kPreviewElement = 23;
 
 class BuildPreviewTest : public ::testing::Test {
   protected:
@@ -53,7 +51,7 @@ class BuildPreviewTest : public ::testing::Test {
 TEST_F(BuildPreviewTest, AnAngleRangeWaitsForTheBuildControlAndBuildingNowRecordsIt) {
     current_variant.delta_angle = 0.5f;
     ASSERT_EQ(build_brush(dab_handle(), true), 0);
-    element_listener build(kBuildElement);
+    element_listener build(kElementBuiltBrush);
     current_variant.radius = 9.0f;
     EXPECT_TRUE(brush_needs_build());
     EXPECT_EQ(build_brush_if_needed(), 0);
@@ -173,7 +171,7 @@ TEST_F(BuildPreviewTest, ThePreviewDrawsOnlyInItsPhaseAndClickingFlipsItsMode) {
     }
     free_handle(handle);
 
-    element_listener preview(kPreviewElement);
+    element_listener preview(kElementBrushDabPreview);
     dab_preview_mode = 0;
     toggle_dab_preview_mode();
     EXPECT_EQ(dab_preview_mode, 1);

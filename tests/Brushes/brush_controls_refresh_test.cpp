@@ -9,6 +9,7 @@
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
+#include "Controls/element_ids.h"
 #include "support/recording_widget.h"
 #include "support/saved_globals.h"
 
@@ -85,8 +86,9 @@ TEST_F(ControlsRefresh, ValuesAndStatesComeFromTheVariant) {
     current_variant.behavior_flags = behavior_size_invert | behavior_random_grain_lookup;
     current_variant.radius_animator = 4;
     current_variant.continuous_time_deposition = 1;
-    element_listener dab_type(156), stroke_type(321), size_expression(177), size_invert(178), buildup(114),
-        grain_random(50), bristles(7);
+    element_listener dab_type(kElementDabType), stroke_type(kElementStrokeType),
+        size_expression(kElementExpressionSize), size_invert(kElementExpressionSizeInvert),
+        buildup(kElementContinuousTimeDeposition), grain_random(50), bristles(7);
     EXPECT_EQ(brush_controls_refreshing, 0);
     refresh_brush_controls();
     EXPECT_EQ(brush_controls_refreshing, 0) << "put back when done";
@@ -119,7 +121,7 @@ TEST_F(ControlsRefresh, TheImpastoMenusShowTheVariantsChoices) {
         SCOPED_TRACE(testing::Message() << "mask " << r.mask << " method " << r.method);
         current_variant.z_drawing_mask = r.mask;
         current_variant.z_drawing_type = r.method;
-        element_listener draw_to(217), depth_method(216);
+        element_listener draw_to(kElementImpastoDrawTo), depth_method(kElementImpastoDepthMethod);
         refresh_brush_controls();
         EXPECT_EQ(draw_to.heard().value16, r.draw_to_shown);
         EXPECT_EQ(depth_method.heard().value16, r.method_shown);
@@ -134,7 +136,7 @@ TEST_F(ControlsRefresh, TheMethodMenusShowTheVariantsPenType) {
         method_of_pen_type(pen_type, &category, &submethod);
         ASSERT_NE(category, kNoMethodCategory);
         current_variant.pen_type = pen_type;
-        element_listener method(55), sub(86);
+        element_listener method(kElementBrushMethod), sub(kElementBrushSubmethod);
         refresh_brush_controls();
         EXPECT_EQ(method.heard().value16, category);
         EXPECT_EQ(sub.heard().value16, submethod);

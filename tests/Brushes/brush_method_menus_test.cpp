@@ -10,6 +10,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_kinds.h"
+#include "Controls/element_ids.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/program_widgets.h"
@@ -87,7 +88,7 @@ TEST_F(MethodChoice, ANewCategoryTakesSubmethodOneThroughTheSubmethodPopup) {
     layer_control control{};
     control.definition = popup_menu_definition;
     submethods.popup = &control;
-    add_element_instance(86, &submethods);
+    add_element_instance(kElementBrushSubmethod, &submethods);
     EXPECT_EQ(choose_method_category(), 1);
     EXPECT_EQ(get_brush_submethod(), 1);
     EXPECT_EQ(current_variant.pen_type, 6);
@@ -98,13 +99,13 @@ TEST_F(MethodChoice, ANewCategoryTakesSubmethodOneThroughTheSubmethodPopup) {
     choose_method_category();
     EXPECT_EQ(get_brush_submethod(), 0);
     EXPECT_EQ(current_variant.pen_type, 100);
-    remove_element_instance(86, &submethods);
+    remove_element_instance(kElementBrushSubmethod, &submethods);
     if (control.owns_menu) free_menu(control.menu);
 }
 
 TEST_F(MethodChoice, AWetVariantKeepsTheWetElementsEnabledWhateverItsDabType) {
     element_listener wetness(find_element_id("Brush Wetness"));
-    element_listener grain(49);
+    element_listener grain(kElementBrushGrain);
     current_variant.wet = 1;
     current_variant.dab_type = dab_camel_hair;
     set_method_from_pen_type(22);

@@ -14,6 +14,7 @@
 #include "Brushes/clone_script_commands.h"
 #include "Brushes/clone_source_use.h"
 #include "Brushes/clone_state.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_token.h"
@@ -94,7 +95,7 @@ TEST_F(CloneScripts, AMappedTypeSetsItsPairsOnTheSourceCornersAndRecordsTheType)
     clone_source_document = doc;
     clone_offset_h = 3;
     clone_offset_pending_v = 4;
-    element_listener tiling(0);
+    element_listener tiling(kElement4PointTiling);
     const Bytes recorded = play_text("clone_type 7\n");
     EXPECT_EQ(recorded, (Bytes{0, 6, 0, 78, 0, 0, 0, 10, 0, 7}));
     EXPECT_EQ(current_variant.clone_type, 7);

@@ -11,6 +11,7 @@
 #include "Brushes/clone_state.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
+#include "Controls/element_ids.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/Daubery/engine_records.h"
 #include "Strokes/stroke_target.h"
@@ -140,7 +141,7 @@ TEST_F(DabBuildTest, WhichChangesNeedABuild) {
 }
 
 TEST_F(DabBuildTest, AnAngleRangeWaitsForTheBuildControl) {
-    element_listener build_control(19);
+    element_listener build_control(kElementBuiltBrush);
     current_variant.delta_angle = 0.5f;
     ASSERT_TRUE(brush_needs_build());
     EXPECT_EQ(build_brush_if_needed(), 0);

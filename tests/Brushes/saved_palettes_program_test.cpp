@@ -11,7 +11,9 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
+#include "Controls/string_lists.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Controls/dialog_numbers.h"
@@ -31,8 +33,6 @@ namespace {
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
-constexpr char kToggleGrid[] = "FC376F3E-F23D-41E1-B70E-445321D2985C";
-
 const unsigned char* pstr(const char* s) {
     return reinterpret_cast<const unsigned char*>(s);
 }
@@ -50,17 +50,13 @@ TEST(SavedPalettesScenario, DISABLED_TwoCustomPalettesAreKeptAtQuit) {
         create_custom_palette(Rect{120, 140, 320, 204}, -1, pstr("\x07Toolset"), 64, true);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->card_index, 9);
-    ASSERT_NE(add_menu_command_button(shown, pstr("\x04Grid"), pstr("\x04Grid"),
-                                      pstr("\x24"
-                                           "FC376F3E-F23D-41E1-B70E-445321D2985C")),
-              nullptr);
+    Str255 show_grid{};
+    cstring_into_pstring(kGuidViewShowGrid, show_grid);
+    ASSERT_NE(add_menu_command_button(shown, pstr("\x04Grid"), pstr("\x04Grid"), show_grid), nullptr);
     score_card_object* hidden =
         create_custom_palette(Rect{150, 400, 350, 464}, -1, pstr("\x05Spare"), 64, true);
     ASSERT_NE(hidden, nullptr);
-    ASSERT_NE(add_menu_command_button(hidden, pstr("\x04Grid"), pstr("\x06Grid 2"),
-                                      pstr("\x24"
-                                           "FC376F3E-F23D-41E1-B70E-445321D2985C")),
-              nullptr);
+    ASSERT_NE(add_menu_command_button(hidden, pstr("\x04Grid"), pstr("\x06Grid 2"), show_grid), nullptr);
     show_palette_window(hidden->palette, false, true, true);
     ASSERT_TRUE(shown->palette->window->visible);
     ASSERT_FALSE(hidden->palette->window->visible);
@@ -83,11 +79,11 @@ TEST(SavedPalettesScenario, DISABLED_TheNextStartOpensThemAsTheyWere) {
 
     ASSERT_NE(shown->children, nullptr);
     auto* button = static_cast<push_btn_object*>(shown->children);
-    EXPECT_EQ(pstring_text(button->command_name), kToggleGrid);
+    EXPECT_EQ(pstring_text(button->command_name), kGuidViewShowGrid);
     EXPECT_EQ(pstring_text(button->help_text), "Grid");
 
     // Both are listed at the end of the Window menu, the shown one checked.
-    MenuHandle window_menu = find_menu_by_guid(kWindowMenuGuid).menu;
+    MenuHandle window_menu = find_menu_by_guid(kGuidWindowMenu).menu;
     ASSERT_NE(window_menu, nullptr);
     ASSERT_GE(count_menu_items(window_menu), first_custom_palette_item + 1);
     unsigned char item[256] = {};

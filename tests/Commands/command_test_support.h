@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/command_links.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
@@ -69,13 +70,7 @@ inline void disable_state(menu_item_record* r) {
 }
 inline void leave_state(menu_item_record*) {}
 
-inline const char kFirst63[] = "D45DC054-A7C6-4C8A-A907-E0E6214CFE81";
-inline const char kSecond63[] = "FFC67D0E-0F46-4A20-BD81-21652EE3C5A5";
-inline const char kFirst619[] = "BC490DD9-BE63-4585-B13C-A3177EA2889B";
-inline const char kSecond619[] = "8BDF1746-FFF6-49F0-8880-63CDC83C9055";
-inline const char kSubmenuItem[] = "386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8";
-inline const char kLowerCase[] = "4F273396-071C-409c-B023-8BD18633F284";
-inline const char kBuildBrush[] = "8C3D6F56-0742-48B4-951F-B526B836D29B"; // id 37, below the switch
+// kGuidBuildBrush: id 37, below the switch
 inline const char kCaseTwin[] = "0A0A0A0A-0000-4000-8000-000000000167";   // id 167 has an empty case
 inline const char kHeld[] = "0B0B0B0B-0000-4000-8000-000000000001";
 inline const char kSilent[] = "0C0C0C0C-0000-4000-8000-000000000001";
@@ -84,13 +79,13 @@ inline const char kName63[] = "ABCDEFGH-0000-4000-8000-000000000063-this-name-is
 inline const char kName64[] = "ABCDEFGH-0000-4000-8000-000000000064-this-name-is-64-characters!";
 
 inline const guid_command_row kTestRows[] = {
-    {kFirst63, 63, handler_first},
-    {kSecond63, 63, handler_second},
-    {kFirst619, 619, handler_first},
-    {kSecond619, 619, handler_second},
-    {kSubmenuItem, kNoNamedCommand, nullptr, disable_state},
-    {kLowerCase, kNoNamedCommand, handler_lower},
-    {kBuildBrush, 37, handler_named_twin},
+    {kGuidFileClose, 63, handler_first},
+    {kGuidFileCloseWindow, 63, handler_second},
+    {kGuidPreferencesWindows, 619, handler_first},
+    {kGuidWindowsPrefs, 619, handler_second},
+    {kGuidCloneSourceMenu, kNoNamedCommand, nullptr, disable_state},
+    {kGuidNozzlesSetNozzleScale, kNoNamedCommand, handler_lower},
+    {kGuidBuildBrush, 37, handler_named_twin},
     {kCaseTwin, 167, handler_case_id},
     {kHeld, kNoNamedCommand, handler_held, disable_state},
     {kSilent, kNoNamedCommand, handler_silent, leave_state},

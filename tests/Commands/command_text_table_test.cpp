@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -16,19 +17,32 @@ namespace {
 
 // Commands of the GUID command table that have no display text.
 const std::set<std::string> kWithoutText = {
-    "FFD673D2-3CF9-4727-ACF7-EA012D9BDB75", "B75CA89E-F146-48AB-82E0-88589DA09908",
-    "8C3D6F56-0742-48B4-951F-B526B836D29B", "42A2018A-03A8-4C86-8E9D-BA79F56C18C8",
-    "C4D78CC4-D34B-4A28-B9D9-AB26C033BE00", "0A774F6D-9CC3-4EDB-B24F-9CAA9FF84CD5",
-    "320F4676-96BB-4EE7-9B13-DF96709CBB09", "5249919B-4554-463C-943F-3AA653907E1D",
-    "B66A0EDD-205C-4AD8-BA92-C86E47193847", "24584793-79DC-4F65-89B3-2B6960BE41CC",
-    "eb30ea20-df41-11d9-8cd5-0800200c9a66", "F7906CCF-0089-43E1-A15A-C0C184670CC5",
-    "8BDF1746-FFF6-49F0-8880-63CDC83C9055", "22BE0C69-288F-40E4-A805-D07DE761C8E6",
-    "6D0C3D6A-D99A-4B2B-852B-D04E2C2B6DE5", "D11CE8CE-712E-4F4F-9DB3-EA99B9047D50",
-    "5DFF8DCC-AB8D-4D25-9D69-85B959EF5AF1", "D6048084-54F1-4482-8C56-641F2866F3ED",
-    "18B17A60-2C08-464B-9491-4499C0593C73", "5AA3D23D-3307-42CE-B86F-ED7C52B64145",
-    "7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3",
-    "806345DC-17BE-4158-9B96-7B0A8726CA93", "6B5ED643-605E-4F1A-9ED5-AEA318B7DBFC",
-    "F949DF1F-AB79-4912-8104-F84D4F0D8905", "60446822-CF55-463B-9F5D-EBCEC7D1D5A9",
+    kGuidNoOperation,
+    kGuidKeyModeOption,
+    kGuidBuildBrush,
+    kGuidFlipToolKeyMode,
+    kGuidToggleAutoBuildBrush,
+    kGuidInvokeCurrentPluginFloater,
+    kGuidCommitPluginFloater,
+    kGuidApplyQuickClone,
+    kGuidResetUnderpainting,
+    kGuidApplyUnderpainting,
+    kGuidMoreHelp,
+    kGuidLayerMaskAttributes,
+    kGuidWindowsPrefs,
+    kGuidOpenScriptLibrary,
+    kGuidLaunchGradients,
+    kGuidLaunchPapers,
+    kGuidLaunchPatterns,
+    kGuidLaunchWeaves,
+    kGuidOpenBrushLooksLibrary,
+    kGuidOpenNozzleLibrary,
+    kGuidOpenRecent,
+    kGuidSetCurrentImage,
+    kGuidToggleCustomPalette,
+    kGuidSetBrushLabBackgroundImage,
+    kGuidClonerHardEdge,
+    kGuidClonerSoftEdge,
 };
 
 using place = std::pair<int32_t, int32_t>;
@@ -68,25 +82,20 @@ TEST(CommandTextTable, EntriesPerListAndUnusedIndexes) {
 
 TEST(CommandTextTable, SharedTextsAreExactlyTheKnownOnes) {
     const std::map<place, std::set<std::string>> shared = {
-        {{128, 1}, {"A44D2CF6-A3FC-4524-A416-E929CD902AB6", "3304F01A-927A-47F4-9B44-4562F06AE19C"}},
-        {{131, 1}, {"00E25320-B96F-4AE1-9BE2-0171EFB10842", "E65C37B1-DCF7-478C-A2E5-562AF3F0AC74"}},
-        {{137, 28}, {"E9D37CA7-D8E2-44A0-85E9-FB005A160B61", "C90CADD2-3C88-4485-998C-42A7211AC116"}},
-        {{137, 29}, {"33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", "080BBF07-24FA-4A68-8638-0B1C39F84D94"}},
-        {{137, 30}, {"2C8EF97E-973E-4645-B41D-AB19A232F006", "D5ABCB7B-C0CF-494F-93D0-D44752DF5907"}},
-        {{137, 31}, {"65157E81-7341-4ADD-B3C3-0616061EE313", "2AFBBA4E-F223-4EA4-9C66-30F896B242BA"}},
-        {{138, 1}, {"6092AFC3-2650-4535-A5FF-409DAC3374C1", "03B090E0-10B7-4018-9AE0-785357008155"}},
-        {{140, 4}, {"DD0B0CCB-A75B-4D9A-9742-A4639E10CA68", "340A63F9-2BD2-4ADD-BAAD-3789105168BA"}},
+        {{128, 1}, {kGuidFileMenu, kGuidBrushLabFileMenu}},
+        {{131, 1}, {kGuidBrushesMenu, kGuidBrushLabBrushesMenu}},
+        {{137, 28}, {kGuidThumbnailsNoThumbnails, kGuidChannelsNoThumbnails}},
+        {{137, 29}, {kGuidThumbnailsSmallThumbnails, kGuidChannelsSmallThumbnails}},
+        {{137, 30}, {kGuidThumbnailsMediumThumbnails, kGuidChannelsMediumThumbnails}},
+        {{137, 31}, {kGuidThumbnailsLargeThumbnails, kGuidChannelsLargeThumbnails}},
+        {{138, 1}, {kGuidCanvasMenu, kGuidBrushLabCanvasMenu}},
+        {{140, 4}, {kGuidFill, kGuidFillMenu}},
         {{158, 6},
-         {"0E3FD053-E67B-44EC-B4A2-B3DD99DD4FF5", "89C92039-EE45-4156-9F8A-B1DFB2791D56",
-          "952DE7B6-E0F7-4396-93A8-9AD4B6856296", "A17236AE-4E7C-4E59-82B3-7515E218A88A",
-          "A4729A0D-11FD-400c-BA9C-67399DB3294E", "D63121DD-C0BE-4964-BCFB-5016267077B2"}},
-        {{162, 1},
-         {"7C097C80-A248-42ED-A84E-EEDBB36E207B", "92BE8D6E-3AA5-49BB-8123-89B1880827E7",
-          "571662E0-6656-42A2-B7BB-B5B8771790BF"}},
-        {{162, 2},
-         {"B6B98AD4-A3D4-49F0-8606-FFEE218600F4", "BDDB72DD-3ED8-4DF0-A224-24365A1CD3E8",
-          "7604E724-B2F9-484D-83F6-93AB9153F50C"}},
-        {{166, 1}, {"BF5760A3-D6F7-4948-A7AC-A394AC43BB64", "98FC0CC0-9D37-4745-B562-C6C3D1882E82"}},
+         {kGuidGradientsOpenLibrary, kGuidPapersOpenLibrary, kGuidPatternsOpenLibrary, kGuidWeavesOpenLibrary,
+          kGuidSelectionsOpenLibrary, kGuidImagesOpenLibrary}},
+        {{162, 1}, {kGuidSelectionsList, kGuidImagesList, kGuidBrushTrackerList}},
+        {{162, 2}, {kGuidSelectionsThumbnails, kGuidImagesThumbnails, kGuidBrushTrackerThumbnails}},
+        {{166, 1}, {kGuidBrushLabWindowMenu, kGuidWindowMenu}},
     };
     std::map<place, std::set<std::string>> found;
     for (const auto& [where, guids] : entries_by_place())
@@ -115,16 +124,16 @@ TEST(CommandTextTable, TellingRows) {
         const char* guid;
         place where;
     } rows[] = {
-        {"C5895746-B677-4428-8659-8B7A22E2AB58", {128, 43}}, // Quit
-        {"386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8", {128, 7}},
-        {"DD0B0CCB-A75B-4D9A-9742-A4639E10CA68", {140, 4}},
-        {"B86FF1C4-9DCB-4353-BAE5-D74908566F64", {145, 4}},
-        {"147835A5-ABE3-4FA9-884E-89ACB6022F7F", {166, 35}}, // Tear Off Menu
-        {"674CBA2A-9144-466F-A2F0-5569F2C59B02", {128, 17}}, // the separator
-        {"A16C1B07-503A-44E4-AE09-5E4883791DF5", {169, 5}},
-        {"F8CBDF1E-0DDA-48BC-9B29-07DF55A7207D", {137, 39}},
-        {"CD716CBD-8835-4A80-A384-B829C496B0D1", {131, 11}},
-        {"A8C98340-ABDA-432B-9D07-AC24FDD789E0", {150, 16}},
+        {kGuidFileQuit, {128, 43}}, // Quit
+        {kGuidCloneSourceMenu, {128, 7}},
+        {kGuidFill, {140, 4}},
+        {kGuidSurfaceControlApplySurfaceTexture, {145, 4}},
+        {kGuidWindowTearOffMenu, {166, 35}}, // Tear Off Menu
+        {kGuidSeparator, {128, 17}},         // the separator
+        {kGuidStrokesMenu, {169, 5}},
+        {kGuidThumbnailsMenu, {137, 39}},
+        {kGuidOpacityMenu, {131, 11}},
+        {kGuidChannelsPaletteMenu, {150, 16}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.guid);

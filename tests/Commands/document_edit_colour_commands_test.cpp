@@ -15,6 +15,7 @@
 
 #include "AppShell/document_menus.h"
 #include "AppShell/shell_command_services.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_set_commands.h"
@@ -29,6 +30,7 @@
 #include "Commands/last_effect.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/screen_mode.h"
@@ -220,12 +222,12 @@ TEST_F(DocumentEditColourCommands, NextAndPreviousDocumentGoRoundTheOpenDocument
         uint8_t active;
         canvas* expected;
     } steps[] = {
-        {"next after the last is the first", "229C4105-FA53-421F-BE6F-3913104FB484", 1, a},
-        {"next", "229C4105-FA53-421F-BE6F-3913104FB484", 1, b},
-        {"previous", "8B7B0FED-E608-44AF-B775-36F34FA0F2DD", 1, a},
-        {"previous before the first is the last", "8B7B0FED-E608-44AF-B775-36F34FA0F2DD", 1, c},
-        {"previous from an inactive record does nothing", "8B7B0FED-E608-44AF-B775-36F34FA0F2DD", 0, c},
-        {"next needs no active flag", "229C4105-FA53-421F-BE6F-3913104FB484", 0, a},
+        {"next after the last is the first", kGuidDocumentsNextDocument, 1, a},
+        {"next", kGuidDocumentsNextDocument, 1, b},
+        {"previous", kGuidDocumentsPreviousDocument, 1, a},
+        {"previous before the first is the last", kGuidDocumentsPreviousDocument, 1, c},
+        {"previous from an inactive record does nothing", kGuidDocumentsPreviousDocument, 0, c},
+        {"next needs no active flag", kGuidDocumentsNextDocument, 0, a},
     };
     for (const step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -235,11 +237,11 @@ TEST_F(DocumentEditColourCommands, NextAndPreviousDocumentGoRoundTheOpenDocument
 }
 
 TEST_F(DocumentEditColourCommands, NextDocumentWithOneOrNoDocumentChangesNothing) {
-    run("229C4105-FA53-421F-BE6F-3913104FB484");
+    run(kGuidDocumentsNextDocument);
     EXPECT_EQ(current_canvas, nullptr);
     canvas* only = open_document();
-    run("229C4105-FA53-421F-BE6F-3913104FB484");
-    run("8B7B0FED-E608-44AF-B775-36F34FA0F2DD");
+    run(kGuidDocumentsNextDocument);
+    run(kGuidDocumentsPreviousDocument);
     EXPECT_EQ(current_canvas, only);
 }
 
@@ -247,7 +249,6 @@ TEST_F(DocumentEditColourCommands, WindowMenuDocumentItemsMakeTheirDocumentCurre
     canvas* a = open_document();
     canvas* b = open_document();
     window_menu_first_document_item = 5;
-    const char* kSetCurrentImage = "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3";
     struct row {
         const char* name;
         int16_t menu_id, item;
@@ -259,30 +260,27 @@ TEST_F(DocumentEditColourCommands, WindowMenuDocumentItemsMakeTheirDocumentCurre
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        run(kSetCurrentImage, 1, 0, r.menu_id, r.item);
+        run(kGuidSetCurrentImage, 1, 0, r.menu_id, r.item);
         EXPECT_EQ(current_canvas, r.expected);
     }
 }
 
 TEST_F(DocumentEditColourCommands, ZoomCommandsNeedAFrontWindowAndActualSizeIsExactlyOne) {
-    const char* kZoomIn = "2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D";
-    const char* kZoomOut = "49DC64B7-22B3-4738-B2F2-B823DC3C4A3F";
-    const char* kActualSize = "11CAB24E-E0FC-421B-956B-595D98330061";
     // No window: nothing to zoom and nothing breaks.
-    run(kZoomIn);
-    run(kActualSize);
+    run(kGuidViewZoomIn);
+    run(kGuidViewActualSize);
     canvas* c = open_document();
     ASSERT_NE(c, nullptr);
     const int32_t start = c->zoom;
-    run(kZoomIn);
+    run(kGuidViewZoomIn);
     EXPECT_GT(c->zoom, start);
-    run(kZoomOut);
-    run(kZoomOut);
+    run(kGuidViewZoomOut);
+    run(kGuidViewZoomOut);
     EXPECT_LT(c->zoom, start);
-    run(kActualSize);
+    run(kGuidViewActualSize);
     EXPECT_EQ(c->zoom, 0x10000);
     // At either end of the zoom levels another step keeps the zoom, never below 1/100.
-    for (const char* guid : {kZoomIn, kZoomOut}) {
+    for (const char* guid : {kGuidViewZoomIn, kGuidViewZoomOut}) {
         SCOPED_TRACE(guid);
         for (int i = 0; i < 40; ++i)
             run(guid);
@@ -301,14 +299,11 @@ TEST_F(DocumentEditColourCommands, RulerAndGuideTogglesFlipTheirSetting) {
         uint8_t* (*flag)(canvas*);
     };
     const Case cases[] = {
-        {"DBD466CB-72A8-4936-AC04-51CC3C5B86AF", "rulers",
-         [](canvas* c) { return &ensure_ruler_record(c)->shown; }},
-        {"FDD44DF4-864B-4516-A8FA-41277CFF91D9", "snap to rulers",
+        {kGuidViewShowRulers, "rulers", [](canvas* c) { return &ensure_ruler_record(c)->shown; }},
+        {kGuidViewSnapToRulers, "snap to rulers",
          [](canvas* c) { return &ensure_ruler_record(c)->snap_to_ticks; }},
-        {"A97BC781-715E-4181-AAE7-6ADBA93767B8", "guides",
-         [](canvas* c) { return &ensure_guide_set(c)->shown; }},
-        {"E2754388-5FF2-4346-8889-81826425EBCB", "snap to guides",
-         [](canvas* c) { return &ensure_guide_set(c)->snap; }},
+        {kGuidViewShowGuides, "guides", [](canvas* c) { return &ensure_guide_set(c)->shown; }},
+        {kGuidViewSnapToGuides, "snap to guides", [](canvas* c) { return &ensure_guide_set(c)->snap; }},
     };
     // Without a document nothing is there to change, and nothing breaks.
     for (const Case& k : cases)
@@ -326,19 +321,17 @@ TEST_F(DocumentEditColourCommands, RulerAndGuideTogglesFlipTheirSetting) {
 }
 
 TEST_F(DocumentEditColourCommands, CloseAllClosesEveryDocumentAndNeedsTheActiveFlag) {
-    const char* kCloseAll = "DF861A7F-6025-445E-8CF5-C145BA62E952";
     open_document();
     open_document();
-    run(kCloseAll, 0);
+    run(kGuidFileCloseAll, 0);
     EXPECT_EQ(open_document_list().size(), 2u);
-    run(kCloseAll);
+    run(kGuidFileCloseAll);
     EXPECT_TRUE(open_document_list().empty());
     EXPECT_EQ(current_canvas, nullptr);
 }
 
 TEST_F(DocumentEditColourCommands, BothCloseEntriesCloseTheCurrentDocument) {
-    for (const char* guid :
-         {"D45DC054-A7C6-4C8A-A907-E0E6214CFE81", "FFC67D0E-0F46-4A20-BD81-21652EE3C5A5"}) {
+    for (const char* guid : {kGuidFileClose, kGuidFileCloseWindow}) {
         SCOPED_TRACE(guid);
         canvas* keep = open_document();
         open_document();
@@ -357,11 +350,11 @@ TEST_F(DocumentEditColourCommands, InfoUnitsAndPreviewShowInTheirGroups) {
         int16_t units, preview;
         int16_t actual, percentage, hex; // states of groups 119 to 121
     } rows[] = {
-        {"Info Hex", "E5B6D5D6-0F46-4127-A56D-077B444B62C7", 2, 0, 0, 0, 1},
-        {"Info Percentage", "4D047668-3ED6-434D-913E-3B1E7B677434", 1, 0, 0, 1, 0},
-        {"Info Actual", "E864D2DE-DA32-4EA7-A07E-C608CED472D6", 0, 0, 1, 0, 0},
-        {"Info Layout Preview", "4D4AF741-9AD0-41C8-B139-CF3FC59E0CCB", 0, 1, 1, 0, 0},
-        {"Info Canvas Preview", "EACC478F-0349-497F-915A-EC5DEF44DF8C", 0, 0, 1, 0, 0},
+        {"Info Hex", kGuidInfoHex, 2, 0, 0, 0, 1},
+        {"Info Percentage", kGuidInfoPercentage, 1, 0, 0, 1, 0},
+        {"Info Actual", kGuidInfoActual, 0, 0, 1, 0, 0},
+        {"Info Layout Preview", kGuidInfoLayoutPreview, 0, 1, 1, 0, 0},
+        {"Info Canvas Preview", kGuidInfoCanvasPreview, 0, 0, 1, 0, 0},
     };
     info_unit_mode = 0;
     info_preview_mode = 0;
@@ -382,14 +375,10 @@ TEST_F(DocumentEditColourCommands, ThumbnailSizeCommandsSetTheListAndMarkTheirIt
         bool masks;
         int32_t size;
     } rows[] = {
-        {"E9D37CA7-D8E2-44A0-85E9-FB005A160B61", false, 0},
-        {"33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", false, 1},
-        {"2C8EF97E-973E-4645-B41D-AB19A232F006", false, 2},
-        {"65157E81-7341-4ADD-B3C3-0616061EE313", false, 3},
-        {"C90CADD2-3C88-4485-998C-42A7211AC116", true, 0},
-        {"080BBF07-24FA-4A68-8638-0B1C39F84D94", true, 1},
-        {"D5ABCB7B-C0CF-494F-93D0-D44752DF5907", true, 2},
-        {"2AFBBA4E-F223-4EA4-9C66-30F896B242BA", true, 3},
+        {kGuidThumbnailsNoThumbnails, false, 0},     {kGuidThumbnailsSmallThumbnails, false, 1},
+        {kGuidThumbnailsMediumThumbnails, false, 2}, {kGuidThumbnailsLargeThumbnails, false, 3},
+        {kGuidChannelsNoThumbnails, true, 0},        {kGuidChannelsSmallThumbnails, true, 1},
+        {kGuidChannelsMediumThumbnails, true, 2},    {kGuidChannelsLargeThumbnails, true, 3},
     };
     MenuHandle menu = make_menu(700, {"None", "Small", "Medium", "Large"});
     for (const row& r : rows) {
@@ -413,59 +402,54 @@ TEST_F(DocumentEditColourCommands, NewFloaterUndoAndRedo) {
     canvas* c = open_document();
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(layer_count(c), 0);
-    run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7"); // New Floater
+    run(kGuidLayersNewLayer); // New Floater
     EXPECT_EQ(layer_count(c), 1);
-    run("B69BA3BA-23B8-441A-AC58-853918C17AFA"); // Undo
+    run(kGuidEditUndo); // Undo
     EXPECT_EQ(layer_count(c), 0);
-    run("6A344866-C061-4C2B-A232-F67B8BDE8027"); // Redo
+    run(kGuidEditRedo); // Redo
     EXPECT_EQ(layer_count(c), 1);
 }
 
 TEST_F(DocumentEditColourCommands, LayerSelectionCommands) {
     canvas* c = open_document();
-    const char* kDeselectAll = "4DE53F58-7B3B-4E8B-B137-2655CB75E970";
     // Each new layer covers the whole canvas while no layer is current.
-    run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7");
-    run(kDeselectAll);
-    run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7");
+    run(kGuidLayersNewLayer);
+    run(kGuidLayersDeselectAllLayers);
+    run(kGuidLayersNewLayer);
     ASSERT_EQ(layer_count(c), 2);
-    const char* kSelectAll = "7AE7D5E2-0E09-4552-9BCD-20EBBEC5A0E7";
-    const char* kSelectParent = "8477569E-BDE3-406F-83CB-BFC8DF05651E";
-    run(kDeselectAll);
+    run(kGuidLayersDeselectAllLayers);
     EXPECT_EQ(count_selected_layers(c), 0);
     EXPECT_EQ(c->current_layer, nullptr);
-    run(kSelectAll, 0);
+    run(kGuidLayersSelectAllLayers, 0);
     EXPECT_EQ(count_selected_layers(c), 0) << "Select All Floaters needs the active flag";
-    run(kSelectAll);
+    run(kGuidLayersSelectAllLayers);
     EXPECT_EQ(count_selected_layers(c), 2);
     ASSERT_NE(c->current_layer, nullptr);
     // The parent of a top-level layer is the canvas: nothing is current afterwards.
     picture* layer = c->current_layer;
-    run(kSelectParent, 0);
+    run(kGuidLayersSelectParentGroup, 0);
     EXPECT_EQ(c->current_layer, layer);
-    run(kSelectParent);
+    run(kGuidLayersSelectParentGroup);
     EXPECT_EQ(c->current_layer, nullptr);
     EXPECT_EQ(layer->selected, 0);
 }
 
 TEST_F(DocumentEditColourCommands, ToggleFloaterMarqueeNeedsTheActiveFlag) {
-    const char* kMarquee = "4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE";
     const uint8_t before = floater_show_marquee;
-    run(kMarquee, 0);
+    run(kGuidLayersDisplayLayerMarquee, 0);
     EXPECT_EQ(floater_show_marquee, before);
-    run(kMarquee);
+    run(kGuidLayersDisplayLayerMarquee);
     EXPECT_NE(floater_show_marquee, before);
-    run(kMarquee);
+    run(kGuidLayersDisplayLayerMarquee);
     EXPECT_EQ(floater_show_marquee, before);
 }
 
 TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWet) {
-    const char* kDryCanvas = "E690FC85-436F-46BD-BDD0-B6E5DF98F2D5";
-    run(kDryCanvas); // no document: nothing
+    run(kGuidCanvasDry); // no document: nothing
     canvas* c = open_document();
     ASSERT_NE(c, nullptr);
     const undo_record* before = newest_undo_record();
-    run(kDryCanvas, 0); // the active flag is not tested
+    run(kGuidCanvasDry, 0); // the active flag is not tested
     const undo_record* step = newest_undo_record();
     ASSERT_NE(step, nullptr);
     EXPECT_NE(step, before);
@@ -476,14 +460,22 @@ TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWe
 // the operation changed nothing; the effect before it becomes the second last.
 TEST_F(DocumentEditColourCommands, EffectRowsRememberTheirGuid) {
     const char* kEffects[] = {
-        "1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA", "A35FE5E2-487E-4B3E-8600-F05F2DA47010",
-        "E6A996C8-34D2-4A7A-A41F-CCAC0610FE9B", "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68",
-        "0E079F1D-EB3B-4DB5-89CE-C9ECFF67F816", "98EE46D3-79A3-48DC-AEB3-9C25810D1DB7",
-        "B538EC5D-0196-40A2-842C-61A2C440C7E2", "AC126DB3-448F-4362-9EA0-93D67D265524",
-        "009A56C0-4625-44FE-83AD-246B34AB91AA", "B86FF1C4-9DCB-4353-BAE5-D74908566F64",
-        "7DABCBD0-6B57-401E-8310-40EE4E48BC3A", "386099BE-0D55-4165-B96E-635414299CAE",
-        "13A8D3C2-3BC2-40DE-943A-AFB8974CA430", "C7999BF9-D249-4F25-B370-8903A82BA18F",
-        "1AEE7DAA-56F2-4B52-94AD-DDB096A74845", "7D4F9D9F-AD60-4738-A8FB-CEED1226D61A",
+        kGuidTonalControlBrightnessContrast,
+        kGuidObjectsArtisticEffect,
+        kGuidTonalControlEqualize,
+        kGuidFill,
+        kGuidOrientationRotate,
+        kGuidOrientationScale,
+        kGuidOrientationFlipHorizontal,
+        kGuidOrientationFlipVertical,
+        kGuidSurfaceControlApplyLighting,
+        kGuidSurfaceControlApplySurfaceTexture,
+        kGuidSurfaceControlExpressTexture,
+        kGuidSurfaceControlWoodcut,
+        kGuidSurfaceControlSketch,
+        kGuidFocusSharpen,
+        kGuidFocusSoften,
+        kGuidEsotericaAutoBrushwork,
     };
     open_document();
     std::string previous = last_effect_guid();
@@ -504,12 +496,11 @@ TEST_F(DocumentEditColourCommands, EffectRowsRememberTheirGuid) {
 
 TEST_F(DocumentEditColourCommands, GuardedEffectsRememberNothingWhenInactive) {
     open_document();
-    remember_last_effect("DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
-    for (const char* guid :
-         {"1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA", "A35FE5E2-487E-4B3E-8600-F05F2DA47010"}) {
+    remember_last_effect(kGuidFill);
+    for (const char* guid : {kGuidTonalControlBrightnessContrast, kGuidObjectsArtisticEffect}) {
         SCOPED_TRACE(guid);
         run(guid, 0);
-        EXPECT_EQ(last_effect_guid(), "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
+        EXPECT_EQ(last_effect_guid(), kGuidFill);
     }
 }
 
@@ -519,32 +510,31 @@ TEST_F(DocumentEditColourCommands, BrightnessContrastTurnsTracingPaperOffWhenThe
     tracing_paper_on = 1;
     set_command_enabled(command_group_document_tracing_paper, 1);
     // Silenced, the alert takes its first button: tracing paper goes off, then the effect runs.
-    run("1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA");
+    run(kGuidTonalControlBrightnessContrast);
     EXPECT_EQ(tracing_paper_on, 0);
     EXPECT_EQ(command_enabled_status(command_group_document_tracing_paper), 0);
-    EXPECT_EQ(last_effect_guid(), "1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA");
+    EXPECT_EQ(last_effect_guid(), kGuidTonalControlBrightnessContrast);
 }
 
 TEST_F(DocumentEditColourCommands, FloatWithOptionWritesTheOptionKeyIntoTheEvent) {
-    const char* kFloatWithOption = "01DEBDC6-6EE4-46B3-A243-40679BCE22CC";
     open_document();
-    const event_record after = run(kFloatWithOption, 1, 0x100 | 0x200);
+    const event_record after = run(kGuidSelectFloatCopy, 1, 0x100 | 0x200);
     EXPECT_EQ(after.modifiers, kOptionKey);
 }
 
 TEST_F(DocumentEditColourCommands, CommandsWithoutADocumentChangeNothing) {
     // Entries whose operation takes the current canvas do nothing without one.
     for (const char* guid : {
-             "EF44CCE9-E0FE-419B-80E4-F7C5D82F177B", // drop the selection
-             "865F6B64-063C-48C0-B265-5A72005AC20B", // Clear Current Canvas
-             "F0F5FE79-97F3-4F06-B15C-B66E48353C71", // Deselect
-             "E9D7426D-0479-4774-84C9-F042522FB079", // Reselect
-             "4DE53F58-7B3B-4E8B-B137-2655CB75E970", // Deselect All Floaters
-             "660122CB-15E0-49C5-ADF0-5056253592DE", // Set Paper Color
-             "2E48A0C3-3EC4-44C9-834E-2C0A60CC8ECE", // Make Nozzle From Group
-             "3844A935-44C7-47AA-9F99-961A55E42D25", // the delete key
-             "DA106E79-F49D-4502-9188-8EA4A832D302", // Drop
-             "E690FC85-436F-46BD-BDD0-B6E5DF98F2D5", // Dry Canvas
+             kGuidSelectNone,                 // drop the selection
+             kGuidFillClear,                  // Clear Current Canvas
+             kGuidSelectDeselect,             // Deselect
+             kGuidSelectReselect,             // Reselect
+             kGuidLayersDeselectAllLayers,    // Deselect All Floaters
+             kGuidCanvasSetPaperColor,        // Set Paper Color
+             kGuidNozzlesMakeNozzleFromGroup, // Make Nozzle From Group
+             kGuidSelectDelete,               // the delete key
+             kGuidLayersDrop,                 // Drop
+             kGuidCanvasDry,                  // Dry Canvas
          }) {
         SCOPED_TRACE(guid);
         run(guid);
@@ -554,26 +544,26 @@ TEST_F(DocumentEditColourCommands, CommandsWithoutADocumentChangeNothing) {
 }
 
 TEST_F(DocumentEditColourCommands, TheSubmenuItemHasNoHandler) {
-    EXPECT_EQ(command_handler_of_guid("386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8"), nullptr);
-    run("386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8");
+    EXPECT_EQ(command_handler_of_guid(kGuidCloneSourceMenu), nullptr);
+    run(kGuidCloneSourceMenu);
     EXPECT_EQ(current_canvas, nullptr);
 }
 
 TEST_F(DocumentEditColourCommands, PaletteWindowTogglesWithoutTheirWindowLeaveTheirGroupsAlone) {
     set_command_enabled(command_group_tools_palette_shown, 1);
     set_command_enabled(command_group_brushes_palette_shown, 0);
-    run("DD4E135A-7B51-4CE5-9424-D116BE9F5392");
-    run("31F04F27-0C12-4677-996C-F79DA1316658");
-    run("9016D700-9DA9-45A9-9CFA-B56FD6B70461");
+    run(kGuidWindowToolbox);
+    run(kGuidWindowBrushSelector);
+    run(kGuidWindowPropertyBar);
     EXPECT_EQ(command_enabled_status(command_group_tools_palette_shown), 1);
     EXPECT_EQ(command_enabled_status(command_group_brushes_palette_shown), 0);
 }
 
 TEST_F(DocumentEditColourCommands, SharedOptionFlagFlips) {
     const uint8_t before = shared_option_flag;
-    run("3C5D0FFB-044D-4A5B-94CB-F3E2B4924213");
+    run(kGuidSharedOption);
     EXPECT_NE(shared_option_flag, before);
-    run("3C5D0FFB-044D-4A5B-94CB-F3E2B4924213");
+    run(kGuidSharedOption);
     EXPECT_EQ(shared_option_flag, before);
 }
 
@@ -585,14 +575,15 @@ TEST_F(DocumentEditColourCommands, SwatchSizesGoToTheirElements) {
         const char* guid;
         int16_t width, height;
     } rows[] = {
-        {"8 x 8", "A4406BE3-D8C3-4B62-A867-5469768401EF", 8, 8},
-        {"8 x 16: 8 wide, 16 high", "9D2DC6C8-9DAD-46F7-902F-1534F4DCF87B", 8, 16},
-        {"16 x 16", "A4B72F15-D581-473D-B181-296559F5CDB6", 16, 16},
-        {"24 x 24", "2E55E196-801D-4415-B558-1FB61A653E6C", 24, 24},
+        {"8 x 8", kGuidColorSets8X8Pixels, 8, 8},
+        {"8 x 16: 8 wide, 16 high", kGuidColorSets8X16Pixels, 8, 16},
+        {"16 x 16", kGuidColorSets16X16Pixels, 16, 16},
+        {"24 x 24", kGuidColorSets24X24Pixels, 24, 24},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        element_listener width(124), height(123), colour_set(113);
+        element_listener width(kElementColorSetSquareWidth), height(kElementColorSetSquareHeight),
+            colour_set(kElementColorSetList);
         run(r.guid);
         EXPECT_EQ(width.heard().value16, r.width);
         EXPECT_EQ(height.heard().value16, r.height);
@@ -605,8 +596,8 @@ TEST_F(DocumentEditColourCommands, SwatchSizesGoToTheirElements) {
 TEST_F(DocumentEditColourCommands, ColourSetGridAndNamesFlipWithTheirGroups) {
     color_set_show_grid = 0;
     color_set_display_names = 1;
-    run("218E20B7-64CE-4F9A-997E-CA4B0EE42AD2");
-    run("41409789-693F-4DEF-B798-9501DAA8827A");
+    run(kGuidColorSetsShowGrid);
+    run(kGuidColorSetsDisplayName);
     EXPECT_EQ(color_set_show_grid, 1);
     EXPECT_EQ(command_enabled_status(command_group_color_set_grid), 1);
     EXPECT_EQ(color_set_display_names, 0);
@@ -615,9 +606,9 @@ TEST_F(DocumentEditColourCommands, ColourSetGridAndNamesFlipWithTheirGroups) {
 
 TEST_F(DocumentEditColourCommands, SwapColorsNeedsTheActiveFlag) {
     set_primary_and_secondary_colors(0x00112233, 0x00445566);
-    run("5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8", 0);
+    run(kGuidColorSwapColors, 0);
     EXPECT_EQ(primary_color(), 0x00112233u);
-    run("5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8");
+    run(kGuidColorSwapColors);
     EXPECT_EQ(primary_color(), 0x00445566u);
     EXPECT_EQ(secondary_color(), 0x00112233u);
 }
@@ -632,7 +623,7 @@ TEST_F(DocumentEditColourCommands, TheColourSlidersFollowThePrimaryColour) {
     };
     set_primary_and_secondary_colors(0x00354F97, 0x00FFFFFF);
     EXPECT_EQ(sliders(), (std::array<int32_t, 3>{0x35, 0x4F, 0x97}));
-    run("5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8");
+    run(kGuidColorSwapColors);
     EXPECT_EQ(sliders(), (std::array<int32_t, 3>{0xFF, 0xFF, 0xFF})) << "the swapped-in colour";
 
     // The palette's sliders are bound to those components: moving one makes its colour current.
@@ -659,30 +650,27 @@ TEST_F(DocumentEditColourCommands, TheColourSlidersFollowThePrimaryColour) {
 
 TEST_F(DocumentEditColourCommands, StandardAndCompactColoursLayout) {
     auto layout = [] { return general_prefs.u8(prefs_offset::options) & kPrefsPaletteModeMask; };
-    const char* kStandard = "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A";
-    const char* kCompact = "14863C76-4B29-4494-A58B-121A396174D0";
     general_prefs.set_u8(prefs_offset::options, 0x40 | 0x01);
-    run(kCompact);
+    run(kGuidColorCompactColors);
     EXPECT_EQ(layout(), 0x40) << "compact colours come only from the standard layout";
-    run(kStandard);
+    run(kGuidColorStandardColors);
     EXPECT_EQ(layout(), 0);
     EXPECT_EQ(general_prefs.u8(prefs_offset::options) & 0x01, 0x01) << "other option bits stay";
-    run(kCompact);
+    run(kGuidColorCompactColors);
     EXPECT_EQ(layout(), 0x20);
 }
 
 TEST_F(DocumentEditColourCommands, SetPaperColorTakesTheMainColour) {
     canvas* c = open_document();
     set_primary_and_secondary_colors(0x00336699, 0x00000000);
-    run("660122CB-15E0-49C5-ADF0-5056253592DE");
+    run(kGuidCanvasSetPaperColor);
     EXPECT_EQ(c->paper_color, 0x00336699u);
 }
 
 // The mixer's two marks: the default state first, then the mixer's answer while the record is active.
 TEST_F(DocumentEditColourCommands, MixerStateProceduresMarkFromTheMixer) {
     MenuHandle menu = make_menu(701, {"Pick-up", "Tool option"});
-    for (const char* guid :
-         {"C5BF6324-3134-419c-887F-4138AB2FBDB7", "1C27A304-81AD-4EC3-9B20-CF237FA1F0C7"}) {
+    for (const char* guid : {kGuidBrushesUsePickUpColor, kGuidMixerToolOption}) {
         SCOPED_TRACE(guid);
         check_menu_item(menu, 1, 1);
         menu_item_record inactive{0, 701, 1, command_item_reference(known_command(guid))};
@@ -725,7 +713,8 @@ class CompanionProgram : public DocumentEditColourCommands {
         MenuHandle menu = make_menu(702, {"Open in companion"});
         disable_menu_item(menu, 1);
         g_app.menus_modal = modal ? 1 : 0;
-        menu_item_record record{1, 702, 1, command_item_reference(known_command(kCompanion))};
+        menu_item_record record{1, 702, 1,
+                                command_item_reference(known_command(kGuidFileEditInPhotoProgram))};
         update_command_by_guid(&record);
         g_app.menus_modal = 0;
         const bool enabled = is_menu_item_enabled(menu, 1);
@@ -733,7 +722,6 @@ class CompanionProgram : public DocumentEditColourCommands {
         menus_.pop_back();
         return enabled;
     }
-    static constexpr const char* kCompanion = "E4A92141-B70A-44BE-893D-22740C811D15";
     std::string folder_;
 };
 
@@ -780,7 +768,7 @@ TEST_F(CompanionProgram, TheDocumentKeepsItsFileAndFormat) {
     const std::string name(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]);
     const int16_t volume = c->file_volume, format = c->type_index;
     const int32_t directory = c->file_directory;
-    run(kCompanion, 0); // the active flag is not tested
+    run(kGuidFileEditInPhotoProgram, 0); // the active flag is not tested
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]), name);
     EXPECT_EQ(c->file_volume, volume);
     EXPECT_EQ(c->file_directory, directory);
@@ -841,7 +829,7 @@ TEST_F(CopyNameDialog, CancelledOrRefusedTheDocumentKeepsItsFile) {
         } else {
             dialog_input::press_escape();
         }
-        run(kCompanion);
+        run(kGuidFileEditInPhotoProgram);
         EXPECT_FALSE(display::current().has_pending()) << "the dialog took the keys";
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]), name);
         EXPECT_EQ(g_app.menus_modal, 0) << "the menus come back";
@@ -868,14 +856,14 @@ TEST_F(DocumentEditColourCommands, AModalDialogHoldsTheCommandsBack) {
         const char* name;
         const char* guid;
     } rows[] = {
-        {"next document", "229C4105-FA53-421F-BE6F-3913104FB484"},
-        {"Zoom In", "2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D"},
-        {"New Floater", "3D91AFD3-7FEE-49FE-9579-8B73A64B15E7"},
-        {"Toggle Display Floater Marquee", "4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE"},
-        {"Swap Colors", "5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8"},
-        {"Info Hex", "E5B6D5D6-0F46-4127-A56D-077B444B62C7"},
-        {"Show Grid", "218E20B7-64CE-4F9A-997E-CA4B0EE42AD2"},
-        {"Close", "D45DC054-A7C6-4C8A-A907-E0E6214CFE81"},
+        {"next document", kGuidDocumentsNextDocument},
+        {"Zoom In", kGuidViewZoomIn},
+        {"New Floater", kGuidLayersNewLayer},
+        {"Toggle Display Floater Marquee", kGuidLayersDisplayLayerMarquee},
+        {"Swap Colors", kGuidColorSwapColors},
+        {"Info Hex", kGuidInfoHex},
+        {"Show Grid", kGuidColorSetsShowGrid},
+        {"Close", kGuidFileClose},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -901,18 +889,18 @@ TEST_F(CopyNameDialog, BrightnessContrastDeclinedKeepsTracingPaper) {
     clone_source_document = c;
     tracing_paper_on = 1;
     set_command_enabled(command_group_document_tracing_paper, 1);
-    remember_last_effect("DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
+    remember_last_effect(kGuidFill);
     set_alerts_silenced(false);
     const int alerts = layer_alerts_shown(nullptr);
     dialog_input::press_escape();
-    run("1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA");
+    run(kGuidTonalControlBrightnessContrast);
     set_alerts_silenced(true);
     layer_alert_record shown;
     EXPECT_EQ(layer_alerts_shown(&shown), alerts + 1);
     EXPECT_EQ(shown.id, 81);
     EXPECT_EQ(tracing_paper_on, 1);
     EXPECT_EQ(command_enabled_status(command_group_document_tracing_paper), 1);
-    EXPECT_EQ(last_effect_guid(), "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68");
+    EXPECT_EQ(last_effect_guid(), kGuidFill);
 }
 
 } // namespace
@@ -929,211 +917,211 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
         const char* guid;
         effect expected;
     } rows[] = {
-        {"229C4105-FA53-421F-BE6F-3913104FB484", keeps},   // 6
-        {"04950001-3DFD-4E0C-8855-1AECEEF74FC6", changes}, // 7 Delete Floater
-        {"6FC03B15-1D7E-490A-BC0C-7634AD987E5A", keeps},   // 8 Toggle Palettes
-        {"8B7B0FED-E608-44AF-B775-36F34FA0F2DD", keeps},   // 9
-        {"1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA", keeps},   // 14 Brightness/Contrast
-        {"4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE", keeps},   // 17 Toggle Display Floater Marquee
-        {"7855FC9E-4F0D-4EC6-A7CA-D9DC72369423", keeps},   // 18 Invert Select
-        {"8477569E-BDE3-406F-83CB-BFC8DF05651E", changes}, // 22
-        {"36729565-93CC-4713-BF58-7460D5AFAB8D", keeps},   // 23
-        {"B6A8164A-1C1B-4712-B064-9AD39E1C72C8", keeps},   // 24 Resize
-        {"1DA69568-085F-495C-AD48-02B37980C95F", keeps},   // 28 Paste Normal
-        {"E423484C-845A-4F48-BA5A-C7E30148B1C1", keeps},   // 31 Collapse Floater Group
-        {"C5BF6324-3134-419c-887F-4138AB2FBDB7", keeps},   // 33 Toggle Use Pick-up Color
-        {"A35FE5E2-487E-4B3E-8600-F05F2DA47010", keeps},   // 34
-        {"7AE7D5E2-0E09-4552-9BCD-20EBBEC5A0E7", changes}, // 35 Select All Floaters
-        {"EF44CCE9-E0FE-419B-80E4-F7C5D82F177B", keeps},   // 36
-        {"2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D", keeps},   // 37 Zoom In
-        {"49DC64B7-22B3-4738-B2F2-B823DC3C4A3F", keeps},   // 38 Zoom Out
-        {"F34B2F72-1ACA-4E6D-8FAA-2EA59B0624CC", keeps},   // 39 Zoom To Fit Screen
-        {"D18C74F2-0020-466A-843B-302A6DB44B54", keeps},   // 41 Last Effect
-        {"7C946B70-391B-4EDE-8B57-7613D22DA59D", keeps},   // 49
-        {"5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8", keeps},   // 67 Swap Colors
-        {"A5BD2B8D-D262-4F07-B814-B19E932188DB", keeps},   // 75 Canvas Toggle Tracing Paper
-        {"865F6B64-063C-48C0-B265-5A72005AC20B", changes}, // 76 Clear Current Canvas
-        {"226CE589-CCAD-40A3-8319-C80C9CDA654C", keeps},   // 78 Copy
-        {"7E191F47-54A0-474A-BA49-E95840286F3C", keeps},   // 79 Cut
-        {"F0F5FE79-97F3-4F06-B15C-B66E48353C71", keeps},   // 80 Deselect
-        {"E690FC85-436F-46BD-BDD0-B6E5DF98F2D5", changes}, // 81 Dry Canvas
-        {"E6A996C8-34D2-4A7A-A41F-CCAC0610FE9B", keeps},   // 83 Equalize
-        {"7A197650-A332-4F46-A1FC-8AE11BE0114E", keeps},   // 84 Fade
-        {"DD0B0CCB-A75B-4D9A-9742-A4639E10CA68", keeps},   // 85 Fill
-        {"B1E3F980-2DD0-4D34-BC38-970701D0D658", keeps},   // 86 General Prefs
-        {"5B6F9D69-FEAB-44B1-A5E2-323606AABC24", changes}, // 87 Group Floaters
-        {"4141284A-7E72-4295-A348-47CA105E1936", keeps},   // 88 Ungroup Floaters
-        {"3D91AFD3-7FEE-49FE-9579-8B73A64B15E7", changes}, // 91 New Floater
-        {"C16534AA-F443-4D12-9A06-E661F9B9B6B3", keeps},   // 93 Page Setup
-        {"5DF3F232-F1EB-49E4-86D7-B7F7AAB19483", keeps},   // 94 Print
-        {"6A344866-C061-4C2B-A232-F67B8BDE8027", keeps},   // 95 Redo
-        {"B69BA3BA-23B8-441A-AC58-853918C17AFA", changes}, // 96 Undo
-        {"E9D7426D-0479-4774-84C9-F042522FB079", keeps},   // 97 Reselect
-        {"E4A92141-B70A-44BE-893D-22740C811D15", keeps},   // 100
-        {"386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8", keeps},   // 101
-        {"E5A38035-FDDD-479E-B64F-61362962B45B", keeps},   // 103 Select All
-        {"FC376F3E-F23D-41E1-B70E-445321D2985C", keeps},   // 105 Toggle Grid
-        {"F1937822-3CDB-4CBE-90FA-A50246371642", keeps},   // 108 Toggle Screen Mode
-        {"DC3323DA-AD0C-446F-AE34-979159E9CB15", keeps},   // 110 Toggle Color Wheel
-        {"B9A4FB14-2823-4639-922F-D1D35CE791CD", keeps},   // 113 Toggle Layers
-        {"79B8DF78-6241-4851-A378-C1C8D6AA425A", keeps},   // 114 Toggle Underpainting
-        {"2C07B7D0-DF3E-11D9-8CD5-0800200C9A66", keeps},   // 115 Toggle Auto-Painting
-        {"56EFD3BB-30DD-43B1-867C-8890BCF497A9", keeps},   // 121 Toggle Quick Guide
-        {"97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A", keeps},   // 129 Standard Colors
-        {"14863C76-4B29-4494-A58B-121A396174D0", keeps},   // 130 Compact Colors
-        {"2DF3DDFF-3A88-4134-8FBF-6A101DAE1888", keeps},   // 131 Capture Texture
-        {"DA3E80C8-53F2-4B12-B30A-D0C3FF619DEE", keeps},   // 132 Make Paper Texture
-        {"264BFBC3-5CB4-4091-B181-C00D9FDB1CD3", keeps},   // 133
-        {"89C92039-EE45-4156-9F8A-B1DFB2791D56", keeps},   // 135 Open Paper Library
-        {"8FB034D6-A689-4EC0-8F86-BCB868EE197A", keeps},   // 136 Capture Grad
-        {"32EE6F3B-58AC-47D6-AB6D-8FF8E71F74FC", keeps},   // 137 Express In Image
-        {"0E3FD053-E67B-44EC-B4A2-B3DD99DD4FF5", keeps},   // 140 Open Grad Library
-        {"1547EF70-EB45-4FAB-9D8F-94E29E7DF5F5", keeps},   // 142 Get Weave Color Set
-        {"7ECFABBD-1E3B-4F90-94B9-4ED0F3A56406", keeps},   // 143 Put Color Set In Weave
-        {"CDC4E3CB-D77F-4010-993A-BE730E02FAED", keeps},   // 144 Edit Weave
-        {"DADBCA59-0421-4BE7-AFED-854592F143B9", keeps},   // 145 Save Weave
-        {"A17236AE-4E7C-4E59-82B3-7515E218A88A", keeps},   // 147 Open Weaving Library
-        {"E9D37CA7-D8E2-44A0-85E9-FB005A160B61", keeps},   // 154 Thumbnail Mode Floaters No
-        {"33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", keeps},   // 155 Thumbnail Mode Floaters Small
-        {"2C8EF97E-973E-4645-B41D-AB19A232F006", keeps},   // 156 Thumbnail Mode Floaters Medium
-        {"65157E81-7341-4ADD-B3C3-0616061EE313", keeps},   // 157 Thumbnail Mode Floaters Large
-        {"DA106E79-F49D-4502-9188-8EA4A832D302", changes}, // 158 Drop: the selected layer joins the canvas
-        {"4DE53F58-7B3B-4E8B-B137-2655CB75E970", changes}, // 160 Deselect All Floaters
-        {"4706E80A-AFDD-49E4-85D3-1A40C0424D1C", keeps},   // 164 Plugin Floater Option
-        {"67150DFF-0245-4F79-B193-978F644F2837", keeps},   // 165 Convert To Default Layer
-        {"0E315B97-D2CA-4332-9FF7-5E4AB5C00FC1", keeps},   // 166 Revert To Original
-        {"8E63043E-018B-4265-99F2-2621078CDFC0", keeps},   // 171 Convert Text To Shapes
-        {"B0452389-5B0E-451B-927B-E7F04285FBA9", keeps},   // 174 New Script
-        {"7A3C5AF2-0D1D-499C-BB0C-1CF3E4DB70A4", keeps},   // 175 Open Script
-        {"C6D51ECE-C012-40A5-B08E-963F36959AD9", keeps},   // 176 Close Script
-        {"2BF4FAB3-873C-4F00-82E2-1E1C6957F45D", keeps},   // 177 Cut Script List Item
-        {"D58DF0DB-EB02-4EC5-ADA0-093EB32DC356", keeps},   // 178 Copy Script List Item
-        {"5B41A8D3-0E9F-4BAE-A8BB-745AFACA600B", keeps},   // 179 Paste Script List Item
-        {"50A46897-9C59-44B6-A084-9EBDBDE3AEEF", keeps},   // 180 Clear Script List Item
-        {"81E957E0-9A58-4A02-8C7D-E927C099DEA0", keeps},   // 181 Select All Script List Items
-        {"5E5B4B4A-F3A2-4A54-8E16-CEC6B49579C1", keeps},   // 182 Deselect Script List Item
-        {"7A045396-2AA8-4247-BA0E-5C02DDE99DF5", keeps},   // 200 Place File
-        {"DD3C7857-7DCF-495A-9C2B-42074D7109B0", keeps},   // 201 Revert
-        {"D9838B23-3ABD-43F7-A7E8-D0CB69A6BD20", keeps},   // 207 Paste In New Image
-        {"35E506E1-1BB6-4F93-B852-5DD8EE053FE4", keeps},   // 208 Clear
-        {"0A774F6D-9CC3-4EDB-B24F-9CAA9FF84CD5", keeps},   // 209 Invoke Current Plugin Floater
-        {"320F4676-96BB-4EE7-9B13-DF96709CBB09", keeps},   // 210 Commit Plugin Floater
-        {"5A4A752C-7945-46CA-B285-4286D5C78B8A", keeps},   // 211 Brush Tracking Prefs
-        {"A161EE5F-DDB9-470C-9C07-34B5F4A6A208", keeps},   // 215 Memory Prefs
-        {"0E079F1D-EB3B-4DB5-89CE-C9ECFF67F816", keeps},   // 230 Rotate
-        {"98EE46D3-79A3-48DC-AEB3-9C25810D1DB7", keeps},   // 231 Scale
-        {"B538EC5D-0196-40A2-842C-61A2C440C7E2", keeps},   // 233 Flip Horizontal
-        {"AC126DB3-448F-4362-9EA0-93D67D265524", keeps},   // 234 Flip Vertical
-        {"009A56C0-4625-44FE-83AD-246B34AB91AA", keeps},   // 240 Apply Lighting
-        {"B86FF1C4-9DCB-4353-BAE5-D74908566F64", keeps},   // 242 Apply Surface Texture
-        {"7DABCBD0-6B57-401E-8310-40EE4E48BC3A", keeps},   // 248 Express Texture
-        {"eb30ea20-df41-11d9-8cd5-0800200c9a66", keeps},   // 250 More Help
-        {"386099BE-0D55-4165-B96E-635414299CAE", keeps},   // 252 Woodcut
-        {"13A8D3C2-3BC2-40DE-943A-AFB8974CA430", keeps},   // 255 Sketch
-        {"C7999BF9-D249-4F25-B370-8903A82BA18F", keeps},   // 260 Sharpen
-        {"1AEE7DAA-56F2-4B52-94AD-DDB096A74845", keeps},   // 261 Soften
-        {"7D4F9D9F-AD60-4738-A8FB-CEED1226D61A", keeps},   // 265 Auto Brushwork
-        {"9C2DCD6C-02D0-4560-8644-7AB1F3BD265D", keeps},   // 276 Canvas Size
-        {"C29731A2-0484-4673-A519-D84666E82FA1", keeps},   // 281 Tracing Paper
-        {"660122CB-15E0-49C5-ADF0-5056253592DE", keeps},   // 282 Set Paper Color
-        {"DA7C44A1-123B-4EF2-A5A4-558BB271CE15", keeps},   // 284 Float
-        {"8ED5E05C-E451-4B76-A2DD-C9ECBA44F255", keeps},   // 286 Feather Select
-        {"2ABC5639-1FC7-43FB-8C34-81AF57764CE4", keeps},   // 292 New Mask
-        {"D7F57C90-0F39-4B37-9419-CF51A04BEA51", keeps},   // 293 Color Mask
-        {"7E2A8A8D-7291-4156-9ADB-8DD5C5C033BA", keeps},   // 294 Duplicate Mask
-        {"DFF1A363-5EAB-4324-96EE-F6E26B6CEB7A", keeps},   // 295 Delete Mask
-        {"B6415A48-F033-4F5D-B85E-70BB24D8AC2A", keeps},   // 296 Invert Mask
-        {"27855769-8A5B-45C7-90B3-BBC8776AE72A", keeps},   // 297 Feather Mask
-        {"F7906CCF-0089-43E1-A15A-C0C184670CC5", keeps},   // 298 Layer Mask Attributes
-        {"C90CADD2-3C88-4485-998C-42A7211AC116", keeps},   // 299 Thumbnail Mode Masks No
-        {"080BBF07-24FA-4A68-8638-0B1C39F84D94", keeps},   // 300 Thumbnail Mode Masks Small
-        {"D5ABCB7B-C0CF-494F-93D0-D44752DF5907", keeps},   // 301 Thumbnail Mode Masks Medium
-        {"2AFBBA4E-F223-4EA4-9C66-30F896B242BA", keeps},   // 302 Thumbnail Mode Masks Large
-        {"2E48A0C3-3EC4-44C9-834E-2C0A60CC8ECE", keeps},   // 303 Make Nozzle From Group
-        {"9FB5C471-7EC9-4B42-97EE-7862D5082C4B", keeps},   // 304 Make Nozzle From Movie
-        {"ECF308F4-FC97-4C96-A26F-FA169A424691", keeps},   // 305 Add Nozzle To Library
-        {"0D88751A-75EE-4F7D-80F9-2472823B9F16", keeps},   // 306 Check Out Nozzle
-        {"4F273396-071C-409c-B023-8BD18633F284", keeps},   // 308 Set Nozzle Scale
-        {"B966EDE2-A47C-471B-BAE2-BB8E63971CB4", keeps},   // 309 Capture Pattern
-        {"4AC018C6-2DFE-4614-BC8F-6330F62224A0", keeps},   // 310 Define Pattern
-        {"97FB469D-723B-4654-BF5A-03B9C44D23E4", keeps},   // 311 Make Fractal Pattern
-        {"214031EF-64A8-44E4-857E-B5E0D29E9A40", keeps},   // 312 Add Image To Library
-        {"58206BF6-D225-404C-90AB-08068277136E", keeps},   // 313 Check Out Pattern
-        {"952DE7B6-E0F7-4396-93A8-9AD4B6856296", keeps},   // 315 Open Pattern Library
-        {"DD4E135A-7B51-4CE5-9424-D116BE9F5392", keeps},   // 326 Toggle Tools Palette
-        {"9016D700-9DA9-45A9-9CFA-B56FD6B70461", keeps},   // 327 Toggle Controls Palette
-        {"31F04F27-0C12-4677-996C-F79DA1316658", keeps},   // 328 Toggle Brushes Palette
-        {"A47E5526-900E-4926-9DA9-CDA08A405C62", keeps},   // 330
-        {"2EA2233B-6247-4582-9905-9439903C052C", keeps},   // 331
-        {"A1994E39-A522-42D2-AF35-0DA9D407FE31", keeps},   // 355
-        {"F5D0EC17-DD3A-43FB-9530-9F0B0425D45D", keeps},   // 358 TWAIN Acquire
-        {"A44AD54E-A129-4895-9F78-8573CE38CB5A", keeps},   // 359 Select TWAIN Source
-        {"147835A5-ABE3-4FA9-884E-89ACB6022F7F", keeps},   // 362 Tear Off Menu
-        {"B746DB21-90EA-4BF9-B475-B1715F727ECE", keeps},   // 365 Clean Up Palettes
-        {"A4729A0D-11FD-400c-BA9C-67399DB3294E", keeps},   // 368 Open Selection Library
-        {"D6B9E31F-093A-4182-8D25-34717B4FC7D9", keeps},   // 372 2nd Last Effect
-        {"D63121DD-C0BE-4964-BCFB-5016267077B2", keeps},   // 374 Open Image Library
-        {"C707F59A-4705-4137-93DB-184DB8AC05BC", keeps},   // 382 New Swatch Set from Mixer
-        {"E9A1527D-89B9-4E93-9D2B-DA74AAC0B7CE", keeps},   // 383 Open Color Set
-        {"6D87D8FC-26C4-417D-BDA5-5C4353256742", keeps},   // 384 Append Swatch Set...
-        {"2A327B9D-93CF-413B-965E-C4F6E99AECD2", keeps},   // 385 Save Swatch Set...
-        {"5AA3D23D-3307-42CE-B86F-ED7C52B64145", keeps},   // 391 Open Nozzle Library
-        {"E864D2DE-DA32-4EA7-A07E-C608CED472D6", keeps},   // 392 Info Actual
-        {"4D047668-3ED6-434D-913E-3B1E7B677434", keeps},   // 393 Info Percentage
-        {"E5B6D5D6-0F46-4127-A56D-077B444B62C7", keeps},   // 394 Info Hex
-        {"EACC478F-0349-497F-915A-EC5DEF44DF8C", keeps},   // 395 Info Canvas Preview
-        {"4D4AF741-9AD0-41C8-B139-CF3FC59E0CCB", keeps},   // 396 Info Layout Preview
-        {"C4A6D537-6A71-44FA-B017-26EFBEB052B9", keeps},   // 399 Canvas Toggle Impasto
-        {"38FE2AE9-F495-4F82-A7A5-50A32CC9E7A5", keeps},   // 400
-        {"76A46A4C-A3A4-4E62-90E5-109E2519DD23", keeps},   // 401 Add Swatch to Color Set...
-        {"3F2503F9-2929-4042-9136-4FAE4327CB80", keeps},   // 402 Load Mixer Colors...
-        {"94625E7E-3295-4DDE-BD17-1E9E66C2D018", keeps},   // 403 Save Mixer Colors...
-        {"1C27A304-81AD-4EC3-9B20-CF237FA1F0C7", keeps},   // 404
-        {"B0C407B2-AFB5-4B09-8DAE-281834DEB686", keeps},   // 405 Reset Mixer Colors
-        {"AE967B74-6714-4233-86AF-24DFF44418CE", keeps},   // 406 Open Scratch Pad...
-        {"BB0F6D00-AA59-4944-9777-0BA9BDB15418", keeps},   // 407 Save Scratch Pad...
-        {"B3FC3C60-F73E-4ED1-AB4F-E5BE2725FB7A", keeps},   // 408 Mixer Palette Clear
-        {"C5F3114E-2465-477A-8EBD-5AB59E7B943E", keeps},   // 409 Change Mixer Background...
-        {"218E20B7-64CE-4F9A-997E-CA4B0EE42AD2", keeps},   // 410 Show Grid
-        {"41409789-693F-4DEF-B798-9501DAA8827A", keeps},   // 411 Display Name
-        {"1A580641-BEEB-4243-91AB-3AB35F1C2A4E", keeps},   // 412 Find Color
-        {"40ABF635-0EAE-4237-AC65-1F530CBB470E", keeps},   // 413 Saved
-        {"415BAF37-65E0-4C69-BE96-ADC1D4D810FC", keeps},   // 414 HLS
-        {"AD8248DD-76EE-42F2-B2D2-FA23F9A81579", keeps},   // 415 LHS
-        {"C25FD21C-81E8-4B27-ACB3-B8D6E46FF9E6", keeps},   // 416 SHL
-        {"A4406BE3-D8C3-4B62-A867-5469768401EF", keeps},   // 417 8 x 8 Pixels
-        {"9D2DC6C8-9DAD-46F7-902F-1534F4DCF87B", keeps},   // 418 8 x 16 Pixels
-        {"A4B72F15-D581-473D-B181-296559F5CDB6", keeps},   // 419 16 x 16 Pixels
-        {"2E55E196-801D-4415-B558-1FB61A653E6C", keeps},   // 420 24 x 24 Pixels
-        {"8D294B37-060D-4499-8FF7-0A5E5AD3D656", keeps},   // 421 Customize...
-        {"0B890E17-416C-4CFD-B0A3-BDEE4C33A08B", keeps},   // 423 Mask Attributes
-        {"7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", keeps},   // 432 Open Recent
-        {"547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3", keeps},   // 433 Set Current Image
-        {"806345DC-17BE-4158-9B96-7B0A8726CA93", keeps},   // 434 Toggle Custom Palette
-        {"11CAB24E-E0FC-421B-956B-595D98330061", keeps},   // 436
-        {"3C5D0FFB-044D-4A5B-94CB-F3E2B4924213", keeps},   // 437
-        {"86F90B06-CB11-44A5-9C74-8C434E38A452", keeps},   // 438
-        {"EF441548-2888-4583-B852-7B039B6AAF22", keeps},   // 458
-        {"8DA8ECCB-AF70-4E2E-AED5-4D1EDF2204DA", keeps},   // 459
-        {"652A22B5-4AD5-4B26-BAE3-7393B0AF313C", keeps},   // 460
-        {"4F7A59E5-42DB-417E-8026-CB3F1DF6426F", keeps},   // 461
-        {"173680B5-B61F-4F4C-BE4D-B7A1AC3A7C2D", keeps},   // 462
-        {"5AE45FFC-0EDB-4175-BE1E-FDE87B68A629", keeps},   // 463
-        {"01DEBDC6-6EE4-46B3-A243-40679BCE22CC", keeps},   // 465
-        {"BCAA2CE7-2E6A-49C4-B3F8-C92922AE551F", keeps},   // 466
-        {"9790C5CD-6FAB-4A40-A506-B31F0ACC1E68", keeps},   // 467
-        {"AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", keeps},   // 468
-        {"0F039FEF-344D-46BA-A7D7-13FB518A98B5", keeps},   // 469
-        {"3844A935-44C7-47AA-9F99-961A55E42D25", changes}, // 470
-        {"196AF044-CFD6-4588-B8F5-4A276DB9029C", changes}, // 471
-        {"C3EF93AE-0361-43E2-8EAD-694437FA8C56", changes}, // 472
-        {"3F403424-9F9A-4134-BEB8-F99EFE2814A0", changes}, // 473
-        {"F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", changes}, // 474
-        {"0BF5273B-D48A-498A-A509-F576868A0FF6", changes}, // 475
-        {"D64F7085-046F-4AFF-BD04-390D4A49C6DC", changes}, // 476
-        {"26929BA0-FC33-4EAD-B602-4EA40BCE7AC6", changes}, // 477
-        {"7E1F623E-961D-4F38-9ADE-6D73C44D9076", changes}, // 478
-        {"2D39A979-05CE-4533-A13C-6BC671CF7A6F", changes}, // 479
+        {kGuidDocumentsNextDocument, keeps},                 // 6
+        {kGuidLayersDeleteLayer, changes},                   // 7 Delete Floater
+        {kGuidWindowHidePalettes, keeps},                    // 8 Toggle Palettes
+        {kGuidDocumentsPreviousDocument, keeps},             // 9
+        {kGuidTonalControlBrightnessContrast, keeps},        // 14 Brightness/Contrast
+        {kGuidLayersDisplayLayerMarquee, keeps},             // 17 Toggle Display Floater Marquee
+        {kGuidSelectInvertSelect, keeps},                    // 18 Invert Select
+        {kGuidLayersSelectParentGroup, changes},             // 22
+        {kGuidCanvasPlayFrameStack, keeps},                  // 23
+        {kGuidCanvasResize, keeps},                          // 24 Resize
+        {kGuidEditPaste, keeps},                             // 28 Paste Normal
+        {kGuidLayersCollapseLayerGroup, keeps},              // 31 Collapse Floater Group
+        {kGuidBrushesUsePickUpColor, keeps},                 // 33 Toggle Use Pick-up Color
+        {kGuidObjectsArtisticEffect, keeps},                 // 34
+        {kGuidLayersSelectAllLayers, changes},               // 35 Select All Floaters
+        {kGuidSelectNone, keeps},                            // 36
+        {kGuidViewZoomIn, keeps},                            // 37 Zoom In
+        {kGuidViewZoomOut, keeps},                           // 38 Zoom Out
+        {kGuidViewZoomToFit, keeps},                         // 39 Zoom To Fit Screen
+        {kGuidEffectsLastEffect, keeps},                     // 41 Last Effect
+        {kGuidWindowMemoryInfo, keeps},                      // 49
+        {kGuidColorSwapColors, keeps},                       // 67 Swap Colors
+        {kGuidCanvasTracingPaper, keeps},                    // 75 Canvas Toggle Tracing Paper
+        {kGuidFillClear, changes},                           // 76 Clear Current Canvas
+        {kGuidEditCopy, keeps},                              // 78 Copy
+        {kGuidEditCut, keeps},                               // 79 Cut
+        {kGuidSelectDeselect, keeps},                        // 80 Deselect
+        {kGuidCanvasDry, changes},                           // 81 Dry Canvas
+        {kGuidTonalControlEqualize, keeps},                  // 83 Equalize
+        {kGuidEditFade, keeps},                              // 84 Fade
+        {kGuidFill, keeps},                                  // 85 Fill
+        {kGuidPreferencesGeneral, keeps},                    // 86 General Prefs
+        {kGuidLayersGroupLayers, changes},                   // 87 Group Floaters
+        {kGuidLayersUngroupLayers, keeps},                   // 88 Ungroup Floaters
+        {kGuidLayersNewLayer, changes},                      // 91 New Floater
+        {kGuidFilePageSetup, keeps},                         // 93 Page Setup
+        {kGuidFilePrint, keeps},                             // 94 Print
+        {kGuidEditRedo, keeps},                              // 95 Redo
+        {kGuidEditUndo, changes},                            // 96 Undo
+        {kGuidSelectReselect, keeps},                        // 97 Reselect
+        {kGuidFileEditInPhotoProgram, keeps},                // 100
+        {kGuidCloneSourceMenu, keeps},                       // 101
+        {kGuidSelectAll, keeps},                             // 103 Select All
+        {kGuidViewShowGrid, keeps},                          // 105 Toggle Grid
+        {kGuidViewScreenMode, keeps},                        // 108 Toggle Screen Mode
+        {kGuidColorPalettesColorWheel, keeps},               // 110 Toggle Color Wheel
+        {kGuidWindowLayers, keeps},                          // 113 Toggle Layers
+        {kGuidWindowUnderpainting, keeps},                   // 114 Toggle Underpainting
+        {kGuidWindowAutoPainting, keeps},                    // 115 Toggle Auto-Painting
+        {kGuidWindowQuickGuide, keeps},                      // 121 Toggle Quick Guide
+        {kGuidColorStandardColors, keeps},                   // 129 Standard Colors
+        {kGuidColorCompactColors, keeps},                    // 130 Compact Colors
+        {kGuidPapersCaptureTexture, keeps},                  // 131 Capture Texture
+        {kGuidPapersMakePaperTexture, keeps},                // 132 Make Paper Texture
+        {kGuidPapersInvertPaper, keeps},                     // 133
+        {kGuidPapersOpenLibrary, keeps},                     // 135 Open Paper Library
+        {kGuidGradientsCaptureGrad, keeps},                  // 136 Capture Grad
+        {kGuidSurfaceControlExpressInImage, keeps},          // 137 Express In Image
+        {kGuidGradientsOpenLibrary, keeps},                  // 140 Open Grad Library
+        {kGuidWeavesGetWeaveColorSet, keeps},                // 142 Get Weave Color Set
+        {kGuidWeavesPutColorSetInWeave, keeps},              // 143 Put Color Set In Weave
+        {kGuidWeavesEditWeave, keeps},                       // 144 Edit Weave
+        {kGuidWeavesSaveWeave, keeps},                       // 145 Save Weave
+        {kGuidWeavesOpenLibrary, keeps},                     // 147 Open Weaving Library
+        {kGuidThumbnailsNoThumbnails, keeps},                // 154 Thumbnail Mode Floaters No
+        {kGuidThumbnailsSmallThumbnails, keeps},             // 155 Thumbnail Mode Floaters Small
+        {kGuidThumbnailsMediumThumbnails, keeps},            // 156 Thumbnail Mode Floaters Medium
+        {kGuidThumbnailsLargeThumbnails, keeps},             // 157 Thumbnail Mode Floaters Large
+        {kGuidLayersDrop, changes},                          // 158 Drop: the selected layer joins the canvas
+        {kGuidLayersDeselectAllLayers, changes},             // 160 Deselect All Floaters
+        {kGuidLayersPluginLayerOption, keeps},               // 164 Plugin Floater Option
+        {kGuidLayersConvertToDefaultLayer, keeps},           // 165 Convert To Default Layer
+        {kGuidLayersRevertToOriginal, keeps},                // 166 Revert To Original
+        {kGuidLayersConvertTextToShapes, keeps},             // 171 Convert Text To Shapes
+        {kGuidScriptsNewScript, keeps},                      // 174 New Script
+        {kGuidScriptsOpenScript, keeps},                     // 175 Open Script
+        {kGuidScriptsCloseScript, keeps},                    // 176 Close Script
+        {kGuidScriptsCutScriptListItem, keeps},              // 177 Cut Script List Item
+        {kGuidScriptsCopyScriptListItem, keeps},             // 178 Copy Script List Item
+        {kGuidScriptsPasteScriptListItem, keeps},            // 179 Paste Script List Item
+        {kGuidScriptsClearScriptListItem, keeps},            // 180 Clear Script List Item
+        {kGuidScriptsSelectAllScriptListItems, keeps},       // 181 Select All Script List Items
+        {kGuidScriptsDeselectScriptListItem, keeps},         // 182 Deselect Script List Item
+        {kGuidFilePlace, keeps},                             // 200 Place File
+        {kGuidFileRevert, keeps},                            // 201 Revert
+        {kGuidEditPasteIntoNewImage, keeps},                 // 207 Paste In New Image
+        {kGuidEditClear, keeps},                             // 208 Clear
+        {kGuidInvokeCurrentPluginFloater, keeps},            // 209 Invoke Current Plugin Floater
+        {kGuidCommitPluginFloater, keeps},                   // 210 Commit Plugin Floater
+        {kGuidPreferencesBrushTracking, keeps},              // 211 Brush Tracking Prefs
+        {kGuidPreferencesMemoryScratch, keeps},              // 215 Memory Prefs
+        {kGuidOrientationRotate, keeps},                     // 230 Rotate
+        {kGuidOrientationScale, keeps},                      // 231 Scale
+        {kGuidOrientationFlipHorizontal, keeps},             // 233 Flip Horizontal
+        {kGuidOrientationFlipVertical, keeps},               // 234 Flip Vertical
+        {kGuidSurfaceControlApplyLighting, keeps},           // 240 Apply Lighting
+        {kGuidSurfaceControlApplySurfaceTexture, keeps},     // 242 Apply Surface Texture
+        {kGuidSurfaceControlExpressTexture, keeps},          // 248 Express Texture
+        {kGuidMoreHelp, keeps},                              // 250 More Help
+        {kGuidSurfaceControlWoodcut, keeps},                 // 252 Woodcut
+        {kGuidSurfaceControlSketch, keeps},                  // 255 Sketch
+        {kGuidFocusSharpen, keeps},                          // 260 Sharpen
+        {kGuidFocusSoften, keeps},                           // 261 Soften
+        {kGuidEsotericaAutoBrushwork, keeps},                // 265 Auto Brushwork
+        {kGuidCanvasSize, keeps},                            // 276 Canvas Size
+        {kGuidCanvasTracingPaperCanvas, keeps},              // 281 Tracing Paper
+        {kGuidCanvasSetPaperColor, keeps},                   // 282 Set Paper Color
+        {kGuidSelectFloat, keeps},                           // 284 Float
+        {kGuidSelectFeatherSelect, keeps},                   // 286 Feather Select
+        {kGuidMasksNewMask, keeps},                          // 292 New Mask
+        {kGuidMasksColorMask, keeps},                        // 293 Color Mask
+        {kGuidMasksDuplicateMask, keeps},                    // 294 Duplicate Mask
+        {kGuidMasksDeleteMask, keeps},                       // 295 Delete Mask
+        {kGuidMasksInvertMask, keeps},                       // 296 Invert Mask
+        {kGuidMasksFeatherMask, keeps},                      // 297 Feather Mask
+        {kGuidLayerMaskAttributes, keeps},                   // 298 Layer Mask Attributes
+        {kGuidChannelsNoThumbnails, keeps},                  // 299 Thumbnail Mode Masks No
+        {kGuidChannelsSmallThumbnails, keeps},               // 300 Thumbnail Mode Masks Small
+        {kGuidChannelsMediumThumbnails, keeps},              // 301 Thumbnail Mode Masks Medium
+        {kGuidChannelsLargeThumbnails, keeps},               // 302 Thumbnail Mode Masks Large
+        {kGuidNozzlesMakeNozzleFromGroup, keeps},            // 303 Make Nozzle From Group
+        {kGuidNozzlesMakeNozzleFromMovie, keeps},            // 304 Make Nozzle From Movie
+        {kGuidNozzlesAddNozzleToLibrary, keeps},             // 305 Add Nozzle To Library
+        {kGuidNozzlesCheckOutNozzle, keeps},                 // 306 Check Out Nozzle
+        {kGuidNozzlesSetNozzleScale, keeps},                 // 308 Set Nozzle Scale
+        {kGuidPatternsCapturePattern, keeps},                // 309 Capture Pattern
+        {kGuidPatternsDefinePattern, keeps},                 // 310 Define Pattern
+        {kGuidPatternsMakeFractalPattern, keeps},            // 311 Make Fractal Pattern
+        {kGuidPatternsAddImageToLibrary, keeps},             // 312 Add Image To Library
+        {kGuidPatternsCheckOutPattern, keeps},               // 313 Check Out Pattern
+        {kGuidPatternsOpenLibrary, keeps},                   // 315 Open Pattern Library
+        {kGuidWindowToolbox, keeps},                         // 326 Toggle Tools Palette
+        {kGuidWindowPropertyBar, keeps},                     // 327 Toggle Controls Palette
+        {kGuidWindowBrushSelector, keeps},                   // 328 Toggle Brushes Palette
+        {kGuidColorPalettesColorSets, keeps},                // 330
+        {kGuidColorPalettesColorSchemes, keeps},             // 331
+        {kGuidWindowAutoPaintingOptions, keeps},             // 355
+        {kGuidAcquire, keeps},                               // 358 TWAIN Acquire
+        {kGuidAcquireSelectSource, keeps},                   // 359 Select TWAIN Source
+        {kGuidWindowTearOffMenu, keeps},                     // 362 Tear Off Menu
+        {kGuidCleanUpPalettes, keeps},                       // 365 Clean Up Palettes
+        {kGuidSelectionsOpenLibrary, keeps},                 // 368 Open Selection Library
+        {kGuidEffects2ndLastEffect, keeps},                  // 372 2nd Last Effect
+        {kGuidImagesOpenLibrary, keeps},                     // 374 Open Image Library
+        {kGuidMixerNewSwatchSetFromMixer, keeps},            // 382 New Swatch Set from Mixer
+        {kGuidColorSetsOpenSwatchSet, keeps},                // 383 Open Color Set
+        {kGuidColorSetsAppendSwatchSet, keeps},              // 384 Append Swatch Set...
+        {kGuidColorSetsSaveSwatchSet, keeps},                // 385 Save Swatch Set...
+        {kGuidOpenNozzleLibrary, keeps},                     // 391 Open Nozzle Library
+        {kGuidInfoActual, keeps},                            // 392 Info Actual
+        {kGuidInfoPercentage, keeps},                        // 393 Info Percentage
+        {kGuidInfoHex, keeps},                               // 394 Info Hex
+        {kGuidInfoCanvasPreview, keeps},                     // 395 Info Canvas Preview
+        {kGuidInfoLayoutPreview, keeps},                     // 396 Info Layout Preview
+        {kGuidCanvasShowImpasto, keeps},                     // 399 Canvas Toggle Impasto
+        {kGuidCanvasDocumentPreview, keeps},                 // 400
+        {kGuidMixerAddSwatchToColorSet, keeps},              // 401 Add Swatch to Color Set...
+        {kGuidMixerLoadMixerColors, keeps},                  // 402 Load Mixer Colors...
+        {kGuidMixerSaveMixerColors, keeps},                  // 403 Save Mixer Colors...
+        {kGuidMixerToolOption, keeps},                       // 404
+        {kGuidMixerResetMixerColors, keeps},                 // 405 Reset Mixer Colors
+        {kGuidMixerOpenScratchPad, keeps},                   // 406 Open Scratch Pad...
+        {kGuidMixerSaveScratchPad, keeps},                   // 407 Save Scratch Pad...
+        {kGuidMixerClearScratchPad, keeps},                  // 408 Mixer Palette Clear
+        {kGuidMixerChangeMixerBackground, keeps},            // 409 Change Mixer Background...
+        {kGuidColorSetsShowGrid, keeps},                     // 410 Show Grid
+        {kGuidColorSetsDisplayName, keeps},                  // 411 Display Name
+        {kGuidColorSetsFindSwatch, keeps},                   // 412 Find Color
+        {kGuidColorSetsSaved, keeps},                        // 413 Saved
+        {kGuidColorSetsHLS, keeps},                          // 414 HLS
+        {kGuidColorSetsLHS, keeps},                          // 415 LHS
+        {kGuidColorSetsSHL, keeps},                          // 416 SHL
+        {kGuidColorSets8X8Pixels, keeps},                    // 417 8 x 8 Pixels
+        {kGuidColorSets8X16Pixels, keeps},                   // 418 8 x 16 Pixels
+        {kGuidColorSets16X16Pixels, keeps},                  // 419 16 x 16 Pixels
+        {kGuidColorSets24X24Pixels, keeps},                  // 420 24 x 24 Pixels
+        {kGuidColorSetsCustomize, keeps},                    // 421 Customize...
+        {kGuidMasksMaskAttributes, keeps},                   // 423 Mask Attributes
+        {kGuidOpenRecent, keeps},                            // 432 Open Recent
+        {kGuidSetCurrentImage, keeps},                       // 433 Set Current Image
+        {kGuidToggleCustomPalette, keeps},                   // 434 Toggle Custom Palette
+        {kGuidViewActualSize, keeps},                        // 436
+        {kGuidSharedOption, keeps},                          // 437
+        {kGuidScriptsInsertPause, keeps},                    // 438
+        {kGuidRotateCanvas180Degrees, keeps},                // 458
+        {kGuidRotateCanvas90DegreesCounterClockwise, keeps}, // 459
+        {kGuidRotateCanvas90DegreesClockwise, keeps},        // 460
+        {kGuidRotateCanvasArbitrary, keeps},                 // 461
+        {kGuidRotateCanvasFlipCanvasHorizontal, keeps},      // 462
+        {kGuidRotateCanvasFlipCanvasVertical, keeps},        // 463
+        {kGuidSelectFloatCopy, keeps},                       // 465
+        {kGuidMovieFirstPoint, keeps},                       // 466
+        {kGuidMovieLastPoint, keeps},                        // 467
+        {kGuidMoviePreviousPoint, keeps},                    // 468
+        {kGuidMovieNextPoint, keeps},                        // 469
+        {kGuidSelectDelete, changes},                        // 470
+        {kGuidLayersClearLayerContent, changes},             // 471
+        {kGuidNudgeLeftX10, changes},                        // 472
+        {kGuidNudgeRightX10, changes},                       // 473
+        {kGuidNudgeUpX10, changes},                          // 474
+        {kGuidNudgeDownX10, changes},                        // 475
+        {kGuidNudgeLeft, changes},                           // 476
+        {kGuidNudgeRight, changes},                          // 477
+        {kGuidNudgeUp, changes},                             // 478
+        {kGuidNudgeDown, changes},                           // 479
     };
     int counts[2] = {0, 0};
     for (const row& r : rows) {
@@ -1141,7 +1129,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
         ++counts[r.expected];
         canvas* c = open_document();
         ASSERT_NE(c, nullptr);
-        run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7"); // a pixel layer, current
+        run(kGuidLayersNewLayer); // a pixel layer, current
         ASSERT_EQ(layer_count(c), 1);
         picture* layer = c->current_layer;
         ASSERT_NE(layer, nullptr);
@@ -1188,7 +1176,7 @@ TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
         SCOPED_TRACE(r.name);
         canvas* c = open_document();
         ASSERT_NE(c, nullptr);
-        run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7");
+        run(kGuidLayersNewLayer);
         ASSERT_NE(c->current_layer, nullptr);
         c->current_layer->selected = 1;
         c->selection_active = 1;
@@ -1196,7 +1184,7 @@ TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
         c->op_rect = Rect{10, 10, 40, 60};
         const undo_record* undo = newest_undo_record();
         current_tool_kind = r.tool;
-        run("3844A935-44C7-47AA-9F99-961A55E42D25");
+        run(kGuidSelectDelete);
         current_tool_kind = tool_kind_none;
         EXPECT_EQ(newest_undo_record() != undo, r.deletes);
         close_document_window(c);
@@ -1221,7 +1209,7 @@ TEST_F(CopyNameDialog, AnExistingNameAsksAgainForAnother) {
     dialog_input::press_return(); // the name
     dialog_input::press_return(); // the alert's default: another name
     dialog_input::press_escape(); // the dialog again, cancelled
-    run(kCompanion);
+    run(kGuidFileEditInPhotoProgram);
     set_alerts_silenced(true);
     layer_alert_record shown;
     EXPECT_EQ(layer_alerts_shown(&shown), alerts + 1);
@@ -1244,15 +1232,15 @@ TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
     ASSERT_NE(c, nullptr);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        run("A5BD2B8D-D262-4F07-B814-B19E932188DB"); // Canvas Toggle Tracing Paper
+        run(kGuidCanvasTracingPaper); // Canvas Toggle Tracing Paper
         EXPECT_EQ(command_enabled_status(command_group_tracing_paper), tracing_paper_on);
-        run("C4A6D537-6A71-44FA-B017-26EFBEB052B9"); // Canvas Toggle Impasto
+        run(kGuidCanvasShowImpasto); // Canvas Toggle Impasto
         EXPECT_EQ(command_enabled_status(command_group_impasto_shown), c->impasto_shown == 0 ? 1 : 0);
     }
     const uint8_t hidden = g_app.floating_windows_hidden;
-    run("6FC03B15-1D7E-490A-BC0C-7634AD987E5A"); // Toggle Palettes
+    run(kGuidWindowHidePalettes); // Toggle Palettes
     EXPECT_NE(g_app.floating_windows_hidden, hidden);
-    run("6FC03B15-1D7E-490A-BC0C-7634AD987E5A");
+    run(kGuidWindowHidePalettes);
     EXPECT_EQ(g_app.floating_windows_hidden, hidden);
 }
 
@@ -1266,227 +1254,227 @@ namespace {
 // selection and undo list stay as they were either way.
 TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
     const char* guids[] = {
-        "229C4105-FA53-421F-BE6F-3913104FB484", // 6
-        "04950001-3DFD-4E0C-8855-1AECEEF74FC6", // 7 Delete Floater
-        "6FC03B15-1D7E-490A-BC0C-7634AD987E5A", // 8 Toggle Palettes
-        "8B7B0FED-E608-44AF-B775-36F34FA0F2DD", // 9
-        "1FA93AF5-49AC-4DE2-8ECE-20D79585EFAA", // 14 Brightness/Contrast
-        "4CF9E62E-A70B-4BA4-9CAC-1543D0375BBE", // 17 Toggle Display Floater Marquee
-        "7855FC9E-4F0D-4EC6-A7CA-D9DC72369423", // 18 Invert Select
-        "8477569E-BDE3-406F-83CB-BFC8DF05651E", // 22
-        "36729565-93CC-4713-BF58-7460D5AFAB8D", // 23
-        "B6A8164A-1C1B-4712-B064-9AD39E1C72C8", // 24 Resize
-        "1DA69568-085F-495C-AD48-02B37980C95F", // 28 Paste Normal
-        "DF861A7F-6025-445E-8CF5-C145BA62E952", // 30
-        "E423484C-845A-4F48-BA5A-C7E30148B1C1", // 31 Collapse Floater Group
-        "C5BF6324-3134-419c-887F-4138AB2FBDB7", // 33 Toggle Use Pick-up Color
-        "A35FE5E2-487E-4B3E-8600-F05F2DA47010", // 34
-        "7AE7D5E2-0E09-4552-9BCD-20EBBEC5A0E7", // 35 Select All Floaters
-        "EF44CCE9-E0FE-419B-80E4-F7C5D82F177B", // 36
-        "2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D", // 37 Zoom In
-        "49DC64B7-22B3-4738-B2F2-B823DC3C4A3F", // 38 Zoom Out
-        "F34B2F72-1ACA-4E6D-8FAA-2EA59B0624CC", // 39 Zoom To Fit Screen
-        "D18C74F2-0020-466A-843B-302A6DB44B54", // 41 Last Effect
-        "7C946B70-391B-4EDE-8B57-7613D22DA59D", // 49
-        "5387E9B5-59A3-43C5-BC7F-B07D2CDFCED8", // 67 Swap Colors
-        "FD48BB13-FD8E-4823-A444-4248F087A668", // 72 New File
-        "A5BD2B8D-D262-4F07-B814-B19E932188DB", // 75 Canvas Toggle Tracing Paper
-        "865F6B64-063C-48C0-B265-5A72005AC20B", // 76 Clear Current Canvas
-        "D45DC054-A7C6-4C8A-A907-E0E6214CFE81", // 77 Close
-        "226CE589-CCAD-40A3-8319-C80C9CDA654C", // 78 Copy
-        "7E191F47-54A0-474A-BA49-E95840286F3C", // 79 Cut
-        "F0F5FE79-97F3-4F06-B15C-B66E48353C71", // 80 Deselect
-        "E690FC85-436F-46BD-BDD0-B6E5DF98F2D5", // 81 Dry Canvas
-        "E6A996C8-34D2-4A7A-A41F-CCAC0610FE9B", // 83 Equalize
-        "7A197650-A332-4F46-A1FC-8AE11BE0114E", // 84 Fade
-        "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68", // 85 Fill
-        "B1E3F980-2DD0-4D34-BC38-970701D0D658", // 86 General Prefs
-        "5B6F9D69-FEAB-44B1-A5E2-323606AABC24", // 87 Group Floaters
-        "4141284A-7E72-4295-A348-47CA105E1936", // 88 Ungroup Floaters
-        "3D91AFD3-7FEE-49FE-9579-8B73A64B15E7", // 91 New Floater
-        "F9989EFA-F7F6-4412-A4EF-F17D2CD3D0E4", // 92 Open File
-        "C16534AA-F443-4D12-9A06-E661F9B9B6B3", // 93 Page Setup
-        "5DF3F232-F1EB-49E4-86D7-B7F7AAB19483", // 94 Print
-        "6A344866-C061-4C2B-A232-F67B8BDE8027", // 95 Redo
-        "B69BA3BA-23B8-441A-AC58-853918C17AFA", // 96 Undo
-        "E9D7426D-0479-4774-84C9-F042522FB079", // 97 Reselect
-        "E0312941-4118-4313-B2A0-9869B6F152A3", // 98 Save File
-        "9F3CDACF-6F75-40C8-A877-8ABD7C1F7C66", // 99 Save As File
-        "E4A92141-B70A-44BE-893D-22740C811D15", // 100
-        "E5A38035-FDDD-479E-B64F-61362962B45B", // 103 Select All
-        "FC376F3E-F23D-41E1-B70E-445321D2985C", // 105 Toggle Grid
-        "F1937822-3CDB-4CBE-90FA-A50246371642", // 108 Toggle Screen Mode
-        "DC3323DA-AD0C-446F-AE34-979159E9CB15", // 110 Toggle Color Wheel
-        "B9A4FB14-2823-4639-922F-D1D35CE791CD", // 113 Toggle Layers
-        "79B8DF78-6241-4851-A378-C1C8D6AA425A", // 114 Toggle Underpainting
-        "2C07B7D0-DF3E-11D9-8CD5-0800200C9A66", // 115 Toggle Auto-Painting
-        "56EFD3BB-30DD-43B1-867C-8890BCF497A9", // 121 Toggle Quick Guide
-        "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A", // 129 Standard Colors
-        "14863C76-4B29-4494-A58B-121A396174D0", // 130 Compact Colors
-        "2DF3DDFF-3A88-4134-8FBF-6A101DAE1888", // 131 Capture Texture
-        "DA3E80C8-53F2-4B12-B30A-D0C3FF619DEE", // 132 Make Paper Texture
-        "264BFBC3-5CB4-4091-B181-C00D9FDB1CD3", // 133
-        "89C92039-EE45-4156-9F8A-B1DFB2791D56", // 135 Open Paper Library
-        "8FB034D6-A689-4EC0-8F86-BCB868EE197A", // 136 Capture Grad
-        "32EE6F3B-58AC-47D6-AB6D-8FF8E71F74FC", // 137 Express In Image
-        "0E3FD053-E67B-44EC-B4A2-B3DD99DD4FF5", // 140 Open Grad Library
-        "1547EF70-EB45-4FAB-9D8F-94E29E7DF5F5", // 142 Get Weave Color Set
-        "7ECFABBD-1E3B-4F90-94B9-4ED0F3A56406", // 143 Put Color Set In Weave
-        "CDC4E3CB-D77F-4010-993A-BE730E02FAED", // 144 Edit Weave
-        "DADBCA59-0421-4BE7-AFED-854592F143B9", // 145 Save Weave
-        "A17236AE-4E7C-4E59-82B3-7515E218A88A", // 147 Open Weaving Library
-        "E9D37CA7-D8E2-44A0-85E9-FB005A160B61", // 154 Thumbnail Mode Floaters No
-        "33F1BF5A-FD8B-428F-8FFB-D1ECDB3C0DA1", // 155 Thumbnail Mode Floaters Small
-        "2C8EF97E-973E-4645-B41D-AB19A232F006", // 156 Thumbnail Mode Floaters Medium
-        "65157E81-7341-4ADD-B3C3-0616061EE313", // 157 Thumbnail Mode Floaters Large
-        "DA106E79-F49D-4502-9188-8EA4A832D302", // 158 Drop
-        "4DE53F58-7B3B-4E8B-B137-2655CB75E970", // 160 Deselect All Floaters
-        "4706E80A-AFDD-49E4-85D3-1A40C0424D1C", // 164 Plugin Floater Option
-        "67150DFF-0245-4F79-B193-978F644F2837", // 165 Convert To Default Layer
-        "0E315B97-D2CA-4332-9FF7-5E4AB5C00FC1", // 166 Revert To Original
-        "8E63043E-018B-4265-99F2-2621078CDFC0", // 171 Convert Text To Shapes
-        "B1AA771A-E211-4A8A-8002-E255A2CEBA89", // 172 Playback Script
-        "BD77517B-AE45-46BF-BF6A-0A6E540E151C", // 173 Script Options
-        "B0452389-5B0E-451B-927B-E7F04285FBA9", // 174 New Script
-        "7A3C5AF2-0D1D-499C-BB0C-1CF3E4DB70A4", // 175 Open Script
-        "C6D51ECE-C012-40A5-B08E-963F36959AD9", // 176 Close Script
-        "2BF4FAB3-873C-4F00-82E2-1E1C6957F45D", // 177 Cut Script List Item
-        "D58DF0DB-EB02-4EC5-ADA0-093EB32DC356", // 178 Copy Script List Item
-        "5B41A8D3-0E9F-4BAE-A8BB-745AFACA600B", // 179 Paste Script List Item
-        "50A46897-9C59-44B6-A084-9EBDBDE3AEEF", // 180 Clear Script List Item
-        "81E957E0-9A58-4A02-8C7D-E927C099DEA0", // 181 Select All Script List Items
-        "5E5B4B4A-F3A2-4A54-8E16-CEC6B49579C1", // 182 Deselect Script List Item
-        "7A045396-2AA8-4247-BA0E-5C02DDE99DF5", // 200 Place File
-        "DD3C7857-7DCF-495A-9C2B-42074D7109B0", // 201 Revert
-        "D9838B23-3ABD-43F7-A7E8-D0CB69A6BD20", // 207 Paste In New Image
-        "35E506E1-1BB6-4F93-B852-5DD8EE053FE4", // 208 Clear
-        "0A774F6D-9CC3-4EDB-B24F-9CAA9FF84CD5", // 209 Invoke Current Plugin Floater
-        "320F4676-96BB-4EE7-9B13-DF96709CBB09", // 210 Commit Plugin Floater
-        "5A4A752C-7945-46CA-B285-4286D5C78B8A", // 211 Brush Tracking Prefs
-        "A161EE5F-DDB9-470C-9C07-34B5F4A6A208", // 215 Memory Prefs
-        "0E079F1D-EB3B-4DB5-89CE-C9ECFF67F816", // 230 Rotate
-        "98EE46D3-79A3-48DC-AEB3-9C25810D1DB7", // 231 Scale
-        "B538EC5D-0196-40A2-842C-61A2C440C7E2", // 233 Flip Horizontal
-        "AC126DB3-448F-4362-9EA0-93D67D265524", // 234 Flip Vertical
-        "009A56C0-4625-44FE-83AD-246B34AB91AA", // 240 Apply Lighting
-        "B86FF1C4-9DCB-4353-BAE5-D74908566F64", // 242 Apply Surface Texture
-        "7DABCBD0-6B57-401E-8310-40EE4E48BC3A", // 248 Express Texture
-        "eb30ea20-df41-11d9-8cd5-0800200c9a66", // 250 More Help
-        "386099BE-0D55-4165-B96E-635414299CAE", // 252 Woodcut
-        "13A8D3C2-3BC2-40DE-943A-AFB8974CA430", // 255 Sketch
-        "C7999BF9-D249-4F25-B370-8903A82BA18F", // 260 Sharpen
-        "1AEE7DAA-56F2-4B52-94AD-DDB096A74845", // 261 Soften
-        "7D4F9D9F-AD60-4738-A8FB-CEED1226D61A", // 265 Auto Brushwork
-        "9C2DCD6C-02D0-4560-8644-7AB1F3BD265D", // 276 Canvas Size
-        "C29731A2-0484-4673-A519-D84666E82FA1", // 281 Tracing Paper
-        "660122CB-15E0-49C5-ADF0-5056253592DE", // 282 Set Paper Color
-        "DA7C44A1-123B-4EF2-A5A4-558BB271CE15", // 284 Float
-        "8ED5E05C-E451-4B76-A2DD-C9ECBA44F255", // 286 Feather Select
-        "2ABC5639-1FC7-43FB-8C34-81AF57764CE4", // 292 New Mask
-        "D7F57C90-0F39-4B37-9419-CF51A04BEA51", // 293 Color Mask
-        "7E2A8A8D-7291-4156-9ADB-8DD5C5C033BA", // 294 Duplicate Mask
-        "DFF1A363-5EAB-4324-96EE-F6E26B6CEB7A", // 295 Delete Mask
-        "B6415A48-F033-4F5D-B85E-70BB24D8AC2A", // 296 Invert Mask
-        "27855769-8A5B-45C7-90B3-BBC8776AE72A", // 297 Feather Mask
-        "F7906CCF-0089-43E1-A15A-C0C184670CC5", // 298 Layer Mask Attributes
-        "C90CADD2-3C88-4485-998C-42A7211AC116", // 299 Thumbnail Mode Masks No
-        "080BBF07-24FA-4A68-8638-0B1C39F84D94", // 300 Thumbnail Mode Masks Small
-        "D5ABCB7B-C0CF-494F-93D0-D44752DF5907", // 301 Thumbnail Mode Masks Medium
-        "2AFBBA4E-F223-4EA4-9C66-30F896B242BA", // 302 Thumbnail Mode Masks Large
-        "2E48A0C3-3EC4-44C9-834E-2C0A60CC8ECE", // 303 Make Nozzle From Group
-        "9FB5C471-7EC9-4B42-97EE-7862D5082C4B", // 304 Make Nozzle From Movie
-        "ECF308F4-FC97-4C96-A26F-FA169A424691", // 305 Add Nozzle To Library
-        "0D88751A-75EE-4F7D-80F9-2472823B9F16", // 306 Check Out Nozzle
-        "4F273396-071C-409c-B023-8BD18633F284", // 308 Set Nozzle Scale
-        "B966EDE2-A47C-471B-BAE2-BB8E63971CB4", // 309 Capture Pattern
-        "4AC018C6-2DFE-4614-BC8F-6330F62224A0", // 310 Define Pattern
-        "97FB469D-723B-4654-BF5A-03B9C44D23E4", // 311 Make Fractal Pattern
-        "214031EF-64A8-44E4-857E-B5E0D29E9A40", // 312 Add Image To Library
-        "58206BF6-D225-404C-90AB-08068277136E", // 313 Check Out Pattern
-        "952DE7B6-E0F7-4396-93A8-9AD4B6856296", // 315 Open Pattern Library
-        "DD4E135A-7B51-4CE5-9424-D116BE9F5392", // 326 Toggle Tools Palette
-        "9016D700-9DA9-45A9-9CFA-B56FD6B70461", // 327 Toggle Controls Palette
-        "31F04F27-0C12-4677-996C-F79DA1316658", // 328 Toggle Brushes Palette
-        "A47E5526-900E-4926-9DA9-CDA08A405C62", // 330
-        "2EA2233B-6247-4582-9905-9439903C052C", // 331
-        "A1994E39-A522-42D2-AF35-0DA9D407FE31", // 355
-        "F5D0EC17-DD3A-43FB-9530-9F0B0425D45D", // 358 TWAIN Acquire
-        "A44AD54E-A129-4895-9F78-8573CE38CB5A", // 359 Select TWAIN Source
-        "147835A5-ABE3-4FA9-884E-89ACB6022F7F", // 362 Tear Off Menu
-        "B746DB21-90EA-4BF9-B475-B1715F727ECE", // 365 Clean Up Palettes
-        "22BE0C69-288F-40E4-A805-D07DE761C8E6", // 366 Open Script Library
-        "A4729A0D-11FD-400c-BA9C-67399DB3294E", // 368 Open Selection Library
-        "D6B9E31F-093A-4182-8D25-34717B4FC7D9", // 372 2nd Last Effect
-        "D63121DD-C0BE-4964-BCFB-5016267077B2", // 374 Open Image Library
-        "C707F59A-4705-4137-93DB-184DB8AC05BC", // 382 New Swatch Set from Mixer
-        "E9A1527D-89B9-4E93-9D2B-DA74AAC0B7CE", // 383 Open Color Set
-        "6D87D8FC-26C4-417D-BDA5-5C4353256742", // 384 Append Swatch Set...
-        "2A327B9D-93CF-413B-965E-C4F6E99AECD2", // 385 Save Swatch Set...
-        "5AA3D23D-3307-42CE-B86F-ED7C52B64145", // 391 Open Nozzle Library
-        "E864D2DE-DA32-4EA7-A07E-C608CED472D6", // 392 Info Actual
-        "4D047668-3ED6-434D-913E-3B1E7B677434", // 393 Info Percentage
-        "E5B6D5D6-0F46-4127-A56D-077B444B62C7", // 394 Info Hex
-        "EACC478F-0349-497F-915A-EC5DEF44DF8C", // 395 Info Canvas Preview
-        "4D4AF741-9AD0-41C8-B139-CF3FC59E0CCB", // 396 Info Layout Preview
-        "C4A6D537-6A71-44FA-B017-26EFBEB052B9", // 399 Canvas Toggle Impasto
-        "38FE2AE9-F495-4F82-A7A5-50A32CC9E7A5", // 400
-        "76A46A4C-A3A4-4E62-90E5-109E2519DD23", // 401 Add Swatch to Color Set...
-        "3F2503F9-2929-4042-9136-4FAE4327CB80", // 402 Load Mixer Colors...
-        "94625E7E-3295-4DDE-BD17-1E9E66C2D018", // 403 Save Mixer Colors...
-        "1C27A304-81AD-4EC3-9B20-CF237FA1F0C7", // 404
-        "B0C407B2-AFB5-4B09-8DAE-281834DEB686", // 405 Reset Mixer Colors
-        "AE967B74-6714-4233-86AF-24DFF44418CE", // 406 Open Scratch Pad...
-        "BB0F6D00-AA59-4944-9777-0BA9BDB15418", // 407 Save Scratch Pad...
-        "B3FC3C60-F73E-4ED1-AB4F-E5BE2725FB7A", // 408 Mixer Palette Clear
-        "C5F3114E-2465-477A-8EBD-5AB59E7B943E", // 409 Change Mixer Background...
-        "218E20B7-64CE-4F9A-997E-CA4B0EE42AD2", // 410 Show Grid
-        "41409789-693F-4DEF-B798-9501DAA8827A", // 411 Display Name
-        "1A580641-BEEB-4243-91AB-3AB35F1C2A4E", // 412 Find Color
-        "40ABF635-0EAE-4237-AC65-1F530CBB470E", // 413 Saved
-        "415BAF37-65E0-4C69-BE96-ADC1D4D810FC", // 414 HLS
-        "AD8248DD-76EE-42F2-B2D2-FA23F9A81579", // 415 LHS
-        "C25FD21C-81E8-4B27-ACB3-B8D6E46FF9E6", // 416 SHL
-        "A4406BE3-D8C3-4B62-A867-5469768401EF", // 417 8 x 8 Pixels
-        "9D2DC6C8-9DAD-46F7-902F-1534F4DCF87B", // 418 8 x 16 Pixels
-        "A4B72F15-D581-473D-B181-296559F5CDB6", // 419 16 x 16 Pixels
-        "2E55E196-801D-4415-B558-1FB61A653E6C", // 420 24 x 24 Pixels
-        "8D294B37-060D-4499-8FF7-0A5E5AD3D656", // 421 Customize...
-        "0B890E17-416C-4CFD-B0A3-BDEE4C33A08B", // 423 Mask Attributes
-        "7297CF69-9FFB-40D4-9E3B-5D5BC66B98C6", // 432 Open Recent
-        "547EED92-2BB8-4D13-9AD3-CDBBCC2B6DD3", // 433 Set Current Image
-        "806345DC-17BE-4158-9B96-7B0A8726CA93", // 434 Toggle Custom Palette
-        "D8AD3B17-497A-4076-9BDF-15D34F58F78F", // 435
-        "11CAB24E-E0FC-421B-956B-595D98330061", // 436
-        "3C5D0FFB-044D-4A5B-94CB-F3E2B4924213", // 437
-        "86F90B06-CB11-44A5-9C74-8C434E38A452", // 438
-        "FFC67D0E-0F46-4A20-BD81-21652EE3C5A5", // 457 Close
-        "EF441548-2888-4583-B852-7B039B6AAF22", // 458
-        "8DA8ECCB-AF70-4E2E-AED5-4D1EDF2204DA", // 459
-        "652A22B5-4AD5-4B26-BAE3-7393B0AF313C", // 460
-        "4F7A59E5-42DB-417E-8026-CB3F1DF6426F", // 461
-        "173680B5-B61F-4F4C-BE4D-B7A1AC3A7C2D", // 462
-        "5AE45FFC-0EDB-4175-BE1E-FDE87B68A629", // 463
-        "01DEBDC6-6EE4-46B3-A243-40679BCE22CC", // 465
-        "BCAA2CE7-2E6A-49C4-B3F8-C92922AE551F", // 466
-        "9790C5CD-6FAB-4A40-A506-B31F0ACC1E68", // 467
-        "AAA2C822-5552-40C8-ADF8-DFC8CE5DC790", // 468
-        "0F039FEF-344D-46BA-A7D7-13FB518A98B5", // 469
-        "3844A935-44C7-47AA-9F99-961A55E42D25", // 470
-        "196AF044-CFD6-4588-B8F5-4A276DB9029C", // 471
-        "C3EF93AE-0361-43E2-8EAD-694437FA8C56", // 472
-        "3F403424-9F9A-4134-BEB8-F99EFE2814A0", // 473
-        "F8C53B3A-38F7-4508-86AE-95B6EA5A55B0", // 474
-        "0BF5273B-D48A-498A-A509-F576868A0FF6", // 475
-        "D64F7085-046F-4AFF-BD04-390D4A49C6DC", // 476
-        "26929BA0-FC33-4EAD-B602-4EA40BCE7AC6", // 477
-        "7E1F623E-961D-4F38-9ADE-6D73C44D9076", // 478
-        "2D39A979-05CE-4533-A13C-6BC671CF7A6F", // 479
+        kGuidDocumentsNextDocument,                 // 6
+        kGuidLayersDeleteLayer,                     // 7 Delete Floater
+        kGuidWindowHidePalettes,                    // 8 Toggle Palettes
+        kGuidDocumentsPreviousDocument,             // 9
+        kGuidTonalControlBrightnessContrast,        // 14 Brightness/Contrast
+        kGuidLayersDisplayLayerMarquee,             // 17 Toggle Display Floater Marquee
+        kGuidSelectInvertSelect,                    // 18 Invert Select
+        kGuidLayersSelectParentGroup,               // 22
+        kGuidCanvasPlayFrameStack,                  // 23
+        kGuidCanvasResize,                          // 24 Resize
+        kGuidEditPaste,                             // 28 Paste Normal
+        kGuidFileCloseAll,                          // 30
+        kGuidLayersCollapseLayerGroup,              // 31 Collapse Floater Group
+        kGuidBrushesUsePickUpColor,                 // 33 Toggle Use Pick-up Color
+        kGuidObjectsArtisticEffect,                 // 34
+        kGuidLayersSelectAllLayers,                 // 35 Select All Floaters
+        kGuidSelectNone,                            // 36
+        kGuidViewZoomIn,                            // 37 Zoom In
+        kGuidViewZoomOut,                           // 38 Zoom Out
+        kGuidViewZoomToFit,                         // 39 Zoom To Fit Screen
+        kGuidEffectsLastEffect,                     // 41 Last Effect
+        kGuidWindowMemoryInfo,                      // 49
+        kGuidColorSwapColors,                       // 67 Swap Colors
+        kGuidFileNew,                               // 72 New File
+        kGuidCanvasTracingPaper,                    // 75 Canvas Toggle Tracing Paper
+        kGuidFillClear,                             // 76 Clear Current Canvas
+        kGuidFileClose,                             // 77 Close
+        kGuidEditCopy,                              // 78 Copy
+        kGuidEditCut,                               // 79 Cut
+        kGuidSelectDeselect,                        // 80 Deselect
+        kGuidCanvasDry,                             // 81 Dry Canvas
+        kGuidTonalControlEqualize,                  // 83 Equalize
+        kGuidEditFade,                              // 84 Fade
+        kGuidFill,                                  // 85 Fill
+        kGuidPreferencesGeneral,                    // 86 General Prefs
+        kGuidLayersGroupLayers,                     // 87 Group Floaters
+        kGuidLayersUngroupLayers,                   // 88 Ungroup Floaters
+        kGuidLayersNewLayer,                        // 91 New Floater
+        kGuidFileOpen,                              // 92 Open File
+        kGuidFilePageSetup,                         // 93 Page Setup
+        kGuidFilePrint,                             // 94 Print
+        kGuidEditRedo,                              // 95 Redo
+        kGuidEditUndo,                              // 96 Undo
+        kGuidSelectReselect,                        // 97 Reselect
+        kGuidFileSave,                              // 98 Save File
+        kGuidFileSaveAs,                            // 99 Save As File
+        kGuidFileEditInPhotoProgram,                // 100
+        kGuidSelectAll,                             // 103 Select All
+        kGuidViewShowGrid,                          // 105 Toggle Grid
+        kGuidViewScreenMode,                        // 108 Toggle Screen Mode
+        kGuidColorPalettesColorWheel,               // 110 Toggle Color Wheel
+        kGuidWindowLayers,                          // 113 Toggle Layers
+        kGuidWindowUnderpainting,                   // 114 Toggle Underpainting
+        kGuidWindowAutoPainting,                    // 115 Toggle Auto-Painting
+        kGuidWindowQuickGuide,                      // 121 Toggle Quick Guide
+        kGuidColorStandardColors,                   // 129 Standard Colors
+        kGuidColorCompactColors,                    // 130 Compact Colors
+        kGuidPapersCaptureTexture,                  // 131 Capture Texture
+        kGuidPapersMakePaperTexture,                // 132 Make Paper Texture
+        kGuidPapersInvertPaper,                     // 133
+        kGuidPapersOpenLibrary,                     // 135 Open Paper Library
+        kGuidGradientsCaptureGrad,                  // 136 Capture Grad
+        kGuidSurfaceControlExpressInImage,          // 137 Express In Image
+        kGuidGradientsOpenLibrary,                  // 140 Open Grad Library
+        kGuidWeavesGetWeaveColorSet,                // 142 Get Weave Color Set
+        kGuidWeavesPutColorSetInWeave,              // 143 Put Color Set In Weave
+        kGuidWeavesEditWeave,                       // 144 Edit Weave
+        kGuidWeavesSaveWeave,                       // 145 Save Weave
+        kGuidWeavesOpenLibrary,                     // 147 Open Weaving Library
+        kGuidThumbnailsNoThumbnails,                // 154 Thumbnail Mode Floaters No
+        kGuidThumbnailsSmallThumbnails,             // 155 Thumbnail Mode Floaters Small
+        kGuidThumbnailsMediumThumbnails,            // 156 Thumbnail Mode Floaters Medium
+        kGuidThumbnailsLargeThumbnails,             // 157 Thumbnail Mode Floaters Large
+        kGuidLayersDrop,                            // 158 Drop
+        kGuidLayersDeselectAllLayers,               // 160 Deselect All Floaters
+        kGuidLayersPluginLayerOption,               // 164 Plugin Floater Option
+        kGuidLayersConvertToDefaultLayer,           // 165 Convert To Default Layer
+        kGuidLayersRevertToOriginal,                // 166 Revert To Original
+        kGuidLayersConvertTextToShapes,             // 171 Convert Text To Shapes
+        kGuidScriptsPlaybackScript,                 // 172 Playback Script
+        kGuidScriptsScriptOptions,                  // 173 Script Options
+        kGuidScriptsNewScript,                      // 174 New Script
+        kGuidScriptsOpenScript,                     // 175 Open Script
+        kGuidScriptsCloseScript,                    // 176 Close Script
+        kGuidScriptsCutScriptListItem,              // 177 Cut Script List Item
+        kGuidScriptsCopyScriptListItem,             // 178 Copy Script List Item
+        kGuidScriptsPasteScriptListItem,            // 179 Paste Script List Item
+        kGuidScriptsClearScriptListItem,            // 180 Clear Script List Item
+        kGuidScriptsSelectAllScriptListItems,       // 181 Select All Script List Items
+        kGuidScriptsDeselectScriptListItem,         // 182 Deselect Script List Item
+        kGuidFilePlace,                             // 200 Place File
+        kGuidFileRevert,                            // 201 Revert
+        kGuidEditPasteIntoNewImage,                 // 207 Paste In New Image
+        kGuidEditClear,                             // 208 Clear
+        kGuidInvokeCurrentPluginFloater,            // 209 Invoke Current Plugin Floater
+        kGuidCommitPluginFloater,                   // 210 Commit Plugin Floater
+        kGuidPreferencesBrushTracking,              // 211 Brush Tracking Prefs
+        kGuidPreferencesMemoryScratch,              // 215 Memory Prefs
+        kGuidOrientationRotate,                     // 230 Rotate
+        kGuidOrientationScale,                      // 231 Scale
+        kGuidOrientationFlipHorizontal,             // 233 Flip Horizontal
+        kGuidOrientationFlipVertical,               // 234 Flip Vertical
+        kGuidSurfaceControlApplyLighting,           // 240 Apply Lighting
+        kGuidSurfaceControlApplySurfaceTexture,     // 242 Apply Surface Texture
+        kGuidSurfaceControlExpressTexture,          // 248 Express Texture
+        kGuidMoreHelp,                              // 250 More Help
+        kGuidSurfaceControlWoodcut,                 // 252 Woodcut
+        kGuidSurfaceControlSketch,                  // 255 Sketch
+        kGuidFocusSharpen,                          // 260 Sharpen
+        kGuidFocusSoften,                           // 261 Soften
+        kGuidEsotericaAutoBrushwork,                // 265 Auto Brushwork
+        kGuidCanvasSize,                            // 276 Canvas Size
+        kGuidCanvasTracingPaperCanvas,              // 281 Tracing Paper
+        kGuidCanvasSetPaperColor,                   // 282 Set Paper Color
+        kGuidSelectFloat,                           // 284 Float
+        kGuidSelectFeatherSelect,                   // 286 Feather Select
+        kGuidMasksNewMask,                          // 292 New Mask
+        kGuidMasksColorMask,                        // 293 Color Mask
+        kGuidMasksDuplicateMask,                    // 294 Duplicate Mask
+        kGuidMasksDeleteMask,                       // 295 Delete Mask
+        kGuidMasksInvertMask,                       // 296 Invert Mask
+        kGuidMasksFeatherMask,                      // 297 Feather Mask
+        kGuidLayerMaskAttributes,                   // 298 Layer Mask Attributes
+        kGuidChannelsNoThumbnails,                  // 299 Thumbnail Mode Masks No
+        kGuidChannelsSmallThumbnails,               // 300 Thumbnail Mode Masks Small
+        kGuidChannelsMediumThumbnails,              // 301 Thumbnail Mode Masks Medium
+        kGuidChannelsLargeThumbnails,               // 302 Thumbnail Mode Masks Large
+        kGuidNozzlesMakeNozzleFromGroup,            // 303 Make Nozzle From Group
+        kGuidNozzlesMakeNozzleFromMovie,            // 304 Make Nozzle From Movie
+        kGuidNozzlesAddNozzleToLibrary,             // 305 Add Nozzle To Library
+        kGuidNozzlesCheckOutNozzle,                 // 306 Check Out Nozzle
+        kGuidNozzlesSetNozzleScale,                 // 308 Set Nozzle Scale
+        kGuidPatternsCapturePattern,                // 309 Capture Pattern
+        kGuidPatternsDefinePattern,                 // 310 Define Pattern
+        kGuidPatternsMakeFractalPattern,            // 311 Make Fractal Pattern
+        kGuidPatternsAddImageToLibrary,             // 312 Add Image To Library
+        kGuidPatternsCheckOutPattern,               // 313 Check Out Pattern
+        kGuidPatternsOpenLibrary,                   // 315 Open Pattern Library
+        kGuidWindowToolbox,                         // 326 Toggle Tools Palette
+        kGuidWindowPropertyBar,                     // 327 Toggle Controls Palette
+        kGuidWindowBrushSelector,                   // 328 Toggle Brushes Palette
+        kGuidColorPalettesColorSets,                // 330
+        kGuidColorPalettesColorSchemes,             // 331
+        kGuidWindowAutoPaintingOptions,             // 355
+        kGuidAcquire,                               // 358 TWAIN Acquire
+        kGuidAcquireSelectSource,                   // 359 Select TWAIN Source
+        kGuidWindowTearOffMenu,                     // 362 Tear Off Menu
+        kGuidCleanUpPalettes,                       // 365 Clean Up Palettes
+        kGuidOpenScriptLibrary,                     // 366 Open Script Library
+        kGuidSelectionsOpenLibrary,                 // 368 Open Selection Library
+        kGuidEffects2ndLastEffect,                  // 372 2nd Last Effect
+        kGuidImagesOpenLibrary,                     // 374 Open Image Library
+        kGuidMixerNewSwatchSetFromMixer,            // 382 New Swatch Set from Mixer
+        kGuidColorSetsOpenSwatchSet,                // 383 Open Color Set
+        kGuidColorSetsAppendSwatchSet,              // 384 Append Swatch Set...
+        kGuidColorSetsSaveSwatchSet,                // 385 Save Swatch Set...
+        kGuidOpenNozzleLibrary,                     // 391 Open Nozzle Library
+        kGuidInfoActual,                            // 392 Info Actual
+        kGuidInfoPercentage,                        // 393 Info Percentage
+        kGuidInfoHex,                               // 394 Info Hex
+        kGuidInfoCanvasPreview,                     // 395 Info Canvas Preview
+        kGuidInfoLayoutPreview,                     // 396 Info Layout Preview
+        kGuidCanvasShowImpasto,                     // 399 Canvas Toggle Impasto
+        kGuidCanvasDocumentPreview,                 // 400
+        kGuidMixerAddSwatchToColorSet,              // 401 Add Swatch to Color Set...
+        kGuidMixerLoadMixerColors,                  // 402 Load Mixer Colors...
+        kGuidMixerSaveMixerColors,                  // 403 Save Mixer Colors...
+        kGuidMixerToolOption,                       // 404
+        kGuidMixerResetMixerColors,                 // 405 Reset Mixer Colors
+        kGuidMixerOpenScratchPad,                   // 406 Open Scratch Pad...
+        kGuidMixerSaveScratchPad,                   // 407 Save Scratch Pad...
+        kGuidMixerClearScratchPad,                  // 408 Mixer Palette Clear
+        kGuidMixerChangeMixerBackground,            // 409 Change Mixer Background...
+        kGuidColorSetsShowGrid,                     // 410 Show Grid
+        kGuidColorSetsDisplayName,                  // 411 Display Name
+        kGuidColorSetsFindSwatch,                   // 412 Find Color
+        kGuidColorSetsSaved,                        // 413 Saved
+        kGuidColorSetsHLS,                          // 414 HLS
+        kGuidColorSetsLHS,                          // 415 LHS
+        kGuidColorSetsSHL,                          // 416 SHL
+        kGuidColorSets8X8Pixels,                    // 417 8 x 8 Pixels
+        kGuidColorSets8X16Pixels,                   // 418 8 x 16 Pixels
+        kGuidColorSets16X16Pixels,                  // 419 16 x 16 Pixels
+        kGuidColorSets24X24Pixels,                  // 420 24 x 24 Pixels
+        kGuidColorSetsCustomize,                    // 421 Customize...
+        kGuidMasksMaskAttributes,                   // 423 Mask Attributes
+        kGuidOpenRecent,                            // 432 Open Recent
+        kGuidSetCurrentImage,                       // 433 Set Current Image
+        kGuidToggleCustomPalette,                   // 434 Toggle Custom Palette
+        kGuidFileIterativeSave,                     // 435
+        kGuidViewActualSize,                        // 436
+        kGuidSharedOption,                          // 437
+        kGuidScriptsInsertPause,                    // 438
+        kGuidFileCloseWindow,                       // 457 Close
+        kGuidRotateCanvas180Degrees,                // 458
+        kGuidRotateCanvas90DegreesCounterClockwise, // 459
+        kGuidRotateCanvas90DegreesClockwise,        // 460
+        kGuidRotateCanvasArbitrary,                 // 461
+        kGuidRotateCanvasFlipCanvasHorizontal,      // 462
+        kGuidRotateCanvasFlipCanvasVertical,        // 463
+        kGuidSelectFloatCopy,                       // 465
+        kGuidMovieFirstPoint,                       // 466
+        kGuidMovieLastPoint,                        // 467
+        kGuidMoviePreviousPoint,                    // 468
+        kGuidMovieNextPoint,                        // 469
+        kGuidSelectDelete,                          // 470
+        kGuidLayersClearLayerContent,               // 471
+        kGuidNudgeLeftX10,                          // 472
+        kGuidNudgeRightX10,                         // 473
+        kGuidNudgeUpX10,                            // 474
+        kGuidNudgeDownX10,                          // 475
+        kGuidNudgeLeft,                             // 476
+        kGuidNudgeRight,                            // 477
+        kGuidNudgeUp,                               // 478
+        kGuidNudgeDown,                             // 479
     };
     for (const char* guid : guids) {
         SCOPED_TRACE(guid);
         canvas* c = open_document();
         ASSERT_NE(c, nullptr);
-        run("3D91AFD3-7FEE-49FE-9579-8B73A64B15E7");
+        run(kGuidLayersNewLayer);
         picture* layer = c->current_layer;
         ASSERT_NE(layer, nullptr);
         layer->selected = 1;
@@ -1498,8 +1486,7 @@ TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
         known_command(guid);
         g_app.menus_modal = 1;
         const std::string g = guid;
-        const bool view_toggle =
-            g == "F1937822-3CDB-4CBE-90FA-A50246371642" || g == "FC376F3E-F23D-41E1-B70E-445321D2985C";
+        const bool view_toggle = g == kGuidViewScreenMode || g == kGuidViewShowGrid;
         EXPECT_EQ(is_command_enabled_by_guid(guid), view_toggle ? 1 : 0);
         choose(guid);
         g_app.menus_modal = 0;

@@ -3,6 +3,7 @@
 // shortcut an item shows.
 #include <cstring>
 
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
@@ -26,11 +27,11 @@ TEST(GuidCommandTables, ProgramTablesHoldTheirRowsOnce) {
     const auto entries = guid_command_table().Entries();
     ASSERT_GE(entries.size(), 3u);
     // The last three entries close the table.
-    EXPECT_EQ(entries[entries.size() - 3].guid, "F949DF1F-AB79-4912-8104-F84D4F0D8905");
+    EXPECT_EQ(entries[entries.size() - 3].guid, kGuidClonerHardEdge);
     EXPECT_EQ(entries[entries.size() - 3].command_id, 729);
-    EXPECT_EQ(entries[entries.size() - 2].guid, "60446822-CF55-463B-9F5D-EBCEC7D1D5A9");
+    EXPECT_EQ(entries[entries.size() - 2].guid, kGuidClonerSoftEdge);
     EXPECT_EQ(entries[entries.size() - 2].command_id, 730);
-    EXPECT_EQ(entries.back().guid, "C5895746-B677-4428-8659-8B7A22E2AB58");
+    EXPECT_EQ(entries.back().guid, kGuidFileQuit);
     EXPECT_EQ(entries.back().command_id, 263);
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].guid.size(), 36u) << entries[i].guid;
@@ -57,14 +58,14 @@ TEST(GuidCommandTables, TextLookupIsWholeAndCaseSensitive) {
         int32_t index;
     };
     const row rows[] = {
-        {"C5895746-B677-4428-8659-8B7A22E2AB58", 128, 43},
-        {"386BF5A1-0A5C-4AFF-8C53-B0193FD7CEC8", 128, 7},
-        {"674CBA2A-9144-466F-A2F0-5569F2C59B02", 128, 17}, // the separator
-        {"147835A5-ABE3-4FA9-884E-89ACB6022F7F", 166, 35},
-        {"16D56A56-57A6-499b-A1F4-215FA4A84035", 150, 5},
-        {"A4729A0D-11FD-400c-BA9C-67399DB3294E", 158, 6},
-        {"D63121DD-C0BE-4964-BCFB-5016267077B2", 158, 6}, // shares that text
-        {"16D56A56-57A6-499B-A1F4-215FA4A84035", 0, 0},   // upper-cased where the table is not
+        {kGuidFileQuit, 128, 43},
+        {kGuidCloneSourceMenu, 128, 7},
+        {kGuidSeparator, 128, 17}, // the separator
+        {kGuidWindowTearOffMenu, 166, 35},
+        {kGuidGradientsPaletteMenu, 150, 5},
+        {kGuidSelectionsOpenLibrary, 158, 6},
+        {kGuidImagesOpenLibrary, 158, 6},               // shares that text
+        {"16D56A56-57A6-499B-A1F4-215FA4A84035", 0, 0}, // upper-cased where the table is not
         {"c5895746-b677-4428-8659-8b7a22e2ab58", 0, 0},
         {" C5895746-B677-4428-8659-8B7A22E2AB58", 0, 0},
         {"C5895746-B677-4428-8659-8B7A22E2AB58 ", 0, 0},
@@ -89,7 +90,7 @@ TEST_F(GuidCommands, CommandLookupsMatchWholeTextsOnly) {
         std::string guid;
         bool found;
     };
-    const std::string lower(kLowerCase);
+    const std::string lower(kGuidNozzlesSetNozzleScale);
     std::string upper = lower;
     upper[16] = 'C'; // "409c" as "409C"
     const row rows[] = {
@@ -106,10 +107,10 @@ TEST_F(GuidCommands, CommandLookupsMatchWholeTextsOnly) {
 }
 
 TEST_F(GuidCommands, IdsFindTheirFirstEntry) {
-    EXPECT_EQ(find_guid_of_command(63), kFirst63);
-    EXPECT_EQ(find_guid_of_command(619), kFirst619);
-    EXPECT_EQ(find_guid_of_command(37), kBuildBrush);
-    EXPECT_EQ(find_guid_of_command(kNoNamedCommand), kSubmenuItem);
+    EXPECT_EQ(find_guid_of_command(63), kGuidFileClose);
+    EXPECT_EQ(find_guid_of_command(619), kGuidPreferencesWindows);
+    EXPECT_EQ(find_guid_of_command(37), kGuidBuildBrush);
+    EXPECT_EQ(find_guid_of_command(kNoNamedCommand), kGuidCloneSourceMenu);
     EXPECT_EQ(find_guid_of_command(5), "");
     EXPECT_EQ(find_guid_of_command(-1), "");
 
@@ -124,26 +125,26 @@ TEST_F(GuidCommands, IdsFindTheirFirstEntry) {
 }
 
 TEST_F(GuidCommands, AnEntryWithoutHandlerRunsNothing) {
-    known_command(kSubmenuItem);
-    EXPECT_EQ(command_handler_of_guid(kSubmenuItem), nullptr);
-    run_command_by_guid(kSubmenuItem, nullptr);
+    known_command(kGuidCloneSourceMenu);
+    EXPECT_EQ(command_handler_of_guid(kGuidCloneSourceMenu), nullptr);
+    run_command_by_guid(kGuidCloneSourceMenu, nullptr);
     g_app.menu_capture_mode = 1;
-    run_command_by_guid(kSubmenuItem, nullptr);
+    run_command_by_guid(kGuidCloneSourceMenu, nullptr);
     EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(GuidCommands, EnableCheckGoesThroughTheProbeMenu) {
-    known_command(kFirst63);
+    known_command(kGuidFileClose);
     known_command(kHeld);
     // Known to the manager, default procedure: enabled unless a modal dialog holds the menus.
-    EXPECT_EQ(is_command_enabled_by_guid(kFirst63), 1);
+    EXPECT_EQ(is_command_enabled_by_guid(kGuidFileClose), 1);
     ASSERT_NE(probe_menu(), nullptr);
     EXPECT_EQ(get_menu_id(probe_menu()), kProbeMenuId);
     EXPECT_EQ(get_menu_by_id(kProbeMenuId), probe_menu());
     EXPECT_FALSE(is_menu_in_bar(probe_menu()));
     g_app.menus_modal = 1;
-    EXPECT_EQ(is_command_enabled_by_guid(kFirst63), 0);
-    run_command_by_guid(kFirst63, nullptr);
+    EXPECT_EQ(is_command_enabled_by_guid(kGuidFileClose), 0);
+    run_command_by_guid(kGuidFileClose, nullptr);
     EXPECT_TRUE(calls().empty());
     // While a custom palette waits for a menu choice the chosen item is only kept: the command neither
     // runs nor gets past its enable check.
@@ -151,7 +152,7 @@ TEST_F(GuidCommands, EnableCheckGoesThroughTheProbeMenu) {
     menu_item_record picked;
     picked.menu_id = 40;
     picked.item = 3;
-    run_command_by_guid(kFirst63, &picked);
+    run_command_by_guid(kGuidFileClose, &picked);
     EXPECT_TRUE(calls().empty());
     int16_t picked_menu = 0, picked_item = 0;
     get_picked_menu_item(&picked_menu, &picked_item);
@@ -170,7 +171,7 @@ TEST_F(GuidCommands, UnknownCommandsCountAsEnabled) {
     // Not in the table at all.
     EXPECT_EQ(is_command_enabled_by_guid("00000000-0000-0000-0000-000000000000"), 1);
     // In the table but not known to the manager: runs though its procedure would disable it.
-    const std::string unknown_to_manager = kSecond619;
+    const std::string unknown_to_manager = kGuidWindowsPrefs;
     ASSERT_EQ(find_command_by_guid(unknown_to_manager), nullptr);
     g_app.menus_modal = 1;
     EXPECT_EQ(is_command_enabled_by_guid(unknown_to_manager), 1);
@@ -181,20 +182,20 @@ TEST_F(GuidCommands, UnknownCommandsCountAsEnabled) {
 TEST_F(GuidCommands, AProcedureThatLeavesTheItemCarriesTheLastAnswerOver) {
     known_command(kHeld);
     known_command(kSilent);
-    known_command(kFirst63);
+    known_command(kGuidFileClose);
     EXPECT_EQ(check_command_enabled(test_table().Find(kHeld)), 0);
     EXPECT_EQ(check_command_enabled(test_table().Find(kSilent)), 0);
-    EXPECT_EQ(check_command_enabled(test_table().Find(kFirst63)), 1);
+    EXPECT_EQ(check_command_enabled(test_table().Find(kGuidFileClose)), 1);
     EXPECT_EQ(check_command_enabled(test_table().Find(kSilent)), 1);
 }
 
 TEST_F(GuidCommands, ProbeMenuIsMadeAgainWhenTheLayerFreedIt) {
-    known_command(kFirst63);
-    EXPECT_EQ(is_command_enabled_by_guid(kFirst63), 1);
+    known_command(kGuidFileClose);
+    EXPECT_EQ(is_command_enabled_by_guid(kGuidFileClose), 1);
     free_menu(probe_menu());
     EXPECT_EQ(probe_menu(), nullptr);
     g_app.menus_modal = 1;
-    EXPECT_EQ(is_command_enabled_by_guid(kFirst63), 0);
+    EXPECT_EQ(is_command_enabled_by_guid(kGuidFileClose), 0);
     EXPECT_NE(probe_menu(), nullptr);
 }
 
@@ -218,8 +219,8 @@ TEST_F(GuidCommands, UpdateRunsTheStateProcedureOfTheRecordsCommand) {
 
 TEST_F(GuidCommands, DefaultStateShowsShortcutAndFollowsTheModalFlag) {
     MenuHandle menu = make_menu(302, {"one"});
-    CommandItemData* item = known_command(kFirst63);
-    add_shortcut(kShortcutCommandBit | 's', kFirst63);
+    CommandItemData* item = known_command(kGuidFileClose);
+    add_shortcut(kShortcutCommandBit | 's', kGuidFileClose);
     menu_item_record record;
     record.active = 1;
     record.menu_id = 302;
@@ -265,8 +266,8 @@ TEST_F(GuidCommands, ShortcutModifierFlags) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.code);
         get_shortcut_manager().CreateTable("flags");
-        add_shortcut(r.code, kLowerCase);
-        show_menu_item_shortcut(menu, 1, kLowerCase);
+        add_shortcut(r.code, kGuidNozzlesSetNozzleScale);
+        show_menu_item_shortcut(menu, 1, kGuidNozzlesSetNozzleScale);
         EXPECT_EQ(get_menu_item_modifiers(menu, 1), r.flags);
         EXPECT_EQ(key_shown(menu, 1), r.shown);
     }
@@ -291,12 +292,12 @@ class recording_button : public push_btn_object {
 // Custom palette command buttons ask their command's enable check before every element broadcast.
 TEST_F(GuidCommands, CustomPaletteButtonsFollowTheirCommands) {
     known_command(kHeld);
-    known_command(kFirst63);
+    known_command(kGuidFileClose);
     std::vector<score_card_object*>& cards = palette_card_list();
     const size_t old_size = cards.size();
     cards.resize(kBuiltInPaletteCards + 1, nullptr);
     score_card_object card;
-    recording_button held(kHeld), first(kFirst63), unknown("not a GUID");
+    recording_button held(kHeld), first(kGuidFileClose), unknown("not a GUID");
     card.children = &held;
     held.next = &first;
     first.next = &unknown;

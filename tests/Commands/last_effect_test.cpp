@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"
 #include "command_test_support.h"
@@ -12,10 +13,6 @@
 namespace {
 
 using namespace commandtest;
-
-constexpr char kSurfaceTexture[] = "B86FF1C4-9DCB-4353-BAE5-D74908566F64";
-constexpr char kFill[] = "DD0B0CCB-A75B-4D9A-9742-A4639E10CA68";
-constexpr char kSharpen[] = "C7999BF9-D249-4F25-B370-8903A82BA18F";
 
 std::vector<std::string>& effects_run() {
     static std::vector<std::string> list;
@@ -27,15 +24,15 @@ bool g_effects_refused = false;
 // Effect handlers as the catalogue's: run, then record themselves.
 void surface_texture(menu_item_record*) {
     effects_run().push_back("surface texture");
-    remember_last_effect(kSurfaceTexture);
+    remember_last_effect(kGuidSurfaceControlApplySurfaceTexture);
 }
 void fill(menu_item_record*) {
     effects_run().push_back("fill");
-    remember_last_effect(kFill);
+    remember_last_effect(kGuidFill);
 }
 void sharpen(menu_item_record*) {
     effects_run().push_back("sharpen");
-    remember_last_effect(kSharpen);
+    remember_last_effect(kGuidFocusSharpen);
 }
 // The probe item keeps the answer of the last check, so the procedure sets it either way.
 void effect_state(menu_item_record* r) {
@@ -47,9 +44,9 @@ void effect_state(menu_item_record* r) {
 }
 
 const guid_command_row kEffectRows[] = {
-    {kSurfaceTexture, kNoNamedCommand, surface_texture, effect_state},
-    {kFill, kNoNamedCommand, fill, effect_state},
-    {kSharpen, kNoNamedCommand, sharpen, effect_state},
+    {kGuidSurfaceControlApplySurfaceTexture, kNoNamedCommand, surface_texture, effect_state},
+    {kGuidFill, kNoNamedCommand, fill, effect_state},
+    {kGuidFocusSharpen, kNoNamedCommand, sharpen, effect_state},
 };
 
 const GuidCommandTable& effect_table() {
@@ -65,9 +62,9 @@ class LastEffect : public CommandTest {
         g_effects_refused = false;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
-        known_command(kSurfaceTexture);
-        known_command(kFill);
-        known_command(kSharpen);
+        known_command(kGuidSurfaceControlApplySurfaceTexture);
+        known_command(kGuidFill);
+        known_command(kGuidFocusSharpen);
     }
     // Puts the two GUIDs back as they were, through the one operation that changes them.
     void TearDown() override {
@@ -85,7 +82,7 @@ class LastEffect : public CommandTest {
 
 TEST_F(LastEffect, TheSequenceOfEffects) {
     // Every test puts the GUIDs back, so these are the values the program starts with.
-    expect_guids(kSurfaceTexture, kFill);
+    expect_guids(kGuidSurfaceControlApplySurfaceTexture, kGuidFill);
 
     struct step {
         const char* what;
@@ -95,13 +92,18 @@ TEST_F(LastEffect, TheSequenceOfEffects) {
         const char* second;
     };
     const step steps[] = {
-        {"Last Effect at start", run_last_effect, "surface texture", kSurfaceTexture, kFill},
-        {"2nd Last Effect at start", run_second_last_effect, "fill", kFill, kSurfaceTexture},
-        {"the two changed places, again", run_second_last_effect, "surface texture", kSurfaceTexture, kFill},
-        {"Sharpen directly", sharpen, "sharpen", kSharpen, kSurfaceTexture},
-        {"Sharpen again", sharpen, "sharpen", kSharpen, kSurfaceTexture},
-        {"Sharpen through Last Effect", run_last_effect, "sharpen", kSharpen, kSurfaceTexture},
-        {"2nd Last Effect swaps them", run_second_last_effect, "surface texture", kSurfaceTexture, kSharpen},
+        {"Last Effect at start", run_last_effect, "surface texture", kGuidSurfaceControlApplySurfaceTexture,
+         kGuidFill},
+        {"2nd Last Effect at start", run_second_last_effect, "fill", kGuidFill,
+         kGuidSurfaceControlApplySurfaceTexture},
+        {"the two changed places, again", run_second_last_effect, "surface texture",
+         kGuidSurfaceControlApplySurfaceTexture, kGuidFill},
+        {"Sharpen directly", sharpen, "sharpen", kGuidFocusSharpen, kGuidSurfaceControlApplySurfaceTexture},
+        {"Sharpen again", sharpen, "sharpen", kGuidFocusSharpen, kGuidSurfaceControlApplySurfaceTexture},
+        {"Sharpen through Last Effect", run_last_effect, "sharpen", kGuidFocusSharpen,
+         kGuidSurfaceControlApplySurfaceTexture},
+        {"2nd Last Effect swaps them", run_second_last_effect, "surface texture",
+         kGuidSurfaceControlApplySurfaceTexture, kGuidFocusSharpen},
     };
     for (const step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -137,10 +139,10 @@ TEST_F(LastEffect, RememberingComparesWholeTextsByteForByte) {
     const std::string lower_sharpen = "c7999bf9-d249-4f25-b370-8903a82ba18f";
     const row rows[] = {
         {nullptr, saved_last_, saved_second_},
-        {kSharpen, kSharpen, saved_last_},
-        {kSharpen, kSharpen, saved_last_},
-        {lower_sharpen.c_str(), lower_sharpen, kSharpen}, // letter case makes a new effect
-        {nullptr, lower_sharpen, kSharpen},
+        {kGuidFocusSharpen, kGuidFocusSharpen, saved_last_},
+        {kGuidFocusSharpen, kGuidFocusSharpen, saved_last_},
+        {lower_sharpen.c_str(), lower_sharpen, kGuidFocusSharpen}, // letter case makes a new effect
+        {nullptr, lower_sharpen, kGuidFocusSharpen},
         {"C7999BF9-D249-4F25-B370-8903A82BA18F ", "C7999BF9-D249-4F25-B370-8903A82BA18F ", lower_sharpen},
     };
     for (const row& r : rows) {

@@ -9,6 +9,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/resource_menus.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const char kToolsMenu[] = "519D2E0C-5A53-4BBD-B6B6-6CE629B1EA71";
-const char kViewMenu[] = "940DAAB8-4145-4249-BB40-3FA3ABA580E3";
 constexpr int16_t kToolNamesMenu = 9; // item n names tool kind n
 
 std::string item_text(MenuHandle menu, int16_t item) {
@@ -56,7 +55,7 @@ TEST(MenuLabelsScenario, DISABLED_EachToolsItemChoosesTheToolItNames) {
     program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
     ASSERT_TRUE(create_new_document(64, 48, 72.0, 1, 1, 1, 0xFFFFFF, 0));
-    const guid_menu_entry tools = find_menu_by_guid(kToolsMenu);
+    const guid_menu_entry tools = find_menu_by_guid(kGuidToolsMenu);
     ASSERT_NE(tools.menu, nullptr);
     MenuHandle names = resource_menu(kToolNamesMenu);
     ASSERT_NE(names, nullptr);
@@ -79,7 +78,7 @@ TEST(MenuLabelsScenario, DISABLED_NoMenuShowsTwoItemsOfOneText) {
     program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
     ASSERT_TRUE(create_new_document(64, 48, 72.0, 1, 1, 1, 0xFFFFFF, 0));
-    const guid_menu_entry view = find_menu_by_guid(kViewMenu);
+    const guid_menu_entry view = find_menu_by_guid(kGuidViewMenu);
     ASSERT_NE(view.menu, nullptr);
     EXPECT_EQ(repeated_texts(), "");
     // The vanishing point guides show in the grid's place and their item says it; the grid's says

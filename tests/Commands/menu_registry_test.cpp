@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppShell/menu_choice.h"
+#include "Base/command_guids.h"
 #include "Commands/command_links.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
@@ -79,7 +80,7 @@ TEST_F(MenuRegistry, BuildGivesEachItemItsNameAndKey) {
     const std::string long_name(64, 'L');
     MenuHandle menu = make_menu(310, {"Grid|Toggle Grid", "Toggle Grid", "Tail|", "Build|Build Brush",
                                       "Help|" + long_name, "Capture|Capture Brush"});
-    add_shortcut(kShortcutCommandBit | kShortcutShiftBit | 'b', kBuildBrush);
+    add_shortcut(kShortcutCommandBit | kShortcutShiftBit | 'b', kGuidBuildBrush);
     build_menu_item_table(menu);
     registered_menu* entry = find_registered_menu(310);
     ASSERT_NE(entry, nullptr);
@@ -113,7 +114,7 @@ TEST_F(MenuRegistry, FullRegistryLeavesTheMenuUnregisteredButItsTextsCut) {
     for (int i = 0; i < kRegisteredMenuCount; ++i)
         EXPECT_EQ(registered_menus()[i].menu_id, 1000 + i);
     // Its items take the GUID road.
-    const uint32_t reference = command_item_reference(known_command(kLowerCase));
+    const uint32_t reference = command_item_reference(known_command(kGuidNozzlesSetNozzleScale));
     ASSERT_EQ(set_menu_item_property(extra, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), noErr);
     do_menu_choice((1200 << 16) | 1, 0, nullptr);
     ASSERT_EQ(calls().size(), 1u);
@@ -174,14 +175,14 @@ TEST_F(MenuRegistry, InsertAndRemoveMoveTheNamesAfterThem) {
 }
 
 TEST_F(MenuRegistry, RefusedMemoryLeavesEntriesWithoutNames) {
-    MenuHandle menu = make_menu(340, {kLowerCase, kLowerCase});
+    MenuHandle menu = make_menu(340, {kGuidNozzlesSetNozzleScale, kGuidNozzlesSetNozzleScale});
     set_memory_fail_countdown(1); // the item names block
     register_menu(menu, 2);
     set_memory_fail_countdown(0);
     registered_menu* entry = find_registered_menu(340);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->item_names, nullptr);
-    set_item_command_name(340, 1, P(kLowerCase));
+    set_item_command_name(340, 1, P(kGuidNozzlesSetNozzleScale));
     run_registered_menu_item(entry, 1, 0, nullptr);
     EXPECT_TRUE(calls().empty());
     unregister_menu(340);
@@ -193,7 +194,7 @@ TEST_F(MenuRegistry, RefusedMemoryLeavesEntriesWithoutNames) {
     EXPECT_NE(registered_item_name(entry, 0), nullptr);
     EXPECT_EQ(registered_item_name(entry, 1), nullptr);
     EXPECT_EQ(registered_item_name(entry, 2), nullptr);
-    set_item_command_name(340, 1, P(kLowerCase));
+    set_item_command_name(340, 1, P(kGuidNozzlesSetNozzleScale));
     run_registered_menu_item(entry, 1, 0, nullptr);
     EXPECT_TRUE(calls().empty());
     // Inserting cannot grow a refused block: the menu keeps its count.
@@ -209,7 +210,7 @@ TEST_F(MenuRegistry, RefusedMemoryLeavesEntriesWithoutNames) {
 }
 
 TEST_F(MenuRegistry, ChosenItemsRunTheirNames) {
-    MenuHandle menu = make_menu(350, {std::string("Lower|") + kLowerCase, "Plain"});
+    MenuHandle menu = make_menu(350, {std::string("Lower|") + kGuidNozzlesSetNozzleScale, "Plain"});
     build_menu_item_table(menu);
     registered_menu* entry = find_registered_menu(350);
     run_registered_menu_item(entry, 1, 0x200, nullptr);
@@ -233,10 +234,10 @@ TEST_F(MenuRegistry, ChosenItemsRunTheirNames) {
 }
 
 TEST_F(MenuRegistry, MenuChoiceTakesTheRegistryBeforeTheGuidProperty) {
-    MenuHandle registered = make_menu(360, {std::string("Lower|") + kLowerCase});
+    MenuHandle registered = make_menu(360, {std::string("Lower|") + kGuidNozzlesSetNozzleScale});
     MenuHandle guid_menu = make_menu(361, {"First", "Other"});
     build_menu_item_table(registered);
-    const uint32_t reference = command_item_reference(known_command(kFirst63));
+    const uint32_t reference = command_item_reference(known_command(kGuidFileClose));
     ASSERT_EQ(set_menu_item_property(guid_menu, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), noErr);
     ASSERT_EQ(set_menu_item_property(registered, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), noErr);
     // A property of another size names nothing.

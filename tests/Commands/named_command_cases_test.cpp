@@ -24,6 +24,7 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "EditOps/fill_tool_settings.h"
@@ -316,7 +317,7 @@ TEST_F(NamedCases, SliderCasesReadOnlyValueControls) {
 }
 
 TEST_F(NamedCases, SettersThatCommitThemselvesCommitTwice) {
-    element_listener preview(23);
+    element_listener preview(kElementBrushDabPreview);
     test_control control = slider(0x8000);
     run("Set Bristle Clumpiness", &control);
     // The setter's commit and the case's commit each redraw the dab preview, after the setter's own.
@@ -350,7 +351,7 @@ TEST_F(NamedCases, ExpressionChoicesStoreChoicePlusOneAndEnableTheirDirection) {
         }
     // Dab types 11 and 12 have no jitter direction.
     current_variant.dab_type = 11;
-    element_listener jitter(36);
+    element_listener jitter(kElementDirectionJitter);
     test_control third = popup(2);
     run("Set Expression Jitter", &third);
     EXPECT_FALSE(jitter.heard().enabled);
@@ -396,7 +397,7 @@ TEST_F(NamedCases, ToggleStatesSetAndClearTheirOption) {
 // What the cases make of a choice before the operation gets it, and what the operation keeps of it.
 TEST_F(NamedCases, ChoiceConversions) {
     test_control align = popup(0);
-    element_listener align_element(323);
+    element_listener align_element(kElementTextAlign);
     run("Set Text Align", &align);
     EXPECT_EQ(g_text_tool.align, 2);
     EXPECT_EQ(align_element.heard().value16, 0);
@@ -410,7 +411,7 @@ TEST_F(NamedCases, ChoiceConversions) {
     EXPECT_EQ(g_paint_bucket.fill_source, 2);
 
     test_control mixer = popup(7);
-    element_listener mixer_element(239);
+    element_listener mixer_element(kElementCurrentMixerTool);
     run("Set Mixer Tool", &mixer);
     EXPECT_EQ(g_mixer_tool.tool, -1);
     EXPECT_EQ(mixer_element.heard().value16, -1);
@@ -423,7 +424,7 @@ TEST_F(NamedCases, ChoiceConversions) {
 
     current_variant.clone_type = 0;
     test_control clone = popup(9);
-    element_listener clone_element(103);
+    element_listener clone_element(kElementCloneType);
     run("Set Clone Type", &clone);
     EXPECT_EQ(current_variant.clone_type, 0);
     EXPECT_EQ(count_calls(clone_element.heard(), "SetValue16"), 1);
@@ -443,7 +444,7 @@ TEST_F(NamedCases, ChoiceConversions) {
     EXPECT_EQ(g_shape_tool.selection_style, 1);
 
     test_control oils_tip = popup(2);
-    element_listener tip(412);
+    element_listener tip(kElementArtistsOilsBrushTip);
     run("Set Artists' Oils Brush Tip", &oils_tip);
     EXPECT_EQ(tip.heard().value16, 2);
 
@@ -460,7 +461,7 @@ TEST_F(NamedCases, ChoiceConversions) {
 }
 
 TEST_F(NamedCases, CropRatioSides) {
-    element_listener height(126), width(127);
+    element_listener height(kElementCropRatioHeight), width(kElementCropRatioWidth);
     test_control zero = slider(0);
     run("Set Crop Ratio Height", &zero);
     EXPECT_EQ(g_crop_tool.ratio, 1.0);
@@ -492,7 +493,7 @@ TEST_F(NamedCases, ViewCasesWithoutADocument) {
     test_control zoom = popup(20);
     run("Set Zoom Factor", &zoom);
     EXPECT_EQ(zoom_popup_index(), 20);
-    element_listener rotation(96);
+    element_listener rotation(kElementCanvasRotationAngle);
     test_control quarter = slider(static_cast<int32_t>(1.5708 * 65536));
     run("Set Rotation Angle", &quarter);
     run("Reset Rotate", nullptr);
@@ -514,7 +515,8 @@ TEST_F(NamedCases, PerspectiveGridToggleAndReset) {
     EXPECT_EQ(g_perspective.horizontal_shown, 0);
     EXPECT_EQ(g_perspective.vertical_shown, 1);
 
-    element_listener vertical(364), horizontal(365), spacing(398);
+    element_listener vertical(kElementShowVerticalGrid), horizontal(kElementShowHorizontalGrid),
+        spacing(kElementPerspectiveGridSpacing);
     run("Reset Perspective Grid", nullptr);
     EXPECT_EQ(g_perspective.horizontal_shown, 1);
     EXPECT_EQ(g_perspective.vertical_shown, 1);
@@ -561,7 +563,7 @@ TEST_F(NamedCases, ToolResetsLeaveTheirDefaults) {
     EXPECT_EQ(g_magic_wand.contiguous, 1);
 
     g_crop_tool = crop_tool_settings{4.0, 2.0, 2.0, 1};
-    element_listener aspect(125);
+    element_listener aspect(kElementCropAspectRatio);
     run("Reset Crop", nullptr);
     EXPECT_EQ(g_crop_tool.ratio_width, 1.0);
     EXPECT_EQ(g_crop_tool.ratio_height, 1.0);
@@ -569,7 +571,7 @@ TEST_F(NamedCases, ToolResetsLeaveTheirDefaults) {
     EXPECT_EQ(count_calls(aspect.heard(), "SetState"), 1);
 
     set_selection_mode(0);
-    element_listener mode(402);
+    element_listener mode(kElementSelectionModeUpdate);
     run("Reset Selection Tool", nullptr);
     EXPECT_EQ(selection_mode(), 2);
     EXPECT_EQ(mode.heard().value16, 2);
@@ -578,7 +580,7 @@ TEST_F(NamedCases, ToolResetsLeaveTheirDefaults) {
 // Brush size from the Brush Size slider: the logarithmic value gives the variant's size and is shown;
 // with a modifier it goes to the swap's target, and without a target nowhere.
 TEST_F(NamedCases, BrushSizeReachesTheVariant) {
-    element_listener size(80);
+    element_listener size(kElementBrushSize);
     const int32_t log10 = static_cast<int32_t>(std::lround(std::log(10.0) * 65536));
     test_control control = slider(log10);
     run("Set Brush Size", &control);
@@ -603,7 +605,7 @@ TEST_F(NamedCases, BrushSizeReachesTheVariant) {
 }
 
 TEST_F(NamedCases, OpacityAndGrainGoToTheVariantAndStayShown) {
-    element_listener opacity(75), grain(49);
+    element_listener opacity(kElementBrushOpacity), grain(kElementBrushGrain);
     test_control half = slider(0x8000);
     run("Set Brush Opacity", &half);
     run("Set Brush Grain", &half);
@@ -630,7 +632,7 @@ TEST_F(NamedCases, ColourSlidersMakeTheRoundedColourCurrent) {
 
 TEST_F(NamedCases, ColourSetLockFlipsAndGatesTheEditingElements) {
     color_set_locked = 0;
-    element_listener lock(119), sort(122);
+    element_listener lock(kElementColorSetLock), sort(kElementColorSetSortType);
     run("Toggle Color Set Lock", nullptr);
     EXPECT_EQ(color_set_locked, 1);
     EXPECT_TRUE(lock.heard().on);
@@ -689,7 +691,7 @@ TEST_F(NamedCases, ColourSetLayoutStepsKeepTheirLimits) {
     color_set_locked = 1;
     g_color_set_layout = {3, 4};
     color_set_sort_type = 1;
-    element_listener sort(122), grid(117);
+    element_listener sort(kElementColorSetSortType), grid(kElementColorSetDisplayGrid);
     run("Increment Color Set Rows By One", nullptr);
     EXPECT_EQ(g_color_set_layout.rows, 3);
     test_control by_name = popup(2);
@@ -771,12 +773,12 @@ TEST_F(NamedCases, AutoPaintSettings) {
     const autopaint_playback_settings& s = *get_playback_settings();
     for (int32_t v : {s.randomness, s.pressure, s.length, s.direction, s.size})
         EXPECT_EQ(v, 0x28000);
-    element_listener pressure(425);
+    element_listener pressure(kElementAutoPaintPresRndUpdate);
     test_control on = check_box(true);
     run("AutoPaint Pres Rnd", &on);
     EXPECT_EQ(s.pressure_random, 1);
     EXPECT_TRUE(pressure.heard().on);
-    element_listener playing(417), stopping(418);
+    element_listener playing(kElementAPScriptPlaying), stopping(kElementAPScriptStopping);
     // With no kept stroke there is nothing to play: the buttons go to playing and straight back to idle,
     // so the palette never shows a run that is not there.
     run("AP Play Script", nullptr);

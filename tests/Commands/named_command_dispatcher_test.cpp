@@ -1,6 +1,7 @@
 // The named command dispatcher: names become command ids, cases read their control through the case
 // shapes, ids without a case and names that are GUID texts run GUID commands, and unknown or overlong
 // names run nothing.
+#include "Base/command_guids.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/command_names.h"
 #include "Palettes/palette_obj.h"
@@ -92,7 +93,7 @@ TEST_F(NamedCommandDispatcher, RoadsOfNames) {
         bool common_ending;
     };
     const row rows[] = {
-        {kLowerCase, "lower", false},                             // a GUID text of the table
+        {kGuidNozzlesSetNozzleScale, "lower", false},             // a GUID text of the table
         {"4F273396-071C-409C-B023-8BD18633F284", nullptr, false}, // not quite
         {"No Such Command", nullptr, false},                      // no command name, no GUID
         {"", nullptr, false},
@@ -124,7 +125,7 @@ TEST_F(NamedCommandDispatcher, NullNameDoesNothing) {
 }
 
 TEST_F(NamedCommandDispatcher, GuidCommandsGetTheMenuItemAndModifiers) {
-    dispatch_named_command(P(kLowerCase), nullptr, (uint32_t(301) << 16) | 4, 0x0A00);
+    dispatch_named_command(P(kGuidNozzlesSetNozzleScale), nullptr, (uint32_t(301) << 16) | 4, 0x0A00);
     dispatch_named_command(P("Build Brush"), nullptr, 0xFFFE0002u, 0x100);
     ASSERT_EQ(calls().size(), 2u);
     EXPECT_EQ(calls()[0].record.active, 1);
@@ -155,11 +156,11 @@ TEST_F(NamedCommandDispatcher, CaseIdsDoNotRunTheirGuidTwin) {
 
 TEST_F(NamedCommandDispatcher, MenuOfPaletteMenu149RunsCommand173WhateverItsName) {
     g_app.palette_menu_149_id = 412;
-    dispatch_named_command(P(kLowerCase), nullptr, (uint32_t(412) << 16) | 1, 0);
+    dispatch_named_command(P(kGuidNozzlesSetNozzleScale), nullptr, (uint32_t(412) << 16) | 1, 0);
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(g_app.menu_bar_dirty, 1);
     // Another menu's item takes its name.
-    dispatch_named_command(P(kLowerCase), nullptr, (uint32_t(413) << 16) | 1, 0);
+    dispatch_named_command(P(kGuidNozzlesSetNozzleScale), nullptr, (uint32_t(413) << 16) | 1, 0);
     EXPECT_EQ(calls().size(), 1u);
 }
 

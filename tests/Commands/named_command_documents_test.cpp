@@ -8,6 +8,7 @@
 #include "Brushes/clone_state.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_setting_commands.h"
@@ -142,7 +143,7 @@ TEST_F(NamedCommandDocuments, ZoomCommandsSetTheDocumentsZoom) {
 }
 
 TEST_F(NamedCommandDocuments, RotationAngleTurnsTheView) {
-    element_listener angle(96);
+    element_listener angle(kElementCanvasRotationAngle);
     const int32_t quarter = static_cast<int32_t>(1.5708 * 65536);
     value_control slider(true, quarter, 0);
     run("Set Rotation Angle", &slider);

@@ -16,6 +16,7 @@
 #include "AppShell/resource_menus.h"
 #include "AppShell/win_main.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/menu_registry.h"
 #include "Controls/command_names.h"
 #include "Palettes/shortcut_manager.h"
@@ -55,9 +56,8 @@ TEST(StartupMenusScenario, DISABLED_MenuOneStandsFirstOnTheBar) {
     EXPECT_STREQ(title, "Gessary Sparlite");
 
     // An item carrying the Quit command's GUID, chosen on the bar, ends the program.
-    const char quit[] = "C5895746-B677-4428-8659-8B7A22E2AB58";
-    add_command_item_data(new CommandItemData{quit, ""});
-    const uint32_t reference = command_item_reference(find_command_by_guid(quit));
+    add_command_item_data(new CommandItemData{kGuidFileQuit, ""});
+    const uint32_t reference = command_item_reference(find_command_by_guid(kGuidFileQuit));
     const unsigned char file_title[] = "\x04"
                                        "File";
     const unsigned char quit_text[] = "\x04"

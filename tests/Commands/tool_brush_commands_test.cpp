@@ -11,6 +11,7 @@
 #include "AppShell/brush_engine_options.h"
 #include "AppShell/fixed_exp_log.h"
 #include "AppShell/preferences.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
@@ -24,6 +25,7 @@
 #include "Commands/command_state.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
+#include "Controls/element_ids.h"
 #include "Pictures/layer_property_fields.h"
 #include "support/layer_script_support.h"
 #include "Platform/DAR32_14/dar_math.h"
@@ -157,12 +159,6 @@ class ToolBrushCommands : public CommandTest {
     int16_t script_id_ = -1;
 };
 
-constexpr char kToolKeyMode[] = "42A2018A-03A8-4C86-8E9D-BA79F56C18C8";
-constexpr char kKeyModeTool8[] = "A9828CE3-F380-4A70-ACBC-570FC6A70D8C";
-constexpr char kKeyModeSet[] = "B75CA89E-F146-48AB-82E0-88589DA09908";
-constexpr char kSizeUp[] = "6EEFA212-DD7E-45CF-BC0F-9DCF509B63C3";
-constexpr char kSizeDown[] = "140366CF-F2A4-449B-AC61-F82EDB312D4E";
-
 TEST_F(ToolBrushCommands, ToolKeyModeFlipsAndDecidesWhatTheTwoKeyCommandsDo) {
     struct row {
         const char* what;
@@ -174,16 +170,16 @@ TEST_F(ToolBrushCommands, ToolKeyModeFlipsAndDecidesWhatTheTwoKeyCommandsDo) {
         uint8_t mode_after;
     };
     const row rows[] = {
-        {"flip from 0", 0, kToolKeyMode, 1, 0, 0, 1},
-        {"flip from 1", 1, kToolKeyMode, 1, 0, 0, 0},
-        {"flip from another value", 7, kToolKeyMode, 1, 0, 0, 0},
-        {"flip needs no active record", 0, kToolKeyMode, 0, 0, 0, 1},
-        {"key mode clears the option", 1, kKeyModeTool8, 1, kOptionBit, 0, 1},
-        {"key mode sets the option", 1, kKeyModeSet, 1, 0, kOptionBit, 1},
-        {"inactive: option stays clear", 1, kKeyModeSet, 0, 0, 0, 1},
-        {"inactive: option stays set", 1, kKeyModeTool8, 0, kOptionBit, kOptionBit, 1},
-        {"no key mode: option untouched", 0, kKeyModeSet, 1, 0, 0, 0},
-        {"no key mode: a tool instead", 0, kKeyModeTool8, 1, kOptionBit, kOptionBit, 0},
+        {"flip from 0", 0, kGuidFlipToolKeyMode, 1, 0, 0, 1},
+        {"flip from 1", 1, kGuidFlipToolKeyMode, 1, 0, 0, 0},
+        {"flip from another value", 7, kGuidFlipToolKeyMode, 1, 0, 0, 0},
+        {"flip needs no active record", 0, kGuidFlipToolKeyMode, 0, 0, 0, 1},
+        {"key mode clears the option", 1, kGuidToolsSelectionAdjuster, 1, kOptionBit, 0, 1},
+        {"key mode sets the option", 1, kGuidKeyModeOption, 1, 0, kOptionBit, 1},
+        {"inactive: option stays clear", 1, kGuidKeyModeOption, 0, 0, 0, 1},
+        {"inactive: option stays set", 1, kGuidToolsSelectionAdjuster, 0, kOptionBit, kOptionBit, 1},
+        {"no key mode: option untouched", 0, kGuidKeyModeOption, 1, 0, 0, 0},
+        {"no key mode: a tool instead", 0, kGuidToolsSelectionAdjuster, 1, kOptionBit, kOptionBit, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -194,8 +190,8 @@ TEST_F(ToolBrushCommands, ToolKeyModeFlipsAndDecidesWhatTheTwoKeyCommandsDo) {
         EXPECT_EQ(tool_key_mode, r.mode_after);
     }
     tool_key_mode = 0;
-    choose(kToolKeyMode);
-    choose(kToolKeyMode);
+    choose(kGuidFlipToolKeyMode);
+    choose(kGuidFlipToolKeyMode);
     EXPECT_EQ(tool_key_mode, 0);
 }
 
@@ -206,14 +202,13 @@ TEST_F(ToolBrushCommands, BrushToolsDrawFreehandAndTheLineBrushStraight) {
         uint8_t style;
     };
     const row rows[] = {
-        {"25287EC2-94B6-4703-B13F-2E098428E118", 0, 1}, {"EA996750-417D-453D-8B2B-29F749940D01", 0, 1},
-        {"7336B669-2820-45E2-9453-D9188812C46C", 0, 1}, {"E47C2E0E-7461-4BC2-B046-3103B686C021", 0, 1},
-        {"39C4E071-8161-434E-AD02-328F53FCE3E9", 1, 0},
+        {kGuidToolsBrush, 0, 1},  {kGuidToolsRubberStamp, 0, 1},         {kGuidToolsCloner, 0, 1},
+        {kGuidToolsEraser, 0, 1}, {kGuidToolsBrushNoStrokeMarker, 1, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.guid);
         brush_draw_style = r.style_before;
-        element_listener style_element(42);
+        element_listener style_element(kElementBrushDrawStyle);
         choose(r.guid, 0); // these commands test no guard
         EXPECT_EQ(brush_draw_style, r.style);
         EXPECT_EQ(style_element.heard().value16, r.style);
@@ -231,12 +226,12 @@ TEST_F(ToolBrushCommands, BrushSizeStepsStayWithinOneAnd750AndRecordTheShownSize
         float expected;
     };
     const row rows[] = {
-        {"up", kSizeUp, 10.0f, 1.0f, 11.0f},
-        {"up to the largest", kSizeUp, 749.5f, 1.0f, 750.0f},
-        {"up from the largest", kSizeUp, 750.0f, 5.0f, 750.0f},
-        {"down", kSizeDown, 10.0f, 2.5f, 7.5f},
-        {"down to the smallest", kSizeDown, 1.2f, 1.0f, 1.0f},
-        {"down from past the largest", kSizeDown, 2000.0f, 1.0f, 750.0f},
+        {"up", kGuidBrushesLargerBrush, 10.0f, 1.0f, 11.0f},
+        {"up to the largest", kGuidBrushesLargerBrush, 749.5f, 1.0f, 750.0f},
+        {"up from the largest", kGuidBrushesLargerBrush, 750.0f, 5.0f, 750.0f},
+        {"down", kGuidBrushesSmallerBrush, 10.0f, 2.5f, 7.5f},
+        {"down to the smallest", kGuidBrushesSmallerBrush, 1.2f, 1.0f, 1.0f},
+        {"down from past the largest", kGuidBrushesSmallerBrush, 2000.0f, 1.0f, 750.0f},
     };
     std::vector<int32_t> expected_tokens;
     for (const row& r : rows) {
@@ -261,15 +256,15 @@ TEST_F(ToolBrushCommands, ABrushSizeStepThatIsNoPositiveNumberChangesNothing) {
         current_variant.radius = 20.0f;
         general_prefs.set_f32(prefs_offset::brush_size_step, step);
         const brush_state before = brush_state::now();
-        choose(kSizeUp);
-        choose(kSizeDown);
+        choose(kGuidBrushesLargerBrush);
+        choose(kGuidBrushesSmallerBrush);
         EXPECT_TRUE(brush_state::now() == before);
     }
     EXPECT_TRUE(recorded().empty());
 }
 
 TEST_F(ToolBrushCommands, BrushSizeStepsGoToTheSwapTargetWhileItHasOne) {
-    choose(kSizeUp); // makes the swap
+    choose(kGuidBrushesLargerBrush); // makes the swap
     ASSERT_NE(preview_variant_swap, nullptr);
     BrushVariant target;
     target.radius = 30.0f;
@@ -278,7 +273,7 @@ TEST_F(ToolBrushCommands, BrushSizeStepsGoToTheSwapTargetWhileItHasOne) {
     current_variant.radius = 5.0f;
     shown_size = fixed_log(5 * 65536);
     target_shown_size = fixed_log(30 * 65536);
-    choose(kSizeUp);
+    choose(kGuidBrushesLargerBrush);
     EXPECT_FLOAT_EQ(target.radius, held_radius(31.0f));
     EXPECT_FLOAT_EQ(current_variant.radius, held_radius(5.0f));
     variant_swap_set_target(preview_variant_swap, nullptr);
@@ -286,11 +281,8 @@ TEST_F(ToolBrushCommands, BrushSizeStepsGoToTheSwapTargetWhileItHasOne) {
 
 TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
     const char* const presets[] = {
-        "26C0FD20-852D-46BA-8F38-B7334164F1E5", "A9F8213E-837C-4A42-AA89-D1FAB5858547",
-        "B82F8FAF-C17F-4894-8633-5E93BE71FBCC", "0F8EE198-91C2-41B0-ABCD-631027669366",
-        "EBD31EB7-47F4-42B9-8DF2-082523D52D26", "0EA965BF-E605-434E-8926-19F611548E18",
-        "81A2030C-BBB1-479E-8639-EBBD24AEA6FB", "27FE1E31-11F1-4151-B22D-B39EAAEC0E95",
-        "9EAE440B-FBAF-486A-9527-B51540E98866", "AF83BC5C-B9EF-4B33-B4BF-432CD2C32BF4",
+        kGuidOpacity10, kGuidOpacity20, kGuidOpacity30, kGuidOpacity40, kGuidOpacity50,
+        kGuidOpacity60, kGuidOpacity70, kGuidOpacity80, kGuidOpacity90, kGuidOpacity100,
     };
     std::vector<int32_t> brush_tokens;
     for (int i = 0; i < 10; ++i) {
@@ -303,7 +295,7 @@ TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
         current_variant.opacity = 0.0f;
         layer_opacity_value = 0;
         {
-            element_listener opacity_element(75);
+            element_listener opacity_element(kElementBrushOpacity);
             choose(presets[i]);
             EXPECT_EQ(opacity_element.heard().value32, fixed);
         }
@@ -315,7 +307,7 @@ TEST_F(ToolBrushCommands, OpacityPresetsByToolKind) {
         current_tool_kind = tool_kind_layer_adjuster;
         current_variant.opacity = 0.0f;
         {
-            element_listener field(196);
+            element_listener field(kElementFloaterOpacity);
             choose(presets[i]);
             EXPECT_EQ(field.heard().value32, fixed_ratio(percent, 100));
         }
@@ -345,12 +337,11 @@ TEST_F(ToolBrushCommands, TogglesFlipTheirSettingAndGuardedOnesNeedAnActiveRecor
         bool flips;
     };
     const row rows[] = {
-        {"align to path", "2C6795D1-6EAA-4A39-B510-07A4C65D872A", &align_to_path_toggle, 0, true},
-        {"use clone colour", "7F7CC136-131C-4215-96E8-18062E7F8F9C", &current_variant.clone_sample, 1, true},
-        {"use clone colour, inactive", "7F7CC136-131C-4215-96E8-18062E7F8F9C", &current_variant.clone_sample,
-         0, false},
-        {"auto build", "C4D78CC4-D34B-4A28-B9D9-AB26C033BE00", &auto_build_brush, 0, true},
-        {"use stroke data", "12C6D14A-5EAF-494F-A913-B2646ED4BF81", &use_stroke_data, 0, true},
+        {"align to path", kGuidBrushesAlignToPath, &align_to_path_toggle, 0, true},
+        {"use clone colour", kGuidBrushesUseCloneColor, &current_variant.clone_sample, 1, true},
+        {"use clone colour, inactive", kGuidBrushesUseCloneColor, &current_variant.clone_sample, 0, false},
+        {"auto build", kGuidToggleAutoBuildBrush, &auto_build_brush, 0, true},
+        {"use stroke data", kGuidStrokesUseStrokeData, &use_stroke_data, 0, true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -362,26 +353,34 @@ TEST_F(ToolBrushCommands, TogglesFlipTheirSettingAndGuardedOnesNeedAnActiveRecor
     }
     // The two brush switches leave their command groups as they now stand.
     auto_build_brush = 0;
-    choose("C4D78CC4-D34B-4A28-B9D9-AB26C033BE00");
+    choose(kGuidToggleAutoBuildBrush);
     EXPECT_EQ(command_enabled_status(command_group_auto_build_brush), 1);
-    choose("C4D78CC4-D34B-4A28-B9D9-AB26C033BE00");
+    choose(kGuidToggleAutoBuildBrush);
     EXPECT_EQ(command_enabled_status(command_group_auto_build_brush), 0);
     use_stroke_data = 1;
-    choose("12C6D14A-5EAF-494F-A913-B2646ED4BF81");
+    choose(kGuidStrokesUseStrokeData);
     EXPECT_EQ(command_enabled_status(command_group_use_stroke_data), 0);
 }
 
 TEST_F(ToolBrushCommands, CommandsThatRefuseOrNeedADocumentChangeNothing) {
     // Without a document the brush lab backgrounds have nothing to act on; the others' owners refuse.
     const char* const guids[] = {
-        "24C57220-1CAA-4994-AFB2-A280586257D8", "A9761D75-7591-40B3-9B07-C4DB96FA89EE",
-        "F7ACECC2-C0D8-4A0D-9B03-09E87951851F", "42EDF77A-213A-478B-8363-D70F6652B2A4",
-        "CEFCE7D9-6067-4C1B-87EB-FB8D83AA61D9", "6B5ED643-605E-4F1A-9ED5-AEA318B7DBFC",
-        "1BD47FEE-A334-416D-8A1A-FC3DF18188EA", "A928E43E-C52E-40B4-AFBF-522A2327053B",
-        "A93F9016-99AC-4683-9DAE-52C30BA23E64", "037CE626-91E0-46B2-BF19-250C46EAE946",
-        "4EBAEEEF-641C-4CA6-BB31-E762CEA71C4C", "4F609004-37B6-40E4-8CD8-38A85D0C8121",
-        "C896B568-789B-4137-87EE-A1F93EF33EDB", "5249919B-4554-463C-943F-3AA653907E1D",
-        "B66A0EDD-205C-4AD8-BA92-C86E47193847", "24584793-79DC-4F65-89B3-2B6960BE41CC",
+        kGuidBrushLabCanvasNone,
+        kGuidBrushLabCanvasColor,
+        kGuidBrushLabCanvasCheckeredBox,
+        kGuidBrushLabCanvasPattern,
+        kGuidBrushLabCanvasSelectColor,
+        kGuidSetBrushLabBackgroundImage,
+        kGuidFileClone,
+        kGuidFileQuickClone,
+        kGuidFileCloneSourceFile,
+        kGuidBrushLibraryRestoreDefaultVariant,
+        kGuidBrushLibraryRestoreAllDefaultVariants,
+        kGuidBrushLibraryImportBrushLibrary,
+        kGuidBrushesDeleteVariant,
+        kGuidApplyQuickClone,
+        kGuidResetUnderpainting,
+        kGuidApplyUnderpainting,
     };
     const brush_state before = brush_state::now();
     for (const char* guid : guids) {
@@ -425,7 +424,7 @@ TEST_F(ToolBrushCommands, EntriesThatDoNothingChangeNothingAndRecordNothing) {
 }
 
 TEST_F(ToolBrushCommands, GuidsFindTheirEntryOnlyInTheirOwnLetterCase) {
-    EXPECT_NE(command_handler_of_guid("FF713CC4-FC58-4e00-9E36-4BAC1777E859"), nullptr);
+    EXPECT_NE(command_handler_of_guid(kGuidArrangePalettesSaveLayout), nullptr);
     EXPECT_EQ(command_handler_of_guid("FF713CC4-FC58-4E00-9E36-4BAC1777E859"), nullptr);
     EXPECT_EQ(command_handler_of_guid("6eefa212-dd7e-45cf-bc0f-9dcf509b63c3"), nullptr);
 }
@@ -488,9 +487,9 @@ TEST_F(BrushItemStates, ColourLayoutItemsAreMarkedByTheLayoutAlsoWhileModal) {
             general_prefs.set_u8(
                 prefs_offset::options,
                 static_cast<uint8_t>((general_prefs.u8(prefs_offset::options) & ~0x60) | r.bits));
-            run(standard_colors_state, "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A");
+            run(standard_colors_state, kGuidColorStandardColors);
             EXPECT_EQ(marked(), r.standard);
-            run(compact_colors_state, "14863C76-4B29-4494-A58B-121A396174D0");
+            run(compact_colors_state, kGuidColorCompactColors);
             EXPECT_EQ(marked(), r.compact);
         }
     }
@@ -498,7 +497,7 @@ TEST_F(BrushItemStates, ColourLayoutItemsAreMarkedByTheLayoutAlsoWhileModal) {
     g_app.menus_modal = 0;
     general_prefs.set_u8(prefs_offset::options, 0);
     check_menu_item(menu_, 1, 0);
-    run(standard_colors_state, "97C71DC1-EB09-45E6-8E0D-A9BD5E6AA19A", 0);
+    run(standard_colors_state, kGuidColorStandardColors, 0);
     EXPECT_FALSE(marked());
 }
 
@@ -506,7 +505,7 @@ TEST_F(BrushItemStates, DeleteVariantIsDisabledWhileTheVariantHasNoFileAlsoWhile
     for (uint8_t modal : {0, 1}) {
         g_app.menus_modal = modal;
         enable_menu_item(menu_, 1);
-        run(delete_variant_state, "C896B568-789B-4137-87EE-A1F93EF33EDB");
+        run(delete_variant_state, kGuidBrushesDeleteVariant);
         EXPECT_FALSE(is_menu_item_enabled(menu_, 1)) << int(modal);
     }
 }
@@ -524,7 +523,7 @@ TEST_F(BrushItemStates, BrushLabBackgroundItemsAreUnmarkedOutsideModalState) {
         g_app.menus_modal = r.modal;
         disable_menu_item(menu_, 1);
         check_menu_item(menu_, 1, 1);
-        run(brush_lab_background_state, "24C57220-1CAA-4994-AFB2-A280586257D8", r.active);
+        run(brush_lab_background_state, kGuidBrushLabCanvasNone, r.active);
         EXPECT_EQ(is_menu_item_enabled(menu_, 1), r.enabled);
         EXPECT_EQ(marked(), r.marked);
     }

@@ -19,6 +19,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Controls/tool_context_menus.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_setting_commands.h"
@@ -262,7 +263,7 @@ TEST(ContextMenuRotation, TheRotateMenuTurnsTheViewAndShowsTheAngle) {
     ASSERT_NE(c, nullptr);
     saved_globals document{current_canvas};
     current_canvas = c;
-    element_listener angle(kCanvasRotationElement);
+    element_listener angle(kElementCanvasRotationAngle);
     CRotateContextMenu menu;
     set_canvas_rotation(M_PI / 2);
     EXPECT_EQ(c->view_angle, int32_t(std::lround(M_PI / 2 * 65536)));

@@ -13,6 +13,7 @@
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "Controls/color_selectors.h"
+#include "Controls/element_ids.h"
 #include "Controls/selection_list.h"
 #include "Palettes/element_proc_owners.h"
 #include "Pictures/floater_list_buddy.h"
@@ -128,7 +129,7 @@ TEST_F(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
     ASSERT_EQ(slider_attach_proc(ps(P("Set Brush Opacity")))(&slider), &slider);
     ASSERT_NE(slider.value, nullptr);
     *slider.value = 0x4000;
-    element_listener opacity(75);
+    element_listener opacity(kElementBrushOpacity);
     const saved_globals kept{current_variant};
     // As start-up leaves it: the palette menu has an id of its own.
     saved_globals menu{g_app.palette_menu_149_id};
@@ -231,7 +232,7 @@ TEST_F(ElementBinders, SwapColorsExchangesTheCurrentAndBackgroundColours) {
     const uint32_t primary = primary_color(), secondary = secondary_color();
     set_primary_and_secondary_colors(0x112233, 0xAABBCC);
     named_widget w(palette_kind_masked_24_bit, "Swap Colors");
-    element_listener current(137), background(4);
+    element_listener current(kElementCurrentColor), background(kElementBackgroundColor);
     event_record e{};
     EXPECT_TRUE(masked_picture_click_proc(&w)(&w, &e));
     EXPECT_EQ(primary_color(), 0xAABBCCu);

@@ -16,6 +16,7 @@
 #include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/custom_slider.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/property_bar_widgets.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -181,7 +182,7 @@ TEST_F(ToolPropertyBarTest, ControlsAreCopiesOfTheLiveOnesLaidOutLeftToRight) {
     EXPECT_EQ(size->value, size_value);
     EXPECT_EQ(pstring_text(size->command_name), "Set Brush Size");
     EXPECT_NE(size->drop_down, nullptr);
-    EXPECT_EQ(find_element_slider(80), &size_slider) << "the copy is no slider";
+    EXPECT_EQ(find_element_slider(kElementBrushSize), &size_slider) << "the copy is no slider";
     // Left edges: after the page's own widget + 6; a label + 2; a control + 6.
     int16_t expect = int16_t(own[0].frame.right + 6);
     for (size_t i = 0; i < w.size(); ++i) {
@@ -217,7 +218,7 @@ TEST_F(ToolPropertyBarTest, ASecondBuildReplacesTheFirst) {
     EXPECT_EQ(page(14)->count, 1);
     EXPECT_EQ(page(14)->objects, &own[3]);
     EXPECT_EQ(own[3].next, &own[3]);
-    EXPECT_EQ(find_element_slider(80), &size_slider) << "the copies are unregistered";
+    EXPECT_EQ(find_element_slider(kElementBrushSize), &size_slider) << "the copies are unregistered";
 }
 
 TEST_F(ToolPropertyBarTest, NothingIsBuiltWithoutTheBarItsPageOrAnAnchor) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/view_transform.h"
 #include "Commands/guid_commands.h"
@@ -152,7 +153,7 @@ TEST(AnnotationOverlay, TheToggleCommandShowsAndHidesThem) {
         record.menu_id = 1;
         record.item = 1;
         record.value = reinterpret_cast<uintptr_t>(&event);
-        run_command_by_guid("6128D73F-35A5-4794-B70D-ADE415909AC4", &record);
+        run_command_by_guid(kGuidCanvasShowAnnotations, &record);
         EXPECT_EQ(annotations_shown, k.after) << k.name;
     }
     annotations_shown = saved;

@@ -22,6 +22,7 @@
 
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Brushes/brush_variant.h"
@@ -324,7 +325,7 @@ TEST(DocumentViewProgram, DISABLED_AnArrowKeyNudgesTheCurrentLayer) {
     event_record right{};
     right.kind = key_down_event;
     right.message = 0x1D | (0x7C << 8);
-    add_shortcut(shortcut_key_value(right), "26929BA0-FC33-4EAD-B602-4EA40BCE7AC6");
+    add_shortcut(shortcut_key_value(right), kGuidNudgeRight);
     ASSERT_NE(lookup_shortcut(shortcut_key_value(right)), nullptr) << "the nudge right command";
     const Rect before = layer->bounds;
     // At a zoom of 1 or more one picture pixel; zoomed out, one window pixel.
@@ -455,7 +456,7 @@ TEST(DocumentViewProgram, DISABLED_DeleteClearsTheSelection) {
     event_record del{};
     del.kind = key_down_event;
     del.message = 0x7F | (0x75 << 8);
-    add_shortcut(shortcut_key_value(del), "3844A935-44C7-47AA-9F99-961A55E42D25");
+    add_shortcut(shortcut_key_value(del), kGuidSelectDelete);
     ASSERT_NE(lookup_shortcut(shortcut_key_value(del)), nullptr) << "the Delete command";
     press_key(VK_DELETE, 0x7F);
     ASSERT_TRUE(run_until(state, [&] { return !c->selection_active; }));
@@ -511,7 +512,7 @@ TEST(DocumentViewProgram, DISABLED_DeleteOnAMaskChannelClearsTheMaskNotThePixels
     event_record del{};
     del.kind = key_down_event;
     del.message = 0x7F | (0x75 << 8);
-    add_shortcut(shortcut_key_value(del), "3844A935-44C7-47AA-9F99-961A55E42D25");
+    add_shortcut(shortcut_key_value(del), kGuidSelectDelete);
 
     // A rectangular selection: the mask is cleared inside it, the picture keeps its pixels.
     c->selection_bounds = Rect{60, 70, 100, 130};

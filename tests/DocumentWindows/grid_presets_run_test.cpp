@@ -7,6 +7,7 @@
 #include "AppShell/support_file_ref.h"
 #include "Base/current_document.h"
 #include "Commands/named_command_dispatcher.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_preset_commands.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int16_t kNameDialog = 539;
 // Alerts are dialogs the window layer makes from their templates: they show with dialog id 0.
 constexpr int16_t kAlertWindow = 0;
-constexpr int16_t kPresetPopupElement = 401;
 constexpr ResType kPresetType = four_cc("PGPS");
 
 // The name typed over the selected default, then OK by Return; the dialog is pictured once.
@@ -65,7 +65,7 @@ TEST(GridPresetsScenario, DISABLED_SavedAppliedReplacedAndDeleted) {
     control.definition = popup_menu_definition;
     popup_object popup;
     popup.popup = &control;
-    add_element_instance(kPresetPopupElement, &popup);
+    add_element_instance(kElementGridPresetsPopup, &popup);
     const int before = count_presets();
 
     // Saved under a typed name; the default name in the field is replaced by the typing.
@@ -138,7 +138,7 @@ TEST(GridPresetsScenario, DISABLED_SavedAppliedReplacedAndDeleted) {
     apply_preset_command(P("Long hall"));
     EXPECT_EQ(g_perspective.cell_size, 90) << "a deleted preset no longer applies";
 
-    remove_element_instance(kPresetPopupElement, &popup);
+    remove_element_instance(kElementGridPresetsPopup, &popup);
     if (control.owns_menu) free_menu(control.menu);
     popup.popup = nullptr;
 }

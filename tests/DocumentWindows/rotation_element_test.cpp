@@ -9,6 +9,7 @@
 #include "Base/current_document.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "Palettes/element_proc_owners.h"
 #include "Pictures/layer_tree.h"
@@ -20,8 +21,6 @@
 #include "view_test_support.h"
 
 namespace {
-
-constexpr int16_t kRotationElement = 96;
 
 int32_t fixed_angle(double radians) {
     return int32_t(radians * 65536.0 + 0.5);
@@ -49,7 +48,7 @@ TEST(RotationElement, TheAngleSliderFollowsTheViewAndTurnsIt) {
     custom_slider slider{};
     ASSERT_EQ(attach(&slider), &slider);
     ASSERT_EQ(slider.value, &rotation_element_value) << "the slider shows the rotation element's value";
-    element_listener shown(kRotationElement);
+    element_listener shown(kElementCanvasRotationAngle);
 
     struct turn_case {
         const char* name;

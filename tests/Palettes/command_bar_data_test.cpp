@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "Base/command_guids.h"
 #include "Palettes/command_bar_data.h"
 #include "Palettes/shortcut_keys.h"
 #include "Palettes/shortcut_manager.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-constexpr char kQuit[] = "C5895746-B677-4428-8659-8B7A22E2AB58";
-constexpr char kUndo[] = "B69BA3BA-23B8-441A-AC58-853918C17AFA";
-constexpr char kTable[] = "79A807A4-CC19-4AE7-BC6D-02B74BD1F235";
-const std::string kLongGuid = std::string(kQuit) + "X"; // 37 characters
+const std::string kLongGuid = std::string(kGuidFileQuit) + "X"; // 37 characters
 
 TEST(KeyNames, KeyTextsGiveTheLowBitsOfAShortcut) {
     get_shortcut_manager(); // fills the key names
@@ -91,22 +89,22 @@ TEST_F(CommandBarDataTest, BarsItemDataAndKeys) {
                             bar +
                             "\">"
                             "<item guidRef=\"" +
-                            std::string(kQuit) +
+                            std::string(kGuidFileQuit) +
                             "\"/>"
                             "<item guidRef=\"" +
-                            kUndo +
+                            kGuidEditUndo +
                             "\" os=\"mac\" customizable=\"false\"/>"
                             "<item guidRef=\"" +
-                            kUndo +
+                            kGuidEditUndo +
                             "\" customizable=\"yes\"/>"
                             "<item guidRef=\"" +
-                            kTable +
+                            kGuidProgramKeys +
                             "\" customizable=\"True\" readonly=\"true\" indent=\"true\"/>"
                             "<item guidRef=\"" +
-                            kQuit +
+                            kGuidFileQuit +
                             "\" readonly=\"yes\" indent=\"1\" extra=\"x\"/>"
                             "<unknown guid=\"" +
-                            kQuit +
+                            kGuidFileQuit +
                             "\"/>"
                             "</commandBarData>"
                             "<itemData guid=\"" +
@@ -114,46 +112,49 @@ TEST_F(CommandBarDataTest, BarsItemDataAndKeys) {
                             "\"/>"
                             "<table tableID=\"first\"/>"
                             "<keySequence itemRef=\"" +
-                            kUndo +
+                            kGuidEditUndo +
                             "\"><key cmd=\"true\">z</key></keySequence>"
                             "<table tableID=\"second\"/>"
                             "<keySequence itemRef=\"" +
-                            kQuit +
+                            kGuidFileQuit +
                             "\"><key>VK_F1</key></keySequence>"
                             "<table tableID=\"second\"/>"
                             "<keySequence itemRef=\"" +
-                            kUndo +
+                            kGuidEditUndo +
                             "\"><key cmd=\"true\">a</key></keySequence>"
                             "<keySequence itemRef=\"" +
-                            kQuit +
+                            kGuidFileQuit +
                             "\"><key shift=\"true\">VK_F5</key></keySequence>"
                             "<keySequence itemRef=\"" +
-                            kTable +
+                            kGuidProgramKeys +
                             "\"><key cmd=\"true\">a</key></keySequence>"
                             "<keySequence itemRef=\"" +
-                            kQuit +
+                            kGuidFileQuit +
                             "\"><key alt=\"true\" ctrl=\"true\" cmd=\"yes\">VK_F9</key></keySequence>"
                             "<keySequence itemRef=\"" +
-                            kUndo +
+                            kGuidEditUndo +
                             "\"><key shift=\"true\">NOT_A_KEY</key></keySequence>"
                             "</root>";
     ASSERT_TRUE(parse_text(xml));
     const CommandBar* b = get_shortcut_manager().FindCommandBar(bar);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->items, (std::vector<std::string>{kQuit, kUndo, kTable, kQuit}))
+    EXPECT_EQ(b->items,
+              (std::vector<std::string>{kGuidFileQuit, kGuidEditUndo, kGuidProgramKeys, kGuidFileQuit}))
         << "the mac item is left out";
-    EXPECT_EQ(b->not_customizable, (std::set<std::string>{kUndo, kTable}));
-    EXPECT_EQ(b->read_only, (std::set<std::string>{kTable}));
-    EXPECT_EQ(b->indented, (std::set<std::string>{kTable}));
+    EXPECT_EQ(b->not_customizable, (std::set<std::string>{kGuidEditUndo, kGuidProgramKeys}));
+    EXPECT_EQ(b->read_only, (std::set<std::string>{kGuidProgramKeys}));
+    EXPECT_EQ(b->indented, (std::set<std::string>{kGuidProgramKeys}));
     const CommandItemData* item = find_command_by_guid(command);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->flyout_bar, flyout);
 
     // The second "second" replaced the first with its F1; the last table stays current.
-    EXPECT_EQ(table(), (ShortcutTable{
-                           {0x1000061, kUndo}, {0x2006010, kQuit}, {0x2000000, kUndo}, {0x18006510, kQuit}}));
+    EXPECT_EQ(table(), (ShortcutTable{{0x1000061, kGuidEditUndo},
+                                      {0x2006010, kGuidFileQuit},
+                                      {0x2000000, kGuidEditUndo},
+                                      {0x18006510, kGuidFileQuit}}));
     get_shortcut_manager().SelectTable("first");
-    EXPECT_EQ(table(), (ShortcutTable{{0x100007A, kUndo}}));
+    EXPECT_EQ(table(), (ShortcutTable{{0x100007A, kGuidEditUndo}}));
 }
 
 // Each row is a document and what it leaves in the table and the bars.
@@ -165,7 +166,7 @@ TEST_F(CommandBarDataTest, DamagedDocuments) {
         ShortcutTable bindings;
         std::vector<std::string> bar_items; // empty: no bar of that GUID
     };
-    const std::string q = kQuit, u = kUndo, l = kLongGuid;
+    const std::string q = kGuidFileQuit, u = kGuidEditUndo, l = kLongGuid;
     auto key = [](const std::string& ref, const std::string& text) {
         return "<keySequence itemRef=\"" + ref + "\"><key cmd=\"true\">" + text + "</key></keySequence>";
     };
@@ -263,7 +264,7 @@ TEST_F(CommandBarDataTest, DamagedDocuments) {
 // A key text that straddles the end of the first 8192-byte piece reaches the handler in two pieces.
 TEST_F(CommandBarDataTest, AKeySplitAcrossPiecesIsJoined) {
     const std::string head =
-        "<r><table tableID=\"t\"/><keySequence itemRef=\"" + std::string(kQuit) + "\"><key>";
+        "<r><table tableID=\"t\"/><keySequence itemRef=\"" + std::string(kGuidFileQuit) + "\"><key>";
     for (int cut = 1; cut < 6; ++cut) {
         SCOPED_TRACE(cut);
         // A comment fills the document so that "VK_F12" begins cut bytes before the end of the piece.

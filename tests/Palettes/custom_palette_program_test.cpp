@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppShell/main_loop.h"
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
@@ -33,8 +34,6 @@ namespace {
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
-constexpr char kToggleGrid[] = "FC376F3E-F23D-41E1-B70E-445321D2985C";
-constexpr char kTearOffMenu[] = "147835A5-ABE3-4FA9-884E-89ACB6022F7F";
 constexpr int16_t kTestMenu = 3900;
 
 } // namespace
@@ -47,10 +46,10 @@ TEST(CustomPaletteProgram, DISABLED_ATornOffCommandRunsFromItsPalette) {
     run_until(state, [] { return first_window_needing_update() == nullptr; });
 
     // A bar menu whose item carries the grid command's 'GUID' property, as the menus keep it.
-    CommandItemData* grid = find_command_by_guid(kToggleGrid);
+    CommandItemData* grid = find_command_by_guid(kGuidViewShowGrid);
     if (!grid) {
-        add_command_item_data(new CommandItemData{kToggleGrid, ""});
-        grid = find_command_by_guid(kToggleGrid);
+        add_command_item_data(new CommandItemData{kGuidViewShowGrid, ""});
+        grid = find_command_by_guid(kGuidViewShowGrid);
     }
     ASSERT_NE(grid, nullptr);
     MenuHandle menu = create_menu(kTestMenu, reinterpret_cast<const unsigned char*>("\x04View"));
@@ -68,7 +67,7 @@ TEST(CustomPaletteProgram, DISABLED_ATornOffCommandRunsFromItsPalette) {
     });
     menu_item_record record;
     record.active = 1;
-    run_command_by_guid(kTearOffMenu, &record);
+    run_command_by_guid(kGuidWindowTearOffMenu, &record);
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_EQ(grid_shown, grid_before) << "picking runs nothing";
 
@@ -76,7 +75,7 @@ TEST(CustomPaletteProgram, DISABLED_ATornOffCommandRunsFromItsPalette) {
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->children, nullptr);
     auto* button = static_cast<push_btn_object*>(card->children);
-    EXPECT_EQ(pstring_text(button->command_name), kToggleGrid);
+    EXPECT_EQ(pstring_text(button->command_name), kGuidViewShowGrid);
     palette_record* p = card->palette;
     ASSERT_TRUE(p && p->window && p->window->visible);
 

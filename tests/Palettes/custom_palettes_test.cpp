@@ -17,6 +17,7 @@
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_dispatcher.h"
 #include "support/dialog_fixture.h"
@@ -66,7 +67,6 @@ pixel_handle small_icon(uint32_t seed) {
 }
 
 const std::string k63(63, 'L');
-const char kUndoGuid[] = "B69BA3BA-23B8-441A-AC58-853918C17AFA";
 
 // One command of every class, each with texts that take whole fields.
 std::vector<std::unique_ptr<CCustomPalCommand>> every_class() {
@@ -80,7 +80,7 @@ std::vector<std::unique_ptr<CCustomPalCommand>> every_class() {
     list.emplace_back(new CCmdSetNozzle(lib.s, P("Leaves").s, P("Leaves").s));
     list.emplace_back(new CCmdSetBrushLook(lib.s, P("Chalky").s, P("Chalky").s));
     list.emplace_back(new CCmdDoScript(P("Scripts.lib").s, P("Harbour").s, P("Harbour").s));
-    list.emplace_back(new CCmdMenuCmd(P("Undo").s, P("Undo").s, P(kUndoGuid).s));
+    list.emplace_back(new CCmdMenuCmd(P("Undo").s, P("Undo").s, P(kGuidEditUndo).s));
     uint32_t seed = 1;
     for (auto& c : list) {
         c->row = int16_t(seed / 3);
@@ -144,7 +144,7 @@ TEST(CustomPaletteCommands, DamagedLinesGiveNoCommand) {
         EXPECT_EQ(command, nullptr) << c.what;
     }
     // A cell line of three numbers reads as column, row and span.
-    std::istringstream good(key + "No Icon\nUndo\nUndo label\n3*2*1\n" + kUndoGuid + "\n");
+    std::istringstream good(key + "No Icon\nUndo\nUndo label\n3*2*1\n" + kGuidEditUndo + "\n");
     std::unique_ptr<CCommand> command(read_command(good));
     auto* menu = dynamic_cast<CCmdMenuCmd*>(command.get());
     ASSERT_NE(menu, nullptr);
@@ -152,7 +152,7 @@ TEST(CustomPaletteCommands, DamagedLinesGiveNoCommand) {
     EXPECT_EQ(menu->row, 2);
     EXPECT_EQ(menu->span, 1);
     EXPECT_EQ(pstring_text(menu->label), "Undo label");
-    EXPECT_EQ(pstring_text(menu->command_text), kUndoGuid);
+    EXPECT_EQ(pstring_text(menu->command_text), kGuidEditUndo);
 }
 
 TEST(CustomPaletteCommands, ABrushCommandNeedsAVariantName) {
@@ -277,7 +277,7 @@ TEST_F(CustomPalettes, ButtonsTakeTheCellAfterTheLastAndWideOnesTwoCells) {
     score_card_object* card = new_card("Grid");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(last_command_cell(card), int32_t(0xFFFFFFFF));
-    const P guid(kUndoGuid), small("A"), wide("A Long Command Name");
+    const P guid(kGuidEditUndo), small("A"), wide("A Long Command Name");
     push_btn_object* first = add_menu_command_button(card, small.s, small.s, guid.s);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->command->row, 0);
@@ -343,7 +343,7 @@ TEST_F(CustomPalettes, EveryCommandClassIsSavedAndReadBackEqual) {
 TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
     const std::string menu_key = "class Ombrant::Gessary::Commands::CCmdMenuCmd\n";
     auto button = [&](const std::string& name, const std::string& cell) {
-        return menu_key + "No Icon\n" + name + "\n" + name + "\n" + cell + "\n" + kUndoGuid + "\n";
+        return menu_key + "No Icon\n" + name + "\n" + name + "\n" + cell + "\n" + kGuidEditUndo + "\n";
     };
     const std::string good_card = "<card>20,64,Kept</card>\n" + button("One", "0*0*1") + "\n";
     const struct {
@@ -356,7 +356,7 @@ TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
          "<card>9,64,Damaged</card>\n" + button("Bad", "1*1") + button("Good", "1*0*1") + "\n", 1},
         {"a damaged icon block",
          "<card>9,64,Damaged</card>\n" + menu_key + "Has Icon\n999\n0\n2\n0\n2\n1 2 3 4\nBad\nBad\n0*0*1\n" +
-             kUndoGuid + "\n" + button("Good", "1*0*1") + "\n",
+             kGuidEditUndo + "\n" + button("Good", "1*0*1") + "\n",
          1},
         {"a title longer than its field",
          "<card>9,64," + std::string(400, 't') + "</card>\n" + button("Good", "0*0*1") + "\n", 1},
@@ -399,9 +399,9 @@ TEST_F(CustomPalettes, DamagedLinesLoseNothingElse) {
 
 TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRunsIt) {
     // A menu of the bar whose item carries the command's 'GUID' property, as the menus are built.
-    auto* data = new CommandItemData{kUndoGuid, ""};
+    auto* data = new CommandItemData{kGuidEditUndo, ""};
     add_command_item_data(data);
-    CommandItemData* item_data = find_command_by_guid(kUndoGuid);
+    CommandItemData* item_data = find_command_by_guid(kGuidEditUndo);
     ASSERT_NE(item_data, nullptr);
     MenuHandle menu = create_menu(40, P("Edit").s);
     append_menu(menu, P("Undo").s);
@@ -458,7 +458,7 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     auto list = buttons(cards[0]);
     ASSERT_EQ(list.size(), 1u);
     auto* button = static_cast<push_btn_object*>(list[0]);
-    EXPECT_EQ(pstring_text(button->command_name), kUndoGuid);
+    EXPECT_EQ(pstring_text(button->command_name), kGuidEditUndo);
     EXPECT_EQ(pstring_text(button->name), "Undo");
     EXPECT_EQ(button->disabled, 0);
     palette_record* p = cards[0]->palette;
@@ -479,11 +479,11 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     dialog_input::make_local(p->window, &down.where);
     palette_window_click(palette_window_record(p), &down);
     ASSERT_EQ(ran().size(), 1u);
-    EXPECT_EQ(ran()[0], kUndoGuid);
+    EXPECT_EQ(ran()[0], kGuidEditUndo);
     // Through the program's dispatcher that text runs the command of its GUID.
     static int undo_runs = 0;
     static const guid_command_row rows[] = {
-        {kUndoGuid, kNoNamedCommand, [](menu_item_record*) { ++undo_runs; }}};
+        {kGuidEditUndo, kNoNamedCommand, [](menu_item_record*) { ++undo_runs; }}};
     static const GuidCommandTable table(rows);
     {
         ScopedGuidCommandTable scoped(&table);
@@ -513,7 +513,7 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     MenuHandle window_menu = create_menu(41, P("Window").s);
     append_menu(window_menu, P("Arrange").s);
     insert_menu(window_menu, 0);
-    set_menu_for_guid(kWindowMenuGuid, window_menu);
+    set_menu_for_guid(kGuidWindowMenu, window_menu);
     const int16_t saved_first = first_custom_palette_item;
     first_custom_palette_item = 3;
     // Without custom palettes the list is only its separator.
@@ -535,13 +535,13 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     record.item = 4;
     // New custom palettes are shown; choosing the item hides the card's palette and shows it again.
     ASSERT_TRUE(a->palette->window->visible && c->palette->window->visible);
-    run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
+    run_command_by_guid(kGuidToggleCustomPalette, &record);
     EXPECT_FALSE(c->palette->window->visible);
     EXPECT_TRUE(a->palette->window->visible);
     rebuild_custom_palette_menu();
     EXPECT_NE(get_menu_item_mark(window_menu, 4), kCheckMark);
     EXPECT_EQ(get_menu_item_mark(window_menu, 3), kCheckMark);
-    run_command_by_guid("806345DC-17BE-4158-9B96-7B0A8726CA93", &record);
+    run_command_by_guid(kGuidToggleCustomPalette, &record);
     EXPECT_TRUE(c->palette->window->visible);
     EXPECT_EQ(get_menu_item_mark(window_menu, 4), kCheckMark);
 
@@ -567,16 +567,16 @@ TEST_F(CustomPalettes, TheWindowMenuListsTheCardsAndItsItemsToggleThem) {
     EXPECT_EQ(custom_cards().size(), 3u); // nothing new: the item has no 'GUID' property
     EXPECT_TRUE(buttons(c).empty());
 
-    set_menu_for_guid(kWindowMenuGuid, nullptr);
+    set_menu_for_guid(kGuidWindowMenu, nullptr);
     first_custom_palette_item = saved_first;
     remove_menu(window_menu);
     free_menu(window_menu);
 }
 
 TEST_F(CustomPalettes, PickingKeepsMenuStatesAndADisabledCommandStartsDisabled) {
-    auto* data = new CommandItemData{kUndoGuid, ""};
+    auto* data = new CommandItemData{kGuidEditUndo, ""};
     add_command_item_data(data);
-    const uint32_t reference = command_item_reference(find_command_by_guid(kUndoGuid));
+    const uint32_t reference = command_item_reference(find_command_by_guid(kGuidEditUndo));
     MenuHandle menu = create_menu(42, P("Edit").s);
     append_menu(menu, P("Undo").s);
     ASSERT_EQ(set_menu_item_property(menu, 1, four_cc("RUVI"), four_cc("GUID"), 4, &reference), 0);

@@ -13,6 +13,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -28,8 +29,6 @@ namespace {
 
 using program_scenario::run_until;
 using program_scenario::start_shell;
-
-const char* const kArrangePalettes = "BD11FAEC-656D-4EA1-8572-67E784D3A4AC";
 
 void store_layout(int16_t prefs, int16_t id, const std::vector<uint8_t>& bytes, const char* name) {
     const int16_t saved = get_current_resource_file();
@@ -76,7 +75,7 @@ TEST(LayoutsMenuScenario, DISABLED_ALayoutIsKeptInThePreferences) {
 
 TEST(LayoutsMenuScenario, DISABLED_TheNextStartListsItAndItsItemAppliesIt) {
     ASSERT_TRUE(start_shell());
-    const guid_menu_entry arrange = find_menu_by_guid(kArrangePalettes);
+    const guid_menu_entry arrange = find_menu_by_guid(kGuidArrangePalettesMenu);
     ASSERT_NE(arrange.menu, nullptr);
     // The menu's own two items, then the layout.
     ASSERT_EQ(count_menu_items(arrange.menu), 3);

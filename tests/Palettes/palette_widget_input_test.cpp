@@ -18,6 +18,7 @@
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
+#include "Controls/element_ids.h"
 #include "support/dialog_fixture.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/edit_text_object.h"
@@ -234,8 +235,8 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
 // Refreshing every palette brings the Layers list shown in a palette up to date, with the marquee option.
 TEST_F(PaletteWidgetInput, RefreshingThePalettesBringsTheShownLayersListUpToDate) {
     const uint8_t kept = floater_show_marquee;
-    element_listener list(193);
-    element_listener marquee(198);
+    element_listener list(kElementFloaterList);
+    element_listener marquee(kElementFloaterShowMarquee);
     floater_show_marquee = 1;
     refresh_all_palettes();
     EXPECT_GT(list.heard().redraw_requests, 0);

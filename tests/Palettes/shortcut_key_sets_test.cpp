@@ -16,6 +16,7 @@
 #include "AppShell/contents_manager.h"
 #include "AppShell/menu_guids.h"
 #include "Base/byte_fields.h"
+#include "Base/command_guids.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_command_keys.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr char kQuit[] = "C5895746-B677-4428-8659-8B7A22E2AB58";
-constexpr char kUndo[] = "B69BA3BA-23B8-441A-AC58-853918C17AFA";
-constexpr char kSave[] = "E0312941-4118-4313-B2A0-9869B6F152A3";
 constexpr ResType kFactory = four_cc("SCKD"), kUserSet = four_cc("SCKT"), kSelection = four_cc("SCKS");
 
 std::vector<uint8_t> record(const std::string& guid_field, uint32_t value) {
@@ -110,11 +108,11 @@ class KeySetTest : public ::testing::Test {
 };
 
 TEST_F(KeySetTest, FactoryAndFirstUserSetAreWrittenFromTheCurrentTable) {
-    add_shortcut(kShortcutCommandBit | 'z', kUndo);
-    add_shortcut(0x7A10, kQuit);
+    add_shortcut(kShortcutCommandBit | 'z', kGuidEditUndo);
+    add_shortcut(0x7A10, kGuidFileQuit);
     manager().SaveFactoryTable();
     const std::vector<uint8_t> expected =
-        join({record(with_zero(kQuit), 0x7A10), record(with_zero(kUndo), 0x100007A)});
+        join({record(with_zero(kGuidFileQuit), 0x7A10), record(with_zero(kGuidEditUndo), 0x100007A)});
     std::vector<uint8_t> bytes;
     std::string name;
     ASSERT_TRUE(stored(kFactory, 1, &bytes, &name));
@@ -129,10 +127,10 @@ TEST_F(KeySetTest, FactoryAndFirstUserSetAreWrittenFromTheCurrentTable) {
     EXPECT_EQ(name, "My Shortcuts");
 
     // The next start rewrites the factory set and keeps the user's.
-    manager().SetShortcut(kShortcutCommandBit | 'z', kSave);
+    manager().SetShortcut(kShortcutCommandBit | 'z', kGuidFileSave);
     manager().SaveKeySet(1);
     manager().CreateTable("keys");
-    add_shortcut(kShortcutCommandBit | 's', kSave);
+    add_shortcut(kShortcutCommandBit | 's', kGuidFileSave);
     manager().SaveFactoryTable();
     ASSERT_TRUE(stored(kFactory, 1, &bytes));
     EXPECT_EQ(bytes.size(), size_t(kShortcutRecordSize));
@@ -147,8 +145,8 @@ TEST_F(KeySetTest, NothingIsWrittenForAnEmptyOrMissingTable) {
     EXPECT_FALSE(stored(kFactory, 1, &bytes));
     EXPECT_FALSE(stored(kUserSet, 1, &bytes));
     manager().SelectTable("no such table");
-    add_shortcut('a', kQuit);
-    manager().SetShortcut('b', kQuit);
+    add_shortcut('a', kGuidFileQuit);
+    manager().SetShortcut('b', kGuidFileQuit);
     manager().SaveFactoryTable();
     manager().SaveKeySet(3);
     EXPECT_FALSE(stored(kFactory, 1, &bytes));
@@ -159,7 +157,7 @@ TEST_F(KeySetTest, NothingIsWrittenForAnEmptyOrMissingTable) {
     EXPECT_FALSE(manager().ExportTable(path.c_str()));
     EXPECT_EQ(manager().ImportTable(path.c_str(), reinterpret_cast<const unsigned char*>("\x01x")), -1);
     put(kSelection, 1, {2, 0});
-    put(kUserSet, 2, record(with_zero(kQuit), 'q'));
+    put(kUserSet, 2, record(with_zero(kGuidFileQuit), 'q'));
     manager().LoadSavedKeySet(); // no table to load into: nothing happens
     EXPECT_EQ(manager().CurrentTable(), nullptr);
 }
@@ -173,44 +171,47 @@ TEST_F(KeySetTest, StoredSetsAndSelections) {
         std::vector<uint8_t> set;
         ShortcutTable after;
     };
-    const ShortcutTable untouched{{kShortcutCommandBit | 's', kSave}};
+    const ShortcutTable untouched{{kShortcutCommandBit | 's', kGuidFileSave}};
     const std::vector<uint8_t> two{2, 0};
     const row rows[] = {
         {"a selected set replaces the bindings",
          two,
-         join({record(with_zero(kQuit), 'q'), record(with_zero(kUndo), 'u')}),
-         {{'q', kQuit}, {'u', kUndo}}},
+         join({record(with_zero(kGuidFileQuit), 'q'), record(with_zero(kGuidEditUndo), 'u')}),
+         {{'q', kGuidFileQuit}, {'u', kGuidEditUndo}}},
         {"the first record of a value wins",
          two,
-         join({record(with_zero(kQuit), 'q'), record(with_zero(kUndo), 'q')}),
-         {{'q', kQuit}}},
+         join({record(with_zero(kGuidFileQuit), 'q'), record(with_zero(kGuidEditUndo), 'q')}),
+         {{'q', kGuidFileQuit}}},
         {"100 bytes hold one record",
          two,
          [] {
-             auto r = record(with_zero(kQuit), 'q');
+             auto r = record(with_zero(kGuidFileQuit), 'q');
              r.resize(100, 0x41);
              return r;
          }(),
-         {{'q', kQuit}}},
+         {{'q', kGuidFileQuit}}},
         {"a GUID without a terminator in its 64 bytes binds nothing",
          two,
-         join({record(std::string(64, 'A'), 'a'), record(with_zero(kUndo), 'u')}),
-         {{'u', kUndo}}},
+         join({record(std::string(64, 'A'), 'a'), record(with_zero(kGuidEditUndo), 'u')}),
+         {{'u', kGuidEditUndo}}},
         {"a GUID ending at byte 63 is whole",
          two,
          record(std::string(63, 'B') + '\0', 'b'),
          {{'b', std::string(63, 'B')}}},
         {"an empty set empties the table", two, std::vector<uint8_t>(67, 0), {}},
         {"a set of no bytes empties the table", two, {}, {}},
-        {"a one-byte selection selects nothing", {2}, record(with_zero(kQuit), 'q'), untouched},
-        {"an empty selection selects nothing", {}, record(with_zero(kQuit), 'q'), untouched},
-        {"a selection of a missing set changes nothing", {7, 0}, record(with_zero(kQuit), 'q'), untouched},
-        {"a negative selection finds no set", {0xFE, 0xFF}, record(with_zero(kQuit), 'q'), untouched},
+        {"a one-byte selection selects nothing", {2}, record(with_zero(kGuidFileQuit), 'q'), untouched},
+        {"an empty selection selects nothing", {}, record(with_zero(kGuidFileQuit), 'q'), untouched},
+        {"a selection of a missing set changes nothing",
+         {7, 0},
+         record(with_zero(kGuidFileQuit), 'q'),
+         untouched},
+        {"a negative selection finds no set", {0xFE, 0xFF}, record(with_zero(kGuidFileQuit), 'q'), untouched},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         manager().CreateTable("keys");
-        add_shortcut(kShortcutCommandBit | 's', kSave);
+        add_shortcut(kShortcutCommandBit | 's', kGuidFileSave);
         put(kSelection, 1, r.selection);
         put(kUserSet, 2, r.set);
         manager().LoadSavedKeySet();
@@ -220,16 +221,16 @@ TEST_F(KeySetTest, StoredSetsAndSelections) {
 }
 
 TEST_F(KeySetTest, RestoreFactorySetAndSingleBindings) {
-    add_shortcut('a', kQuit);
+    add_shortcut('a', kGuidFileQuit);
     manager().SaveFactoryTable();
-    manager().SetShortcut('a', kUndo);
-    manager().SetShortcut('b', kSave);
-    EXPECT_EQ(manager().CommandForShortcut('a'), kUndo) << "set replaces a binding";
+    manager().SetShortcut('a', kGuidEditUndo);
+    manager().SetShortcut('b', kGuidFileSave);
+    EXPECT_EQ(manager().CommandForShortcut('a'), kGuidEditUndo) << "set replaces a binding";
     manager().RemoveShortcut('b');
     manager().RemoveShortcut('z');
     EXPECT_EQ(manager().CommandForShortcut('b'), "");
     manager().RestoreFactorySet();
-    EXPECT_EQ(table(), (ShortcutTable{{'a', kQuit}}));
+    EXPECT_EQ(table(), (ShortcutTable{{'a', kGuidFileQuit}}));
 }
 
 std::string read_all(const std::string& path) {
@@ -238,15 +239,16 @@ std::string read_all(const std::string& path) {
 }
 
 TEST_F(KeySetTest, ExportedSetImportsBackEqual) {
-    add_shortcut(0x7A10, kQuit);
-    add_shortcut(kShortcutCommandBit | kShortcutShiftBit | 's', kSave);
-    add_shortcut(kShortcutControlBit | kShortcutOptionBit | 0x757F, kUndo);
+    add_shortcut(0x7A10, kGuidFileQuit);
+    add_shortcut(kShortcutCommandBit | kShortcutShiftBit | 's', kGuidFileSave);
+    add_shortcut(kShortcutControlBit | kShortcutOptionBit | 0x757F, kGuidEditUndo);
     const ShortcutTable before = table();
     const std::string path = folder + "_keys.txt";
     std::ofstream(path) << "an older file";
     ASSERT_TRUE(manager().ExportTable(path.c_str()));
     const std::string text = read_all(path);
-    EXPECT_EQ(text, std::string(kQuit) + ",31248\n" + kSave + ",50331763\n" + kUndo + ",402683263\n");
+    EXPECT_EQ(text, std::string(kGuidFileQuit) + ",31248\n" + kGuidFileSave + ",50331763\n" + kGuidEditUndo +
+                        ",402683263\n");
     manager().CreateTable("keys");
     const unsigned char name[] = "\x08Imported";
     const int16_t id = manager().ImportTable(path.c_str(), name);
@@ -270,7 +272,7 @@ TEST_F(KeySetTest, ExportedSetImportsBackEqual) {
 }
 
 TEST_F(KeySetTest, ImportSkipsLinesThatAreNotBindings) {
-    const std::string q = kQuit;
+    const std::string q = kGuidFileQuit;
     const std::string lines[] = {
         q + ",97",                                 // kept
         q + ",98 and words after",                 // kept: what follows the number is not read
@@ -302,20 +304,21 @@ TEST_F(KeySetTest, ImportSkipsLinesThatAreNotBindings) {
 
 TEST_F(KeySetTest, ALongLineEndingInABindingIsNotRead) {
     const std::string path = folder + "_long.txt";
-    std::ofstream(path, std::ios::binary) << std::string(511, ' ') << kQuit << ",104\n" << kUndo << ",105\n";
+    std::ofstream(path, std::ios::binary) << std::string(511, ' ') << kGuidFileQuit << ",104\n"
+                                          << kGuidEditUndo << ",105\n";
     const unsigned char name[] = "\x01x";
     ASSERT_GE(manager().ImportTable(path.c_str(), name), 128);
-    EXPECT_EQ(table(), (ShortcutTable{{105, kUndo}}));
+    EXPECT_EQ(table(), (ShortcutTable{{105, kGuidEditUndo}}));
     std::remove(path.c_str());
 }
 
 TEST(ShortcutTables, SelectingATableDeclaresItsCtrlAltKeys) {
     ShortcutManager& m = get_shortcut_manager();
     m.CreateTable("declared");
-    add_shortcut(kShortcutCommandBit | kShortcutOptionBit | 'k', kQuit);
-    add_shortcut(kShortcutCommandBit | kShortcutOptionBit | kShortcutShiftBit | 'b', kQuit);
-    add_shortcut(kShortcutCommandBit | 'j', kQuit);
-    add_shortcut(kShortcutOptionBit | 'm', kQuit);
+    add_shortcut(kShortcutCommandBit | kShortcutOptionBit | 'k', kGuidFileQuit);
+    add_shortcut(kShortcutCommandBit | kShortcutOptionBit | kShortcutShiftBit | 'b', kGuidFileQuit);
+    add_shortcut(kShortcutCommandBit | 'j', kGuidFileQuit);
+    add_shortcut(kShortcutOptionBit | 'm', kGuidFileQuit);
     m.CreateTable("other");
     declare_command_option_key('X', 1);
     m.SelectTable("declared");
@@ -375,17 +378,15 @@ TEST(CommandBars, MenusOfABarLeaveAndJoinTheMenuBar) {
 
 // The brush lab's bars and table, as the data file names them; no other test of this program uses them.
 TEST(CommandBars, TheBrushLabSwapsMenusAndKeys) {
-    const char menu_bar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
-    const char lab_bar[] = "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B";
     const std::string program_menu = "FFFFFFFF-0000-0000-0000-000000000001";
     const std::string lab_menu = "FFFFFFFF-0000-0000-0000-000000000002";
-    add_command_bar(new CommandBar{menu_bar, {program_menu}, {}, {}, {}});
-    add_command_bar(new CommandBar{lab_bar, {lab_menu}, {}, {}, {}});
+    add_command_bar(new CommandBar{kGuidMenuBar, {program_menu}, {}, {}, {}});
+    add_command_bar(new CommandBar{kGuidBrushLabMenuBar, {lab_menu}, {}, {}, {}});
     ShortcutManager& m = get_shortcut_manager();
-    m.CreateTable("C1B58420-11A1-4F75-929B-B6689495C5E6");
-    add_shortcut('l', kUndo);
-    m.CreateTable("79A807A4-CC19-4AE7-BC6D-02B74BD1F235");
-    add_shortcut('p', kQuit);
+    m.CreateTable(kGuidBrushLabKeys);
+    add_shortcut('l', kGuidEditUndo);
+    m.CreateTable(kGuidProgramKeys);
+    add_shortcut('p', kGuidFileQuit);
     const unsigned char program_title[] = "\x07Program", lab_title[] = "\x03Lab";
     MenuHandle program = create_menu(613, program_title), lab = create_menu(614, lab_title);
     ASSERT_TRUE(program && lab);
@@ -403,13 +404,13 @@ TEST(CommandBars, TheBrushLabSwapsMenusAndKeys) {
     EXPECT_FALSE(on_bar(program));
     EXPECT_TRUE(on_bar(lab));
     EXPECT_EQ(count_bar_menus(), count);
-    EXPECT_EQ(m.CommandForShortcut('l'), kUndo);
+    EXPECT_EQ(m.CommandForShortcut('l'), kGuidEditUndo);
     EXPECT_EQ(m.CommandForShortcut('p'), "");
 
     switch_brush_lab_command_bars(false);
     EXPECT_TRUE(on_bar(program));
     EXPECT_FALSE(on_bar(lab));
-    EXPECT_EQ(m.CommandForShortcut('p'), kQuit);
+    EXPECT_EQ(m.CommandForShortcut('p'), kGuidFileQuit);
     EXPECT_EQ(m.CommandForShortcut('l'), "");
 
     set_menu_for_guid(program_menu, nullptr);

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
-
-constexpr char kQuit[] = "C5895746-B677-4428-8659-8B7A22E2AB58";
 
 class ShortcutManagerTest : public ::testing::Test {
   protected:
@@ -22,25 +21,25 @@ class ShortcutManagerTest : public ::testing::Test {
 TEST_F(ShortcutManagerTest, TablesBindValuesToCommands) {
     ShortcutManager& m = get_shortcut_manager();
     m.CreateTable("first");
-    add_shortcut(kShortcutCommandBit | 'q', kQuit);
+    add_shortcut(kShortcutCommandBit | 'q', kGuidFileQuit);
     add_shortcut(kShortcutCommandBit | 'q', "00000000-0000-0000-0000-000000000001"); // bound already: dropped
-    add_shortcut(0x7A10, kQuit);                                                     // F1, smaller
+    add_shortcut(0x7A10, kGuidFileQuit);                                             // F1, smaller
     add_shortcut(5, nullptr);
-    EXPECT_EQ(find_shortcut_for_command(kQuit), 0x7A10u);
+    EXPECT_EQ(find_shortcut_for_command(kGuidFileQuit), 0x7A10u);
     EXPECT_EQ(find_shortcut_for_command("c5895746-b677-4428-8659-8b7a22e2ab58"), 0u);
-    EXPECT_EQ(lookup_shortcut(kShortcutCommandBit | 'q'), command_handler_of_guid(kQuit));
+    EXPECT_EQ(lookup_shortcut(kShortcutCommandBit | 'q'), command_handler_of_guid(kGuidFileQuit));
     EXPECT_NE(lookup_shortcut(kShortcutCommandBit | 'q'), nullptr);
     EXPECT_EQ(lookup_shortcut(kShortcutCommandBit | 'Q'), nullptr);
     EXPECT_EQ(lookup_shortcut(5), nullptr);
 
     m.CreateTable("second");
-    EXPECT_EQ(find_shortcut_for_command(kQuit), 0u);
+    EXPECT_EQ(find_shortcut_for_command(kGuidFileQuit), 0u);
     m.SelectTable("first");
-    EXPECT_EQ(find_shortcut_for_command(kQuit), 0x7A10u);
+    EXPECT_EQ(find_shortcut_for_command(kGuidFileQuit), 0x7A10u);
     // An ID without a table leaves none current: nothing is found or bound.
     m.SelectTable("third");
-    add_shortcut('a', kQuit);
-    EXPECT_EQ(find_shortcut_for_command(kQuit), 0u);
+    add_shortcut('a', kGuidFileQuit);
+    EXPECT_EQ(find_shortcut_for_command(kGuidFileQuit), 0u);
     EXPECT_EQ(lookup_shortcut(kShortcutCommandBit | 'q'), nullptr);
 }
 

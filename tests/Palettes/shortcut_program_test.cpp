@@ -17,6 +17,7 @@
 
 #include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
+#include "Base/command_guids.h"
 #include "Base/ring_list.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
@@ -42,9 +43,6 @@ using program_scenario::run_until;
 using program_scenario::start_shell;
 
 constexpr char kUserFolder[] = "/data/Gessary Sparlite/Gessary/Sparlite 3";
-constexpr char kSelectAll[] = "E5A38035-FDDD-479E-B64F-61362962B45B";
-constexpr char kSaveAs[] = "9F3CDACF-6F75-40C8-A877-8ABD7C1F7C66";
-constexpr char kMenuBar[] = "3BC99309-677C-49D1-8B4C-096E89A6CCCC";
 
 std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,18 +99,16 @@ TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
 
     // The data file's bars, flyouts and the table key presses use.
     ShortcutManager& m = get_shortcut_manager();
-    for (const char* bar : {"3BC99309-677C-49D1-8B4C-096E89A6CCCC", "88E1D17F-FB79-4A34-B8AE-11021CE5D72C",
-                            "EDAE7C10-ADF0-4CB0-AC48-FD9C1F91EC7B"})
+    for (const char* bar : {kGuidMenuBar, kGuidAsideMenuBar, kGuidBrushLabMenuBar})
         EXPECT_NE(m.FindCommandBar(bar), nullptr) << bar;
-    for (const char* command :
-         {"806345DC-17BE-4158-9B96-7B0A8726CA93", "B746DB21-90EA-4BF9-B475-B1715F727ECE"}) {
+    for (const char* command : {kGuidToggleCustomPalette, kGuidCleanUpPalettes}) {
         const CommandItemData* item = find_command_by_guid(command);
         ASSERT_NE(item, nullptr) << command;
         const CommandBar* flyout = m.FindCommandBar(item->flyout_bar);
         ASSERT_NE(flyout, nullptr);
         EXPECT_FALSE(flyout->items.empty());
     }
-    EXPECT_EQ(find_shortcut_for_command(kSelectAll), kShortcutCommandBit | 'a');
+    EXPECT_EQ(find_shortcut_for_command(kGuidSelectAll), kShortcutCommandBit | 'a');
 
     // The right arrow nudges the current layer by the program's own binding.
     const Rect before = layer->bounds;
@@ -124,8 +120,7 @@ TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
     EXPECT_EQ(layer->bounds.top, before.top);
 
     // Ctrl with "=" zooms in: the modifier reaches the key's value as the command bit.
-    ASSERT_EQ(lookup_shortcut(kShortcutCommandBit | '='),
-              command_handler_of_guid("2AD03FB5-C5FE-4075-8C7E-9FD9E6E6484D"));
+    ASSERT_EQ(lookup_shortcut(kShortcutCommandBit | '='), command_handler_of_guid(kGuidViewZoomIn));
     const Fixed zoom = c->zoom;
     display::inject_key_down(VK_CONTROL, 0, display::modifier_control);
     display::inject_key_down(0xBB, '=', display::modifier_control);
@@ -137,7 +132,7 @@ TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
     // Menus show the keys: an item naming its command, and an item carrying a command's record.
     EXPECT_EQ(shown_key_of_named_item("Select All"), "Ctrl+A");
     EXPECT_EQ(shown_key_of_named_item("Zoom In"), "Ctrl+=");
-    add_command_item_data(new CommandItemData{kSaveAs, ""});
+    add_command_item_data(new CommandItemData{kGuidFileSaveAs, ""});
     const unsigned char title[] = "\x04"
                                   "File";
     MenuHandle file = create_menu(720, title);
@@ -147,7 +142,7 @@ TEST(ShortcutProgram, DISABLED_AKeyRunsItsCommandAndMenusShowIt) {
     record.active = 1;
     record.menu_id = 720;
     record.item = 1;
-    record.value = command_item_reference(find_command_by_guid(kSaveAs));
+    record.value = command_item_reference(find_command_by_guid(kGuidFileSaveAs));
     apply_menu_item_state(&record);
     Str255 shown{};
     get_menu_item_shown_key(file, 1, shown);
@@ -182,8 +177,8 @@ TEST(ShortcutProgram, DISABLED_SaveAUserKeySet) {
     ASSERT_TRUE(start_shell());
     ShortcutManager& m = get_shortcut_manager();
     m.RemoveShortcut(kShortcutCommandBit | 'a');
-    m.SetShortcut(kShortcutCommandBit | 'k', kSelectAll);
-    m.SetShortcut(kShortcutCommandBit | kShortcutOptionBit | 0x7A10, kSaveAs);
+    m.SetShortcut(kShortcutCommandBit | 'k', kGuidSelectAll);
+    m.SetShortcut(kShortcutCommandBit | kShortcutOptionBit | 0x7A10, kGuidFileSaveAs);
     m.SaveKeySet(1);
     const uint8_t selection[2] = {1, 0};
     ASSERT_TRUE(write_preference_resource(four_cc("SCKS"), 1, nullptr, selection, 2));
@@ -195,7 +190,7 @@ TEST(ShortcutProgram, DISABLED_TheUserKeySetIsFoundAfterARestart) {
     use_shared_root();
     ASSERT_TRUE(start_shell());
     ShortcutManager& m = get_shortcut_manager();
-    EXPECT_EQ(find_shortcut_for_command(kSelectAll), kShortcutCommandBit | 'k');
+    EXPECT_EQ(find_shortcut_for_command(kGuidSelectAll), kShortcutCommandBit | 'k');
     EXPECT_EQ(lookup_shortcut(kShortcutCommandBit | 'a'), nullptr);
     EXPECT_NE(lookup_shortcut(kShortcutCommandBit | 'k'), nullptr);
     EXPECT_EQ(shown_key_of_named_item("Select All"), "Ctrl+K");
@@ -204,13 +199,13 @@ TEST(ShortcutProgram, DISABLED_TheUserKeySetIsFoundAfterARestart) {
     const std::string first = shared_root() + "/first.txt", again = shared_root() + "/again.txt";
     ASSERT_TRUE(m.ExportTable(again.c_str()));
     EXPECT_EQ(read_all(again), read_all(first));
-    m.SetShortcut('x', kSaveAs);
+    m.SetShortcut('x', kGuidFileSaveAs);
     const unsigned char name[] = "\x08Imported";
     const int16_t id = m.ImportTable(first.c_str(), name);
     ASSERT_GE(id, 128);
     EXPECT_EQ(*m.CurrentTable(), loaded);
     m.RestoreFactorySet();
-    EXPECT_EQ(find_shortcut_for_command(kSelectAll), kShortcutCommandBit | 'a');
+    EXPECT_EQ(find_shortcut_for_command(kGuidSelectAll), kShortcutCommandBit | 'a');
     m.LoadKeySet(id);
     EXPECT_EQ(*m.CurrentTable(), loaded);
 }
@@ -277,8 +272,8 @@ TEST(ShortcutProgram, DISABLED_ADamagedDataFileIsKeptAsideAndTheProgramsOwnUsed)
     EXPECT_EQ(read_all(folder + "/Shortcuts.kbd (unreadable)"), damaged) << "the user's copy is kept as it was";
     EXPECT_EQ(read_all(folder + "/Shortcuts.kbd"), shipped_data_file());
     ShortcutManager& manager = get_shortcut_manager();
-    EXPECT_NE(manager.FindShortcutForCommand(kSelectAll), 0u) << "the shipped keys are bound";
-    EXPECT_NE(manager.FindCommandBar(kMenuBar), nullptr);
+    EXPECT_NE(manager.FindShortcutForCommand(kGuidSelectAll), 0u) << "the shipped keys are bound";
+    EXPECT_NE(manager.FindCommandBar(kGuidMenuBar), nullptr);
 }
 
 TEST(ShortcutProgram, ADamagedDataFileIsKeptAsideAndTheProgramsOwnUsed) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "EditOps/fill_tool_settings.h"
 #include "Brushes/brush_variant.h"
 #include "DocumentWindows/zoom_tool.h"
@@ -119,7 +120,7 @@ TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) 
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);
-        element_listener current_tool(kCurrentToolElement);
+        element_listener current_tool(kElementCurrentTool);
         const int16_t page_before = bar_->current_state_id;
         const std::vector<int16_t> recorded = recorded_tools([&] { select_tool(r.kind); });
         EXPECT_EQ(current_tool_kind, r.kind);
@@ -139,7 +140,7 @@ TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) 
 
 TEST_F(ToolSelection, TheSameToolAgainRecordsNothingButShowsItsIndex) {
     select_tool(tool_kind_magnifier);
-    element_listener current_tool(kCurrentToolElement);
+    element_listener current_tool(kElementCurrentTool);
     EXPECT_TRUE(recorded_tools([] { select_tool(tool_kind_magnifier); }).empty());
     EXPECT_EQ(current_tool.heard().value16, 13);
 }
@@ -334,7 +335,8 @@ TEST_F(ToolSelection, PaintingWithTheCloneColourDisablesTheColourSwatches) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);
         current_variant.clone_sample = r.clone_colour;
-        element_listener colour(137), background(4), toggle(406);
+        element_listener colour(kElementCurrentColor), background(kElementBackgroundColor),
+            toggle(kElementToggleUseCloneColor);
         select_tool(r.kind);
         EXPECT_EQ(colour.heard().enabled, r.swatches_enabled);
         EXPECT_EQ(background.heard().enabled, r.swatches_enabled);
@@ -347,7 +349,8 @@ TEST_F(ToolSelection, ThePaintBucketsPageShowsItsSettings) {
     g_paint_bucket.tolerance = 0x50000;
     g_paint_bucket.feather = 0x30000;
     g_paint_bucket.antialias = 1;
-    element_listener tolerance(93), feather(92), antialias(91);
+    element_listener tolerance(kElementBucketTolerance), feather(kElementBucketColorFeather),
+        antialias(kElementBucketAntialias);
     select_tool(tool_kind_paint_bucket);
     EXPECT_EQ(tolerance.heard().value32, 0x50000);
     EXPECT_EQ(feather.heard().value32, 0x30000);

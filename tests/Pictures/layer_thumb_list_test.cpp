@@ -4,6 +4,7 @@
 
 #include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
 constexpr int16_t kThumb = 32, kRow = kThumb + 6;
-constexpr int16_t kAlignToPathElement = 411;
 // The list: 10 pixels in from the port's corner, four whole rows and part of a fifth.
 constexpr Rect kList{10, 10, 10 + 4 * kRow + 5, 200};
 
@@ -175,7 +175,7 @@ TEST_F(LayersListDrawing, WithoutADocumentEveryRowIsWhite) {
 // Brought up to date, the Layers palette switches Align to Path off (and its element) as soon as the
 // document holds no shape layer, not only when the next stroke asks; with a shape layer it stays on.
 TEST_F(LayersListDrawing, RefreshSwitchesAlignToPathOffWithoutAShapeLayer) {
-    element_listener align(kAlignToPathElement);
+    element_listener align(kElementToggleAlignToPath);
     picture* layer = solid_layer(kRed);
     append(c_, layer);
     const uint8_t saved = align_to_path_toggle;
@@ -184,7 +184,7 @@ TEST_F(LayersListDrawing, RefreshSwitchesAlignToPathOffWithoutAShapeLayer) {
         // Only the kind is asked for: the pixel layer stands in for a shape layer.
         layer->kind = shape ? picture_kind_shape : picture_kind_pixel;
         align_to_path_toggle = 1;
-        set_element_state(kAlignToPathElement, true, false);
+        set_element_state(kElementToggleAlignToPath, true, false);
         refresh_layers_palette();
         EXPECT_EQ(align_to_path_toggle, shape ? 1 : 0);
         EXPECT_EQ(align.heard().on, shape);

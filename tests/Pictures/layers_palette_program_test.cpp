@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "AppShell/main_loop.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Commands/guid_commands.h"
+#include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/card_palettes.h"
@@ -45,8 +47,6 @@ using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
-constexpr const char* kToggleLayers = "B9A4FB14-2823-4639-922F-D1D35CE791CD";
-constexpr const char* kToggleAutoPainting = "2C07B7D0-DF3E-11D9-8CD5-0800200C9A66";
 constexpr int16_t kLayersList = 193;
 constexpr int16_t kDepthPopUp = 186;
 constexpr int16_t kMethodPopUp = 187;
@@ -119,7 +119,7 @@ TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags)
     }
     // A shown card that is closed goes with the first choice and comes back open with the second.
     for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kToggleLayers, nullptr);
+        run_command_by_guid(kGuidWindowLayers, nullptr);
     ASSERT_TRUE(showing());
     WindowPtr window = list->palette->window;
     move_window(window, 700, 60, true);
@@ -174,15 +174,15 @@ TEST(LayersPaletteProgram, DISABLED_TheAutoPaintingCardShowsAndChangesThePlaybac
     ASSERT_TRUE(start_shell());
     score_card_object* card = card_by_number(8);
     ASSERT_NE(card, nullptr);
-    palette_obj* vary = find_element_check_box(425);
-    palette_obj* pressure = find_element_slider(421);
+    palette_obj* vary = find_element_check_box(kElementAutoPaintPresRndUpdate);
+    palette_obj* pressure = find_element_slider(kElementAutoPaintPressureSlider);
     ASSERT_TRUE(vary && pressure) << "the card holds the controls";
     auto showing = [&] {
         return vary->display_state == 0 && !card->collapsed && vary->palette && vary->palette->window &&
                vary->palette->window->visible;
     };
     for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kToggleAutoPainting, nullptr);
+        run_command_by_guid(kGuidWindowAutoPainting, nullptr);
     ASSERT_TRUE(showing());
     EXPECT_EQ(pressure->GetValue32(), get_playback_settings()->pressure);
     ASSERT_EQ(get_playback_settings()->pressure_random, 1);
@@ -242,7 +242,7 @@ TEST(LayersPaletteProgram, DISABLED_TheMethodPopUpsFollowAndSetTheCurrentLayer) 
                method->palette->window->visible;
     };
     for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kToggleLayers, nullptr);
+        run_command_by_guid(kGuidWindowLayers, nullptr);
     ASSERT_TRUE(showing());
     WindowPtr window = method->palette->window;
     // Clear of the other palettes that start at the right of the screen.

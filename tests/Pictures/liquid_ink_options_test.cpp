@@ -10,6 +10,7 @@
 #include "pictures_test_support.h"
 #include "support/dialog_answers.h"
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_items.h"
@@ -109,7 +110,7 @@ TEST_F(LiquidInk, TheMenuCommandAddsALayerOverTheDocumentAsOneUndoStep) {
     int16_t recorded = -1;
     script_session* recorder = start_recorder(&recorded);
     ASSERT_NE(recorder, nullptr);
-    run_command_by_guid("AB481F50-6F56-4C7F-A7AF-DC351854F69C", nullptr); // New Liquid Ink Layer
+    run_command_by_guid(kGuidWetLayersNewLiquidInkLayer, nullptr); // New Liquid Ink Layer
     EXPECT_EQ(dispose_session(recorder), noErr);
     picture* added = c->current_layer;
     ASSERT_NE(added, L);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Base/command_guids.h"
 #include "Commands/guid_commands.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -15,8 +16,6 @@
 #include "support/program_scenario.h"
 
 namespace {
-
-constexpr const char* kScriptOptionsCommand = "BD77517B-AE45-46BF-BF6A-0A6E540E151C";
 
 TEST(ScriptDialogsScenario, DISABLED_ScriptOptionsCommandOpensTheRealDialog) {
     program_scenario::private_environment();
@@ -40,7 +39,7 @@ TEST(ScriptDialogsScenario, DISABLED_ScriptOptionsCommandOpensTheRealDialog) {
         dialog_input::type_text("5");
         dialog_input::press_return();
     });
-    run_command_by_guid(kScriptOptionsCommand, nullptr);
+    run_command_by_guid(kGuidScriptsScriptOptions, nullptr);
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_EQ(shown_interval, "10");
     EXPECT_TRUE(shown_record);

@@ -17,9 +17,11 @@
 
 #include "AppShell/main_loop.h"
 #include "AppShell/mouse_down.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Commands/guid_commands.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/element_ids.h"
 #include "Controls/script_selector.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
@@ -58,10 +60,6 @@ namespace {
 
 using program_scenario::run_until;
 
-constexpr const char* kToggleScripts = "398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909";
-constexpr const char* kOpenScript = "7A3C5AF2-0D1D-499C-BB0C-1CF3E4DB70A4";
-constexpr int16_t kScriptListElement = 302;
-constexpr int16_t kSelectorElement = 147;
 constexpr int16_t kNameDialog = 58;
 constexpr int kWidth = 300, kHeight = 200;
 
@@ -131,8 +129,8 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
     // The Window menu's Scripts item shows the card, which holds the selector, the buttons and the list.
     score_card_object* card = card_by_number(kScriptsCard);
     ASSERT_NE(card, nullptr) << "the default layout has the Scripts card";
-    palette_obj* list = find_element_quickdraw_rect(kScriptListElement);
-    palette_obj* selector = find_element_quickdraw_rect(kSelectorElement);
+    palette_obj* list = find_element_quickdraw_rect(kElementScriptList);
+    palette_obj* selector = find_element_quickdraw_rect(kElementCurrentScript);
     ASSERT_TRUE(list && selector);
     ASSERT_EQ(list->palette, card->palette);
     auto showing = [&] {
@@ -141,7 +139,7 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
     };
     EXPECT_FALSE(showing()) << "the card waits hidden until it is asked for";
     for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kToggleScripts, nullptr);
+        run_command_by_guid(kGuidWindowScripts, nullptr);
     ASSERT_TRUE(showing());
     button_2_state_object* stop = card_button(card, "Stop Script");
     button_2_state_object* play = card_button(card, "Play Script");
@@ -209,7 +207,7 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
 
     // Open Script lists it in the card's script list: one row per recorded command.
     answer_dialogs({{57, {"@Card Stroke", "#1"}}});
-    run_command_by_guid(kOpenScript, nullptr);
+    run_command_by_guid(kGuidScriptsOpenScript, nullptr);
     ASSERT_TRUE(run_until(
         state, [&] { return listed_script == id; }, 80));
     const int32_t rows_listed = total_script_list_rows();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "support/alert_templates.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -104,7 +105,8 @@ TEST_F(UndoKinds, ADeletedLayerBroughtBackByUndoHasItsControls) {
     document d(make_document(100, 100));
     picture* layer = add_layer(d.c, 20, 20);
     set_current_layer(d.c, layer);
-    element_listener method(187), depth(186), opacity(196);
+    element_listener method(kElementFloaterCompositeMethod), depth(kElementFloaterCompositeDepth),
+        opacity(kElementFloaterOpacity);
     const element_listener* controls[] = {&method, &depth, &opacity};
     ASSERT_NE(begin_command_undo(49), nullptr);
     undo_note_layer_removed(layer, nullptr);
@@ -128,7 +130,7 @@ TEST_F(UndoKinds, UndoAndRedoRedrawTheInfoPreview) {
     document d(make_document(100, 100));
     picture* layer = add_layer(d.c, 20, 20);
     set_current_layer(d.c, layer);
-    element_listener preview(370);
+    element_listener preview(kElementInfoPreview);
     ASSERT_NE(begin_command_undo(49), nullptr);
     undo_note_layer_removed(layer, nullptr);
     set_current_layer(d.c, nullptr);
@@ -264,7 +266,9 @@ TEST_F(UndoKinds, FieldKindsExchangeTheirValue) {
     };
     // The fields that show the value hear of each apply.
     const int16_t elements[] = {194, 189, 187, 186, 371};
-    element_listener masking(194), feather(189), method(187), depth(186), info(371);
+    element_listener masking(kElementFloaterMaskViewMode), feather(kElementFloaterFeather),
+        method(kElementFloaterCompositeMethod), depth(kElementFloaterCompositeDepth),
+        info(kElementInfoDocinfo);
     const element_listener* fields[] = {&masking, &feather, &method, &depth, &info};
     auto redraws = [&] {
         std::vector<uint32_t> out;

@@ -8,6 +8,7 @@
 #include "driver_test_support.h"
 #include "support/layer_frame.h"
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Commands/guid_commands.h"
@@ -189,7 +190,7 @@ TEST_F(NozzleFromGroup, TheMenuCommandMakesANozzleOfTheCurrentGroup) {
     add_image_layer(10, 10, 0x000011);
     add_image_layer(10, 10, 0x000022);
     doc_->current_layer = group_;
-    command_handler make = command_handler_of_guid("2E48A0C3-3EC4-44C9-834E-2C0A60CC8ECE");
+    command_handler make = command_handler_of_guid(kGuidNozzlesMakeNozzleFromGroup);
     ASSERT_NE(make, nullptr);
     event_record event{};
     event.kind = 3;

@@ -13,6 +13,7 @@
 #include "support/recording_widget.h"
 
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
 #include "Platform/Win32/win32.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/native_writer.h"
@@ -296,8 +297,8 @@ TEST_F(NozzleLoading, AnUnusablePictureIsRefusedAndAMissingOneAsked) {
 }
 
 TEST_F(NozzleLoading, TheBrushGridBoxIsSetAndShownAndAddToMaskChangesNothing) {
-    element_listener grid(kNozzleUseBrushGridElement);
-    element_listener name(kNozzleNameElement);
+    element_listener grid(kElementNozzleUseBrushGrid);
+    element_listener name(kElementNozzleName);
     const int16_t on = compile_line("use_brush_grid checked\n");
     const int16_t off = compile_line("use_brush_grid unchecked\n");
     const int16_t mask = compile_line("add_to_mask checked\n");
