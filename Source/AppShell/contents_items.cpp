@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/splash_screen.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/file_location_path.h"
 #include "Controls/resource_files.h"
 #include "Libraries/library_files.h"

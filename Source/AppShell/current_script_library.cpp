@@ -1,6 +1,6 @@
 #include "AppShell/current_script_library.h"
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 
 script_library* get_current_script_library() {
     ContentsManager* contents = ContentsManager::Instance();

@@ -5,7 +5,7 @@
 
 #include "AppShell/activation.h"
 #include "AppShell/app_startup.h"
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/cursor_family.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/menu_guids.h"

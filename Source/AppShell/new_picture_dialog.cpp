@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
@@ -14,6 +13,7 @@
 #include "Base/byte_fields.h"
 #include "Color/choose_color.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"

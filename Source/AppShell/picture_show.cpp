@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/contents_manager.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_files.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/cursor_family.h"
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
@@ -13,6 +12,7 @@
 #include "Base/app_globals.h"
 #include "Color/choose_color.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"

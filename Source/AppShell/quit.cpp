@@ -19,7 +19,7 @@
 
 #include "AppShell/activation.h"
 #include "AppShell/cursor_tracking.h"
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/shell_command_services.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
+#include "Controls/contents_manager.h"
 #include "FileFormats/document_open.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_files.h"

@@ -1,7 +1,7 @@
 #include "AppShell/welcome_screen.h"
 
 #include "AppShell/branded_window.h"
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppShell/fixed_exp_log.h"
+#include "Base/fixed_exp_log.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/brush_slider_rows.h"

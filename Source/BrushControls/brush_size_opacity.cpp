@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/fixed_exp_log.h"
+#include "Base/fixed_exp_log.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

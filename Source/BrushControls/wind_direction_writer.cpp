@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "BrushControls/slider_value_formatters.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/element_ids.h"

@@ -1,6 +1,5 @@
 #include "Brushes/brush_commands.h"
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_build.h"
@@ -9,6 +8,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/stroke_menu.h"
 #include "Commands/command_state.h"
+#include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

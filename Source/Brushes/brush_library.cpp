@@ -9,7 +9,7 @@
 #include <system_error>
 #include <strings.h>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_selectors.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Base/current_document.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"

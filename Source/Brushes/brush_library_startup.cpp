@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_commands.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"

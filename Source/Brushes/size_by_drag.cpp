@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"

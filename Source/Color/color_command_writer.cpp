@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Color/current_colors.h"
 #include "Network/network_script_streams.h"
 #include "Scripts/param_descriptions.h"

@@ -1,8 +1,8 @@
 #include "Commands/selection_drawing.h"
 
-#include "AppShell/contents_manager.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Controls/contents_manager.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/script_token.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppShell/number_text.h"
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "AppShell/monitor_manager.h"
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

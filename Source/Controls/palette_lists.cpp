@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Controls/alpha_blit.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/pixmap32.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 

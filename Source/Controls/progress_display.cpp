@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"

@@ -4,11 +4,11 @@
 
 #include "AppShell/window_record.h"
 #include "Base/current_document.h"
+#include "Base/fixed_point.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
-#include "DocumentWindows/fixed_point.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"

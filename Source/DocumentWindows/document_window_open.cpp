@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/document_zoom.h"
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"

@@ -3,7 +3,7 @@
 // view's band drawing uses.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct grid_settings {

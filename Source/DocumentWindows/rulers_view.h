@@ -5,7 +5,7 @@
 // ruler's ticks, and the four toggles of the View menu.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;

@@ -9,8 +9,8 @@
 // result; a 16.16 point here is FixedPoint with h = x and v = y.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;

@@ -4,7 +4,7 @@
 // leaf piece gives its midpoint and its end point; a depth of d gives at most 2^d + 1 points.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 
 class CBezierFlattener {
   public:

@@ -3,7 +3,7 @@
 // conversions to and from single precision.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 
 FixedPoint& fixed_point_sum(FixedPoint& out, const FixedPoint& p, const FixedPoint& q);
 FixedPoint& fixed_point_difference(FixedPoint& out, const FixedPoint& p, const FixedPoint& q);

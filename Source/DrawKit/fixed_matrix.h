@@ -2,7 +2,7 @@
 // The kit's affine transform of 16.16 values a, b, c, d, tx, ty: (x, y) maps to
 // (a x + c y + tx, b x + d y + ty). Products are over 65536 and rounded to nearest with ties to even
 // (rne); each operation says where it rounds.
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 
 struct LongRect;
 struct TransformParams;

@@ -12,8 +12,8 @@
 // Sizes are em sizes in 16.16 pixels; pens are 16.16 pixel positions, read and advanced.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 #include "DrawKit/kit_queue.h"
 
 class CFont;

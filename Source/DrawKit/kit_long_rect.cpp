@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "DrawKit/fixed_product.h"
 #include "Platform/DAR32_14/dar_types.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "DrawKit/kit_arithmetic.h"
 #include "DrawKit/kit_memory.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "DrawKit/color_blend.h"
 #include "DrawKit/pixmap.h"
 #include "DrawKit/pixmap_tint.h"

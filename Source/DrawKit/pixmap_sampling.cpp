@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "DrawKit/pixmap.h"
 
 namespace {

@@ -10,8 +10,8 @@
 // carries no segment.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 #include "DrawKit/kit_queue.h"
 
 struct PathElement {

@@ -10,8 +10,8 @@
 // flattener. A figure that is empty, misses the clip, or that the converter cannot take draws nothing.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 
 class CPixmap;
 class CScanConverterBase;

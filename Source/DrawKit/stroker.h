@@ -10,8 +10,8 @@
 // where the normal n = (o.v, -o.h) comes from the offset o, the segment's vector scaled to half the width.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 #include "DrawKit/fixed_matrix.h"
 
 class CScanConverterBase;

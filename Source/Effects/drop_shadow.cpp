@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "AppShell/menu_choice.h"
-#include "AppShell/user_abort.h"
 #include "Base/current_document.h"
+#include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Effects/elliptic_alpha_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/fixed_math.h"
+#include "Base/fixed_math.h"
 #include "Controls/pixmap32.h"
 #include "Controls/resource_files.h"
 #include "FileFormats/reduced_rendering.h"

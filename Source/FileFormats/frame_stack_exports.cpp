@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"

@@ -2,7 +2,7 @@
 // Bounds of four 16.16 points (a mapped rectangle) as a whole-pixel Rect or as 32-bit values.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // top = (smallest v + 15) >> 16, left = (smallest h + 15) >> 16, bottom = ((largest v + 15) >> 16) + 1,

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "AppShell/contents_manager.h"
 #include "Base/byte_fields.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/xml_file_feed.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_startup.h"

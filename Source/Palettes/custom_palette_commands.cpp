@@ -9,16 +9,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/current_script_library.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/user_abort.h"
 #include "Base/current_document.h"
+#include "Base/user_abort.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/look_library.h"
 #include "Commands/menu_item_links.h"
 #include "Commands/named_command_dispatcher.h"
+#include "Controls/contents_manager.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/element_ids.h"
 #include "Controls/script_selector.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/card_palettes.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AppShell/user_abort.h"
 #include "Base/app_globals.h"
+#include "Base/user_abort.h"
 #include "Controls/element_binders.h"
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"

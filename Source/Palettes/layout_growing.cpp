@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

@@ -4,8 +4,8 @@
 // and the typed value of a slider's text box.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Controls/alpha_blit.h"
-#include "DocumentWindows/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 class CFont;

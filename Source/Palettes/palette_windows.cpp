@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/palette_definitions.h"

@@ -1,7 +1,7 @@
 // Scroll bars and narrow notched sliders of palettes.
 #include <cstring>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Controls/element_binders.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"

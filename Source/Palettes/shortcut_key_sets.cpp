@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_command_keys.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"

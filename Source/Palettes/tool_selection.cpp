@@ -5,7 +5,7 @@
 
 #include "AppShell/document_zoom.h"
 #include "AppShell/monitor_manager.h"
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Base/current_document.h"
 #include "Commands/last_effect.h"
 #include "Commands/selection_drawing.h"

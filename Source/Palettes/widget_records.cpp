@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "AppShell/user_abort.h"
 #include "Base/byte_fields.h"
+#include "Base/user_abort.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_definitions.h"

@@ -1,6 +1,6 @@
 #include "Scripts/script_library_startup.h"
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {

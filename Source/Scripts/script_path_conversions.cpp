@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"

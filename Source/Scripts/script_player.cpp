@@ -4,10 +4,10 @@
 
 #include "AppShell/current_script_library.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/user_abort.h"
 #include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

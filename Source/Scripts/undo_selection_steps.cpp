@@ -1,7 +1,7 @@
 // Steps that carry the document's selection: its frisket list, selection bounds and the two selection
 // bytes are copied into the open step and exchanged back when the step is applied.
-#include "AppShell/user_abort.h"
 #include "Base/current_document.h"
+#include "Base/user_abort.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/frisket.h"

@@ -3,8 +3,8 @@
 // segments, the flattened edges, inside tests and the bounds in picture and window coordinates.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 #include "Selections/frisket.h"
 
 struct canvas;

@@ -1,7 +1,7 @@
 #pragma once
 // Walks over the selection paths of a document: the marked plain paths as the path commands take them,
 // whether anything is marked, marking every path, and the inside test of a shape's outline.
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 
 struct canvas;
 struct frisket;

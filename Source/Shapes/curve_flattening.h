@@ -3,7 +3,7 @@
 // both ends included, valid until the next piece is flattened.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 
 // Halves the piece until each part is flat to within the tolerance (16.16) or the depth limit is reached;
 // a piece whose control points lie on its ends gives its two ends alone. Gives no points when the shared

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "AppShell/menu_choice.h"
-#include "AppShell/user_abort.h"
 #include "Base/current_document.h"
 #include "Base/random_generator.h"
+#include "Base/user_abort.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_apply.h"
 #include "Controls/cursor_manager.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppShell/contents_manager.h"
-#include "AppShell/fixed_math.h"
+#include "Base/fixed_math.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Strokes/stroke_startup.h"

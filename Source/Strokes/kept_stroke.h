@@ -5,7 +5,7 @@
 // on their bounds once normalised.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Strokes/stroke_records.h"
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"

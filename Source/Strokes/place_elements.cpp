@@ -9,9 +9,9 @@
 
 #include "AppShell/core_utilities.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/user_abort.h"
 #include "Base/current_document.h"
 #include "Base/random_generator.h"
+#include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "DrawKit/record_sort.h"

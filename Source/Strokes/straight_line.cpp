@@ -1,7 +1,7 @@
 #include "Strokes/straight_line.h"
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/fixed_math.h"
+#include "Base/fixed_math.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"

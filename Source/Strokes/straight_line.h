@@ -4,7 +4,7 @@
 // moving the anchor to its end; Return or Enter closes the polyline back to its first anchor.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Strokes/stroke_marker.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "AppShell/user_abort.h"
 #include "Base/current_document.h"
+#include "Base/user_abort.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

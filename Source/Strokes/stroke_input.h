@@ -7,7 +7,7 @@
 // the straight-line draw style draws rubber-band lines. Main thread only.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Strokes/stroke_records.h"
 

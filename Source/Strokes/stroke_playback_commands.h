@@ -3,7 +3,7 @@
 // playback mode on and off, and replay the kept stroke at a point.
 #include <cstdint>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 
 struct script_session;
 struct script_token;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "AppShell/activation.h"
-#include "AppShell/fixed_power.h"
 #include "AppShell/window_record.h"
+#include "Base/fixed_power.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
 #include "DocumentWindows/document_window_handlers.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppShell/dialog_decor.h"
-#include "AppShell/fixed_math.h"
+#include "Base/fixed_math.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences_dialog.h"
 #include "AppShell/shell_dialog_loop.h"

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "AppShell/core_utilities.h"
-#include "AppShell/fixed_math.h"
 #include "Base/byte_fields.h"
 #include "Base/current_document.h"
+#include "Base/fixed_math.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"

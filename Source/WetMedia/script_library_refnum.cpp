@@ -1,6 +1,6 @@
 #include "WetMedia/script_library_refnum.h"
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 
 int16_t script_library_refnum() {
     ContentsManager* contents = ContentsManager::Instance();

@@ -1,7 +1,7 @@
 // The 16.16 power used by the pressure curve.
 #include <gtest/gtest.h>
 
-#include "AppShell/fixed_power.h"
+#include "Base/fixed_power.h"
 
 namespace {
 

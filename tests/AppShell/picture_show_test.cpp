@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/picture_show.h"
 #include "AppShell/preferences.h"
+#include "Controls/contents_manager.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"

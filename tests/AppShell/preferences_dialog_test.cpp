@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "AppShell/preferences_dialog.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"

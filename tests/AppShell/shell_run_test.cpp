@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "AppShell/app_startup.h"
-#include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/win_main.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Controls/contents_manager.h"
 #include "FileFormats/document_open.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"

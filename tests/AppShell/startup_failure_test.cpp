@@ -14,7 +14,7 @@
 #include <string>
 
 #include "AppShell/app_startup.h"
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "AppShell/win_main.h"
 #include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_files.h"

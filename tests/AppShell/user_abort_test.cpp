@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Platform/DAR32_14/dar_events.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/fixed_exp_log.h"
+#include "Base/fixed_exp_log.h"
 #include "AppShell/main_loop.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "AppShell/fixed_exp_log.h"
+#include "Base/fixed_exp_log.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"

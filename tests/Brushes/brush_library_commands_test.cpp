@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/preferences.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library_commands.h"
+#include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/fixed_exp_log.h"
 #include "AppShell/preferences.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Base/fixed_exp_log.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"

@@ -7,8 +7,8 @@
 #include "Controls/script_errors.h"
 
 #include "AppShell/monitor_manager.h"
-#include "AppShell/user_abort.h"
 #include "Base/byte_fields.h"
+#include "Base/user_abort.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

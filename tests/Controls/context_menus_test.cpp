@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "AppShell/fixed_exp_log.h"
+#include "Base/fixed_exp_log.h"
 #include "AppShell/preferences.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "Base/current_document.h"
+#include "Controls/contents_manager.h"
 #include "Controls/element_names.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/path_library_places.h"

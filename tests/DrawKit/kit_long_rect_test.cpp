@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Base/fixed_point.h"
 #include "Base/long_rect.h"
-#include "DocumentWindows/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "support/long_rect_check.h"
 

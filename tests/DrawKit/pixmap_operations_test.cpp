@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "DocumentWindows/fixed_point.h"
+#include "Base/fixed_point.h"
 #include "DrawKit/pixmap.h"
 #include "DrawKit/pixmap_tint.h"
 #include "DrawKit/row_compositors.h"

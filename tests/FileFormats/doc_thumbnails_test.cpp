@@ -4,8 +4,8 @@
 
 #include "doc_fixture.h"
 
+#include "Base/fixed_math.h"
 #include "Controls/pixmap32.h"
-#include "AppShell/fixed_math.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/reduced_rendering.h"
 #include "Platform/DAR32_14/dar_memory.h"

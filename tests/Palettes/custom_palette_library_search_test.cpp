@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-#include "AppShell/contents_manager.h"
 #include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"

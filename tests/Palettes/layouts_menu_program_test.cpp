@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
+#include "Controls/contents_manager.h"
 #include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

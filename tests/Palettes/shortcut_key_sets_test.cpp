@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/menu_guids.h"
 #include "Base/byte_fields.h"
 #include "Base/command_guids.h"
+#include "Controls/contents_manager.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_command_keys.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/contents_manager.h"
 #include "AppShell/main_loop.h"
 #include "Base/command_guids.h"
 #include "Base/ring_list.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_registry.h"
+#include "Controls/contents_manager.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/preference_resources.h"
 #include "DocumentWindows/document_window_open.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"

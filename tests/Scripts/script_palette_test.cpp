@@ -1,7 +1,7 @@
 // The Script palette's play, pause and step buttons: pressed for playing when a menu command starts a
 // script, released when the playback ends in the main loop or is stopped with the abort key.
 #include "AppShell/main_loop.h"
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_palette_controls.h"

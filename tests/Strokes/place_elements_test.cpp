@@ -10,7 +10,7 @@
 
 #include "driver_test_support.h"
 
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"
 #include "Pictures/picture.h"

@@ -1,4 +1,4 @@
-#include "AppShell/fixed_power.h"
+#include "Base/fixed_power.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "AppShell/contents_manager.h"
+#include "Controls/contents_manager.h"
 
 #include <algorithm>
 #include <cstring>

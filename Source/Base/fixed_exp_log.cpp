@@ -1,4 +1,4 @@
-#include "AppShell/fixed_exp_log.h"
+#include "Base/fixed_exp_log.h"
 
 #include <cmath>
 

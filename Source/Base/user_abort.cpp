@@ -1,4 +1,4 @@
-#include "AppShell/user_abort.h"
+#include "Base/user_abort.h"
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"

@@ -1,4 +1,4 @@
-#include "AppShell/fixed_math.h"
+#include "Base/fixed_math.h"
 
 #include <cmath>
 
