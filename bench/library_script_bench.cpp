@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_library_stream.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Controls/alerts.h"
 #include "FileFormats/frame_stack_file.h"
 #include "Pictures/picture.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"

@@ -8,7 +8,7 @@
 
 #include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AppShell/current_script_library.h"
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
@@ -19,6 +18,7 @@
 #include "Commands/menu_item_links.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/contents_manager.h"
+#include "Controls/current_script_library.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/element_ids.h"
 #include "Controls/script_selector.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Base/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_numbers.h"

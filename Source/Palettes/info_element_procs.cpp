@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "AppShell/preferences.h"
 #include "Base/current_document.h"
 #include "Color/current_colors.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Base/ring_list.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"

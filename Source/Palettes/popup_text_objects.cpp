@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Controls/element_binders.h"
 #include "Controls/text_in_rect.h"
 #include "Controls/ui_elements.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_services.h"
 #include "Base/app_globals.h"

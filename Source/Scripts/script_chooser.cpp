@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Controls/alerts.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Controls/dialog_items.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "AppShell/current_script_library.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/current_script_library.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dates.h"

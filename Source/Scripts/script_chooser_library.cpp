@@ -1,8 +1,8 @@
 // The chooser's script library item: choosing another script library file or making a new one, which then
 // becomes the current library; and which scripts a playback is reading, whose deletion the chooser refuses.
-#include "AppShell/current_script_library.h"
 #include "Controls/alerts.h"
 #include "Controls/choose_or_create_file.h"
+#include "Controls/current_script_library.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/playback_state.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "AppShell/menu_choice.h"
 #include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_resources.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "AppShell/current_script_library.h"
 #include "Brushes/look_library.h"
+#include "Controls/current_script_library.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_events.h"

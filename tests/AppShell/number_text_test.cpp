@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

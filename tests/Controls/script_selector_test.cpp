@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 #include "support/dialog_fixture.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_resources.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/number_text.h"
 #include "AppShell/preferences.h"
 #include "Base/current_document.h"
+#include "Base/number_text.h"
 #include "support/dialog_fixture.h"
 #include "support/saved_globals.h"
 #include "Controls/text_in_rect.h"

@@ -1,6 +1,6 @@
 // Recording scripts: the header tokens a recording starts with, naming and replacing at its end, a
 // cancelled name that removes everything stored, the preview of the document, and looks.
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Base/app_globals.h"
 #include "Pictures/picture.h"
 #include "Controls/alerts.h"

@@ -3,7 +3,7 @@
 // any byte has moved.
 #include "script_test_support.h"
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Scripts/script_byte_moves.h"
 #include "Scripts/script_library.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Controls/alerts.h"
 #include "Controls/script_selector.h"
 #include "FileFormats/saved_sf_state.h"

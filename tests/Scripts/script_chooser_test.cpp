@@ -10,7 +10,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_library.h"
 #include "Scripts/text_script_compile.h"

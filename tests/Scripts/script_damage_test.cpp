@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "script_test_support.h"

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "Scripts/library_script_previews.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_debug.h"

@@ -42,7 +42,7 @@
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
 #include "Scripts/undo_steps.h"
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 #include "WetMedia/script_library_refnum.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "AppShell/number_text.h"
+#include "Base/number_text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "AppShell/current_script_library.h"
+#include "Controls/current_script_library.h"
 
 #include "Controls/contents_manager.h"
 
