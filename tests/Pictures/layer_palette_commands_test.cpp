@@ -85,25 +85,6 @@ class PaletteCommands : public ::testing::Test, public layer_scripts {
                 if (as_picture(as_layer(n)) == l) out += ch;
         return out;
     }
-    // Plays every token of the stored script through its handler with the given playing node.
-    bool play_as(int16_t id, playback_node* node) {
-        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
-        if (!s) return false;
-        bool ok = true;
-        script_token t{};
-        while (ok && session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token) == session_read_ok) {
-            script_command_handler h = nullptr;
-            if (t.opcode == opcode_long_value || t.opcode == opcode_short_value) {
-                if (const script_value_entry* v = script_value_entry_of(t.extra & 0xFF)) h = v->handler;
-            } else if (const script_opcode_entry* e = script_opcode_entry_of(t.opcode)) {
-                h = e->handler;
-            }
-            ok = h && h(script_mode_execute, s, &t, node, 0);
-        }
-        release_session_data(s);
-        EXPECT_EQ(dispose_session(s), noErr);
-        return ok;
-    }
     // Compiles, checks the printed text, plays while recording and gives the recorded bytes.
     Bytes round_trip(const std::string& text, const std::string& printed_text) {
         const int16_t id = compile(text);
@@ -141,7 +122,7 @@ TEST_F(PaletteCommands, CompositingMethodFollowsTheScriptVersion) {
         EXPECT_EQ(printed(id), text);
         playback_node node{};
         node.script_version = r.version;
-        EXPECT_TRUE(play_as(id, &node));
+        EXPECT_TRUE(play(id, &node));
         EXPECT_EQ(B->composite_method, r.expected);
         EXPECT_GE(B->composite_method, 0);
     }

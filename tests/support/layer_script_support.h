@@ -12,6 +12,7 @@
 
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -43,8 +44,9 @@ class layer_scripts {
     int16_t compile(const std::string& text) { return stored_scripts::compile(text); }
     Bytes bytes_of(int16_t id) { return stored_scripts::bytes_of(id); }
     std::string printed(int16_t id) { return stored_scripts::printed(id); }
-    // Plays every token of a stored script through its handler; false at the first refused token.
-    bool play(int16_t id) {
+    // Plays every token of a stored script through its handler, with the given playing node if any; false at
+    // the first refused token.
+    bool play(int16_t id, playback_node* node = nullptr) {
         script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
         if (!s) return false;
         bool ok = true;
@@ -56,7 +58,7 @@ class layer_scripts {
             } else if (const script_opcode_entry* e = script_opcode_entry_of(t.opcode)) {
                 h = e->handler;
             }
-            ok = h && h(script_mode_execute, s, &t, nullptr, 0);
+            ok = h && h(script_mode_execute, s, &t, node, 0);
         }
         release_session_data(s);
         EXPECT_EQ(dispose_session(s), noErr);

@@ -3,20 +3,14 @@
 // placed, and the figures it prints count the upward includes and the largest include circle.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
+#include "script_tree.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kChecker = std::string(GESSARY_TEST_DATA) + "/../../scripts/include-order.sh";
+const std::string kChecker = script_tree::project_script("include-order.sh");
 
 const char* const kOrder =
     "# Architecture\n"
@@ -33,34 +27,7 @@ struct order_case {
     const char* output;  // what its output holds
 };
 
-class include_order_tree : public ::testing::TestWithParam<order_case> {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gessary_order_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root_ = made;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    void write(const std::string& path, const std::string& text) {
-        fs::create_directories(fs::path(root_ + "/" + path).parent_path());
-        std::ofstream(root_ + "/" + path, std::ios::binary) << text;
-    }
-    // The checker's exit status and its output (standard output and errors together).
-    int run(std::string& output) {
-        std::string command = "sh '" + kChecker + "' '" + root_ + "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string root_;
-};
+using include_order_tree = script_tree::tree_test<order_case>;
 
 const std::string kUpward = "#include \"High/top.h\"\n";
 
@@ -106,7 +73,7 @@ TEST_P(include_order_tree, checks_and_counts) {
     write("ARCHITECTURE.md", kOrder);
     for (const auto& [path, text] : c.files) write(path, text);
     std::string output;
-    int status = run(output);
+    int status = run(kChecker, output);
     EXPECT_EQ(status == 0, c.passes) << output;
     EXPECT_NE(output.find(c.output), std::string::npos) << output;
 }

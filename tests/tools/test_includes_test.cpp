@@ -3,20 +3,14 @@
 // path beside the file or from tests/support/, fails with the file and line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
+#include "script_tree.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kTestIncludes = std::string(GESSARY_TEST_DATA) + "/../../scripts/test-includes.sh";
+const std::string kTestIncludes = script_tree::project_script("test-includes.sh");
 
 struct test_include_case {
     const char* name;
@@ -25,35 +19,7 @@ struct test_include_case {
     const char* output; // what its output holds
 };
 
-class test_include_tree : public ::testing::TestWithParam<test_include_case> {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gessary_test_includes_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root_ = made;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    void write(const std::string& path, const std::string& text) {
-        fs::create_directories(fs::path(root_ + "/" + path).parent_path());
-        std::ofstream(root_ + "/" + path, std::ios::binary) << text;
-    }
-    // The checker's exit status and its output (standard output and errors together).
-    int run(std::string& output) {
-        std::string command = "sh '" + kTestIncludes + "' '" + root_ + "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string root_;
-};
+using test_include_tree = script_tree::tree_test<test_include_case>;
 
 // Every tree holds the program's header, a shared helper and a helper of the Low test folder.
 const std::map<std::string, std::string> kIncludeTree = {
@@ -96,7 +62,7 @@ TEST_P(test_include_tree, checks) {
     for (const auto& [path, text] : c.files)
         write(path, text);
     std::string output;
-    int status = run(output);
+    int status = run(kTestIncludes, output);
     EXPECT_EQ(status == 0, c.passes) << output;
     EXPECT_NE(output.find(c.output), std::string::npos) << output;
 }
