@@ -13,6 +13,7 @@
 #include "Brushes/brush_variant.h"
 #include "BrushControls/brush_control_values.h"
 #include "Brushes/variant_swap.h"
+#include "Controls/element_ids.h"
 #include "Controls/element_groups.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int16_t kDabPreviewElement = 23;
 constexpr int16_t kLabelList = 400;
 constexpr int32_t kNoDryout = 0xA0000; // 10.0
 
@@ -68,7 +68,7 @@ void store_float(BrushSlider s) {
 }
 
 void redraw_preview() {
-    redraw_element(kDabPreviewElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     dab_cursor_valid = 0;
 }
 
@@ -151,7 +151,6 @@ uint8_t BrushVariant::*const kRankAnimators[3] = {
 int16_t brush_tip = 1;
 int16_t impasto_depth_method = 1;
 
-constexpr int16_t kDirectionRankElement = 38;
 constexpr int16_t kNozzleStrokeType = 3;
 constexpr int16_t kLastDabType = 23;
 
@@ -159,7 +158,7 @@ void enable_direction_rank() {
     bool any3 = false;
     for (uint8_t BrushVariant::*r : kRankAnimators)
         any3 = any3 || current_variant.*r == 3;
-    enable_element(current_variant.stroke_type == kNozzleStrokeType && any3, kDirectionRankElement, true);
+    enable_element(current_variant.stroke_type == kNozzleStrokeType && any3, kElementDirectionRank, true);
 }
 
 void set_nozzle_rank(int n, int16_t index, uint16_t slot, int16_t element) {
@@ -255,7 +254,6 @@ void set_brush_dryout(int32_t v) {
 }
 
 namespace {
-constexpr int16_t kCubicIntermediatesElement = 242;
 constexpr uint16_t kCubicIntermediatesSlot = 111;
 int32_t shown_cubic_intermediates = 0;
 } // namespace
@@ -263,14 +261,14 @@ int32_t shown_cubic_intermediates = 0;
 void set_n_cubic_intermediates(int32_t v) {
     shown_cubic_intermediates = v;
     current_variant.ncubicintermediates = rounded(v);
-    set_element_short_value(kCubicIntermediatesElement, current_variant.ncubicintermediates, false);
+    set_element_short_value(kElementNCubicIntermediates, current_variant.ncubicintermediates, false);
 }
 
 void commit_n_cubic_intermediates() {
     // The slider wrote the shown value itself while it moved; the count follows it here.
     current_variant.ncubicintermediates = rounded(shown_cubic_intermediates);
     record_long_value(kCubicIntermediatesSlot, shown_cubic_intermediates);
-    set_element_short_value(kCubicIntermediatesElement, current_variant.ncubicintermediates, false);
+    set_element_short_value(kElementNCubicIntermediates, current_variant.ncubicintermediates, false);
 }
 
 int32_t displayed_brush_size_log() {
@@ -293,7 +291,7 @@ void set_brush_opacity(int32_t value, uint8_t to_target) {
         displayed_opacity = value;
         home_variant()->opacity = static_cast<float>(value / 65536.0);
     }
-    set_element_value(75, displayed_opacity, false);
+    set_element_value(kElementBrushOpacity, displayed_opacity, false);
 }
 
 void apply_brush_opacity() {
@@ -312,7 +310,7 @@ void set_brush_grain(int32_t value, uint8_t to_target) {
         displayed_grain = value;
         home_variant()->grain = static_cast<float>(value / 65536.0);
     }
-    set_element_value(49, displayed_grain, false);
+    set_element_value(kElementBrushGrain, displayed_grain, false);
 }
 
 void apply_brush_grain() {
@@ -365,7 +363,7 @@ void set_expression_jitter(int16_t i) {
 
 void set_brush_liquid_ink_type(int16_t index) {
     current_variant.liquid_ink_type = static_cast<int16_t>(index + 1);
-    set_element_short_value(52, liquid_ink_type_index(), false);
+    set_element_short_value(kElementBrushLiquidInkType, liquid_ink_type_index(), false);
     record_short_value(133, liquid_ink_type_index());
     update_brush_caution();
 }
@@ -376,24 +374,24 @@ int16_t liquid_ink_type_index() {
 
 void set_brush_source(int16_t index) {
     current_variant.brush_source = index;
-    set_element_short_value(84, index, false);
+    set_element_short_value(kElementBrushSource, index, false);
     record_short_value(107, index);
 }
 
 void set_brush_tip(int16_t index) {
     brush_tip = static_cast<int16_t>(index + 1);
-    redraw_element(kDabPreviewElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     dab_cursor_valid = 0;
-    set_element_short_value(87, static_cast<int16_t>(brush_tip - 1), false);
+    set_element_short_value(kElementBrushTip, static_cast<int16_t>(brush_tip - 1), false);
     build_brush_if_needed();
 }
 
 void set_artists_oils_brush_tip(int16_t index) {
     brush_tip = static_cast<int16_t>(index + 7);
-    redraw_element(kDabPreviewElement, false);
+    redraw_element(kElementBrushDabPreview, false);
     dab_cursor_valid = 0;
-    set_element_short_value(412, index, false);
-    set_element_short_value(87, 6, false);
+    set_element_short_value(kElementArtistsOilsBrushTip, index, false);
+    set_element_short_value(kElementBrushTip, 6, false);
     build_brush_if_needed();
 }
 
@@ -425,7 +423,7 @@ void name_color_variability_sliders(int16_t type) {
 
 void set_color_variability_type(int16_t index) {
     current_variant.color_variability_type = index;
-    set_element_short_value(112, index, false);
+    set_element_short_value(kElementColorVariabilityType, index, false);
     const bool hsv_sliders = (index == 0 || index == 1) && current_variant.stroke_type != kNozzleStrokeType;
     for (int16_t e = 150; e <= 152; ++e)
         enable_element(hsv_sliders, e, false);
@@ -442,11 +440,11 @@ void set_dab_type(int16_t dab_type) {
     const int32_t previous = current_variant.dab_type;
     current_variant.dab_type = dab_type;
     dab_cursor_valid = 0;
-    set_element_short_value(156, dab_type, false);
+    set_element_short_value(kElementDabType, dab_type, false);
     if (build_brush_if_needed() > 0) {
         // The engine could not build that dab: the previous type comes back.
         current_variant.dab_type = previous;
-        set_element_short_value(156, static_cast<int16_t>(previous), false);
+        set_element_short_value(kElementDabType, static_cast<int16_t>(previous), false);
         return;
     }
     record_short_value(57, dab_type);
@@ -489,9 +487,10 @@ void set_impasto_draw_to(int16_t index) {
     mask = static_cast<int16_t>((mask & ~(z_mask_draw_color | z_mask_draw_depth)) | bits);
     set_pen_type();
     const bool depth = (bits & z_mask_draw_depth) != 0;
-    for (int16_t e : {163, 164, 215})
+    for (int16_t e : {kElementExpressionDepth, kElementExpressionDepthInvert, kElementImpastoDepth})
         enable_element(depth, e, true);
-    for (int16_t e : {216, 218, 219, 220, 221})
+    for (int16_t e : {kElementImpastoDepthMethod, kElementImpastoInvert, kElementImpastoNegativeDepth,
+                      kElementImpastoSmoothing, kElementImpastoPlow})
         enable_element(depth && current_variant.dab_type != 23, e, true);
     // Playing takes the recorded word whole: the invert and negative depth bits go with the choice.
     record_short_value(119, mask);
@@ -510,7 +509,7 @@ void set_nozzle_rank_3(int16_t index) {
 void set_stroke_type(int16_t index) {
     current_variant.stroke_type = index;
     record_short_value(58, index);
-    set_element_short_value(321, index, true);
+    set_element_short_value(kElementStrokeType, index, true);
     enable_direction_rank();
 }
 
@@ -563,13 +562,13 @@ void set_impasto_invert(int32_t, uint8_t on) {
     int16_t& mask = current_variant.z_drawing_mask;
     mask = static_cast<int16_t>(on ? (mask | z_mask_invert) : (mask & ~z_mask_invert));
     record_short_value(121, on ? 1 : 0);
-    set_element_state(218, on != 0, false);
+    set_element_state(kElementImpastoInvert, on != 0, false);
 }
 void set_impasto_negative_depth(int32_t, uint8_t on) {
     int16_t& mask = current_variant.z_drawing_mask;
     mask = static_cast<int16_t>(on ? (mask | z_mask_subtract) : (mask & ~z_mask_subtract));
     record_short_value(122, on ? 1 : 0);
-    set_element_state(219, on != 0, false);
+    set_element_state(kElementImpastoNegativeDepth, on != 0, false);
 }
 void set_nozzle_rank1_invert(int32_t, uint8_t on) {
     behaviour_toggle(behavior_rank1_invert, 116, 253, on);
@@ -608,7 +607,7 @@ void set_subtractive_color(int32_t, uint8_t on) {
 
 void toggle_align_to_path() {
     align_to_path_toggle = align_to_path_toggle ? 0 : 1;
-    set_element_state(411, align_to_path_toggle && is_brush_tool_current(), false);
+    set_element_state(kElementToggleAlignToPath, align_to_path_toggle && is_brush_tool_current(), false);
 }
 
 void load_liquid_ink_values() {
@@ -735,7 +734,7 @@ void load_target_values(const BrushVariant& target) {
 int32_t brush_control_shown_value(int16_t element) {
     for (int s = 0; s < brush_slider_count; ++s)
         if (kBrushSliderRows[s].element == element) return displayed[s];
-    if (element == kCubicIntermediatesElement) return shown_cubic_intermediates;
+    if (element == kElementNCubicIntermediates) return shown_cubic_intermediates;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "Brushes/dab_preview.h"
 #include "Brushes/parameter_values.h"
 #include "Brushes/variant_kinds.h"
+#include "Controls/element_ids.h"
 #include "Controls/element_groups.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
@@ -97,21 +98,36 @@ int16_t refresh_brush_controls() {
         bool always;
     };
     const expression_row expressions[] = {
-        {177, 178, v.radius_animator, behavior_size_invert, true, true},
-        {171, 172, v.jitter_animator, behavior_jitter_invert, c.jittered, false},
-        {173, 174, v.opacity_animator, behavior_opacity_invert, true, true},
-        {169, 170, v.grain_animator, behavior_grain_invert, c.grain, false},
-        {161, 162, v.graduation_animator, behavior_color_invert, c.colour, false},
-        {157, 158, v.angle_animator, behavior_angle_invert, c.angled, false},
-        {175, 176, v.resat_animator, behavior_resaturation_invert, c.resaturating, false},
-        {159, 160, v.bleed_animator, behavior_bleed_invert, c.bleeding, false},
-        {165, 166, v.feature_size_animator, behavior_feature_size_invert, c.featured, false},
-        {167, 168, v.flow_animator, behavior_flow_invert, c.airbrush, false},
-        {163, 164, v.depth_animator, behavior_depth_invert, c.depth, false},
-        {179, 180, v.volume_animator, behavior_volume_invert, c.liquid_ink, false},
-        {252, 253, v.rank1_animator, behavior_rank1_invert, s == stroke_image_hose, false},
-        {254, 255, v.rank2_animator, behavior_rank2_invert, s == stroke_image_hose, false},
-        {256, 257, v.rank3_animator, behavior_rank3_invert, s == stroke_image_hose, false},
+        {kElementExpressionSize, kElementExpressionSizeInvert, v.radius_animator, behavior_size_invert, true,
+         true},
+        {kElementExpressionJitter, kElementExpressionJitterInvert, v.jitter_animator, behavior_jitter_invert,
+         c.jittered, false},
+        {kElementExpressionOpacity, kElementExpressionOpacityInvert, v.opacity_animator,
+         behavior_opacity_invert, true, true},
+        {kElementExpressionGrain, kElementExpressionGrainInvert, v.grain_animator, behavior_grain_invert,
+         c.grain, false},
+        {kElementExpressionColor, kElementExpressionColorInvert, v.graduation_animator, behavior_color_invert,
+         c.colour, false},
+        {kElementExpressionAngle, kElementExpressionAngleInvert, v.angle_animator, behavior_angle_invert,
+         c.angled, false},
+        {kElementExpressionResaturation, kElementExpressionResaturationInvert, v.resat_animator,
+         behavior_resaturation_invert, c.resaturating, false},
+        {kElementExpressionBleed, kElementExpressionBleedInvert, v.bleed_animator, behavior_bleed_invert,
+         c.bleeding, false},
+        {kElementExpressionFeatureSize, kElementExpressionFeatureSizeInvert, v.feature_size_animator,
+         behavior_feature_size_invert, c.featured, false},
+        {kElementExpressionFlow, kElementExpressionFlowInvert, v.flow_animator, behavior_flow_invert,
+         c.airbrush, false},
+        {kElementExpressionDepth, kElementExpressionDepthInvert, v.depth_animator, behavior_depth_invert,
+         c.depth, false},
+        {kElementExpressionVolume, kElementExpressionVolumeInvert, v.volume_animator, behavior_volume_invert,
+         c.liquid_ink, false},
+        {kElementNozzleRank1, kElementNozzleRank1Invert, v.rank1_animator, behavior_rank1_invert,
+         s == stroke_image_hose, false},
+        {kElementNozzleRank2, kElementNozzleRank2Invert, v.rank2_animator, behavior_rank2_invert,
+         s == stroke_image_hose, false},
+        {kElementNozzleRank3, kElementNozzleRank3Invert, v.rank3_animator, behavior_rank3_invert,
+         s == stroke_image_hose, false},
     };
     for (const expression_row& e : expressions) {
         expression_value(e.menu, e.animator);
@@ -128,129 +144,130 @@ int16_t refresh_brush_controls() {
         int16_t id;
         bool enabled;
     } directions[] = {
-        {37, v.opacity_animator == kDirection},
-        {40, v.radius_animator == kDirection},
-        {36, c.jittered && v.jitter_animator == kDirection},
-        {35, c.grain && v.grain_animator == kDirection},
-        {31, c.colour && v.graduation_animator == kDirection},
-        {29, c.angled && v.angle_animator == kDirection},
-        {39, c.resaturating && v.resat_animator == kDirection},
-        {30, c.bleeding && v.bleed_animator == kDirection},
-        {33, c.featured && v.feature_size_animator == kDirection},
-        {34, c.airbrush && v.flow_animator == kDirection},
-        {32, c.depth && v.depth_animator == kDirection},
-        {41, c.liquid_ink && v.volume_animator == kDirection},
-        {38, s == stroke_image_hose && (v.rank1_animator == kDirection || v.rank2_animator == kDirection ||
-                                        v.rank3_animator == kDirection)},
+        {kElementDirectionOpacity, v.opacity_animator == kDirection},
+        {kElementDirectionSize, v.radius_animator == kDirection},
+        {kElementDirectionJitter, c.jittered && v.jitter_animator == kDirection},
+        {kElementDirectionGrain, c.grain && v.grain_animator == kDirection},
+        {kElementDirectionColor, c.colour && v.graduation_animator == kDirection},
+        {kElementDirectionAngle, c.angled && v.angle_animator == kDirection},
+        {kElementDirectionResaturation, c.resaturating && v.resat_animator == kDirection},
+        {kElementDirectionBleed, c.bleeding && v.bleed_animator == kDirection},
+        {kElementDirectionFeature, c.featured && v.feature_size_animator == kDirection},
+        {kElementDirectionFlow, c.airbrush && v.flow_animator == kDirection},
+        {kElementDirectionDepth, c.depth && v.depth_animator == kDirection},
+        {kElementDirectionVolume, c.liquid_ink && v.volume_animator == kDirection},
+        {kElementDirectionRank,
+         s == stroke_image_hose && (v.rank1_animator == kDirection || v.rank2_animator == kDirection ||
+                                    v.rank3_animator == kDirection)},
     };
     for (const auto& d : directions)
         enable(d.id, d.enabled);
 
     refresh_dab_preview(false);
-    palette_value(7);
-    enable(7, s == stroke_multi || s == stroke_rake);
-    set_element_short_value(156, int16_t(t), false);
-    set_element_short_value(84, v.brush_source, false);
-    enable(84, in(t, 10, 12));
+    palette_value(kElementBristleNumber);
+    enable(kElementBristleNumber, s == stroke_multi || s == stroke_rake);
+    set_element_short_value(kElementDabType, int16_t(t), false);
+    set_element_short_value(kElementBrushSource, v.brush_source, false);
+    enable(kElementBrushSource, in(t, 10, 12));
     enable_bristle_elements(t == dab_static_bristle, false);
-    enable(19, false);
+    enable(kElementBuiltBrush, false);
 
-    set_element_value(80, shown_size, false);
-    set_element_value(81, shown_min_radius_fraction, false);
-    enable(81, t != 6 && t != 15 && t != 20);
-    set_element_value(82, shown_size_step, false);
-    enable(82, t != dab_single_pixel && c.computed && s != stroke_image_hose);
+    set_element_value(kElementBrushSize, shown_size, false);
+    set_element_value(kElementBrushSizePlusMinus, shown_min_radius_fraction, false);
+    enable(kElementBrushSizePlusMinus, t != 6 && t != 15 && t != 20);
+    set_element_value(kElementBrushSizeStep, shown_size_step, false);
+    enable(kElementBrushSizeStep, t != dab_single_pixel && c.computed && s != stroke_image_hose);
     for (int16_t id : {int16_t(10), int16_t(11), int16_t(13), int16_t(12)}) {
         palette_value(id);
         enable(id, c.circular_computed);
     }
-    palette_value(87);
-    enable(87, t != dab_single_pixel && !c.bristle);
-    palette_value(412);
-    enable(412, t == dab_digital_oil_tool);
+    palette_value(kElementBrushTip);
+    enable(kElementBrushTip, t != dab_single_pixel && !c.bristle);
+    palette_value(kElementArtistsOilsBrushTip);
+    enable(kElementArtistsOilsBrushTip, t == dab_digital_oil_tool);
     for (int16_t id : {int16_t(155), int16_t(154)}) {
         palette_value(id);
         enable(id, c.computed || in(t, 13, 16));
     }
-    set_element_short_value(321, s, false);
-    set_element_state(114, v.continuous_time_deposition != 0, false);
-    enable(114, t != dab_digital_oil_tool);
+    set_element_short_value(kElementStrokeType, s, false);
+    set_element_state(kElementContinuousTimeDeposition, v.continuous_time_deposition != 0, false);
+    enable(kElementContinuousTimeDeposition, t != dab_digital_oil_tool);
     for (int16_t id : {int16_t(9), int16_t(5), int16_t(6), int16_t(8)})
         palette_value(id);
-    palette_value(153);
-    enable(153, c.jittered);
-    palette_value(99);
-    palette_value(102);
-    flag_state(50, b, behavior_random_grain_lookup);
-    enable(50, c.grain);
-    flag_state(101, b, behavior_random_clone_lookup);
-    palette_value(79);
-    enable(79, c.resaturating);
-    palette_value(14);
-    enable(14, c.bleeding);
-    palette_value(44);
-    enable(44, c.well);
-    flag_state(409, b, behavior_multi_color_brush);
-    flag_state(340, b, behavior_two_dimensional_well);
-    enable(340, c.well);
-    enable(409, c.well && use_pixel_well());
+    palette_value(kElementDabLocationRandomness);
+    enable(kElementDabLocationRandomness, c.jittered);
+    palette_value(kElementCloneLocationRandomness);
+    palette_value(kElementCloneHowOftenRandomness);
+    flag_state(kElementBrushGrainRandom, b, behavior_random_grain_lookup);
+    enable(kElementBrushGrainRandom, c.grain);
+    flag_state(kElementCloneSourceRandom, b, behavior_random_clone_lookup);
+    palette_value(kElementBrushResaturation);
+    enable(kElementBrushResaturation, c.resaturating);
+    palette_value(kElementBrushBleed);
+    enable(kElementBrushBleed, c.bleeding);
+    palette_value(kElementBrushDryout);
+    enable(kElementBrushDryout, c.well);
+    flag_state(kElementMultiColorBrushLoading, b, behavior_multi_color_brush);
+    flag_state(kElementTwoDimensionalWell, b, behavior_two_dimensional_well);
+    enable(kElementTwoDimensionalWell, c.well);
+    enable(kElementMultiColorBrushLoading, c.well && use_pixel_well());
 
     if (c.wet) {
         for (int16_t id : {int16_t(90), int16_t(76), int16_t(45), int16_t(46), int16_t(28), int16_t(20),
                            int16_t(51), int16_t(27)})
             palette_value(id);
-        set_element_state(25, v.diffuse_accurate != 0, false);
-        set_element_state(26, v.delayed_diffuse != 0, false);
-        redraw_element(361, false);
+        set_element_state(kElementDiffuseAccurate, v.diffuse_accurate != 0, false);
+        set_element_state(kElementDelayedDiffuse, v.delayed_diffuse != 0, false);
+        redraw_element(kElementWindDirection, false);
     }
     enable_water_elements(c.wet, false);
-    palette_value(7);
+    palette_value(kElementBristleNumber);
     for (int16_t id : {int16_t(297), int16_t(296), int16_t(300)})
         palette_value(id);
-    set_element_state(298, v.pressure_radius != 0, false);
-    flag_state(299, b, behavior_full_edge);
+    set_element_state(kElementRakeSpreadBristles, v.pressure_radius != 0, false);
+    flag_state(kElementRakeSoftenBristleEdge, b, behavior_full_edge);
     enable_rake_elements(s == stroke_rake && c.computed, false);
-    set_element_value(75, displayed_brush_opacity(), false);
-    set_element_value(49, displayed_brush_grain(), false);
-    enable(49, c.grain);
-    set_element_state(341, v.clone_sample != 0, false);
+    set_element_value(kElementBrushOpacity, displayed_brush_opacity(), false);
+    set_element_value(kElementBrushGrain, displayed_brush_grain(), false);
+    enable(kElementBrushGrain, c.grain);
+    set_element_state(kElementUseCloneColor, v.clone_sample != 0, false);
     for (int16_t id : {int16_t(150), int16_t(151), int16_t(152)})
         palette_value(id);
     // The variability type's menu and its hue, saturation and value sliders, shown without recording.
-    set_element_short_value(112, v.color_variability_type, false);
+    set_element_short_value(kElementColorVariabilityType, v.color_variability_type, false);
     const bool variability_ranges =
         (v.color_variability_type == 0 || v.color_variability_type == 1) && s != stroke_image_hose;
     for (int16_t id = 150; id <= 152; ++id)
         enable(id, variability_ranges);
     if (variability_ranges) name_color_variability_sliders(v.color_variability_type);
-    enable(112, s != stroke_image_hose);
+    enable(kElementColorVariabilityType, s != stroke_image_hose);
     const bool clone_colour = v.clone_sample != 0 && is_brush_tool_current();
-    enable(137, !clone_colour);
-    enable(4, !clone_colour);
-    set_element_state(406, clone_colour, false);
+    enable(kElementCurrentColor, !clone_colour);
+    enable(kElementBackgroundColor, !clone_colour);
+    set_element_state(kElementToggleUseCloneColor, clone_colour, false);
     for (int16_t id : {int16_t(85), int16_t(58), int16_t(48), int16_t(57)}) {
         palette_value(id);
         enable(id, c.airbrush);
     }
     for (int16_t id : {int16_t(62), int16_t(63), int16_t(61), int16_t(64)})
         palette_value(id);
-    palette_value(47);
-    enable(47, c.featured);
+    palette_value(kElementFeatureSize);
+    enable(kElementFeatureSize, c.featured);
     for (int16_t id : {int16_t(24), int16_t(242)}) {
         palette_value(id);
         enable(id, t != dab_digital_oil_tool);
     }
     for (int16_t id = 29; id <= 41; ++id)
         palette_value(id);
-    set_element_short_value(217, impasto_draw_to_index(), false);
-    set_element_short_value(216, impasto_depth_method_index(), false);
-    enable(216, c.depth && t != dab_digital_oil_tool);
-    set_element_state(218, (v.z_drawing_mask & z_mask_invert) != 0, false);
-    enable(218, c.depth && t != dab_digital_oil_tool);
-    set_element_state(219, (v.z_drawing_mask & z_mask_subtract) != 0, false);
-    enable(219, c.depth);
-    palette_value(215);
-    enable(215, c.depth);
+    set_element_short_value(kElementImpastoDrawTo, impasto_draw_to_index(), false);
+    set_element_short_value(kElementImpastoDepthMethod, impasto_depth_method_index(), false);
+    enable(kElementImpastoDepthMethod, c.depth && t != dab_digital_oil_tool);
+    set_element_state(kElementImpastoInvert, (v.z_drawing_mask & z_mask_invert) != 0, false);
+    enable(kElementImpastoInvert, c.depth && t != dab_digital_oil_tool);
+    set_element_state(kElementImpastoNegativeDepth, (v.z_drawing_mask & z_mask_subtract) != 0, false);
+    enable(kElementImpastoNegativeDepth, c.depth);
+    palette_value(kElementImpastoDepth);
+    enable(kElementImpastoDepth, c.depth);
     for (int16_t id : {int16_t(220), int16_t(221)}) {
         palette_value(id);
         enable(id, c.depth && t != dab_digital_oil_tool);
@@ -260,8 +277,8 @@ int16_t refresh_brush_controls() {
         palette_value(id);
         enable(id, c.liquid_ink);
     }
-    set_element_short_value(52, liquid_ink_type_index(), false);
-    enable(52, c.liquid_ink);
+    set_element_short_value(kElementBrushLiquidInkType, liquid_ink_type_index(), false);
+    enable(kElementBrushLiquidInkType, c.liquid_ink);
     for (int16_t id : {int16_t(359), int16_t(360)}) {
         palette_value(id);
         enable(id, in(v.pen_type, 35, 37));
@@ -270,12 +287,12 @@ int16_t refresh_brush_controls() {
         palette_value(id);
         enable(id, t == dab_digital_oil_tool);
     }
-    set_element_state(74, v.oil_dirty_mode != 0, false);
-    set_element_state(73, v.oil_subtractive != 0, false);
-    enable(74, t == dab_digital_oil_tool);
-    enable(73, t == dab_digital_oil_tool);
-    palette_value(15);
-    enable(15, t > 3);
+    set_element_state(kElementDigitalOilDirtyMode, v.oil_dirty_mode != 0, false);
+    set_element_state(kElementSubtractiveColor, v.oil_subtractive != 0, false);
+    enable(kElementDigitalOilDirtyMode, t == dab_digital_oil_tool);
+    enable(kElementSubtractiveColor, t == dab_digital_oil_tool);
+    palette_value(kElementBrushBoost);
+    enable(kElementBrushBoost, t > 3);
 
     brush_controls_refreshing = was_refreshing;
     return enable.last;
