@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   libpixman-1-dev libmypaint-dev imagemagick
   liblitehtml-dev
+  libopencv-imgproc-dev xclip
 )
 
 missing=()
