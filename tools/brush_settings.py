@@ -7,6 +7,7 @@ Source/Brushes/brush_variant.h, checks them against each other, and writes:
 
   Source/BrushControls/brush_sliders.h            the slider enum, in the order of the data file
   Source/BrushControls/brush_slider_rows.h        each slider's row: element, slot, flags, command, script
+                                                  command and its place in the script vocabulary
   Source/BrushControls/brush_slider_cases.cpp     the named command cases of the sliders, in id order
   Source/BrushLab/variant_parameter_rows.cpp      the brush lab's rows, in their places
   Source/Brushes/brush_attribute_rows.h           the brush definition files' attributes, in writing order
@@ -45,7 +46,7 @@ FAMILIES = ["any", "grain", "bristle", "airbrush", "multi", "rake", "water", "li
 LAB_KINDS = {"int16_t": ("short_value", "s"), "int32_t": ("long_value", "l"), "uint32_t": ("long_value", "u"),
              "float": ("float_value", "f"), "uint8_t": ("bool_value", "b")}
 KEYS = {"member", "compare", "xml", "attribute", "format", "values", "absent", "written", "slider", "flags", "divisor", "initial", "own", "command", "name", "script", "lab", "lab_name",
-        "family", "lab_range", "lab_flags"}
+        "family", "lab_range", "lab_flags", "vocabulary"}
 
 
 def fail(message):
@@ -105,6 +106,7 @@ def lab_bound(text, where):
 
 def check(rows, fields):
     keys, slots, elements, commands, names, labs, attributes = set(), {}, {}, {}, {}, {}, set()
+    vocabulary = {}
     for r in rows:
         where = "line %d (%s)" % (r["line"], r["key"])
         if r["key"] in keys:
@@ -139,7 +141,12 @@ def check(rows, fields):
             if len(script) not in (6, 7) or script[1] not in UNITS:
                 fail(where + ": bad script " + r["script"])
             r["script_fields"] = script
-        elif any(k in r for k in ("flags", "divisor", "initial", "own", "command", "name", "script")):
+            if not re.match(r"^[0-9]+$", r.get("vocabulary", "")):
+                fail(where + ": a slider needs vocabulary=, its place in the script vocabulary")
+            if int(r["vocabulary"]) in vocabulary:
+                fail("%s: vocabulary place %s is also %s's" % (where, r["vocabulary"], vocabulary[int(r["vocabulary"])]))
+            vocabulary[int(r["vocabulary"])] = r["key"]
+        elif any(k in r for k in ("flags", "divisor", "initial", "own", "command", "name", "script", "vocabulary")):
             fail(where + ": slider fields without slider=")
         if r.get("compare", "yes") not in ("yes", "no"):
             fail(where + ": compare= takes yes or no")
@@ -229,6 +236,8 @@ def write_rows(sliders, fields):
             "    int32_t minimum, maximum;",
             "    int16_t display;",
             "    int8_t playback_scale;",
+            "    // Its place in the brush controls' script vocabulary (brush_control_commands.cpp).",
+            "    int16_t vocabulary;",
             "};", "",
             "inline constexpr brush_slider_row kBrushSliderRows[brush_slider_count] = {"]
     for r in sliders:
@@ -242,7 +251,7 @@ def write_rows(sliders, fields):
         if "." not in divisor:
             divisor += ".0"
         initial = range_value(r.get("initial", "0"), where)
-        out.append("    {%d, %d, %s, %s, %sf, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %s, %s}," % (
+        out.append("    {%d, %d, %s, %s, %sf, %s, %s, %s, %s, %s, %s, %s, %s, %d, %d, %s, %s, %s}," % (
             r["element"], r["slot"], field,
             " | ".join("slider_" + f for f in flags) if flags else "0",
             divisor, "0x%X" % initial if initial else "0",
@@ -250,7 +259,7 @@ def write_rows(sliders, fields):
             "commit_" + r["key"] if "commit" in r["own_list"] else "nullptr",
             r["command"], c_string(r["name"]), c_string(script[0]), UNITS[script[1]], int(script[2]),
             range_value(script[3], where), range_value(script[4], where), script[5],
-            script[6] if len(script) == 7 else "0"))
+            script[6] if len(script) == 7 else "0", r["vocabulary"]))
     out += ["};", ""]
     return "\n".join(out)
 

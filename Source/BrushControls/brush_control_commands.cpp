@@ -261,7 +261,9 @@ constexpr int16_t kExpressionMenu = 100, kVolumeExpressionMenu = 533, kRankMenu 
 constexpr int16_t kDrawToLabel = 251;
 constexpr int16_t kDepthMethodLabel = 255;
 
-constexpr control_entry kControls[] = {
+// The controls whose script commands are written here, in vocabulary order; the sliders' commands take the
+// places their rows give (brush_slider_rows.h) and these fill the others.
+constexpr control_entry kOwnControls[] = {
     // The describe steps of the dab type and the paint source offer every value the command takes.
     {{"dab_type", 57, false, kUnitPlain, 156}, Describe::choice, 45, 0, kDabTypes, 0, play_dab_type},
     {{"brush_source", 107, false, kUnitPlain, 84},
@@ -298,13 +300,6 @@ constexpr control_entry kControls[] = {
      2 * kOne,
      8,
      play_size_step},
-    setting_slider<slider_spread>(),
-    setting_slider<slider_min_spread>(),
-    setting_slider<slider_flow>(),
-    setting_slider<slider_min_flow>(),
-    setting_slider<slider_impasto_depth>(),
-    setting_slider<slider_impasto_smoothing>(),
-    setting_slider<slider_impasto_plow>(),
     // The draw-to word holds bits 0 (colour) and 1 (depth): four values.
     {{"impasto_draw_to", 119, false, kUnitPlain, 217},
      Describe::choice,
@@ -334,88 +329,34 @@ constexpr control_entry kControls[] = {
      0,
      0,
      play_impasto_negative_depth},
-    // Liquid ink, bristle variation and the mouse.
-    // Every ink type the command takes, 0 to 8, not only the first four.
+    // Liquid ink: every ink type the command takes, 0 to 8, not only the first four.
     choice("liquid_ink_type", 133, 52, 487, kLiquidInkTypes, play_liquid_ink_type),
-    setting_slider<slider_brush_smoothness>(),
-    setting_slider<slider_brush_volume>(),
-    setting_slider<slider_brush_min_volume>(),
-    setting_slider<slider_brush_random_volume>(),
-    setting_slider<slider_brush_random_size>(),
-    setting_slider<slider_brush_bristle_fraction>(),
-    setting_slider<slider_brush_bristle_random_volume>(),
-    setting_slider<slider_brush_bristle_random_size>(),
-    setting_slider<slider_mouse_pressure>(),
-    setting_slider<slider_mouse_tilt>(),
-    setting_slider<slider_mouse_bearing>(),
-    setting_slider<slider_mouse_wheel>(),
-    // Artists' oils: fractions, kept as reals so that a text script keeps them whole.
-    setting_slider<slider_oil_load>(),
-    setting_slider<slider_oil_viscosity>(),
-    setting_slider<slider_oil_blend>(),
-    setting_slider<slider_oil_bristling>(),
-    setting_slider<slider_oil_clumpiness>(),
-    setting_slider<slider_oil_trail_off>(),
-    setting_slider<slider_oil_wetness>(),
+    // Artists' oils.
     check_box("subtractive_color", 176, 73, kOilLabel,
               play_byte_option<&BrushVariant::oil_subtractive, 176, 73>),
     check_box("dirty_mode", 177, 74, kOilLabel, play_byte_option<&BrushVariant::oil_dirty_mode, 177, 74>),
     // Water.
-    setting_slider<slider_brush_wetness>(),
-    setting_slider<slider_brush_pickup>(),
-    setting_slider<slider_brush_dry_rate>(),
-    setting_slider<slider_brush_evaporation_threshold>(),
-    setting_slider<slider_brush_diffusion_amount>(),
-    setting_slider<slider_brush_capillary_factor>(),
-    setting_slider<slider_brush_grain_soak_in>(),
-    setting_slider<slider_brush_diffuse_direction_amount>(),
-    setting_slider<slider_wet_brush_fringe>(),
-    setting_slider<slider_wet_brush_diffusion>(),
     check_box("diffuse_accurate", 150, 25, 503, play_byte_option<&BrushVariant::diffuse_accurate, 150, 25>),
     check_box("delayed_diffuse", 167, 26, 506, play_byte_option<&BrushVariant::delayed_diffuse, 167, 26>),
     // The well.
-    setting_slider<slider_brush_resaturation>(),
-    setting_slider<slider_brush_bleed>(),
-    setting_slider<slider_brush_dryout>(),
     check_box("two_dimensional_well", 84, 340, 12, play_toggle<set_two_dimensional_well, 84>),
     check_box("multi_color_brush_loading", 166, 409, 12, play_toggle<set_multi_color_loading, 166>),
-    // Angles.
-    setting_slider<slider_brush_angle>(),
-    setting_slider<slider_brush_angle_range>(),
-    setting_slider<slider_brush_angle_step>(),
-    setting_slider<slider_brush_angle_squeeze>(),
     // Bristles and the rake.
-    setting_slider<slider_bristle_clumpiness>(),
-    setting_slider<slider_bristle_thickness>(),
-    setting_slider<slider_bristle_hair_scale>(),
-    setting_slider<slider_bristle_scale_size>(),
-    setting_slider<slider_bristle_number>(),
-    setting_slider<slider_rake_contact_angle>(),
-    setting_slider<slider_rake_brush_scale>(),
-    setting_slider<slider_rake_turn_amount>(),
     check_box("spread_bristles", 38, 298, 14, play_byte_option<&BrushVariant::pressure_radius, 38, 298>),
     check_box("edge_soften", 39, 299, 13, play_flag_bit<behavior_full_edge, 39, 299>),
     check_box("multiple_bristles", 17, 0, 17, play_multiple_bristles),
     check_box("new_brush_model", 37, 321, 16, play_new_brush_model),
     // Spacing and sampling.
-    setting_slider<slider_dab_spacing_size>(),
-    setting_slider<slider_dab_min_spacing>(),
     check_box("continuous_time_deposition", 109, 114, 13,
               play_byte_option<&BrushVariant::continuous_time_deposition, 109, 114>),
     // Its own name, so that a printed line compiles back to this slot and not to the bristle number's.
     slider("n_cubic_intermediates_slider", 111, kUnitReal, 242, 26, 2 * kOne, 30 * kOne, 1,
            play_slider<set_n_cubic_intermediates, 111>),
     // Jitter, cloning and colour variability.
-    setting_slider<slider_dab_placement_randomness>(),
-    setting_slider<slider_clone_location_randomness>(),
-    setting_slider<slider_clone_time_randomness>(),
     check_box("random_grain", 45, 50, 12, play_flag_bit_value<behavior_random_grain_lookup, 45, 50>),
     check_box("random_cloning", 46, 101, 66, play_flag_bit_value<behavior_random_clone_lookup, 46, 101>),
     check_box("use_clone_color", 18, 341, 15, play_use_clone_color),
     choice("color_variability_type", 108, 112, 45, 4, play_color_variability_type),
-    setting_slider<slider_color_variability_hue>(),
-    setting_slider<slider_color_variability_saturation>(),
-    setting_slider<slider_color_variability_value>(),
     // Expression sources and their inverts.
     menu("expression_palette_radius", 19, 177, kExpressionMenu,
          play_animator<&BrushVariant::radius_animator, 19, 177>),
@@ -455,33 +396,49 @@ constexpr control_entry kControls[] = {
     check_box("expression_flow_invert", 94, 168, 12, play_flag_bit<behavior_flow_invert, 94, 168>),
     check_box("expression_depth_invert", 115, 164, 12, play_flag_bit<behavior_depth_invert, 115, 164>),
     check_box("expression_volume_invert", 136, 180, 12, play_flag_bit<behavior_volume_invert, 136, 180>),
-    // Nozzle ranks, feature sizes, damping, boost and the direction sliders.
+    // Nozzle ranks and their inverts.
     menu("rank_1", 52, 252, kRankMenu, play_animator<&BrushVariant::rank1_animator, 52, 252>),
     menu("rank_2", 53, 254, kRankMenu, play_animator<&BrushVariant::rank2_animator, 53, 254>),
     menu("rank_3", 54, 256, kRankMenu, play_animator<&BrushVariant::rank3_animator, 54, 256>),
     check_box("expression_rank_1_invert", 116, 253, 12, play_flag_bit<behavior_rank1_invert, 116, 253>),
     check_box("expression_rank_2_invert", 117, 255, 12, play_flag_bit<behavior_rank2_invert, 117, 255>),
     check_box("expression_rank_3_invert", 118, 257, 12, play_flag_bit<behavior_rank3_invert, 118, 257>),
-    setting_slider<slider_feature_size>(),
-    setting_slider<slider_brush_min_feature_size>(),
-    setting_slider<slider_damping>(),
-    setting_slider<slider_brush_boost>(),
-    setting_slider<slider_direction_angle>(),
-    setting_slider<slider_direction_bleed>(),
-    setting_slider<slider_direction_color>(),
-    setting_slider<slider_direction_depth>(),
-    setting_slider<slider_direction_feature>(),
-    setting_slider<slider_direction_flow>(),
-    setting_slider<slider_direction_grain>(),
-    setting_slider<slider_direction_jitter>(),
-    setting_slider<slider_direction_opacity>(),
-    setting_slider<slider_direction_rank>(),
-    setting_slider<slider_direction_resaturation>(),
-    setting_slider<slider_direction_size>(),
-    setting_slider<slider_direction_volume>(),
+    // Every direction slider at once.
     slider("direction_slider", 110, kUnitPercent, 0, 27, 0, kOne, 0, play_all_directions),
 };
-constexpr size_t kControlCount = sizeof kControls / sizeof kControls[0];
+constexpr size_t kControlCount = brush_slider_count + std::size(kOwnControls);
+
+template <size_t... S>
+constexpr std::array<control_entry, sizeof...(S)> make_slider_controls(std::index_sequence<S...>) {
+    return {setting_slider<BrushSlider(S)>()...};
+}
+constexpr auto kSliderControls = make_slider_controls(std::make_index_sequence<brush_slider_count>());
+
+// Whether the sliders' places are distinct places of the vocabulary.
+constexpr bool slider_places_fit() {
+    std::array<bool, kControlCount> taken{};
+    for (const brush_slider_row& r : kBrushSliderRows) {
+        if (r.vocabulary < 0 || size_t(r.vocabulary) >= kControlCount || taken[size_t(r.vocabulary)]) return false;
+        taken[size_t(r.vocabulary)] = true;
+    }
+    return true;
+}
+static_assert(slider_places_fit(), "each slider's vocabulary place is its own, below the number of controls");
+
+// The vocabulary in registration order: each slider at its place, the own controls in the places between.
+constexpr std::array<control_entry, kControlCount> make_controls() {
+    std::array<control_entry, kControlCount> out{};
+    std::array<bool, kControlCount> taken{};
+    for (size_t s = 0; s < kSliderControls.size(); ++s) {
+        out[size_t(kBrushSliderRows[s].vocabulary)] = kSliderControls[s];
+        taken[size_t(kBrushSliderRows[s].vocabulary)] = true;
+    }
+    size_t own = 0;
+    for (size_t i = 0; i < kControlCount; ++i)
+        if (!taken[i]) out[i] = kOwnControls[own++];
+    return out;
+}
+constexpr auto kControls = make_controls();
 
 const control_entry& control_of(const script_call& call) {
     return *static_cast<const control_entry*>(call.command.data);

@@ -93,6 +93,7 @@ TEST(BrushSettingsData, EverySliderRowIsWrittenFromItsData) {
         EXPECT_EQ(row.command_id, std::stoi(r.at("command")));
         EXPECT_STREQ(row.command_name, r.at("name").c_str());
         EXPECT_STREQ(row.script_name, split(r.at("script"))[0].c_str());
+        EXPECT_EQ(row.vocabulary, std::stoi(r.at("vocabulary")));
         EXPECT_EQ(row.field != nullptr, r.count("flags") && r.at("flags").find("float_copy") != std::string::npos);
     }
 }
@@ -105,9 +106,11 @@ TEST(BrushSettingsData, SliderCommandsAgreeWithTheNameTablesAndTheSwitch) {
         EXPECT_NE(named_command_case_of(id), nullptr) << "the named command switch runs it";
         const std::vector<std::string> slider = split(r.at("slider"));
         bool scripted = false;
-        for (const brush_control_command& c : brush_control_commands())
-            if (split(r.at("script"))[0] == c.name) {
+        const std::span<const brush_control_command> vocabulary = brush_control_commands();
+        for (size_t place = 0; place < vocabulary.size(); ++place)
+            if (const brush_control_command& c = vocabulary[place]; split(r.at("script"))[0] == c.name) {
                 scripted = true;
+                EXPECT_EQ(place, size_t(std::stoi(r.at("vocabulary")))) << "the script command in its place";
                 EXPECT_EQ(c.slot, std::stoi(slider[1]));
                 EXPECT_EQ(c.element, std::stoi(slider[0]));
                 EXPECT_TRUE(c.is_long);
