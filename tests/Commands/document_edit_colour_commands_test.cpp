@@ -164,6 +164,26 @@ class DocumentEditColourCommands : public CommandTest {
         return n;
     }
 
+    struct layered_document {
+        canvas* document;
+        picture* layer; // null when the set-up failed
+    };
+    // A document open that holds a pixel layer, current and selected, and a rectangular selection.
+    layered_document open_document_with_selected_layer() {
+        canvas* c = open_document();
+        EXPECT_NE(c, nullptr);
+        if (!c) return {nullptr, nullptr};
+        run(kGuidLayersNewLayer);
+        EXPECT_EQ(layer_count(c), 1);
+        picture* layer = c->current_layer;
+        if (layer_count(c) != 1 || !layer) return {c, nullptr};
+        layer->selected = 1;
+        c->selection_active = 1;
+        c->selection_is_rect = 1;
+        c->op_rect = Rect{10, 10, 40, 60};
+        return {c, layer};
+    }
+
     std::optional<ScopedGuidCommandTable> program_table_;
     // A frame and client whose procedures hand native input to the window layer, as the program's do,
     // so that keys typed into the presenter reach the dialogs.
@@ -434,14 +454,41 @@ TEST_F(DocumentEditColourCommands, LayerSelectionCommands) {
     EXPECT_EQ(layer->selected, 0);
 }
 
-TEST_F(DocumentEditColourCommands, ToggleFloaterMarqueeNeedsTheActiveFlag) {
-    const uint8_t before = floater_show_marquee;
-    run(kGuidLayersDisplayLayerMarquee, 0);
-    EXPECT_EQ(floater_show_marquee, before);
-    run(kGuidLayersDisplayLayerMarquee);
-    EXPECT_NE(floater_show_marquee, before);
-    run(kGuidLayersDisplayLayerMarquee);
-    EXPECT_EQ(floater_show_marquee, before);
+// The toggles of a setting of their own flip it each time they run (those that need the active flag
+// leave it alone without), and those with a command group show the setting there.
+TEST_F(DocumentEditColourCommands, SettingTogglesFlipTheirSetting) {
+    constexpr int16_t kNoGroup = -1;
+    struct row {
+        const char* guid;
+        uint8_t* setting;
+        int start; // -1: as the program has it
+        bool needs_active;
+        int16_t group;
+    } rows[] = {
+        {kGuidLayersDisplayLayerMarquee, &floater_show_marquee, -1, true, kNoGroup},
+        {kGuidSharedOption, &shared_option_flag, -1, false, kNoGroup},
+        {kGuidColorSetsShowGrid, &color_set_show_grid, 0, false, command_group_color_set_grid},
+        {kGuidColorSetsDisplayName, &color_set_display_names, 1, false, command_group_color_set_names},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.guid);
+        if (r.start >= 0) *r.setting = uint8_t(r.start);
+        const uint8_t before = *r.setting;
+        if (r.needs_active) {
+            run(r.guid, 0);
+            EXPECT_EQ(*r.setting, before);
+        }
+        run(r.guid);
+        EXPECT_NE(*r.setting, before);
+        if (r.start >= 0) {
+            EXPECT_EQ(*r.setting, r.start ? 0 : 1);
+        }
+        if (r.group != kNoGroup) {
+            EXPECT_EQ(command_enabled_status(r.group), *r.setting);
+        }
+        run(r.guid);
+        EXPECT_EQ(*r.setting, before);
+    }
 }
 
 TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWet) {
@@ -559,14 +606,6 @@ TEST_F(DocumentEditColourCommands, PaletteWindowTogglesWithoutTheirWindowLeaveTh
     EXPECT_EQ(command_enabled_status(command_group_brushes_palette_shown), 0);
 }
 
-TEST_F(DocumentEditColourCommands, SharedOptionFlagFlips) {
-    const uint8_t before = shared_option_flag;
-    run(kGuidSharedOption);
-    EXPECT_NE(shared_option_flag, before);
-    run(kGuidSharedOption);
-    EXPECT_EQ(shared_option_flag, before);
-}
-
 // ---- colours ----
 
 TEST_F(DocumentEditColourCommands, SwatchSizesGoToTheirElements) {
@@ -591,17 +630,6 @@ TEST_F(DocumentEditColourCommands, SwatchSizesGoToTheirElements) {
         EXPECT_EQ(swatch_width, r.width);
         EXPECT_EQ(swatch_height, r.height);
     }
-}
-
-TEST_F(DocumentEditColourCommands, ColourSetGridAndNamesFlipWithTheirGroups) {
-    color_set_show_grid = 0;
-    color_set_display_names = 1;
-    run(kGuidColorSetsShowGrid);
-    run(kGuidColorSetsDisplayName);
-    EXPECT_EQ(color_set_show_grid, 1);
-    EXPECT_EQ(command_enabled_status(command_group_color_set_grid), 1);
-    EXPECT_EQ(color_set_display_names, 0);
-    EXPECT_EQ(command_enabled_status(command_group_color_set_names), 0);
 }
 
 TEST_F(DocumentEditColourCommands, SwapColorsNeedsTheActiveFlag) {
@@ -682,10 +710,6 @@ TEST_F(DocumentEditColourCommands, MixerStateProceduresMarkFromTheMixer) {
         EXPECT_TRUE(is_menu_item_enabled(menu, 1));
     }
 }
-
-} // namespace
-
-namespace {
 
 // The companion photo program item: enabled only with a document open and the program configured in
 // the registry; the handler leaves the document's own file and format as they were.
@@ -776,10 +800,6 @@ TEST_F(CompanionProgram, TheDocumentKeepsItsFileAndFormat) {
     unsetenv("XDG_PICTURES_DIR");
 }
 
-} // namespace
-
-namespace {
-
 // The copy's name asked for with dialog 233, answered by keys as a user does: the dialog takes the keys
 // and gives the menus back. Writing JPEG files is not built yet, so no copy is written and no program
 // starts, and the document keeps its own file and format.
@@ -837,10 +857,6 @@ TEST_F(CopyNameDialog, CancelledOrRefusedTheDocumentKeepsItsFile) {
             EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
     }
 }
-
-} // namespace
-
-namespace {
 
 // While a modal dialog holds the menus, a command chosen through its GUID is refused by its state
 // procedure: nothing it would change changes.
@@ -903,260 +919,291 @@ TEST_F(CopyNameDialog, BrightnessContrastDeclinedKeepsTracingPaper) {
     EXPECT_EQ(last_effect_guid(), kGuidFill);
 }
 
-} // namespace
+// Every command of these catalogues, with what it does when chosen with a document open that holds a
+// pixel layer, current and selected, and a rectangular selection (those whose owner is not built, and those
+// with nothing to do there, keep the document as it was; those that close the document or wait for a file
+// chooser are tested on their own), and whether its state procedure refuses it while a modal dialog holds
+// the menus (the view toggles of screen mode and the grid stay enabled).
+enum with_document { document_keeps, document_changes, document_own_test };
+enum while_modal { modal_refused, modal_enabled, modal_not_chosen };
+struct command_effect_row {
+    const char* guid;
+    with_document document;
+    while_modal modal;
+};
+const command_effect_row kCommandEffects[] = {
+    {kGuidDocumentsNextDocument, document_keeps, modal_refused},          // 6
+    {kGuidLayersDeleteLayer, document_changes, modal_refused},            // 7 Delete Floater
+    {kGuidWindowHidePalettes, document_keeps, modal_refused},             // 8 Toggle Palettes
+    {kGuidDocumentsPreviousDocument, document_keeps, modal_refused},      // 9
+    {kGuidTonalControlBrightnessContrast, document_keeps, modal_refused}, // 14 Brightness/Contrast
+    {kGuidLayersDisplayLayerMarquee, document_keeps, modal_refused},      // 17 Toggle Display Floater Marquee
+    {kGuidSelectInvertSelect, document_keeps, modal_refused},             // 18 Invert Select
+    {kGuidLayersSelectParentGroup, document_changes, modal_refused},      // 22
+    {kGuidCanvasPlayFrameStack, document_keeps, modal_refused},           // 23
+    {kGuidCanvasResize, document_keeps, modal_refused},                   // 24 Resize
+    {kGuidEditPaste, document_keeps, modal_refused},                      // 28 Paste Normal
+    {kGuidFileCloseAll, document_own_test, modal_refused},                // 30
+    {kGuidLayersCollapseLayerGroup, document_keeps, modal_refused},       // 31 Collapse Floater Group
+    {kGuidBrushesUsePickUpColor, document_keeps, modal_refused},          // 33 Toggle Use Pick-up Color
+    {kGuidObjectsArtisticEffect, document_keeps, modal_refused},          // 34
+    {kGuidLayersSelectAllLayers, document_changes, modal_refused},        // 35 Select All Floaters
+    {kGuidSelectNone, document_keeps, modal_refused},                     // 36
+    {kGuidViewZoomIn, document_keeps, modal_refused},                     // 37 Zoom In
+    {kGuidViewZoomOut, document_keeps, modal_refused},                    // 38 Zoom Out
+    {kGuidViewZoomToFit, document_keeps, modal_refused},                  // 39 Zoom To Fit Screen
+    {kGuidEffectsLastEffect, document_keeps, modal_refused},              // 41 Last Effect
+    {kGuidWindowMemoryInfo, document_keeps, modal_refused},               // 49
+    {kGuidColorSwapColors, document_keeps, modal_refused},                // 67 Swap Colors
+    {kGuidFileNew, document_own_test, modal_refused},                     // 72 New File
+    {kGuidCanvasTracingPaper, document_keeps, modal_refused},             // 75 Canvas Toggle Tracing Paper
+    {kGuidFillClear, document_changes, modal_refused},                    // 76 Clear Current Canvas
+    {kGuidFileClose, document_own_test, modal_refused},                   // 77 Close
+    {kGuidEditCopy, document_keeps, modal_refused},                       // 78 Copy
+    {kGuidEditCut, document_keeps, modal_refused},                        // 79 Cut
+    {kGuidSelectDeselect, document_keeps, modal_refused},                 // 80 Deselect
+    {kGuidCanvasDry, document_changes, modal_refused},                    // 81 Dry Canvas
+    {kGuidTonalControlEqualize, document_keeps, modal_refused},           // 83 Equalize
+    {kGuidEditFade, document_keeps, modal_refused},                       // 84 Fade
+    {kGuidFill, document_keeps, modal_refused},                           // 85 Fill
+    {kGuidPreferencesGeneral, document_keeps, modal_refused},             // 86 General Prefs
+    {kGuidLayersGroupLayers, document_changes, modal_refused},            // 87 Group Floaters
+    {kGuidLayersUngroupLayers, document_keeps, modal_refused},            // 88 Ungroup Floaters
+    {kGuidLayersNewLayer, document_changes, modal_refused},               // 91 New Floater
+    {kGuidFileOpen, document_own_test, modal_refused},                    // 92 Open File
+    {kGuidFilePageSetup, document_keeps, modal_refused},                  // 93 Page Setup
+    {kGuidFilePrint, document_keeps, modal_refused},                      // 94 Print
+    {kGuidEditRedo, document_keeps, modal_refused},                       // 95 Redo
+    {kGuidEditUndo, document_changes, modal_refused},                     // 96 Undo
+    {kGuidSelectReselect, document_keeps, modal_refused},                 // 97 Reselect
+    {kGuidFileSave, document_own_test, modal_refused},                    // 98 Save File
+    {kGuidFileSaveAs, document_own_test, modal_refused},                  // 99 Save As File
+    {kGuidFileEditInPhotoProgram, document_keeps, modal_refused},         // 100
+    {kGuidCloneSourceMenu, document_keeps, modal_not_chosen},             // 101
+    {kGuidSelectAll, document_keeps, modal_refused},                      // 103 Select All
+    {kGuidViewShowGrid, document_keeps, modal_enabled},                   // 105 Toggle Grid
+    {kGuidViewScreenMode, document_keeps, modal_enabled},                 // 108 Toggle Screen Mode
+    {kGuidColorPalettesColorWheel, document_keeps, modal_refused},        // 110 Toggle Color Wheel
+    {kGuidWindowLayers, document_keeps, modal_refused},                   // 113 Toggle Layers
+    {kGuidWindowUnderpainting, document_keeps, modal_refused},            // 114 Toggle Underpainting
+    {kGuidWindowAutoPainting, document_keeps, modal_refused},             // 115 Toggle Auto-Painting
+    {kGuidWindowQuickGuide, document_keeps, modal_refused},               // 121 Toggle Quick Guide
+    {kGuidColorStandardColors, document_keeps, modal_refused},            // 129 Standard Colors
+    {kGuidColorCompactColors, document_keeps, modal_refused},             // 130 Compact Colors
+    {kGuidPapersCaptureTexture, document_keeps, modal_refused},           // 131 Capture Texture
+    {kGuidPapersMakePaperTexture, document_keeps, modal_refused},         // 132 Make Paper Texture
+    {kGuidPapersInvertPaper, document_keeps, modal_refused},              // 133
+    {kGuidPapersOpenLibrary, document_keeps, modal_refused},              // 135 Open Paper Library
+    {kGuidGradientsCaptureGrad, document_keeps, modal_refused},           // 136 Capture Grad
+    {kGuidSurfaceControlExpressInImage, document_keeps, modal_refused},   // 137 Express In Image
+    {kGuidGradientsOpenLibrary, document_keeps, modal_refused},           // 140 Open Grad Library
+    {kGuidWeavesGetWeaveColorSet, document_keeps, modal_refused},         // 142 Get Weave Color Set
+    {kGuidWeavesPutColorSetInWeave, document_keeps, modal_refused},       // 143 Put Color Set In Weave
+    {kGuidWeavesEditWeave, document_keeps, modal_refused},                // 144 Edit Weave
+    {kGuidWeavesSaveWeave, document_keeps, modal_refused},                // 145 Save Weave
+    {kGuidWeavesOpenLibrary, document_keeps, modal_refused},              // 147 Open Weaving Library
+    {kGuidThumbnailsNoThumbnails, document_keeps, modal_refused},         // 154 Thumbnail Mode Floaters No
+    {kGuidThumbnailsSmallThumbnails, document_keeps, modal_refused},      // 155 Thumbnail Mode Floaters Small
+    {kGuidThumbnailsMediumThumbnails, document_keeps, modal_refused}, // 156 Thumbnail Mode Floaters Medium
+    {kGuidThumbnailsLargeThumbnails, document_keeps, modal_refused},  // 157 Thumbnail Mode Floaters Large
+    {kGuidLayersDrop, document_changes, modal_refused}, // 158 Drop: the selected layer joins the canvas
+    {kGuidLayersDeselectAllLayers, document_changes, modal_refused},       // 160 Deselect All Floaters
+    {kGuidLayersPluginLayerOption, document_keeps, modal_refused},         // 164 Plugin Floater Option
+    {kGuidLayersConvertToDefaultLayer, document_keeps, modal_refused},     // 165 Convert To Default Layer
+    {kGuidLayersRevertToOriginal, document_keeps, modal_refused},          // 166 Revert To Original
+    {kGuidLayersConvertTextToShapes, document_keeps, modal_refused},       // 171 Convert Text To Shapes
+    {kGuidScriptsPlaybackScript, document_own_test, modal_refused},        // 172 Playback Script
+    {kGuidScriptsScriptOptions, document_own_test, modal_refused},         // 173 Script Options
+    {kGuidScriptsNewScript, document_keeps, modal_refused},                // 174 New Script
+    {kGuidScriptsOpenScript, document_keeps, modal_refused},               // 175 Open Script
+    {kGuidScriptsCloseScript, document_keeps, modal_refused},              // 176 Close Script
+    {kGuidScriptsCutScriptListItem, document_keeps, modal_refused},        // 177 Cut Script List Item
+    {kGuidScriptsCopyScriptListItem, document_keeps, modal_refused},       // 178 Copy Script List Item
+    {kGuidScriptsPasteScriptListItem, document_keeps, modal_refused},      // 179 Paste Script List Item
+    {kGuidScriptsClearScriptListItem, document_keeps, modal_refused},      // 180 Clear Script List Item
+    {kGuidScriptsSelectAllScriptListItems, document_keeps, modal_refused}, // 181 Select All Script List Items
+    {kGuidScriptsDeselectScriptListItem, document_keeps, modal_refused},   // 182 Deselect Script List Item
+    {kGuidFilePlace, document_keeps, modal_refused},                       // 200 Place File
+    {kGuidFileRevert, document_keeps, modal_refused},                      // 201 Revert
+    {kGuidEditPasteIntoNewImage, document_keeps, modal_refused},           // 207 Paste In New Image
+    {kGuidEditClear, document_keeps, modal_refused},                       // 208 Clear
+    {kGuidInvokeCurrentPluginFloater, document_keeps, modal_refused},  // 209 Invoke Current Plugin Floater
+    {kGuidCommitPluginFloater, document_keeps, modal_refused},         // 210 Commit Plugin Floater
+    {kGuidPreferencesBrushTracking, document_keeps, modal_refused},    // 211 Brush Tracking Prefs
+    {kGuidPreferencesMemoryScratch, document_keeps, modal_refused},    // 215 Memory Prefs
+    {kGuidOrientationRotate, document_keeps, modal_refused},           // 230 Rotate
+    {kGuidOrientationScale, document_keeps, modal_refused},            // 231 Scale
+    {kGuidOrientationFlipHorizontal, document_keeps, modal_refused},   // 233 Flip Horizontal
+    {kGuidOrientationFlipVertical, document_keeps, modal_refused},     // 234 Flip Vertical
+    {kGuidSurfaceControlApplyLighting, document_keeps, modal_refused}, // 240 Apply Lighting
+    {kGuidSurfaceControlApplySurfaceTexture, document_keeps, modal_refused}, // 242 Apply Surface Texture
+    {kGuidSurfaceControlExpressTexture, document_keeps, modal_refused},      // 248 Express Texture
+    {kGuidMoreHelp, document_keeps, modal_refused},                          // 250 More Help
+    {kGuidSurfaceControlWoodcut, document_keeps, modal_refused},             // 252 Woodcut
+    {kGuidSurfaceControlSketch, document_keeps, modal_refused},              // 255 Sketch
+    {kGuidFocusSharpen, document_keeps, modal_refused},                      // 260 Sharpen
+    {kGuidFocusSoften, document_keeps, modal_refused},                       // 261 Soften
+    {kGuidEsotericaAutoBrushwork, document_keeps, modal_refused},            // 265 Auto Brushwork
+    {kGuidCanvasSize, document_keeps, modal_refused},                        // 276 Canvas Size
+    {kGuidCanvasTracingPaperCanvas, document_keeps, modal_refused},          // 281 Tracing Paper
+    {kGuidCanvasSetPaperColor, document_keeps, modal_refused},               // 282 Set Paper Color
+    {kGuidSelectFloat, document_keeps, modal_refused},                       // 284 Float
+    {kGuidSelectFeatherSelect, document_keeps, modal_refused},               // 286 Feather Select
+    {kGuidMasksNewMask, document_keeps, modal_refused},                      // 292 New Mask
+    {kGuidMasksColorMask, document_keeps, modal_refused},                    // 293 Color Mask
+    {kGuidMasksDuplicateMask, document_keeps, modal_refused},                // 294 Duplicate Mask
+    {kGuidMasksDeleteMask, document_keeps, modal_refused},                   // 295 Delete Mask
+    {kGuidMasksInvertMask, document_keeps, modal_refused},                   // 296 Invert Mask
+    {kGuidMasksFeatherMask, document_keeps, modal_refused},                  // 297 Feather Mask
+    {kGuidLayerMaskAttributes, document_keeps, modal_refused},               // 298 Layer Mask Attributes
+    {kGuidChannelsNoThumbnails, document_keeps, modal_refused},              // 299 Thumbnail Mode Masks No
+    {kGuidChannelsSmallThumbnails, document_keeps, modal_refused},           // 300 Thumbnail Mode Masks Small
+    {kGuidChannelsMediumThumbnails, document_keeps, modal_refused},   // 301 Thumbnail Mode Masks Medium
+    {kGuidChannelsLargeThumbnails, document_keeps, modal_refused},    // 302 Thumbnail Mode Masks Large
+    {kGuidNozzlesMakeNozzleFromGroup, document_keeps, modal_refused}, // 303 Make Nozzle From Group
+    {kGuidNozzlesMakeNozzleFromMovie, document_keeps, modal_refused}, // 304 Make Nozzle From Movie
+    {kGuidNozzlesAddNozzleToLibrary, document_keeps, modal_refused},  // 305 Add Nozzle To Library
+    {kGuidNozzlesCheckOutNozzle, document_keeps, modal_refused},      // 306 Check Out Nozzle
+    {kGuidNozzlesSetNozzleScale, document_keeps, modal_refused},      // 308 Set Nozzle Scale
+    {kGuidPatternsCapturePattern, document_keeps, modal_refused},     // 309 Capture Pattern
+    {kGuidPatternsDefinePattern, document_keeps, modal_refused},      // 310 Define Pattern
+    {kGuidPatternsMakeFractalPattern, document_keeps, modal_refused}, // 311 Make Fractal Pattern
+    {kGuidPatternsAddImageToLibrary, document_keeps, modal_refused},  // 312 Add Image To Library
+    {kGuidPatternsCheckOutPattern, document_keeps, modal_refused},    // 313 Check Out Pattern
+    {kGuidPatternsOpenLibrary, document_keeps, modal_refused},        // 315 Open Pattern Library
+    {kGuidWindowToolbox, document_keeps, modal_refused},              // 326 Toggle Tools Palette
+    {kGuidWindowPropertyBar, document_keeps, modal_refused},          // 327 Toggle Controls Palette
+    {kGuidWindowBrushSelector, document_keeps, modal_refused},        // 328 Toggle Brushes Palette
+    {kGuidColorPalettesColorSets, document_keeps, modal_refused},     // 330
+    {kGuidColorPalettesColorSchemes, document_keeps, modal_refused},  // 331
+    {kGuidWindowAutoPaintingOptions, document_keeps, modal_refused},  // 355
+    {kGuidAcquire, document_keeps, modal_refused},                    // 358 TWAIN Acquire
+    {kGuidAcquireSelectSource, document_keeps, modal_refused},        // 359 Select TWAIN Source
+    {kGuidWindowTearOffMenu, document_keeps, modal_refused},          // 362 Tear Off Menu
+    {kGuidCleanUpPalettes, document_keeps, modal_refused},            // 365 Clean Up Palettes
+    {kGuidOpenScriptLibrary, document_own_test, modal_refused},       // 366 Open Script Library
+    {kGuidSelectionsOpenLibrary, document_keeps, modal_refused},      // 368 Open Selection Library
+    {kGuidEffects2ndLastEffect, document_keeps, modal_refused},       // 372 2nd Last Effect
+    {kGuidImagesOpenLibrary, document_keeps, modal_refused},          // 374 Open Image Library
+    {kGuidMixerNewSwatchSetFromMixer, document_keeps, modal_refused}, // 382 New Swatch Set from Mixer
+    {kGuidColorSetsOpenSwatchSet, document_keeps, modal_refused},     // 383 Open Color Set
+    {kGuidColorSetsAppendSwatchSet, document_keeps, modal_refused},   // 384 Append Swatch Set...
+    {kGuidColorSetsSaveSwatchSet, document_keeps, modal_refused},     // 385 Save Swatch Set...
+    {kGuidOpenNozzleLibrary, document_keeps, modal_refused},          // 391 Open Nozzle Library
+    {kGuidInfoActual, document_keeps, modal_refused},                 // 392 Info Actual
+    {kGuidInfoPercentage, document_keeps, modal_refused},             // 393 Info Percentage
+    {kGuidInfoHex, document_keeps, modal_refused},                    // 394 Info Hex
+    {kGuidInfoCanvasPreview, document_keeps, modal_refused},          // 395 Info Canvas Preview
+    {kGuidInfoLayoutPreview, document_keeps, modal_refused},          // 396 Info Layout Preview
+    {kGuidCanvasShowImpasto, document_keeps, modal_refused},          // 399 Canvas Toggle Impasto
+    {kGuidCanvasDocumentPreview, document_keeps, modal_refused},      // 400
+    {kGuidMixerAddSwatchToColorSet, document_keeps, modal_refused},   // 401 Add Swatch to Color Set...
+    {kGuidMixerLoadMixerColors, document_keeps, modal_refused},       // 402 Load Mixer Colors...
+    {kGuidMixerSaveMixerColors, document_keeps, modal_refused},       // 403 Save Mixer Colors...
+    {kGuidMixerToolOption, document_keeps, modal_refused},            // 404
+    {kGuidMixerResetMixerColors, document_keeps, modal_refused},      // 405 Reset Mixer Colors
+    {kGuidMixerOpenScratchPad, document_keeps, modal_refused},        // 406 Open Scratch Pad...
+    {kGuidMixerSaveScratchPad, document_keeps, modal_refused},        // 407 Save Scratch Pad...
+    {kGuidMixerClearScratchPad, document_keeps, modal_refused},       // 408 Mixer Palette Clear
+    {kGuidMixerChangeMixerBackground, document_keeps, modal_refused}, // 409 Change Mixer Background...
+    {kGuidColorSetsShowGrid, document_keeps, modal_refused},          // 410 Show Grid
+    {kGuidColorSetsDisplayName, document_keeps, modal_refused},       // 411 Display Name
+    {kGuidColorSetsFindSwatch, document_keeps, modal_refused},        // 412 Find Color
+    {kGuidColorSetsSaved, document_keeps, modal_refused},             // 413 Saved
+    {kGuidColorSetsHLS, document_keeps, modal_refused},               // 414 HLS
+    {kGuidColorSetsLHS, document_keeps, modal_refused},               // 415 LHS
+    {kGuidColorSetsSHL, document_keeps, modal_refused},               // 416 SHL
+    {kGuidColorSets8X8Pixels, document_keeps, modal_refused},         // 417 8 x 8 Pixels
+    {kGuidColorSets8X16Pixels, document_keeps, modal_refused},        // 418 8 x 16 Pixels
+    {kGuidColorSets16X16Pixels, document_keeps, modal_refused},       // 419 16 x 16 Pixels
+    {kGuidColorSets24X24Pixels, document_keeps, modal_refused},       // 420 24 x 24 Pixels
+    {kGuidColorSetsCustomize, document_keeps, modal_refused},         // 421 Customize...
+    {kGuidMasksMaskAttributes, document_keeps, modal_refused},        // 423 Mask Attributes
+    {kGuidOpenRecent, document_keeps, modal_refused},                 // 432 Open Recent
+    {kGuidSetCurrentImage, document_keeps, modal_refused},            // 433 Set Current Image
+    {kGuidToggleCustomPalette, document_keeps, modal_refused},        // 434 Toggle Custom Palette
+    {kGuidFileIterativeSave, document_own_test, modal_refused},       // 435
+    {kGuidViewActualSize, document_keeps, modal_refused},             // 436
+    {kGuidSharedOption, document_keeps, modal_refused},               // 437
+    {kGuidScriptsInsertPause, document_keeps, modal_refused},         // 438
+    {kGuidFileCloseWindow, document_own_test, modal_refused},         // 457 Close
+    {kGuidRotateCanvas180Degrees, document_keeps, modal_refused},     // 458
+    {kGuidRotateCanvas90DegreesCounterClockwise, document_keeps, modal_refused}, // 459
+    {kGuidRotateCanvas90DegreesClockwise, document_keeps, modal_refused},        // 460
+    {kGuidRotateCanvasArbitrary, document_keeps, modal_refused},                 // 461
+    {kGuidRotateCanvasFlipCanvasHorizontal, document_keeps, modal_refused},      // 462
+    {kGuidRotateCanvasFlipCanvasVertical, document_keeps, modal_refused},        // 463
+    {kGuidSelectFloatCopy, document_keeps, modal_refused},                       // 465
+    {kGuidMovieFirstPoint, document_keeps, modal_refused},                       // 466
+    {kGuidMovieLastPoint, document_keeps, modal_refused},                        // 467
+    {kGuidMoviePreviousPoint, document_keeps, modal_refused},                    // 468
+    {kGuidMovieNextPoint, document_keeps, modal_refused},                        // 469
+    {kGuidSelectDelete, document_changes, modal_refused},                        // 470
+    {kGuidLayersClearLayerContent, document_changes, modal_refused},             // 471
+    {kGuidNudgeLeftX10, document_changes, modal_refused},                        // 472
+    {kGuidNudgeRightX10, document_changes, modal_refused},                       // 473
+    {kGuidNudgeUpX10, document_changes, modal_refused},                          // 474
+    {kGuidNudgeDownX10, document_changes, modal_refused},                        // 475
+    {kGuidNudgeLeft, document_changes, modal_refused},                           // 476
+    {kGuidNudgeRight, document_changes, modal_refused},                          // 477
+    {kGuidNudgeUp, document_changes, modal_refused},                             // 478
+    {kGuidNudgeDown, document_changes, modal_refused},                           // 479
+};
 
-namespace {
-
-// Every command of these catalogues chosen with a document open that holds a pixel layer, current and
-// selected, and a rectangular selection: those whose owner is not built, and those with nothing to do
-// here, leave the document, its layers, its selection and its undo list as they were; the others make
-// their change. Commands that close the document or wait for a file chooser are tested on their own.
+// Every command of the table chosen with the document: those that keep it leave the document, its
+// layers, its selection and its undo list as they were; the others make their change.
 TEST_F(DocumentEditColourCommands, EachCommandWithADocumentAndASelection) {
-    enum effect { keeps, changes };
-    struct row {
-        const char* guid;
-        effect expected;
-    } rows[] = {
-        {kGuidDocumentsNextDocument, keeps},                 // 6
-        {kGuidLayersDeleteLayer, changes},                   // 7 Delete Floater
-        {kGuidWindowHidePalettes, keeps},                    // 8 Toggle Palettes
-        {kGuidDocumentsPreviousDocument, keeps},             // 9
-        {kGuidTonalControlBrightnessContrast, keeps},        // 14 Brightness/Contrast
-        {kGuidLayersDisplayLayerMarquee, keeps},             // 17 Toggle Display Floater Marquee
-        {kGuidSelectInvertSelect, keeps},                    // 18 Invert Select
-        {kGuidLayersSelectParentGroup, changes},             // 22
-        {kGuidCanvasPlayFrameStack, keeps},                  // 23
-        {kGuidCanvasResize, keeps},                          // 24 Resize
-        {kGuidEditPaste, keeps},                             // 28 Paste Normal
-        {kGuidLayersCollapseLayerGroup, keeps},              // 31 Collapse Floater Group
-        {kGuidBrushesUsePickUpColor, keeps},                 // 33 Toggle Use Pick-up Color
-        {kGuidObjectsArtisticEffect, keeps},                 // 34
-        {kGuidLayersSelectAllLayers, changes},               // 35 Select All Floaters
-        {kGuidSelectNone, keeps},                            // 36
-        {kGuidViewZoomIn, keeps},                            // 37 Zoom In
-        {kGuidViewZoomOut, keeps},                           // 38 Zoom Out
-        {kGuidViewZoomToFit, keeps},                         // 39 Zoom To Fit Screen
-        {kGuidEffectsLastEffect, keeps},                     // 41 Last Effect
-        {kGuidWindowMemoryInfo, keeps},                      // 49
-        {kGuidColorSwapColors, keeps},                       // 67 Swap Colors
-        {kGuidCanvasTracingPaper, keeps},                    // 75 Canvas Toggle Tracing Paper
-        {kGuidFillClear, changes},                           // 76 Clear Current Canvas
-        {kGuidEditCopy, keeps},                              // 78 Copy
-        {kGuidEditCut, keeps},                               // 79 Cut
-        {kGuidSelectDeselect, keeps},                        // 80 Deselect
-        {kGuidCanvasDry, changes},                           // 81 Dry Canvas
-        {kGuidTonalControlEqualize, keeps},                  // 83 Equalize
-        {kGuidEditFade, keeps},                              // 84 Fade
-        {kGuidFill, keeps},                                  // 85 Fill
-        {kGuidPreferencesGeneral, keeps},                    // 86 General Prefs
-        {kGuidLayersGroupLayers, changes},                   // 87 Group Floaters
-        {kGuidLayersUngroupLayers, keeps},                   // 88 Ungroup Floaters
-        {kGuidLayersNewLayer, changes},                      // 91 New Floater
-        {kGuidFilePageSetup, keeps},                         // 93 Page Setup
-        {kGuidFilePrint, keeps},                             // 94 Print
-        {kGuidEditRedo, keeps},                              // 95 Redo
-        {kGuidEditUndo, changes},                            // 96 Undo
-        {kGuidSelectReselect, keeps},                        // 97 Reselect
-        {kGuidFileEditInPhotoProgram, keeps},                // 100
-        {kGuidCloneSourceMenu, keeps},                       // 101
-        {kGuidSelectAll, keeps},                             // 103 Select All
-        {kGuidViewShowGrid, keeps},                          // 105 Toggle Grid
-        {kGuidViewScreenMode, keeps},                        // 108 Toggle Screen Mode
-        {kGuidColorPalettesColorWheel, keeps},               // 110 Toggle Color Wheel
-        {kGuidWindowLayers, keeps},                          // 113 Toggle Layers
-        {kGuidWindowUnderpainting, keeps},                   // 114 Toggle Underpainting
-        {kGuidWindowAutoPainting, keeps},                    // 115 Toggle Auto-Painting
-        {kGuidWindowQuickGuide, keeps},                      // 121 Toggle Quick Guide
-        {kGuidColorStandardColors, keeps},                   // 129 Standard Colors
-        {kGuidColorCompactColors, keeps},                    // 130 Compact Colors
-        {kGuidPapersCaptureTexture, keeps},                  // 131 Capture Texture
-        {kGuidPapersMakePaperTexture, keeps},                // 132 Make Paper Texture
-        {kGuidPapersInvertPaper, keeps},                     // 133
-        {kGuidPapersOpenLibrary, keeps},                     // 135 Open Paper Library
-        {kGuidGradientsCaptureGrad, keeps},                  // 136 Capture Grad
-        {kGuidSurfaceControlExpressInImage, keeps},          // 137 Express In Image
-        {kGuidGradientsOpenLibrary, keeps},                  // 140 Open Grad Library
-        {kGuidWeavesGetWeaveColorSet, keeps},                // 142 Get Weave Color Set
-        {kGuidWeavesPutColorSetInWeave, keeps},              // 143 Put Color Set In Weave
-        {kGuidWeavesEditWeave, keeps},                       // 144 Edit Weave
-        {kGuidWeavesSaveWeave, keeps},                       // 145 Save Weave
-        {kGuidWeavesOpenLibrary, keeps},                     // 147 Open Weaving Library
-        {kGuidThumbnailsNoThumbnails, keeps},                // 154 Thumbnail Mode Floaters No
-        {kGuidThumbnailsSmallThumbnails, keeps},             // 155 Thumbnail Mode Floaters Small
-        {kGuidThumbnailsMediumThumbnails, keeps},            // 156 Thumbnail Mode Floaters Medium
-        {kGuidThumbnailsLargeThumbnails, keeps},             // 157 Thumbnail Mode Floaters Large
-        {kGuidLayersDrop, changes},                          // 158 Drop: the selected layer joins the canvas
-        {kGuidLayersDeselectAllLayers, changes},             // 160 Deselect All Floaters
-        {kGuidLayersPluginLayerOption, keeps},               // 164 Plugin Floater Option
-        {kGuidLayersConvertToDefaultLayer, keeps},           // 165 Convert To Default Layer
-        {kGuidLayersRevertToOriginal, keeps},                // 166 Revert To Original
-        {kGuidLayersConvertTextToShapes, keeps},             // 171 Convert Text To Shapes
-        {kGuidScriptsNewScript, keeps},                      // 174 New Script
-        {kGuidScriptsOpenScript, keeps},                     // 175 Open Script
-        {kGuidScriptsCloseScript, keeps},                    // 176 Close Script
-        {kGuidScriptsCutScriptListItem, keeps},              // 177 Cut Script List Item
-        {kGuidScriptsCopyScriptListItem, keeps},             // 178 Copy Script List Item
-        {kGuidScriptsPasteScriptListItem, keeps},            // 179 Paste Script List Item
-        {kGuidScriptsClearScriptListItem, keeps},            // 180 Clear Script List Item
-        {kGuidScriptsSelectAllScriptListItems, keeps},       // 181 Select All Script List Items
-        {kGuidScriptsDeselectScriptListItem, keeps},         // 182 Deselect Script List Item
-        {kGuidFilePlace, keeps},                             // 200 Place File
-        {kGuidFileRevert, keeps},                            // 201 Revert
-        {kGuidEditPasteIntoNewImage, keeps},                 // 207 Paste In New Image
-        {kGuidEditClear, keeps},                             // 208 Clear
-        {kGuidInvokeCurrentPluginFloater, keeps},            // 209 Invoke Current Plugin Floater
-        {kGuidCommitPluginFloater, keeps},                   // 210 Commit Plugin Floater
-        {kGuidPreferencesBrushTracking, keeps},              // 211 Brush Tracking Prefs
-        {kGuidPreferencesMemoryScratch, keeps},              // 215 Memory Prefs
-        {kGuidOrientationRotate, keeps},                     // 230 Rotate
-        {kGuidOrientationScale, keeps},                      // 231 Scale
-        {kGuidOrientationFlipHorizontal, keeps},             // 233 Flip Horizontal
-        {kGuidOrientationFlipVertical, keeps},               // 234 Flip Vertical
-        {kGuidSurfaceControlApplyLighting, keeps},           // 240 Apply Lighting
-        {kGuidSurfaceControlApplySurfaceTexture, keeps},     // 242 Apply Surface Texture
-        {kGuidSurfaceControlExpressTexture, keeps},          // 248 Express Texture
-        {kGuidMoreHelp, keeps},                              // 250 More Help
-        {kGuidSurfaceControlWoodcut, keeps},                 // 252 Woodcut
-        {kGuidSurfaceControlSketch, keeps},                  // 255 Sketch
-        {kGuidFocusSharpen, keeps},                          // 260 Sharpen
-        {kGuidFocusSoften, keeps},                           // 261 Soften
-        {kGuidEsotericaAutoBrushwork, keeps},                // 265 Auto Brushwork
-        {kGuidCanvasSize, keeps},                            // 276 Canvas Size
-        {kGuidCanvasTracingPaperCanvas, keeps},              // 281 Tracing Paper
-        {kGuidCanvasSetPaperColor, keeps},                   // 282 Set Paper Color
-        {kGuidSelectFloat, keeps},                           // 284 Float
-        {kGuidSelectFeatherSelect, keeps},                   // 286 Feather Select
-        {kGuidMasksNewMask, keeps},                          // 292 New Mask
-        {kGuidMasksColorMask, keeps},                        // 293 Color Mask
-        {kGuidMasksDuplicateMask, keeps},                    // 294 Duplicate Mask
-        {kGuidMasksDeleteMask, keeps},                       // 295 Delete Mask
-        {kGuidMasksInvertMask, keeps},                       // 296 Invert Mask
-        {kGuidMasksFeatherMask, keeps},                      // 297 Feather Mask
-        {kGuidLayerMaskAttributes, keeps},                   // 298 Layer Mask Attributes
-        {kGuidChannelsNoThumbnails, keeps},                  // 299 Thumbnail Mode Masks No
-        {kGuidChannelsSmallThumbnails, keeps},               // 300 Thumbnail Mode Masks Small
-        {kGuidChannelsMediumThumbnails, keeps},              // 301 Thumbnail Mode Masks Medium
-        {kGuidChannelsLargeThumbnails, keeps},               // 302 Thumbnail Mode Masks Large
-        {kGuidNozzlesMakeNozzleFromGroup, keeps},            // 303 Make Nozzle From Group
-        {kGuidNozzlesMakeNozzleFromMovie, keeps},            // 304 Make Nozzle From Movie
-        {kGuidNozzlesAddNozzleToLibrary, keeps},             // 305 Add Nozzle To Library
-        {kGuidNozzlesCheckOutNozzle, keeps},                 // 306 Check Out Nozzle
-        {kGuidNozzlesSetNozzleScale, keeps},                 // 308 Set Nozzle Scale
-        {kGuidPatternsCapturePattern, keeps},                // 309 Capture Pattern
-        {kGuidPatternsDefinePattern, keeps},                 // 310 Define Pattern
-        {kGuidPatternsMakeFractalPattern, keeps},            // 311 Make Fractal Pattern
-        {kGuidPatternsAddImageToLibrary, keeps},             // 312 Add Image To Library
-        {kGuidPatternsCheckOutPattern, keeps},               // 313 Check Out Pattern
-        {kGuidPatternsOpenLibrary, keeps},                   // 315 Open Pattern Library
-        {kGuidWindowToolbox, keeps},                         // 326 Toggle Tools Palette
-        {kGuidWindowPropertyBar, keeps},                     // 327 Toggle Controls Palette
-        {kGuidWindowBrushSelector, keeps},                   // 328 Toggle Brushes Palette
-        {kGuidColorPalettesColorSets, keeps},                // 330
-        {kGuidColorPalettesColorSchemes, keeps},             // 331
-        {kGuidWindowAutoPaintingOptions, keeps},             // 355
-        {kGuidAcquire, keeps},                               // 358 TWAIN Acquire
-        {kGuidAcquireSelectSource, keeps},                   // 359 Select TWAIN Source
-        {kGuidWindowTearOffMenu, keeps},                     // 362 Tear Off Menu
-        {kGuidCleanUpPalettes, keeps},                       // 365 Clean Up Palettes
-        {kGuidSelectionsOpenLibrary, keeps},                 // 368 Open Selection Library
-        {kGuidEffects2ndLastEffect, keeps},                  // 372 2nd Last Effect
-        {kGuidImagesOpenLibrary, keeps},                     // 374 Open Image Library
-        {kGuidMixerNewSwatchSetFromMixer, keeps},            // 382 New Swatch Set from Mixer
-        {kGuidColorSetsOpenSwatchSet, keeps},                // 383 Open Color Set
-        {kGuidColorSetsAppendSwatchSet, keeps},              // 384 Append Swatch Set...
-        {kGuidColorSetsSaveSwatchSet, keeps},                // 385 Save Swatch Set...
-        {kGuidOpenNozzleLibrary, keeps},                     // 391 Open Nozzle Library
-        {kGuidInfoActual, keeps},                            // 392 Info Actual
-        {kGuidInfoPercentage, keeps},                        // 393 Info Percentage
-        {kGuidInfoHex, keeps},                               // 394 Info Hex
-        {kGuidInfoCanvasPreview, keeps},                     // 395 Info Canvas Preview
-        {kGuidInfoLayoutPreview, keeps},                     // 396 Info Layout Preview
-        {kGuidCanvasShowImpasto, keeps},                     // 399 Canvas Toggle Impasto
-        {kGuidCanvasDocumentPreview, keeps},                 // 400
-        {kGuidMixerAddSwatchToColorSet, keeps},              // 401 Add Swatch to Color Set...
-        {kGuidMixerLoadMixerColors, keeps},                  // 402 Load Mixer Colors...
-        {kGuidMixerSaveMixerColors, keeps},                  // 403 Save Mixer Colors...
-        {kGuidMixerToolOption, keeps},                       // 404
-        {kGuidMixerResetMixerColors, keeps},                 // 405 Reset Mixer Colors
-        {kGuidMixerOpenScratchPad, keeps},                   // 406 Open Scratch Pad...
-        {kGuidMixerSaveScratchPad, keeps},                   // 407 Save Scratch Pad...
-        {kGuidMixerClearScratchPad, keeps},                  // 408 Mixer Palette Clear
-        {kGuidMixerChangeMixerBackground, keeps},            // 409 Change Mixer Background...
-        {kGuidColorSetsShowGrid, keeps},                     // 410 Show Grid
-        {kGuidColorSetsDisplayName, keeps},                  // 411 Display Name
-        {kGuidColorSetsFindSwatch, keeps},                   // 412 Find Color
-        {kGuidColorSetsSaved, keeps},                        // 413 Saved
-        {kGuidColorSetsHLS, keeps},                          // 414 HLS
-        {kGuidColorSetsLHS, keeps},                          // 415 LHS
-        {kGuidColorSetsSHL, keeps},                          // 416 SHL
-        {kGuidColorSets8X8Pixels, keeps},                    // 417 8 x 8 Pixels
-        {kGuidColorSets8X16Pixels, keeps},                   // 418 8 x 16 Pixels
-        {kGuidColorSets16X16Pixels, keeps},                  // 419 16 x 16 Pixels
-        {kGuidColorSets24X24Pixels, keeps},                  // 420 24 x 24 Pixels
-        {kGuidColorSetsCustomize, keeps},                    // 421 Customize...
-        {kGuidMasksMaskAttributes, keeps},                   // 423 Mask Attributes
-        {kGuidOpenRecent, keeps},                            // 432 Open Recent
-        {kGuidSetCurrentImage, keeps},                       // 433 Set Current Image
-        {kGuidToggleCustomPalette, keeps},                   // 434 Toggle Custom Palette
-        {kGuidViewActualSize, keeps},                        // 436
-        {kGuidSharedOption, keeps},                          // 437
-        {kGuidScriptsInsertPause, keeps},                    // 438
-        {kGuidRotateCanvas180Degrees, keeps},                // 458
-        {kGuidRotateCanvas90DegreesCounterClockwise, keeps}, // 459
-        {kGuidRotateCanvas90DegreesClockwise, keeps},        // 460
-        {kGuidRotateCanvasArbitrary, keeps},                 // 461
-        {kGuidRotateCanvasFlipCanvasHorizontal, keeps},      // 462
-        {kGuidRotateCanvasFlipCanvasVertical, keeps},        // 463
-        {kGuidSelectFloatCopy, keeps},                       // 465
-        {kGuidMovieFirstPoint, keeps},                       // 466
-        {kGuidMovieLastPoint, keeps},                        // 467
-        {kGuidMoviePreviousPoint, keeps},                    // 468
-        {kGuidMovieNextPoint, keeps},                        // 469
-        {kGuidSelectDelete, changes},                        // 470
-        {kGuidLayersClearLayerContent, changes},             // 471
-        {kGuidNudgeLeftX10, changes},                        // 472
-        {kGuidNudgeRightX10, changes},                       // 473
-        {kGuidNudgeUpX10, changes},                          // 474
-        {kGuidNudgeDownX10, changes},                        // 475
-        {kGuidNudgeLeft, changes},                           // 476
-        {kGuidNudgeRight, changes},                          // 477
-        {kGuidNudgeUp, changes},                             // 478
-        {kGuidNudgeDown, changes},                           // 479
-    };
     int counts[2] = {0, 0};
-    for (const row& r : rows) {
+    for (const command_effect_row& r : kCommandEffects) {
+        if (r.document == document_own_test) continue;
         SCOPED_TRACE(r.guid);
-        ++counts[r.expected];
-        canvas* c = open_document();
-        ASSERT_NE(c, nullptr);
-        run(kGuidLayersNewLayer); // a pixel layer, current
-        ASSERT_EQ(layer_count(c), 1);
-        picture* layer = c->current_layer;
-        ASSERT_NE(layer, nullptr);
-        layer->selected = 1;
-        c->selection_active = 1;
-        c->selection_is_rect = 1;
-        c->op_rect = Rect{10, 10, 40, 60};
+        ++counts[r.document];
+        const layered_document d = open_document_with_selected_layer();
+        ASSERT_NE(d.layer, nullptr);
         const undo_record* undo = newest_undo_record();
         run(r.guid);
-        if (r.expected == keeps) {
-            EXPECT_EQ(current_canvas, c);
+        if (r.document == document_keeps) {
+            EXPECT_EQ(current_canvas, d.document);
             EXPECT_EQ(open_document_list().size(), 1u);
-            EXPECT_EQ(layer_count(c), 1);
-            EXPECT_EQ(c->current_layer, layer);
+            EXPECT_EQ(layer_count(d.document), 1);
+            EXPECT_EQ(d.document->current_layer, d.layer);
             EXPECT_EQ(newest_undo_record(), undo);
-            EXPECT_EQ(c->selection_active, 1);
+            EXPECT_EQ(d.document->selection_active, 1);
         }
         close_all_documents();
         reset_undo_pool_for_testing();
     }
-    std::cout << "Document, editing and colour commands with a document: " << counts[keeps]
-              << " keep it as it was, " << counts[changes] << " change it\n";
+    std::cout << "Document, editing and colour commands with a document: " << counts[document_keeps]
+              << " keep it as it was, " << counts[document_changes] << " change it\n";
 }
 
-} // namespace
-
-namespace {
+// Every command of the table chosen through its GUID while a modal dialog holds the menus, with the same
+// document: the state procedure refuses it or keeps it enabled as the table says; the document, its
+// layers, selection and undo list stay as they were either way.
+TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
+    for (const command_effect_row& r : kCommandEffects) {
+        if (r.modal == modal_not_chosen) continue;
+        SCOPED_TRACE(r.guid);
+        const layered_document d = open_document_with_selected_layer();
+        ASSERT_NE(d.layer, nullptr);
+        const undo_record* undo = newest_undo_record();
+        const int32_t zoom = d.document->zoom;
+        known_command(r.guid);
+        g_app.menus_modal = 1;
+        EXPECT_EQ(is_command_enabled_by_guid(r.guid), r.modal == modal_enabled ? 1 : 0);
+        choose(r.guid);
+        g_app.menus_modal = 0;
+        EXPECT_EQ(current_canvas, d.document);
+        EXPECT_EQ(open_document_list().size(), 1u);
+        EXPECT_EQ(layer_count(d.document), 1);
+        EXPECT_EQ(d.document->current_layer, d.layer);
+        EXPECT_EQ(newest_undo_record(), undo);
+        EXPECT_EQ(d.document->selection_active, 1);
+        EXPECT_EQ(d.document->zoom, zoom);
+        close_all_documents();
+        reset_undo_pool_for_testing();
+    }
+}
 
 // The Delete key by the tool in hand: a shape tool deletes shape points and the path selection tool
 // clears the selection path (both leave the pixels and layers alone), any other tool deletes the
@@ -1194,10 +1241,6 @@ TEST_F(DocumentEditColourCommands, TheDeleteKeyFollowsTheToolInHand) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // A name already in the pictures folder asks before replacing (alert 146); its default button asks for
 // another name, and the dialog comes again. The file that was there stays as it was.
 TEST_F(CopyNameDialog, AnExistingNameAsksAgainForAnother) {
@@ -1221,10 +1264,6 @@ TEST_F(CopyNameDialog, AnExistingNameAsksAgainForAnother) {
     EXPECT_EQ(text, "kept");
 }
 
-} // namespace
-
-namespace {
-
 // The view toggles pass the state they leave to their command groups: tracing paper to group 11, the
 // impasto display (inverted) to group 10; Toggle Palettes hides and shows the floating windows.
 TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
@@ -1243,268 +1282,6 @@ TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
     run(kGuidWindowHidePalettes);
     EXPECT_EQ(g_app.floating_windows_hidden, hidden);
 }
-
-} // namespace
-
-namespace {
-
-// Every command of these catalogues chosen through its GUID while a modal dialog holds the menus, with a
-// document holding a selected pixel layer and a selection: the state procedure refuses it, except the
-// view toggles whose items stay enabled while modal (screen mode and grid); the document, its layers,
-// selection and undo list stay as they were either way.
-TEST_F(DocumentEditColourCommands, EachCommandWhileAModalDialogIsUp) {
-    const char* guids[] = {
-        kGuidDocumentsNextDocument,                 // 6
-        kGuidLayersDeleteLayer,                     // 7 Delete Floater
-        kGuidWindowHidePalettes,                    // 8 Toggle Palettes
-        kGuidDocumentsPreviousDocument,             // 9
-        kGuidTonalControlBrightnessContrast,        // 14 Brightness/Contrast
-        kGuidLayersDisplayLayerMarquee,             // 17 Toggle Display Floater Marquee
-        kGuidSelectInvertSelect,                    // 18 Invert Select
-        kGuidLayersSelectParentGroup,               // 22
-        kGuidCanvasPlayFrameStack,                  // 23
-        kGuidCanvasResize,                          // 24 Resize
-        kGuidEditPaste,                             // 28 Paste Normal
-        kGuidFileCloseAll,                          // 30
-        kGuidLayersCollapseLayerGroup,              // 31 Collapse Floater Group
-        kGuidBrushesUsePickUpColor,                 // 33 Toggle Use Pick-up Color
-        kGuidObjectsArtisticEffect,                 // 34
-        kGuidLayersSelectAllLayers,                 // 35 Select All Floaters
-        kGuidSelectNone,                            // 36
-        kGuidViewZoomIn,                            // 37 Zoom In
-        kGuidViewZoomOut,                           // 38 Zoom Out
-        kGuidViewZoomToFit,                         // 39 Zoom To Fit Screen
-        kGuidEffectsLastEffect,                     // 41 Last Effect
-        kGuidWindowMemoryInfo,                      // 49
-        kGuidColorSwapColors,                       // 67 Swap Colors
-        kGuidFileNew,                               // 72 New File
-        kGuidCanvasTracingPaper,                    // 75 Canvas Toggle Tracing Paper
-        kGuidFillClear,                             // 76 Clear Current Canvas
-        kGuidFileClose,                             // 77 Close
-        kGuidEditCopy,                              // 78 Copy
-        kGuidEditCut,                               // 79 Cut
-        kGuidSelectDeselect,                        // 80 Deselect
-        kGuidCanvasDry,                             // 81 Dry Canvas
-        kGuidTonalControlEqualize,                  // 83 Equalize
-        kGuidEditFade,                              // 84 Fade
-        kGuidFill,                                  // 85 Fill
-        kGuidPreferencesGeneral,                    // 86 General Prefs
-        kGuidLayersGroupLayers,                     // 87 Group Floaters
-        kGuidLayersUngroupLayers,                   // 88 Ungroup Floaters
-        kGuidLayersNewLayer,                        // 91 New Floater
-        kGuidFileOpen,                              // 92 Open File
-        kGuidFilePageSetup,                         // 93 Page Setup
-        kGuidFilePrint,                             // 94 Print
-        kGuidEditRedo,                              // 95 Redo
-        kGuidEditUndo,                              // 96 Undo
-        kGuidSelectReselect,                        // 97 Reselect
-        kGuidFileSave,                              // 98 Save File
-        kGuidFileSaveAs,                            // 99 Save As File
-        kGuidFileEditInPhotoProgram,                // 100
-        kGuidSelectAll,                             // 103 Select All
-        kGuidViewShowGrid,                          // 105 Toggle Grid
-        kGuidViewScreenMode,                        // 108 Toggle Screen Mode
-        kGuidColorPalettesColorWheel,               // 110 Toggle Color Wheel
-        kGuidWindowLayers,                          // 113 Toggle Layers
-        kGuidWindowUnderpainting,                   // 114 Toggle Underpainting
-        kGuidWindowAutoPainting,                    // 115 Toggle Auto-Painting
-        kGuidWindowQuickGuide,                      // 121 Toggle Quick Guide
-        kGuidColorStandardColors,                   // 129 Standard Colors
-        kGuidColorCompactColors,                    // 130 Compact Colors
-        kGuidPapersCaptureTexture,                  // 131 Capture Texture
-        kGuidPapersMakePaperTexture,                // 132 Make Paper Texture
-        kGuidPapersInvertPaper,                     // 133
-        kGuidPapersOpenLibrary,                     // 135 Open Paper Library
-        kGuidGradientsCaptureGrad,                  // 136 Capture Grad
-        kGuidSurfaceControlExpressInImage,          // 137 Express In Image
-        kGuidGradientsOpenLibrary,                  // 140 Open Grad Library
-        kGuidWeavesGetWeaveColorSet,                // 142 Get Weave Color Set
-        kGuidWeavesPutColorSetInWeave,              // 143 Put Color Set In Weave
-        kGuidWeavesEditWeave,                       // 144 Edit Weave
-        kGuidWeavesSaveWeave,                       // 145 Save Weave
-        kGuidWeavesOpenLibrary,                     // 147 Open Weaving Library
-        kGuidThumbnailsNoThumbnails,                // 154 Thumbnail Mode Floaters No
-        kGuidThumbnailsSmallThumbnails,             // 155 Thumbnail Mode Floaters Small
-        kGuidThumbnailsMediumThumbnails,            // 156 Thumbnail Mode Floaters Medium
-        kGuidThumbnailsLargeThumbnails,             // 157 Thumbnail Mode Floaters Large
-        kGuidLayersDrop,                            // 158 Drop
-        kGuidLayersDeselectAllLayers,               // 160 Deselect All Floaters
-        kGuidLayersPluginLayerOption,               // 164 Plugin Floater Option
-        kGuidLayersConvertToDefaultLayer,           // 165 Convert To Default Layer
-        kGuidLayersRevertToOriginal,                // 166 Revert To Original
-        kGuidLayersConvertTextToShapes,             // 171 Convert Text To Shapes
-        kGuidScriptsPlaybackScript,                 // 172 Playback Script
-        kGuidScriptsScriptOptions,                  // 173 Script Options
-        kGuidScriptsNewScript,                      // 174 New Script
-        kGuidScriptsOpenScript,                     // 175 Open Script
-        kGuidScriptsCloseScript,                    // 176 Close Script
-        kGuidScriptsCutScriptListItem,              // 177 Cut Script List Item
-        kGuidScriptsCopyScriptListItem,             // 178 Copy Script List Item
-        kGuidScriptsPasteScriptListItem,            // 179 Paste Script List Item
-        kGuidScriptsClearScriptListItem,            // 180 Clear Script List Item
-        kGuidScriptsSelectAllScriptListItems,       // 181 Select All Script List Items
-        kGuidScriptsDeselectScriptListItem,         // 182 Deselect Script List Item
-        kGuidFilePlace,                             // 200 Place File
-        kGuidFileRevert,                            // 201 Revert
-        kGuidEditPasteIntoNewImage,                 // 207 Paste In New Image
-        kGuidEditClear,                             // 208 Clear
-        kGuidInvokeCurrentPluginFloater,            // 209 Invoke Current Plugin Floater
-        kGuidCommitPluginFloater,                   // 210 Commit Plugin Floater
-        kGuidPreferencesBrushTracking,              // 211 Brush Tracking Prefs
-        kGuidPreferencesMemoryScratch,              // 215 Memory Prefs
-        kGuidOrientationRotate,                     // 230 Rotate
-        kGuidOrientationScale,                      // 231 Scale
-        kGuidOrientationFlipHorizontal,             // 233 Flip Horizontal
-        kGuidOrientationFlipVertical,               // 234 Flip Vertical
-        kGuidSurfaceControlApplyLighting,           // 240 Apply Lighting
-        kGuidSurfaceControlApplySurfaceTexture,     // 242 Apply Surface Texture
-        kGuidSurfaceControlExpressTexture,          // 248 Express Texture
-        kGuidMoreHelp,                              // 250 More Help
-        kGuidSurfaceControlWoodcut,                 // 252 Woodcut
-        kGuidSurfaceControlSketch,                  // 255 Sketch
-        kGuidFocusSharpen,                          // 260 Sharpen
-        kGuidFocusSoften,                           // 261 Soften
-        kGuidEsotericaAutoBrushwork,                // 265 Auto Brushwork
-        kGuidCanvasSize,                            // 276 Canvas Size
-        kGuidCanvasTracingPaperCanvas,              // 281 Tracing Paper
-        kGuidCanvasSetPaperColor,                   // 282 Set Paper Color
-        kGuidSelectFloat,                           // 284 Float
-        kGuidSelectFeatherSelect,                   // 286 Feather Select
-        kGuidMasksNewMask,                          // 292 New Mask
-        kGuidMasksColorMask,                        // 293 Color Mask
-        kGuidMasksDuplicateMask,                    // 294 Duplicate Mask
-        kGuidMasksDeleteMask,                       // 295 Delete Mask
-        kGuidMasksInvertMask,                       // 296 Invert Mask
-        kGuidMasksFeatherMask,                      // 297 Feather Mask
-        kGuidLayerMaskAttributes,                   // 298 Layer Mask Attributes
-        kGuidChannelsNoThumbnails,                  // 299 Thumbnail Mode Masks No
-        kGuidChannelsSmallThumbnails,               // 300 Thumbnail Mode Masks Small
-        kGuidChannelsMediumThumbnails,              // 301 Thumbnail Mode Masks Medium
-        kGuidChannelsLargeThumbnails,               // 302 Thumbnail Mode Masks Large
-        kGuidNozzlesMakeNozzleFromGroup,            // 303 Make Nozzle From Group
-        kGuidNozzlesMakeNozzleFromMovie,            // 304 Make Nozzle From Movie
-        kGuidNozzlesAddNozzleToLibrary,             // 305 Add Nozzle To Library
-        kGuidNozzlesCheckOutNozzle,                 // 306 Check Out Nozzle
-        kGuidNozzlesSetNozzleScale,                 // 308 Set Nozzle Scale
-        kGuidPatternsCapturePattern,                // 309 Capture Pattern
-        kGuidPatternsDefinePattern,                 // 310 Define Pattern
-        kGuidPatternsMakeFractalPattern,            // 311 Make Fractal Pattern
-        kGuidPatternsAddImageToLibrary,             // 312 Add Image To Library
-        kGuidPatternsCheckOutPattern,               // 313 Check Out Pattern
-        kGuidPatternsOpenLibrary,                   // 315 Open Pattern Library
-        kGuidWindowToolbox,                         // 326 Toggle Tools Palette
-        kGuidWindowPropertyBar,                     // 327 Toggle Controls Palette
-        kGuidWindowBrushSelector,                   // 328 Toggle Brushes Palette
-        kGuidColorPalettesColorSets,                // 330
-        kGuidColorPalettesColorSchemes,             // 331
-        kGuidWindowAutoPaintingOptions,             // 355
-        kGuidAcquire,                               // 358 TWAIN Acquire
-        kGuidAcquireSelectSource,                   // 359 Select TWAIN Source
-        kGuidWindowTearOffMenu,                     // 362 Tear Off Menu
-        kGuidCleanUpPalettes,                       // 365 Clean Up Palettes
-        kGuidOpenScriptLibrary,                     // 366 Open Script Library
-        kGuidSelectionsOpenLibrary,                 // 368 Open Selection Library
-        kGuidEffects2ndLastEffect,                  // 372 2nd Last Effect
-        kGuidImagesOpenLibrary,                     // 374 Open Image Library
-        kGuidMixerNewSwatchSetFromMixer,            // 382 New Swatch Set from Mixer
-        kGuidColorSetsOpenSwatchSet,                // 383 Open Color Set
-        kGuidColorSetsAppendSwatchSet,              // 384 Append Swatch Set...
-        kGuidColorSetsSaveSwatchSet,                // 385 Save Swatch Set...
-        kGuidOpenNozzleLibrary,                     // 391 Open Nozzle Library
-        kGuidInfoActual,                            // 392 Info Actual
-        kGuidInfoPercentage,                        // 393 Info Percentage
-        kGuidInfoHex,                               // 394 Info Hex
-        kGuidInfoCanvasPreview,                     // 395 Info Canvas Preview
-        kGuidInfoLayoutPreview,                     // 396 Info Layout Preview
-        kGuidCanvasShowImpasto,                     // 399 Canvas Toggle Impasto
-        kGuidCanvasDocumentPreview,                 // 400
-        kGuidMixerAddSwatchToColorSet,              // 401 Add Swatch to Color Set...
-        kGuidMixerLoadMixerColors,                  // 402 Load Mixer Colors...
-        kGuidMixerSaveMixerColors,                  // 403 Save Mixer Colors...
-        kGuidMixerToolOption,                       // 404
-        kGuidMixerResetMixerColors,                 // 405 Reset Mixer Colors
-        kGuidMixerOpenScratchPad,                   // 406 Open Scratch Pad...
-        kGuidMixerSaveScratchPad,                   // 407 Save Scratch Pad...
-        kGuidMixerClearScratchPad,                  // 408 Mixer Palette Clear
-        kGuidMixerChangeMixerBackground,            // 409 Change Mixer Background...
-        kGuidColorSetsShowGrid,                     // 410 Show Grid
-        kGuidColorSetsDisplayName,                  // 411 Display Name
-        kGuidColorSetsFindSwatch,                   // 412 Find Color
-        kGuidColorSetsSaved,                        // 413 Saved
-        kGuidColorSetsHLS,                          // 414 HLS
-        kGuidColorSetsLHS,                          // 415 LHS
-        kGuidColorSetsSHL,                          // 416 SHL
-        kGuidColorSets8X8Pixels,                    // 417 8 x 8 Pixels
-        kGuidColorSets8X16Pixels,                   // 418 8 x 16 Pixels
-        kGuidColorSets16X16Pixels,                  // 419 16 x 16 Pixels
-        kGuidColorSets24X24Pixels,                  // 420 24 x 24 Pixels
-        kGuidColorSetsCustomize,                    // 421 Customize...
-        kGuidMasksMaskAttributes,                   // 423 Mask Attributes
-        kGuidOpenRecent,                            // 432 Open Recent
-        kGuidSetCurrentImage,                       // 433 Set Current Image
-        kGuidToggleCustomPalette,                   // 434 Toggle Custom Palette
-        kGuidFileIterativeSave,                     // 435
-        kGuidViewActualSize,                        // 436
-        kGuidSharedOption,                          // 437
-        kGuidScriptsInsertPause,                    // 438
-        kGuidFileCloseWindow,                       // 457 Close
-        kGuidRotateCanvas180Degrees,                // 458
-        kGuidRotateCanvas90DegreesCounterClockwise, // 459
-        kGuidRotateCanvas90DegreesClockwise,        // 460
-        kGuidRotateCanvasArbitrary,                 // 461
-        kGuidRotateCanvasFlipCanvasHorizontal,      // 462
-        kGuidRotateCanvasFlipCanvasVertical,        // 463
-        kGuidSelectFloatCopy,                       // 465
-        kGuidMovieFirstPoint,                       // 466
-        kGuidMovieLastPoint,                        // 467
-        kGuidMoviePreviousPoint,                    // 468
-        kGuidMovieNextPoint,                        // 469
-        kGuidSelectDelete,                          // 470
-        kGuidLayersClearLayerContent,               // 471
-        kGuidNudgeLeftX10,                          // 472
-        kGuidNudgeRightX10,                         // 473
-        kGuidNudgeUpX10,                            // 474
-        kGuidNudgeDownX10,                          // 475
-        kGuidNudgeLeft,                             // 476
-        kGuidNudgeRight,                            // 477
-        kGuidNudgeUp,                               // 478
-        kGuidNudgeDown,                             // 479
-    };
-    for (const char* guid : guids) {
-        SCOPED_TRACE(guid);
-        canvas* c = open_document();
-        ASSERT_NE(c, nullptr);
-        run(kGuidLayersNewLayer);
-        picture* layer = c->current_layer;
-        ASSERT_NE(layer, nullptr);
-        layer->selected = 1;
-        c->selection_active = 1;
-        c->selection_is_rect = 1;
-        c->op_rect = Rect{10, 10, 40, 60};
-        const undo_record* undo = newest_undo_record();
-        const int32_t zoom = c->zoom;
-        known_command(guid);
-        g_app.menus_modal = 1;
-        const std::string g = guid;
-        const bool view_toggle = g == kGuidViewScreenMode || g == kGuidViewShowGrid;
-        EXPECT_EQ(is_command_enabled_by_guid(guid), view_toggle ? 1 : 0);
-        choose(guid);
-        g_app.menus_modal = 0;
-        EXPECT_EQ(current_canvas, c);
-        EXPECT_EQ(open_document_list().size(), 1u);
-        EXPECT_EQ(layer_count(c), 1);
-        EXPECT_EQ(c->current_layer, layer);
-        EXPECT_EQ(newest_undo_record(), undo);
-        EXPECT_EQ(c->selection_active, 1);
-        EXPECT_EQ(c->zoom, zoom);
-        close_all_documents();
-        reset_undo_pool_for_testing();
-    }
-}
-
-} // namespace
-
-namespace {
 
 // Dialog 233 as a person sees it: written to ui-elements/copy_name_dialog.png in the build folder.
 TEST_F(CopyNameDialog, TheNameDialogAsShown) {
