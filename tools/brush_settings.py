@@ -46,7 +46,9 @@ FAMILIES = ["any", "grain", "bristle", "airbrush", "multi", "rake", "water", "li
 LAB_KINDS = {"int16_t": ("short_value", "s"), "int32_t": ("long_value", "l"), "uint32_t": ("long_value", "u"),
              "float": ("float_value", "f"), "uint8_t": ("bool_value", "b")}
 KEYS = {"member", "compare", "xml", "attribute", "format", "values", "absent", "written", "slider", "flags", "divisor", "initial", "own", "command", "name", "script", "lab", "lab_name",
-        "family", "lab_range", "lab_flags", "vocabulary"}
+        "family", "lab_range", "lab_flags", "vocabulary", "loaded"}
+# The panel loads that read a slider's shown value from its member (load_<panel>_values).
+LOADS = ["liquid_ink", "oil", "water", "spread_flow", "impasto", "plain"]
 
 
 def fail(message):
@@ -146,7 +148,9 @@ def check(rows, fields):
             if int(r["vocabulary"]) in vocabulary:
                 fail("%s: vocabulary place %s is also %s's" % (where, r["vocabulary"], vocabulary[int(r["vocabulary"])]))
             vocabulary[int(r["vocabulary"])] = r["key"]
-        elif any(k in r for k in ("flags", "divisor", "initial", "own", "command", "name", "script", "vocabulary")):
+            if "loaded" in r and (r["loaded"] not in LOADS or "float_copy" not in r["flag_list"]):
+                fail(where + ": loaded= takes a panel load of " + ", ".join(LOADS) + " and a float copy")
+        elif any(k in r for k in ("flags", "divisor", "initial", "own", "command", "name", "script", "vocabulary", "loaded")):
             fail(where + ": slider fields without slider=")
         if r.get("compare", "yes") not in ("yes", "no"):
             fail(where + ": compare= takes yes or no")
@@ -260,7 +264,15 @@ def write_rows(sliders, fields):
             r["command"], c_string(r["name"]), c_string(script[0]), UNITS[script[1]], int(script[2]),
             range_value(script[3], where), range_value(script[4], where), script[5],
             script[6] if len(script) == 7 else "0", r["vocabulary"]))
-    out += ["};", ""]
+    out += ["};", "",
+            "// The sliders whose shown value each panel's load reads from their member (load_<panel>_values in",
+            "// brush_setting_commands.cpp), in the order of the data file."]
+    for load in LOADS:
+        name = "kLoaded" + "".join(w.capitalize() for w in load.split("_")) + "Sliders"
+        out.append("inline constexpr BrushSlider %s[] = {" % name)
+        out += ["    slider_%s," % r["key"] for r in sliders if r.get("loaded") == load]
+        out += ["};"]
+    out += [""]
     return "\n".join(out)
 
 

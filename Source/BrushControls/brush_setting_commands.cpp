@@ -611,8 +611,7 @@ void toggle_align_to_path() {
 }
 
 void load_liquid_ink_values() {
-    for (BrushSlider s : {slider_brush_smoothness, slider_brush_volume, slider_brush_min_volume, slider_brush_random_volume, slider_brush_random_size, slider_brush_bristle_fraction,
-                     slider_brush_bristle_random_volume, slider_brush_bristle_random_size})
+    for (BrushSlider s : kLoadedLiquidInkSliders)
         displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
 }
 
@@ -629,8 +628,7 @@ void load_mouse_values() {
 }
 
 void load_oil_values() {
-    for (BrushSlider s : {slider_oil_load, slider_oil_viscosity, slider_oil_blend, slider_oil_bristling, slider_oil_clumpiness,
-                     slider_oil_trail_off, slider_oil_wetness})
+    for (BrushSlider s : kLoadedOilSliders)
         displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
 }
 
@@ -639,8 +637,7 @@ int32_t shown_diffuse_direction = 0;
 } // namespace
 
 void load_water_values() {
-    for (BrushSlider s : {slider_brush_wetness, slider_brush_pickup, slider_brush_dry_rate, slider_brush_evaporation_threshold, slider_brush_diffusion_amount,
-                     slider_brush_capillary_factor, slider_brush_grain_soak_in, slider_brush_diffuse_direction_amount})
+    for (BrushSlider s : kLoadedWaterSliders)
         displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
     shown_diffuse_direction = shown_of(current_variant.diffuse_direction);
 }
@@ -666,12 +663,12 @@ void load_well_values() {
 }
 
 void load_spread_flow_values() {
-    for (BrushSlider s : {slider_spread, slider_flow, slider_min_flow})
+    for (BrushSlider s : kLoadedSpreadFlowSliders)
         displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
 }
 
 void load_impasto_values() {
-    for (BrushSlider s : {slider_impasto_depth, slider_impasto_smoothing, slider_impasto_plow})
+    for (BrushSlider s : kLoadedImpastoSliders)
         displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
 }
 
@@ -695,35 +692,10 @@ void load_feature_values() {
 }
 
 void load_plain_slider_values() {
-    for (BrushSlider s : {slider_brush_angle,
-                     slider_brush_angle_squeeze,
-                     slider_brush_angle_range,
-                     slider_brush_angle_step,
-                     slider_bristle_thickness,
-                     slider_bristle_clumpiness,
-                     slider_bristle_hair_scale,
-                     slider_bristle_scale_size,
-                     slider_direction_angle,
-                     slider_direction_bleed,
-                     slider_direction_color,
-                     slider_direction_depth,
-                     slider_direction_feature,
-                     slider_direction_flow,
-                     slider_direction_grain,
-                     slider_direction_jitter,
-                     slider_direction_opacity,
-                     slider_direction_rank,
-                     slider_direction_resaturation,
-                     slider_direction_size,
-                     slider_direction_volume})
+    for (BrushSlider s : kLoadedPlainSliders)
         displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
     displayed_grain = shown_of(current_variant.grain);
-    for (BrushSlider s : {slider_dab_spacing_size, slider_dab_min_spacing, slider_dab_placement_randomness, slider_color_variability_hue,
-                     slider_color_variability_saturation, slider_color_variability_value})
-        displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
     displayed_opacity = shown_of(current_variant.opacity);
-    for (BrushSlider s : {slider_rake_contact_angle, slider_rake_brush_scale, slider_rake_turn_amount, slider_brush_boost})
-        displayed[s] = shown_of(current_variant.*kBrushSliderRows[s].field);
 }
 
 void load_target_values(const BrushVariant& target) {

@@ -140,3 +140,78 @@ inline constexpr brush_slider_row kBrushSliderRows[brush_slider_count] = {
     {61, 101, &BrushVariant::mouse_bearing, slider_commit_sends, 6.28318f, 0, set_mouse_bearing, commit_mouse_bearing, 423, "Set Mouse Bearing", "mouse_bearing_slider", value_unit_degrees, 27, 0, 65536, 5, 0, 33},
     {64, 102, &BrushVariant::mouse_wheel, slider_commit_sends, 1.0f, 0x10000, set_mouse_wheel, nullptr, 426, "Set Mouse Wheel", "mouse_wheel_slider", value_unit_percent, 27, 0, 65536, 0, 0, 34},
 };
+
+// The sliders whose shown value each panel's load reads from their member (load_<panel>_values in
+// brush_setting_commands.cpp), in the order of the data file.
+inline constexpr BrushSlider kLoadedLiquidInkSliders[] = {
+    slider_brush_random_size,
+    slider_brush_bristle_fraction,
+    slider_brush_bristle_random_size,
+    slider_brush_smoothness,
+    slider_brush_volume,
+    slider_brush_min_volume,
+    slider_brush_random_volume,
+    slider_brush_bristle_random_volume,
+};
+inline constexpr BrushSlider kLoadedOilSliders[] = {
+    slider_oil_load,
+    slider_oil_viscosity,
+    slider_oil_blend,
+    slider_oil_bristling,
+    slider_oil_clumpiness,
+    slider_oil_trail_off,
+    slider_oil_wetness,
+};
+inline constexpr BrushSlider kLoadedWaterSliders[] = {
+    slider_brush_wetness,
+    slider_brush_pickup,
+    slider_brush_dry_rate,
+    slider_brush_evaporation_threshold,
+    slider_brush_diffusion_amount,
+    slider_brush_capillary_factor,
+    slider_brush_grain_soak_in,
+    slider_brush_diffuse_direction_amount,
+};
+inline constexpr BrushSlider kLoadedSpreadFlowSliders[] = {
+    slider_spread,
+    slider_flow,
+    slider_min_flow,
+};
+inline constexpr BrushSlider kLoadedImpastoSliders[] = {
+    slider_impasto_depth,
+    slider_impasto_smoothing,
+    slider_impasto_plow,
+};
+inline constexpr BrushSlider kLoadedPlainSliders[] = {
+    slider_brush_angle,
+    slider_brush_angle_range,
+    slider_brush_angle_step,
+    slider_brush_angle_squeeze,
+    slider_bristle_thickness,
+    slider_bristle_clumpiness,
+    slider_bristle_hair_scale,
+    slider_bristle_scale_size,
+    slider_brush_boost,
+    slider_dab_spacing_size,
+    slider_dab_min_spacing,
+    slider_dab_placement_randomness,
+    slider_rake_contact_angle,
+    slider_rake_brush_scale,
+    slider_rake_turn_amount,
+    slider_color_variability_hue,
+    slider_color_variability_saturation,
+    slider_color_variability_value,
+    slider_direction_angle,
+    slider_direction_bleed,
+    slider_direction_color,
+    slider_direction_depth,
+    slider_direction_feature,
+    slider_direction_flow,
+    slider_direction_grain,
+    slider_direction_jitter,
+    slider_direction_opacity,
+    slider_direction_rank,
+    slider_direction_resaturation,
+    slider_direction_size,
+    slider_direction_volume,
+};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,27 @@ TEST(BrushSettingsData, EverySliderRowIsWrittenFromItsData) {
         EXPECT_STREQ(row.script_name, split(r.at("script"))[0].c_str());
         EXPECT_EQ(row.vocabulary, std::stoi(r.at("vocabulary")));
         EXPECT_EQ(row.field != nullptr, r.count("flags") && r.at("flags").find("float_copy") != std::string::npos);
+    }
+}
+
+// Each panel's load reads the sliders of its data rows, and only those.
+TEST(BrushSettingsData, PanelLoadsReadTheirDataRows) {
+    const std::map<std::string, std::span<const BrushSlider>> loads = {
+        {"liquid_ink", kLoadedLiquidInkSliders}, {"oil", kLoadedOilSliders},
+        {"water", kLoadedWaterSliders},          {"spread_flow", kLoadedSpreadFlowSliders},
+        {"impasto", kLoadedImpastoSliders},      {"plain", kLoadedPlainSliders},
+    };
+    const std::vector<fields> sliders = slider_rows(read_settings());
+    for (const auto& [load, loaded] : loads) {
+        SCOPED_TRACE(load);
+        std::vector<std::string> expected, read;
+        for (size_t i = 0; i < sliders.size(); ++i)
+            if (sliders[i].count("loaded") && sliders[i].at("loaded") == load) expected.push_back(sliders[i].at("key"));
+        for (BrushSlider s : loaded) {
+            read.push_back(sliders[size_t(s)].at("key"));
+            EXPECT_NE(kBrushSliderRows[s].field, nullptr) << "a loaded slider has a member to read";
+        }
+        EXPECT_EQ(read, expected);
     }
 }
 
