@@ -1,16 +1,20 @@
-// The drawing kit against Cairo and libvips, in one run: the same figures filled with fill_shape into a
+// The drawing kit against Cairo and OpenCV, in one run: the same figures filled with fill_shape into a
 // 1024 x 1024 32-bit map and with cairo_fill on an ARGB32 image surface (nonzero rule, default
 // anti-aliasing): a 200-point star, 2000 small ovals, and 100 glyph outlines of DejaVu Sans at 48 pixels
-// set as lines of text; then CPixmap::Blur at radii 2, 8 and 32 on 2048 x 2048 maps of 8 and 32 bits
-// against vips_gaussblur of sigma 0.41 x radius on one thread, on uchar images of 1 and 4 bands.
+// set as lines of text; then CPixmap::Blur of an 8-bit 2048 x 2048 map at radii 2, 8 and 32 against
+// cv::boxFilter run twice on one thread, which is the same kernel: the kit's passes of [1 2 1] / 4 with
+// taps 1, 2, ... 2^(p - 1) apart are a box of 2^p pixels blurred by itself, a tent, in each direction.
 //
-// Before timing, each case draws once on both sides and compares: the total coverage of a fill, and the
-// mean of a blurred map away from its edges (the kit counts taps outside the map as empty, libvips repeats
-// the edge), must agree within a few percent, since the curves are flattened differently and blurs round
-// differently. The fills are then compared pixel by pixel: Cairo fills the very straight edges the kit's
-// flattener handed its scan converter, so that only the two rasterisers' area coverage differs, and no
-// pixel may differ by more than kEdgeTolerance levels.
-// Prints the ratio kit time / peer time of each case after the runs.
+// Before timing, each case draws once on both sides and compares. The total coverage of a fill must
+// agree within a few percent, since the curves are flattened differently; the fills are then compared
+// pixel by pixel: Cairo fills the very straight edges the kit's flattener handed its scan converter, so
+// that only the two rasterisers' area coverage differs, and no pixel may differ by more than
+// kEdgeTolerance levels. The blurs are compared pixel by pixel with a stated bound: the kit drops the
+// remainder of each of its 2p divisions by 4 (losing less than 3/4 of a level each, and later passes
+// average earlier losses rather than grow them), while OpenCV rounds each box's mean to nearest, so the
+// kit may lie up to 1.5 p + 1 levels below OpenCV and at most one above. Taps outside the map count as
+// 0 on both sides (a constant border), and the test picture is clear in a band wider than the reach.
+// Prints the ratios kit time / Cairo time and OpenCV time / kit time after the runs.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -19,7 +23,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <vips/vips.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +54,6 @@ constexpr double kFillTolerance = 0.02; // relative difference of total coverage
 // Levels of 255 by which the coverage of one pixel of the same edges may differ: the kit keeps points to
 // 1/32768 of a pixel and Cairo to 1/256, and Cairo's coverage is sampled and kept in 8 bits.
 constexpr int kEdgeTolerance = 2;
-// The kit's divisions drop their remainders, so its means run low by up to about a unit per pass.
-constexpr double kBlurTolerance = 0.05; // relative difference of the inner mean
 
 uint32_t hash(uint32_t a, uint32_t b) {
     uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
@@ -497,87 +500,74 @@ BENCHMARK(BM_cairo_fill)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // ---- Blurs --------------------------------------------------------------------------------------------
 
-// A picture with structure at every scale, clear in a band along the edges: smooth waves, hard-edged
-// blocks and noise. 4 bands give the kit's 32-bit pixels (top byte inverted coverage, then red, green,
-// blue) as the bytes lie in memory.
-std::vector<uint8_t> blur_source(int bands) {
-    std::vector<uint8_t> out(size_t(kBlurSide) * kBlurSide * size_t(bands));
-    for (int y = 0; y < kBlurSide; ++y)
-        for (int x = 0; x < kBlurSide; ++x)
-            for (int b = 0; b < bands; ++b) {
+// An 8-bit picture with structure at every scale, clear (0) in a band along the edges: smooth waves,
+// hard-edged blocks and noise.
+const std::vector<uint8_t>& blur_source() {
+    static const std::vector<uint8_t> pixels = [] {
+        std::vector<uint8_t> out(size_t(kBlurSide) * kBlurSide);
+        for (int y = 0; y < kBlurSide; ++y)
+            for (int x = 0; x < kBlurSide; ++x) {
                 const bool inside = x >= 64 && y >= 64 && x < kBlurSide - 64 && y < kBlurSide - 64;
-                // Outside, 32-bit pixels are empty (top byte 255), as the kit's blur takes missing taps.
-                int v = bands == 4 && b == 3 ? 255 : 0;
+                int v = 0;
                 if (inside) {
-                    v = int(96 + 60 * std::sin(x * 0.013 * (b + 1)) * std::cos(y * 0.009));
-                    if (((x >> 5) ^ (y >> 6) ^ b) & 1) v += 60;
-                    v += int(hash(uint32_t(x), uint32_t(y * 4 + b)) & 31);
+                    v = int(96 + 60 * std::sin(x * 0.013) * std::cos(y * 0.009));
+                    if (((x >> 5) ^ (y >> 6)) & 1) v += 60;
+                    v += int(hash(uint32_t(x), uint32_t(y * 4)) & 31);
                 }
-                out[(size_t(y) * kBlurSide + size_t(x)) * size_t(bands) + size_t(b)] =
-                    uint8_t(std::min(v, 255));
+                out[size_t(y) * kBlurSide + size_t(x)] = uint8_t(std::min(v, 255));
             }
-    return out;
+        return out;
+    }();
+    return pixels;
 }
 
-const std::vector<uint8_t>& source_of(int bands) {
-    static const std::vector<uint8_t> one = blur_source(1), four = blur_source(4);
-    return bands == 1 ? one : four;
-}
-
-void kit_blur(std::vector<uint8_t>& pixels, int bands, int radius) {
+void kit_blur(std::vector<uint8_t>& pixels, int radius) {
     CPixmap map;
-    map.DescribePixels(pixels.data(), kBlurSide, kBlurSide, bands * 8);
+    map.DescribePixels(pixels.data(), kBlurSide, kBlurSide, 8);
     map.Blur(radius << 16);
 }
 
-// The blurred image evaluated into memory of libvips's own; copied out when copy is given (the timed runs
-// leave it). false when libvips fails.
-bool vips_blur(const std::vector<uint8_t>& in, int bands, int radius, std::vector<uint8_t>* copy) {
-    VipsImage* image =
-        vips_image_new_from_memory(in.data(), in.size(), kBlurSide, kBlurSide, bands, VIPS_FORMAT_UCHAR);
-    if (!image) return false;
-    VipsImage* blurred = nullptr;
-    bool ok = vips_gaussblur(image, &blurred, 0.41 * radius, nullptr) == 0;
-    if (ok) {
-        size_t size = 0;
-        void* bytes = vips_image_write_to_memory(blurred, &size);
-        ok = bytes != nullptr && size == in.size();
-        if (ok && copy) std::memcpy(copy->data(), bytes, size);
-        g_free(bytes);
-        g_object_unref(blurred);
-    }
-    g_object_unref(image);
-    return ok;
+// The radii benchmarked are powers of two, whose blurs are whole passes (no mixed last pass).
+int passes_of(int radius) {
+    int p = 0;
+    while ((1 << p) < radius)
+        ++p;
+    return p;
 }
 
-// Mean of the bytes more than 3 radii inside the map, where edge handling does not reach.
-double inner_mean(const std::vector<uint8_t>& p, int bands, int radius) {
-    const int margin = 3 * radius + 2;
-    double sum = 0, n = 0;
-    for (int y = margin; y < kBlurSide - margin; ++y)
-        for (int x = margin * bands; x < (kBlurSide - margin) * bands; ++x) {
-            sum += p[size_t(y) * kBlurSide * size_t(bands) + size_t(x)];
-            ++n;
+// OpenCV's side: a box of 2^p pixels a side twice, anchored so that the tent is centred (the first box
+// reaches 2^(p-1) before its pixel, the second one fewer), taps outside the map 0.
+struct opencv_blur {
+    cv::Mat in, once, out;
+    int box;
+    explicit opencv_blur(int radius)
+        : in(kBlurSide, kBlurSide, CV_8U, const_cast<uint8_t*>(blur_source().data())),
+          box(1 << passes_of(radius)) {}
+    void run() {
+        const cv::Size size(box, box);
+        cv::boxFilter(in, once, -1, size, cv::Point(box / 2, box / 2), true, cv::BORDER_CONSTANT);
+        cv::boxFilter(once, out, -1, size, cv::Point(box / 2 - 1, box / 2 - 1), true, cv::BORDER_CONSTANT);
+    }
+};
+
+// Both sides blur once; every pixel of the kit's must lie within the bound below OpenCV's or one above.
+bool blurs_agree(int radius, std::string& why) {
+    std::vector<uint8_t> kit = blur_source();
+    kit_blur(kit, radius);
+    opencv_blur peer(radius);
+    peer.run();
+    const int below = (3 * passes_of(radius) + 1) / 2 + 1;
+    int low = 0, high = 0;
+    for (int y = 0; y < kBlurSide; ++y)
+        for (int x = 0; x < kBlurSide; ++x) {
+            const int d = int(kit[size_t(y) * kBlurSide + size_t(x)]) - int(peer.out.at<uint8_t>(y, x));
+            low = std::min(low, d);
+            high = std::max(high, d);
         }
-    return sum / n;
-}
-
-bool blurs_agree(int bands, int radius, std::string& why) {
-    std::vector<uint8_t> kit = source_of(bands), peer(kit.size());
-    kit_blur(kit, bands, radius);
-    if (!vips_blur(source_of(bands), bands, radius, &peer)) {
-        why = vips_error_buffer();
-        return false;
-    }
-    const double a = inner_mean(kit, bands, radius), b = inner_mean(peer, bands, radius);
-    double diff = 0;
-    for (size_t i = 0; i < kit.size(); ++i)
-        diff += std::abs(int(kit[i]) - int(peer[i]));
-    diff /= double(kit.size());
-    if (std::fabs(a - b) > kBlurTolerance * b || diff > 8.0) {
+    if (low < -below || high > 1) {
         char text[160];
-        std::snprintf(text, sizeof text, "blurs differ: inner mean kit %.2f, vips %.2f, mean |diff| %.2f", a,
-                      b, diff);
+        std::snprintf(text, sizeof text, "kit minus OpenCV from %d to %d levels, beyond -%d to 1", low, high,
+                      below);
         why = text;
         return false;
     }
@@ -585,64 +575,57 @@ bool blurs_agree(int bands, int radius, std::string& why) {
 }
 
 void BM_kit_blur(benchmark::State& state) {
-    const int bands = int(state.range(0)) / 8, radius = int(state.range(1));
+    const int radius = int(state.range(0));
     std::string why;
-    if (!blurs_agree(bands, radius, why)) {
+    if (!blurs_agree(radius, why)) {
         state.SkipWithError(why.c_str());
         return;
     }
-    std::vector<uint8_t> pixels = source_of(bands);
+    std::vector<uint8_t> pixels = blur_source();
     for (auto _ : state) {
         state.PauseTiming();
-        pixels = source_of(bands);
+        pixels = blur_source();
         state.ResumeTiming();
-        kit_blur(pixels, bands, radius);
+        kit_blur(pixels, radius);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
-void BM_vips_blur(benchmark::State& state) {
-    const int bands = int(state.range(0)) / 8, radius = int(state.range(1));
+void BM_opencv_box_twice(benchmark::State& state) {
+    const int radius = int(state.range(0));
     std::string why;
-    if (!blurs_agree(bands, radius, why)) {
+    if (!blurs_agree(radius, why)) {
         state.SkipWithError(why.c_str());
         return;
     }
+    opencv_blur peer(radius);
     for (auto _ : state) {
-        if (!vips_blur(source_of(bands), bands, radius, nullptr)) {
-            state.SkipWithError(vips_error_buffer());
-            break;
-        }
+        peer.run();
+        benchmark::DoNotOptimize(peer.out.data);
     }
 }
 
-BENCHMARK(BM_kit_blur)->ArgsProduct({{8, 32}, {2, 8, 32}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_vips_blur)->ArgsProduct({{8, 32}, {2, 8, 32}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_kit_blur)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_opencv_box_twice)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (VIPS_INIT(argv[0]) != 0) return 1;
-    vips_concurrency_set(1);
-    // Every run evaluates its blur again instead of finding the last one in the operation cache.
-    vips_cache_set_max(0);
-    const int code = run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
-        std::printf("\nkit time / peer time (below 1: the kit is faster)\n");
+    cv::setNumThreads(0); // OpenCV's own loops run on the calling thread alone, as the kit does
+    return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
+        std::printf("\nkit time / cairo time (below 1: the kit is faster)\n");
         const char* fills[] = {"star200", "ovals2000", "glyphs100"};
         for (int i = 0; i < 3; ++i) {
             const double kit = r.time_of("BM_kit_fill/" + std::to_string(i));
             const double peer = r.time_of("BM_cairo_fill/" + std::to_string(i));
-            if (kit > 0 && peer > 0) std::printf("  fill %-10s vs cairo  %.3f\n", fills[i], kit / peer);
+            if (kit > 0 && peer > 0) std::printf("  fill %-10s  %.3f\n", fills[i], kit / peer);
         }
-        for (int bits : {8, 32})
-            for (int radius : {2, 8, 32}) {
-                const std::string args = "/" + std::to_string(bits) + "/" + std::to_string(radius);
-                const double kit = r.time_of("BM_kit_blur" + args);
-                const double peer = r.time_of("BM_vips_blur" + args);
-                if (kit > 0 && peer > 0)
-                    std::printf("  blur %2d-bit radius %2d vs vips  %.3f\n", bits, radius, kit / peer);
-            }
+        std::printf("OpenCV time / kit time (above 1: the kit is faster)\n");
+        for (int radius : {2, 8, 32}) {
+            const std::string arg = "/" + std::to_string(radius);
+            const double kit = r.time_of("BM_kit_blur" + arg);
+            const double peer = r.time_of("BM_opencv_box_twice" + arg);
+            if (kit > 0 && peer > 0) std::printf("  blur 8-bit radius %2d  %.2f\n", radius, peer / kit);
+        }
     });
-    vips_shutdown();
-    return code;
 }

@@ -1,6 +1,6 @@
 // The drop shadow's elliptical blur: kernel bounds and areas, the running sums against a direct sum over
-// the same kernel (large kernels too), colour bits kept, edges, and kernels without pixels refused with
-// the picture unchanged.
+// the same kernel (large kernels too), colour bits kept, edges, kernels without pixels refused with the
+// picture unchanged, and the vector form of the window steps against its scalar twin.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -168,6 +168,31 @@ TEST_F(EllipticBlur, RunningSumsMatchTheDirectSum) {
             wrong += got[i] != want[i];
         EXPECT_EQ(wrong, 0) << "radius " << c.r << " angle " << c.a << " thinness " << c.t;
     }
+    // Areas starting inside the picture and as wide as the vector steps' blocks give or take a column,
+    // over columns of 0 and 255 that make the largest steps.
+    struct area_case {
+        int left, width;
+        float r, a, t;
+    } areas[] = {{3, 31, 4, 0.6f, 0.5f}, {1, 32, 9, 2.0f, 1}, {0, 33, 70, 0.6f, 1}, {2, 33, 3, 0, 1}};
+    std::vector<uint32_t> stripes(px.size());
+    for (size_t i = 0; i < stripes.size(); ++i)
+        stripes[i] = (i % w < 18 ? 0u : 0xFF000000u) | uint32_t(i);
+    for (const area_case& c : areas) {
+        held_picture p(new_picture(h, w, 0));
+        write_plane(p.p, stripes);
+        const Rect area{4, int16_t(c.left), 20, int16_t(c.left + c.width)};
+        ASSERT_TRUE(elliptic_alpha_blur(p.p, area, c.r, c.a, c.t)) << c.r;
+        const std::vector<uint32_t> got = read_plane(p.p);
+        const std::vector<uint32_t> all = direct_blur(stripes, w, h, c.r, c.a, c.t);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t at = static_cast<size_t>(y * w + x);
+                const bool inside = y >= area.top && y < area.bottom && x >= area.left && x < area.right;
+                wrong += got[at] != (inside ? all[at] : stripes[at]);
+            }
+        EXPECT_EQ(wrong, 0) << "left " << c.left << " width " << c.width << " radius " << c.r;
+    }
     // Radius 0 keeps every pixel.
     held_picture p(new_picture(h, w, 0));
     write_plane(p.p, px);
@@ -218,6 +243,73 @@ TEST_F(EllipticBlur, AreasEdgesAndRamps) {
     EXPECT_EQ(pixel(q.p, 20, 6) >> 24, 0u);
     EXPECT_GT(pixel(q.p, 0, 6) >> 24, 0u);
     EXPECT_EQ(pixel(q.p, 20, 0) >> 24, 0u) << "rows above repeat the first row";
+}
+
+TEST_F(EllipticBlur, SourceRowsBesideThePictureReadTransparent) {
+    constexpr int w = 10, h = 3;
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint32_t(i + 1);
+    held_picture p(new_picture(h, w, 0));
+    write_plane(p.p, px);
+    struct span_case {
+        int row, column, count;
+    } spans[] = {{1, -6, 4}, {1, -6, 6}, {1, -3, 6}, {1, 2, 5},
+                 {-4, 7, 6}, {9, 10, 3}, {1, 14, 2}, {0, -2, 14}};
+    for (const span_case& c : spans) {
+        std::vector<uint32_t> got(static_cast<size_t>(c.count) + 4, 0x12345678u);
+        read_shadow_source_row(p.p, c.row, c.column, c.count, got.data());
+        const int row = std::min(std::max(c.row, 0), h - 1);
+        for (int i = 0; i < c.count + 4; ++i) {
+            const int x = c.column + i;
+            const uint32_t want = i >= c.count      ? 0x12345678u // nothing written past the span
+                                  : x < 0 || x >= w ? 0xFF000000u
+                                                    : px[static_cast<size_t>(row * w + x)];
+            EXPECT_EQ(got[static_cast<size_t>(i)], want)
+                << "row " << c.row << " column " << c.column << " i " << i;
+        }
+    }
+}
+
+TEST(WindowSteps, VectorFormMatchesItsScalarTwin) {
+    // Counts about the vector blocks of 32 columns, rows about the 128 a 16-bit lane holds; the bytes are
+    // the extremes (every entering byte 255, every leaving one 0, and the reverse) and noise.
+    enum class bytes { entering_full, leaving_full, noise };
+    constexpr int kWidth = 100;
+    for (bytes kind : {bytes::entering_full, bytes::leaving_full, bytes::noise})
+        for (int rows : {1, 127, 128, 129, 300})
+            for (int count : {0, 1, 31, 32, 33, 64, 65, 97}) {
+                const std::vector<uint8_t> blank(kWidth);
+                std::vector<std::vector<uint8_t>> plus_rows(static_cast<size_t>(rows), blank);
+                std::vector<std::vector<uint8_t>> minus_rows = plus_rows;
+                uint32_t seed = uint32_t(rows * 131 + count);
+                for (int i = 0; i < rows; ++i)
+                    for (int j = 0; j < kWidth; ++j) {
+                        seed = seed * 1664525u + 1013904223u;
+                        const uint8_t noise = uint8_t(seed >> 24);
+                        plus_rows[size_t(i)][size_t(j)] = kind == bytes::entering_full  ? 255
+                                                          : kind == bytes::leaving_full ? 0
+                                                                                        : noise;
+                        minus_rows[size_t(i)][size_t(j)] = kind == bytes::entering_full ? 0
+                                                           : kind == bytes::leaving_full
+                                                               ? 255
+                                                               : uint8_t(seed >> 16);
+                    }
+                std::vector<const uint8_t*> plus, minus;
+                for (int i = 0; i < rows; ++i) {
+                    // Each row's window sits at its own offset, as the kernel rows' windows do.
+                    plus.push_back(plus_rows[size_t(i)].data() + i % 3);
+                    minus.push_back(minus_rows[size_t(i)].data() + (i * 7) % 3);
+                }
+                std::vector<int32_t> vector_steps(size_t(count) + 1, 1000), scalar_steps = vector_steps;
+                add_window_steps(plus.data(), minus.data(), rows, count, vector_steps.data());
+                add_window_steps_scalar(plus.data(), minus.data(), rows, count, scalar_steps.data());
+                EXPECT_EQ(vector_steps, scalar_steps) << "rows " << rows << " count " << count;
+                if (kind == bytes::entering_full && count > 0) {
+                    EXPECT_EQ(scalar_steps[0], 1000 + 255 * rows) << rows;
+                }
+                EXPECT_EQ(vector_steps[size_t(count)], 1000) << "no step beyond count";
+            }
 }
 
 } // namespace
