@@ -40,16 +40,6 @@ std::string item_text(WindowPtr d, int16_t item) {
     return pstring_text(text);
 }
 
-// Picks row n of the pop-up item's list (rows open below the item).
-void pick_popup_row(WindowPtr d, int16_t item, int16_t row) {
-    Rect box{};
-    get_dialog_item(d, item, nullptr, nullptr, &box);
-    dialog_input::click_item(d, item);
-    dialog_input::click_at(
-        d, Point{int16_t(box.bottom + 1 + (row - 1) * popup_list_row_height + popup_list_row_height / 2),
-                 int16_t((box.left + box.right) / 2)});
-}
-
 TEST(NewPictureRecord, StoredFieldsAndTheTwoWordsOfOne) {
     new_picture_record r;
     r.width = 640 << 16;
@@ -125,7 +115,7 @@ TEST(NewPictureScenario, DISABLED_AnsweredByTheUser) {
         s.width = 1000;
         static std::string shown_in_inches;
         dialog_answers::when_shown(kDialog, [](WindowPtr d) {
-            pick_popup_row(d, kWidthUnitItem, 2);
+            dialog_input::pick_popup_row(d, kWidthUnitItem, 2);
             dialog_input::click_item(d, kPaperItem);
             dialog_answers::when_shown(0, [d](WindowPtr picker) {
                 shown_in_inches = item_text(d, kWidthItem);

@@ -23,16 +23,6 @@ constexpr int16_t kGeneral = 21, kMemory = 12, kTracking = 20;
 constexpr int16_t kGhostBox = 28, kGeneralPages = 60, kMemoryPages = 10, kTrackingPages = 11;
 constexpr int16_t kQuickCloneSwitch = 64, kOutlineRadio = 27, kFirstIcon = 13;
 
-// Picks row n of a pop-up item's list, which opens below the item.
-void pick_popup_row(WindowPtr d, int16_t item, int16_t row) {
-    Rect box{};
-    get_dialog_item(d, item, nullptr, nullptr, &box);
-    dialog_input::click_item(d, item);
-    dialog_input::click_at(
-        d, Point{int16_t(box.bottom + 1 + (row - 1) * popup_list_row_height + popup_list_row_height / 2),
-                 int16_t((box.left + box.right) / 2)});
-}
-
 int16_t prefs_ref() {
     return ContentsManager::Instance()->prefsFile.GetRefNum();
 }
@@ -94,7 +84,7 @@ TEST(PreferencesScenario, DISABLED_AnsweredByTheUser) {
     // Changes on the General and Memory pages, then Cancel on the Memory page: nothing changes.
     dialog_answers::when_shown(kGeneral, [](WindowPtr d) {
         dialog_input::click_item(d, kGhostBox);
-        pick_popup_row(d, kGeneralPages, 3);
+        dialog_input::pick_popup_row(d, kGeneralPages, 3);
     });
     dialog_answers::when_shown(kMemory, [](WindowPtr) {
         dialog_input::type_text("50");
@@ -115,12 +105,12 @@ TEST(PreferencesScenario, DISABLED_AnsweredByTheUser) {
         dialog_input::click_item(d, kOutlineRadio);
         draw_dialog(d); // drawn now rather than when the page's loop starts, for the picture
         EXPECT_FALSE(dialog_input::write_window_png(d, "preferences_general.png").empty());
-        pick_popup_row(d, kGeneralPages, 2);
+        dialog_input::pick_popup_row(d, kGeneralPages, 2);
     });
     dialog_answers::when_shown(kTracking, [](WindowPtr d) {
         draw_dialog(d);
         EXPECT_FALSE(dialog_input::write_window_png(d, "preferences_tracking.png").empty());
-        pick_popup_row(d, kTrackingPages, 3);
+        dialog_input::pick_popup_row(d, kTrackingPages, 3);
     });
     dialog_answers::when_shown(kMemory, [](WindowPtr) {
         dialog_input::type_text("4");

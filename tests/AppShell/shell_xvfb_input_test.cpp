@@ -36,6 +36,7 @@
 #include "Platform/Win32/win32.h"
 #include "Platform/Win32/win32_constants.h"
 #include "Platform/Win32/win32_messages.h"
+#include "prefs_file_change.h"
 #include "support/frame_menu_items.h"
 #include "support/sdl_run.h"
 #include "support/program_scenario.h"
@@ -62,14 +63,6 @@ template <typename Done> void run_while(event_loop_state& state, const std::atom
 // The run's private folder.
 std::string start_under_sdl() {
     return sdl_run::prepare(60);
-}
-
-const char kPrefsFile[] = "/data/Gessary Sparlite/Gessary/Sparlite 3/Gessary Sparlite Preferences.prf";
-
-long long changed_at(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
 #define SKIP_WITHOUT_SDL_WINDOW()                                                                            \

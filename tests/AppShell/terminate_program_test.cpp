@@ -12,16 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "prefs_file_change.h"
+
 namespace {
-
-const char kPrefsFile[] = "/data/Gessary Sparlite/Gessary/Sparlite 3/Gessary Sparlite Preferences.prf";
-
-// Seconds since the epoch of the file's last change, or -1.
-long long changed_at(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-}
 
 // Starts the program in a private folder with the presenter given, waits until start-up has made its
 // preferences file, sends SIGTERM and answers the exit status (-1 when it did not end in time, -2 when

@@ -21,6 +21,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_fixture.h"
+#include "support/pstring.h"
 #include "support/recording_widget.h"
 #include "support/saved_globals.h"
 
@@ -34,12 +35,6 @@ struct named_widget : palette_obj {
     }
 };
 
-std::string P(const char* text) {
-    return std::string(1, char(std::strlen(text))) + text;
-}
-ConstStringPtr ps(const std::string& s) {
-    return reinterpret_cast<ConstStringPtr>(s.data());
-}
 
 // The owners' procedures registered, as start-up registers them.
 class ElementBinders : public ::testing::Test {
@@ -106,9 +101,9 @@ TEST_F(ElementBinders, CommandNamesHaveTheirClickProcedures) {
         {"No Such Command", false, false},
     };
     for (const auto& c : cases) {
-        const std::string name = P(c.command);
-        EXPECT_EQ(program_rect_click_proc(ps(name)) != nullptr, c.click) << c.command;
-        EXPECT_EQ(program_rect_double_click_proc(ps(name)) != nullptr, c.double_click) << c.command;
+        const P name(c.command);
+        EXPECT_EQ(program_rect_click_proc(name) != nullptr, c.click) << c.command;
+        EXPECT_EQ(program_rect_double_click_proc(name) != nullptr, c.double_click) << c.command;
     }
     EXPECT_EQ(program_rect_click_proc(nullptr), nullptr);
 }
@@ -117,16 +112,16 @@ TEST_F(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
     EXPECT_EQ(count_slider_commands(), 112);
     for (const char* name : {"Set Blue", "Set Brush Size", "Perspective Grid Spacing", "AutoPaint Size",
                              "Set Edge Amount", "Set Oil Trail-off"}) {
-        EXPECT_NE(slider_change_proc_for(ps(P(name))), nullptr) << name;
-        EXPECT_NE(slider_attach_proc(ps(P(name))), nullptr) << name;
+        EXPECT_NE(slider_change_proc_for(P(name)), nullptr) << name;
+        EXPECT_NE(slider_attach_proc(P(name)), nullptr) << name;
     }
     for (const char* name : {"Set Brush Submethod", "Set Brush Siz", "set brush size", ""}) {
-        EXPECT_EQ(slider_change_proc_for(ps(P(name))), nullptr) << name;
-        EXPECT_EQ(slider_attach_proc(ps(P(name))), nullptr) << name;
+        EXPECT_EQ(slider_change_proc_for(P(name)), nullptr) << name;
+        EXPECT_EQ(slider_attach_proc(P(name)), nullptr) << name;
     }
     // Attached, the slider writes the setting's value; the change runs the command with it.
     custom_slider slider{};
-    ASSERT_EQ(slider_attach_proc(ps(P("Set Brush Opacity")))(&slider), &slider);
+    ASSERT_EQ(slider_attach_proc(P("Set Brush Opacity"))(&slider), &slider);
     ASSERT_NE(slider.value, nullptr);
     *slider.value = 0x4000;
     element_listener opacity(kElementBrushOpacity);
@@ -134,7 +129,7 @@ TEST_F(ElementBinders, TheSliderCommandsAreBoundAndRunTheirSetting) {
     // As start-up leaves it: the palette menu has an id of its own.
     saved_globals menu{g_app.palette_menu_149_id};
     g_app.palette_menu_149_id = 149;
-    slider_change_proc_for(ps(P("Set Brush Opacity")))();
+    slider_change_proc_for(P("Set Brush Opacity"))();
     menu.put_back();
     EXPECT_EQ(opacity.heard().value32, 0x4000);
     EXPECT_FLOAT_EQ(current_variant.opacity, 0.25f);
@@ -172,10 +167,10 @@ TEST_F(ElementBinders, ValueTypesShowTheirText) {
 }
 
 TEST_F(ElementBinders, ToolGroupsHaveTheirDoubleClicks) {
-    EXPECT_NE(tool_double_click_proc(ps(P("Tool"))), nullptr);
-    EXPECT_NE(tool_double_click_proc(ps(P("Mixer Tool"))), nullptr);
-    EXPECT_NE(tool_double_click_proc(ps(P("Tool"))), tool_double_click_proc(ps(P("Mixer Tool"))));
-    EXPECT_EQ(tool_double_click_proc(ps(P("Tools"))), nullptr);
+    EXPECT_NE(tool_double_click_proc(P("Tool")), nullptr);
+    EXPECT_NE(tool_double_click_proc(P("Mixer Tool")), nullptr);
+    EXPECT_NE(tool_double_click_proc(P("Tool")), tool_double_click_proc(P("Mixer Tool")));
+    EXPECT_EQ(tool_double_click_proc(P("Tools")), nullptr);
     EXPECT_EQ(tool_double_click_proc(nullptr), nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Display/display.h"
@@ -71,6 +72,16 @@ inline void click_at(WindowPtr dialog, Point local, uint32_t modifiers = 0) {
 
 inline void click_item(WindowPtr dialog, int16_t item, uint32_t modifiers = 0) {
     click_at(dialog, item_centre(dialog, item), modifiers);
+}
+
+// Picks row n (from 1) of a pop-up item's list, which opens below the item.
+inline void pick_popup_row(WindowPtr dialog, int16_t item, int16_t row) {
+    Rect box{};
+    get_dialog_item(dialog, item, nullptr, nullptr, &box);
+    click_item(dialog, item);
+    click_at(dialog,
+             Point{int16_t(box.bottom + 1 + (row - 1) * popup_list_row_height + popup_list_row_height / 2),
+                   int16_t((box.left + box.right) / 2)});
 }
 
 // A key typed: pressed and released, with the character it gives.
