@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "AppShell/shell_dialog_loop.h"
@@ -15,6 +14,7 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AppShell/cursor_family.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/app_globals.h"
@@ -14,6 +13,7 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "AppShell/shell_dialog_loop.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Base/current_document.h"
@@ -29,6 +28,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "DocumentWindows/pixel_handles.h"

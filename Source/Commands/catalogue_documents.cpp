@@ -6,7 +6,6 @@
 
 #include "AppShell/shell_dialog_loop.h"
 #include "AppShell/preferences_dialog.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
@@ -27,6 +26,7 @@
 #include "Commands/menu_item_states.h"
 #include "Controls/alert_runs.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/element_ids.h"

@@ -1,4 +1,4 @@
-#include "AppShell/dialog_decor.h"
+#include "Controls/dialog_decor.h"
 
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "Base/number_text.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/dialog_decor.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"

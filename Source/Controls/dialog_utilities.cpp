@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/monitor_manager.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_drawing.h"

@@ -1,7 +1,7 @@
 #include "DocumentWindows/grid_options_dialog.h"
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

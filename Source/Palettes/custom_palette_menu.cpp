@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "AppShell/shell_dialog_loop.h"
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/mouse_down.h"
@@ -18,6 +17,7 @@
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Palettes/card_palettes.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "AppShell/dialog_decor.h"
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Libraries/image_portfolio.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "AppShell/dialog_decor.h"
 #include "Base/fixed_math.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/preferences_dialog.h"
@@ -14,6 +13,7 @@
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AppShell/dialog_decor.h"
+#include "Controls/dialog_decor.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
 
