@@ -219,4 +219,23 @@ int cursor_changes() {
     return h ? h->cursor_changes() : 0;
 }
 
+clipboard_contents clipboard_now() {
+    clipboard_contents out;
+    current().read_clipboard(out);
+    return out;
+}
+
+void write_clipboard_from_outside(const clipboard_contents& contents) {
+    if (headless_presenter* h = headless()) h->write_clipboard_from_outside(contents);
+}
+
+void answer_next_message_box(int button_id) {
+    if (headless_presenter* h = headless()) h->answer_next_message_box(button_id);
+}
+
+int clipboard_writes() {
+    headless_presenter* h = headless();
+    return h ? h->clipboard_writes() : 0;
+}
+
 } // namespace display

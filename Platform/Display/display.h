@@ -23,7 +23,8 @@ enum class input_kind : uint8_t {
     key_up,
     pen,
     drop_files,
-    quit
+    quit,
+    clipboard_changed // another program changed the system clipboard
 };
 
 // Mouse buttons, as bits of `buttons`.
@@ -52,6 +53,15 @@ struct input_event {
     std::vector<std::string> paths; // drop_files: the files dropped at (x, y)
 };
 
+// What the system clipboard holds as the presenter reaches it: text (UTF-8) and an image (PNG, or BMP
+// when the other program offers only that; `image_type` says which). Both empty: nothing we can take.
+struct clipboard_contents {
+    bool has_text = false;
+    std::string text;
+    std::string image_type; // "image/png", "image/bmp" or empty
+    std::vector<uint8_t> image;
+};
+
 // A 16 x 16 mouse cursor: pixels row by row with the top byte as alpha (0 transparent, 0xFF opaque), then
 // red, green, blue; the hot spot is the pixel that points.
 struct cursor_image {
@@ -78,12 +88,20 @@ class presenter {
     virtual uint32_t buttons() const = 0;
     virtual bool key_down(int vk) const = 0;
     virtual void cursor_position(int& x, int& y) const = 0;
-    // Shows a message box and returns when it is dismissed (sdl); headless only records it.
-    virtual void message_box(const char* caption, const char* text, uint32_t flags) = 0;
+    // Shows a message box (the window system's MB_* flags choose its buttons and icon) and returns the
+    // window system's id of the button chosen (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7) when it is
+    // dismissed (sdl); headless records nothing and answers what a test queued, else the first button.
+    virtual int message_box(const char* caption, const char* text, uint32_t flags) = 0;
     // Shows this cursor over the frame from now on (sdl); headless records it.
     virtual void set_cursor(const cursor_image& cursor) { (void)cursor; }
     // Pen devices whose own events the presenter reads (sdl under X11 with XInput2); 0: the mouse alone.
     virtual int pen_devices() const { return 0; }
+    // The system clipboard. Reading takes what another program offers (or what we put there); false when
+    // it could not be read. Writing offers text, or a PNG image, or nothing (both empty: the clipboard is
+    // emptied), in place of what was there. A change made by another program arrives as an input event
+    // of kind clipboard_changed; our own writes send none.
+    virtual bool read_clipboard(clipboard_contents& out) = 0;
+    virtual void write_clipboard(const clipboard_contents& contents) = 0;
 };
 
 // The presenter of this process, made on first use from GESSARY_DISPLAY and the screen size
@@ -127,5 +145,23 @@ int presents(); // number of frames presented so far
 // The cursor last set (null before the first) and how many times one was set.
 const cursor_image* shown_cursor();
 int cursor_changes();
+// The headless clipboard as another program sees it: what is on it now, and a write by "another
+// program", which queues the change notice.
+clipboard_contents clipboard_now();
+void write_clipboard_from_outside(const clipboard_contents& contents);
+// How many times the program wrote the headless clipboard.
+int clipboard_writes();
+// The answer (a button id) the next headless message box gives.
+void answer_next_message_box(int button_id);
+
+// ---- PNG in memory (the clipboard's image form) --------------------------------------------------
+// Encodes 32-bit pixels (top byte ignored, red, green, blue) as an 8-bit RGB PNG; false on failure.
+bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out);
+// The largest image taken from outside: each side at most this, and at most this many pixels.
+constexpr int kMaxDecodedSide = 32767;
+constexpr int64_t kMaxDecodedPixels = 64000000;
+// Decodes a PNG into 0x00RRGGBB pixels, transparent parts laid over white; false for damaged data or
+// an image outside the limits above.
+bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height);
 
 } // namespace display

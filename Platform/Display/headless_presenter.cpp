@@ -51,6 +51,27 @@ bool headless_presenter::poll_event(input_event& out) {
     return true;
 }
 
+int headless_presenter::message_box(const char*, const char*, uint32_t flags) {
+    if (!answers_.empty()) {
+        const int id = answers_.front();
+        answers_.pop_front();
+        return id;
+    }
+    // The first button of the box's kind: OK, or Yes for the boxes that ask.
+    constexpr int id_ok = 1, id_abort = 3, id_yes = 6, id_retry = 4;
+    switch (flags & 0xF) {
+    case 2:
+        return id_abort;
+    case 3:
+    case 4:
+        return id_yes;
+    case 5:
+        return id_retry;
+    default:
+        return id_ok;
+    }
+}
+
 bool headless_presenter::wait(int timeout_ms, int extra_fd, int extra_fd2) {
     if (!queue_.empty()) return true;
     pollfd fds[2];

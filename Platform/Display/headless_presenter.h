@@ -23,11 +23,31 @@ class headless_presenter final : public presenter {
         x = cursor_x_;
         y = cursor_y_;
     }
-    void message_box(const char*, const char*, uint32_t) override {}
+    int message_box(const char*, const char*, uint32_t flags) override;
+    void answer_next_message_box(int id) { answers_.push_back(id); }
     void set_cursor(const cursor_image& cursor) override {
         cursor_ = cursor;
         ++cursor_changes_;
     }
+
+    bool read_clipboard(clipboard_contents& out) override {
+        out = clipboard_;
+        return true;
+    }
+    void write_clipboard(const clipboard_contents& contents) override {
+        clipboard_ = contents;
+        ++clipboard_writes_;
+    }
+    // Another program's write: the contents change and the notice is queued behind the input.
+    void write_clipboard_from_outside(const clipboard_contents& contents) {
+        clipboard_ = contents;
+        input_event e;
+        e.kind = input_kind::clipboard_changed;
+        e.x = cursor_x_;
+        e.y = cursor_y_;
+        queue_.push_back(e);
+    }
+    int clipboard_writes() const { return clipboard_writes_; }
 
     void inject(const input_event& e) { queue_.push_back(e); }
     const std::vector<uint32_t>& frame() const { return frame_; }
@@ -45,6 +65,9 @@ class headless_presenter final : public presenter {
     int presents_ = 0;
     cursor_image cursor_;
     int cursor_changes_ = 0;
+    clipboard_contents clipboard_;
+    std::deque<int> answers_;
+    int clipboard_writes_ = 0;
 };
 
 // Writes 8-bit RGB rows from 32-bit pixels (top byte, red, green, blue); false on any failure.

@@ -1,11 +1,13 @@
 // The sdl presenter: shows the frame in an SDL2 window and turns SDL's input into our input events.
 #include "Platform/Display/display.h"
+#include "Platform/Display/sdl_x11_clipboard.h"
 #include "Platform/Display/sdl_x11_pen.h"
 
 #include <SDL.h>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <vector>
 #include <poll.h>
 
 namespace display {
@@ -75,6 +77,7 @@ class sdl_presenter final : public presenter {
   public:
     sdl_presenter(int w, int h) : width_(w), height_(h) {}
     ~sdl_presenter() override {
+        clipboard_.reset();
         if (pen_) SDL_SetEventFilter(nullptr, nullptr);
         if (cursor_) SDL_FreeCursor(cursor_);
         if (texture_) SDL_DestroyTexture(texture_);
@@ -95,6 +98,7 @@ class sdl_presenter final : public presenter {
         if (!texture_) return false;
         pen_ = x11_pen_input::open(window_);
         if (pen_) SDL_SetEventFilter(&sdl_presenter::filter, this);
+        clipboard_ = x11_clipboard::open(window_);
         return true;
     }
     const char* name() const override { return "sdl"; }
@@ -107,6 +111,7 @@ class sdl_presenter final : public presenter {
         SDL_RenderPresent(renderer_);
     }
     bool poll_event(input_event& out) override {
+        look_at_clipboard();
         SDL_Event ev;
         while (queue_.empty() && SDL_PollEvent(&ev))
             translate(ev);
@@ -116,6 +121,7 @@ class sdl_presenter final : public presenter {
         return true;
     }
     bool has_pending() override {
+        look_at_clipboard();
         SDL_Event ev;
         while (queue_.empty() && SDL_PollEvent(&ev))
             translate(ev);
@@ -132,13 +138,16 @@ class sdl_presenter final : public presenter {
             for (int fd : {extra_fd, extra_fd2})
                 if (fd >= 0) fds[n++] = pollfd{fd, POLLIN, 0};
             if (n && poll(fds, n, 0) > 0) return true;
+            // The clipboard's connection is served between slices too: another program may be waiting
+            // for our picture.
+            const bool sliced = n || clipboard_;
             int left = slice_ms;
             if (timeout_ms >= 0) {
                 int passed = int(SDL_GetTicks() - start);
                 if (passed >= timeout_ms) return false;
                 left = timeout_ms - passed;
-                if (n && left > slice_ms) left = slice_ms;
-            } else if (!n) {
+                if (sliced && left > slice_ms) left = slice_ms;
+            } else if (!sliced) {
                 left = 1000;
             }
             SDL_Event ev;
@@ -151,11 +160,42 @@ class sdl_presenter final : public presenter {
         x = x_;
         y = y_;
     }
-    void message_box(const char* caption, const char* text, uint32_t flags) override {
+    int message_box(const char* caption, const char* text, uint32_t flags) override {
         uint32_t kind = (flags & 0x70) == 0x10   ? SDL_MESSAGEBOX_ERROR
                         : (flags & 0x70) == 0x30 ? SDL_MESSAGEBOX_WARNING
                                                  : SDL_MESSAGEBOX_INFORMATION;
-        SDL_ShowSimpleMessageBox(kind, caption ? caption : "", text ? text : "", window_);
+        // Buttons by the box's kind, with the window system's ids; Return takes the first, Escape the
+        // last.
+        constexpr int id_ok = 1, id_cancel = 2, id_abort = 3, id_retry = 4, id_ignore = 5, id_yes = 6, id_no = 7;
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        auto add = [&](int id, const char* label) { buttons.push_back(SDL_MessageBoxButtonData{0, id, label}); };
+        switch (flags & 0xF) {
+        case 1:
+            add(id_ok, "OK"), add(id_cancel, "Cancel");
+            break;
+        case 2:
+            add(id_abort, "Abort"), add(id_retry, "Retry"), add(id_ignore, "Ignore");
+            break;
+        case 3:
+            add(id_yes, "Yes"), add(id_no, "No"), add(id_cancel, "Cancel");
+            break;
+        case 4:
+            add(id_yes, "Yes"), add(id_no, "No");
+            break;
+        case 5:
+            add(id_retry, "Retry"), add(id_cancel, "Cancel");
+            break;
+        default:
+            add(id_ok, "OK");
+            break;
+        }
+        buttons.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        SDL_MessageBoxData box{kind, window_, caption ? caption : "", text ? text : "", int(buttons.size()),
+                               buttons.data(), nullptr};
+        int chosen = buttons.back().buttonid;
+        if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) chosen = buttons.back().buttonid;
+        return chosen;
     }
 
     void set_cursor(const cursor_image& c) override {
@@ -176,7 +216,52 @@ class sdl_presenter final : public presenter {
     // Pen devices read through XInput2 (0 without X11 or without a pen).
     int pen_devices() const override { return pen_ ? pen_->pen_devices() : 0; }
 
+    // Text goes through SDL's clipboard, pictures through our own X11 connection; without X11, text alone.
+    bool read_clipboard(clipboard_contents& out) override {
+        out = clipboard_contents{};
+        if (clipboard_ && clipboard_->owned_by_us()) {
+            if (!clipboard_->offered().empty()) {
+                out.image_type = "image/png";
+                out.image = clipboard_->offered();
+            }
+            return true;
+        }
+        if (SDL_HasClipboardText()) {
+            if (char* text = SDL_GetClipboardText()) {
+                out.text = text;
+                out.has_text = true;
+                SDL_free(text);
+            }
+        }
+        if (clipboard_ && !clipboard_->owned_by_sdl()) clipboard_->read_image(out.image_type, out.image);
+        return true;
+    }
+    void write_clipboard(const clipboard_contents& contents) override {
+        if (contents.has_text) {
+            SDL_SetClipboardText(contents.text.c_str());
+            return;
+        }
+        if (clipboard_) {
+            clipboard_->offer_image(contents.image_type == "image/png" ? contents.image : std::vector<uint8_t>());
+            return;
+        }
+        // Without X11 an empty text stands for nothing on the clipboard.
+        SDL_SetClipboardText("");
+    }
+
   private:
+    // A change of the clipboard by another program becomes one notice in the input queue.
+    void look_at_clipboard() {
+        if (clipboard_ && clipboard_->poll()) {
+            input_event e;
+            e.kind = input_kind::clipboard_changed;
+            e.x = x_;
+            e.y = y_;
+            e.buttons = buttons_;
+            queue_.push_back(e);
+        }
+    }
+
     static int SDLCALL filter(void* self, SDL_Event* ev) {
         return static_cast<sdl_presenter*>(self)->filter_event(*ev);
     }
@@ -337,6 +422,7 @@ class sdl_presenter final : public presenter {
     SDL_Cursor* cursor_ = nullptr;
     std::deque<input_event> queue_;
     std::unique_ptr<x11_pen_input> pen_;
+    std::unique_ptr<x11_clipboard> clipboard_;
     std::deque<pen_reading> pen_readings_; // read by the filter, in the order of their queued events
     bool pointer_is_pen_ = false;          // the pointer's last device event came from a pen
     uint32_t buttons_ = 0;

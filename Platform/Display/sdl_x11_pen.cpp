@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include "Platform/Display/sdl_x11_errors.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -21,32 +23,6 @@ struct pen_device {
     pen_device_axes axes;
     pen_raw_values raw;
     bool contact = false;
-};
-
-// X errors of the calls made here are caught rather than left to Xlib's default handler, which ends the
-// process; a refused call then answers "no pen".
-int g_x_error = 0;
-int catch_x_error(Display*, XErrorEvent* e) {
-    g_x_error = e->error_code;
-    return 0;
-}
-
-struct x_error_trap {
-    explicit x_error_trap(Display* d) : display(d) {
-        XSync(display, False);
-        g_x_error = 0;
-        previous = XSetErrorHandler(catch_x_error);
-    }
-    ~x_error_trap() {
-        XSync(display, False);
-        XSetErrorHandler(previous);
-    }
-    bool failed() {
-        XSync(display, False);
-        return g_x_error != 0;
-    }
-    Display* display;
-    int (*previous)(Display*, XErrorEvent*) = nullptr;
 };
 
 bool names_eraser(const char* name) {

@@ -10,21 +10,10 @@
 #include <cstring>
 #include <new>
 
+#include "Platform/Display/western_text.h"
 #include "Platform/Tollix/tollix_face_cache.h"
 
 namespace {
-
-// Codes 0x80 to 0x9F of the Western code page; the rest of its upper half is Latin-1. 0: undefined.
-constexpr uint16_t kWestern80[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-uint32_t western_character(uint16_t code) {
-    if (code >= 0x80 && code < 0xA0) return kWestern80[code - 0x80];
-    return code;
-}
 
 // A Shift-JIS code (one byte, or lead × 256 + trail) as a Unicode character; 0 when it is none. Called
 // under the face cache's lock, which also keeps the one converter to a single thread.
@@ -136,7 +125,7 @@ uint32_t TQXFont::CharacterOf(uint16_t code) {
         return c && FT_Get_Char_Index(face, c) ? c : 0;
     }
     if (code > 0xFF) return 0;
-    const uint32_t c = western_character(code);
+    const uint32_t c = code < 0x100 ? display::western_character(uint8_t(code)) : code;
     if (c && FT_Get_Char_Index(face, c)) return c;
     // A symbol font's table puts its 8-bit codes at 0xF000 and up, or keeps them as they stand.
     if (FT_Get_Char_Index(face, 0xF000u + code)) return 0xF000u + code;

@@ -1,8 +1,15 @@
 // Global memory blocks, the clipboard with its viewer chain, and dropped-file blocks (CF_HDROP).
+// The clipboard is the presenter's, the one the other programs see: text (CF_TEXT, in the Western code
+// page here, UTF-8 there) and pictures (CF_DIB here, PNG there) written here are handed to it when the
+// clipboard is closed, and what another program put there is read into the formats here at the first
+// look after its change notice.
 #include "Platform/Win32/win32_internal.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "Platform/Display/display.h"
+#include "Platform/Display/western_text.h"
 
 namespace win32 {
 
@@ -16,6 +23,10 @@ bool g_clipboard_open = false;
 bool g_clipboard_changed = false;
 HWND g_clipboard_opener = nullptr;
 HWND g_viewer_head = nullptr;
+// The presenter's clipboard has changed since it was last read (at start it has not been read at all).
+bool g_outside_unread = true;
+// Text or a picture was written, or the clipboard emptied, while it was open.
+bool g_written_here = false;
 
 uint32_t read_le32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -96,6 +107,95 @@ void release_clipboard_data(UINT format, HANDLE data) {
         GlobalFree(data);
 }
 
+namespace {
+
+HGLOBAL block_of(const void* data, size_t size, size_t extra_zeros) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + extra_zeros);
+    if (!block) return nullptr;
+    if (size) std::memcpy(GlobalLock(block), data, size);
+    if (size) GlobalUnlock(block);
+    return block;
+}
+
+void put_format(UINT format, HGLOBAL block) {
+    if (!block) return;
+    auto it = g_clipboard.find(format);
+    if (it != g_clipboard.end() && it->second) release_clipboard_data(format, it->second);
+    g_clipboard[format] = block;
+}
+
+// What another program put on the presenter's clipboard, in place of what was here.
+void read_outside() {
+    g_outside_unread = false;
+    display::clipboard_contents outside;
+    if (!display::current().read_clipboard(outside)) return;
+    std::map<UINT, HANDLE> old = std::move(g_clipboard);
+    g_clipboard.clear();
+    for (auto& [format, data] : old)
+        if (data) release_clipboard_data(format, data);
+    if (outside.has_text) {
+        const std::string text = display::utf8_to_western(outside.text);
+        put_format(CF_TEXT, block_of(text.data(), text.size(), 1));
+    }
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    const bool decoded =
+        outside.image_type == "image/png"
+            ? display::decode_png(outside.image.data(), outside.image.size(), pixels, width, height)
+        : outside.image_type == "image/bmp"
+            ? bmp_to_pixels(outside.image.data(), outside.image.size(), pixels, width, height)
+            : false;
+    if (decoded) {
+        const std::vector<uint8_t> dib = pixels_to_dib(pixels.data(), width, height);
+        put_format(CF_DIB, block_of(dib.data(), dib.size(), 0));
+    }
+}
+
+void read_outside_when_changed() {
+    if (g_outside_unread && !g_clipboard_open) read_outside();
+}
+
+const uint8_t* block_bytes(HANDLE h, size_t* size) {
+    global_block* b = find_global(h);
+    if (!b) return nullptr;
+    *size = b->size;
+    return b->data.get();
+}
+
+// What was written here, handed to the presenter: a picture before text; an emptied clipboard empties
+// it. A clipboard holding only formats of this process's own (dropped files) is not handed over.
+void write_outside() {
+    display::clipboard_contents ours;
+    size_t size = 0;
+    auto dib = g_clipboard.find(CF_DIB);
+    auto text = g_clipboard.find(CF_TEXT);
+    if (dib != g_clipboard.end() && dib->second) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        const uint8_t* bytes = block_bytes(dib->second, &size);
+        if (bytes && dib_to_pixels(bytes, size, pixels, width, height) &&
+            display::encode_png(pixels.data(), width, height, width, ours.image))
+            ours.image_type = "image/png";
+    } else if (text != g_clipboard.end() && text->second) {
+        const uint8_t* bytes = block_bytes(text->second, &size);
+        if (bytes) {
+            ours.text = display::western_to_utf8(std::string(reinterpret_cast<const char*>(bytes),
+                                                             strnlen(reinterpret_cast<const char*>(bytes), size)));
+            ours.has_text = true;
+        }
+    } else if (!g_clipboard.empty()) {
+        return;
+    }
+    display::current().write_clipboard(ours);
+}
+
+} // namespace
+
+void clipboard_changed_outside() {
+    g_outside_unread = true;
+    if (g_viewer_head && IsWindow(g_viewer_head)) SendMessageA(g_viewer_head, WM_DRAWCLIPBOARD, 0, 0);
+}
+
 bool validate_drop_block(const uint8_t* data, size_t size) {
     bool whole = false;
     drop_paths(data, size, &whole);
@@ -108,6 +208,9 @@ void reset_clipboard() {
     g_clipboard_changed = false;
     g_clipboard_opener = nullptr;
     g_viewer_head = nullptr;
+    // What the presenter holds now was there before the reset: it is not taken in again.
+    g_outside_unread = false;
+    g_written_here = false;
     g_blocks.clear();
     g_fixed_blocks.clear();
 }
@@ -167,6 +270,7 @@ size_t GlobalSize(HGLOBAL h) {
 
 BOOL OpenClipboard(HWND owner) {
     if (g_clipboard_open && g_clipboard_opener != owner) return FALSE;
+    read_outside_when_changed();
     g_clipboard_open = true;
     g_clipboard_opener = owner;
     return TRUE;
@@ -176,6 +280,10 @@ BOOL CloseClipboard() {
     if (!g_clipboard_open) return FALSE;
     g_clipboard_open = false;
     g_clipboard_opener = nullptr;
+    if (g_written_here) {
+        g_written_here = false;
+        write_outside();
+    }
     if (g_clipboard_changed) {
         g_clipboard_changed = false;
         if (g_viewer_head && IsWindow(g_viewer_head)) SendMessageA(g_viewer_head, WM_DRAWCLIPBOARD, 0, 0);
@@ -190,6 +298,7 @@ BOOL EmptyClipboard() {
     for (auto& [format, data] : old)
         if (data) release_clipboard_data(format, data);
     g_clipboard_changed = true;
+    g_written_here = true;
     return TRUE;
 }
 
@@ -203,6 +312,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
         release_clipboard_data(format, it->second);
     g_clipboard[format] = data;
     g_clipboard_changed = true;
+    if (format == CF_TEXT || format == CF_DIB) g_written_here = true;
     return data;
 }
 
@@ -213,6 +323,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+    read_outside_when_changed();
     auto it = g_clipboard.find(format);
     return it != g_clipboard.end() && it->second;
 }

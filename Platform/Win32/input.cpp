@@ -239,6 +239,9 @@ void pump_presenter_input() {
     case display::input_kind::quit:
         if (HWND a = active_window()) PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
+    case display::input_kind::clipboard_changed:
+        clipboard_changed_outside();
+        break;
     }
 }
 

@@ -320,8 +320,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT flags) {
     std::snprintf(r.text, sizeof r.text, "%s", text ? text : "");
     r.flags = flags;
     g_boxes.push_back(r);
-    display::current().message_box(r.caption, r.text, flags);
-    return IDOK;
+    return display::current().message_box(r.caption, r.text, flags);
 }
 
 int win32_message_boxes(win32_message_box_record* last) {

@@ -256,6 +256,16 @@ void maybe_start_listener_for(const window& w);
 // inside its size (a list of no paths is whole too).
 bool validate_drop_block(const uint8_t* data, size_t size);
 
+// Bitmaps as the clipboard holds them: 0x00RRGGBB pixels row by row from a CF_DIB block or a BMP file
+// (8, 24 and 32 bits; false for anything damaged, another form, or larger than 32767 a side or 64,000,000
+// pixels), and a 32-bit bottom-up CF_DIB block from pixels.
+bool dib_to_pixels(const uint8_t* dib, size_t size, std::vector<uint32_t>& pixels, int& width, int& height);
+bool bmp_to_pixels(const uint8_t* bmp, size_t size, std::vector<uint32_t>& pixels, int& width, int& height);
+std::vector<uint8_t> pixels_to_dib(const uint32_t* pixels, int width, int height);
+// Another program changed the system clipboard: what it holds is read at the next look, and the viewer
+// chain hears of it.
+void clipboard_changed_outside();
+
 // Test reset of each part.
 void reset_windows();
 void reset_queue();

@@ -37,7 +37,7 @@ void suspend_application() {
     if (g_app.quitting) return;
     g_app.application_active = 0;
     if (g_tablet) g_tablet->Suspend();
-    if (has_clipboard_picture()) export_clipboard_picture();
+    if (clipboard_has_own_content()) export_clipboard_picture();
     stop_repeating_dab_fill();
     if (palette_tooltip_shown()) hide_palette_tooltip();
     for_each_visible_toggle_window([](WindowPtr w) { set_window_highlight(w, false); });

@@ -33,6 +33,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Selections/clipboard_layer.h"
+#include "Selections/clipboard_sync.h"
 #include "Strokes/impasto_script_commands.h"
 
 int16_t window_menu_first_document_item = 0;
@@ -180,7 +181,7 @@ static void update_paste_items() {
     if (c && layer && layer->kind == picture_kind_text && layer->selected &&
         current_tool_kind == tool_kind_text) {
         enable_items_of_command(in_new_image, false);
-        enable_items_of_command(normal, system_clipboard_text_size() > 0);
+        enable_items_of_command(normal, clipboard_text_size() > 0);
     } else if (!clipboard_layer) {
         enable_items_of_command(in_new_image, false);
         enable_items_of_command(normal, false);

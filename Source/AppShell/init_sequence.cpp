@@ -79,6 +79,7 @@
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
+#include "Pictures/clipboard_picture_ops.h"
 #include "Selections/clipboard_sync.h"
 #include "Strokes/tablet_input.h"
 
@@ -302,6 +303,7 @@ bool init_application() {
     load_ui_font_sizes();
     register_dialog_table();
     register_element_procedures();
+    register_clipboard_picture_ops();
     reset_brush_colours();
 
     // 9 to 11.

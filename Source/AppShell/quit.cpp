@@ -170,7 +170,7 @@ void shut_down() {
     save_changed_variant_files();
     save_brush_library_file();
     leave_network_session();
-    if (has_clipboard_picture()) export_clipboard_picture();
+    if (clipboard_has_own_content()) export_clipboard_picture();
     TQXResourceFile::ShutDown();
     // The shell regions stay until the main loop has ended: its wait may still be using one.
     general_prefs.set_u32(prefs_offset::primary_color, primary_color());

@@ -67,7 +67,6 @@ bool key_to_layer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HBRUSH g_white_brush = nullptr;
-uint8_t g_activating = 0;
 uint8_t g_repaint_guard = 0;
 int16_t g_version_cache = -1;
 
@@ -236,10 +235,10 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         layer_settings_changed(lParam);
         return 0;
     case WM_ACTIVATEAPP:
-        g_activating = 1;
+        g_app.activating = 1;
         g_app.application_active = wParam != 0 ? 1 : 0;
         layer_activate_application(wParam != 0);
-        g_activating = 0;
+        g_app.activating = 0;
         if (g_shell.frame_window && wParam == 0) SendMessageA(g_shell.frame_window, WM_NCACTIVATE, 0, 0);
         return 0;
     case WM_NCLBUTTONDOWN:

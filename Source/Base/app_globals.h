@@ -39,6 +39,7 @@ struct app_state {
     uint8_t movie_operation;  // a movie frame stack operation runs
     uint8_t display_mode;     // a display mode of the document view holds the program
     uint8_t application_active;
+    uint8_t activating; // set while the window layer handles the application's activation change
     uint8_t no_document_opened_yet;
     uint8_t menu_bar_dirty;
     uint8_t menus_modal;       // a modal dialog or a playing script holds the menus

@@ -1,21 +1,11 @@
 #include "Selections/clipboard_layer.h"
 
-#include <cstring>
-
-#include "Platform/Win32/win32.h"
-
-// Copy and Cut do not make a clipboard layer yet: the clipboard holds no layer.
 picture* clipboard_layer = nullptr;
+clipboard_state clipboard;
+uint32_t paper_color = 0x00FFFFFF;
+clipboard_picture_ops clipboard_pictures{};
 
-int32_t system_clipboard_text_size() {
-    if (!OpenClipboard(nullptr)) return 0;
-    int32_t size = 0;
-    if (HANDLE h = GetClipboardData(CF_TEXT)) {
-        if (const char* text = static_cast<const char*>(GlobalLock(h))) {
-            size = int32_t(strnlen(text, GlobalSize(h)));
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return size;
+void release_clipboard_layer() {
+    if (clipboard_layer && clipboard_pictures.release) clipboard_pictures.release(clipboard_layer);
+    clipboard_layer = nullptr;
 }

@@ -1,10 +1,39 @@
 #pragma once
-// The program's clipboard layer and the text on the system clipboard, as the Edit menu asks about them.
+// The program's own clipboard: the picture that Copy and Cut leave for Paste, and the state of its
+// exchange with the system clipboard.
 #include <cstdint>
 
 struct picture;
 
-// The layer that Copy and Cut leave for Paste; null while there is none.
+// The layer that Copy and Cut leave for Paste; null while there is none. Owned: it is released before it
+// is replaced.
 extern picture* clipboard_layer;
-// The length of the text on the system clipboard; 0 when it holds none.
-int32_t system_clipboard_text_size();
+
+struct clipboard_state {
+    uint8_t own_content = 0;      // the clipboard picture is newer than the system clipboard
+    int16_t last_scrap_count = 0; // the scrap's change count when the clipboard was last synchronised
+    uint8_t question_shown = 0;   // the export question is on screen: export and text writes wait
+    int32_t new_picture_counter = 0;
+};
+extern clipboard_state clipboard;
+
+// The paper colour the clipboard picture is laid on when it leaves the program (0x00FFFFFF at start).
+extern uint32_t paper_color;
+
+// What the clipboard needs of the pictures, which sit above this folder: Pictures fills these in when it
+// starts (register_clipboard_picture_ops, Pictures/clipboard_picture_ops.h). Null until then.
+struct clipboard_picture_ops {
+    // new_picture: a picture of the size filled with the value; null without memory.
+    picture* (*make)(int16_t height, int16_t width, uint32_t fill);
+    // dispose_layer.
+    void (*release)(picture* layer);
+    // count pixels of the layer's plane row from column, read with wet paint applied, laid over `row`
+    // as a plain composite (the layer's own selection limit left out).
+    void (*composite_row)(picture* layer, int16_t row, int16_t column, int16_t count, uint32_t* pixels);
+    // prepare_desired_memory: frees the tile library's desired memory; false when it cannot.
+    bool (*prepare_memory)();
+};
+extern clipboard_picture_ops clipboard_pictures;
+
+// Releases the clipboard picture (null afterwards).
+void release_clipboard_layer();

@@ -10,7 +10,8 @@
 struct layer_frame {
     HWND frame = nullptr, client = nullptr;
 
-    void start(int width = 800, int height = 600) {
+    // callback: the program's platform callback (the clipboard's road), none when null.
+    void start(int width = 800, int height = 600, platform_callback_proc callback = nullptr) {
         win32_reset();
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
@@ -27,6 +28,7 @@ struct layer_frame {
         record.client = client;
         record.main_class = "LayerTestFrame";
         record.child_class = "LayerTestFrame";
+        record.platform_callback = callback;
         ASSERT_EQ(start_window_layer(&record), 0);
     }
 

@@ -185,4 +185,126 @@ TEST_F(ClipboardTest, ABitmapOnTheClipboardReadsBackAsBottomUp24BitRows) {
         << "emptying the clipboard deletes the bitmap it held";
 }
 
+// The clipboard's contents in this process, read as a program reads them.
+std::string clipboard_text_here() {
+    std::string out;
+    if (!OpenClipboard(nullptr)) return out;
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        const char* t = static_cast<const char*>(GlobalLock(h));
+        out.assign(t, strnlen(t, GlobalSize(h)));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+}
+
+std::vector<uint8_t> clipboard_dib_here() {
+    std::vector<uint8_t> out;
+    if (!OpenClipboard(nullptr)) return out;
+    if (HANDLE h = GetClipboardData(CF_DIB)) {
+        const auto* d = static_cast<const uint8_t*>(GlobalLock(h));
+        out.assign(d, d + GlobalSize(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+}
+
+void put_here(UINT format, const std::vector<uint8_t>& data) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, data.size() + 1);
+    std::memcpy(GlobalLock(block), data.data(), data.size());
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+// Another program's write, and the loop's look at the presenter that takes its notice.
+void write_from_outside(const display::clipboard_contents& c) {
+    display::write_clipboard_from_outside(c);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+// Text and pictures written here reach the presenter's clipboard (UTF-8 text, PNG pictures), and an
+// emptied clipboard empties it; dropped files handed over in this process do not.
+TEST_F(ClipboardTest, WritesReachThePresentersClipboard) {
+    put_here(CF_TEXT, bytes("Caf\xE9 \x80", 6));
+    display::clipboard_contents out = display::clipboard_now();
+    EXPECT_TRUE(out.has_text);
+    EXPECT_EQ(out.text, "Caf\xC3\xA9 \xE2\x82\xAC");
+
+    // A 2 x 1 bitmap, 32-bit bottom-up: red then blue.
+    std::vector<uint8_t> dib(48, 0);
+    put32(dib, 0, 40);
+    put32(dib, 4, 2);
+    put32(dib, 8, 1);
+    dib[12] = 1;
+    dib[14] = 32;
+    put32(dib, 40, 0x00FF0000);
+    put32(dib, 44, 0x000000FF);
+    put_here(CF_DIB, dib);
+    out = display::clipboard_now();
+    EXPECT_FALSE(out.has_text);
+    ASSERT_EQ(out.image_type, "image/png");
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(display::decode_png(out.image.data(), out.image.size(), pixels, w, h));
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF0000, 0x0000FF}));
+
+    const int writes = display::clipboard_writes();
+    put_here(CF_HDROP, bytes("\x14\0\0\0", 4));
+    EXPECT_EQ(display::clipboard_writes(), writes) << "dropped files stay in this process";
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    out = display::clipboard_now();
+    EXPECT_FALSE(out.has_text);
+    EXPECT_TRUE(out.image.empty());
+}
+
+// What another program puts there is read here after its notice, and the viewer chain hears of it.
+TEST_F(ClipboardTest, AnotherProgramsContentsAreReadAfterTheirNotice) {
+    register_class("Viewer");
+    HWND viewer =
+        CreateWindowExA(0, "Viewer", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetClipboardViewer(viewer);
+    message_log().clear();
+
+    display::clipboard_contents text;
+    text.has_text = true;
+    text.text = "\xE2\x84\xA2 \xC3\xBC \xE4\xB8\xAD";
+    write_from_outside(text);
+    EXPECT_EQ(count_of(viewer, WM_DRAWCLIPBOARD), 1);
+    EXPECT_EQ(clipboard_text_here(), "\x99 \xFC ?");
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+
+    const uint32_t pixels[3] = {0x112233, 0x445566, 0x778899};
+    display::clipboard_contents picture;
+    picture.image_type = "image/png";
+    ASSERT_TRUE(display::encode_png(pixels, 3, 1, 3, picture.image));
+    write_from_outside(picture);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    const std::vector<uint8_t> dib = clipboard_dib_here();
+    ASSERT_EQ(dib.size(), 40u + 12u);
+    EXPECT_EQ(dib[14], 32) << "32-bit rows";
+    EXPECT_EQ(dib[40], 0x33);
+    EXPECT_EQ(dib[41], 0x22);
+    EXPECT_EQ(dib[42], 0x11);
+    EXPECT_EQ(dib[48], 0x99);
+
+    // Damaged pictures from outside give no bitmap, and nothing is left of the last one.
+    for (const char* type : {"image/png", "image/bmp", "image/gif"}) {
+        SCOPED_TRACE(type);
+        display::clipboard_contents broken;
+        broken.image_type = type;
+        broken.image = std::vector<uint8_t>(picture.image.begin(), picture.image.begin() + 40);
+        write_from_outside(broken);
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+    }
+}
+
 } // namespace

@@ -1,0 +1,129 @@
+// PNG images held in memory: the form pictures take on the system clipboard.
+#include "Platform/Display/display.h"
+
+#include <cstring>
+#include <png.h>
+
+namespace display {
+
+namespace {
+
+struct png_source {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
+    auto* src = static_cast<png_source*>(png_get_io_ptr(png));
+    if (count > src->size - src->at) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->at, count);
+    src->at += count;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+void flush_nothing(png_structp) {}
+
+// Warnings of damaged ancillary chunks are not errors: the pixels still decode. Errors end the read
+// quietly: damaged data from another program is expected.
+void ignore_warning(png_structp, png_const_charp) {}
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+} // namespace
+
+bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!pixels || width <= 0 || height <= 0) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(size_t(width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x) * 3 + 0] = png_byte(src[x] >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(src[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height) {
+    pixels.clear();
+    width = height = 0;
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, ignore_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    png_source src{data, size, 0};
+    // Made before the jump point, so that a read ended by an error still frees it on the way out.
+    std::vector<png_byte> rgba;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        pixels.clear();
+        width = height = 0;
+        return false;
+    }
+    png_set_read_fn(png, &src, read_from_memory);
+    // The header's size is checked before any row is allocated: data from another program decides it.
+    png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > png_uint_32(kMaxDecodedSide) || h > png_uint_32(kMaxDecodedSide) ||
+        int64_t(w) * int64_t(h) > kMaxDecodedPixels)
+        png_error(png, "too large");
+    // Every form becomes 8-bit RGBA.
+    png_set_expand(png);
+    // 16-bit levels are scaled to 8 bits with rounding, as other programs reduce them (not cut).
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row form");
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < h; ++y)
+            png_read_row(png, rgba.data() + size_t(y) * size_t(w) * 4, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    pixels.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const png_byte* p = &rgba[i * 4];
+        const uint32_t a = p[3];
+        // Laid over white: c * a + 255 * (255 - a), rounded.
+        auto over_white = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+        pixels[i] = over_white(p[0]) << 16 | over_white(p[1]) << 8 | over_white(p[2]);
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+} // namespace display
