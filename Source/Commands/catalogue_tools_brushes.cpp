@@ -40,6 +40,7 @@
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
+#include "Selections/selection_store.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_math.h"
@@ -101,6 +102,14 @@ void toggle_scripts_card_command(menu_item_record*) {
 // Message 590: the layer could not be made.
 void new_liquid_ink_layer_command(menu_item_record*) {
     if (!add_new_liquid_ink_layer()) report_error(590);
+}
+
+// Select > Save Selection and Load Selection work on the current channel, replacing.
+void save_selection_item(menu_item_record*) {
+    save_selection_menu_command();
+}
+void load_selection_item(menu_item_record*) {
+    load_selection_menu_command();
 }
 
 // The ruler and guide toggles flip the setting their check mark shows and redraw the front document
@@ -465,7 +474,7 @@ constexpr catalogue_row kRows[] = {
      {kGuidTonalControlAdjustSelectedColors, 13, do_nothing_command,
       condition_rule_state}}, // Adjust Selected Colors
     {15, {kGuidOrientationCommitTransform, 71, do_nothing_command, condition_rule_state}}, // Commit Transform
-    {16, {kGuidSelectLoadSelection, 184, do_nothing_command, condition_rule_state}},       // Load Selection
+    {16, {kGuidSelectLoadSelection, 184, load_selection_item, condition_rule_state}},      // Load Selection
     {19, {kGuidTonalControlCorrectColors, 84, do_nothing_command, condition_rule_state}},  // Correct Colors
     {20, {kGuidReserved1, kNoNamedCommand, do_nothing_command}},
     {21, {kGuidObjectsAutoMask, 24, do_nothing_command, condition_rule_state}},     // Auto Mask
@@ -640,13 +649,13 @@ constexpr catalogue_row kRows[] = {
     {290,
      {kGuidSelectConvertSelectionToShape, 75, do_nothing_command,
       condition_rule_state}}, // Convert Selection to Shape
-    {291, {kGuidSelectSaveSelection, 288, do_nothing_command, condition_rule_state}}, // Save Selection
-    {307, {kGuidMoversNozzleMover, 224, do_nothing_command}},                         // Nozzle Mover
-    {314, {kGuidMoversPatternMover, 245, do_nothing_command}},                        // Pattern Mover
-    {316, {kGuidMovieAddFrames, 6, do_nothing_command, condition_rule_state}},        // Add Frames
-    {317, {kGuidMovieDeleteFrames, 99, do_nothing_command, condition_rule_state}},    // Delete Frames
-    {318, {kGuidMovieEraseFrames, 127, do_nothing_command, condition_rule_state}},    // Erase Frames
-    {319, {kGuidMovieGoToFrame, 146, do_nothing_command, condition_rule_state}},      // Go To Frame
+    {291, {kGuidSelectSaveSelection, 288, save_selection_item, condition_rule_state}}, // Save Selection
+    {307, {kGuidMoversNozzleMover, 224, do_nothing_command}},                          // Nozzle Mover
+    {314, {kGuidMoversPatternMover, 245, do_nothing_command}},                         // Pattern Mover
+    {316, {kGuidMovieAddFrames, 6, do_nothing_command, condition_rule_state}},         // Add Frames
+    {317, {kGuidMovieDeleteFrames, 99, do_nothing_command, condition_rule_state}},     // Delete Frames
+    {318, {kGuidMovieEraseFrames, 127, do_nothing_command, condition_rule_state}},     // Erase Frames
+    {319, {kGuidMovieGoToFrame, 146, do_nothing_command, condition_rule_state}},       // Go To Frame
     {320,
      {kGuidMovieClearNewFrames, 528, do_nothing_command, condition_rule_state}},   // Toggle Clear New Frames
     {321, {kGuidMovieInsertMovie, 166, do_nothing_command, condition_rule_state}}, // Insert Movie

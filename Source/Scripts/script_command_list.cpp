@@ -32,6 +32,7 @@
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
 #include "Selections/select_mask.h"
+#include "Selections/selection_store.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/auto_clone_command.h"
@@ -98,6 +99,9 @@ constexpr script_command_handler kCommandHandlers[] = {
     floating_feather_command,
     liquid_ink_options_command,
     select_mask_command,
+    save_selection_command,
+    load_selection_command,
+    load_selection_from_layer_command,
     create_new_liquid_ink_layer_command,
     shape_line_width_command,
     auto_select_layer_command,

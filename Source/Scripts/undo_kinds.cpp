@@ -27,6 +27,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Scripts/script_session.h"
 #include "Selections/layer_mask_transparency.h"
+#include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_channel_disposal.h"
 #include "Selections/selection_state.h"
@@ -413,6 +414,8 @@ void exchange_mask_link(undo_record* r) {
         r->mask_link = r->removed_mask;
         r->removed_mask = nullptr;
     }
+    // The channel list follows the mask list: an entry of a mask taken away goes, a mask put back gets one.
+    sync_channel_list();
 }
 
 // Mask attributes. A mask channel exchanges its polarity, overlay opacity, colour and name; when the polarity
@@ -606,7 +609,7 @@ bool apply_undo_record(undo_record* r) {
         if (r->layer == nullptr) break;
         r->kind = undo_kind_mask_from_transparency_undone;
         if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
-            dispose_layer_mask(r->saved_mask);
+            free_layer_mask_record(r->saved_mask);
         r->saved_mask = r->layer->layer_mask;
         apply_layer_mask(r->layer);
         r->layer->layer_mask = nullptr;
@@ -617,7 +620,7 @@ bool apply_undo_record(undo_record* r) {
         r->kind = undo_kind_mask_from_transparency;
         // The mask is made anew, so the one baked by the undo belongs to nobody now.
         if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
-            dispose_layer_mask(r->saved_mask);
+            free_layer_mask_record(r->saved_mask);
         r->saved_mask = nullptr;
         // The operation records its own token; the redo token already stands for it.
         const bool suspended = suspend_recording();

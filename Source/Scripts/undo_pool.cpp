@@ -16,6 +16,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel_disposal.h"
+#include "Selections/mask_channel.h"
 
 undo_record* undo_pool = nullptr;
 list_node undo_free_list = {nullptr, nullptr};
@@ -197,7 +198,7 @@ void free_undo_record(undo_record* r) {
     const bool mask_still_in_use = r->kind == undo_kind_layer_mask_applied && r->layer != nullptr &&
                                    r->layer->layer_mask == r->saved_mask;
     if (r->saved_mask != nullptr && !mask_still_in_use) {
-        dispose_layer_mask(r->saved_mask);
+        free_layer_mask_record(r->saved_mask);
     }
     r->saved_mask = nullptr;
     if (owns_layer_kind(r) && r->layer != nullptr) {
@@ -206,7 +207,7 @@ void free_undo_record(undo_record* r) {
     }
     dispose_held_group(r);
     if (r->kind == undo_kind_mask_deleted && r->removed_mask != nullptr) {
-        dispose_mask_channel(r->removed_mask);
+        free_mask_channel(nullptr, r->removed_mask);
         r->removed_mask = nullptr;
     }
     if (r->friskets.next != nullptr) {

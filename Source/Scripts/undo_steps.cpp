@@ -13,6 +13,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_undo.h"
 
 namespace {
 
@@ -343,4 +344,36 @@ bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command) {
     }
     free_ptr(reinterpret_cast<Ptr>(row));
     return true;
+}
+
+namespace {
+
+bool open_mask_values_step(canvas* c, channel_entry* entry, int16_t command) {
+    if (!begin_undo_snapshot(c, true, command, entry)) return false;
+    const Rect all{0, 0, c->height, c->width};
+    save_undo_rect(c, &all, true);
+    return true;
+}
+
+bool open_mask_added_step(canvas* c, mask_channel* mask, int16_t command) {
+    if (!begin_undo_record(c, undo_kind_mask_added, command, false)) return false;
+    undo_record* r = front_record(c);
+    if (r == nullptr) return false;
+    r->canvas = c;
+    r->mask_link = mask;
+    return true;
+}
+
+void open_selection_step(canvas* c, int16_t command) {
+    const Rect all{0, 0, c->height, c->width};
+    begin_undo_with_selection(c, &all, command);
+}
+
+} // namespace
+
+void install_selection_undo_steps() {
+    selection_undo.mask_values = open_mask_values_step;
+    selection_undo.mask_added = open_mask_added_step;
+    selection_undo.selection = open_selection_step;
+    selection_undo.commit = commit_undo_record;
 }

@@ -7,6 +7,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Selections/channel_list.h"
 
 void get_mask_bounds(const mask_channel* mask, Rect* out) {
     if (mask == nullptr || out == nullptr) return;
@@ -21,6 +22,16 @@ void delete_layer_mask(picture* layer) {
     release_database_ref(layer->layer_mask->plane);
     free_ptr(reinterpret_cast<Ptr>(layer->layer_mask));
     layer->layer_mask = nullptr;
+}
+
+void free_mask_channel(picture* pic, mask_channel* mask) {
+    if (mask == nullptr) return;
+    if (pic != nullptr) list_remove(as_node(mask));
+    if (database_is_valid(mask->plane))
+        dispose_database_ref(mask->plane);
+    else
+        release_database_ref(mask->plane);
+    free_ptr(reinterpret_cast<Ptr>(mask));
 }
 
 namespace {
@@ -56,14 +67,19 @@ int16_t count_mask_channels(picture* pic) {
 mask_channel* new_mask_channel(canvas* c, picture* pic, const unsigned char* name) {
     if (pic == nullptr) return nullptr;
     if (pic->masks.next == nullptr) list_init(&pic->masks);
-    if (c != nullptr && pic == c && count_mask_channels(pic) >= kMaxMaskChannels) {
+    if (count_mask_channels(pic) >= kMaxMaskChannels) {
         report_error(kTooManyMasks);
         return nullptr;
     }
     mask_channel* mask = make_mask_record(pic, pic->height, pic->width, 0);
     if (mask == nullptr) return nullptr;
+    mask->active = 0; // made hidden: the commands that show a new mask say so
     if (name != nullptr) {
         copy_pstring(mask->name, name, sizeof mask->name);
+    } else if (c != nullptr) {
+        unsigned char generated[68] = {};
+        make_mask_name(c, pic, generated, pic != c);
+        copy_pstring(mask->name, generated, sizeof mask->name);
     }
     list_insert_after(pic->masks.prev, as_node(mask));
     return mask;
@@ -85,11 +101,6 @@ bool new_layer_mask(picture* layer, Rect rect, uint8_t fill) {
 
 void free_mask_channels(picture* pic) {
     if (pic == nullptr || pic->masks.next == nullptr) return;
-    while (!list_is_empty(&pic->masks)) {
-        list_node* n = pic->masks.next;
-        list_remove(n);
-        auto* mask = reinterpret_cast<mask_channel*>(n);
-        release_database_ref(mask->plane);
-        free_ptr(reinterpret_cast<Ptr>(mask));
-    }
+    while (!list_is_empty(&pic->masks))
+        free_mask_channel(pic, reinterpret_cast<mask_channel*>(pic->masks.next));
 }

@@ -1,6 +1,8 @@
 #include "Selections/select_mask.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"
@@ -11,6 +13,9 @@
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
 #include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_masks.h"
+#include "Selections/selection_store.h"
 
 namespace {
 
@@ -72,6 +77,34 @@ void record_select_mask(const canvas* c, const channel_entry* entry) {
     put_token(nullptr, entry->kind, index);
 }
 
+void record_mask_attributes(const channel_entry* entry) {
+    canvas* c = current_canvas;
+    if (c == nullptr || entry == nullptr) return;
+    const int16_t index = channel_kind_index(c, entry);
+    if (index < 0) return;
+    const bool own =
+        entry->mask != nullptr && (entry->kind == channel_canvas_mask || entry->kind == channel_layer_mask);
+    const int32_t colour = own ? entry->mask->value32 : static_cast<int32_t>(0xFFFF0000u);
+    const int16_t opacity = own ? entry->mask->value16 : 0;
+    const int16_t polarity =
+        entry->kind == channel_canvas_mask && entry->mask ? entry->mask->view_masked : -1;
+    const int16_t enabled = entry->kind == channel_layer_mask && entry->mask ? entry->mask->active : 1;
+    uint8_t name[258] = {};
+    const uint8_t n = std::min<uint8_t>(entry->name[0], 67);
+    name[0] = n;
+    std::memcpy(name + 1, entry->name + 1, n);
+    const auto name_bytes = static_cast<uint16_t>(pstring_payload_size(n));
+    const script_token header{kMaskAttributesCommand, 0, kScriptTokenHeaderSize + 16 + name_bytes};
+    const int16_t channel[2] = {entry->kind, index};
+    const int16_t rest[4] = {opacity, static_cast<int16_t>(is_channel_visible(entry) ? 1 : 0), polarity,
+                             enabled};
+    record_token(&header, kScriptTokenHeaderSize, script_data_token);
+    record_token(channel, 4, script_data_short);
+    record_token(&colour, 4, script_data_long);
+    record_token(rest, 8, script_data_short);
+    record_token(name, name_bytes, script_data_raw);
+}
+
 namespace {
 
 bool compile_select_mask_line(const script_call& call) {
@@ -127,4 +160,242 @@ constexpr script_command kSelectMask{.number = kSelectMaskCommand,
 bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
                          int32_t alias) {
     return run_script_command(kSelectMask, mode, session, token, context, alias, select_mask_command);
+}
+
+namespace {
+
+constexpr int16_t kMostChannelIndex = 32;
+// Every channel kind recording writes, the layer mask's included, compiles back as itself.
+constexpr int16_t kMostStoreKind = channel_layer_mask;
+// A mask's name holds 63 characters.
+constexpr uint8_t kMostNameLength = 63;
+
+void put_shorts(script_session* session, const int16_t* values, uint16_t count) {
+    if (session != nullptr)
+        session_put_bytes(session, values, uint16_t(count * 2), script_data_short);
+    else
+        record_token(values, uint16_t(count * 2), script_data_short);
+}
+
+void put_header(script_session* session, int16_t opcode, int32_t length) {
+    const script_token header{static_cast<uint16_t>(opcode), 0, length};
+    if (session != nullptr)
+        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+    else
+        record_token(&header, kScriptTokenHeaderSize, script_data_token);
+}
+
+// A name as tokens hold it: its length byte, its characters and a zero when that count is odd.
+void put_name(script_session* session, const unsigned char* name) {
+    uint8_t bytes[258] = {};
+    const uint8_t n = std::min<uint8_t>(name[0], kMostNameLength);
+    bytes[0] = n;
+    std::memcpy(bytes + 1, name + 1, n);
+    const auto size = static_cast<uint16_t>(pstring_payload_size(n));
+    if (session != nullptr)
+        session_put_bytes(session, bytes, size, script_data_raw);
+    else
+        record_token(bytes, size, script_data_raw);
+}
+
+void put_save(script_session* session, int16_t kind, int16_t index, int16_t op, const unsigned char* name) {
+    const int16_t code = name != nullptr ? 1 : 0;
+    const int32_t name_bytes =
+        name != nullptr ? pstring_payload_size(std::min<uint8_t>(name[0], kMostNameLength)) : 0;
+    put_header(session, kSaveSelectionCommand, kScriptTokenHeaderSize + 8 + name_bytes);
+    const int16_t body[4] = {kind, index, op, code};
+    put_shorts(session, body, 4);
+    if (name != nullptr) put_name(session, name);
+}
+
+void put_load(script_session* session, int16_t kind, int16_t index, int16_t op) {
+    put_header(session, kLoadSelectionCommand, kScriptTokenHeaderSize + 6);
+    const int16_t body[3] = {kind, index, op};
+    put_shorts(session, body, 3);
+}
+
+void put_load_from_layer(script_session* session, int16_t op) {
+    put_header(session, kLoadSelectionFromLayerCommand, kScriptTokenHeaderSize + 2);
+    put_shorts(session, &op, 1);
+}
+
+} // namespace
+
+void record_save_selection(bool new_mask, const channel_entry* entry, int16_t op, bool with_name) {
+    if (entry == nullptr) return;
+    const int16_t index = new_mask ? 0 : channel_kind_index(current_canvas, entry);
+    if (index < 0) return;
+    put_save(nullptr, entry->kind, index, op, with_name ? entry->name : nullptr);
+}
+
+void record_load_selection(const channel_entry* entry, int16_t op) {
+    if (entry == nullptr) return;
+    const int16_t index = channel_kind_index(current_canvas, entry);
+    if (index < 0) return;
+    put_load(nullptr, entry->kind, index, op);
+}
+
+void record_load_selection_from_layer(int16_t op) {
+    put_load_from_layer(nullptr, op);
+}
+
+namespace {
+
+bool read_shorts(const script_call& call, int16_t* out, uint16_t count) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, out, uint16_t(count * 2), script_data_short) == session_read_ok;
+}
+
+// "mask_type k index i op o" as the two mask commands write them.
+bool parse_channel_and_op(char** cursor, int16_t* kind, int16_t* index, int16_t* op) {
+    return parse_short_arg(cursor, "mask_type", kind, 0, kMostStoreKind) &&
+           parse_short_arg(cursor, "index", index, 0, kMostChannelIndex) &&
+           parse_short_arg(cursor, "op", op, selection_op_replace, selection_op_intersect);
+}
+
+bool compile_save(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t kind = 0, index = 0, op = 0, code = 0;
+    if (!parse_channel_and_op(cursor, &kind, &index, &op) ||
+        !parse_short_arg(cursor, "record_name_code", &code, 0, 1))
+        return false;
+    unsigned char name[256] = {};
+    if (code != 0 && !parse_string_arg(cursor, name)) return false;
+    if (!expect_end_of_line(cursor)) return false;
+    put_save(call.session, kind, index, op, code != 0 ? name : nullptr);
+    return true;
+}
+
+// The save token's values and name; false for a token whose length does not match what it says it holds.
+bool read_save(const script_call& call, int16_t body[4], unsigned char* name) {
+    if (!read_shorts(call, body, 4)) return false;
+    name[0] = 0;
+    if (body[3] == 0) return call.token->length == kScriptTokenHeaderSize + 8;
+    if (session_get_pstring(call.session, name) != session_read_ok) return false;
+    return name[0] <= kMostNameLength &&
+           call.token->length == kScriptTokenHeaderSize + 8 + pstring_payload_size(name[0]);
+}
+
+bool print_save(const script_call& call) {
+    int16_t body[4] = {};
+    unsigned char name[256] = {};
+    if (!read_save(call, body, name)) return false;
+    char line[200];
+    if (body[3] != 0)
+        std::snprintf(line, sizeof line,
+                      "save_selection mask_type %d index %d op %d record_name_code %d \"%.*s\"\n", body[0],
+                      body[1], body[2], body[3], int(name[0]), reinterpret_cast<const char*>(name + 1));
+    else
+        std::snprintf(line, sizeof line, "save_selection mask_type %d index %d op %d record_name_code %d\n",
+                      body[0], body[1], body[2], body[3]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_save(const script_call& call) {
+    int16_t body[4] = {};
+    unsigned char name[256] = {};
+    if (!read_save(call, body, name)) return false;
+    canvas* c = current_canvas;
+    sync_channel_list();
+    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
+    if (entry == nullptr) return true;
+    save_selection_to_mask(c, entry->kind == channel_composite ? nullptr : entry, body[2],
+                           body[3] != 0 ? name : nullptr);
+    return true;
+}
+
+bool compile_load(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t kind = 0, index = 0, op = 0;
+    if (!parse_channel_and_op(cursor, &kind, &index, &op) || !expect_end_of_line(cursor)) return false;
+    put_load(call.session, kind, index, op);
+    return true;
+}
+
+bool print_load(const script_call& call) {
+    int16_t body[3] = {};
+    if (!read_shorts(call, body, 3)) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "load_selection mask_type %d index %d op %d\n", body[0], body[1],
+                  body[2]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_load(const script_call& call) {
+    int16_t body[3] = {};
+    if (!read_shorts(call, body, 3)) return false;
+    canvas* c = current_canvas;
+    sync_channel_list();
+    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
+    if (entry != nullptr) load_mask_as_selection(c, entry, body[2]);
+    return true;
+}
+
+bool compile_load_from_layer(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t op = 0;
+    if (!parse_short_arg(cursor, "op", &op, selection_op_replace, selection_op_intersect) ||
+        !expect_end_of_line(cursor))
+        return false;
+    put_load_from_layer(call.session, op);
+    return true;
+}
+
+bool print_load_from_layer(const script_call& call) {
+    int16_t op = 0;
+    if (!read_shorts(call, &op, 1)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "load_selection_from_layer op %d\n", op);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_load_from_layer(const script_call& call) {
+    int16_t op = 0;
+    if (!read_shorts(call, &op, 1)) return false;
+    canvas* c = current_canvas;
+    if (c != nullptr && c->current_layer != nullptr) load_layer_as_selection(c, c->current_layer, op);
+    return true;
+}
+
+constexpr script_command kSaveSelection{.number = kSaveSelectionCommand,
+                                        .flags = opcode_needs_document,
+                                        .names = {"save_selection"},
+                                        .layout = {token_at_least, 8},
+                                        .compile = compile_save,
+                                        .print = print_save,
+                                        .execute = execute_save};
+constexpr script_command kLoadSelection{.number = kLoadSelectionCommand,
+                                        .flags = opcode_needs_document,
+                                        .names = {"load_selection"},
+                                        .layout = {token_exactly, 6},
+                                        .compile = compile_load,
+                                        .print = print_load,
+                                        .execute = execute_load};
+constexpr script_command kLoadSelectionFromLayer{.number = kLoadSelectionFromLayerCommand,
+                                                 .flags = opcode_needs_document,
+                                                 .names = {"load_selection_from_layer"},
+                                                 .layout = {token_exactly, 2},
+                                                 .compile = compile_load_from_layer,
+                                                 .print = print_load_from_layer,
+                                                 .execute = execute_load_from_layer};
+
+} // namespace
+
+bool save_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t alias) {
+    return run_script_command(kSaveSelection, mode, session, token, context, alias, save_selection_command);
+}
+
+bool load_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t alias) {
+    return run_script_command(kLoadSelection, mode, session, token, context, alias, load_selection_command);
+}
+
+bool load_selection_from_layer_command(int16_t mode, script_session* session, script_token* token,
+                                       void* context, int32_t alias) {
+    return run_script_command(kLoadSelectionFromLayer, mode, session, token, context, alias,
+                              load_selection_from_layer_command);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Choosing a channel of the current document by script: channels are addressed by their kind and their
-// number among the channels of that kind ("select_mask mask_type 2 index 1" is the first canvas mask), and a
-// channel chosen by the user is recorded the same way.
+// The mask channel tokens. Channels are addressed by their kind and their number among the channels of
+// that kind ("select_mask mask_type 2 index 1" is the first canvas mask); a channel chosen by the user is
+// recorded the same way. The records of the save and load selection commands live here beside it.
 #include <cstdint>
 
 #include "Selections/channel_entry.h"
@@ -11,6 +11,7 @@ struct script_session;
 struct script_token;
 
 constexpr int16_t kSelectMaskCommand = 282;
+constexpr uint16_t kMaskAttributesCommand = 290;
 
 // The entry's number, from 1, among the canvas's entries of its kind; -1 when it is not in the list.
 int16_t channel_kind_index(const canvas* c, const channel_entry* entry);
@@ -20,4 +21,7 @@ channel_entry* find_channel_by_kind_index(const canvas* c, int16_t kind, int16_t
 // Writes {282} with the entry's kind and number to every recorder; only for the current document, and
 // nothing for an entry not in its list.
 void record_select_mask(const canvas* c, const channel_entry* entry);
+// Writes {290} with the entry's kind and number, its colour, opacity, visibility, polarity, enabled byte
+// and name to every recorder; nothing for an entry not in the current document's list.
+void record_mask_attributes(const channel_entry* entry);
 bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);

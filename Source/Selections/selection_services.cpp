@@ -14,11 +14,6 @@ void select_whole_canvas(canvas* c) {
     c->mask_present = 0;
 }
 
-bool is_channel_visible(const channel_entry* channel) {
-    if (!channel || channel->kind < channel_canvas_mask) return true;
-    return channel->mask != nullptr && channel->mask->active != 0;
-}
-
 bool has_selected_friskets(picture* pic) {
     if (!pic) return false;
     for (list_node* n = pic->friskets.next; n && n != &pic->friskets; n = n->next) {

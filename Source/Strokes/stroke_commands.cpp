@@ -18,6 +18,7 @@
 #include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
 #include "Selections/selection_services.h"
 #include "Strokes/nozzle_state.h"
 #include "Strokes/pen_point_tokens.h"

@@ -63,7 +63,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidTonalControlAdjustSelectedColors, 13, outcome::inert, false},         // 13 Adjust Selected Colors
     {kGuidTonalControlBrightnessContrast, 32, outcome::runs, false},            // 14 Brightness/Contrast
     {kGuidOrientationCommitTransform, 71, outcome::inert, false},               // 15 Commit Transform
-    {kGuidSelectLoadSelection, 184, outcome::inert, false},                     // 16 Load Selection
+    {kGuidSelectLoadSelection, 184, outcome::guarded, false},                   // 16 Load Selection
     {kGuidLayersDisplayLayerMarquee, 540, outcome::runs, false}, // 17 Toggle Display Floater Marquee
     {kGuidSelectInvertSelect, 170, outcome::refused, false},     // 18 Invert Select
     {kGuidTonalControlCorrectColors, 84, outcome::inert, false}, // 19 Correct Colors
@@ -340,7 +340,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidSelectColorSelect, 69, outcome::inert, false},                   // 288 Color Select
     {kGuidSelectConvertSelectionToPath, 74, outcome::inert, false},        // 289 Convert Selection to Path
     {kGuidSelectConvertSelectionToShape, 75, outcome::inert, false},       // 290 Convert Selection to Shape
-    {kGuidSelectSaveSelection, 288, outcome::inert, false},                // 291 Save Selection
+    {kGuidSelectSaveSelection, 288, outcome::guarded, false},              // 291 Save Selection
     {kGuidMasksNewMask, 222, outcome::refused, false},                     // 292 New Mask
     {kGuidMasksColorMask, 67, outcome::refused, false},                    // 293 Color Mask
     {kGuidMasksDuplicateMask, 120, outcome::refused, false},               // 294 Duplicate Mask

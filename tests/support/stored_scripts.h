@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
@@ -52,6 +54,22 @@ inline std::string printed(int16_t id) {
         text.append(buffer, n);
     std::fclose(f);
     return text;
+}
+
+// Stores bytes as they are, damaged or not, as the stored script of the id in the resource file ref.
+inline void store_raw(int16_t ref, int16_t id, const std::vector<uint8_t>& bytes, const char* name = "raw") {
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    Handle h = NewHandle(int32_t(bytes.size()));
+    ASSERT_NE(h, nullptr);
+    if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    unsigned char title[256] = {};
+    title[0] = static_cast<unsigned char>(std::strlen(name));
+    std::memcpy(title + 1, name, title[0]);
+    AddResource(h, four_cc("RECS"), id, title);
+    write_resource(h);
+    release_resource(h);
+    set_current_resource_file(saved);
 }
 
 } // namespace stored_scripts

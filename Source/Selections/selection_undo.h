@@ -1,0 +1,22 @@
+#pragma once
+// The undo steps that the selection and mask operations open, reached through the undo manager's hooks:
+// the undo manager sits above this folder and fills them in when the script commands register. A hook
+// left empty opens no step (the operation still runs, and cannot be undone).
+#include <cstdint>
+
+struct canvas;
+struct channel_entry;
+struct mask_channel;
+
+struct selection_undo_steps {
+    // A step that keeps the values of the channel's mask over the whole canvas; false when none opened.
+    bool (*mask_values)(canvas* c, channel_entry* entry, int16_t command) = nullptr;
+    // A step that takes the canvas's new mask away again; false when none opened.
+    bool (*mask_added)(canvas* c, mask_channel* mask, int16_t command) = nullptr;
+    // A step that keeps the selection with the canvas's pixels.
+    void (*selection)(canvas* c, int16_t command) = nullptr;
+    // Ends the open step.
+    void (*commit)() = nullptr;
+};
+
+extern selection_undo_steps selection_undo;
