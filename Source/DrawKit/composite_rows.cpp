@@ -6,7 +6,12 @@
 // own, and the normal method at full amount takes the direct paths of each compositor.
 #include "DrawKit/row_compositors.h"
 
+#include <cstring>
 #include <initializer_list>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "DrawKit/color_blend.h"
 #include "DrawKit/composite_pixel.h"
@@ -388,18 +393,22 @@ void composite_color_fixed_coverage_row(int16_t method, int32_t amount, uint32_t
 
 void composite_color_coverage_row(int16_t method, int32_t amount, uint32_t* dst, uint32_t color,
                                   const uint8_t* coverage, int16_t count) {
+    composite_color_coverage_rows(method, amount, reinterpret_cast<uint8_t*>(dst), 0, color, coverage, 0,
+                                  count, 1);
+}
+
+void composite_color_coverage_rows(int16_t method, int32_t amount, uint8_t* dst, intptr_t dst_step,
+                                   uint32_t color, const uint8_t* coverage, intptr_t coverage_step,
+                                   int16_t count, int32_t rows) {
     if (does_nothing(amount, count)) return;
-    if (full_normal(method, amount)) {
-        for (int i = 0; i < count; ++i) {
-            const uint32_t b = coverage[i];
-            if (b == 255)
-                dst[i] = (color & kColourBits) | (dst[i] & kTopByte);
-            else if (b > 0)
-                dst[i] = blend_pixel(dst[i], color, static_cast<int32_t>(257 * b));
-        }
-        return;
+    const bool direct = full_normal(method, amount);
+    for (int32_t y = 0; y < rows; ++y, dst += dst_step, coverage += coverage_step) {
+        auto* row = reinterpret_cast<uint32_t*>(dst);
+        if (direct)
+            full_normal_colour_bytes(row, color, coverage, count);
+        else
+            composite_by_method<true>(method, row, ByteWeights{amount, coverage}, ColourSource{color}, count);
     }
-    composite_by_method<true>(method, dst, ByteWeights{amount, coverage}, ColourSource{color}, count);
 }
 
 void composite_color_inverse_coverage_row(int16_t method, int32_t amount, uint32_t* dst, uint32_t color,
@@ -436,4 +445,71 @@ void composite_color_pattern_row(int32_t amount, uint32_t* dst, uint32_t color, 
     }
     blend_row<Normal>(dst, PatternWeights{amount, coverage, pattern, length, phase}, ColourSource{color},
                       count);
+}
+
+// One form serves every coverage byte without a branch on it: b = 0 gives k = 0, which keeps the
+// channel, and b = 255 gives k = 32767, which lands on the colour's channel exactly (|x - d| < 2^14, so
+// the rounding takes the whole step), as the direct path's copy of the colour bits does.
+void full_normal_colour_bytes_scalar(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count) {
+    const auto r = static_cast<int32_t>((color >> 16) & 0xFF);
+    const auto g = static_cast<int32_t>((color >> 8) & 0xFF);
+    const auto b = static_cast<int32_t>(color & 0xFF);
+    for (int i = 0; i < count; ++i) {
+        const int32_t k = (257 * static_cast<int32_t>(coverage[i])) >> 1;
+        const uint32_t d = dst[i];
+        const auto dr = static_cast<int32_t>((d >> 16) & 0xFF);
+        const auto dg = static_cast<int32_t>((d >> 8) & 0xFF);
+        const auto db = static_cast<int32_t>(d & 0xFF);
+        dst[i] = (d & kTopByte) | static_cast<uint32_t>(dr + (((r - dr) * k + 0x4000) >> 15)) << 16 |
+                 static_cast<uint32_t>(dg + (((g - dg) * k + 0x4000) >> 15)) << 8 |
+                 static_cast<uint32_t>(db + (((b - db) * k + 0x4000) >> 15));
+    }
+}
+
+void full_normal_colour_bytes(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each byte a 16-bit lane: with e = 2 (x - d) (within 16 bits), (e k + 2^15) >>
+    // 16 is the high half of e k plus the top bit of its low half, which is ((x - d) k + 2^14) >> 15. The
+    // top byte's lane gets k = 0 and stays.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(color)), zero);
+    const __m128i no_top = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    auto blend_two = [&](__m128i d, __m128i k) {
+        const __m128i e = _mm_slli_epi16(_mm_sub_epi16(colour, d), 1);
+        const __m128i step = _mm_add_epi16(_mm_mulhi_epi16(e, k), _mm_srli_epi16(_mm_mullo_epi16(e, k), 15));
+        return _mm_add_epi16(d, step);
+    };
+    // Four pixels in a register and their four coverage bytes in an integer, blended.
+    auto blend_four = [&](__m128i d, int32_t four) {
+        const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        // k = 257 b / 2 per pixel, then spread over its four lanes.
+        const __m128i k = _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(bytes, 8), bytes), 1);
+        const __m128i k_pairs = _mm_unpacklo_epi16(k, k);
+        const __m128i k_low = _mm_and_si128(_mm_unpacklo_epi32(k_pairs, k_pairs), no_top);
+        const __m128i k_high = _mm_and_si128(_mm_unpackhi_epi32(k_pairs, k_pairs), no_top);
+        const __m128i low = blend_two(_mm_unpacklo_epi8(d, zero), k_low);
+        const __m128i high = blend_two(_mm_unpackhi_epi8(d, zero), k_high);
+        return _mm_packus_epi16(low, high);
+    };
+    for (; i + 4 <= count; i += 4) {
+        int32_t four = 0;
+        std::memcpy(&four, coverage + i, 4);
+        auto* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(at, blend_four(_mm_loadu_si128(at), four));
+    }
+    // Glyph rows are a few pixels wide: the last one to three are gathered into a register, the rest of
+    // it without coverage, and put back one by one.
+    if (i < count) {
+        const int rest = count - i;
+        const auto lane = [&](int j) { return j < rest ? static_cast<int32_t>(dst[i + j]) : 0; };
+        const auto byte = [&](int j) { return j < rest ? uint32_t{coverage[i + j]} << (8 * j) : 0u; };
+        const __m128i d = _mm_set_epi32(0, lane(2), lane(1), lane(0));
+        __m128i out = blend_four(d, static_cast<int32_t>(byte(0) | byte(1) | byte(2)));
+        for (int j = 0; j < rest; ++j, out = _mm_srli_si128(out, 4))
+            dst[i + j] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        return;
+    }
+#endif
+    full_normal_colour_bytes_scalar(dst + i, color, coverage + i, count - i);
 }

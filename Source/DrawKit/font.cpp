@@ -160,6 +160,7 @@ CFont::~CFont() {
         entry->~FontSizeEntry();
         kit_free_block(entry);
     }
+    if (kerning_slots != nullptr) kit_free_block(kerning_slots);
 }
 
 GlyphRecord* CFont::RecordOf(uint16_t c) const {
@@ -241,10 +242,28 @@ bool CFont::HasNoOutline(uint16_t c) {
 }
 
 int32_t CFont::GetKerning(uint16_t first, uint16_t second) {
-    if (japanese || core_font->HasNoKerning()) return 0;
-    const float em = core_font->GetEmSize();
-    if (!(em > 0)) return 0;
-    return round_to_int32(core_font->FindKerning(first, second) / em * 65536.0f);
+    if (japanese) return 0;
+    const uint32_t pair = uint32_t{first} << 16 | second;
+    // Text asks for the same pairs again and again, and the core font answers each through its face
+    // lock and character lookups: the answers are kept, one pair to a slot, a newer pair taking an older
+    // one's slot. Without the table's block every pair is asked afresh.
+    if (kerning_slots == nullptr && pair != kNoKerningPair) {
+        kerning_slots = static_cast<KerningSlot*>(kit_alloc_block(sizeof(KerningSlot) * kKerningSlots));
+        if (kerning_slots != nullptr)
+            for (int32_t i = 0; i < kKerningSlots; ++i)
+                kerning_slots[i] = KerningSlot{kNoKerningPair, 0};
+    }
+    KerningSlot* slot = kerning_slots != nullptr && pair != kNoKerningPair
+                            ? &kerning_slots[(pair * 0x9E3779B1u) >> 22]
+                            : nullptr;
+    if (slot != nullptr && slot->pair == pair) return slot->kerning;
+    int32_t kerning = 0;
+    if (!core_font->HasNoKerning()) {
+        const float em = core_font->GetEmSize();
+        if (em > 0) kerning = round_to_int32(core_font->FindKerning(first, second) / em * 65536.0f);
+    }
+    if (slot != nullptr) *slot = KerningSlot{pair, kerning};
+    return kerning;
 }
 
 void CFont::FreeBitmap(GlyphBitmap* bitmap) {

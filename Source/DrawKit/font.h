@@ -142,6 +142,15 @@ class CFont : public CQueue {
     CQueue sizes; // FontSizeEntries
 
   private:
+    // A kerning pair asked for before and its answer (em units, 16.16).
+    struct KerningSlot {
+        uint32_t pair; // first code << 16 | second code; kNoKerningPair in an empty slot
+        int32_t kerning;
+    };
+    static constexpr uint32_t kNoKerningPair = 0xFFFFFFFFu;
+    static constexpr int32_t kKerningSlots = 1024; // indexed by the pair's top 10 bits of a hash
+    KerningSlot* kerning_slots = nullptr;          // a kit block, made on the first pair asked for
+
     // The record of a code, or null while its table or page is missing.
     GlyphRecord* RecordOf(uint16_t c) const;
     void BuildOutline(GlyphRecord& glyph, uint16_t c);

@@ -8,6 +8,7 @@
 #include "DrawKit/font.h"
 #include "DrawKit/kit_memory.h"
 #include "DrawKit/pixmap.h"
+#include "DrawKit/row_compositors.h"
 #include "DrawKit/scan_converter.h"
 #include "DrawKit/shape.h"
 #include "DrawKit/shape_rendering.h"
@@ -52,12 +53,14 @@ bool CFont::FitsBitmapCache(const GlyphRecord& glyph, int32_t size) const {
 
 GlyphBitmap* CFont::GetScaledBitmap(uint16_t c, int32_t size, int32_t pen_h, int32_t& whole_pixel) {
     GlyphRecord* glyph = GetGlyph(c);
-    if (glyph == nullptr || !FitsBitmapCache(*glyph, size)) return nullptr;
+    if (glyph == nullptr) return nullptr;
     const int16_t shift = phase_shift(size);
     CScaledBitmapCache* cache = nullptr;
     for (CQueue* n = glyph->sizes.next; n != &glyph->sizes && cache == nullptr; n = n->next)
         if (static_cast<CScaledBitmapCache*>(n)->size == size) cache = static_cast<CScaledBitmapCache*>(n);
+    // A size gets a cache only when the glyph fits it, so a cache found answers that too.
     if (cache == nullptr) {
+        if (!FitsBitmapCache(*glyph, size)) return nullptr;
         cache = new (std::nothrow) CScaledBitmapCache(size);
         if (cache == nullptr) return nullptr;
         // Linked in ahead of the first cache: the newest size is found first.
@@ -171,29 +174,31 @@ void CFont::DrawChar(CPixmap& dst, uint16_t c, int32_t size, FixedPoint& pen, ui
         return;
     }
     if (glyph == nullptr) return;
-    if (!FitsBitmapCache(*glyph, size)) {
+    int32_t whole = 0;
+    GlyphBitmap* bitmap = GetScaledBitmap(c, size, pen.h, whole);
+    if (bitmap == nullptr) {
+        // Memory short: nothing drawn, the pen stays.
+        if (FitsBitmapCache(*glyph, size)) return;
         // Too large for the cache's 16-bit blocks: filled from the outline, as a Japanese font draws.
         if (!is_empty(bounds)) FillOutline(*glyph, dst, size, pen, color, amount, method, bounds);
         Advance(glyph->metrics, size, pen);
         return;
     }
-    int32_t whole = 0;
-    GlyphBitmap* bitmap = GetScaledBitmap(c, size, pen.h, whole);
-    if (bitmap == nullptr) return;
     LongRect placed = bitmap->rect;
     placed.Offset(FixedPoint{whole, static_cast<int32_t>((static_cast<int64_t>(pen.v) + 0x8000) >> 16)});
     if (!placed.IsDisjoint(bounds)) {
-        CPixmap coverage;
-        coverage.DescribePixels(bitmap->Coverage(), bitmap->rect.right - bitmap->rect.left,
-                                bitmap->rect.bottom - bitmap->rect.top, 8);
+        // From the coverage straight into the map's rows: a glyph is a few pixels a row, so the rows are
+        // reached without views of the two maps.
         LongRect shared = placed;
         shared.Intersect(bounds);
-        const LongRect dst_bounds = {0, 0, dst.width, dst.height};
-        CPixmap dst_view;
-        CPixmap coverage_view;
-        dst.SubPixmap(dst_bounds, shared, dst_view);
-        coverage.SubPixmap(placed, shared, coverage_view);
-        coverage_view.CompositeColorThroughMask(dst_view, color, method, amount);
+        const int32_t stride = bitmap->rect.right - bitmap->rect.left;
+        const uint8_t* coverage = bitmap->Coverage() +
+                                  static_cast<intptr_t>(shared.top - placed.top) * stride +
+                                  (shared.left - placed.left);
+        auto* first = dst.Row(shared.top) + static_cast<intptr_t>(shared.left) * 4;
+        composite_color_coverage_rows(method, amount, first, dst.row_step, color, coverage, stride,
+                                      static_cast<int16_t>(shared.right - shared.left),
+                                      shared.bottom - shared.top);
     }
     Advance(glyph->metrics, size, pen);
 }

@@ -62,6 +62,16 @@ void composite_color_fixed_coverage_row(int16_t method, int32_t amount, uint32_t
 // destination's top byte.
 void composite_color_coverage_row(int16_t method, int32_t amount, uint32_t* dst, uint32_t color,
                                   const uint8_t* coverage, int16_t count);
+// The same over rows of a block: row y of the 32-bit pixels starts dst_step bytes after row y - 1 (negative
+// for rows bottom-up in memory), its coverage coverage_step bytes after the last; the method is chosen once.
+void composite_color_coverage_rows(int16_t method, int32_t amount, uint8_t* dst, intptr_t dst_step,
+                                   uint32_t color, const uint8_t* coverage, intptr_t coverage_step,
+                                   int16_t count, int32_t rows);
+// Its direct path: each colour channel moves toward the colour's by 257 b / 2 as blend_pixel does (b the
+// coverage byte; 255 takes the colour's channels, 0 keeps the pixel), the top byte kept. The vector form
+// (SSE2, four pixels at a time) and its scalar twin give the same pixels.
+void full_normal_colour_bytes(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count);
+void full_normal_colour_bytes_scalar(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count);
 void composite_color_inverse_coverage_row(int16_t method, int32_t amount, uint32_t* dst, uint32_t color,
                                           const uint8_t* inverse_coverage, int16_t count);
 // t = amount for every pixel.

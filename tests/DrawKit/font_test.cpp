@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "DrawKit/float_rounding.h"
 #include "DrawKit/font.h"
 #include "DrawKit/font_manager.h"
 #include "DrawKit/pixmap.h"
@@ -164,6 +165,30 @@ TEST_P(FontFixture, KerningPullsAVTogetherOnlyWhenNotJapanese) {
     EXPECT_LT(av, 0);
     EXPECT_GT(av, -px(0.2)); // in ems: a small fraction of one
     EXPECT_LT(font->GetKerning('T', 'o'), 0);
+}
+
+TEST_P(FontFixture, KerningOfEveryPairStaysThatPairsAsPairsAreAskedAgain) {
+    if (japanese()) return;
+    // Every pair of printable characters twice, in two orders, against the core font's own answer: a pair
+    // must never be given the kerning of another pair asked before it.
+    const float em = font->core_font->GetEmSize();
+    ASSERT_GT(em, 0.0f);
+    auto core = [&](uint16_t a, uint16_t b) {
+        return font->core_font->HasNoKerning()
+                   ? 0
+                   : round_to_int32(font->core_font->FindKerning(a, b) / em * 65536.0f);
+    };
+    int kerned = 0, wrong = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint16_t a = 32; a < 127; ++a)
+            for (uint16_t b = 32; b < 127; ++b) {
+                const uint16_t first = pass == 0 ? a : b, second = pass == 0 ? b : a;
+                const int32_t want = core(first, second);
+                kerned += want != 0;
+                wrong += font->GetKerning(first, second) != want;
+            }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(kerned, 0);
 }
 
 TEST_P(FontFixture, FindFontIgnoresCaseAndGivesOneFontPerSubstitute) {

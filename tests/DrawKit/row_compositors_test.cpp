@@ -305,6 +305,26 @@ TEST(RowCompositors, EveryCompositorAndMethodFollowsThePerPixelRules) {
     }
 }
 
+TEST(RowCompositors, ColourThroughBytesVectorFormMatchesItsScalarTwinAndTheRule) {
+    // Rows as long as the vector's four pixels give or take one, over every kind of coverage byte (none,
+    // full, partial) and colours with and without a top byte.
+    std::mt19937 gen(77);
+    for (uint32_t colour : {0x00000000u, 0xFFFFFFFFu, 0x00202020u, 0x7F12E4A9u})
+        for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 203}) {
+            Rows r = random_rows(gen, static_cast<size_t>(n) + 1);
+            r.colour = colour;
+            const uint32_t beyond = r.dst[static_cast<size_t>(n)];
+            std::vector<uint32_t> vector_row = r.dst, scalar_row = r.dst;
+            full_normal_colour_bytes(vector_row.data(), colour, r.bytes.data(), n);
+            full_normal_colour_bytes_scalar(scalar_row.data(), colour, r.bytes.data(), n);
+            EXPECT_EQ(vector_row, scalar_row) << "colour " << hex(colour) << " count " << n;
+            for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+                EXPECT_EQ(hex(scalar_row[i]), hex(full_normal(Kind::color_coverage, r, i, r.dst[i])))
+                    << "byte " << int(r.bytes[i]);
+            EXPECT_EQ(vector_row[static_cast<size_t>(n)], beyond) << "nothing past the row";
+        }
+}
+
 TEST(RowCompositors, PatternRowDrawsOnlyWhereThePatternLetsThrough) {
     std::mt19937 gen(77);
     const uint8_t pattern[] = {1, 0, 9, 0, 0, 255, 3};
