@@ -45,6 +45,7 @@
 #include "Scripts/script_library_startup.h"
 #include "Scripts/script_scanner_startup.h"
 #include "Selections/selection_startup.h"
+#include "Selections/wand_color_sets.h"
 #include "Shapes/shape_startup.h"
 #include "Strokes/stroke_startup.h"
 #include "WetMedia/wet_media_startup.h"
@@ -375,7 +376,7 @@ bool init_application() {
     open_user_script_library();
 
     // 30. The magic wand, the general preferences and the cursor family they name.
-    init_magic_wand_tables();
+    init_wand_quantizers();
     load_general_prefs(prefs_ref);
     select_cursor_family(general_prefs.u16(prefs_offset::cursor_family));
     set_current_resource_file(g_app.main_resource_file);

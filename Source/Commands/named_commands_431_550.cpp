@@ -81,7 +81,7 @@ const named_case_row kCases[] = {
     {479, [](call_t c) { value_case(c, set_text_tool_point_size, apply_text_tool_point_size); }},
     {482, [](call_t c) { value_case(c, set_text_tool_tracking, apply_text_tool_tracking); }},
     {483, [](call_t c) { index_case(c, select_tool_by_index); }},
-    {485, [](call_t c) { value_case(c, set_wand_color_feather); }},
+    {485, [](call_t c) { value_case(c, set_wand_feather); }},
     {487, [](call_t c) { value_case(c, set_wand_tolerance); }},
     {488, [](call_t c) { index_case(c, select_weave_by_index); }},
     {489, [](call_t c) { value_case(c, set_weave_h_scale, commit_weave_h_scale); }},

@@ -33,6 +33,7 @@
 #include "Scripts/script_buttons.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_command_services.h"
+#include "Selections/magic_wand.h"
 #include "Selections/selection_tool_settings.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
@@ -121,7 +122,7 @@ void reset_magic_wand(call_t) {
     set_wand_antialias(1);
     set_wand_contiguous(1);
     if (current_canvas) save_selection(current_canvas);
-    reset_magic_wand_state();
+    reset_wand_state();
 }
 
 void reset_crop(call_t) {

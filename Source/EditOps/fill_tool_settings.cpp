@@ -1,5 +1,7 @@
 #include "EditOps/fill_tool_settings.h"
 
+#include <string_view>
+
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
@@ -44,7 +46,28 @@ void set_bucket_fill_source(int16_t index) {
 
 void set_bucket_layer_option(int16_t index) {
     g_paint_bucket.layer_option = index;
-    set_element_short_value(kElementWhatToFill, index, false);
+    // Redrawn even when the value is the same, so the control shows it again after a reset.
+    set_element_short_value(kElementWhatToFill, index, true);
+}
+
+int16_t get_bucket_layer_option() {
+    return g_paint_bucket.layer_option;
+}
+
+int32_t* bind_tolerance_value() {
+    return &g_paint_bucket.tolerance;
+}
+
+int32_t* bind_feather_value() {
+    return &g_paint_bucket.feather;
+}
+
+int32_t* bucket_slider_value_for(const unsigned char* command) {
+    if (command == nullptr) return nullptr;
+    const std::string_view name(reinterpret_cast<const char*>(command + 1), command[0]);
+    if (name == "Set Bucket Tolerance") return bind_tolerance_value();
+    if (name == "Set Bucket Color Feather") return bind_feather_value();
+    return nullptr;
 }
 
 void set_bucket_antialias(uint8_t on) {

@@ -19,8 +19,14 @@ void set_bucket_tolerance(int32_t value); // element 93 "Bucket Tolerance"
 void set_bucket_feather(int32_t value);   // element 92 "Bucket Color Feather"
 // Choices above 1 become 2; element 182 "Fill With", then redraws elements 139 and 380.
 void set_bucket_fill_source(int16_t index);
-void set_bucket_layer_option(int16_t index); // element 181 "What To Fill"
+void set_bucket_layer_option(int16_t index); // element 181 "What To Fill", redrawn
 void set_bucket_antialias(uint8_t on);       // element 91 "Bucket Antialias"
+int16_t get_bucket_layer_option();
+// The settings the bucket's sliders edit in place.
+int32_t* bind_tolerance_value();
+int32_t* bind_feather_value();
+// The bucket setting a slider command edits ("Set Bucket Tolerance", "Set Bucket Color Feather"), or null.
+int32_t* bucket_slider_value_for(const unsigned char* command);
 
 struct crop_tool_settings {
     double ratio_width = 1.0;

@@ -2,6 +2,7 @@
 
 #include "Color/current_colors.h"
 #include "Controls/element_roles.h"
+#include "EditOps/fill_tool_settings.h"
 
 void draw_fill_with(GrafPtr target, const Rect* area, int16_t) {
     paint_program_rect(target, area, primary_color());
@@ -11,7 +12,8 @@ void draw_fill_with(GrafPtr target, const Rect* area, int16_t) {
 namespace {
 
 const element_binding<program_rect_draw_fn> kEditOpsProgramRectDraws[] = {{182, draw_fill_with}};
-const element_procs kEditOpsProcs{.program_rect_draws = kEditOpsProgramRectDraws};
+const element_procs kEditOpsProcs{.program_rect_draws = kEditOpsProgramRectDraws,
+                                  .slider_setting = bucket_slider_value_for};
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include "Pictures/liquid_ink_options.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
+#include "Selections/magic_wand.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_store.h"
 #include "Shapes/paths_to_shapes.h"
@@ -102,6 +103,8 @@ constexpr script_command_handler kCommandHandlers[] = {
     save_selection_command,
     load_selection_command,
     load_selection_from_layer_command,
+    magic_wand_options_command,
+    magic_wand_down_command,
     create_new_liquid_ink_layer_command,
     shape_line_width_command,
     auto_select_layer_command,

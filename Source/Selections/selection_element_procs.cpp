@@ -1,6 +1,7 @@
 #include "Selections/selection_element_procs.h"
 
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Selections/selection_tool_settings.h"
 
 namespace {
 // Masks are shown red until their colour can be chosen.
@@ -63,7 +64,8 @@ const element_procs kSelectionsProcs{.program_rect_draws = kSelectionsProgramRec
                                      .quickdraw_clicks = kSelectionsQuickdrawClicks,
                                      .scroll_clicks = kSelectionsScrollClicks,
                                      .scroll_states = kSelectionsScrollStates,
-                                     .program_rect_clicks = kSelectionsProgramRectClicks};
+                                     .program_rect_clicks = kSelectionsProgramRectClicks,
+                                     .slider_setting = bind_wand_slider};
 
 } // namespace
 

@@ -4,4 +4,3 @@
 bool alloc_selection_tool_buffers() {
     return true;
 }
-void init_magic_wand_tables() {}

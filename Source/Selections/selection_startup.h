@@ -1,6 +1,5 @@
 #pragma once
-// Start-up of the selection tools: their buffers and the magic wand's tables.
+// Start-up of the selection tools: their buffers.
 #include <cstdint>
 
 [[nodiscard]] bool alloc_selection_tool_buffers();
-void init_magic_wand_tables();

@@ -1,9 +1,12 @@
 #include "Selections/selection_tool_settings.h"
 
+#include <string_view>
+
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Selections/wand_color_sets.h"
 
-magic_wand_settings g_magic_wand{32 << 16, 0, 1, 1, {8, 8, 8, 255, 255, 255}};
+magic_wand_settings g_magic_wand{32 << 16, 0, 1, 1, {8, 8, 8, 255, 255, 255}, 0};
 
 namespace {
 int16_t whole(int32_t value) {
@@ -15,6 +18,10 @@ void derive_thresholds() {
         g_magic_wand.thresholds[i] = static_cast<int16_t>(whole(g_magic_wand.tolerance) / 4);
         g_magic_wand.thresholds[3 + i] = static_cast<int16_t>(255 - whole(g_magic_wand.color_feather));
     }
+    if (wand_color_set* sample = g_wand_sets.sample)
+        for (int i = 0; i < 3; ++i)
+            sample->radius[i] = g_magic_wand.thresholds[i];
+    g_wand_sets.membership_current = false;
 }
 } // namespace
 
@@ -24,10 +31,18 @@ void set_wand_tolerance(int32_t value) {
     derive_thresholds();
 }
 
-void set_wand_color_feather(int32_t value) {
+void set_wand_feather(int32_t value) {
     g_magic_wand.color_feather = value;
     set_element_value(kElementWandColorFeather, value, false);
     derive_thresholds();
+}
+
+int32_t* bind_wand_slider(const unsigned char* command) {
+    if (command == nullptr) return nullptr;
+    const std::string_view name(reinterpret_cast<const char*>(command + 1), command[0]);
+    if (name == "Set Wand Tolerance") return &g_magic_wand.tolerance;
+    if (name == "Set Wand Color Feather") return &g_magic_wand.color_feather;
+    return nullptr;
 }
 
 void set_wand_antialias(uint8_t on) {
@@ -40,7 +55,6 @@ void set_wand_contiguous(uint8_t on) {
     set_element_state(kElementWandContiguous, on != 0, false);
 }
 
-void reset_magic_wand_state() {}
 void clear_path() {}
 void copy_to_floater_mask() {}
 void update_selection_fields(int16_t) {}

@@ -10,19 +10,22 @@ struct magic_wand_settings {
     int32_t color_feather; // 16.16
     uint8_t antialias;
     uint8_t contiguous;
-    int16_t thresholds[6]; // tolerance / 4 for three channels, 255 - feather for three
+    int16_t thresholds[6]; // widening radius (tolerance / 4) for red, green, blue; 255 - feather for each
+    // 0 replaces the selection; 1 overwrites only the pixels the wand reaches; 2 the same, deselecting them.
+    int16_t sel_style;
 };
 extern magic_wand_settings g_magic_wand;
 
-// Keep the value, show it on element 348 "Wand Tolerance" or 346 "Wand Color Feather" and derive the
-// thresholds again.
+// Keep the value, show it on element 348 "Wand Tolerance" or 346 "Wand Color Feather", derive the radii and
+// decays again, give the radii to the sample set and put the membership set out of date.
 void set_wand_tolerance(int32_t value);
-void set_wand_color_feather(int32_t value);
+void set_wand_feather(int32_t value);
+// The setting a slider of "Set Wand Tolerance" or "Set Wand Color Feather" edits in place; null for other
+// commands (length-prefixed names).
+int32_t* bind_wand_slider(const unsigned char* command);
 // Keep the option and show it as a state on element 344 "Wand Antialias" or 345 "Wand Contiguous".
 void set_wand_antialias(uint8_t on);
 void set_wand_contiguous(uint8_t on);
-// Empties the magic wand's working masks; it has none until the wand selects.
-void reset_magic_wand_state();
 
 // The selection commands below need the selection mask code, which is not built yet: with or without a
 // document they change nothing, open no undo step and record nothing.

@@ -29,8 +29,6 @@ constexpr script_command kRows[] = {
     {175, script_key_opcode, 0x2, 0x0, {"convert_to_selection", nullptr}, -1},
     {217, script_key_opcode, 0x2, 0x0, {"full_selection_path", nullptr}, -1},
     {218, script_key_opcode, 0x2, 0x0, {"item_selection_path", nullptr}, -1},
-    {267, script_key_opcode, 0x2, 0x0, {"magic_wand_down", nullptr}, -1},
-    {268, script_key_opcode, 0x2, 0x0, {"magic_wand_options", nullptr}, -1},
     {269, script_key_opcode, 0x2, 0x0, {"new_mask", nullptr}, -1},
     {270, script_key_opcode, 0x2, 0x0, {"delete_mask", nullptr}, -1},
     {273, script_key_opcode, 0x2, 0x0, {"copy_mask", nullptr}, -1},

@@ -1,0 +1,47 @@
+#pragma once
+// The magic wand: selects by colour from a click's sampled colours (the colour sets of wand_color_sets.h),
+// either the region connected to the seed or every matching pixel of the area, writing graded values into
+// the canvas selection mask. Driven by "magic_wand_options" and "magic_wand_down".
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+struct picture;
+struct canvas;
+struct script_session;
+struct script_token;
+
+struct magic_wand_state {
+    bool sampled = false; // a click has filled the sample set since the last reset
+    int32_t seed_v = 0, seed_h = 0;
+    bool area_rect_on = false;
+    Rect area_rect{}; // target coordinates
+};
+extern magic_wand_state g_wand;
+
+// Makes the sets when missing and empties them; clears the area rectangle, the seed and the sampled flag.
+void reset_wand_state();
+// The picture the wand works on: the canvas without a current layer; a pixel layer (floating layer and
+// parent pixel layer merged first); a watercolour or liquid ink layer as it is; null for other kinds.
+picture* get_wand_target();
+// Applies the sampled colours to the current document in one undo step; false when nothing was selected
+// (nothing sampled, no document or target, a seed outside the canvas, no memory). Target, seed and buffers
+// are checked before anything changes, so a refusal leaves the selection and the undo list as they were.
+bool apply_magic_wand(bool force_contiguous);
+// Clears the sample set, seeds it at (h, v) of the target and marks that pixel and its four neighbours
+// inside the target.
+void sample_wand_seed(picture* target, int32_t h, int32_t v);
+
+// The two tokens: to the session, or with none to every recorder.
+void record_wand_options(script_session* session);
+void record_wand_click(script_session* session, int32_t h, int32_t v);
+// The options token, then the click token with the sample set's seed.
+void record_wand_use();
+
+// Opcodes of the two commands.
+constexpr int16_t kMagicWandDownCommand = 267;
+constexpr int16_t kMagicWandOptionsCommand = 268;
+bool magic_wand_options_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias);
+bool magic_wand_down_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias);

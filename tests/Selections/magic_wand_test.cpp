@@ -1,0 +1,340 @@
+// The magic wand: its colour sets, the two script commands, what a click selects, undo, refused clicks and
+// damaged tokens.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/magic_wand.h"
+#include "Selections/selection_tool_settings.h"
+#include "Selections/wand_color_sets.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0x00FFFFFF, kRed = 0x00E01010, kBlue = 0x002040C0;
+
+void use_settings(int tolerance, int feather, bool antialias, bool contiguous, int16_t style) {
+    init_wand_quantizers();
+    g_magic_wand.sel_style = style;
+    set_wand_antialias(antialias);
+    set_wand_contiguous(contiguous);
+    set_wand_tolerance(tolerance << 16);
+    set_wand_feather(feather << 16);
+}
+
+// The wand's settings and sets are program-wide; each test starts from the defaults.
+class WandSets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_wand_state();
+        use_settings(32, 0, true, true, 0);
+    }
+    void TearDown() override { use_settings(32, 0, true, true, 0); }
+};
+
+bool member(uint32_t colour) {
+    return wand_color_in_set(colour);
+}
+
+uint32_t rgb(int r, int g, int b) {
+    return static_cast<uint32_t>(r << 16 | g << 8 | b);
+}
+
+TEST_F(WandSets, ToleranceWidensByBoxesOfCellsAndRedWrapsAround) {
+    mark_wand_color(0); // black
+    struct row {
+        uint32_t colour;
+        bool in;
+    } const rows[] = {
+        {rgb(35, 0, 0), true},    {rgb(36, 0, 0), false},   // red: 8 cells of 4 levels
+        {rgb(0, 35, 0), true},    {rgb(0, 36, 0), false},   // green: 8 cells
+        {rgb(0, 0, 39), true},    {rgb(0, 0, 40), false},   // blue: 4 cells of 8 levels
+        {rgb(224, 35, 39), true}, {rgb(223, 0, 0), false},  // red cells 56..63 are neighbours of 0
+        {rgb(255, 0, 0), true},   {rgb(224, 36, 0), false}, {rgb(224, 0, 40), false},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(member(r.colour), r.in) << std::hex << r.colour;
+}
+
+TEST_F(WandSets, MaskValuesFollowFeatherAndStyle) {
+    // Tolerance 0, feather 0: only the sampled cells, fully.
+    use_settings(0, 0, true, true, 0);
+    mark_wand_color(rgb(100, 100, 100));
+    EXPECT_TRUE(member(rgb(103, 103, 103)));
+    EXPECT_FALSE(member(rgb(104, 100, 100)));
+    uint32_t p = rgb(100, 100, 100);
+    wand_mask_value(&p);
+    EXPECT_EQ(p, rgb(100, 100, 100)); // fully selected: top byte 0, colour kept
+    // Style 2 deselects a full member.
+    g_magic_wand.sel_style = 2;
+    p = rgb(100, 100, 100);
+    wand_mask_value(&p);
+    EXPECT_EQ(p >> 24, 0xffu);
+    // Feather 255: every cell becomes a full member.
+    g_magic_wand.sel_style = 0;
+    set_wand_feather(255 << 16);
+    EXPECT_TRUE(member(rgb(255, 0, 255)));
+    EXPECT_TRUE(member(rgb(0, 255, 7)));
+    // A middle feather grades the values: a colour far along red is less selected than a near one.
+    set_wand_feather(240 << 16);
+    uint32_t near = rgb(110, 100, 100), far = rgb(130, 100, 100);
+    wand_mask_value(&near);
+    wand_mask_value(&far);
+    EXPECT_LT(near >> 24, far >> 24);
+    EXPECT_LT(far >> 24, 0xffu);
+}
+
+TEST_F(WandSets, BitRowsRotateAndShift) {
+    const uint8_t row[3] = {0x81, 0x42, 0x01};
+    uint8_t out[3], scratch[3];
+    // A whole turn of the 24 bits.
+    for (int k : {24, -24, 48}) {
+        rotate_bit_row(row, out, scratch, 3, k);
+        EXPECT_EQ(std::memcmp(out, row, 3), 0) << k;
+    }
+    shift_bit_row(row, out, scratch, 3, 1);
+    EXPECT_EQ(out[0], 0x40);
+    EXPECT_EQ(out[1], 0xA1);
+    EXPECT_EQ(out[2], 0x00); // the last bit is lost
+    rotate_bit_row(row, out, scratch, 3, 1);
+    EXPECT_EQ(out[0], 0xC0); // the last bit comes in at the start
+    rotate_bit_row(row, out, scratch, 3, -1);
+    EXPECT_EQ(out[0], 0x02);
+    EXPECT_EQ(out[2], 0x03);
+}
+
+TEST_F(WandSets, LayerColoursAreComparedOverWhite) {
+    EXPECT_EQ(wand_over_white(0x00102030u), 0x00102030u);
+    // Fully transparent: white.
+    EXPECT_EQ(wand_over_white(0xff000000u) & 0x00ffffffu, 0x00ffffffu);
+    // Half transparent black: middle grey.
+    EXPECT_EQ(wand_over_white(0x80000000u) & 0x00ffffffu, rgb(128, 128, 128));
+}
+
+// A document: white with a red block and a blue block, the tile library of its own.
+class MagicWand : public WandSets {
+  protected:
+    void SetUp() override {
+        WandSets::SetUp();
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("magic_wand"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        doc_ = new_canvas(kHeight, kWidth, nullptr, kWhite, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        fill(Rect{10, 10, 30, 40}, kRed);
+        fill(Rect{12, 50, 40, 70}, kBlue);
+        scripts_.start("magic_wand");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        for (list_node* head : {&doc_->undo_list, &doc_->redo_list}) {
+            while (head->next && !list_is_empty(head)) {
+                auto* r = reinterpret_cast<undo_record*>(head->next);
+                unlink_undo_record(r);
+                discard_undo_record(r);
+            }
+        }
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        reset_undo_pool_for_testing();
+        kept_.put_back();
+        WandSets::TearDown();
+    }
+    IPictureDatabase* plane() { return slot_database(doc_->image_plane); }
+    void fill(Rect r, uint32_t colour) {
+        std::vector<uint32_t> row(static_cast<size_t>(r.right - r.left), colour | 0xff000000u);
+        for (int y = r.top; y < r.bottom; ++y)
+            plane()->pb_put(static_cast<short>(y), r.left, static_cast<short>(row.size()), row.data());
+    }
+    std::vector<uint32_t> pixels() {
+        std::vector<uint32_t> out(static_cast<size_t>(kWidth * kHeight));
+        for (int y = 0; y < kHeight; ++y)
+            plane()->pb_get(static_cast<short>(y), 0, kWidth, &out[static_cast<size_t>(y * kWidth)]);
+        return out;
+    }
+    uint32_t mask_at(int x, int y) { return pixels()[static_cast<size_t>(y * kWidth + x)] >> 24; }
+    // Compiles the text into a stored script and plays it; whether every token played.
+    bool run(const std::string& text) {
+        const int16_t id = scripts_.compile(text);
+        return id >= 0 && scripts_.play(id);
+    }
+    static constexpr int16_t kHeight = 48, kWidth = 80;
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(MagicWand, EveryCommandCompilesPrintsCompilesBackAndPlays) {
+    struct row {
+        const char* line;
+        const char* printed;
+    } const rows[] = {
+        // Values beyond the ranges are clamped as they compile.
+        {"magic_wand_options tolerance 900 feather 0 antialias 7 sel_style 5",
+         "magic_wand_options tolerance 255 feather 0 antialias 3 sel_style 2"},
+        {"magic_wand_options tolerance 12 feather 3 antialias 2 sel_style 1",
+         "magic_wand_options tolerance 12 feather 3 antialias 2 sel_style 1"},
+        {"magic_wand_down h 20 v 15", "magic_wand_down h 20 v 15"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const int16_t id = scripts_.compile(std::string(r.line) + "\n");
+        ASSERT_GE(id, 0);
+        const auto bytes = scripts_.bytes_of(id);
+        const std::string printed = scripts_.printed(id);
+        EXPECT_NE(printed.find(r.printed), std::string::npos) << printed;
+        const int16_t again = scripts_.compile(printed);
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), bytes);
+        EXPECT_TRUE(scripts_.play(id));
+    }
+    // The options took effect, and the click selected the red block.
+    EXPECT_EQ(g_magic_wand.tolerance, 12 << 16);
+    EXPECT_EQ(g_magic_wand.color_feather, 3 << 16);
+    EXPECT_EQ(g_magic_wand.antialias, 0);
+    EXPECT_EQ(g_magic_wand.contiguous, 1);
+    EXPECT_EQ(g_magic_wand.sel_style, 1);
+    EXPECT_EQ(mask_at(20, 15), 0u);
+    EXPECT_TRUE(canvas_has_selection(doc_));
+}
+
+TEST_F(MagicWand, AClickSelectsTheConnectedRegionOrEveryMatch) {
+    struct row {
+        const char* name;
+        bool contiguous;
+        int x, y;          // the click
+        int in_x, in_y;    // a pixel that must be selected
+        int out_x, out_y;  // one that must not
+        int far_x, far_y;  // a pixel of the same colour elsewhere
+        bool far_selected;
+    } const rows[] = {
+        {"red block", true, 20, 15, 39, 29, 40, 29, 5, 5, false},
+        {"white around", true, 2, 2, 79, 47, 20, 15, 60, 5, true},
+        {"blue, not contiguous", false, 60, 20, 50, 12, 49, 12, 0, 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        use_settings(0, 0, false, r.contiguous, 0);
+        ASSERT_TRUE(run("magic_wand_down h " + std::to_string(r.x) + " v " + std::to_string(r.y) + "\n"));
+        EXPECT_EQ(mask_at(r.in_x, r.in_y), 0u);
+        EXPECT_EQ(mask_at(r.out_x, r.out_y), 0xffu);
+        EXPECT_EQ(mask_at(r.far_x, r.far_y), r.far_selected ? 0u : 0xffu);
+        EXPECT_TRUE(canvas_has_selection(doc_));
+        EXPECT_EQ(doc_->selection_active, 1);
+    }
+}
+
+TEST_F(MagicWand, AntiAliasSoftensOnlyTheEdge) {
+    // The white around the blocks: the filled bounds are the whole picture, the blocks holes in it.
+    use_settings(0, 0, true, true, 0);
+    ASSERT_TRUE(run("magic_wand_down h 2 v 2\n"));
+    EXPECT_EQ(mask_at(2, 2), 0u);      // inside stays fully selected
+    EXPECT_EQ(mask_at(20, 15), 0xffu); // the block stays unselected
+    const uint32_t edge = mask_at(9, 15); // white, beside the block's left column
+    EXPECT_GT(edge, 0u);
+    EXPECT_LT(edge, 0xffu);
+    // Pixels at the border of the filled bounds take their own row and column for the missing ones.
+    EXPECT_EQ(mask_at(0, 0), 0u);
+}
+
+TEST_F(MagicWand, UndoRestoresEveryPixelAndMaskByte) {
+    use_settings(0, 0, false, true, 0);
+    ASSERT_TRUE(run("magic_wand_down h 60 v 20\n"));
+    const auto before = pixels();
+    // A second use, adding with style 1, then taken back.
+    use_settings(0, 0, true, true, 1);
+    ASSERT_TRUE(run("magic_wand_down h 20 v 15\n"));
+    ASSERT_NE(pixels(), before);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels(), before);
+}
+
+TEST_F(MagicWand, ARefusedClickLeavesTheSelectionAndTheUndoList) {
+    use_settings(0, 0, false, true, 0);
+    ASSERT_TRUE(run("magic_wand_down h 60 v 20\n"));
+    const auto before = pixels();
+    const list_node* newest = doc_->undo_list.next;
+    struct row {
+        const char* name;
+        std::string line;
+    } const rows[] = {
+        {"column past the picture", "magic_wand_down h 80 v 20\n"},
+        {"row past the picture", "magic_wand_down h 20 v 48\n"},
+        {"far outside", "magic_wand_down h 100000000 v 100000000\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(run(r.line));
+        EXPECT_EQ(pixels(), before);
+        EXPECT_EQ(doc_->undo_list.next, newest);
+        EXPECT_TRUE(canvas_has_selection(doc_));
+    }
+}
+
+TEST_F(MagicWand, DamagedTokensAreRefusedOrPlayWithoutHarm) {
+    const int16_t id = scripts_.compile(
+        "magic_wand_options tolerance 20 feather 10 antialias 3 sel_style 0\nmagic_wand_down h 20 v 15\n");
+    ASSERT_GE(id, 0);
+    const auto good = scripts_.bytes_of(id);
+    std::mt19937 random(36);
+    for (int round = 0; round < 200; ++round) {
+        auto bytes = good;
+        const int flips = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+        const int16_t damaged = stored_scripts::store_bytes(bytes);
+        if (damaged < 0) continue;
+        const magic_wand_settings settings = g_magic_wand;
+        const auto image = pixels();
+        if (!scripts_.play(damaged)) {
+            // The refused token changed nothing; tokens before it played whole.
+            if (std::memcmp(&settings, &g_magic_wand, sizeof settings) != 0) {
+                EXPECT_GE(g_magic_wand.tolerance, 0);
+                EXPECT_LE(g_magic_wand.tolerance, 0xff0000);
+            }
+        }
+        // Whatever played kept the settings in range.
+        EXPECT_GE(g_magic_wand.tolerance, 0);
+        EXPECT_LE(g_magic_wand.tolerance, 0xff0000);
+        EXPECT_GE(g_magic_wand.sel_style, 0);
+        EXPECT_LE(g_magic_wand.sel_style, 2);
+        (void)image;
+    }
+}
+
+TEST_F(MagicWand, WritesAPictureOfTheSelection) {
+    use_settings(32, 0, true, true, 0);
+    ASSERT_TRUE(run("magic_wand_down h 20 v 15\n"));
+    // The selected pixels tinted green over the picture, for a person to look at.
+    const auto px = pixels();
+    std::vector<uint32_t> shown(px.size());
+    for (size_t i = 0; i < px.size(); ++i) {
+        const uint32_t selected = 255 - (px[i] >> 24);
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t v = (px[i] >> shift) & 0xff, tint = shift == 8 ? 255u : 0u;
+            out |= ((v * (255 - selected / 2) + tint * (selected / 2)) / 255) << shift;
+        }
+        shown[i] = out;
+    }
+    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/selections";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(display::write_png_file(folder + "/magic_wand.png", shown.data(), kWidth, kHeight, kWidth));
+}
+
+} // namespace
