@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "Selections/selection_tool_settings.h"
 
 wand_sets g_wand_sets;
 uint8_t wand_red_cell[256], wand_green_cell[256], wand_blue_cell[256];
@@ -209,6 +208,7 @@ void build_wand_membership() {
     wand_color_set* members = g_wand_sets.membership;
     clear_color_set(members);
     g_wand_sets.membership_current = true;
+    g_wand_sets.no_feather = no_feather();
     wand_color_set* a = new_color_set(true);
     wand_color_set* b = new_color_set(true);
     if (a == nullptr || b == nullptr) {
@@ -246,13 +246,13 @@ void build_wand_membership() {
     }
 }
 
-bool wand_color_in_set(uint32_t colour) {
+bool wand_color_in_rebuilt_set(uint32_t colour) {
     if (!g_wand_sets.membership_current || g_wand_sets.membership == nullptr) build_wand_membership();
     if (g_wand_sets.membership == nullptr) return false;
     return g_wand_sets.membership->cells[wand_cell_index(colour)] != 0;
 }
 
-void wand_mask_value(uint32_t* pixel) {
+void wand_interpolated_mask_value(uint32_t* pixel) {
     if (!g_wand_sets.membership_current || g_wand_sets.membership == nullptr) build_wand_membership();
     int32_t m = 0;
     if (const wand_color_set* members = g_wand_sets.membership) {

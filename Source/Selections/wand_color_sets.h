@@ -5,6 +5,8 @@
 // widening it by the tolerance and spreading it by the colour feather.
 #include <cstdint>
 
+#include "Selections/selection_tool_settings.h"
+
 struct wand_color_set {
     uint8_t* cells;
     int32_t kind;
@@ -28,6 +30,7 @@ struct wand_sets {
     wand_color_set* membership = nullptr; // byte mode
     bool membership_current = false;
     bool target_is_layer = false; // colours of a layer target are compared as if over white
+    bool no_feather = true;       // all three decays 255 when the set was built: mask values are cells
 };
 extern wand_sets g_wand_sets;
 
@@ -51,9 +54,13 @@ uint32_t wand_over_white(uint32_t pixel);
 // Sets the cell of the pixel's colour in the sample set (over white for a layer target).
 void mark_wand_color(uint32_t pixel);
 // Rebuilds the membership set when it is out of date; whether the colour's cell is a member.
-bool wand_color_in_set(uint32_t colour);
+inline bool wand_color_in_set(uint32_t colour);
 // Replaces the top byte of the pixel by its mask value, keeping the colour bytes.
-void wand_mask_value(uint32_t* pixel);
+inline void wand_mask_value(uint32_t* pixel);
+// The two above when the set must be rebuilt first or the value interpolated: the fill asks for every
+// pixel, so the plain table look-ups stay inline.
+bool wand_color_in_rebuilt_set(uint32_t colour);
+void wand_interpolated_mask_value(uint32_t* pixel);
 void build_wand_membership();
 // Blurs the membership set by a box of 7 cells along red, green, blue, for the edge smoothing, which puts
 // the set out of date when it is done so that its next use rebuilds it unblurred.
@@ -72,4 +79,19 @@ extern uint8_t wand_red_cell[256], wand_green_cell[256], wand_blue_cell[256];
 inline int32_t wand_cell_index(uint32_t colour) {
     return wand_red_cell[(colour >> 16) & 0xff] + (wand_blue_cell[colour & 0xff] << 6) +
            (wand_green_cell[(colour >> 8) & 0xff] << 11);
+}
+
+inline bool wand_color_in_set(uint32_t colour) {
+    const wand_color_set* members = g_wand_sets.membership;
+    if (!g_wand_sets.membership_current || members == nullptr) return wand_color_in_rebuilt_set(colour);
+    return members->cells[wand_cell_index(colour)] != 0;
+}
+
+inline void wand_mask_value(uint32_t* pixel) {
+    const wand_color_set* members = g_wand_sets.membership;
+    if (!g_wand_sets.membership_current || members == nullptr || !g_wand_sets.no_feather)
+        return wand_interpolated_mask_value(pixel);
+    const uint32_t m = members->cells[wand_cell_index(*pixel)];
+    const uint32_t top = g_magic_wand.sel_style == 2 ? m : 255u - m;
+    *pixel = (*pixel & 0x00ffffffu) | (top << 24);
 }
