@@ -71,7 +71,14 @@ palette 130 "Property Bar" {
         object 5 8 bounds 11 514 25 634 alt 9 638 27 682 extent 9 444 27 682 flags 0x8000A00 name "Grain" range 0 65536 655 format 7 command "Set Brush Grain" element "Brush Grain"
     }
     state 5 { size 900 36 }
-    state 6 { size 900 36 }
+    # The selection tools' page also holds the magic wand's settings, which "magic_wand_down" uses.
+    state 6 {
+        size 900 36
+        object 1 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 214 27 452 flags 0x8000A00 name "Tolerance" range 0 16711680 65536 format 6 command "Set Wand Tolerance" element "Wand Tolerance"
+        object 2 8 bounds 11 524 25 644 alt 9 648 27 692 extent 9 454 27 692 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Wand Color Feather" element "Wand Color Feather"
+        object 3 23 bounds 8 700 28 790 flags 0x8000A00 name "Anti-Alias" on command "Toggle Wand Antialias" element "Wand Antialias"
+        object 4 23 bounds 8 796 28 896 flags 0x8000A00 name "Contiguous" on command "Toggle Wand Contiguous" element "Wand Contiguous"
+    }
     state 7 { size 900 36 }
     state 8 "Paint Bucket" {
         size 900 36

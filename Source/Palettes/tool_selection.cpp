@@ -39,6 +39,7 @@
 #include "Shapes/brush_tool_kind.h"
 #include "Selections/layer_position_fields.h"
 #include "Selections/selection_command_services.h"
+#include "Selections/selection_tool_settings.h"
 
 namespace {
 
@@ -251,8 +252,14 @@ void select_tool(int16_t kind) {
         set_palette_state(bar, page, false);
         for (const mode_choice& m : kModeChoices)
             if (m.kind == kind) set_page_mode_choice(bar, m.choice);
-        if (kind >= tool_kind_rectangular_selection && kind <= tool_kind_lasso)
+        if (kind >= tool_kind_rectangular_selection && kind <= tool_kind_lasso) {
             show_selection_shape_picture(bar);
+            // The selection page also shows the magic wand's settings.
+            set_element_value(kElementWandTolerance, g_magic_wand.tolerance, false);
+            set_element_value(kElementWandColorFeather, g_magic_wand.color_feather, false);
+            set_element_state(kElementWandAntialias, g_magic_wand.antialias != 0, false);
+            set_element_state(kElementWandContiguous, g_magic_wand.contiguous != 0, false);
+        }
         if (kind == tool_kind_crop && current_canvas) clear_selection(current_canvas);
         if (kind == tool_kind_paint_bucket) {
             // The bucket's page shows the settings it keeps.
