@@ -23,12 +23,12 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
-#include "Scripts/undo_steps.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/layer_origin.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
+#include "Selections/selection_undo.h"
 #include "Selections/wand_color_sets.h"
 
 magic_wand_state g_wand;
@@ -197,7 +197,7 @@ bool apply_magic_wand(bool force_contiguous) {
         report_error(message_out_of_memory);
         return false;
     }
-    begin_undo_with_selection(c, nullptr, kWandUndoCommand);
+    if (selection_undo.selection) selection_undo.selection(c, kWandUndoCommand);
     if (canvas_has_selection(c)) c->selection_is_rect = 0;
     if (g_magic_wand.sel_style == 0) drop_selection_mask();
     invalidate_canvas_rect(c, nullptr);
@@ -223,7 +223,7 @@ bool apply_magic_wand(bool force_contiguous) {
     set_selection_drawing_mode_recorded(2);
     free_canvas_friskets(c);
     c->selection_active = 1;
-    commit_undo_record();
+    if (selection_undo.commit) selection_undo.commit();
     mark_thumbnails_dirty(c, false);
     set_cursor_by_id(cursor_arrow, false);
     return true;

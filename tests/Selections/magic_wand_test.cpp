@@ -297,8 +297,8 @@ TEST_F(MagicWand, DamagedTokensAreRefusedOrPlayWithoutHarm) {
         const int flips = 1 + static_cast<int>(random() % 3);
         for (int i = 0; i < flips; ++i)
             bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
-        const int16_t damaged = stored_scripts::store_bytes(bytes);
-        if (damaged < 0) continue;
+        const int16_t damaged = static_cast<int16_t>(20000 + round);
+        ASSERT_NO_FATAL_FAILURE(stored_scripts::store_raw(scripts_.ref, damaged, bytes));
         const magic_wand_settings settings = g_magic_wand;
         const auto image = pixels();
         if (!scripts_.play(damaged)) {

@@ -1,9 +1,8 @@
 #pragma once
-// Stored scripts in tests: text compiled into a new stored script of the current script library, bytes
-// stored as one, the bytes of a stored script, and its printed text.
+// Stored scripts in tests: text compiled into a new stored script of the current script library, the
+// bytes of a stored script, and its printed text.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -28,18 +27,6 @@ inline int16_t compile(const std::string& text) {
     const bool ok = compile_text_script_text(s, text.data(), text.size());
     EXPECT_EQ(dispose_session(s), noErr);
     return ok ? id : -1;
-}
-
-// The id of a new stored script holding exactly these bytes (a damaged script, say); -1 when none is made.
-inline int16_t store_bytes(const std::vector<uint8_t>& bytes) {
-    script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
-    EXPECT_NE(s, nullptr);
-    if (s == nullptr) return -1;
-    const int16_t id = s->next_id;
-    for (size_t at = 0; at < bytes.size(); at += 1000)
-        session_put_bytes(s, bytes.data() + at, uint16_t(std::min<size_t>(1000, bytes.size() - at)), script_data_raw);
-    EXPECT_EQ(dispose_session(s), noErr);
-    return id;
 }
 
 // Every byte of the stored script's tokens; empty when it cannot be opened.
