@@ -161,11 +161,12 @@ CCustomPalCommand* CScriptSelector::NewCommand(int16_t n) {
 }
 
 CScriptSelector* get_script_selector() {
-    // Lives to the end of the program, like the other selectors.
-    static CScriptSelector* selector = [] {
-        auto* s = new CScriptSelector;
-        s->LoadItems();
-        return s;
-    }();
+    // Lives to the end of the program, like the other selectors. It is kept before it is filled: filling
+    // chooses the first script, which redraws the widgets that show it, and they ask for it again.
+    static CScriptSelector* selector = nullptr;
+    if (selector == nullptr) {
+        selector = new CScriptSelector;
+        selector->LoadItems();
+    }
     return selector;
 }
