@@ -39,7 +39,9 @@
 #include "Scripts/script_list_commands.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/channel_entry.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/mask_channel_commands.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/shape_point_commands.h"
@@ -371,7 +373,7 @@ void feather_select_command(menu_item_record*) {
 }
 
 void new_mask_menu_command(menu_item_record*) {
-    new_mask_command();
+    new_mask_operation();
 }
 
 void color_mask_command(menu_item_record*) {
@@ -379,11 +381,12 @@ void color_mask_command(menu_item_record*) {
 }
 
 void duplicate_mask_command(menu_item_record*) {
-    duplicate_mask_dialog();
+    run_copy_mask_dialog();
 }
 
 void delete_mask_menu_command(menu_item_record*) {
-    delete_mask_command();
+    if (current_canvas != nullptr)
+        delete_mask_operation(static_cast<channel_entry*>(current_canvas->current_channel));
 }
 
 void invert_mask_command(menu_item_record*) {

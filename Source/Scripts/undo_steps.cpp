@@ -4,6 +4,7 @@
 #include "Scripts/undo_steps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -364,6 +365,41 @@ bool open_mask_added_step(canvas* c, mask_channel* mask, int16_t command) {
     return true;
 }
 
+bool open_mask_deleted_step(canvas* c, mask_channel* mask, mask_channel* before, int16_t command) {
+    if (!begin_undo_record(c, undo_kind_mask_deleted, command, false)) return false;
+    undo_record* r = front_record(c);
+    if (r == nullptr) return false;
+    r->canvas = c;
+    r->removed_mask = mask;
+    r->mask_link = before;
+    return true;
+}
+
+bool open_mask_attributes_step(canvas* c, mask_channel* m, bool layer_mask, int16_t command) {
+    if (!begin_undo_record(c, undo_kind_mask_attributes, command, false)) return false;
+    undo_record* r = front_record(c);
+    if (r == nullptr) return false;
+    r->canvas = c;
+    if (layer_mask) {
+        r->attribute_layer_mask = m;
+        r->layer_mask_view = m->active;
+        r->layer_mask_opacity = static_cast<uint16_t>(m->value16);
+        r->layer_mask_colour = static_cast<uint32_t>(m->value32);
+    } else {
+        r->attribute_mask = m;
+        r->mask_inverted = m->view_masked;
+        r->mask_opacity = static_cast<uint16_t>(m->value16);
+        r->mask_colour = static_cast<uint32_t>(m->value32);
+        static_assert(sizeof r->mask_name == sizeof m->name);
+        std::memcpy(r->mask_name, m->name, sizeof r->mask_name);
+    }
+    return true;
+}
+
+void open_layer_pixels_step(canvas* c, const Rect* rect, int16_t command) {
+    begin_layer_undo(c, rect, false, command);
+}
+
 void open_selection_step(canvas* c, int16_t command) {
     const Rect all{0, 0, c->height, c->width};
     begin_undo_with_selection(c, &all, command);
@@ -374,6 +410,9 @@ void open_selection_step(canvas* c, int16_t command) {
 void install_selection_undo_steps() {
     selection_undo.mask_values = open_mask_values_step;
     selection_undo.mask_added = open_mask_added_step;
+    selection_undo.mask_deleted = open_mask_deleted_step;
+    selection_undo.mask_attributes = open_mask_attributes_step;
+    selection_undo.layer_pixels = open_layer_pixels_step;
     selection_undo.selection = open_selection_step;
     selection_undo.commit = commit_undo_record;
 }

@@ -1,6 +1,7 @@
 #include "Selections/select_mask.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -8,19 +9,22 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
+#include "Selections/mask_channel_commands.h"
 #include "Selections/selection_masks.h"
 #include "Selections/selection_store.h"
 
 namespace {
 
 constexpr int32_t kTokenLength = kScriptTokenHeaderSize + 4;
-constexpr int16_t kMostKind = 3, kMostIndex = 32;
+// Every channel kind recording writes, the layer mask's included, compiles back as itself.
+constexpr int16_t kMostKind = channel_layer_mask, kMostIndex = 32;
 
 template <typename F> void for_each_entry(const canvas* c, F&& f) {
     if (c == nullptr || c->channels.next == nullptr) return;
@@ -75,34 +79,6 @@ void record_select_mask(const canvas* c, const channel_entry* entry) {
     const int16_t index = channel_kind_index(c, entry);
     if (index < 0) return;
     put_token(nullptr, entry->kind, index);
-}
-
-void record_mask_attributes(const channel_entry* entry) {
-    canvas* c = current_canvas;
-    if (c == nullptr || entry == nullptr) return;
-    const int16_t index = channel_kind_index(c, entry);
-    if (index < 0) return;
-    const bool own =
-        entry->mask != nullptr && (entry->kind == channel_canvas_mask || entry->kind == channel_layer_mask);
-    const int32_t colour = own ? entry->mask->value32 : static_cast<int32_t>(0xFFFF0000u);
-    const int16_t opacity = own ? entry->mask->value16 : 0;
-    const int16_t polarity =
-        entry->kind == channel_canvas_mask && entry->mask ? entry->mask->view_masked : -1;
-    const int16_t enabled = entry->kind == channel_layer_mask && entry->mask ? entry->mask->active : 1;
-    uint8_t name[258] = {};
-    const uint8_t n = std::min<uint8_t>(entry->name[0], 67);
-    name[0] = n;
-    std::memcpy(name + 1, entry->name + 1, n);
-    const auto name_bytes = static_cast<uint16_t>(pstring_payload_size(n));
-    const script_token header{kMaskAttributesCommand, 0, kScriptTokenHeaderSize + 16 + name_bytes};
-    const int16_t channel[2] = {entry->kind, index};
-    const int16_t rest[4] = {opacity, static_cast<int16_t>(is_channel_visible(entry) ? 1 : 0), polarity,
-                             enabled};
-    record_token(&header, kScriptTokenHeaderSize, script_data_token);
-    record_token(channel, 4, script_data_short);
-    record_token(&colour, 4, script_data_long);
-    record_token(rest, 8, script_data_short);
-    record_token(name, name_bytes, script_data_raw);
 }
 
 namespace {
@@ -398,4 +374,313 @@ bool load_selection_from_layer_command(int16_t mode, script_session* session, sc
                                        void* context, int32_t alias) {
     return run_script_command(kLoadSelectionFromLayer, mode, session, token, context, alias,
                               load_selection_from_layer_command);
+}
+
+namespace {
+
+constexpr int16_t kNewMaskOpcode = 269, kDeleteMaskOpcode = 270, kCopyMaskOpcode = 273,
+                  kCopyMaskToFloaterOpcode = 274;
+// An entry's name holds 67 characters.
+constexpr uint8_t kMostEntryNameLength = 67;
+
+void put_channel_pair(script_session* session, int16_t opcode, int16_t kind, int16_t index) {
+    put_header(session, opcode, kScriptTokenHeaderSize + 4);
+    const int16_t body[2] = {kind, index};
+    put_shorts(session, body, 2);
+}
+
+void put_copy(script_session* session, int16_t source_kind, int16_t source_index, int16_t kind,
+              int16_t index) {
+    put_header(session, kCopyMaskOpcode, kScriptTokenHeaderSize + 8);
+    const int16_t body[4] = {source_kind, source_index, kind, index};
+    put_shorts(session, body, 4);
+}
+
+// The attributes token: the channel, colour, opacity, visibility, polarity, enabled byte and name.
+struct attributes_body {
+    int16_t kind = 0, index = 0;
+    int32_t colour = 0;
+    int16_t opacity = 0, visibility = 0, view_masked = 0, enabled = 0;
+    unsigned char name[256] = {};
+};
+
+void put_attributes(script_session* session, const attributes_body& b) {
+    uint8_t name[258] = {};
+    const uint8_t n = std::min<uint8_t>(b.name[0], kMostEntryNameLength);
+    name[0] = n;
+    std::memcpy(name + 1, b.name + 1, n);
+    const auto name_bytes = static_cast<uint16_t>(pstring_payload_size(n));
+    put_header(session, kMaskAttributesCommand, kScriptTokenHeaderSize + 16 + name_bytes);
+    const int16_t channel[2] = {b.kind, b.index};
+    const int16_t rest[4] = {b.opacity, b.visibility, b.view_masked, b.enabled};
+    put_shorts(session, channel, 2);
+    if (session != nullptr)
+        session_put_bytes(session, &b.colour, 4, script_data_long);
+    else
+        record_token(&b.colour, 4, script_data_long);
+    put_shorts(session, rest, 4);
+    if (session != nullptr)
+        session_put_bytes(session, name, name_bytes, script_data_raw);
+    else
+        record_token(name, name_bytes, script_data_raw);
+}
+
+} // namespace
+
+void record_new_mask(const channel_entry* entry) {
+    const int16_t index = channel_kind_index(current_canvas, entry);
+    if (entry != nullptr && index >= 0) put_channel_pair(nullptr, kNewMaskOpcode, entry->kind, index);
+}
+
+void record_delete_mask(const channel_entry* entry) {
+    const int16_t index = channel_kind_index(current_canvas, entry);
+    if (entry != nullptr && index >= 0) put_channel_pair(nullptr, kDeleteMaskOpcode, entry->kind, index);
+}
+
+void record_copy_mask(const channel_entry* source, bool to_new, const channel_entry* destination) {
+    if (source == nullptr || destination == nullptr) return;
+    const int16_t source_index = channel_kind_index(current_canvas, source);
+    const int16_t index = to_new ? 0 : channel_kind_index(current_canvas, destination);
+    if (source_index < 0 || index < 0) return;
+    put_copy(nullptr, source->kind, source_index, destination->kind, index);
+}
+
+void record_copy_mask_to_layer() {
+    put_header(nullptr, kCopyMaskToFloaterOpcode, kScriptTokenHeaderSize);
+}
+
+namespace {
+
+bool parse_pair(char** cursor, const char* kind_word, int16_t* kind, int16_t* index) {
+    return parse_short_arg(cursor, kind_word, kind, 0, kMostStoreKind) &&
+           parse_short_arg(cursor, "index", index, 0, kMostChannelIndex);
+}
+
+template <int16_t Opcode> bool compile_pair(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t kind = 0, index = 0;
+    if (!parse_pair(cursor, "mask_type", &kind, &index) || !expect_end_of_line(cursor)) return false;
+    put_channel_pair(call.session, Opcode, kind, index);
+    return true;
+}
+
+template <int16_t Opcode> bool print_pair(const script_call& call) {
+    int16_t body[2] = {};
+    if (!read_shorts(call, body, 2)) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s mask_type %d index %d\n", call.command.names[0], body[0], body[1]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_new_mask(const script_call& call) {
+    int16_t body[2] = {};
+    if (!read_shorts(call, body, 2)) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    sync_channel_list();
+    // Played where the new mask would take another number than it was recorded with, the script stops
+    // before anything is made.
+    int16_t masks = 0;
+    while (find_channel_by_kind_index(c, channel_canvas_mask, int16_t(masks + 1)) != nullptr)
+        ++masks;
+    if (body[0] != channel_canvas_mask || body[1] != masks + 1) return false;
+    new_mask_operation();
+    auto* entry = static_cast<channel_entry*>(c->current_channel);
+    return entry != nullptr && entry->kind == body[0] && channel_kind_index(c, entry) == body[1];
+}
+
+bool execute_delete_mask(const script_call& call) {
+    int16_t body[2] = {};
+    if (!read_shorts(call, body, 2)) return false;
+    canvas* c = current_canvas;
+    sync_channel_list();
+    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
+    if (entry == nullptr) return true;
+    if (!entry->selected) set_current_channel(c, entry);
+    delete_mask_operation(static_cast<channel_entry*>(c->current_channel));
+    return true;
+}
+
+bool compile_copy(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t body[4] = {};
+    if (!parse_pair(cursor, "src_mask_type", &body[0], &body[1]) ||
+        !parse_pair(cursor, "dest_mask_type", &body[2], &body[3]) || !expect_end_of_line(cursor))
+        return false;
+    put_copy(call.session, body[0], body[1], body[2], body[3]);
+    return true;
+}
+
+bool print_copy(const script_call& call) {
+    int16_t body[4] = {};
+    if (!read_shorts(call, body, 4)) return false;
+    char line[128];
+    std::snprintf(line, sizeof line, "copy_mask src_mask_type %d index %d dest_mask_type %d index %d\n",
+                  body[0], body[1], body[2], body[3]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_copy(const script_call& call) {
+    int16_t body[4] = {};
+    if (!read_shorts(call, body, 4)) return false;
+    canvas* c = current_canvas;
+    sync_channel_list();
+    channel_entry* source = find_channel_by_kind_index(c, body[0], body[1]);
+    if (source == nullptr) return true;
+    channel_entry* destination = body[3] == 0 ? nullptr : find_channel_by_kind_index(c, body[2], body[3]);
+    if (body[3] != 0 && destination == nullptr) return true;
+    if (!source->selected) set_current_channel(c, source);
+    copy_mask(body[3] == 0, destination);
+    return true;
+}
+
+bool execute_copy_to_floater(const script_call&) {
+    copy_mask_to_layer();
+    return true;
+}
+
+bool compile_attributes(const script_call& call) {
+    char** cursor = call.cursor();
+    attributes_body b;
+    int16_t red = 0, green = 0, blue = 0;
+    if (!parse_string_arg(cursor, b.name) || !parse_pair(cursor, "mask_type", &b.kind, &b.index) ||
+        !parse_short_arg(cursor, "red", &red, 0, 255) || !parse_short_arg(cursor, "green", &green, 0, 255) ||
+        !parse_short_arg(cursor, "blue", &blue, 0, 255) ||
+        !parse_short_arg(cursor, "opacity", &b.opacity, INT16_MIN, INT16_MAX) ||
+        !parse_short_arg(cursor, "visibility", &b.visibility, 0, 1) ||
+        // Recording writes -1 where a channel has no polarity of its own.
+        !parse_short_arg(cursor, "viewMasked", &b.view_masked, -1, 1) ||
+        !parse_short_arg(cursor, "enabled", &b.enabled, 0, 1) || !expect_end_of_line(cursor))
+        return false;
+    b.colour = red * 65536 + green * 256 + blue;
+    put_attributes(call.session, b);
+    return true;
+}
+
+bool read_attributes(const script_call& call, attributes_body* b) {
+    int16_t channel[2] = {}, rest[4] = {};
+    if (!read_shorts(call, channel, 2) ||
+        session_get_bytes(call.session, &b->colour, 4, script_data_long) != session_read_ok ||
+        !read_shorts(call, rest, 4) || session_get_pstring(call.session, b->name) != session_read_ok)
+        return false;
+    b->kind = channel[0];
+    b->index = channel[1];
+    b->opacity = rest[0];
+    b->visibility = rest[1];
+    b->view_masked = rest[2];
+    b->enabled = rest[3];
+    return b->name[0] <= kMostEntryNameLength &&
+           call.token->length == kScriptTokenHeaderSize + 16 + pstring_payload_size(b->name[0]);
+}
+
+bool print_attributes(const script_call& call) {
+    attributes_body b;
+    if (!read_attributes(call, &b)) return false;
+    char line[256];
+    std::snprintf(
+        line, sizeof line,
+        "mask_attributes \"%.*s\" mask_type %d index %d red %d green %d blue %d opacity %d visibility %d "
+        "viewMasked %d enabled %d\n",
+        int(b.name[0]), reinterpret_cast<const char*>(b.name + 1), b.kind, b.index, (b.colour >> 16) & 0xFF,
+        (b.colour >> 8) & 0xFF, b.colour & 0xFF, b.opacity, b.visibility ? 1 : 0, b.view_masked, b.enabled);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_attributes(const script_call& call) {
+    attributes_body b;
+    if (!read_attributes(call, &b)) return false;
+    canvas* c = current_canvas;
+    sync_channel_list();
+    channel_entry* entry = find_channel_by_kind_index(c, b.kind, b.index);
+    if (entry == nullptr) return true;
+    const uint8_t polarity = b.view_masked < 0 || entry->mask == nullptr
+                                 ? (entry->mask ? entry->mask->view_masked : 0)
+                                 : static_cast<uint8_t>(b.view_masked);
+    apply_mask_attributes(entry, b.name, b.colour, b.opacity, b.visibility != 0, polarity);
+    return true;
+}
+
+constexpr script_command kNewMask{.number = kNewMaskOpcode,
+                                  .flags = opcode_needs_document,
+                                  .names = {"new_mask"},
+                                  .layout = {token_exactly, 4},
+                                  .compile = compile_pair<kNewMaskOpcode>,
+                                  .print = print_pair<kNewMaskOpcode>,
+                                  .execute = execute_new_mask};
+constexpr script_command kDeleteMask{.number = kDeleteMaskOpcode,
+                                     .flags = opcode_needs_document,
+                                     .names = {"delete_mask"},
+                                     .layout = {token_exactly, 4},
+                                     .compile = compile_pair<kDeleteMaskOpcode>,
+                                     .print = print_pair<kDeleteMaskOpcode>,
+                                     .execute = execute_delete_mask};
+constexpr script_command kCopyMask{.number = kCopyMaskOpcode,
+                                   .flags = opcode_needs_document,
+                                   .names = {"copy_mask"},
+                                   .layout = {token_exactly, 8},
+                                   .compile = compile_copy,
+                                   .print = print_copy,
+                                   .execute = execute_copy};
+constexpr script_command kCopyMaskToFloater{.number = kCopyMaskToFloaterOpcode,
+                                            .flags = opcode_needs_document,
+                                            .names = {"copy_mask_to_floater"},
+                                            .layout = {token_exactly, 0},
+                                            .compile = compile_opcode_at_line_end,
+                                            .print = print_name_alone,
+                                            .execute = execute_copy_to_floater};
+constexpr script_command kMaskAttributes{.number = static_cast<int16_t>(kMaskAttributesCommand),
+                                         .flags = opcode_needs_document,
+                                         .names = {"mask_attributes"},
+                                         .layout = {token_at_least, 16},
+                                         .compile = compile_attributes,
+                                         .print = print_attributes,
+                                         .execute = execute_attributes};
+
+} // namespace
+
+bool new_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
+    return run_script_command(kNewMask, mode, session, token, context, alias, new_mask_command);
+}
+
+bool delete_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
+    return run_script_command(kDeleteMask, mode, session, token, context, alias, delete_mask_command);
+}
+
+bool copy_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                       int32_t alias) {
+    return run_script_command(kCopyMask, mode, session, token, context, alias, copy_mask_command);
+}
+
+bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                  int32_t alias) {
+    return run_script_command(kCopyMaskToFloater, mode, session, token, context, alias,
+                              copy_mask_to_floater_command);
+}
+
+bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias) {
+    return run_script_command(kMaskAttributes, mode, session, token, context, alias, mask_attributes_command);
+}
+
+void record_mask_attributes(const channel_entry* entry) {
+    canvas* c = current_canvas;
+    if (c == nullptr || entry == nullptr) return;
+    attributes_body b;
+    b.kind = entry->kind;
+    b.index = channel_kind_index(c, entry);
+    if (b.index < 0) return;
+    const bool own =
+        entry->mask != nullptr && (entry->kind == channel_canvas_mask || entry->kind == channel_layer_mask);
+    b.colour = own ? entry->mask->value32 : static_cast<int32_t>(0xFFFF0000u);
+    b.opacity = own ? entry->mask->value16 : 0;
+    b.visibility = is_channel_visible(entry) ? 1 : 0;
+    b.view_masked = entry->kind == channel_canvas_mask && entry->mask ? entry->mask->view_masked : -1;
+    b.enabled = entry->kind == channel_layer_mask && entry->mask ? entry->mask->active : 1;
+    copy_pstring(b.name, entry->name, sizeof b.name);
+    put_attributes(nullptr, b);
 }

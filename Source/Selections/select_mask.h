@@ -24,4 +24,17 @@ void record_select_mask(const canvas* c, const channel_entry* entry);
 // Writes {290} with the entry's kind and number, its colour, opacity, visibility, polarity, enabled byte
 // and name to every recorder; nothing for an entry not in the current document's list.
 void record_mask_attributes(const channel_entry* entry);
+// The other mask channel tokens: {269} and {270} name the made or deleted channel, {273} the source and
+// the destination (index 0: a new mask), {274} is bare.
+void record_new_mask(const channel_entry* entry);
+void record_delete_mask(const channel_entry* entry);
+void record_copy_mask(const channel_entry* source, bool to_new, const channel_entry* destination);
+void record_copy_mask_to_layer();
 bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
+bool new_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
+bool delete_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
+bool copy_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
+bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                  int32_t);
+bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t);

@@ -31,7 +31,4 @@ void paste_into_new_image();
 void clear_selection_path();
 void mask_attributes_command();
 void layer_mask_attributes_command();
-void new_mask_command();
-void duplicate_mask_dialog();
-void delete_mask_command();
 void open_selection_library_command();

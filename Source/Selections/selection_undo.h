@@ -4,6 +4,8 @@
 // left empty opens no step (the operation still runs, and cannot be undone).
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_types.h"
+
 struct canvas;
 struct channel_entry;
 struct mask_channel;
@@ -13,6 +15,12 @@ struct selection_undo_steps {
     bool (*mask_values)(canvas* c, channel_entry* entry, int16_t command) = nullptr;
     // A step that takes the canvas's new mask away again; false when none opened.
     bool (*mask_added)(canvas* c, mask_channel* mask, int16_t command) = nullptr;
+    // A step that puts the mask, taken out of its list after the node before, back there.
+    bool (*mask_deleted)(canvas* c, mask_channel* mask, mask_channel* before, int16_t command) = nullptr;
+    // A step that keeps a mask's overlay, polarity and name (a layer mask's overlay and enabled byte).
+    bool (*mask_attributes)(canvas* c, mask_channel* mask, bool layer_mask, int16_t command) = nullptr;
+    // A step that keeps the current layer's pixels over the rectangle (its own coordinates).
+    void (*layer_pixels)(canvas* c, const Rect* rect, int16_t command) = nullptr;
     // A step that keeps the selection with the canvas's pixels.
     void (*selection)(canvas* c, int16_t command) = nullptr;
     // Ends the open step.

@@ -1049,7 +1049,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidCanvasSetPaperColor, document_keeps, modal_refused},               // 282 Set Paper Color
     {kGuidSelectFloat, document_keeps, modal_refused},                       // 284 Float
     {kGuidSelectFeatherSelect, document_keeps, modal_refused},               // 286 Feather Select
-    {kGuidMasksNewMask, document_keeps, modal_refused},                      // 292 New Mask
+    {kGuidMasksNewMask, document_changes, modal_refused},                    // 292 New Mask
     {kGuidMasksColorMask, document_keeps, modal_refused},                    // 293 Color Mask
     {kGuidMasksDuplicateMask, document_keeps, modal_refused},                // 294 Duplicate Mask
     {kGuidMasksDeleteMask, document_keeps, modal_refused},                   // 295 Delete Mask

@@ -143,7 +143,6 @@ const inert_item kInertItems[] = {
     {"Select > Auto Select", "Selections: Auto Select"},
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Selection Marquee", "Selections: Selection Marquee"},
-    {"Select > Masks > New Mask", "Selections: New Mask"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
     {"Select > Masks > Auto Mask", "Selections: Auto Mask"},
     {"Select > Nudge > Nudge Right", "Selections: Nudge Right"},

@@ -341,10 +341,10 @@ const catalogue_row kCatalogue[] = {
     {kGuidSelectConvertSelectionToPath, 74, outcome::inert, false},        // 289 Convert Selection to Path
     {kGuidSelectConvertSelectionToShape, 75, outcome::inert, false},       // 290 Convert Selection to Shape
     {kGuidSelectSaveSelection, 288, outcome::guarded, false},              // 291 Save Selection
-    {kGuidMasksNewMask, 222, outcome::refused, false},                     // 292 New Mask
+    {kGuidMasksNewMask, 222, outcome::guarded, false},                     // 292 New Mask
     {kGuidMasksColorMask, 67, outcome::refused, false},                    // 293 Color Mask
-    {kGuidMasksDuplicateMask, 120, outcome::refused, false},               // 294 Duplicate Mask
-    {kGuidMasksDeleteMask, 100, outcome::refused, false},                  // 295 Delete Mask
+    {kGuidMasksDuplicateMask, 120, outcome::guarded, false},               // 294 Duplicate Mask
+    {kGuidMasksDeleteMask, 100, outcome::guarded, false},                  // 295 Delete Mask
     {kGuidMasksInvertMask, 169, outcome::refused, false},                  // 296 Invert Mask
     {kGuidMasksFeatherMask, 132, outcome::refused, false},                 // 297 Feather Mask
     {kGuidLayerMaskAttributes, 689, outcome::refused, false},              // 298 Layer Mask Attributes

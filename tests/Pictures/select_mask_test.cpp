@@ -77,7 +77,9 @@ TEST_F(SelectMask, PlayedTheChannelBecomesCurrentAndIsRecordedAgain) {
     // A channel that does not exist changes nothing; values out of range are held to it when compiled.
     ASSERT_TRUE(play(compile("select_mask mask_type 3 index 1\n")));
     EXPECT_EQ(c->current_channel, masks[1]);
-    EXPECT_EQ(printed(compile("select_mask mask_type 9 index 99\n")), "select_mask mask_type 3 index 32\n");
+    // A layer mask's kind (4), which choosing it records, compiles back as itself.
+    EXPECT_EQ(printed(compile("select_mask mask_type 9 index 99\n")), "select_mask mask_type 4 index 32\n");
+    EXPECT_EQ(printed(compile("select_mask mask_type 4 index 1\n")), "select_mask mask_type 4 index 1\n");
     EXPECT_LT(compile("select_mask index 1 mask_type 2\n"), 0);
     // A token of the wrong length is refused.
     script_token header{static_cast<uint16_t>(kSelectMaskCommand), 0, kScriptTokenHeaderSize};
