@@ -69,13 +69,7 @@ int32_t trailing_count(int32_t p, int32_t d, int32_t lo, int32_t hi, int32_t n) 
 void sample_run(const view_blit& blit, const sample_walk& w, int32_t a, int32_t b, uint32_t* out) {
     int32_t sx = w.x, sy = w.y;
     if (w.kind == 1) {
-        const uint32_t* row = blit.source + (sy >> 16) * blit.stride;
-        if (a == 0x10000) {
-            std::copy_n(row + (sx >> 16), w.count, out);
-            return;
-        }
-        for (int32_t i = 0; i < w.count; ++i, sx += a)
-            out[i] = row[sx >> 16];
+        sample_source_row(blit.source + (sy >> 16) * blit.stride, sx, a, w.count, out);
         return;
     }
     if (w.kind == 2) {
@@ -97,8 +91,10 @@ constexpr int32_t kPrefetchRows = 3;
 
 // Asks the cache for the source pixels that a later row of an unturned walk will read (row y), a line
 // at a time: rows of a zoomed-out view lie several rows apart in the tile, a stride the processor's own
-// read-ahead does not follow, and a row's samples take less time than memory takes to answer.
-void prefetch_row(const view_blit& blit, const sample_walk& across, int32_t y, int32_t a) {
+// read-ahead does not follow, and a row's samples take less time than memory takes to answer. Always
+// inlined: the compiler counts a function of nothing but prefetches as one without effects and drops its
+// calls.
+[[gnu::always_inline]] inline void prefetch_row(const view_blit& blit, const sample_walk& across, int32_t y, int32_t a) {
     if (across.count <= 0) return;
     const uint32_t* row = blit.source + (y >> 16) * blit.stride;
     const int32_t one_end = across.x >> 16;
@@ -115,6 +111,15 @@ void prefetch_row(const view_blit& blit, const sample_walk& across, int32_t y, i
 RgnHandle view_visible_region() {
     if (g_visible == nullptr) g_visible = new_region();
     return g_visible;
+}
+
+void sample_source_row(const uint32_t* row, int32_t x, int32_t a, int32_t count, uint32_t* out) {
+    if (a == 0x10000) {
+        std::copy_n(row + (x >> 16), count, out);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i, x += a)
+        out[i] = row[x >> 16];
 }
 
 FixedPoint map_view_window_to_picture(const view_transform& view, Point window) {

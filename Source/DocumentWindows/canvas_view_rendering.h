@@ -28,6 +28,9 @@ struct sample_walk {
 sample_walk clip_sample_walk(int32_t first, int32_t last, int32_t x, int32_t y, int32_t dx, int32_t dy,
                              int32_t ymin, int32_t xmin, int32_t ymax, int32_t xmax);
 
+// The nearest samples of count pixels along one source row: out[i] = row[(x + i a) >> 16] (x and a 16.16).
+void sample_source_row(const uint32_t* row, int32_t x, int32_t a, int32_t count, uint32_t* out);
+
 // The picture position (16.16) of a window pixel under a view.
 FixedPoint map_view_window_to_picture(const view_transform& view, Point window);
 

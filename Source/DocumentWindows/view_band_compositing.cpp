@@ -1,6 +1,7 @@
 #include "DocumentWindows/view_band_compositing.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "AppShell/core_utilities.h"
 #include "BrushControls/brush_control_values.h"
@@ -419,6 +420,224 @@ void shape_layer_pass(band_job& job, picture* layer) {
         if (rendition != nullptr) pixel_layer_pass(job, rendition, false);
 }
 
+// The strip walk. In an unturned view of the canvas and plain pixel layers the band is composited in
+// strips of rows, every picture in order before the next strip. A picture's samples in the strip are
+// gathered tile by tile (each tile's sampled rows in order, later sampled rows asked for ahead) into one
+// buffer and then combined a whole row per call. Reads follow the window pixels drawn: zoomed out only
+// the sampled rows and, in them, the sampled columns' lines of each tile are read, on the one grid the
+// view's matrix gives across tile seams, and each picture is clipped to its bounds exactly.
+
+// One picture of the walk: the canvas (copied into the band) or a layer (combined over it).
+struct row_source {
+    picture* layer = nullptr; // null for the canvas
+    IPictureDatabase* db = nullptr;
+    int origin_v = 0, origin_h = 0;
+    Rect bounds{};               // picture rectangle whose samples are drawn
+    bool skip_empty = false;     // cells holding only the empty constant change nothing
+    size_t segments_begin = 0, segments_end = 0;
+};
+
+// The band columns of one picture whose samples lie in one tile column.
+struct row_segment {
+    int tile_column;
+    int32_t first, count; // band columns
+    int32_t x;            // tile-local 16.16 sample position at first
+};
+
+// Whether a pixel layer draws through the plain layer blit: no mask applied or shown in its place, no
+// wet paint, no colour preview.
+bool plain_pixel_layer(const canvas* c, picture* layer) {
+    if (layer->kind != picture_kind_pixel && layer->kind != picture_kind_water_color) return false;
+    const picture* l = drawn_record(layer);
+    if (l->layer_mask != nullptr && (l->layer_mask->active || (is_mask_visible(l->layer_mask) &&
+                                                              is_current_channel_mask(c, l->layer_mask))))
+        return false;
+    return l->wet_paint == nullptr;
+}
+
+// The band columns whose samples (x0 + i a, 16.16, from band column 0) fall in the source's bounds, cut
+// at its tile columns.
+void add_row_segments(row_source& s, int32_t x0, int32_t a, int32_t width, std::vector<row_segment>& out) {
+    s.segments_begin = s.segments_end = out.size();
+    const int32_t left = int32_t{s.bounds.left} << 16;
+    const sample_walk w =
+        clip_sample_walk(0, width, x0 - left, 0, a, 0, 0, 0, 0x10000, (s.bounds.right - s.bounds.left) << 16);
+    if (w.count <= 0) return;
+    int64_t x = int64_t{w.x} + left - (int64_t{s.origin_h} << 16); // plane-local
+    for (int32_t i = w.first, end = w.first + w.count; i < end;) {
+        const int column = static_cast<int>((x >> 16) / kTile);
+        const int64_t right = int64_t{column + 1} * kTile << 16;
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(end - i, (right - x + a - 1) / a));
+        out.push_back(row_segment{column, i, n, static_cast<int32_t>(x - (int64_t{column} * kTile << 16))});
+        x += int64_t{n} * a;
+        i += n;
+    }
+    s.segments_end = out.size();
+}
+
+// The sources of the strip walk, canvas first, when the band can be drawn by it: unturned view, nothing
+// interrupted, the band wholly visible, a plain canvas and only plain pixel layers drawn.
+bool strip_walk_sources(band_job& job, picture* source, bool plain_canvas, std::vector<row_source>& out) {
+    const FixedAffine& m = job.view->window_to_picture;
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || job.interrupted) return false;
+    RgnHandle visible = view_visible_region();
+    Rect seen{};
+    get_region_bounds(visible, &seen);
+    const Rect& b = job.band_rect;
+    if (!is_rectangular_region(visible) || seen.top > b.top || seen.left > b.left || seen.bottom < b.bottom ||
+        seen.right < b.right)
+        return false;
+    canvas* c = job.c;
+    IPictureDatabase* db = slot_database(source->image_plane);
+    if (!plain_canvas || source->wet_paint != nullptr || db == nullptr) return false;
+    out.clear();
+    out.push_back(row_source{nullptr, db, 0, 0, job.area});
+    if (list_is_empty(&source->children)) return true;
+    const bool current_only = has_shown_layer_mask(c);
+    for_each_layer_start(&source->children, 1);
+    for (picture* layer = next_layer_in_walk(); layer; layer = next_layer_in_walk()) {
+        const bool drawn = current_only ? layer == c->current_layer : !c->mask_alone;
+        if (!drawn || is_hidden(layer) || layer->kind == picture_kind_group) continue;
+        if (!plain_pixel_layer(c, layer)) return false;
+        picture* l = drawn_record(layer);
+        IPictureDatabase* layer_db = slot_database(l->image_plane);
+        const Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
+        Rect bounds;
+        if (layer_db == nullptr || !rect_intersect(l->bounds, job.area, &bounds) ||
+            !rect_intersect(bounds, plane, &bounds))
+            continue;
+        setup_layer_float_combine_with_view(l, false, false);
+        const combine_proc proc = RIP_instance().GetFloatCombineProc();
+        if (proc == nullptr) continue;
+        row_source s{l, layer_db, l->origin_v, l->origin_h, bounds};
+        s.skip_empty = proc == RIP_fc_max_mask_flat || proc == RIP_fc_opacity_mask_flat;
+        out.push_back(s);
+    }
+    return true;
+}
+
+// Window rows ahead of the one being read whose samples are asked for: one row of a segment takes less
+// time to read than memory takes to answer.
+constexpr int32_t kRowsAhead = 2;
+
+// Asks the cache for the samples of a later row of a segment, a line at a time (rows of a zoomed-out
+// view lie apart in the tile, a stride the processor's own read-ahead does not follow). Always inlined:
+// the compiler counts a function of nothing but prefetches as one without effects and drops its calls.
+[[gnu::always_inline]] inline void prefetch_segment(const uint32_t* row, const row_segment& g, int32_t a) {
+    const int32_t first = g.x >> 16;
+    const int32_t last = static_cast<int32_t>((g.x + int64_t{a} * (g.count - 1)) >> 16);
+    constexpr int32_t kLinePixels = 16;
+    for (int32_t h = first; h < last; h += kLinePixels)
+        __builtin_prefetch(row + h);
+    __builtin_prefetch(row + last);
+}
+
+// The strip's scratch: the gathered samples of one picture (rows of the band's width) and, per row and
+// segment, whether the segment's cell gave no samples (an empty constant or a tile that could not be had).
+struct strip_scratch {
+    uint32_t* samples = nullptr;
+    int32_t length = 0;
+    std::vector<uint8_t> gap;
+
+    bool reserve(int32_t pixels) {
+        if (length >= pixels) return true;
+        free_ptr(reinterpret_cast<Ptr>(samples));
+        samples = reinterpret_cast<uint32_t*>(alloc_ptr(pixels * 4));
+        length = samples != nullptr ? pixels : 0;
+        return samples != nullptr;
+    }
+};
+
+// One picture over the strip's rows [0, rows) of band (rows width apart), the first at picture row y
+// (16.16) and each d further: the canvas copied, a layer gathered and combined over the runs of segments
+// that gave samples.
+void strip_source(const row_source& s, const std::vector<row_segment>& segments, int32_t y, int32_t d,
+                  int32_t a, int rows, uint32_t* band, int32_t width, strip_scratch& scratch) {
+    const size_t count = s.segments_end - s.segments_begin;
+    if (count == 0) return;
+    const bool layer = s.layer != nullptr;
+    if (layer) scratch.gap.assign(count * size_t(rows), 1);
+    for (size_t k = 0; k < count; ++k) {
+        const row_segment& g = segments[s.segments_begin + k];
+        ITile* t = nullptr;
+        int loaded_row = -1;
+        int32_t yr = y;
+        for (int r = 0; r < rows; ++r, yr += d) {
+            const int py = yr >> 16;
+            if (py < s.bounds.top || py >= s.bounds.bottom) continue;
+            const int local = py - s.origin_v, tile_row = local / kTile;
+            if (tile_row != loaded_row) {
+                loaded_row = tile_row;
+                t = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row)
+                        ? nullptr
+                        : load_view_tile(s.db, g.tile_column, tile_row);
+            }
+            if (t == nullptr) continue;
+            const uint32_t* row = t->GetData() + (local - tile_row * kTile) * kTile;
+            uint32_t* out = layer ? scratch.samples + std::ptrdiff_t(r) * width + g.first
+                                  : band + std::ptrdiff_t(r) * width + g.first;
+            sample_source_row(row, g.x, a, g.count, out);
+            if (layer) scratch.gap[size_t(r) * count + k] = 0;
+            const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
+            if (next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom)
+                prefetch_segment(row + (next - local) * kTile, g, a);
+        }
+    }
+    if (!layer) return;
+    setup_layer_float_combine_with_view(s.layer, false, false);
+    const combine_proc combine = RIP_instance().GetFloatCombineProc();
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t* gap = scratch.gap.data() + size_t(r) * count;
+        uint32_t* out = band + std::ptrdiff_t(r) * width;
+        uint32_t* in = scratch.samples + std::ptrdiff_t(r) * width;
+        for (size_t k = 0; k < count;) {
+            if (gap[k]) {
+                ++k;
+                continue;
+            }
+            size_t end = k;
+            while (end < count && !gap[end])
+                ++end;
+            const row_segment& first = segments[s.segments_begin + k];
+            const row_segment& last = segments[s.segments_begin + end - 1];
+            combine(out + first.first, in + first.first, static_cast<short>(last.first + last.count - first.first));
+            k = end;
+        }
+    }
+}
+
+// Draws the band by the strip walk; false (nothing drawn) when it does not apply or has no buffer.
+bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
+    static std::vector<row_source> sources;
+    static std::vector<row_segment> segments;
+    static strip_scratch scratch;
+    if (!strip_walk_sources(job, source, plain_canvas, sources)) return false;
+    const Rect& band = job.band_rect;
+    const int32_t width = band.right - band.left, height = band.bottom - band.top;
+    // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
+    // run, the pattern the read-ahead follows best.
+    constexpr int32_t kStripPixels = view_band_capacity;
+    const int strip_rows = static_cast<int>(std::clamp<int32_t>(kStripPixels / width, 1, height));
+    if (!scratch.reserve(strip_rows * width)) return false;
+    const FixedAffine& m = job.view->window_to_picture;
+    const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
+    segments.clear();
+    for (row_source& s : sources)
+        add_row_segments(s, start.h, m.a, width, segments);
+    const Rect shown = map_picture_rect_to_window(*job.view, job.area);
+    int32_t y = start.v;
+    for (int top = band.top; top < band.bottom; top += strip_rows, y += m.d * strip_rows) {
+        const int rows = std::min<int>(strip_rows, band.bottom - top);
+        Rect rest{}, left{s16(top), band.left, band.bottom, band.right};
+        if (rect_intersect(left, shown, &rest) && !tile_may_draw(rest, job.interrupted, job.interrupt_region))
+            return true;
+        uint32_t* out = job.band + static_cast<std::ptrdiff_t>(top - band.top) * width;
+        for (const row_source& s : sources)
+            strip_source(s, segments, y, m.d, m.a, rows, out, width, scratch);
+    }
+    return true;
+}
+
 } // namespace
 
 bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const view_transform& view,
@@ -455,6 +674,11 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
     const bool preview = channel_luts_previewing() && source == c;
     // With the current layer's mask shown only that layer is drawn over the canvas.
     const bool current_only = has_shown_layer_mask(c);
+    const bool plain_canvas = !hidden && mix == nullptr && !alone && !preview;
+    if (strip_walk_pass(job, source, plain_canvas)) {
+        if (tinted) tint_pass(job, c);
+        return job.interrupted;
+    }
     canvas_pass(job, source, hidden, stack, mix, onion_count, alone ? shown : nullptr,
                 preview && c->current_layer == nullptr);
     if (!list_is_empty(&source->children)) {

@@ -425,6 +425,50 @@ TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
     c->zoom = 0x10000;
 }
 
+// A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
+// pixels beyond them: no fringe of one window pixel left of or above the bounds, where they lie inside a
+// tile, at any zoom of an unturned view.
+TEST_F(CanvasView, ALayerShowsOnlyInsideItsBounds) {
+    picture* l = new_picture(430, 520, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = 37;
+    l->origin_v = 53;
+    l->bounds = Rect{70, 66, 452, 544};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    // Opaque everywhere on the plane, the colour from the layer-local position.
+    paint(slot_database(l->image_plane), 520, 430,
+          [](int x, int y) { return 0x00800000u | uint32_t(y) << 9 | uint32_t(x); });
+    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+    const view_case cases[] = {
+        {"zoom 1", 1, 1, 0, 200, 150},
+        {"zoom 4 at the bounds' top-left", 4, 1, 0, 66, 70},
+        {"zoom 2 at the bounds' top-left", 2, 1, 0, 70, 75},
+        {"zoom 1/3", 1, 3, 0, 350, 250},
+    };
+    for (const view_case& k : cases) {
+        view_transform view{};
+        make_view(&view, k, kBand);
+        c->zoom = fixed_ratio(static_cast<int16_t>(k.zoom_num), static_cast<int16_t>(k.zoom_den));
+        EXPECT_FALSE(render(view)) << k.name;
+        int wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                uint32_t expect = pasteboard_color;
+                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+                    composite_canvas_row(c, int16_t(y), int16_t(x), 1, &expect, false);
+                if (at(r, col) != expect && wrong++ < 3)
+                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << ") at picture (" << x
+                                  << ", " << y << ") shows " << std::hex << at(r, col) << ", expected "
+                                  << expect;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+    }
+    c->zoom = 0x10000;
+}
+
 // Each byte within 1: a mask value of 255 leaves a coverage of 254/255, whose blend is dithered by the
 // order of the calls, which a band and a row make differently.
 bool within_one(uint32_t a, uint32_t b) {
