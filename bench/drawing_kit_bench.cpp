@@ -10,11 +10,13 @@
 // pixel by pixel: Cairo fills the very straight edges the kit's flattener handed its scan converter, so
 // that only the two rasterisers' area coverage differs, and no pixel may differ by more than
 // kEdgeTolerance levels. The blurs are compared pixel by pixel with a stated bound: the kit drops the
-// remainder of each of its 2p divisions by 4 (losing less than 3/4 of a level each, and later passes
-// average earlier losses rather than grow them), while OpenCV rounds each box's mean to nearest, so the
-// kit may lie up to 1.5 p + 1 levels below OpenCV and at most one above. Taps outside the map count as
-// 0 on both sides (a constant border), and the test picture is clear in a band wider than the reach.
-// Prints the ratios kit time / Cairo time and OpenCV time / kit time after the runs.
+// remainder of each of its 2p divisions by 4 (losing at most 3/4 of a level each, and later passes
+// average earlier losses rather than grow them), so it lies up to 1.5 p below the exact tent; OpenCV's
+// 8-bit box divides its sum s of n = 4^p pixels to nearest, or while the sums fit 16 bits as
+// floor((s + n / 2 + 1) / n), within half a level of the mean and 1 / n more upward, twice. So the kit may
+// lie up to 1.5 p + 1 + 2 / 4^p levels below OpenCV and at most one above. Taps outside the map count as 0 on
+// both sides (a constant border), and the test picture is clear in a band wider than the reach. Prints the
+// ratios kit time / Cairo time and OpenCV time / kit time after the runs.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -556,7 +558,8 @@ bool blurs_agree(int radius, std::string& why) {
     kit_blur(kit, radius);
     opencv_blur peer(radius);
     peer.run();
-    const int below = (3 * passes_of(radius) + 1) / 2 + 1;
+    const int p = passes_of(radius);
+    const int below = int(std::floor(1.5 * p + 1 + 2.0 / double(1 << (2 * p))));
     int low = 0, high = 0;
     for (int y = 0; y < kBlurSide; ++y)
         for (int x = 0; x < kBlurSide; ++x) {
@@ -571,16 +574,28 @@ bool blurs_agree(int radius, std::string& why) {
         why = text;
         return false;
     }
+    std::printf("blur radius %d: kit minus OpenCV from %d to %d levels (bound -%d to 1)\n", radius, low, high,
+                below);
+    return true;
+}
+
+// Each radius is compared once, by whichever of the two runs first.
+bool blur_checked(benchmark::State& state) {
+    static std::vector<int> passed;
+    const int radius = int(state.range(0));
+    if (std::find(passed.begin(), passed.end(), radius) != passed.end()) return true;
+    std::string why;
+    if (!blurs_agree(radius, why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    passed.push_back(radius);
     return true;
 }
 
 void BM_kit_blur(benchmark::State& state) {
     const int radius = int(state.range(0));
-    std::string why;
-    if (!blurs_agree(radius, why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!blur_checked(state)) return;
     std::vector<uint8_t> pixels = blur_source();
     for (auto _ : state) {
         state.PauseTiming();
@@ -593,11 +608,7 @@ void BM_kit_blur(benchmark::State& state) {
 
 void BM_opencv_box_twice(benchmark::State& state) {
     const int radius = int(state.range(0));
-    std::string why;
-    if (!blurs_agree(radius, why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!blur_checked(state)) return;
     opencv_blur peer(radius);
     for (auto _ : state) {
         peer.run();

@@ -202,7 +202,7 @@ class freetype_label {
 };
 
 // Both draw the label once over white; every channel of every pixel must agree within kEdgeTolerance.
-bool labels_agree(std::string& why) {
+bool labels_agree(std::string& why, int& worst) {
     CFont* font = label_font();
     freetype_label peer;
     if (!font || !peer.ready()) {
@@ -212,7 +212,8 @@ bool labels_agree(std::string& why) {
     kit_label kit;
     kit.draw(font);
     peer.draw();
-    int worst = 0, worst_x = 0, worst_y = 0, inked = 0;
+    int worst_x = 0, worst_y = 0, inked = 0;
+    worst = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const uint32_t a = kit.pixels[size_t(y) * kWidth + size_t(x)];
@@ -239,7 +240,9 @@ bool labels_agree(std::string& why) {
 
 void BM_DrawFontTextLabel(benchmark::State& state) {
     std::string why;
-    if (!labels_agree(why)) return state.SkipWithError(why.c_str());
+    int worst = 0;
+    if (!labels_agree(why, worst)) return state.SkipWithError(why.c_str());
+    state.counters["worst_level_difference"] = worst;
     CFont* font = label_font();
     kit_label kit;
     for (auto _ : state) {
@@ -251,7 +254,8 @@ BENCHMARK(BM_DrawFontTextLabel);
 
 void BM_FreeTypeCachedLabel(benchmark::State& state) {
     std::string why;
-    if (!labels_agree(why)) return state.SkipWithError(why.c_str());
+    int worst = 0;
+    if (!labels_agree(why, worst)) return state.SkipWithError(why.c_str());
     freetype_label peer;
     for (auto _ : state) {
         peer.draw();
