@@ -34,6 +34,7 @@
 #include "FileFormats/document_save.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
+#include "Selections/magic_wand.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -184,6 +185,8 @@ int16_t document_window_idle(window_record* self, event_record* event) {
         drag_clone_source_point(event);
     } else if (destination_drag_active) {
         drag_clone_destination_point(event);
+    } else if (wand_area_drag_active()) {
+        wand_track_area(event);
     }
     return 0;
 }
@@ -328,6 +331,8 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         end_clone_source_drag(event);
     else if (destination_drag_active)
         end_clone_destination_drag(event);
+    else if (wand_area_drag_active())
+        wand_release(event);
     self->wants_idle = 0;
     g_tool_tracking = false;
 }

@@ -17,6 +17,10 @@
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
@@ -52,6 +56,18 @@ uint16_t wand_flags_word() {
 
 bool target_holds(const picture* target, int32_t h, int32_t v) {
     return h >= 0 && v >= 0 && h < target->width && v < target->height;
+}
+
+// The pixel at (h, v) of the target and its four neighbours inside the target join the sample set.
+void mark_wand_neighbourhood(picture* target, int32_t h, int32_t v) {
+    auto mark_at = [target](int32_t x, int32_t y) {
+        mark_wand_color(get_picture_pixel_wrapped(target, static_cast<int16_t>(x), static_cast<int16_t>(y)));
+    };
+    mark_at(h, v);
+    if (h > 0) mark_at(h - 1, v);
+    if (h < target->width - 1) mark_at(h + 1, v);
+    if (v > 0) mark_at(h, v - 1);
+    if (v < target->height - 1) mark_at(h, v + 1);
 }
 
 picture* last_child(picture* layer) {
@@ -169,14 +185,7 @@ void sample_wand_seed(picture* target, int32_t h, int32_t v) {
     for (int i = 0; i < 3; ++i)
         sample->radius[i] = g_magic_wand.thresholds[i];
     g_wand_sets.membership_current = false;
-    auto mark_at = [target](int32_t x, int32_t y) {
-        mark_wand_color(get_picture_pixel_wrapped(target, static_cast<int16_t>(x), static_cast<int16_t>(y)));
-    };
-    mark_at(h, v);
-    if (h > 0) mark_at(h - 1, v);
-    if (h < target->width - 1) mark_at(h + 1, v);
-    if (v > 0) mark_at(h, v - 1);
-    if (v < target->height - 1) mark_at(h, v + 1);
+    mark_wand_neighbourhood(target, h, v);
 }
 
 bool apply_magic_wand(bool force_contiguous) {
@@ -394,4 +403,130 @@ bool magic_wand_options_command(int16_t mode, script_session* session, script_to
 bool magic_wand_down_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t alias) {
     return run_script_command(kWandDown, mode, session, token, context, alias, magic_wand_down_command);
+}
+
+namespace {
+
+constexpr int32_t kCrossCursor = 2;
+constexpr int16_t kSmallestAreaFrame = 16;
+constexpr uint16_t kCommandKey = 0x100, kShiftKey = 0x200;
+
+layer_window* wand_window() {
+    return current_canvas ? static_cast<layer_window*>(current_canvas->window) : nullptr;
+}
+
+// The event point in the window and in target coordinates (the layer origin taken off for a layer).
+bool wand_point(const event_record* event, picture* target, Point* local, Point* at) {
+    layer_window* w = wand_window();
+    if (event == nullptr || w == nullptr || target == nullptr) return false;
+    saved_port keep;
+    set_port(w);
+    *local = event->where;
+    global_to_local(local);
+    *at = map_window_to_picture_short(current_canvas, *local);
+    if (target != current_canvas) {
+        at->h = static_cast<int16_t>(at->h - target->origin_h);
+        at->v = static_cast<int16_t>(at->v - target->origin_v);
+    }
+    return true;
+}
+
+void toggle_area_frame() {
+    layer_window* w = wand_window();
+    if (w == nullptr || !g_wand.frame_shown) return;
+    saved_port keep;
+    set_port(w);
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    frame_rect(&g_wand.frame);
+    pen_normal();
+}
+
+Rect between(Point a, Point b) {
+    return Rect{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
+}
+
+// The window frame of the target rectangle between the anchor and the point.
+Rect window_frame(Point anchor_local, Point local) {
+    return between(anchor_local, local);
+}
+
+Point g_anchor_local{};
+
+} // namespace
+
+bool wand_area_drag_active() {
+    return g_wand.dragging;
+}
+
+void wand_press(const event_record* event) {
+    picture* target = get_wand_target();
+    Point local{}, at{};
+    if (!wand_point(event, target, &local, &at)) return;
+    g_wand.anchor = at;
+    g_anchor_local = local;
+    g_wand.area_rect = Rect{at.v, at.h, at.v, at.h};
+    g_wand.frame_shown = false;
+    set_cursor_by_id(kCrossCursor, false);
+    g_wand.dragging = true;
+}
+
+void wand_track_area(const event_record* event) {
+    if (!g_wand.dragging) return;
+    picture* target = get_wand_target();
+    Point local{}, at{};
+    if (!wand_point(event, target, &local, &at)) return;
+    const Rect area = between(g_wand.anchor, at);
+    if (area.top >= area.bottom || area.left >= area.right) return;
+    toggle_area_frame();
+    g_wand.frame = window_frame(g_anchor_local, local);
+    g_wand.frame_shown = true;
+    toggle_area_frame();
+    g_wand.area_rect = area;
+}
+
+void wand_release(const event_record* event) {
+    if (!g_wand.dragging) return;
+    g_wand.dragging = false;
+    toggle_area_frame();
+    const bool big = g_wand.frame_shown && (g_wand.frame.right - g_wand.frame.left >= kSmallestAreaFrame ||
+                                            g_wand.frame.bottom - g_wand.frame.top >= kSmallestAreaFrame);
+    g_wand.frame_shown = false;
+    picture* target = get_wand_target();
+    if (target == nullptr) return;
+    Rect& a = g_wand.area_rect;
+    a.top = std::max<int16_t>(a.top, 0);
+    a.left = std::max<int16_t>(a.left, 0);
+    a.bottom = std::min(a.bottom, target->height);
+    a.right = std::min(a.right, target->width);
+    g_wand.area_rect_on = big && a.top < a.bottom && a.left < a.right;
+    wand_click(event, 0);
+}
+
+void wand_click(const event_record* event, int16_t sel_style) {
+    canvas* c = current_canvas;
+    picture* target = c ? get_wand_target() : nullptr;
+    Point local{}, at{};
+    if (!wand_point(event, target, &local, &at)) return;
+    g_magic_wand.sel_style = sel_style;
+    if (event->kind != mouse_up_event) {
+        if (!target_holds(target, at.h, at.v)) return;
+        sample_wand_seed(target, at.h, at.v);
+        g_wand.sampled = true;
+        // Colours the mouse passes over while the button is held join the sample.
+        for (;;) {
+            Point moved = local;
+            int16_t result = 0;
+            wait_mouse_change(wand_window(), &moved, &result);
+            if (result != 5) break;
+            const Point p = map_window_to_picture_short(c, moved);
+            const int32_t h = p.h - (target != c ? target->origin_h : 0), v = p.v - (target != c ? target->origin_v : 0);
+            if (!target_holds(target, h, v)) continue;
+            mark_wand_neighbourhood(target, h, v);
+        }
+    }
+    if (!g_wand.sampled) return;
+    record_wand_use();
+    const bool forced = (event->modifiers & (kCommandKey | kShiftKey)) == (kCommandKey | kShiftKey);
+    (void)apply_magic_wand(forced);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The magic wand: selects by colour from a click's sampled colours (the colour sets of wand_color_sets.h),
 // either the region connected to the seed or every matching pixel of the area, writing graded values into
-// the canvas selection mask. Driven by "magic_wand_options" and "magic_wand_down".
+// the canvas selection mask. Driven by "magic_wand_options" and "magic_wand_down", and by the
+// pieces a document window tool may use: a press starts an area drag that the window's idle and mouse-up
+// steps hand to the wand while it lasts.
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
@@ -10,12 +12,18 @@ struct picture;
 struct canvas;
 struct script_session;
 struct script_token;
+struct event_record;
 
 struct magic_wand_state {
     bool sampled = false; // a click has filled the sample set since the last reset
     int32_t seed_v = 0, seed_h = 0;
     bool area_rect_on = false;
     Rect area_rect{}; // target coordinates
+    // The area drag of a press: its anchor in target coordinates and the frame last drawn in the window.
+    bool dragging = false;
+    Point anchor{};
+    Rect frame{};
+    bool frame_shown = false;
 };
 extern magic_wand_state g_wand;
 
@@ -45,3 +53,17 @@ bool magic_wand_options_command(int16_t mode, script_session* session, script_to
                                 int32_t alias);
 bool magic_wand_down_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t alias);
+
+// The interactive pieces (events in global coordinates, on the current document's window).
+bool wand_area_drag_active();
+// Anchors the area drag at the event point (target coordinates) with an empty area.
+void wand_press(const event_record* event);
+// Idle while the drag lasts: frames the rectangle from the anchor to the mouse (exclusive or).
+void wand_track_area(const event_record* event);
+// Ends the drag: a frame at least 16 window pixels wide or tall becomes the area, else the whole target;
+// then clicks at the event point.
+void wand_release(const event_record* event);
+// Samples the colours at the event point (and, while the button is held, wherever the mouse moves), records
+// the use and applies it; the Command and Shift keys together force a contiguous selection. A release
+// applies the colours of the previous click again.
+void wand_click(const event_record* event, int16_t sel_style);

@@ -38,6 +38,9 @@
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
+#include "Selections/magic_wand.h"
+#include "Selections/selection_tool_settings.h"
+#include "Selections/wand_color_sets.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_input.h"
 #include "support/engine_test_setup.h"
@@ -485,3 +488,65 @@ TEST_F(DocumentWindowClicks, TheDropperTakesTheColourUnderTheMouse) {
 }
 
 } // namespace
+
+// The magic wand's area drag: a press anchors it, the window's idle step frames the area and its mouse-up
+// applies the sampled colours within a frame of at least 16 pixels, or over the whole picture within a
+// smaller one. The red of the left block is sampled; the drag covers the right block only.
+TEST_F(DocumentWindowClicks, TheWindowHandsTheWandItsAreaDragAndRelease) {
+    canvas* c = open(60, 120);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    std::vector<uint32_t> red(30, 0xffd02020u);
+    for (int v = 10; v < 30; ++v)
+        for (int left : {10, 70})
+            slot_database(c->image_plane)->pb_put(int16_t(v), int16_t(left), 30, red.data());
+    init_wand_quantizers();
+    reset_wand_state();
+    g_magic_wand.sel_style = 0;
+    set_wand_antialias(0);
+    set_wand_contiguous(0);
+    set_wand_tolerance(0);
+    set_wand_feather(0);
+    sample_wand_seed(c, 20, 20);
+    g_wand.sampled = true;
+    window_record* r = record_of(c);
+    const Rect& pic = c->picture_window_rect;
+    const Point origin = port_global_origin(window_of(c));
+    auto event_at = [&](uint16_t kind, int x, int y) {
+        event_record e{};
+        e.kind = kind;
+        e.where = Point{int16_t(origin.v + pic.top + y), int16_t(origin.h + pic.left + x)};
+        return e;
+    };
+    auto mask = [&](int x, int y) {
+        uint32_t v = 0;
+        slot_database(c->image_plane)->pb_get(int16_t(y), int16_t(x), 1, &v);
+        return v >> 24;
+    };
+    struct drag_case {
+        const char* name;
+        int x0, y0, x1, y1;
+        uint32_t left_block, right_block;
+    } const cases[] = {
+        {"a frame over the right block", 65, 5, 105, 40, 0xff, 0},
+        {"a frame under 16 pixels", 65, 5, 75, 12, 0, 0},
+    };
+    for (const drag_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        event_record press = event_at(mouse_down_event, k.x0, k.y0);
+        wand_press(&press);
+        ASSERT_TRUE(wand_area_drag_active());
+        event_record idle = event_at(0, k.x1, k.y1);
+        r->idle(r, &idle);
+        event_record up = event_at(mouse_up_event, k.x1, k.y1);
+        r->mouse_up(r, &up);
+        EXPECT_FALSE(wand_area_drag_active());
+        EXPECT_EQ(mask(20, 20), k.left_block);
+        EXPECT_EQ(mask(80, 20), k.right_block);
+        EXPECT_EQ(mask(50, 20), 0xffu);
+    }
+    set_wand_antialias(1);
+    set_wand_contiguous(1);
+    set_wand_tolerance(32 << 16);
+    reset_wand_state();
+}
