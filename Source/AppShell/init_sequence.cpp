@@ -80,6 +80,7 @@
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
+#include "DocumentWindows/clipboard_window_ops.h"
 #include "Pictures/clipboard_picture_ops.h"
 #include "Selections/clipboard_sync.h"
 #include "Strokes/tablet_input.h"
@@ -305,6 +306,7 @@ bool init_application() {
     register_dialog_table();
     register_element_procedures();
     register_clipboard_picture_ops();
+    register_clipboard_window_ops();
     reset_brush_colours();
 
     // 9 to 11.

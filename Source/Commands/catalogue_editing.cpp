@@ -40,6 +40,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
+#include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/mask_channel_commands.h"
 #include "Selections/selection_command_services.h"
@@ -116,7 +117,7 @@ void resize_command(menu_item_record* record) {
 }
 
 void paste_normal_command(menu_item_record*) {
-    paste_command(0, 0, 0);
+    paste_clipboard(false, 0, 0);
 }
 
 // Only a current group that can be collapsed: anything else leaves no undo step and no token.
@@ -150,11 +151,11 @@ void clear_canvas_command(menu_item_record*) {
 }
 
 void copy_menu_command(menu_item_record*) {
-    copy_command();
+    copy_selection();
 }
 
 void cut_menu_command(menu_item_record*) {
-    cut_command();
+    cut_selection();
 }
 
 void deselect_command(menu_item_record*) {
@@ -263,11 +264,11 @@ void convert_text_command(menu_item_record*) {
 }
 
 void paste_new_image_command(menu_item_record*) {
-    paste_into_new_image();
+    paste_into_new_picture();
 }
 
 void clear_menu_command(menu_item_record*) {
-    clear_command(1);
+    clear_selection_contents(true);
 }
 
 // Only while no networked session is busy.

@@ -188,6 +188,14 @@ canvas* new_document_record(int16_t width, int16_t height, double resolution, in
     return c;
 }
 
+void place_in_new_document_folder(file_reference* file) {
+    ContentsManager* contents = ContentsManager::Instance();
+    if (contents->IsInitialised()) {
+        file->volume = contents->GetFolderVolume(kNewDocumentFolder);
+        file->directory = contents->GetFolderDirID(kNewDocumentFolder);
+    }
+}
+
 bool create_new_document(int16_t width, int16_t height, double resolution, int16_t width_unit,
                          int16_t height_unit, int16_t resolution_unit, uint32_t paper_color, int mode) {
     file_reference file{};
@@ -199,11 +207,7 @@ bool create_new_document(int16_t width, int16_t height, double resolution, int16
         name[0] = std::min<unsigned char>(name[0], sizeof file.name - 1);
         std::memcpy(file.name, name, size_t(name[0]) + 1);
     }
-    ContentsManager* contents = ContentsManager::Instance();
-    if (contents->IsInitialised()) {
-        file.volume = contents->GetFolderVolume(kNewDocumentFolder);
-        file.directory = contents->GetFolderDirID(kNewDocumentFolder);
-    }
+    place_in_new_document_folder(&file);
     canvas* c = new_document_record(width, height, resolution, width_unit, height_unit, resolution_unit,
                                     paper_color, &file, true);
     if (!c) {

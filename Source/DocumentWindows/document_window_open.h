@@ -28,6 +28,9 @@ extern layer_window* current_document_window;
 [[nodiscard]] canvas* new_document_record(int16_t width, int16_t height, double resolution,
                                           int16_t width_unit, int16_t height_unit, int16_t resolution_unit,
                                           uint32_t paper_color, const file_reference* file, bool fill);
+// Points the reference at the contents manager's folder for new documents (kept as it is before the
+// contents manager is set up).
+void place_in_new_document_folder(file_reference* file);
 // Writes the next untitled name ("<item 6 of list 1>-<n>", at most 63 characters) as a length-prefixed
 // string into a buffer of 64 bytes or more, and counts on.
 void make_untitled_name(unsigned char* buffer);

@@ -3,6 +3,9 @@
 // exchange with the system clipboard.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_types.h"
+
+struct canvas;
 struct picture;
 
 // The layer that Copy and Cut leave for Paste; null while there is none. Owned: it is released before it
@@ -32,6 +35,33 @@ struct clipboard_picture_ops {
     void (*composite_row)(picture* layer, int16_t row, int16_t column, int16_t count, uint32_t* pixels);
     // prepare_desired_memory: frees the tile library's desired memory; false when it cannot.
     bool (*prepare_memory)();
+
+    // For the clipboard commands. duplicate_layer: a copy of the whole layer; null when it cannot be made.
+    picture* (*duplicate)(picture* layer);
+    // Moves a layer (and its children) by the offsets.
+    void (*offset)(picture* layer, int16_t dx, int16_t dy);
+    // add_new_layer: the layer added above the current one in one undo step of the command, named,
+    // recorded (record_paste with the position), selected and made current.
+    void (*add_layer)(canvas* c, picture* layer, int16_t undo_command, int16_t record_left,
+                      int16_t record_top);
+    // Undo steps over a rectangle of the canvas, or of its current layer, then their commit.
+    void (*begin_canvas_undo)(canvas* c, const Rect* area, int16_t command);
+    void (*begin_layer_undo)(canvas* c, const Rect* area, int16_t command);
+    void (*commit_undo)();
+    // fill_picture_rect: the rectangle of the picture's plane filled (coverage kept unless replaced).
+    void (*fill_rect)(picture* pic, Rect area, uint32_t fill, bool replace_coverage);
+    void (*update_bounds)(picture* layer);
+    void (*invalidate)(canvas* c, const Rect* area);
+    void (*mark_thumbnails)(canvas* c);
+    // Script recording: an argument-less token, and whether recording is suspended (read and set).
+    void (*record)(uint16_t opcode);
+    bool (*recording_suspended)();
+    void (*set_recording_suspended)(bool suspended);
+    // A new document record of the size filled with the paper colour and named (length-prefixed), and its
+    // window opened (false: the canvas is the caller's to dispose). Filled in by DocumentWindows
+    // (register_clipboard_window_ops).
+    canvas* (*new_document)(int16_t height, int16_t width, uint32_t paper, const unsigned char* name);
+    bool (*open_window)(canvas* c);
 };
 extern clipboard_picture_ops clipboard_pictures;
 

@@ -1,10 +1,15 @@
+// The clipboard: the exchange of the clipboard picture with the system clipboard (clipboard_sync.h), and
+// below it the Edit menu's commands on it (clipboard_commands.h).
 #include "Selections/clipboard_sync.h"
+#include "Selections/clipboard_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Base/text_bytes.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -16,6 +21,7 @@
 #include "Platform/DAR32_14/dar_scrap.h"
 #include "Platform/Win32/win32.h"
 #include "Selections/clipboard_layer.h"
+#include "Selections/selection_command_services.h"
 #include "Selections/selection_services.h"
 
 namespace {
@@ -34,7 +40,7 @@ constexpr int64_t kMaxImportPixels = 64000000;
 
 constexpr int16_t kErrorSilenced = 18;
 constexpr int16_t kErrorExportMemory = 132;
-constexpr int16_t kErrorImport = 133;
+constexpr int16_t kErrorIncomplete = 133; // an import or a paste into a new picture could not be completed
 constexpr int16_t kExportProgressText = 134;
 constexpr int16_t kImportProgressText = 135;
 constexpr int16_t kClipboardLayerName = 357;
@@ -147,7 +153,7 @@ void import_clipboard_picture() {
     // The frame is read from bytes the other program chose: a block too short to hold it, or a frame
     // of a side below 2, above 32767 or of more than 64,000,000 pixels, is refused.
     if (!data.h || get_scrap(data.h, kScrapPicture) < 10 || get_handle_size(data.h) < 10) {
-        report_error(kErrorImport);
+        report_error(kErrorIncomplete);
         return;
     }
     const auto* p = reinterpret_cast<const uint8_t*>(*data.h);
@@ -156,13 +162,13 @@ void import_clipboard_picture() {
     if (height < kMinImportSide || width < kMinImportSide || height > 32767 || width > 32767 ||
         int64_t(height) * width > kMaxImportPixels || !clipboard_pictures.make ||
         !draw_scrap_picture_rows(data.h, height, width, 0, 0, nullptr)) {
-        report_error(kErrorImport);
+        report_error(kErrorIncomplete);
         return;
     }
     picture* made = clipboard_pictures.make(int16_t(height), int16_t(width), 0xFF000000u);
     if (!made || !read_scrap_picture(data.h, made, height, width)) {
         if (made && clipboard_pictures.release) clipboard_pictures.release(made);
-        report_error(kErrorImport);
+        report_error(kErrorIncomplete);
         return;
     }
     clipboard.own_content = 0;
@@ -323,4 +329,332 @@ bool canvas_has_current_layer(const canvas* c) {
 
 void draw_marching_ants_step(bool first) {
     (void)first;
+}
+
+namespace {
+
+constexpr int16_t kErrorNoClipboardPicture = 249;
+constexpr int16_t kUntitledName = 6;
+constexpr uint32_t kTransparent = 0xFF000000u;
+
+bool pixel_kind(int16_t kind) {
+    return kind == picture_kind_pixel || kind == picture_kind_water_color || kind == picture_kind_liquid_ink;
+}
+
+IPictureDatabase* image_of(const picture* p) {
+    return p && p->image_plane.block ? p->image_plane.block->db : nullptr;
+}
+
+// Recording is suspended while a command runs, so that the operations it calls record nothing, and given
+// back on every way out.
+struct recording_held {
+    bool was = false;
+    recording_held() {
+        if (clipboard_pictures.recording_suspended) was = clipboard_pictures.recording_suspended();
+        if (clipboard_pictures.set_recording_suspended) clipboard_pictures.set_recording_suspended(true);
+    }
+    ~recording_held() {
+        if (clipboard_pictures.set_recording_suspended) clipboard_pictures.set_recording_suspended(was);
+    }
+};
+
+void record(int16_t opcode) {
+    if (clipboard_pictures.record) clipboard_pictures.record(uint16_t(opcode));
+}
+
+// What the commands work on: the selected area in canvas coordinates and whether it is a plain
+// rectangle, or the whole canvas when nothing is selected.
+struct operation_area {
+    bool selected = false;
+    bool rectangle = false;
+    Rect area{};
+};
+
+operation_area area_of(const canvas* c) {
+    operation_area out;
+    uint8_t rectangular = 0;
+    out.selected = canvas_has_selection(c, &rectangular);
+    out.rectangle = rectangular != 0;
+    const Rect whole{0, 0, c->height, c->width};
+    Rect r = out.rectangle ? c->op_rect : c->selection_bounds;
+    r.top = std::max(r.top, whole.top);
+    r.left = std::max(r.left, whole.left);
+    r.bottom = std::min(r.bottom, whole.bottom);
+    r.right = std::min(r.right, whole.right);
+    out.area = out.selected && r.bottom > r.top && r.right > r.left ? r : whole;
+    return out;
+}
+
+// The clipboard picture of the area of a pixel source: the source's pixels (outside a layer's plane
+// transparent); through a mask selection a layer pixel's coverage is cut to the canvas mask, and a canvas
+// pixel takes the mask byte as its top byte.
+picture* copy_of_area(canvas* c, picture* source, const operation_area& op) {
+    const int16_t height = int16_t(op.area.bottom - op.area.top),
+                  width = int16_t(op.area.right - op.area.left);
+    std::vector<uint32_t> row, mask;
+    try {
+        row.resize(size_t(width));
+        mask.resize(size_t(width));
+    } catch (const std::bad_alloc&) {
+        report_error(message_out_of_memory);
+        return nullptr;
+    }
+    picture* made = clipboard_pictures.make ? clipboard_pictures.make(height, width, kTransparent) : nullptr;
+    if (!made) {
+        report_error(kErrorNoClipboardPicture);
+        return nullptr;
+    }
+    IPictureDatabase* from = image_of(source);
+    IPictureDatabase* canvas_plane = image_of(c);
+    IPictureDatabase* to = image_of(made);
+    const bool is_canvas = source == c;
+    const bool masked = !op.rectangle;
+    for (int16_t y = 0; y < height; ++y) {
+        const int16_t v = int16_t(op.area.top + y);
+        std::fill(row.begin(), row.end(), kTransparent);
+        // The part of the row inside the source's plane.
+        const int16_t plane_v = int16_t(v - source->origin_v);
+        const int16_t first = int16_t(std::max<int>(op.area.left, source->origin_h));
+        const int16_t last = int16_t(std::min<int>(op.area.right, source->origin_h + source->width));
+        if (from && plane_v >= 0 && plane_v < source->height && last > first)
+            from->pb_get(plane_v, int16_t(first - source->origin_h), int16_t(last - first),
+                         row.data() + (first - op.area.left));
+        if (masked && canvas_plane) {
+            canvas_plane->pb_get(v, op.area.left, width, mask.data());
+            for (int16_t x = 0; x < width; ++x) {
+                const uint32_t m = mask[size_t(x)] >> 24;
+                const uint32_t own = row[size_t(x)] >> 24;
+                const uint32_t top = is_canvas ? m : std::max(own, m);
+                row[size_t(x)] = top << 24 | (row[size_t(x)] & 0x00FFFFFFu);
+            }
+        } else if (is_canvas) {
+            for (uint32_t& p : row)
+                p &= 0x00FFFFFFu;
+        }
+        to->pb_put(y, 0, width, row.data());
+    }
+    made->kind = picture_kind_pixel;
+    made->bounds = op.area;
+    made->origin_h = op.area.left;
+    made->origin_v = op.area.top;
+    made->transparency_inverted = is_canvas ? 0 : source->transparency_inverted;
+    made->transparency_on = is_canvas ? 1 : source->transparency_on;
+    made->opacity = is_canvas ? 0xFFFF : source->opacity;
+    made->composite_method = is_canvas ? 0 : source->composite_method;
+    made->resolution = c->canvas_resolution;
+    return made;
+}
+
+} // namespace
+
+namespace {
+
+// Copy's work, with recording suspended by the caller.
+bool copy_into_clipboard(canvas* c, const operation_area& op) {
+    picture* source = c->current_layer ? c->current_layer : c;
+    // The new picture is made first: when it cannot be, both clipboards stay as they were.
+    picture* made = nullptr;
+    if (op.selected && pixel_kind(source->kind)) {
+        made = copy_of_area(c, source, op);
+    } else {
+        made = clipboard_pictures.duplicate ? clipboard_pictures.duplicate(source) : nullptr;
+        if (!made) report_error(message_out_of_memory);
+    }
+    if (!made) return false;
+    zero_scrap_checked();
+    release_clipboard_layer();
+    clipboard_layer = made;
+    clipboard.own_content = 1;
+    clipboard.last_scrap_count = scrap_change_count();
+    return true;
+}
+
+// The selected area cleared in one undo step of the command: the canvas to its paper colour, a pixel
+// layer to transparent (to the paper colour keeping coverage with Preserve Transparency on).
+void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo) {
+    picture* layer = c->current_layer;
+    Rect area = op.area;
+    if (!layer) {
+        if (with_undo && clipboard_pictures.begin_canvas_undo)
+            clipboard_pictures.begin_canvas_undo(c, &area, command);
+        if (clipboard_pictures.fill_rect)
+            clipboard_pictures.fill_rect(c, area, c->paper_color & 0x00FFFFFFu, false);
+    } else {
+        // A layer's step and its pixels are in the layer's own plane.
+        Rect plane = Rect{int16_t(area.top - layer->origin_v), int16_t(area.left - layer->origin_h),
+                          int16_t(area.bottom - layer->origin_v), int16_t(area.right - layer->origin_h)};
+        if (with_undo && clipboard_pictures.begin_layer_undo)
+            clipboard_pictures.begin_layer_undo(c, &plane, command);
+        if (layer->preserve_transparency) {
+            if (clipboard_pictures.fill_rect)
+                clipboard_pictures.fill_rect(layer, plane, c->paper_color & 0x00FFFFFFu, false);
+        } else {
+            erase_layer_rect(layer, &plane);
+        }
+    }
+    if (with_undo && clipboard_pictures.commit_undo) clipboard_pictures.commit_undo();
+    if (layer && clipboard_pictures.update_bounds) clipboard_pictures.update_bounds(layer);
+    if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(c);
+    if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &area);
+}
+
+} // namespace
+
+bool copy_selection() {
+    canvas* c = current_canvas;
+    if (!c) return false;
+    const operation_area op = area_of(c);
+    if (!op.selected && !c->current_layer) return false;
+    bool copied = false;
+    {
+        recording_held held;
+        copied = copy_into_clipboard(c, op);
+    }
+    if (copied) record(kCopyCommand);
+    return copied;
+}
+
+void cut_selection() {
+    canvas* c = current_canvas;
+    if (!c) return;
+    const operation_area op = area_of(c);
+    picture* layer = c->current_layer;
+    // Only a selected area of the canvas or of a pixel layer is cut: a layer without a selection stays.
+    if (!op.selected || (layer && !pixel_kind(layer->kind))) return;
+    bool cut = false;
+    {
+        recording_held held;
+        if (copy_into_clipboard(c, op)) {
+            clear_area(c, op, kCutCommand, true);
+            clear_selection(c);
+            cut = true;
+        }
+    }
+    if (cut) record(kCutCommand);
+}
+
+void clear_selection_contents(bool with_undo) {
+    canvas* c = current_canvas;
+    if (!c) return;
+    const operation_area op = area_of(c);
+    picture* layer = c->current_layer;
+    if (!op.selected || (layer && !pixel_kind(layer->kind))) return;
+    {
+        recording_held held;
+        clear_area(c, op, kClearCommand, with_undo);
+    }
+    // Clearing the canvas's own pixels is not recorded.
+    if (with_undo && layer) record(kClearCommand);
+}
+
+bool paste_clipboard(bool at_position, int16_t left, int16_t top) {
+    canvas* c = current_canvas;
+    if (!c || !clipboard_layer || !clipboard_pictures.duplicate || !clipboard_pictures.add_layer)
+        return false;
+    const Rect& b = clipboard_layer->bounds;
+    const int16_t height = int16_t(b.bottom - b.top), width = int16_t(b.right - b.left);
+    if (!at_position) {
+        // Centred on the view's centre (16.16, rounded).
+        left = int16_t(((c->view_centre[0] + 0x8000) >> 16) - width / 2);
+        top = int16_t(((c->view_centre[1] + 0x8000) >> 16) - height / 2);
+    }
+    picture* copy = nullptr;
+    {
+        recording_held held;
+        set_cursor_by_id(cursor_watch, false);
+        copy = clipboard_pictures.duplicate(clipboard_layer);
+        set_cursor_by_id(cursor_arrow, false);
+    }
+    if (!copy) return false;
+    if (clipboard_pictures.offset)
+        clipboard_pictures.offset(copy, int16_t(left - copy->bounds.left), int16_t(top - copy->bounds.top));
+    // The new layer's step records "paste" with its position, always in the long form.
+    clipboard_pictures.add_layer(c, copy, kPasteCommand, left, top);
+    clear_selection(c);
+    return true;
+}
+
+bool paste_into_new_picture() {
+    picture* source = clipboard_layer;
+    if (!source || !pixel_kind(source->kind) || !clipboard_pictures.new_document ||
+        !clipboard_pictures.open_window)
+        return false;
+    const Rect& b = source->bounds;
+    const int16_t height = int16_t(b.bottom - b.top), width = int16_t(b.right - b.left);
+    if (height <= 0 || width <= 0) return false;
+    char base[64];
+    string_list_text(base, sizeof base, kMessageList, kUntitledName);
+    char text[96];
+    std::snprintf(text, sizeof text, "%s-%d", base, int(clipboard.new_picture_counter++));
+    unsigned char name[64];
+    set_pstring(name, text, sizeof name);
+    canvas* made = nullptr;
+    {
+        recording_held held;
+        set_cursor_by_id(cursor_watch, false);
+        made = clipboard_pictures.new_document(height, width, paper_color & 0x00FFFFFFu, name);
+        IPictureDatabase* to = image_of(made);
+        IPictureDatabase* from = image_of(source);
+        std::vector<uint32_t> row, own;
+        bool filled = made && to && from && clipboard_pictures.composite_row;
+        if (filled) {
+            try {
+                row.resize(size_t(width));
+                own.resize(size_t(width));
+            } catch (const std::bad_alloc&) {
+                filled = false;
+            }
+        }
+        const int16_t plane_top = int16_t(b.top - source->origin_v),
+                      plane_left = int16_t(b.left - source->origin_h);
+        for (int16_t y = 0; filled && y < height; ++y) {
+            std::fill(row.begin(), row.end(), paper_color & 0x00FFFFFFu);
+            clipboard_pictures.composite_row(source, int16_t(plane_top + y), plane_left, width, row.data());
+            // The new document's selection mask is the pasted coverage.
+            from->pb_get(int16_t(plane_top + y), plane_left, width, own.data());
+            for (int16_t x = 0; x < width; ++x)
+                row[size_t(x)] = (own[size_t(x)] & 0xFF000000u) | (row[size_t(x)] & 0x00FFFFFFu);
+            to->pb_put(y, 0, width, row.data());
+        }
+        if (made) {
+            made->canvas_resolution = source->resolution > 0 ? source->resolution : made->canvas_resolution;
+            made->paper_color = paper_color & 0x00FFFFFFu;
+        }
+        if (!filled || !clipboard_pictures.open_window(made)) {
+            if (made && clipboard_pictures.release) clipboard_pictures.release(made);
+            made = nullptr;
+        }
+        set_cursor_by_id(cursor_arrow, false);
+    }
+    if (!made) {
+        report_error(kErrorIncomplete);
+        return false;
+    }
+    if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(made);
+    record(kPasteIntoNewPictureCommand);
+    return true;
+}
+
+void erase_layer_rect(picture* layer, const Rect* area) {
+    IPictureDatabase* plane = image_of(layer);
+    if (!plane || !area) return;
+    const int16_t top = std::max<int16_t>(area->top, 0), left = std::max<int16_t>(area->left, 0);
+    const int16_t bottom = std::min<int16_t>(area->bottom, layer->height);
+    const int16_t right = std::min<int16_t>(area->right, layer->width);
+    if (bottom <= top || right <= left) return;
+    std::vector<uint32_t> row;
+    try {
+        row.resize(size_t(right - left));
+    } catch (const std::bad_alloc&) {
+        report_error(message_out_of_memory);
+        return;
+    }
+    set_cursor_by_id(cursor_watch, false);
+    for (int16_t y = top; y < bottom; ++y) {
+        plane->pb_get(y, left, int16_t(right - left), row.data());
+        for (uint32_t& p : row)
+            p |= kTransparent;
+        plane->pb_put(y, left, int16_t(right - left), row.data());
+    }
+    set_cursor_by_id(cursor_arrow, false);
 }

@@ -6,11 +6,6 @@ void save_selection(canvas*) {}
 void invert_selection(int16_t, int16_t) {}
 void reset_operation_area(uint8_t) {}
 void reselect(canvas*) {}
-void cut_command() {}
-void copy_command() {}
-void clear_command(uint8_t) {}
-void paste_command(int16_t, int16_t, int16_t) {}
-void paste_into_new_image() {}
 void clear_selection_path() {}
 void mask_attributes_command() {}
 void layer_mask_attributes_command() {}

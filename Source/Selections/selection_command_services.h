@@ -1,7 +1,7 @@
 #pragma once
-// Selection, clipboard and mask commands that the command tables call but that the selection code does
-// not run yet: each leaves the document, its selection, its masks and the clipboard as they were, opens
-// no undo step and records nothing.
+// Selection and mask commands that the command tables call but that the selection code does not run
+// yet: each leaves the document, its selection and its masks as they were, opens no undo step and
+// records nothing.
 #include <cstdint>
 
 struct canvas;
@@ -22,11 +22,6 @@ void reset_operation_area(uint8_t flag);
 void reselect(canvas* c);
 // Drops the selected layers of the canvas into the picture below them.
 void drop_layers(canvas* c, uint8_t with_undo);
-void cut_command();
-void copy_command();
-void clear_command(uint8_t flag);
-void paste_command(int16_t a, int16_t b, int16_t c);
-void paste_into_new_image();
 // Clears the selection outline or path of the current document.
 void clear_selection_path();
 void mask_attributes_command();

@@ -32,14 +32,18 @@ inline void hold_as_copied(picture* p) {
     clipboard.last_scrap_count = scrap_change_count();
 }
 
-// The clipboard picture's pixels row by row (empty when there is none).
+// The clipboard picture's pixels within its bounds, row by row (empty when there is none).
 inline std::vector<uint32_t> layer_pixels() {
     std::vector<uint32_t> out;
-    if (!clipboard_layer) return out;
-    const int16_t rows = clipboard_layer->bounds.bottom, columns = clipboard_layer->bounds.right;
+    const picture* p = clipboard_layer;
+    if (!p) return out;
+    const int16_t rows = int16_t(p->bounds.bottom - p->bounds.top),
+                  columns = int16_t(p->bounds.right - p->bounds.left);
+    const int16_t top = int16_t(p->bounds.top - p->origin_v), left = int16_t(p->bounds.left - p->origin_h);
     out.resize(size_t(rows) * size_t(columns));
     for (int16_t y = 0; y < rows; ++y)
-        slot_database(clipboard_layer->image_plane)->pb_get(y, 0, columns, out.data() + size_t(y) * columns);
+        slot_database(p->image_plane)
+            ->pb_get(int16_t(top + y), left, columns, out.data() + size_t(y) * columns);
     return out;
 }
 
