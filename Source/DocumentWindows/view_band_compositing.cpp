@@ -532,12 +532,14 @@ constexpr int32_t kRowsAhead = 2;
     __builtin_prefetch(row + last);
 }
 
-// The strip's scratch: the gathered samples of one picture (rows of the band's width) and, per row and
-// segment, whether the segment's cell gave no samples (an empty constant or a tile that could not be had).
+// The strip's scratch: the gathered samples of one picture (rows of the band's width), per row and
+// segment whether the segment's cell gave no samples (an empty constant or a tile that could not be had),
+// and per row the row whose samples it shows.
 struct strip_scratch {
     uint32_t* samples = nullptr;
     int32_t length = 0;
     std::vector<uint8_t> gap;
+    std::vector<int> from; // per row, the row whose samples it shows
 
     bool reserve(int32_t pixels) {
         if (length >= pixels) return true;
@@ -557,6 +559,10 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
     if (count == 0) return;
     const bool layer = s.layer != nullptr;
     if (layer) scratch.gap.assign(count * size_t(rows), 1);
+    // Zoomed in, rows that sample the picture row of the row above reuse its samples.
+    scratch.from.resize(size_t(rows));
+    for (int r = 0, yr = y; r < rows; ++r, yr += d)
+        scratch.from[size_t(r)] = r > 0 && (yr >> 16) == ((yr - d) >> 16) ? scratch.from[size_t(r - 1)] : r;
     for (size_t k = 0; k < count; ++k) {
         const row_segment& g = segments[s.segments_begin + k];
         ITile* t = nullptr;
@@ -573,10 +579,15 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
                         : load_view_tile(s.db, g.tile_column, tile_row);
             }
             if (t == nullptr) continue;
+            const int from = scratch.from[size_t(r)];
+            if (from != r && layer) continue;
             const uint32_t* row = t->GetData() + (local - tile_row * kTile) * kTile;
             uint32_t* out = layer ? scratch.samples + std::ptrdiff_t(r) * width + g.first
                                   : band + std::ptrdiff_t(r) * width + g.first;
-            sample_source_row(row, g.x, a, g.count, out);
+            if (from != r)
+                std::copy_n(band + std::ptrdiff_t(from) * width + g.first, g.count, out);
+            else
+                sample_source_row(row, g.x, a, g.count, out);
             if (layer) scratch.gap[size_t(r) * count + k] = 0;
             const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
             if (next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom)
@@ -587,9 +598,10 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
     setup_layer_float_combine_with_view(s.layer, false, false);
     const combine_proc combine = RIP_instance().GetFloatCombineProc();
     for (int r = 0; r < rows; ++r) {
-        const uint8_t* gap = scratch.gap.data() + size_t(r) * count;
+        const int from = scratch.from[size_t(r)];
+        const uint8_t* gap = scratch.gap.data() + size_t(from) * count;
         uint32_t* out = band + std::ptrdiff_t(r) * width;
-        uint32_t* in = scratch.samples + std::ptrdiff_t(r) * width;
+        uint32_t* in = scratch.samples + std::ptrdiff_t(from) * width;
         for (size_t k = 0; k < count;) {
             if (gap[k]) {
                 ++k;
