@@ -22,7 +22,10 @@ constexpr int32_t kCachedRows = 4;
 
 struct region_row_cache {
     uint32_t* pixels = nullptr; // kCachedRows rows of the target's width, over white for a layer
+    uint8_t* matches = nullptr; // the same rows: 1 where the colour is in the wand's set
     int32_t tags[kCachedRows] = {-1, -1, -1, -1};
+    int32_t last = -1; // the row asked for last, and its slot
+    int32_t last_slot = 0;
 };
 region_row_cache g_region_rows;
 int32_t g_region_spans = 0;
@@ -44,14 +47,27 @@ void read_target_row(int32_t y, int32_t left, int32_t count, uint32_t* out) {
             out[i] = wand_over_white(out[i]);
 }
 
-const uint32_t* cached_row(int32_t y) {
+// The slot of row y in the cache, read and tested when it is not there; the seed fill asks for the same
+// row many times in a row, so the last one is found first.
+int32_t cached_slot(int32_t y) {
+    if (y == g_region_rows.last) return g_region_rows.last_slot;
     const int32_t slot = y & (kCachedRows - 1);
-    uint32_t* row = g_region_rows.pixels + static_cast<size_t>(slot) * g_fill_region.columns;
     if (g_region_rows.tags[slot] != y) {
+        const size_t at = static_cast<size_t>(slot) * static_cast<size_t>(g_fill_region.columns);
+        uint32_t* row = g_region_rows.pixels + at;
+        uint8_t* matches = g_region_rows.matches + at;
         read_target_row(y, 0, g_fill_region.columns, row);
+        for (int32_t x = 0; x < g_fill_region.columns; ++x)
+            matches[x] = wand_color_in_set(row[x]) ? 1 : 0;
         g_region_rows.tags[slot] = y;
     }
-    return row;
+    g_region_rows.last = y;
+    g_region_rows.last_slot = slot;
+    return slot;
+}
+
+const uint8_t* cached_matches(int32_t y) {
+    return g_region_rows.matches + static_cast<size_t>(cached_slot(y)) * static_cast<size_t>(g_fill_region.columns);
 }
 
 bool is_marked(int32_t x, int32_t y) {
@@ -89,6 +105,7 @@ void seed_run(int32_t left, int32_t right, int32_t y) {
 
 void free_region_rows() {
     std::free(g_region_rows.pixels);
+    std::free(g_region_rows.matches);
     g_region_rows = region_row_cache{};
 }
 
@@ -126,7 +143,9 @@ bool alloc_fill_region() {
     g_fill_region.bits = static_cast<uint8_t*>(std::calloc(bitmap, 1));
     g_fill_region.row_buffer = static_cast<uint32_t*>(std::malloc(row_pixels * 2));
     g_region_rows.pixels = static_cast<uint32_t*>(std::malloc(row_pixels * kCachedRows));
-    if (g_fill_region.bits == nullptr || g_fill_region.row_buffer == nullptr || g_region_rows.pixels == nullptr) {
+    g_region_rows.matches = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(columns) * kCachedRows));
+    if (g_fill_region.bits == nullptr || g_fill_region.row_buffer == nullptr || g_region_rows.pixels == nullptr ||
+        g_region_rows.matches == nullptr) {
         free_fill_buffers();
         return false;
     }
@@ -135,7 +154,7 @@ bool alloc_fill_region() {
 
 bool region_pixel_matches(int32_t x, int32_t y) {
     if (is_marked(x, y)) return false;
-    return wand_color_in_set(cached_row(y)[x]);
+    return cached_matches(y)[x] != 0;
 }
 
 void grow_region_scanline(int32_t x, int32_t y) {
@@ -151,9 +170,9 @@ void mark_color_range_pixels() {
     if (g_fill_region.bits == nullptr) return;
     const Rect& f = g_fill_region.filled;
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
-        const uint32_t* row = cached_row(y);
+        const uint8_t* matches = cached_matches(y);
         for (int32_t x = std::max<int32_t>(f.left, 0); x < std::min<int32_t>(f.right, g_fill_region.columns); ++x)
-            if (wand_color_in_set(row[x])) mark(x, y);
+            if (matches[x]) mark(x, y);
     }
 }
 
@@ -172,19 +191,37 @@ void fill_region_to_selection() {
         const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
         const int32_t to = std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
         if (from >= to) continue;
+        // The first and last marked pixels, a byte of the bitmap at a time.
+        const uint8_t* bits = g_fill_region.bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.row_bytes);
         int32_t first = to, last = from - 1;
-        for (int32_t x = from; x < to; ++x)
-            if (is_marked(x, y)) {
-                first = std::min(first, x);
-                last = x;
+        for (int32_t b = from >> 3; b <= (to - 1) >> 3; ++b)
+            if (bits[b] != 0) {
+                first = std::max(from, b * 8 + __builtin_clz(uint32_t(bits[b]) << 24));
+                break;
             }
+        for (int32_t b = (to - 1) >> 3; b >= from >> 3; --b)
+            if (bits[b] != 0) {
+                last = std::min(to - 1, b * 8 + 7 - __builtin_ctz(uint32_t(bits[b])));
+                break;
+            }
+        // A pixel outside [from, to) may share a byte with the ends: the ends are checked again below.
+        while (first <= last && !is_marked(first, y))
+            ++first;
+        while (last >= first && !is_marked(last, y))
+            --last;
         if (first > last) continue;
         const int32_t count = last - first + 1;
         read_target_row(y, first, count, colours);
         canvas_plane->pb_get(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
                              static_cast<short>(count), mask_row);
         for (int32_t i = 0; i < count; ++i) {
-            if (!is_marked(first + i, y)) continue;
+            const int32_t x = first + i;
+            // Whole bytes of unmarked pixels are passed over.
+            if ((x & 7) == 0 && bits[x >> 3] == 0 && i + 8 <= count) {
+                i += 7;
+                continue;
+            }
+            if (!is_marked(x, y)) continue;
             uint32_t p = colours[i];
             wand_mask_value(&p);
             mask_row[i] = (mask_row[i] & 0x00ffffffu) | (p & 0xff000000u);

@@ -98,11 +98,20 @@ void antialias_wand_edges(Rect area) {
             row[0] = row[1];
             row[static_cast<size_t>(width + 1)] = row[static_cast<size_t>(width)];
         };
+        // Whether a row holds an unselected pixel: rows without one around them have no edge pixels.
+        auto any_unselected = [width](const std::vector<uint32_t>& row) {
+            for (int32_t i = 1; i <= width; ++i)
+                if ((row[static_cast<size_t>(i)] >> 24) == 255) return true;
+            return false;
+        };
         read_row(area.top, current);
         above = current;
+        bool above_open = any_unselected(above), current_open = above_open;
         for (int32_t y = area.top; y < area.bottom; ++y) {
             read_row(y + 1 < area.bottom ? y + 1 : y, below);
-            for (int32_t i = 1; i <= width; ++i) {
+            const bool below_open = any_unselected(below);
+            const bool rows_open = above_open || current_open || below_open;
+            for (int32_t i = 1; i <= width && rows_open; ++i) {
                 const auto m = [](uint32_t p) { return static_cast<int32_t>(p >> 24); };
                 const int32_t own = m(current[i]);
                 out[i] = current[i];
@@ -118,9 +127,12 @@ void antialias_wand_edges(Rect area) {
                 const int32_t next = (30 * (l + r + a + b) + 22 * (al + ar + bl + br) + 48 * q) >> 8;
                 out[i] = (current[i] & 0x00ffffffu) | (static_cast<uint32_t>(next) << 24);
             }
-            db->pb_put_alpha(static_cast<short>(y), area.left, static_cast<short>(width), out.data() + 1);
+            if (rows_open)
+                db->pb_put_alpha(static_cast<short>(y), area.left, static_cast<short>(width), out.data() + 1);
             std::swap(above, current);
             std::swap(current, below);
+            above_open = current_open;
+            current_open = below_open;
         }
     }
     // The next use rebuilds the set unblurred.
