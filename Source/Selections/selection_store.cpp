@@ -208,7 +208,14 @@ void load_selection_menu_command() {
     sync_channel_list();
     auto* entry = static_cast<channel_entry*>(c->current_channel);
     if (entry == nullptr || !is_mask_channel_kind(entry->kind)) entry = newest_canvas_mask(c);
-    if (entry != nullptr) load_mask_as_selection(c, entry, selection_op_replace);
+    if (entry != nullptr) {
+        load_mask_as_selection(c, entry, selection_op_replace);
+        return;
+    }
+    // With no mask to load, a current pixel layer gives its coverage (the item is enabled for it).
+    picture* layer = c->current_layer;
+    if (layer != nullptr && is_pixel_layer_kind(layer->kind))
+        load_layer_as_selection(c, layer, selection_op_replace);
 }
 
 selection_undo_steps selection_undo;

@@ -26,7 +26,8 @@ void load_layer_as_selection(canvas* c, picture* layer, int16_t op);
 void load_layer_mask_as_selection();
 
 // Select > Save Selection and Load Selection: the current channel, replacing. With the composite
-// current, saving makes a new mask and loading takes the newest canvas mask.
+// current, saving makes a new mask and loading takes the newest canvas mask, or without masks the
+// current pixel layer's coverage.
 void save_selection_menu_command();
 void load_selection_menu_command();
 
