@@ -14,7 +14,6 @@
 #include "Pictures/thumbnails.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
-#include "Scripts/undo_steps.h"
 #include "Selections/clipboard_layer.h"
 
 namespace {
@@ -51,10 +50,6 @@ void add_pasted_layer(canvas* c, picture* layer, int16_t undo_command, int16_t l
     });
 }
 
-void begin_layer_area_undo(canvas* c, const Rect* area, int16_t command) {
-    begin_layer_undo(c, area, false, command);
-}
-
 void fill_area(picture* pic, Rect area, uint32_t fill, bool replace_coverage) {
     fill_picture_rect(pic, area, fill, replace_coverage, false);
 }
@@ -81,9 +76,6 @@ void register_clipboard_picture_ops() {
     clipboard_pictures.duplicate = duplicate_whole_layer;
     clipboard_pictures.offset = offset_layer_tree;
     clipboard_pictures.add_layer = add_pasted_layer;
-    clipboard_pictures.begin_canvas_undo = begin_undo_rect;
-    clipboard_pictures.begin_layer_undo = begin_layer_area_undo;
-    clipboard_pictures.commit_undo = commit_undo_record;
     clipboard_pictures.fill_rect = fill_area;
     clipboard_pictures.update_bounds = update_bounds;
     clipboard_pictures.invalidate = invalidate_canvas_rect;

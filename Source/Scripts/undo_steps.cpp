@@ -413,6 +413,7 @@ void install_selection_undo_steps() {
     selection_undo.mask_deleted = open_mask_deleted_step;
     selection_undo.mask_attributes = open_mask_attributes_step;
     selection_undo.layer_pixels = open_layer_pixels_step;
+    selection_undo.canvas_pixels = begin_undo_rect;
     selection_undo.selection = open_selection_step;
     selection_undo.commit = commit_undo_record;
 }

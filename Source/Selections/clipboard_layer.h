@@ -44,10 +44,6 @@ struct clipboard_picture_ops {
     // recorded (record_paste with the position), selected and made current.
     void (*add_layer)(canvas* c, picture* layer, int16_t undo_command, int16_t record_left,
                       int16_t record_top);
-    // Undo steps over a rectangle of the canvas, or of its current layer, then their commit.
-    void (*begin_canvas_undo)(canvas* c, const Rect* area, int16_t command);
-    void (*begin_layer_undo)(canvas* c, const Rect* area, int16_t command);
-    void (*commit_undo)();
     // fill_picture_rect: the rectangle of the picture's plane filled (coverage kept unless replaced).
     void (*fill_rect)(picture* pic, Rect area, uint32_t fill, bool replace_coverage);
     void (*update_bounds)(picture* layer);

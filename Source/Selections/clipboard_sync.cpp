@@ -23,6 +23,7 @@
 #include "Selections/clipboard_layer.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_services.h"
+#include "Selections/selection_undo.h"
 
 namespace {
 
@@ -475,16 +476,16 @@ void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_
     picture* layer = c->current_layer;
     Rect area = op.area;
     if (!layer) {
-        if (with_undo && clipboard_pictures.begin_canvas_undo)
-            clipboard_pictures.begin_canvas_undo(c, &area, command);
+        if (with_undo && selection_undo.canvas_pixels)
+            selection_undo.canvas_pixels(c, &area, command);
         if (clipboard_pictures.fill_rect)
             clipboard_pictures.fill_rect(c, area, c->paper_color & 0x00FFFFFFu, false);
     } else {
         // A layer's step and its pixels are in the layer's own plane.
         Rect plane = Rect{int16_t(area.top - layer->origin_v), int16_t(area.left - layer->origin_h),
                           int16_t(area.bottom - layer->origin_v), int16_t(area.right - layer->origin_h)};
-        if (with_undo && clipboard_pictures.begin_layer_undo)
-            clipboard_pictures.begin_layer_undo(c, &plane, command);
+        if (with_undo && selection_undo.layer_pixels)
+            selection_undo.layer_pixels(c, &plane, command);
         if (layer->preserve_transparency) {
             if (clipboard_pictures.fill_rect)
                 clipboard_pictures.fill_rect(layer, plane, c->paper_color & 0x00FFFFFFu, false);
@@ -492,7 +493,7 @@ void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_
             erase_layer_rect(layer, &plane);
         }
     }
-    if (with_undo && clipboard_pictures.commit_undo) clipboard_pictures.commit_undo();
+    if (with_undo && selection_undo.commit) selection_undo.commit();
     if (layer && clipboard_pictures.update_bounds) clipboard_pictures.update_bounds(layer);
     if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(c);
     if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &area);

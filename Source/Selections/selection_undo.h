@@ -21,6 +21,8 @@ struct selection_undo_steps {
     bool (*mask_attributes)(canvas* c, mask_channel* mask, bool layer_mask, int16_t command) = nullptr;
     // A step that keeps the current layer's pixels over the rectangle (its own coordinates).
     void (*layer_pixels)(canvas* c, const Rect* rect, int16_t command) = nullptr;
+    // A step that keeps the canvas's own pixels over the rectangle.
+    void (*canvas_pixels)(canvas* c, const Rect* rect, int16_t command) = nullptr;
     // A step that keeps the selection with the canvas's pixels.
     void (*selection)(canvas* c, int16_t command) = nullptr;
     // Ends the open step.
