@@ -40,6 +40,27 @@ inline void read_ahead(IPictureDatabase& db, ITile* tile, int column, int row) {
     if (!was_locked) tile->tile_flags &= ~tf_locked;
 }
 
+// A tile row is the same 960 bytes whatever the unit (240 words or 960 mask bytes).
+constexpr int kTileRowBytes = kRipTileSide * 4;
+static_assert(kRipMaskTileBytesAcross == kTileRowBytes);
+// How many tile rows ahead a row run fetches its share. Callers go down the rows, and the shares of one
+// row lie in as many tiles as the run crosses: more separate streams than the processor follows alone.
+constexpr int kRowsAhead = 1;
+
+// Starts fetching the bytes of the share kRowsAhead rows below this one in the same tile, if the tile
+// has them, into the outer cache (the row buffers the caller fills keep the inner one busy).
+template <bool kWrite>
+[[gnu::always_inline]] inline void fetch_rows_ahead(const ITile* tile, int y, int at, int n, int unit) {
+    if (y + kRowsAhead >= kRipTileSide) return;
+    const int unit_bytes = kTileRowBytes / unit;
+    const char* first =
+        reinterpret_cast<const char*>(tile->pixel_data) + (at + kRowsAhead * unit) * unit_bytes;
+    const char* last = first + n * unit_bytes - 1;
+    for (const char* p = first; p < last; p += 64)
+        __builtin_prefetch(p, kWrite ? 1 : 0, 2);
+    __builtin_prefetch(last, kWrite ? 1 : 0, 2);
+}
+
 // Row run of `count` units from unit column h of row v; `unit` is 240 for words, 960 for mask bytes.
 // step(tile or null for a constant cell, constant value, offset of the share in the tile in units,
 // offset in the caller's buffer, length).
@@ -61,6 +82,7 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
             step(static_cast<ITile*>(nullptr), cell.cell_value, 0, done, n);
         } else if (ITile* tile = tile_for_run(db, cell, c, r, kWrite)) {
             read_ahead(db, tile, c + 1, r);
+            fetch_rows_ahead<kWrite>(tile, y, y * unit + x0, n, unit);
             step(tile, 0u, y * unit + x0, done, n);
         }
         done += n;
