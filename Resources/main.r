@@ -298,6 +298,7 @@ strings 400 "Shell Texts" {
   240: "Show Vanishing Point Guides"
   241: "Hide Vanishing Point Guides"
   242: "No web browser could be started to show the page."
+  295: "Tracing the selection outline..."
 }
 
 strings 1003 "Support Names 2" {

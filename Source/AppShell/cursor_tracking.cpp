@@ -4,12 +4,14 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "EditOps/tool_overlay.h"
 #include "Palettes/palette_windows.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/selection_marquee.h"
 
 namespace {
 
@@ -78,8 +80,9 @@ int16_t track_mouse_idle(event_record* event) {
     WindowPtr front_doc = front_document_window();
     if (current_canvas && front_doc) {
         if (canvas_has_selection(current_canvas)) {
-            draw_marching_ants_step(!g_app.marching_ants);
-            g_app.marching_ants = 1;
+            Rect view_area;
+            get_view_content_rect(current_canvas, &view_area);
+            if (animate_marquee(g_app.marching_ants != 0, view_area)) g_app.marching_ants = 1;
             sleep = 3;
         }
         set_port(front_doc);

@@ -30,6 +30,7 @@
 #include "Color/colour_startup.h"
 #include "ColorManagement/colour_management_startup.h"
 #include "Controls/dialog_startup.h"
+#include "EditOps/mask_feather.h"
 #include "EditOps/resample_startup.h"
 #include "Effects/effect_startup.h"
 #include "Libraries/material_library_startup.h"
@@ -439,6 +440,7 @@ bool init_application() {
 
     // 46 to 49.
     if (!alloc_resample_buffers()) return false;
+    install_mask_feather();
     init_liquid_ink_defaults();
     init_print_tables();
     init_palette_background_pref();

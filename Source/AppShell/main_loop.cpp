@@ -84,6 +84,8 @@ MainDispatcher& MainDispatcher::Instance() {
 int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
     set_fpu_control(g_app.saved_fpu_control);
     g_app.waiting = 0;
+    // Anything but a null event may have drawn over the ants: the next step draws them whole.
+    if (event.kind != null_event) g_app.marching_ants = 0;
 
     if (state) {
         state->sleep = 0;

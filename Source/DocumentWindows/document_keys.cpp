@@ -30,6 +30,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"

@@ -12,6 +12,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_outline.h"
 #include "Strokes/impasto_depth.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
@@ -34,10 +35,6 @@ void free_records(list_node& head, void (*free_one)(list_node*)) {
     list_init(&head);
 }
 
-void free_plain(list_node* n) {
-    free_ptr(reinterpret_cast<Ptr>(n));
-}
-
 void free_layer(list_node* n) {
     dispose_layer(as_picture(as_layer(n)));
 }
@@ -55,8 +52,7 @@ void clear_canvas_contents(canvas* c) {
     free_canvas_masks(c);
     list_init(&c->masks);
     list_init(&c->channels);
-    free_records(c->span_blocks[0], free_plain);
-    free_records(c->span_blocks[1], free_plain);
+    free_span_blocks(c);
     c->selection_outline.next = c->selection_outline.prev = nullptr;
     c->selection_active = 0;
     c->mask_present = 0;

@@ -19,6 +19,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/layer_drop.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"

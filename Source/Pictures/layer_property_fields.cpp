@@ -8,6 +8,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/selection_state.h"
 
 int32_t layer_opacity_value = 0x10000;

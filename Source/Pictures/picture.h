@@ -187,7 +187,8 @@ struct canvas : picture {
     int16_t next_mask_number;
     void* current_channel;
     list_node channels;
-    list_node span_blocks[2];
+    list_node outline_node_blocks; // the selection outline's node blocks and their free nodes
+    list_node outline_free_nodes;
     list_node selection_outline;
     void* crop_rect;
     void* wand_state;

@@ -15,6 +15,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_outline.h"
 #include "Strokes/impasto_depth.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -101,8 +102,9 @@ canvas* create_canvas(canvas_options options) {
     c->bounds = Rect{0, 0, height, width};
     for (list_node* head :
          {&c->undo_list, &c->redo_list, &c->friskets, &c->annotations, &c->mosaic_lists[0],
-          &c->mosaic_lists[1], &c->children, &c->channels, &c->masks, &c->span_blocks[0], &c->span_blocks[1]})
+          &c->mosaic_lists[1], &c->children, &c->channels, &c->masks})
         list_init(head);
+    init_span_blocks(c);
     c->next_mask_number = 1;
     c->is_canvas = 1;
     if (database_is_valid(options.image_plane)) {
@@ -177,6 +179,7 @@ int16_t release_picture(picture* pic) {
         free_tile_style_list(&c->mosaic_lists[1]);
         dispose_rulers_and_guides(c);
         dispose_zoom_levels(c);
+        free_span_blocks(c);
     }
     for (picture_database* slot :
          {&pic->wet_plane, &pic->aux_plane, &pic->spare_plane, &pic->extra_plane, &pic->image_plane}) {

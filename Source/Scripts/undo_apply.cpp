@@ -25,6 +25,7 @@
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_state.h"
 #include "WetMedia/layer_invalidation.h"

@@ -26,6 +26,7 @@
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Scripts/script_session.h"
+#include "Selections/frisket_render.h"
 #include "Selections/layer_mask_transparency.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"

@@ -328,10 +328,6 @@ bool canvas_has_current_layer(const canvas* c) {
     return c && c->is_canvas && c->current_layer;
 }
 
-void draw_marching_ants_step(bool first) {
-    (void)first;
-}
-
 namespace {
 
 constexpr int16_t kErrorNoClipboardPicture = 249;

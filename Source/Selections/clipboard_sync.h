@@ -40,5 +40,3 @@ bool canvas_has_selection(const canvas* c, uint8_t* rectangular);
 bool canvas_has_selection(const canvas* c);
 // True when the canvas is a document canvas with a current layer.
 bool canvas_has_current_layer(const canvas* c);
-// Draws one step of the selection outline animation.
-void draw_marching_ants_step(bool first);

@@ -5,6 +5,7 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/selection_state.h"
 
 int32_t current_path_feather = 0;

@@ -19,9 +19,6 @@ void drop_empty_selection_mode();
 
 // Sets the selection mask of the rectangle (clipped to the picture) to not selected.
 void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag);
-// Renders the selected friskets of the list into the picture's selection mask (inverted ones cut their
-// area out) and sets the selection bounds to the area they cover, clipped to the picture.
-void render_friskets_to_mask(picture* pic, const list_node* friskets, Rect* selection_bounds);
 
 // The current document's selection mask erased: every top byte 0xff, no mask, empty selection bounds.
 void drop_selection_mask();

@@ -10,7 +10,7 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/view_transform.h"
-#include "Effects/marquee_outline_flag.h"
+#include "Selections/selection_marquee.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -126,9 +126,9 @@ TEST_F(ViewGeometry, RecentringRebuildsTheMarqueeAndTheOperationRectangle) {
     canvas* c = make(300, 400);
     ASSERT_NE(c, nullptr);
     c->op_rect = Rect{140, 190, 160, 210};
-    set_marquee_outline_up_to_date();
+    marquee_valid = 1;
     recenter_view(c);
-    EXPECT_FALSE(marquee_outline_up_to_date());
+    EXPECT_EQ(marquee_valid, 0);
     // The operation rectangle around the picture centre shows around the anchor (200, 200).
     EXPECT_EQ(c->op_rect_window.top, 190);
     EXPECT_EQ(c->op_rect_window.left, 190);

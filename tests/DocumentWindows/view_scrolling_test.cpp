@@ -7,7 +7,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/view_scrolling.h"
 #include "DocumentWindows/view_transform.h"
-#include "Effects/marquee_outline_flag.h"
+#include "Selections/selection_marquee.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -66,11 +66,11 @@ TEST_F(ViewScrolling, PixelsMoveWithTheViewAndOnlyTheUncoveredStripIsRedrawn) {
     ASSERT_NO_FATAL_FAILURE(paint_positions());
     const int32_t left = c_->visible_left;
     const int32_t centre_h = c_->view_centre[0];
-    set_marquee_outline_up_to_date();
+    marquee_valid = 1;
     scroll_canvas_view(win_.window, c_, 10, 0);
     EXPECT_EQ(c_->visible_left, left + 10);
     EXPECT_EQ(c_->view_centre[0], centre_h + 10 * kOne);
-    EXPECT_FALSE(marquee_outline_up_to_date());
+    EXPECT_EQ(marquee_valid, 0);
     // What showed at x + 10 now shows at x; the right 10 columns of the content are to be redrawn.
     EXPECT_EQ(pixel(100, 50), static_cast<uint32_t>(50 * 1000 + 110));
     EXPECT_EQ(pixel(0, 200), static_cast<uint32_t>(200 * 1000 + 10));
@@ -115,10 +115,10 @@ TEST_F(ViewScrolling, AScrollBeyondTheEdgeStopsAtTheEdge) {
     EXPECT_EQ(c_->visible_bottom, c_->view_height);
     const int32_t centre_v = c_->view_centre[1];
     // Nothing left to scroll: nothing changes, not even the marquee.
-    set_marquee_outline_up_to_date();
+    marquee_valid = 1;
     scroll_canvas_view(win_.window, c_, 0, 40);
     EXPECT_EQ(c_->view_centre[1], centre_v);
-    EXPECT_TRUE(marquee_outline_up_to_date());
+    EXPECT_EQ(marquee_valid, 1);
     scroll_canvas_view(win_.window, c_, -100000, -100000);
     EXPECT_EQ(c_->visible_top, 0);
     EXPECT_EQ(c_->visible_left, 0);

@@ -23,6 +23,7 @@
 #include "Scripts/undo_steps_geometry.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_state.h"
 #include "Scripts/undo_shape_saves.h"

@@ -1,0 +1,149 @@
+// The selection outline traced from the mask: the segments of small masks exactly, the threshold between
+// inside and outside, the bounds returned, the node pool's blocks, and running out of nodes.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Controls/alerts.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Win32/win32.h"
+#include "Selections/selection_outline.h"
+#include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
+
+namespace {
+
+using segment = std::tuple<double, double, double, double>; // x1, y1, x2, y2 in pixels
+
+class SelectionOutline : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static bool started = false;
+        if (!started) {
+            ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("selection-outline"));
+            started = true;
+        }
+        c_ = new_canvas(16, 16, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c_, nullptr);
+        current_canvas = c_;
+        set_alerts_silenced(true);
+        std::vector<uint32_t> row(16, 0xff000000u);
+        for (int16_t y = 0; y < 16; ++y)
+            slot_database(c_->image_plane)->pb_put(y, 0, 16, row.data());
+    }
+    void TearDown() override {
+        set_memory_fail_countdown(0);
+        set_alerts_silenced(false);
+        dispose_picture(c_);
+    }
+    void put(int16_t x, int16_t y, uint8_t top) {
+        const uint32_t p = uint32_t{top} << 24;
+        slot_database(c_->image_plane)->pb_put(y, x, 1, &p);
+    }
+    std::vector<segment> segments() const {
+        std::vector<segment> out;
+        for (const list_node* n = c_->selection_outline.next; n != &c_->selection_outline; n = n->next) {
+            const auto* s = reinterpret_cast<const outline_segment*>(n);
+            out.emplace_back(s->x1 / 65536.0, s->y1 / 65536.0, s->x2 / 65536.0, s->y2 / 65536.0);
+        }
+        return out;
+    }
+    Rect trace() { return rebuild_outline_from_mask(c_->image_plane, Rect{0, 0, 16, 16}, &c_->selection_outline); }
+    canvas* c_ = nullptr;
+    saved_globals globals_{current_canvas};
+};
+
+// One pixel: eight half-pixel pieces in trace order; the halves of the top side stay apart because the
+// first cell's downward piece comes between them.
+TEST_F(SelectionOutline, ASinglePixelTracesEightHalfSides) {
+    put(5, 7, 0);
+    const Rect bounds = trace();
+    EXPECT_EQ(bounds.top, 7);
+    EXPECT_EQ(bounds.left, 5);
+    EXPECT_EQ(bounds.bottom, 8);
+    EXPECT_EQ(bounds.right, 6);
+    const std::vector<segment> want{
+        {5, 7, 5.5, 7}, {5, 7, 5, 7.5}, {5.5, 7, 6, 7}, {6, 7, 6, 7.5},
+        {5, 7.5, 5, 8}, {5, 8, 5.5, 8}, {6, 7.5, 6, 8}, {5.5, 8, 6, 8},
+    };
+    EXPECT_EQ(segments(), want);
+}
+
+// A 3 x 2 block: its boundary along pixel edges, the horizontal pieces of a side merged where they meet.
+TEST_F(SelectionOutline, ARectangleTracesItsBoundary) {
+    for (int16_t y = 4; y < 6; ++y)
+        for (int16_t x = 2; x < 5; ++x)
+            put(x, y, 0);
+    trace();
+    double horizontal = 0, vertical = 0;
+    for (const auto& [x1, y1, x2, y2] : segments()) {
+        ASSERT_TRUE(x1 == x2 || y1 == y2);
+        ASSERT_TRUE((x1 == 2 || x1 == 5 || y1 == 4 || y1 == 6) && (x2 == 2 || x2 == 5 || y2 == 4 || y2 == 6))
+            << x1 << "," << y1 << " " << x2 << "," << y2 << " lies off the boundary";
+        horizontal += std::abs(x2 - x1), vertical += std::abs(y2 - y1);
+    }
+    EXPECT_EQ(horizontal, 6);
+    EXPECT_EQ(vertical, 4);
+}
+
+struct threshold_case {
+    uint8_t top;
+    bool traced;
+    bool bounded;
+};
+
+TEST_F(SelectionOutline, BelowHalfIsInsideAndAnythingButUnselectedIsBounded) {
+    const threshold_case cases[] = {{0, true, true}, {127, true, true}, {128, false, true}, {254, false, true},
+                                    {255, false, false}};
+    for (const threshold_case& t : cases) {
+        SCOPED_TRACE(int(t.top));
+        release_outline(&c_->selection_outline);
+        put(9, 3, t.top);
+        const Rect bounds = trace();
+        EXPECT_EQ(segments().size(), t.traced ? 8u : 0u);
+        EXPECT_EQ(bounds.right, t.bounded ? 10 : 0);
+    }
+}
+
+TEST_F(SelectionOutline, TheLastNodeOfABlockTakesTheBlockWithIt) {
+    outline_segment* a = alloc_outline_node();
+    outline_segment* b = alloc_outline_node();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(list_count(&c_->outline_node_blocks), 1u);
+    EXPECT_EQ(list_count(&c_->outline_free_nodes), uint32_t(kOutlineNodesPerBlock - 2));
+    free_outline_node(a);
+    EXPECT_EQ(list_count(&c_->outline_node_blocks), 1u);
+    free_outline_node(b);
+    EXPECT_EQ(list_count(&c_->outline_node_blocks), 0u);
+    EXPECT_EQ(list_count(&c_->outline_free_nodes), 0u);
+}
+
+// Out of nodes the trace stops: error 11 (a beep while alerts are silenced), every block freed, the
+// outline empty and the bounds all zero.
+TEST_F(SelectionOutline, RunningOutOfNodesStopsTheTraceWithAnError) {
+    put(5, 7, 0);
+    const uint32_t beeps = win32_message_beeps();
+    set_memory_fail_countdown(1);
+    const Rect bounds = trace();
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(win32_message_beeps(), beeps + 1);
+    EXPECT_EQ(bounds.right, 0);
+    EXPECT_TRUE(segments().empty());
+    EXPECT_EQ(list_count(&c_->outline_node_blocks), 0u);
+}
+
+TEST_F(SelectionOutline, AnOffsetMovesEverySegmentByWholePixels) {
+    put(5, 7, 0);
+    trace();
+    offset_outline(c_, 2, -3);
+    EXPECT_EQ(std::get<0>(segments().front()), 7);
+    EXPECT_EQ(std::get<1>(segments().front()), 4);
+}
+
+} // namespace
