@@ -8,6 +8,7 @@
 #include "Scripts/script_token.h"
 #include "Selections/frisket.h"
 #include "Selections/path_feather.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 
 void reset_selection_drawing_mode_if_none(bool asked) {
@@ -22,12 +23,6 @@ void reset_selection_drawing_mode() {
 void set_selection_drawing_mode_recorded(int16_t mode) {
     set_selection_drawing_mode(mode);
     record_frisket_draw_mode(mode);
-}
-
-void record_frisket_draw_mode(int16_t mode) {
-    script_token token{kFrisketDrawModeToken, 0, kScriptTokenHeaderSize + 2};
-    record_token(&token, kScriptTokenHeaderSize, script_data_token);
-    record_token(&mode, 2, script_data_short);
 }
 
 void record_clear_friskets() {

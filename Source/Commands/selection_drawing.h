@@ -9,7 +9,6 @@ class ListView;
 
 // Script tokens recorded here.
 constexpr uint16_t kClearFrisketsToken = 27;
-constexpr uint16_t kFrisketDrawModeToken = 28;
 
 // With asked and no layer-selection hold: when the current document has neither paths nor a selection
 // mask, drawing stops being limited by the selection and the marquee is hidden.
@@ -17,7 +16,6 @@ void reset_selection_drawing_mode_if_none(bool asked);
 void reset_selection_drawing_mode();
 // Sets the drawing mode (0 off, 1 and 2 limited) and records it for scripts.
 void set_selection_drawing_mode_recorded(int16_t mode);
-void record_frisket_draw_mode(int16_t mode);
 void record_clear_friskets();
 // Sends the current path feather to every Path Feather control, then gives it to the selected paths of
 // the current document.

@@ -14,11 +14,14 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_channel_commands.h"
 #include "Selections/selection_masks.h"
+#include "Selections/selection_state.h"
 #include "Selections/selection_store.h"
+#include "Selections/shown_mask.h"
 
 namespace {
 
@@ -683,4 +686,151 @@ void record_mask_attributes(const channel_entry* entry) {
     b.enabled = entry->kind == channel_layer_mask && entry->mask ? entry->mask->active : 1;
     copy_pstring(b.name, entry->name, sizeof b.name);
     put_attributes(nullptr, b);
+}
+
+// The selection display options: the drawing mode and the mask colour, and their script commands.
+
+uint32_t current_mask_color = 0x00FF0000;
+
+namespace {
+
+constexpr int16_t kFrisketDrawMode = 28;
+constexpr int16_t kTransparentMaskSlot = 63;
+constexpr int16_t kMaskColorSlot = 64;
+constexpr int16_t kMostDrawingMode = 2;
+constexpr int32_t kDrawModeLength = kScriptTokenHeaderSize + 2;
+
+void put_draw_mode(script_session* session, int16_t mode) {
+    const script_token header{static_cast<uint16_t>(kFrisketDrawMode), 0, kDrawModeLength};
+    if (session != nullptr) {
+        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+        session_put_bytes(session, &mode, 2, script_data_short);
+    } else {
+        record_token(&header, kScriptTokenHeaderSize, script_data_token);
+        record_token(&mode, 2, script_data_short);
+    }
+}
+
+bool compile_draw_mode(const script_call& call) {
+    int16_t mode = 0;
+    if (!parse_short_arg(call.cursor(), nullptr, &mode, 0, kMostDrawingMode) ||
+        !expect_end_of_line(call.cursor()))
+        return false;
+    put_draw_mode(call.session, mode);
+    return true;
+}
+
+bool print_draw_mode(const script_call& call) {
+    int16_t mode = 0;
+    if (!read_short_value(call, &mode)) return false;
+    char line[48];
+    std::snprintf(line, sizeof line, "frisket_draw_mode %d\n", mode);
+    print_script_line(line);
+    return true;
+}
+
+// A recorded value outside 0..2 changes nothing (set_selection_drawing_mode refuses it).
+bool execute_draw_mode(const script_call& call) {
+    int16_t mode = 0;
+    if (!read_short_value(call, &mode)) return false;
+    if (mode < 0 || mode > kMostDrawingMode) return true;
+    set_selection_drawing_mode(mode);
+    record_frisket_draw_mode(mode);
+    return true;
+}
+
+// The value is read and kept nowhere: masks show through as the channel list has them.
+bool execute_transparent_mask(const script_call& call) {
+    int16_t value = 0;
+    return read_short_value(call, &value);
+}
+
+bool compile_mask_color(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t red = 0, green = 0, blue = 0;
+    if (!parse_short_arg(cursor, "red", &red, 0, 255) || !parse_short_arg(cursor, "green", &green, 0, 255) ||
+        !parse_short_arg(cursor, "blue", &blue, 0, 255) || !expect_end_of_line(cursor))
+        return false;
+    session_put_long_value(call.session, kMaskColorSlot, int32_t(red) << 16 | int32_t(green) << 8 | blue);
+    return true;
+}
+
+bool print_mask_color(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed_value(call, &value)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "mask_color red %d green %d blue %d\n", (value >> 16) & 0xff,
+                  (value >> 8) & 0xff, value & 0xff);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_mask_color(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed_value(call, &value)) return false;
+    set_mask_color(static_cast<uint32_t>(value) & 0x00ffffffu);
+    return true;
+}
+
+constexpr script_command kFrisketDrawModeCommand{.number = kFrisketDrawMode,
+                                                 .names = {"frisket_draw_mode"},
+                                                 .layout = {token_exactly, 2},
+                                                 .compile = compile_draw_mode,
+                                                 .print = print_draw_mode,
+                                                 .execute = execute_draw_mode};
+constexpr script_command kTransparentMaskCommand{.number = kTransparentMaskSlot,
+                                                 .kind = script_key_short_slot,
+                                                 .names = {"transparent_mask"},
+                                                 .layout = {token_short_value},
+                                                 .compile = compile_checkbox_line,
+                                                 .print = print_checkbox_token,
+                                                 .execute = execute_transparent_mask};
+constexpr script_command kMaskColorCommand{.number = kMaskColorSlot,
+                                           .kind = script_key_long_slot,
+                                           .names = {"mask_color"},
+                                           .layout = {token_exactly, 4},
+                                           .compile = compile_mask_color,
+                                           .print = print_mask_color,
+                                           .execute = execute_mask_color};
+
+} // namespace
+
+int16_t get_selection_drawing_mode() {
+    const canvas* c = current_canvas;
+    if (c == nullptr || !c->drawing_limited) return 0;
+    return c->limited_mode2 ? 2 : 1;
+}
+
+void record_frisket_draw_mode(int16_t mode) {
+    put_draw_mode(nullptr, mode);
+}
+
+void set_mask_color(uint32_t rgb) {
+    current_mask_color = rgb & 0x00ffffffu;
+    redraw_element(kElementMaskColor, false);
+    canvas* c = current_canvas;
+    if (c != nullptr && find_shown_mask(c) == nullptr)
+        if (auto* window = static_cast<WindowPtr>(c->window)) {
+            Rect whole{};
+            get_window_port_rect(window, &whole);
+            invalidate_window_rect(window, &whole);
+        }
+    record_long_value(kMaskColorSlot, static_cast<int32_t>(current_mask_color));
+}
+
+bool frisket_draw_mode_command(int16_t mode, script_session* session, script_token* token, void* context,
+                               int32_t alias) {
+    return run_script_command(kFrisketDrawModeCommand, mode, session, token, context, alias,
+                              frisket_draw_mode_command);
+}
+
+bool transparent_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias) {
+    return run_script_command(kTransparentMaskCommand, mode, session, token, context, alias,
+                              transparent_mask_command);
+}
+
+bool mask_color_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias) {
+    return run_script_command(kMaskColorCommand, mode, session, token, context, alias, mask_color_command);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The mask channel tokens. Channels are addressed by their kind and their number among the channels of
 // that kind ("select_mask mask_type 2 index 1" is the first canvas mask); a channel chosen by the user is
-// recorded the same way. The records of the save and load selection commands live here beside it.
+// recorded the same way. The records of the save and load selection commands live here beside it, and
+// the selection display options: the drawing mode as the canvas's fields hold it, the mask colour the
+// colour selection preview blends in, and their script commands.
 #include <cstdint>
 
 #include "Selections/channel_entry.h"
@@ -38,3 +40,22 @@ bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_
                                   int32_t);
 bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t);
+
+// The mask colour (0x00RRGGBB), red at start.
+extern uint32_t current_mask_color;
+
+// 0 without a current document or while painting is not limited, 2 while painting is limited to outside
+// the selection, else 1.
+int16_t get_selection_drawing_mode();
+// Writes a "frisket_draw_mode" token of the mode to every recorder.
+void record_frisket_draw_mode(int16_t mode);
+// Keeps the colour, redraws the "Mask Color" element, has the current document's window drawn again when
+// it shows no mask channel, and records the colour.
+void set_mask_color(uint32_t rgb);
+
+bool frisket_draw_mode_command(int16_t mode, script_session* session, script_token* token, void* context,
+                               int32_t alias);
+bool transparent_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias);
+bool mask_color_command(int16_t mode, script_session* session, script_token* token, void* context,
+                        int32_t alias);

@@ -8,7 +8,6 @@ constexpr script_command kRows[] = {
     {25, script_key_opcode, 0x2, 0x0, {"rectangle_selection", nullptr}, -1},
     {26, script_key_opcode, 0x2, 0x0, {"frisket_selection", nullptr}, -1},
     {27, script_key_opcode, 0x12, 0x0, {"clear_friskets", nullptr}, -1},
-    {28, script_key_opcode, 0x0, 0x0, {"frisket_draw_mode", nullptr}, -1},
     {29, script_key_opcode, 0x2, 0x0, {"show_marquee", "hide_marquee"}, 1},
     {30, script_key_opcode, 0x2, 0x0, {"deselect", "sel_none"}, 1},
     {31, script_key_opcode, 0x2, 0x0, {"float_selection", nullptr}, -1},
@@ -37,8 +36,6 @@ constexpr script_command kRows[] = {
     {327, script_key_opcode, 0x2, 0x0, {"remove_selection", nullptr}, -1},
     {328, script_key_opcode, 0x2, 0x0, {"reselect", nullptr}, -1},
     {50, script_key_long_slot, 0, 0, {"mask_threshold_slider", nullptr}, -1},
-    {63, script_key_short_slot, 0, 0, {"transparent_mask", nullptr}, -1},
-    {64, script_key_long_slot, 0, 0, {"mask_color", nullptr}, -1},
 };
 } // namespace
 
