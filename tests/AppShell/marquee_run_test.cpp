@@ -19,6 +19,7 @@
 #include "Selections/frisket_render.h"
 #include "Selections/selection_marquee.h"
 #include "Selections/selection_state.h"
+#include "marquee_outline_pixels.h"
 #include "support/path_test_paths.h"
 #include "support/program_scenario.h"
 #include "support/window_png.h"
@@ -39,17 +40,6 @@ frame_copy grab() {
     const uint32_t* p = display::frame(&f.width, &f.height);
     if (p != nullptr) f.pixels.assign(p, p + size_t(f.width) * size_t(f.height));
     return f;
-}
-
-// Whether the screen pixel lies on a set bit of the outline bitmap of the window.
-bool on_outline(WindowPtr w, int x, int y) {
-    const marquee_bitmap& b = marquee_outline_bitmap();
-    const Point o = port_global_origin(w);
-    const int column = x - o.h - b.bounds.left, row = y - o.v - b.bounds.top;
-    if (b.bits == nullptr || row < 0 || column < 0 || row >= b.bounds.bottom - b.bounds.top ||
-        column >= b.bounds.right - b.bounds.left)
-        return false;
-    return (b.bits[size_t(row) * b.row_bytes + size_t(column >> 3)] & (0x80 >> (column & 7))) != 0;
 }
 
 TEST(MarqueeScenario, DISABLED_TheAntsMarchWhileTheMouseRests) {
@@ -94,7 +84,7 @@ TEST(MarqueeScenario, DISABLED_TheAntsMarchWhileTheMouseRests) {
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             const size_t i = size_t(y) * a.width + x;
-            const bool outline = on_outline(window, x, y);
+            const bool outline = on_marquee_outline(window, x, y);
             if (outline) {
                 ++outline_pixels;
                 const uint32_t p = a.pixels[i] & 0xffffff;
