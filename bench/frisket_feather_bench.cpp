@@ -190,7 +190,6 @@ void BM_frisket_feather(benchmark::State& state) {
         render_frisket(f.c, f.path, &changed);
         benchmark::DoNotOptimize(changed);
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(kPixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_vips_gaussblur(benchmark::State& state) {
@@ -206,7 +205,6 @@ void BM_vips_gaussblur(benchmark::State& state) {
             state.SkipWithError(vips_error_buffer());
             break;
         }
-    state.counters["Mpixel/s"] = benchmark::Counter(kPixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_frisket_feather)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);

@@ -16,20 +16,51 @@ namespace {
 constexpr int16_t kOutOfMemory = 11;
 constexpr int32_t kPasses = 3;
 
-// One box pass of half-width h over n values spaced by stride, edges extended; scratch holds n values.
-void box_pass(uint8_t* line, size_t stride, int32_t n, int32_t h, uint8_t* scratch) {
+// One box pass of half-width h along a row of n values, edges extended; scratch holds n values. The sum
+// slides along the row; only the ends read past it.
+void box_pass_row(uint8_t* line, int32_t n, int32_t h, uint8_t* scratch) {
     if (h <= 0 || n <= 0) return;
     const int32_t w = 2 * h + 1;
-    auto at = [&](int32_t i) { return line[static_cast<size_t>(std::clamp(i, 0, n - 1)) * stride]; };
+    auto at = [&](int32_t i) { return line[std::clamp(i, 0, n - 1)]; };
     int32_t sum = 0;
     for (int32_t i = -h; i <= h; ++i)
         sum += at(i);
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i < n && i - h <= 0; ++i) {
         scratch[i] = static_cast<uint8_t>((sum + w / 2) / w);
         sum += at(i + h + 1) - at(i - h);
     }
-    for (int32_t i = 0; i < n; ++i)
-        line[static_cast<size_t>(i) * stride] = scratch[i];
+    for (; i + h + 1 < n; ++i) {
+        scratch[i] = static_cast<uint8_t>((sum + w / 2) / w);
+        sum += line[i + h + 1] - line[i - h];
+    }
+    for (; i < n; ++i) {
+        scratch[i] = static_cast<uint8_t>((sum + w / 2) / w);
+        sum += at(i + h + 1) - at(i - h);
+    }
+    std::copy(scratch, scratch + n, line);
+}
+
+// The same pass down the columns of rows x columns values, all columns at once (one running sum a
+// column), from in to out.
+void box_pass_columns(const uint8_t* in, uint8_t* out, int32_t rows, int32_t columns, int32_t h,
+                      int32_t* sums) {
+    const int32_t w = 2 * h + 1;
+    auto row = [&](int32_t y) { return in + static_cast<size_t>(std::clamp(y, 0, rows - 1)) * columns; };
+    std::fill(sums, sums + columns, 0);
+    for (int32_t y = -h; y <= h; ++y) {
+        const uint8_t* r = row(y);
+        for (int32_t x = 0; x < columns; ++x)
+            sums[x] += r[x];
+    }
+    for (int32_t y = 0; y < rows; ++y) {
+        uint8_t* o = out + static_cast<size_t>(y) * columns;
+        const uint8_t *enter = row(y + h + 1), *leave = row(y - h);
+        for (int32_t x = 0; x < columns; ++x) {
+            o[x] = static_cast<uint8_t>((sums[x] + w / 2) / w);
+            sums[x] += enter[x] - leave[x];
+        }
+    }
 }
 
 } // namespace
@@ -55,12 +86,14 @@ bool feather_mask(Rect* area, Fixed radius, picture* pic, int16_t plane, bool re
     const int32_t rows = read_bottom - read_top, columns = read_right - read_left;
 
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    const bool room = RIP_instance().GetTileManager().memory_prep(cells + 8 * static_cast<uint64_t>(columns));
+    const bool room =
+        RIP_instance().GetTileManager().memory_prep(2 * cells + 13 * static_cast<uint64_t>(columns));
     std::unique_ptr<uint8_t[]> mask(room ? new (std::nothrow) uint8_t[cells] : nullptr);
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow)
-                                           uint8_t[static_cast<size_t>(std::max(rows, columns))]);
+    std::unique_ptr<uint8_t[]> other(room ? new (std::nothrow) uint8_t[cells] : nullptr);
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[static_cast<size_t>(columns)]);
+    std::unique_ptr<int32_t[]> sums(new (std::nothrow) int32_t[static_cast<size_t>(columns)]);
     std::unique_ptr<uint32_t[]> row(new (std::nothrow) uint32_t[static_cast<size_t>(columns)]);
-    if (!mask || !scratch || !row) {
+    if (!mask || !other || !scratch || !sums || !row) {
         report_error(kOutOfMemory);
         return false;
     }
@@ -75,10 +108,12 @@ bool feather_mask(Rect* area, Fixed radius, picture* pic, int16_t plane, bool re
     feather_box_widths(r, widths);
     for (int32_t h : widths)
         for (int32_t y = 0; y < rows; ++y)
-            box_pass(mask.get() + static_cast<size_t>(y) * columns, 1, columns, h, scratch.get());
-    for (int32_t h : widths)
-        for (int32_t x = 0; x < columns; ++x)
-            box_pass(mask.get() + x, static_cast<size_t>(columns), rows, h, scratch.get());
+            box_pass_row(mask.get() + static_cast<size_t>(y) * columns, columns, h, scratch.get());
+    for (int32_t h : widths) {
+        if (h <= 0) continue;
+        box_pass_columns(mask.get(), other.get(), rows, columns, h, sums.get());
+        std::swap(mask, other);
+    }
     const int32_t n = right - left;
     for (int32_t y = top; y < bottom; ++y) {
         db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(n), row.get());

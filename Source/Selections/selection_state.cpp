@@ -6,6 +6,8 @@
 #include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
+#include "Selections/selection_marquee.h"
+#include "Selections/selection_outline.h"
 
 int16_t selection_drawing_mode = 0;
 int16_t layer_move_delta[2] = {0, 0};
@@ -96,6 +98,10 @@ void rebuild_selection_outline(const Rect* changed) {
     const bool any = found.top < found.bottom;
     c->mask_present = any ? 1 : 0;
     c->selection_bounds = any ? found : Rect{0, 0, 0, 0};
+    // The marquee follows the new mask.
+    release_outline(&c->selection_outline);
+    if (any) (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline);
+    marquee_valid = 0;
 }
 
 bool set_marquee_visible(bool visible) {

@@ -12,7 +12,9 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Win32/win32.h"
+#include "Selections/selection_marquee.h"
 #include "Selections/selection_outline.h"
+#include "Selections/selection_state.h"
 #include "support/engine_test_setup.h"
 #include "support/saved_globals.h"
 
@@ -144,6 +146,17 @@ TEST_F(SelectionOutline, AnOffsetMovesEverySegmentByWholePixels) {
     offset_outline(c_, 2, -3);
     EXPECT_EQ(std::get<0>(segments().front()), 7);
     EXPECT_EQ(std::get<1>(segments().front()), 4);
+}
+
+// A mask written by another operation (the magic wand, say) gets its outline when the selection is
+// rebuilt from it, and the marquee is drawn anew.
+TEST_F(SelectionOutline, RebuildingTheSelectionTracesTheNewMask) {
+    put(5, 7, 0);
+    marquee_valid = 1;
+    rebuild_selection_outline(nullptr);
+    EXPECT_EQ(segments().size(), 8u);
+    EXPECT_EQ(marquee_valid, 0);
+    EXPECT_EQ(c_->selection_bounds.left, 5);
 }
 
 } // namespace
