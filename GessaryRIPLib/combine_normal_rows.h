@@ -256,10 +256,12 @@ GESSARY_AVX2_FN inline __m256i channel8(__m256i d, __m256i t, __m256i h, __m256i
 // blend4 on eight pixels.
 GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256i r1) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i h = _mm256_or_si256(half, _mm256_slli_epi32(half, 16));
+    // The half weight's low 16 bits copied into both halves of its lane.
+    const __m256i h = _mm256_shuffle_epi8(half, _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100,
+                                                                  0x0D0C0D0C09080908, 0x0504050401000100));
     const __m256i red_blue = channel8(_mm256_and_si256(d, pairs), _mm256_and_si256(t, pairs), h, r1);
-    const __m256i green = channel8(_mm256_and_si256(_mm256_srli_epi32(d, 8), pairs),
-                                   _mm256_and_si256(_mm256_srli_epi32(t, 8), pairs), h, r1);
+    // Each 16-bit lane shifted down a byte: green and the top byte, in one step.
+    const __m256i green = channel8(_mm256_srli_epi16(d, 8), _mm256_srli_epi16(t, 8), h, r1);
     return _mm256_or_si256(red_blue, _mm256_slli_epi32(green, 8));
 }
 
@@ -293,7 +295,8 @@ GESSARY_AVX2_FN inline __m256i blended8(__m256i d, __m256i s, __m256i op8, __m25
 }
 
 // 32-bit pixels, eight at a time, then the SSE2 form for the rest; the same bytes and ring order as
-// scalar_row. Groups whose every pixel is left or copied take the short way.
+// scalar_row. Every group takes the one way, a group whose pixels are all left or copied too (it takes
+// no ring value): rare in a layer of mixed cover, the branch cost more than it saved.
 template <class W, class T = SourceColour>
 GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
                                  DitherRing& ring) {
@@ -309,12 +312,6 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
         no_ring_lanes8<W, T>(s, keep, copy);
         if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
             const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(keep, copy)));
-            if (no_ring == 0xFF) {
-                if (_mm256_movemask_ps(_mm256_castsi256_ps(copy)) == 0) continue;
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                                    select8(top_mask, d, select8(copy, s, d)));
-                continue;
-            }
             r8 = _mm256_permutevar8x32_epi32(
                 _mm256_loadu_si256(r),
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOffsets8.offset[no_ring])));
