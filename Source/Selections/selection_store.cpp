@@ -37,38 +37,20 @@ void commit_step() {
 // The selection is about to be made from a stored plane over the whole canvas: one undo step that keeps
 // it, the marquee hidden, and for a replace the old selection dropped, else only its friskets.
 void prepare_selection(canvas* c, int16_t op) {
-    const Rect all = whole(c);
     if (selection_undo.selection != nullptr) selection_undo.selection(c, kLoadSelectionCommand);
-    c->marquee_visible = 0;
+    set_marquee_visible(false);
     c->selection_is_rect = 0;
-    if (op == selection_op_replace) {
-        clear_selection_mask(c, &all, 0);
-        c->mask_present = 0;
-        c->outline_valid = 0;
-        c->selection_bounds = Rect{0, 0, 0, 0};
-    }
+    if (op == selection_op_replace) drop_selection_mask();
     free_canvas_friskets(c);
 }
 
-// The selection mask now holds what was loaded: its bounds are the whole canvas while anything is
-// selected, and drawing follows it.
+// The selection mask now holds what was loaded: its bounds come from it, and drawing follows it.
 void selection_loaded(canvas* c) {
-    c->outline_valid = 0;
     c->mask_present = 0;
-    IPictureDatabase* db = slot_database(c->image_plane);
-    bool any = false;
-    if (db != nullptr) {
-        std::vector<uint32_t> row(static_cast<size_t>(std::max<int16_t>(c->width, 1)));
-        for (int16_t y = 0; y < c->height && !any; ++y) {
-            db->pb_get(y, 0, c->width, row.data());
-            any = std::any_of(row.begin(), row.begin() + c->width,
-                              [](uint32_t p) { return (p >> 24) != 0xFF; });
-        }
-    }
-    c->selection_bounds = any ? whole(c) : Rect{0, 0, 0, 0};
-    c->mask_present = any ? 1 : 0;
+    c->outline_valid = 0;
+    rebuild_selection_outline(nullptr);
     c->selection_active = 1;
-    c->marquee_visible = 1;
+    set_marquee_visible(true);
     set_selection_drawing_mode(2);
     invalidate_whole(c);
 }
@@ -131,7 +113,7 @@ void save_selection_to_mask(canvas* c, channel_entry* entry, int16_t op, const u
 }
 
 void load_mask_as_selection(canvas* c, channel_entry* entry, int16_t op) {
-    if (c == nullptr || entry == nullptr || entry->mask == nullptr) return;
+    if (c == nullptr || c != current_canvas || entry == nullptr || entry->mask == nullptr) return;
     choose_selection_op(op);
     if (entry->kind == channel_canvas_mask || entry->kind == channel_layer_mask) {
         prepare_selection(c, op);
@@ -154,7 +136,7 @@ void load_mask_as_selection(canvas* c, channel_entry* entry, int16_t op) {
 }
 
 void load_layer_as_selection(canvas* c, picture* layer, int16_t op) {
-    if (c == nullptr || layer == nullptr) return;
+    if (c == nullptr || c != current_canvas || layer == nullptr) return;
     const Rect& b = layer->bounds;
     if (!(b.left < c->width && b.right > 0 && b.top < c->height && b.bottom > 0)) return;
     IPictureDatabase* source = slot_database(layer->image_plane);
