@@ -280,6 +280,7 @@ void blit_tile_to_view(const view_blit& blit) {
     int32_t x = blit.start.h - (int32_t{blit.origin_h} << 16);
     int32_t y = blit.start.v - (int32_t{blit.origin_v} << 16);
     const int32_t xmax = int32_t{blit.clip_right} << 16, ymax = int32_t{blit.clip_bottom} << 16;
+    const int32_t xmin = int32_t{blit.clip_left} << 16, ymin = int32_t{blit.clip_top} << 16;
     if (blit.mode == blit_canvas_depth || blit.mode == blit_layer_depth) {
         depth_blit(blit, x, y, a, b, c, d, width, xmax, ymax, band_width);
         return;
@@ -298,19 +299,19 @@ void blit_tile_to_view(const view_blit& blit) {
     // each row only tested for lying inside the source (what the walk of each row would give).
     const bool unturned = b == 0 && c == 0 && a != 0;
     const sample_walk across =
-        unturned ? clip_sample_walk(0, width, x, 0, a, 0, 0, 0, 0x10000, xmax) : sample_walk{};
+        unturned ? clip_sample_walk(0, width, x, 0, a, 0, 0, xmin, 0x10000, xmax) : sample_walk{};
     for (int row = blit.destination.top; row < blit.destination.bottom; ++row, x += c, y += d) {
         uint32_t* out = blit.band + static_cast<std::ptrdiff_t>(row - blit.band_rect.top) * band_width +
                         (blit.destination.left - blit.band_rect.left);
         sample_walk w;
         if (unturned) {
-            if (y < 0 || y >= ymax) continue;
+            if (y < ymin || y >= ymax) continue;
             w = across;
             w.y = y;
             const int32_t ahead = y + kPrefetchRows * d;
             if (blit.source != nullptr && ahead >= 0 && ahead < ymax) prefetch_row(blit, across, ahead, a);
         } else {
-            w = clip_sample_walk(0, width, x, y, a, b, 0, 0, ymax, xmax);
+            w = clip_sample_walk(0, width, x, y, a, b, ymin, xmin, ymax, xmax);
         }
         if (w.count <= 0) continue;
         out += w.first;

@@ -67,7 +67,8 @@ struct view_blit {
     const uint32_t* source;          // tile pixels
     int16_t origin_v, origin_h;      // picture position of the source's pixel (0, 0)
     int16_t stride;                  // source row length in pixels
-    int16_t clip_bottom, clip_right; // valid tile-local source
+    int16_t clip_bottom, clip_right; // valid tile-local source, from clip_top and clip_left
+    int16_t clip_top = 0, clip_left = 0;
     uint32_t* band;                  // band buffer
     Rect band_rect;                  // band in window coordinates
     uint32_t* row_buffer = nullptr;  // modes 3, 4, 7 and 8

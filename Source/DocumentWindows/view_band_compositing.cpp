@@ -163,6 +163,8 @@ view_blit tile_blit(const band_job& job, const Rect& destination, const Rect& ti
     b.origin_v = tile_rect.top;
     b.origin_h = tile_rect.left;
     b.stride = kTile;
+    b.clip_top = s16(part.top - tile_rect.top);
+    b.clip_left = s16(part.left - tile_rect.left);
     b.clip_bottom = s16(part.bottom - tile_rect.top);
     b.clip_right = s16(part.right - tile_rect.left);
     b.band = job.band;

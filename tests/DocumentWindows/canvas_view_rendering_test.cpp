@@ -427,7 +427,7 @@ TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
 
 // A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
 // pixels beyond them: no fringe of one window pixel left of or above the bounds, where they lie inside a
-// tile, at any zoom of an unturned view.
+// tile, at any zoom, turned or not.
 TEST_F(CanvasView, ALayerShowsOnlyInsideItsBounds) {
     picture* l = new_picture(430, 520, 0xff000000u);
     ASSERT_NE(l, nullptr);
@@ -445,6 +445,8 @@ TEST_F(CanvasView, ALayerShowsOnlyInsideItsBounds) {
         {"zoom 4 at the bounds' top-left", 4, 1, 0, 66, 70},
         {"zoom 2 at the bounds' top-left", 2, 1, 0, 70, 75},
         {"zoom 1/3", 1, 3, 0, 350, 250},
+        {"zoom 2, turned 30, at the bounds' top-left", 2, 1, 30, 70, 75},
+        {"zoom 1, turned 90", 1, 1, 90, 200, 150},
     };
     for (const view_case& k : cases) {
         view_transform view{};
