@@ -21,6 +21,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_scrap.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
@@ -138,6 +139,40 @@ TEST(ClipboardXclipScenario, DISABLED_PicturesCrossWithXclip) {
               0)
         << read_file(difference);
     EXPECT_EQ(read_file(difference), "0");
+}
+
+// Texts cross through SDL's clipboard: UTF-8 there, the Western code page here.
+TEST(ClipboardXclipScenario, DISABLED_TextsCrossWithXclip) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    const std::string root = sdl_run::prepare(120);
+    ASSERT_TRUE(program_scenario::start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    const std::string in_text = root + "/in.txt";
+    std::ofstream(in_text, std::ios::binary) << "caf\xC3\xA9 \xE2\x82\xAC";
+    const int16_t count = scrap_change_count();
+    ASSERT_EQ(run_beside_the_program({"xclip", "-selection", "clipboard", "-i", in_text}, ""), 0);
+    event_loop_state state{};
+    ASSERT_TRUE(program_scenario::run_until(
+        state, [&] { return scrap_change_count() != count; }, 2000))
+        << "no notice of xclip's text";
+    EXPECT_EQ(clipboard_text_size(), 6);
+    Handle text = get_clipboard_text();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(*text), "caf\xE9 \x80");
+    free_handle(text);
+
+    put_clipboard_text("na\xEFve \x99");
+    const std::string out_text = root + "/out.txt";
+    ASSERT_EQ(run_beside_the_program({"xclip", "-selection", "clipboard", "-o"}, out_text), 0);
+    EXPECT_EQ(read_file(out_text), "na\xC3\xAFve \xE2\x84\xA2");
+}
+
+TEST(ClipboardXclip, TextsCrossWithXclip) {
+    if (!tool_present("xclip"))
+        GTEST_SKIP() << "xclip is not installed: no other program to exchange texts with";
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("ClipboardXclipScenario", "TextsCrossWithXclip");
 }
 
 TEST(ClipboardXclip, PicturesCrossWithXclip) {
