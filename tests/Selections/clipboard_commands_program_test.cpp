@@ -247,6 +247,69 @@ TEST(ClipboardCommands, DISABLED_AFailedCopyLeavesBothClipboards) {
     EXPECT_EQ(display::clipboard_now().text, "kept");
 }
 
+// What Copy takes: nothing from the canvas without a selection; the whole current layer without one;
+// through a mask selection a layer's coverage cut to the mask (the lesser coverage kept), a canvas pixel
+// taking the mask byte.
+TEST(ClipboardCommands, DISABLED_CopyTakesWhatTheSelectionSays) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    canvas* c = patterned_document();
+    ASSERT_NE(c, nullptr);
+    choose({"Edit", "Copy"});
+    EXPECT_EQ(clipboard_layer, nullptr) << "the canvas without a selection gives nothing";
+
+    // A layer of the pattern, pasted from a copy of the whole canvas's rectangle, then copied whole.
+    const Rect all{0, 0, 30, 40};
+    select_rectangle(c, all);
+    choose({"Edit", "Copy"});
+    choose({"Edit", "Paste"});
+    picture* layer = c->current_layer;
+    ASSERT_NE(layer, nullptr);
+    c->selection_active = 0;
+    c->selection_is_rect = 0;
+    choose({"Edit", "Copy"});
+    ASSERT_NE(clipboard_layer, nullptr);
+    EXPECT_EQ(clipboard_layer->bounds.bottom - clipboard_layer->bounds.top,
+              layer->bounds.bottom - layer->bounds.top);
+    EXPECT_EQ(clipboard_layer->bounds.right - clipboard_layer->bounds.left,
+              layer->bounds.right - layer->bounds.left);
+
+    // A mask selection over the layer: mask byte 0 selected, 0xFF not, 0x60 partly; the layer's own
+    // coverage is full, so each copied pixel's top byte is the mask byte.
+    const uint8_t bytes[3] = {0x00, 0x60, 0xFF};
+    std::vector<uint32_t> row(40);
+    for (int16_t y = 0; y < 30; ++y) {
+        slot_database(c->image_plane)->pb_get(y, 0, 40, row.data());
+        for (int x = 0; x < 40; ++x)
+            row[size_t(x)] = uint32_t(bytes[x % 3]) << 24 | (row[size_t(x)] & 0x00FFFFFFu);
+        slot_database(c->image_plane)->pb_put(y, 0, 40, row.data());
+    }
+    c->mask_present = 1;
+    c->selection_bounds = Rect{int16_t(layer->bounds.top), int16_t(layer->bounds.left),
+                               int16_t(layer->bounds.top + 4), int16_t(layer->bounds.left + 6)};
+    choose({"Edit", "Copy"});
+    ASSERT_NE(clipboard_layer, nullptr);
+    const std::vector<uint32_t> got = clipboard_test::layer_pixels();
+    ASSERT_EQ(got.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        const int x = layer->bounds.left + i % 6;
+        EXPECT_EQ(got[size_t(i)] >> 24, bytes[x % 3]) << i;
+    }
+    // The canvas itself through the same mask.
+    c->current_layer = nullptr;
+    choose({"Edit", "Copy"});
+    ASSERT_NE(clipboard_layer, nullptr);
+    const std::vector<uint32_t> canvas_got = clipboard_test::layer_pixels();
+    ASSERT_EQ(canvas_got.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        const int x = c->selection_bounds.left + i % 6, y = c->selection_bounds.top + i / 6;
+        EXPECT_EQ(canvas_got[size_t(i)], uint32_t(bytes[x % 3]) << 24 | pattern(x, y)) << i;
+    }
+}
+
+TEST(ClipboardCommands, CopyTakesWhatTheSelectionSays) {
+    program_scenario::run("ClipboardCommands", "CopyTakesWhatTheSelectionSays");
+}
 TEST(ClipboardCommands, CopyThenDeactivationPutsThePixelsOutside) {
     program_scenario::run("ClipboardCommands", "CopyThenDeactivationPutsThePixelsOutside");
 }
