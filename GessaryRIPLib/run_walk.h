@@ -48,7 +48,8 @@ static_assert(kRipMaskTileBytesAcross == kTileRowBytes);
 constexpr int kRowsAhead = 1;
 
 // Starts fetching the bytes of the share kRowsAhead rows below this one in the same tile, if the tile
-// has them, into the outer cache (the row buffers the caller fills keep the inner one busy).
+// has them, into the outer cache (the row buffers the caller fills keep the inner one busy). Called
+// once the step has taken this row's share, so that its own loads are not queued behind the fetches.
 template <bool kWrite>
 [[gnu::always_inline]] inline void fetch_rows_ahead(const ITile* tile, int y, int at, int n, int unit) {
     if (y + kRowsAhead >= kRipTileSide) return;
@@ -82,8 +83,8 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
             step(static_cast<ITile*>(nullptr), cell.cell_value, 0, done, n);
         } else if (ITile* tile = tile_for_run(db, cell, c, r, kWrite)) {
             read_ahead(db, tile, c + 1, r);
-            fetch_rows_ahead<kWrite>(tile, y, y * unit + x0, n, unit);
             step(tile, 0u, y * unit + x0, done, n);
+            fetch_rows_ahead<kWrite>(tile, y, y * unit + x0, n, unit);
         }
         done += n;
     }
