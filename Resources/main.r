@@ -226,6 +226,8 @@ strings 9878 "Info Labels" {
 
 # Texts of the application frame: menu texts, status lines, folder names and help pages.
 strings 400 "Shell Texts" {
+  # A new canvas mask's name, before its number.
+  14: "Mask"
   15: "Show Color Info as RGB"
   16: "Show Color Info as HSV"
   17: "Show Marquee"
@@ -233,6 +235,8 @@ strings 400 "Shell Texts" {
   19: "Show Tooltips"
   20: "Hide Tooltips"
   22: "Channel 1"
+  # After a layer's name: a mask of the layer's own, before its number.
+  23: " Mask"
   30: "The %s \"%s\" the script names is missing. Go on with the script without this %s?"
   32: "Continue"
   33: "Stop"
@@ -283,6 +287,8 @@ strings 400 "Shell Texts" {
   186: "Right"
   187: "Num Lock"
   188: "Space"
+  # After a layer's name: its layer mask's channel.
+  208: " Layer Mask"
   209: "Show Palettes"
   210: "Hide Palettes"
   218: "Help/index.html"

@@ -5,9 +5,13 @@
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
@@ -20,6 +24,8 @@ constexpr int16_t kNewMaskCommand = 269;
 constexpr int16_t kDeleteMaskCommand = 270;
 constexpr int16_t kCopyMaskCommand = 273;
 constexpr int16_t kCopyMaskToLayerCommand = 274;
+constexpr int16_t kCopyMaskDialog = 171, kCopyMaskMenu = 183;
+constexpr int16_t kOkItem = 1, kCancelItem = 2, kDestinationItem = 4;
 
 void commit_mask_step() {
     if (selection_undo.commit != nullptr) selection_undo.commit();
@@ -219,6 +225,34 @@ void apply_mask_attributes(channel_entry* entry, const unsigned char* name, int3
 }
 
 void run_copy_mask_dialog() {
-    // Until the dialog asks where it goes, the current mask is copied into a new mask.
-    copy_mask(true, nullptr);
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    sync_channel_list();
+    MenuHandle menu = load_menu(kCopyMaskMenu);
+    if (menu == nullptr) return;
+    fill_channel_menu(menu);
+    WindowPtr dialog = open_centered_dialog(kCopyMaskDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (dialog == nullptr) {
+        free_menu(menu);
+        return;
+    }
+    set_dialog_popup(dialog, kDestinationItem, menu, 1);
+    show_modal_dialog(dialog);
+    int16_t chosen = 0;
+    for (;;) {
+        const int16_t item = wait_dialog_item(dialog);
+        if (item == 0 || item == kCancelItem) break;
+        if (item == kOkItem) {
+            chosen = get_dialog_popup_value(dialog, kDestinationItem);
+            break;
+        }
+    }
+    close_dialog(dialog);
+    free_menu(menu);
+    // Item 1 is the new mask, item 2 the separator, then the channels in list order from item 3: the
+    // item chosen names the destination.
+    if (chosen == 1)
+        copy_mask(true, nullptr);
+    else if (chosen >= 3)
+        copy_mask(false, get_channel_entry_at(c, static_cast<int16_t>(chosen - 3)));
 }

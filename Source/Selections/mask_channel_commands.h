@@ -13,7 +13,8 @@ void delete_mask_operation(channel_entry* entry);
 // Copies the current channel (a mask) into a new canvas mask (to_new) or into the destination's mask,
 // with its overlay, polarity and visibility.
 void copy_mask(bool to_new, channel_entry* destination);
-// Select > Masks > Duplicate Mask: asks where the current mask goes (a new mask or another channel).
+// Select > Masks > Duplicate Mask: dialog 171 asks where the current mask goes (a new mask or a channel
+// of the document's list).
 void run_copy_mask_dialog();
 // The current channel's values become the current layer's top bytes (0 opaque, 255 transparent).
 void copy_mask_to_layer();

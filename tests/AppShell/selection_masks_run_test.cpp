@@ -131,7 +131,7 @@ TEST(SelectionMasksScenario, DISABLED_SavedAndLoadedThroughTheMenus) {
     ASSERT_GT(covered, 0u);
 
     // Save Selection (the composite current) makes a mask of the selected amounts; Select > Masks > New
-    // Mask a second, empty and shown.
+    // Mask a second, empty, shown and current.
     ASSERT_TRUE(choose({"Select", "Save Selection"}, [&] { return masks(c).size() == 1; }));
     std::vector<uint8_t> stroke(loaded.size());
     for (size_t i = 0; i < loaded.size(); ++i)
@@ -139,7 +139,18 @@ TEST(SelectionMasksScenario, DISABLED_SavedAndLoadedThroughTheMenus) {
     EXPECT_EQ(values(c, masks(c)[0]), stroke);
     ASSERT_TRUE(choose({"Select", "Masks", "New Mask"}, [&] { return masks(c).size() == 2; }));
     EXPECT_EQ(masks(c)[1]->active, 1);
+    // Duplicate Mask asks where the current (new) mask goes: its first item, a new mask.
+    bool asked = false;
+    dialog_answers::when_shown(171, [&](WindowPtr) {
+        asked = true;
+        dialog_input::press_return();
+    });
+    ASSERT_TRUE(choose({"Select", "Masks", "Duplicate Mask"}, [&] { return masks(c).size() == 3; }));
+    EXPECT_TRUE(asked);
+    // Delete Mask twice: the current mask, then the one after it that took its place.
+    ASSERT_TRUE(choose({"Select", "Masks", "Delete Mask"}, [&] { return masks(c).size() == 2; }));
     ASSERT_TRUE(choose({"Select", "Masks", "Delete Mask"}, [&] { return masks(c).size() == 1; }));
+    EXPECT_EQ(values(c, masks(c)[0]), stroke);
 
     // The other combines, played: adding the mask to itself keeps it, subtracting it leaves nothing of
     // it, intersecting keeps the product; Edit > Undo gives back the selection before each.
