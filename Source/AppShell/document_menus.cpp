@@ -222,7 +222,7 @@ bool step_can_fade(const undo_record* r, bool layer_fades) {
     return pic && r->rows == pic->height && r->columns == pic->width;
 }
 
-void update_edit_menu() {
+void update_shell_edit_menu() {
     update_paste_items();
     guid_menu_entry edit = find_menu_by_guid(kGuidEditMenu);
     canvas* c = current_canvas;

@@ -13,8 +13,8 @@ struct canvas;
 // The Window menu item where the document list starts (set at start-up; 0 until then).
 extern int16_t window_menu_first_document_item;
 
-// update_edit_menu (menu_choice.h) sets the Edit menu's paste, undo and redo items; open_help_page
-// (menu_choice.h) and show_help_document (help_pages.h) open help documents.
+// update_shell_edit_menu (menu_choice.h), the shell's update_edit_menu, sets the Edit menu's paste, undo
+// and redo items; open_help_page (menu_choice.h) and show_help_document (help_pages.h) open help documents.
 
 struct undo_record;
 // The item of the operation names (string list 17) that names a step in the Undo or Redo item: its

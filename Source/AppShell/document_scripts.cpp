@@ -6,9 +6,9 @@
 
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/window_title.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alert_runs.h"
 #include "DocumentWindows/document_window_open.h"

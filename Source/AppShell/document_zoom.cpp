@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "AppShell/document_menus.h"
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "AppShell/window_record.h"

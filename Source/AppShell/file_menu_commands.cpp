@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "AppShell/document_commands.h"
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alert_runs.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"

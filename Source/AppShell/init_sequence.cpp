@@ -13,7 +13,7 @@
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/floating_windows.h"
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"

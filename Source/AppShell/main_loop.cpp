@@ -10,6 +10,7 @@
 #include "AppShell/quit.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"

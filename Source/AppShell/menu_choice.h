@@ -14,14 +14,12 @@ void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control);
 // One zoom step of the zoom menu: in by 10/9 up to 16.0, out by 9/10 down to 0.01 (16.16 values); the
 // zoom unchanged at its limit.
 Fixed menu_zoom_step(Fixed zoom, bool in);
-// Brings the menus back to what the program's state offers, unless a modal dialog, a playing script or
-// a menu capture holds them (menu_modal_state.cpp).
-void update_last_effect_items();
-// True disables the menus for a modal dialog or a playing script and sets the modal flag; false clears
-// the flag and brings the menus back (menu_modal_state.cpp).
-void set_modal_menu_state(bool on);
-// Refreshes the Edit menu's paste, undo and redo items (document_menus.cpp).
-void update_edit_menu();
+// The shell's answers to the menu state calls of Base/menu_state.h, which install_shell_hooks installs:
+// update_last_effect_items and set_modal_menu_state (menu_modal_state.cpp), update_edit_menu
+// (document_menus.cpp).
+void refresh_shell_menus();
+void set_shell_menus_modal(bool on);
+void update_shell_edit_menu();
 // Opens help page `page` of string list 400 (document_menus.cpp).
 void open_help_page(int16_t page);
 // Follows the mouse on the menu bar from a global point; the packed choice, 0 for none.

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "AppShell/document_zoom.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"

@@ -15,7 +15,7 @@ constexpr int16_t kWelcomeItem = 1;
 // The command groups whose menus make the menu bar and its submenus.
 } // namespace
 
-void set_modal_menu_state(bool on) {
+void set_shell_menus_modal(bool on) {
     if (on) {
         enable_all_menus(false);
         // The application menu stays open for help, but its welcome item would start another dialog.
@@ -31,11 +31,11 @@ void set_modal_menu_state(bool on) {
     g_app.menus_modal = 0;
     set_group_menus_enabled(kGuidMenuBar, true);
     set_group_menus_enabled(kGuidAsideMenuBar, true);
-    update_last_effect_items();
+    refresh_shell_menus();
     notify_modal_menu_state(1);
 }
 
-void update_last_effect_items() {
+void refresh_shell_menus() {
     if (playing || g_app.menus_modal || g_app.menu_capture_mode) return;
     refresh_all_commands();
     // Last Effect and 2nd Last Effect follow the menu items of the effects they repeat.

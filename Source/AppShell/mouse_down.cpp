@@ -3,6 +3,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/fpu_control.h"

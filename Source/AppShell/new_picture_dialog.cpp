@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/byte_fields.h"
+#include "Base/menu_state.h"
 #include "Color/choose_color.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "AppShell/cursor_family.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/app_globals.h"
+#include "Base/menu_state.h"
 #include "Color/choose_color.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

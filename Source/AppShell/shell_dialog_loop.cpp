@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
+#include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"

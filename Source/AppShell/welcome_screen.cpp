@@ -4,7 +4,7 @@
 #include "Controls/contents_manager.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/help_pages.h"
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"

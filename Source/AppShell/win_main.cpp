@@ -6,6 +6,7 @@
 #include "AppShell/file_dialogs.h"
 #include "AppShell/file_types.h"
 #include "AppShell/resource_byte_order.h"
+#include "AppShell/shell_hooks.h"
 #include "AppShell/window_procs.h"
 #include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -115,6 +116,7 @@ constexpr int kStartFailed = 1;
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command) {
     (void)previous;
+    install_shell_hooks();
     g_shell.command_line = command_line;
     GetCurrentDirectoryA(sizeof g_shell.startup_folder, g_shell.startup_folder);
 

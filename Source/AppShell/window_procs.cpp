@@ -14,6 +14,7 @@
 #include "AppShell/floating_windows.h"
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/quit.h"
 #include "AppShell/recent_documents.h"

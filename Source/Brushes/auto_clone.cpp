@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/random_generator.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"

@@ -1,7 +1,7 @@
 #include "Brushes/brush_commands.h"
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
+#include "Base/menu_state.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_capture.h"
 #include "Brushes/brush_library.h"

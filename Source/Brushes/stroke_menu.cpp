@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "AppShell/support_file_ref.h"
+#include "Base/menu_state.h"
 #include "Brushes/saved_strokes.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "AppShell/shell_dialog_loop.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "BrushLab/stroke_preview.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_keys.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
+#include "Base/menu_state.h"
 #include "Commands/guid_commands.h"
 #include "Commands/named_command_shapes.h"
 #include "Controls/command_names.h"

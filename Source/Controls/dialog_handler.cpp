@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Base/number_text.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"

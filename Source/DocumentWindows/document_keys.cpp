@@ -4,8 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Commands/menu_item_record.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/menu_state.h"
 #include "Controls/contents_manager.h"
 #include "AppShell/document_zoom.h"
 #include "Base/current_document.h"
@@ -14,7 +15,6 @@
 #include "Strokes/stroke_marker.h"
 #include "Shapes/brush_tool_kind.h"
 #include "AppShell/document_scripts.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/quit.h"
 #include "AppShell/window_title.h"
 #include "AppShell/window_record.h"

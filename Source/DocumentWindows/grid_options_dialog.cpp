@@ -1,6 +1,6 @@
 #include "DocumentWindows/grid_options_dialog.h"
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "AppShell/support_file_ref.h"
 #include "Base/current_document.h"

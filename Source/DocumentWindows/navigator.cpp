@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/clone_source_use.h"
 #include "Commands/command_state.h"
 #include "Controls/alerts.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Color/choose_color.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"

@@ -1,8 +1,8 @@
 #include "DocumentWindows/view_command_services.h"
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/window_title.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_frame.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Effects/elliptic_alpha_blur.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "AppShell/file_dialogs.h"
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/clone_frame_following.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alerts.h"

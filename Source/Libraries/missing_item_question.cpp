@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AppShell/shell_dialog_loop.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
+#include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"

@@ -13,6 +13,7 @@
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
+#include "Base/menu_state.h"
 #include "Commands/guid_commands.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "AppShell/menu_guids.h"
-#include "AppShell/shell_command_services.h"
 #include "AppShell/monitor_manager.h"
+#include "AppShell/shell_command_services.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"

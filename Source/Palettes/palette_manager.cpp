@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Controls/contents_manager.h"
 #include "AppShell/monitor_manager.h"
+#include "Controls/contents_manager.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Palettes/card_palettes.h"

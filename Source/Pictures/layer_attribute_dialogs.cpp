@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Color/layer_combine.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_decor.h"

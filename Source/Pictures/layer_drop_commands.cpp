@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Palettes/layer_command_recorders.h"

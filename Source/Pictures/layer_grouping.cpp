@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_list_walk.h"

@@ -2,8 +2,8 @@
 // and dragging a layer to another row; the list's scrolling and tool tips.
 #include <algorithm>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/context_menus.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

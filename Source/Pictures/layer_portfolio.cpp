@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_decor.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"

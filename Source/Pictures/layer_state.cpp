@@ -1,7 +1,7 @@
 #include "Pictures/layer_state.h"
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"

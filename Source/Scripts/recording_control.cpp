@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Base/menu_state.h"
 #include "Controls/current_script_library.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_services.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"

@@ -1,6 +1,6 @@
 #include "Scripts/script_buttons.h"
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Scripts/playback_state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/param_descriptions.h"

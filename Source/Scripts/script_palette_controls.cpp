@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "Base/menu_state.h"
 #include "Controls/current_script_library.h"
-#include "AppShell/menu_choice.h"
 #include "Controls/element_ids.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_library.h"

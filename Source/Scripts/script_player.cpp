@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/window_record.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"

@@ -2,7 +2,7 @@
 // the playback options dialog.
 #include <cstdio>
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_utilities.h"

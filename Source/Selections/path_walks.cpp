@@ -1,7 +1,7 @@
 #include "Selections/path_walks.h"
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Commands/selection_drawing.h"
 #include "Pictures/picture.h"
 #include "Selections/frisket.h"

@@ -1,6 +1,6 @@
 #include "Selections/selection_services.h"
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Pictures/picture.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/auto_clone.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"

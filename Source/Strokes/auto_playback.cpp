@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/random_generator.h"
 #include "Base/user_abort.h"
 #include "Brushes/brush_variant.h"

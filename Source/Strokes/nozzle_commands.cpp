@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/menu_state.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/alerts.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "AppShell/file_dialogs.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/menu_state.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "AppShell/core_utilities.h"
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/random_generator.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"

@@ -1,10 +1,10 @@
 #include "Strokes/stroke_driver.h"
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/preferences.h"
 #include "AppShell/stroke_flags.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/clone_source_marker.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AppShell/menu_choice.h"
+#include "Base/menu_state.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_mapping.h"

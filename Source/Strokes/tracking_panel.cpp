@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Base/fixed_math.h"
-#include "AppShell/menu_choice.h"
 #include "AppShell/preferences_dialog.h"
 #include "AppShell/shell_dialog_loop.h"
+#include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "Color/hsl_colors.h"
 #include "Controls/alerts.h"

@@ -21,6 +21,7 @@
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/layer_creation.h"

@@ -12,12 +12,12 @@
 #include <iterator>
 #include <string>
 
-#include "AppShell/menu_choice.h"
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/quit.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/palette_definitions.h"

@@ -11,9 +11,9 @@
 
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
-#include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/jpeg_files.h"

@@ -30,6 +30,7 @@
 #include "AppShell/welcome_screen.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "AppShell/main_loop.h"
-#include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
+#include "Base/menu_state.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
 #include "Platform/DAR32_14/dar_events.h"
