@@ -7,7 +7,6 @@
 #include <string>
 
 #include "AppShell/preferences.h"
-#include "AppShell/shell_dialog_loop.h"
 #include "Base/byte_fields.h"
 #include "Base/menu_state.h"
 #include "Color/choose_color.h"
@@ -17,6 +16,7 @@
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AppShell/cursor_family.h"
-#include "AppShell/shell_dialog_loop.h"
 #include "Base/app_globals.h"
 #include "Base/menu_state.h"
 #include "Color/choose_color.h"
@@ -16,6 +15,7 @@
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "DocumentWindows/document_frame.h"

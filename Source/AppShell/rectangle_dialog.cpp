@@ -4,7 +4,6 @@
 #include <string>
 
 #include "AppShell/mouse_down.h"
-#include "AppShell/shell_dialog_loop.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Controls/alert_runs.h"
@@ -12,6 +11,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Pictures/picture.h"

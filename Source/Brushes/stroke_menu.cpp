@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 #include "AppShell/support_file_ref.h"
 #include "Base/menu_state.h"
 #include "Brushes/saved_strokes.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/mouse_down.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
@@ -30,6 +29,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Pictures/layer_pictures.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 #include "AppShell/preferences_dialog.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/document_commands.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_pstring.h"

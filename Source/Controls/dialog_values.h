@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 
 // A check box or radio button: ticked or not (false without the item).

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/support_file_ref.h"
 #include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

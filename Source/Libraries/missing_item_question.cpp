@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/mouse_down.h"
 #include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dialogs.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/mouse_down.h"
@@ -19,6 +18,7 @@
 #include "Commands/menu_registry.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Palettes/card_palettes.h"

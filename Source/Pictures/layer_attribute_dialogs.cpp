@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Pictures/canvas_invalidation.h"

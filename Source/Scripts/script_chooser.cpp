@@ -6,7 +6,7 @@
 
 #include "Controls/current_script_library.h"
 #include "Controls/alerts.h"
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"

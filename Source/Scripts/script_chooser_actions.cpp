@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include "AppShell/file_dialogs.h"
-#include "AppShell/shell_dialog_loop.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/current_script_library.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_dates.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/shell_dialog_loop.h"
 #include "Base/menu_state.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_variant.h"
@@ -16,6 +15,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Controls/effect_preview.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppShell/file_dialogs.h"
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 #include "Base/menu_state.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"

@@ -6,7 +6,7 @@
 
 #include "Base/fixed_math.h"
 #include "AppShell/preferences_dialog.h"
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 #include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "Color/hsl_colors.h"

@@ -1,6 +1,12 @@
 // The one step of the program's modal dialog loops: a window brought in front of the running dialog goes
-// behind it again, and the default button's outline comes back whenever the dialog is drawn anew.
-#include "AppShell/shell_dialog_loop.h"
+// behind it again, the default button's outline comes back whenever the dialog is drawn anew, and an event
+// that is not the dialog's goes to the installed filter.
+#include "Controls/dialog_step.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "AppShell/shell_hooks.h"
 #include "Controls/dialog_values.h"
 
 #include "support/dialog_fixture.h"
@@ -87,6 +93,32 @@ TEST_F(DialogStepTest, TheDialogDrawnAgainMidLoopKeepsItsOutline) {
     run_loop();
     EXPECT_EQ(pixel(kOnOutline), 0u);
     EXPECT_EQ(get_front_window(), dialog);
+}
+
+
+std::vector<int16_t> g_filtered;
+
+// A press outside the dialog is not the dialog's: the step hands it to the installed filter and asks again
+// while the filter answers true; false ends the loop, and with no filter installed such an event ends it too.
+TEST_F(DialogStepTest, AnEventNotTheDialogsGoesToTheInstalledFilter) {
+    set_dialog_event_filter([](event_record* event, WindowPtr) {
+        g_filtered.push_back(event->kind);
+        return true;
+    });
+    g_filtered.clear();
+    dialog_input::click_at(dialog, Point{-30, -30});
+    EXPECT_EQ(run_loop(), 0);
+    EXPECT_NE(std::find(g_filtered.begin(), g_filtered.end(), mouse_down_event), g_filtered.end());
+
+    int16_t item = 0;
+    set_dialog_event_filter([](event_record*, WindowPtr) { return false; });
+    dialog_input::click_at(dialog, Point{-30, -30});
+    EXPECT_EQ(next_dialog_step(dialog, &item), dialog_step::end);
+    run_loop();
+    set_dialog_event_filter(nullptr);
+    dialog_input::click_at(dialog, Point{-30, -30});
+    EXPECT_EQ(next_dialog_step(dialog, &item), dialog_step::end);
+    install_shell_hooks();
 }
 
 } // namespace

@@ -1,8 +1,7 @@
-#include "AppShell/shell_dialog_loop.h"
+#include "Controls/dialog_step.h"
 
 #include <cstring>
 
-#include "AppShell/mouse_down.h"
 #include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
@@ -15,6 +14,8 @@
 
 namespace {
 
+dialog_event_filter g_event_filter = nullptr;
+
 // The frontmost visible window that may be active: palettes and pop-up lists float above every other.
 WindowPtr front_non_floating_window() {
     for (WindowPtr w = get_window_list(); w; w = w->next)
@@ -26,7 +27,7 @@ dialog_step route_dialog_event(WindowPtr dialog, event_record* event, int16_t* i
     const bool own_update = event->kind == update_event && event_window(*event) == dialog;
     if (!own_update && (event->kind == null_event || event->kind == update_event || event->kind == 15 ||
                         !is_dialog_event(event))) {
-        return modal_dialog_filter(event, dialog, 1, nullptr) ? dialog_step::other : dialog_step::end;
+        return g_event_filter && g_event_filter(event, dialog) ? dialog_step::other : dialog_step::end;
     }
     *item = 0;
     if (filter_dialog_key_event(dialog, event, item)) return dialog_step::item;
@@ -47,6 +48,10 @@ dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t
 }
 
 } // namespace
+
+void set_dialog_event_filter(dialog_event_filter filter) {
+    g_event_filter = filter;
+}
 
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* taken, const dialog_event_look& look) {
     event_record event{};

@@ -1,8 +1,8 @@
 #pragma once
 // One step of the program's modal dialog loops: waits for the next event and hands it to the dialog, or to
-// the program (menus, other windows' updates) when it is not the dialog's. The shown dialog stays in front
-// of every other dialog and document window while its loop runs, and its default button keeps its
-// outline when the dialog is drawn again.
+// the shell's filter (menus, palettes, other windows' updates) when it is not the dialog's. The shown
+// dialog stays in front of every other dialog and document window while its loop runs, and its default
+// button keeps its outline when the dialog is drawn again.
 #include <cstdint>
 #include <functional>
 
@@ -19,6 +19,11 @@ enum class dialog_step {
 // menu bar while a choice is captured): true when it took the event, with the item it answers in *item
 // (0 for none, and the loop asks again).
 using dialog_event_look = std::function<bool(event_record* event, int16_t* item)>;
+
+// Takes each event of a modal dialog's loop that is not the dialog's own; false ends the loop. The shell
+// installs it (install_shell_hooks); while none is installed such an event ends the loop.
+using dialog_event_filter = bool (*)(event_record* event, WindowPtr dialog);
+void set_dialog_event_filter(dialog_event_filter filter);
 
 // event receives the event taken, for loops that look at it (a press for a sample area).
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr,
