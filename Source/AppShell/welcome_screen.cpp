@@ -7,7 +7,7 @@
 #include "Base/menu_state.h"
 #include "AppShell/monitor_manager.h"
 #include "AppShell/mouse_down.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/preferences_dialog.h"
 #include "AppShell/quit.h"
 #include "AppShell/recent_documents.h"

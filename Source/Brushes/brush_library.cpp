@@ -10,7 +10,7 @@
 #include <strings.h>
 
 #include "Controls/contents_manager.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/category_data.h"

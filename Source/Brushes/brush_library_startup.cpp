@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"

@@ -1,6 +1,6 @@
 #include "Brushes/colour_layout.h"
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 
 namespace {
 

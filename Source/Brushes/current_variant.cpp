@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_commands.h"

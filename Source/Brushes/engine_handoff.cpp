@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/support_file_ref.h"
 #include "Base/app_globals.h"
 #include "BrushControls/brush_controls_state.h"

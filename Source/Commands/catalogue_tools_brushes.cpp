@@ -7,7 +7,7 @@
 #include "AppShell/brush_draw_style.h"
 #include "AppShell/brush_engine_options.h"
 #include "AppShell/brush_lab_window.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"

@@ -1,9 +1,9 @@
 #include "Commands/command_conditions.h"
 
-#include "AppShell/preferences.h"
 #include "AppShell/reselect.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"

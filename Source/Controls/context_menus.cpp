@@ -4,7 +4,7 @@
 #include <new>
 
 #include "AppShell/document_zoom.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_size_opacity.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "AppShell/preferences.h"
 #include "Base/current_document.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/dab_preview.h"
 #include "Brushes/variant_swap.h"

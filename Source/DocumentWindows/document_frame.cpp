@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"

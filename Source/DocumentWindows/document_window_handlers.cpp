@@ -1,7 +1,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 
 #include "AppShell/menu_events.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"

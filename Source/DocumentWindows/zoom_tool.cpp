@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "AppShell/document_zoom.h"
-#include "AppShell/preferences.h"
 #include "AppShell/window_title.h"
 #include "Base/current_document.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Base/number_text.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/current_document.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"

@@ -1,6 +1,6 @@
 #include "Strokes/stroke_driver.h"
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/stroke_flags.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "AppShell/menu_choice.h"
-#include "AppShell/preferences.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
+#include "Base/general_prefs.h"
 #include "Palettes/browser_area.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "AppShell/preferences.h"
 #include "AppShell/recent_documents.h"
 #include "AppShell/web_view.h"
 #include "AppShell/welcome_screen.h"
 #include "Base/current_document.h"
+#include "Base/general_prefs.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {

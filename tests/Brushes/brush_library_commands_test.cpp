@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library_commands.h"

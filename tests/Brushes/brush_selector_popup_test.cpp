@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_startup.h"
 #include "Brushes/brush_selectors.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_startup.h"

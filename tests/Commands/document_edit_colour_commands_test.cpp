@@ -24,7 +24,7 @@
 #include "Color/color_set_options.h"
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Commands/command_state.h"
 #include "Commands/guid_commands.h"
 #include "Commands/last_effect.h"

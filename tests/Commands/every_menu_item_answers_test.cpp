@@ -26,7 +26,7 @@
 #include "AppShell/document_zoom.h"
 #include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/welcome_screen.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/fixed_exp_log.h"

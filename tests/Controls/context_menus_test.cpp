@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "Base/fixed_exp_log.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Controls/preference_resources.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"

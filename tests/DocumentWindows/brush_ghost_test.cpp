@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/current_document.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"

@@ -26,7 +26,7 @@
 #include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Brushes/brush_variant.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/brush_ghost.h"
 #include "Palettes/position_readout.h"

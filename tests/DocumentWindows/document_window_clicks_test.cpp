@@ -13,7 +13,7 @@
 
 #include "AppShell/activation.h"
 #include "AppShell/mouse_down.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"

@@ -21,7 +21,7 @@
 #include "AppShell/app_startup.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/main_loop.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/app_globals.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_frame.h"

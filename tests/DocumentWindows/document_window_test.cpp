@@ -13,10 +13,10 @@
 
 #include "AppShell/document_zoom.h"
 #include "AppShell/mouse_down.h"
-#include "AppShell/preferences.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/general_prefs.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_frame.h"

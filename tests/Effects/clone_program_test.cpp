@@ -10,8 +10,8 @@
 
 #include "AppShell/document_commands.h"
 #include "AppShell/main_loop.h"
-#include "AppShell/preferences.h"
 #include "Base/current_document.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "DocumentWindows/document_window_open.h"

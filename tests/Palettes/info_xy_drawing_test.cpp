@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Base/current_document.h"
 #include "Base/number_text.h"
 #include "support/dialog_fixture.h"

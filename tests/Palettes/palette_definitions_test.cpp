@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"

@@ -6,7 +6,7 @@
 
 #include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_alerts.h"
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_source_marker.h"

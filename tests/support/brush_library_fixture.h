@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/preferences.h"
+#include "Base/general_prefs.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_library_startup.h"
