@@ -1,9 +1,9 @@
 #include "AppShell/activation.h"
 
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Brushes/pen_variants.h"
 #include "Controls/fpu_control.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_start.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "AppShell/app_startup.h"
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Base/app_globals.h"
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

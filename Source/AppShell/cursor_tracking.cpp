@@ -1,9 +1,9 @@
 #include "AppShell/cursor_tracking.h"
 
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "EditOps/tool_overlay.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "AppShell/menu_guids.h"
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
@@ -19,6 +18,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/file_location_path.h"
 #include "Controls/ui_elements.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
@@ -105,7 +105,9 @@ void rebuild_clone_source_menu(const std::vector<canvas*>& documents) {
         canvas* c = documents[i];
         auto* window = static_cast<WindowPtr>(c->window);
         // A document kept at full size only is never offered as a clone source.
-        const bool offered = is_document_window(window) && !document_window_frame_flag(window);
+        const window_record* record = get_window_record(window);
+        const bool offered = is_document_window(window) &&
+                             !(record->kind_data.document && record->kind_data.document->full_size_only != 0);
         Str255 name{};
         title_of(c, name);
         append_item(menu, offered ? blank : disabled, name);

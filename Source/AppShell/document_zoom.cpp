@@ -8,7 +8,7 @@
 #include "Base/menu_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "AppShell/window_title.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"

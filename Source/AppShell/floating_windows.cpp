@@ -1,6 +1,6 @@
 #include "AppShell/floating_windows.h"
 
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "Commands/command_state.h"

@@ -4,7 +4,7 @@
 
 #include "AppShell/document_zoom.h"
 #include "AppShell/menu_guids.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "AppShell/window_procs.h"
 #include "AppShell/welcome_screen.h"
 #include "Base/app_globals.h"

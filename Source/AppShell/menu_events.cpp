@@ -5,7 +5,6 @@
 
 #include "AppShell/document_zoom.h"
 #include "AppShell/menu_guids.h"
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
@@ -19,6 +18,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"

@@ -1,6 +1,6 @@
 #include "AppShell/monitor_clamp.h"
 
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 
 void clamp_rect_to_monitor(Rect* r) {
     if (!r) return;

@@ -1,12 +1,12 @@
 #include "AppShell/mouse_down.h"
 
 #include "AppShell/menu_choice.h"
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/fpu_control.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/palette_windows.h"
 #include "Palettes/tooltip_windows.h"

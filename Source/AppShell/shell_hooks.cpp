@@ -1,14 +1,20 @@
 #include "AppShell/shell_hooks.h"
 
+#include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Base/menu_state.h"
 #include "Controls/dialog_step.h"
+#include "Controls/window_record.h"
+#include "DocumentWindows/document_window_handlers.h"
 
 void install_shell_hooks() {
     set_menu_state_hooks({.refresh = refresh_shell_menus,
                           .set_modal = set_shell_menus_modal,
                           .update_edit = update_shell_edit_menu});
+    set_window_kind_hooks({.install_document_handlers = install_document_window_handlers,
+                           .leave_hidden_mode = leave_hidden_mode,
+                           .set_menu_item_checked = set_menu_item_checked});
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

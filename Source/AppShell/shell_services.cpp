@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
+#include "Controls/window_record.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"

@@ -15,7 +15,7 @@
 #include "AppShell/help_pages.h"
 #include "AppShell/menu_choice.h"
 #include "Base/menu_state.h"
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "AppShell/quit.h"
 #include "AppShell/recent_documents.h"
 #include "AppShell/welcome_screen.h"

@@ -5,7 +5,6 @@
 
 #include "AppShell/document_menus.h"
 #include "AppShell/program_flags.h"
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_state.h"
@@ -17,6 +16,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/ui_elements.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_transform.h"

@@ -12,7 +12,7 @@
 #include "AppShell/floating_windows.h"
 #include "AppShell/quit.h"
 #include "AppShell/shell_command_services.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"

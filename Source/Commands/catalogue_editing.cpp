@@ -1,5 +1,5 @@
 // GUID command handlers of editing, layers, selections, masks, transforms and effects.
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 namespace {

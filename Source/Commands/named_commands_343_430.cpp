@@ -3,7 +3,6 @@
 // options, gradients, nozzles, colour sets, the mixer, the floater opacity, the mask mode and the items of
 // the Set Clone Source submenu.
 #include "AppShell/named_command_services.h"
-#include "AppShell/window_record.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_menus.h"
@@ -11,6 +10,7 @@
 #include "ColorManagement/gradient_choices.h"
 #include "Commands/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "EditOps/fill_tool_settings.h"

@@ -5,7 +5,7 @@
 #include "AppShell/brush_draw_style.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/named_command_services.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"

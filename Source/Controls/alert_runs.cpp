@@ -1,10 +1,10 @@
 #include "Controls/alert_runs.h"
 
-#include "AppShell/monitor_manager.h"
 #include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
+#include "Controls/monitor_manager.h"
 #include "Network/network_session.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"

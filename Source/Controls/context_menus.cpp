@@ -5,7 +5,7 @@
 
 #include "AppShell/document_zoom.h"
 #include "Base/general_prefs.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_build.h"

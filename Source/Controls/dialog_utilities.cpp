@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/monitor_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_values.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"

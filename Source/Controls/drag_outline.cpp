@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "AppShell/monitor_manager.h"
 #include "Base/user_abort.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"

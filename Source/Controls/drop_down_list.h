@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppShell/window_record.h"
 #include "Controls/alpha_blit.h"
+#include "Controls/window_record.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_lists.h"
 #include "Platform/DAR32_14/dar_types.h"

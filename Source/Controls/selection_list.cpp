@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Base/fixed_point.h"
 #include "Commands/selection_drawing.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"

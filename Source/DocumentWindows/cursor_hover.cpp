@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Base/general_prefs.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/current_document.h"
 #include "Brushes/tool_variants.h"
 #include "Brushes/brush_method_state.h"

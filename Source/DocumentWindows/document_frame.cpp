@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Base/general_prefs.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/view_transform.h"

@@ -12,7 +12,7 @@
 #include "Strokes/nozzle_state.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Color/colour_sampling.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
@@ -401,4 +401,18 @@ bool is_tool_tracking() {
 
 void handle_document_key(event_record* event) {
     document_key(event);
+}
+
+void install_document_window_handlers(window_record* r) {
+    r->idle = document_window_idle;
+    r->update = document_window_update;
+    r->activate = document_window_activate;
+    r->click = document_window_click;
+    r->mouse_up = document_window_mouse_up;
+    r->hover = document_window_hover;
+    r->cursor_region = document_window_cursor_region;
+    r->close = document_window_close;
+    r->drag = document_window_drag;
+    r->grow = document_window_grow;
+    r->zoom = document_window_zoom;
 }

@@ -22,6 +22,9 @@ void document_window_close(window_record* self);
 void document_window_drag(window_record* self, event_record* event);
 void document_window_grow(window_record* self, event_record* event);
 void document_window_zoom(window_record* self, event_record* event);
+// Installs the handlers above into a document window's record (the document kind's hook of
+// Controls/window_record.h).
+void install_document_window_handlers(window_record* record);
 
 // Draws the whole document window at once, between the layer's begin and end of an update.
 void redraw_document_window_now(layer_window* window);

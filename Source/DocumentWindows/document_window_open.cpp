@@ -17,7 +17,7 @@
 #include "AppShell/document_scripts.h"
 #include "AppShell/quit.h"
 #include "AppShell/window_title.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alerts.h"

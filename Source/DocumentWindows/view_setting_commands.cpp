@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "AppShell/document_zoom.h"
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/grid_preset_commands.h"
 #include "DocumentWindows/view_transform.h"
 #include "DocumentWindows/zoom_tool.h"

@@ -18,7 +18,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_redraw.h"
 #include "DocumentWindows/document_window_handlers.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/screen_mode.h"

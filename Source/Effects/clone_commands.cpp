@@ -7,7 +7,7 @@
 
 #include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_size_opacity.h"
 #include "Brushes/brush_library.h"

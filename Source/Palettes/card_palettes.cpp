@@ -7,9 +7,7 @@
 
 #include "AppShell/card_menus.h"
 #include "AppShell/menu_guids.h"
-#include "AppShell/monitor_manager.h"
 #include "AppShell/shell_command_services.h"
-#include "AppShell/window_record.h"
 #include "Base/command_guids.h"
 #include "Base/user_abort.h"
 #include "Commands/command_state.h"
@@ -17,6 +15,8 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/drop_down_list.h"
 #include "Controls/element_binders.h"
+#include "Controls/monitor_manager.h"
+#include "Controls/window_record.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/layout_records.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "AppShell/menu_guids.h"
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "AppShell/shell_command_services.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Palettes/palette_commands.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Controls/contents_manager.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "AppShell/menu_choice.h"
-#include "AppShell/monitor_manager.h"
 #include "Base/app_globals.h"
 #include "Controls/dialog_numbers.h"
+#include "Controls/monitor_manager.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_text.h"
 #include "Palettes/palette_window_drawing.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

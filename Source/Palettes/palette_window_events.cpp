@@ -5,10 +5,10 @@
 #include <map>
 #include <new>
 
-#include "AppShell/monitor_manager.h"
-#include "AppShell/window_record.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/monitor_manager.h"
+#include "Controls/window_record.h"
 #include "Network/network_session.h"
 #include "Palettes/layout_growing.h"
 #include "Palettes/palette_definitions.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "AppShell/document_zoom.h"
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Base/user_abort.h"
 #include "Base/current_document.h"
 #include "Commands/last_effect.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "AppShell/monitor_manager.h"
 #include "AppShell/preferences.h"
 #include "Controls/contents_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"

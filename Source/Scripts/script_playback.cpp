@@ -1,6 +1,6 @@
 #include "Scripts/script_playback.h"
 
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_ports.h"

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Controls/current_script_library.h"
+#include "Controls/window_record.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_script_streams.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "AppShell/window_record.h"
 #include "Base/current_document.h"
+#include "Controls/window_record.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "AppShell/activation.h"
-#include "AppShell/window_record.h"
 #include "Base/fixed_power.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_events.h"

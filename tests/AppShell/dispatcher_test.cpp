@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "AppShell/main_loop.h"
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/user_abort.h"
+#include "Controls/window_record.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/monitor_manager.h"
 #include "AppShell/splash_screen.h"
 #include "Base/app_globals.h"
 #include "Controls/alerts.h"
+#include "Controls/monitor_manager.h"
 #include "FileFormats/jpeg_files.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"

@@ -6,7 +6,7 @@
 #include "Controls/progress_display.h"
 #include "Controls/script_errors.h"
 
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Base/byte_fields.h"
 #include "Base/user_abort.h"
 #include "Platform/DAR32_14/dar_alerts.h"

@@ -2,10 +2,10 @@
 // and a name field, run modally by keys and clicks injected into the headless presenter.
 #include "Controls/dialog_handler.h"
 
-#include "AppShell/monitor_manager.h"
 #include "Base/app_globals.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"

@@ -5,8 +5,8 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 
-#include "AppShell/monitor_manager.h"
 #include "Controls/dialog_decor.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -3,9 +3,9 @@
 // injected keys.
 #include "Controls/dialog_numbers.h"
 
-#include "AppShell/monitor_manager.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"

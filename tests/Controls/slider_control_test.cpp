@@ -4,8 +4,8 @@
 #include "Controls/custom_slider.h"
 
 #include "AppShell/cursor_tracking.h"
-#include "AppShell/monitor_manager.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"

@@ -14,7 +14,7 @@
 #include "AppShell/activation.h"
 #include "AppShell/mouse_down.h"
 #include "Base/general_prefs.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"

@@ -13,12 +13,12 @@
 
 #include "AppShell/document_zoom.h"
 #include "AppShell/mouse_down.h"
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
 #include "Brushes/clone_state.h"
 #include "Controls/alerts.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"

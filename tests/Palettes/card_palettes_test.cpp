@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "AppShell/preferences.h"
 #include "AppShell/resource_byte_order.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Commands/named_command_dispatcher.h"
 #include "Controls/element_binders.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Base/general_prefs.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"
 #include "Base/current_document.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"
 #include "Commands/named_command_dispatcher.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AppShell/resource_byte_order.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "Base/byte_fields.h"
 #include "Brushes/brush_variant.h"
 #include "Commands/named_command_dispatcher.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AppShell/monitor_manager.h"
 #include "Base/current_document.h"
+#include "Controls/monitor_manager.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/radio_group.h"

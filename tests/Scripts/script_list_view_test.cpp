@@ -21,7 +21,7 @@
 #include "Scripts/script_chooser.h"
 #include "Scripts/script_list_commands.h"
 #include "Scripts/script_playback.h"
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 #include "support/layer_frame.h"
 
 namespace {

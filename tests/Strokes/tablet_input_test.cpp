@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "AppShell/activation.h"
-#include "AppShell/window_record.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_variant.h"
+#include "Controls/window_record.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/evt_fixture.h"

@@ -4,7 +4,7 @@
 // left alone when the layer is running already (a test of the fixture started its own).
 #include <gtest/gtest.h>
 
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "support/evt_fixture.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "AppShell/mouse_down.h"
-#include "AppShell/window_record.h"
 #include "Controls/alpha_blit.h"
 #include "Controls/contents_manager.h"
+#include "Controls/window_record.h"
 #include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AppShell/window_record.h"
+#include "AppShell/shell_hooks.h"
 #include "Base/app_globals.h"
+#include "Controls/window_record.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -149,6 +150,32 @@ TEST_F(WindowRecords, DetachClearsTheTrackingRecord) {
     r->detach(r);
     EXPECT_EQ(g_app.tracking_record, nullptr);
     EXPECT_TRUE(head_.is_empty(&head_, &head_));
+}
+
+
+window_record* g_document_installed = nullptr;
+
+// The document kind takes its handlers from the hook the document windows fill in; without one it takes
+// the plain window's, so that no handler of a document record is missing.
+TEST(WindowRecordKinds, TheDocumentKindTakesItsHandlersFromItsHook) {
+    set_window_kind_hooks({.install_document_handlers = [](window_record* r) { g_document_installed = r; }});
+    window_record hooked{};
+    init_window_record(&hooked, wr_kind_document);
+    EXPECT_EQ(g_document_installed, &hooked);
+    EXPECT_EQ(hooked.kind_flags, 0x9u);
+    ASSERT_NE(hooked.attach, nullptr);
+
+    set_window_kind_hooks({});
+    window_record plain{};
+    init_window_record(&plain, wr_kind_document);
+    EXPECT_EQ(plain.kind_flags, 0x9u);
+    for (auto handler : {plain.update, plain.activate, plain.click, plain.mouse_up, plain.hover, plain.drag,
+                         plain.grow, plain.zoom})
+        EXPECT_NE(handler, nullptr);
+    EXPECT_NE(plain.idle, nullptr);
+    EXPECT_NE(plain.close, nullptr);
+    EXPECT_NE(plain.cursor_region, nullptr);
+    install_shell_hooks();
 }
 
 } // namespace

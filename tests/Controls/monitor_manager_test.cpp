@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "AppShell/monitor_manager.h"
 #include "Base/app_globals.h"
+#include "Controls/monitor_manager.h"
 #include "Platform/Win32/win32.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "AppShell/monitor_manager.h"
+#include "Controls/monitor_manager.h"
 
-#include "AppShell/window_record.h"
 #include "Base/app_globals.h"
+#include "Controls/window_record.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_windows.h"

@@ -1,18 +1,16 @@
-#include "AppShell/window_record.h"
+#include "Controls/window_record.h"
 
 #include <unordered_set>
 
-#include "AppShell/floating_windows.h"
-#include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
 #include "Base/ring_list.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
-#include "DocumentWindows/document_window_handlers.h"
-#include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 
 namespace {
+
+window_kind_hooks g_kind_hooks;
 
 list_node* node(window_record* r) { return reinterpret_cast<list_node*>(r); }
 
@@ -100,8 +98,8 @@ void toggle_attach(window_record* self, WindowPtr window) {
 }
 
 void toggle_hide(window_record* self) {
-    if (self->kind_data.toggle.menu_item > 0 && self->menu)
-        set_menu_item_checked(self->menu, self->kind_data.toggle.menu_item, false);
+    if (self->kind_data.toggle.menu_item > 0 && self->menu && g_kind_hooks.set_menu_item_checked)
+        g_kind_hooks.set_menu_item_checked(self->menu, self->kind_data.toggle.menu_item, false);
     if (self->shown) set_window_visible(self->window, false);
     self->kind_data.toggle.menu_shown = 0;
     self->shown = 0;
@@ -114,7 +112,7 @@ bool toggle_show(window_record* self) {
         self->close(self);
         return true;
     }
-    if (g_app.floating_windows_hidden) leave_hidden_mode();
+    if (g_app.floating_windows_hidden && g_kind_hooks.leave_hidden_mode) g_kind_hooks.leave_hidden_mode();
     bring_window_to_front(self->window);
     move_record_behind_first(self);
     set_window_visible(self->window, true);
@@ -149,20 +147,15 @@ void document_attach(window_record* self, WindowPtr window) {
 }
 
 void install_document(window_record* r) {
-    install_list_member(r);
+    if (g_kind_hooks.install_document_handlers) {
+        install_list_member(r);
+    } else {
+        install_plain(r);
+        r->kind_flags &= ~wr_kind_plain;
+    }
     r->attach = document_attach;
     r->detach = plain_detach;
-    r->idle = document_window_idle;
-    r->update = document_window_update;
-    r->activate = document_window_activate;
-    r->click = document_window_click;
-    r->mouse_up = document_window_mouse_up;
-    r->hover = document_window_hover;
-    r->cursor_region = document_window_cursor_region;
-    r->close = document_window_close;
-    r->drag = document_window_drag;
-    r->grow = document_window_grow;
-    r->zoom = document_window_zoom;
+    if (g_kind_hooks.install_document_handlers) g_kind_hooks.install_document_handlers(r);
     r->kind_flags |= wr_kind_document;
 }
 
@@ -230,6 +223,10 @@ void install_window_object(window_record* r) {
 
 } // namespace
 
+void set_window_kind_hooks(const window_kind_hooks& hooks) {
+    g_kind_hooks = hooks;
+}
+
 void window_record_default_drag(window_record* self, event_record* event) {
     set_cursor_by_id(cursor_arrow, false);
     drag_window(self->window, event->where, &g_app.drag_bounds);
@@ -279,12 +276,6 @@ window_record* get_window_record(WindowPtr window) {
 bool is_document_window(WindowPtr window) {
     window_record* r = get_window_record(window);
     return r && (r->kind_flags & wr_kind_document);
-}
-
-bool document_window_frame_flag(WindowPtr window) {
-    window_record* r = get_window_record(window);
-    if (!r || !(r->kind_flags & wr_kind_document) || !r->kind_data.document) return false;
-    return r->kind_data.document->full_size_only != 0;
 }
 
 WindowPtr backmost_toggle_window_before_documents() {

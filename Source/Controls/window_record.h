@@ -89,13 +89,22 @@ struct window_record {
     wr_item_hit_proc item_hit;
 };
 
+// What the window kinds ask of the folders above: the document windows' handlers (the document kind takes
+// the plain window's while none is installed), leaving the hidden-palettes mode before a toggle window
+// shows, and the check mark of a toggle window's menu item. The shell installs them (install_shell_hooks).
+struct window_kind_hooks {
+    void (*install_document_handlers)(window_record* record) = nullptr;
+    void (*leave_hidden_mode)() = nullptr;
+    void (*set_menu_item_checked)(void* menu, int16_t item, bool checked) = nullptr;
+};
+void set_window_kind_hooks(const window_kind_hooks& hooks);
+
 // Installs the handler set of exactly one kind value; any other value leaves the flags 0 and installs
 // nothing.
 void init_window_record(window_record* record, uint32_t kind);
 bool window_record_has_flag(const window_record* record, uint32_t flags);
 window_record* get_window_record(WindowPtr window);
 bool is_document_window(WindowPtr window);
-bool document_window_frame_flag(WindowPtr window);
 WindowPtr backmost_toggle_window_before_documents();
 WindowPtr front_document_window();
 
