@@ -42,6 +42,7 @@
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/layer_context_choices.h"
 #include "Selections/mask_channel_commands.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
@@ -96,7 +97,7 @@ void floater_marquee_command(menu_item_record* record) {
 
 void invert_select_command(menu_item_record* record) {
     if (!active(record)) return;
-    invert_selection(0, 1);
+    invert_selection(true);
 }
 
 // The current layer's parent group becomes current (none when it is the canvas itself).
@@ -159,7 +160,7 @@ void cut_menu_command(menu_item_record*) {
 }
 
 void deselect_command(menu_item_record*) {
-    if (current_canvas) save_selection(current_canvas);
+    if (current_canvas) store_saved_selection(current_canvas);
 }
 
 // Dries the wet paint of the current pixel layer, or of the canvas when another kind (or none) is
@@ -214,13 +215,13 @@ void undo_command(menu_item_record*) {
 }
 
 void reselect_command(menu_item_record*) {
-    if (current_canvas) reselect(current_canvas);
+    if (current_canvas) reselect_saved_selection(current_canvas);
 }
 
-void select_all_command(menu_item_record* record) {
+void select_all_command(menu_item_record*) {
     // Typing in a palette field, Select All is the field's.
     if (select_palette_focus_text()) return;
-    reset_operation_area(record && record->active == 0 ? 1 : 0);
+    do_select_all(false);
 }
 
 void drop_command(menu_item_record*) {

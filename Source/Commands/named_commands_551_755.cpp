@@ -83,7 +83,7 @@ void set_clone_tool(call_t c) {
 void reset_selection_tool(call_t) {
     set_selection_mode(2);
     set_element_short_value(kElementSelectionModeUpdate, 2, false);
-    if (current_canvas) save_selection(current_canvas);
+    if (current_canvas) store_saved_selection(current_canvas);
 }
 
 void reset_layer_adjuster(call_t) {
@@ -121,7 +121,7 @@ void reset_magic_wand(call_t) {
     set_wand_tolerance(32 * kOne);
     set_wand_antialias(1);
     set_wand_contiguous(1);
-    if (current_canvas) save_selection(current_canvas);
+    if (current_canvas) store_saved_selection(current_canvas);
     reset_wand_state();
 }
 

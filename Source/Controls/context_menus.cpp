@@ -321,7 +321,7 @@ void CSelectionContextMenu::DoCommand(const event_record* event, int16_t item) {
         clear_selection(c);
         break;
     case 2:
-        invert_selection(0, 1);
+        invert_selection(true);
         break;
     case 3:
     case 4: {

@@ -10,6 +10,9 @@
 #include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Selections/selection_command_services.h"
+#include "Selections/selection_commands.h"
+#include "Selections/selection_state.h"
 
 namespace {
 
@@ -104,6 +107,73 @@ bool read_view_mask_token(const script_call& call) {
     return read_short_value(call, &on);
 }
 
+bool execute_invert_selection(const script_call& call) {
+    if (!read_past_payload(call)) return false;
+    invert_selection(true);
+    return true;
+}
+
+bool execute_remove_selection(const script_call& call) {
+    if (!read_past_payload(call)) return false;
+    store_saved_selection(current_canvas);
+    return true;
+}
+
+bool execute_reselect(const script_call& call) {
+    if (!read_past_payload(call)) return false;
+    reselect_saved_selection(current_canvas);
+    return true;
+}
+
+// Older scripts clear the selection and deselect the layers with either name; from version 6 on
+// "sel_none" only clears the selection and "deselect" only deselects the layers.
+bool execute_deselect(const script_call& call) {
+    if (!read_past_payload(call)) return false;
+    canvas* c = current_canvas;
+    const bool sel_none = call.token != nullptr && (call.token->extra & 1) != 0;
+    const playback_node* node = call.node();
+    const bool older = node == nullptr || node->script_version < kLayersOnlyVersion;
+    if (older || sel_none) clear_selection(c);
+    if (older || !sel_none) deselect_layers(c, 1);
+    return true;
+}
+
+bool compile_deselect_line(const script_call& call) {
+    return expect_end_of_line(call.cursor()) && compile_opcode_with_alias(call);
+}
+
+constexpr script_command kInvertSelectionRecord{.number = kInvertSelectionCommand,
+                                                .flags =
+                                                    opcode_needs_document | opcode_needs_selection_or_layer,
+                                                .names = {"invert_selection"},
+                                                .layout = {token_exactly, 0},
+                                                .compile = compile_opcode_at_line_end,
+                                                .print = print_name_alone,
+                                                .execute = execute_invert_selection};
+constexpr script_command kRemoveSelectionRecord{.number = kRemoveSelectionCommand,
+                                                .flags = opcode_needs_document,
+                                                .names = {"remove_selection"},
+                                                .layout = {token_exactly, 0},
+                                                .compile = compile_opcode_at_line_end,
+                                                .print = print_name_alone,
+                                                .execute = execute_remove_selection};
+constexpr script_command kReselectRecord{.number = kReselectCommand,
+                                         .flags = opcode_needs_document,
+                                         .names = {"reselect"},
+                                         .layout = {token_exactly, 0},
+                                         .compile = compile_opcode_at_line_end,
+                                         .print = print_name_alone,
+                                         .execute = execute_reselect};
+constexpr script_command kDeselectRecord{.number = kDeselectCommand,
+                                         .flags = opcode_needs_document,
+                                         .names = {"deselect", "sel_none"},
+                                         .alias_name = 1,
+                                         .unique_names = true,
+                                         .layout = {token_exactly, 0},
+                                         .compile = compile_deselect_line,
+                                         .print = print_name_of_extra,
+                                         .execute = execute_deselect};
+
 constexpr script_command kDeleteCommand{.number = kDeleteOpcode,
                                         .flags = kDeleteFlags,
                                         .names = {"delete", "delete_btn"},
@@ -144,4 +214,28 @@ bool view_mask_command_handler(int16_t mode, script_session* session, script_tok
                                int32_t alias) {
     return run_script_command(kViewMaskCommand, mode, session, token, context, alias,
                               view_mask_command_handler);
+}
+
+bool invert_selection_command_handler(int16_t mode, script_session* session, script_token* token,
+                                      void* context, int32_t alias) {
+    return run_script_command(kInvertSelectionRecord, mode, session, token, context, alias,
+                              invert_selection_command_handler);
+}
+
+bool remove_selection_command_handler(int16_t mode, script_session* session, script_token* token,
+                                      void* context, int32_t alias) {
+    return run_script_command(kRemoveSelectionRecord, mode, session, token, context, alias,
+                              remove_selection_command_handler);
+}
+
+bool reselect_command_handler(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias) {
+    return run_script_command(kReselectRecord, mode, session, token, context, alias,
+                              reselect_command_handler);
+}
+
+bool deselect_command_handler(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias) {
+    return run_script_command(kDeselectRecord, mode, session, token, context, alias,
+                              deselect_command_handler);
 }

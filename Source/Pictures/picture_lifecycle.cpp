@@ -15,6 +15,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_commands.h"
 #include "Selections/selection_outline.h"
 #include "Strokes/impasto_depth.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -171,6 +172,7 @@ int16_t release_picture(picture* pic) {
     free_frisket_list(&pic->friskets);
     if (pic->is_canvas) {
         auto* c = static_cast<canvas*>(pic);
+        free_saved_selection(c);
         delete_surface_lighting(c->lighting);
         c->lighting = nullptr;
         // The steps are records of the undo manager's shared pool: each goes back to it.

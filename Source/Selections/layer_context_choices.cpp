@@ -6,8 +6,11 @@
 #include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/layer_tree.h"
+#include "Selections/layer_drop.h"
+#include "Selections/selection_command_services.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
+#include "Selections/selection_tool_settings.h"
 
 namespace {
 
@@ -40,8 +43,14 @@ bool hit_test_selection(canvas*, Point, bool* in_rectangle) {
     return false;
 }
 
-void do_select_all(bool) {
-    if (current_canvas) select_whole_canvas(current_canvas);
+void do_select_all(bool drop_layers) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    if (drop_layers) drop_every_layer(c);
+    clear_selection(c);
+    const Rect whole{0, 0, c->height, c->width};
+    (void)make_rectangle_selection(&whole, 0, true);
+    update_selection_fields(0);
 }
 
 void drag_selected_layers(const event_record*, bool, bool, bool) {}

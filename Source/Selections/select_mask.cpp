@@ -801,6 +801,10 @@ int16_t get_selection_drawing_mode() {
     return c->limited_mode2 ? 2 : 1;
 }
 
+void record_selection_command(int16_t opcode, uint16_t extra) {
+    record_command_with_extra(static_cast<uint16_t>(opcode), extra);
+}
+
 void record_frisket_draw_mode(int16_t mode) {
     put_draw_mode(nullptr, mode);
 }

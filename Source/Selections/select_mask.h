@@ -47,6 +47,8 @@ extern uint32_t current_mask_color;
 // 0 without a current document or while painting is not limited, 2 while painting is limited to outside
 // the selection, else 1.
 int16_t get_selection_drawing_mode();
+// Writes a bare token of the selection command with the extra value to every recorder.
+void record_selection_command(int16_t opcode, uint16_t extra);
 // Writes a "frisket_draw_mode" token of the mode to every recorder.
 void record_frisket_draw_mode(int16_t mode);
 // Keeps the colour, redraws the "Mask Color" element, has the current document's window drawn again when

@@ -2,10 +2,7 @@
 
 void float_selection(canvas*, picture*, uint8_t, uint8_t, int16_t, int16_t) {}
 void clear_selection(canvas*) {}
-void save_selection(canvas*) {}
-void invert_selection(int16_t, int16_t) {}
 void reset_operation_area(uint8_t) {}
-void reselect(canvas*) {}
 void clear_selection_path() {}
 void mask_attributes_command() {}
 void layer_mask_attributes_command() {}

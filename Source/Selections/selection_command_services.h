@@ -4,6 +4,9 @@
 // records nothing.
 #include <cstdint>
 
+// Inverting the selection, putting it aside and Reselect are the selection's own commands.
+#include "Selections/selection_commands.h"
+
 struct canvas;
 struct picture;
 
@@ -12,14 +15,8 @@ void float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t op
                      int16_t record);
 // Drops the canvas's selection.
 void clear_selection(canvas* c);
-// Puts the canvas's selection aside for Reselect and clears it.
-void save_selection(canvas* c);
-// Inverts the selection mask with undo.
-void invert_selection(int16_t flag, int16_t undo);
 // Drops the selection and resets the operation area to the whole canvas.
 void reset_operation_area(uint8_t flag);
-// Restores the canvas's saved selection.
-void reselect(canvas* c);
 // Drops the selected layers of the canvas into the picture below them.
 void drop_layers(canvas* c, uint8_t with_undo);
 // Clears the selection outline or path of the current document.

@@ -9,7 +9,6 @@ constexpr script_command kRows[] = {
     {26, script_key_opcode, 0x2, 0x0, {"frisket_selection", nullptr}, -1},
     {27, script_key_opcode, 0x12, 0x0, {"clear_friskets", nullptr}, -1},
     {29, script_key_opcode, 0x2, 0x0, {"show_marquee", "hide_marquee"}, 1},
-    {30, script_key_opcode, 0x2, 0x0, {"deselect", "sel_none"}, 1},
     {31, script_key_opcode, 0x2, 0x0, {"float_selection", nullptr}, -1},
     {32, script_key_opcode, 0x6, 0x0, {"float_move_delta", "float_move"}, 0},
     {33, script_key_opcode, 0x6, 0x0, {"delete_floating_selection", nullptr}, -1},
@@ -28,13 +27,10 @@ constexpr script_command kRows[] = {
     {175, script_key_opcode, 0x2, 0x0, {"convert_to_selection", nullptr}, -1},
     {217, script_key_opcode, 0x2, 0x0, {"full_selection_path", nullptr}, -1},
     {218, script_key_opcode, 0x2, 0x0, {"item_selection_path", nullptr}, -1},
-    {279, script_key_opcode, 0xa, 0x0, {"invert_selection", nullptr}, -1},
     {284, script_key_opcode, 0x2, 0x0, {"commit_to_floater", nullptr}, -1},
     {285, script_key_opcode, 0x2, 0x0, {"transform_selection", nullptr}, -1},
     {291, script_key_opcode, 0x2, 0x0, {"translate_selection", nullptr}, -1},
     {293, script_key_opcode, 0x2, 0x0, {"incremental_frisket_selection", nullptr}, -1},
-    {327, script_key_opcode, 0x2, 0x0, {"remove_selection", nullptr}, -1},
-    {328, script_key_opcode, 0x2, 0x0, {"reselect", nullptr}, -1},
     {50, script_key_long_slot, 0, 0, {"mask_threshold_slider", nullptr}, -1},
 };
 } // namespace

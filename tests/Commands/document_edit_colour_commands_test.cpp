@@ -938,7 +938,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidDocumentsPreviousDocument, document_keeps, modal_refused},      // 9
     {kGuidTonalControlBrightnessContrast, document_keeps, modal_refused}, // 14 Brightness/Contrast
     {kGuidLayersDisplayLayerMarquee, document_keeps, modal_refused},      // 17 Toggle Display Floater Marquee
-    {kGuidSelectInvertSelect, document_keeps, modal_refused},             // 18 Invert Select
+    {kGuidSelectInvertSelect, document_changes, modal_refused},           // 18 Invert Select
     {kGuidLayersSelectParentGroup, document_changes, modal_refused},      // 22
     {kGuidCanvasPlayFrameStack, document_keeps, modal_refused},           // 23
     {kGuidCanvasResize, document_keeps, modal_refused},                   // 24 Resize
@@ -961,7 +961,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidFileClose, document_own_test, modal_refused},                   // 77 Close
     {kGuidEditCopy, document_keeps, modal_refused},                       // 78 Copy
     {kGuidEditCut, document_keeps, modal_refused},                        // 79 Cut
-    {kGuidSelectDeselect, document_keeps, modal_refused},                 // 80 Deselect
+    {kGuidSelectDeselect, document_changes, modal_refused},               // 80 Deselect
     {kGuidCanvasDry, document_changes, modal_refused},                    // 81 Dry Canvas
     {kGuidTonalControlEqualize, document_keeps, modal_refused},           // 83 Equalize
     {kGuidEditFade, document_keeps, modal_refused},                       // 84 Fade
@@ -980,7 +980,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidFileSaveAs, document_own_test, modal_refused},                  // 99 Save As File
     {kGuidFileEditInPhotoProgram, document_keeps, modal_refused},         // 100
     {kGuidCloneSourceMenu, document_keeps, modal_not_chosen},             // 101
-    {kGuidSelectAll, document_keeps, modal_refused},                      // 103 Select All
+    {kGuidSelectAll, document_changes, modal_refused},                    // 103 Select All
     {kGuidViewShowGrid, document_keeps, modal_enabled},                   // 105 Toggle Grid
     {kGuidViewScreenMode, document_keeps, modal_enabled},                 // 108 Toggle Screen Mode
     {kGuidColorPalettesColorWheel, document_keeps, modal_refused},        // 110 Toggle Color Wheel

@@ -1,0 +1,157 @@
+// The selection's commands: invert, remove and reselect, deselect and sel_none, as script lines that compile,
+// print, compile again to the same tokens and play; Select All; undo giving back every mask byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/layer_context_choices.h"
+#include "Selections/selection_commands.h"
+#include "Selections/selection_state.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+
+namespace {
+
+constexpr uint8_t kIn = 0x00, kOut = 0xff;
+
+class SelectionCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("selection_commands"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        doc_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        scripts_.start("selection_commands");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        for (list_node* head : {&doc_->undo_list, &doc_->redo_list}) {
+            while (head->next && !list_is_empty(head)) {
+                auto* r = reinterpret_cast<undo_record*>(head->next);
+                unlink_undo_record(r);
+                discard_undo_record(r);
+            }
+        }
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        reset_undo_pool_for_testing();
+        kept_.put_back();
+    }
+    std::vector<uint8_t> mask() {
+        std::vector<uint32_t> row(kWidth);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < kHeight; ++y) {
+            slot_database(doc_->image_plane)->pb_get(static_cast<short>(y), 0, kWidth, row.data());
+            for (uint32_t p : row)
+                out.push_back(static_cast<uint8_t>(p >> 24));
+        }
+        return out;
+    }
+    uint8_t mask_at(int x, int y) { return mask()[static_cast<size_t>(y * kWidth + x)]; }
+    bool run(const std::string& text) {
+        const int16_t id = scripts_.compile(text);
+        return id >= 0 && scripts_.play(id);
+    }
+    static constexpr int16_t kHeight = 40, kWidth = 60;
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_{selection_drawing_mode};
+};
+
+TEST_F(SelectionCommands, EveryCommandCompilesPrintsCompilesBackAndPlays) {
+    const Rect block{10, 10, 30, 40};
+    struct row {
+        const char* line;
+        uint8_t inside, outside; // mask bytes at (20, 15) and (5, 5) after playing
+        bool selected;           // canvas_has_selection after playing
+        bool played_here;        // what playing does is read here (the others clear through their owners)
+    } const rows[] = {
+        {"invert_selection", kOut, kIn, true, true},   {"invert_selection", kIn, kOut, true, true},
+        {"remove_selection", kOut, kOut, false, true}, {"reselect", kIn, kOut, true, true},
+        {"sel_none", kIn, kOut, true, false},          {"deselect", kIn, kOut, true, false},
+    };
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const int16_t id = scripts_.compile(std::string(r.line) + "\n");
+        ASSERT_GE(id, 0);
+        const std::string printed = scripts_.printed(id);
+        EXPECT_EQ(printed, std::string(r.line) + "\n");
+        const int16_t again = scripts_.compile(printed);
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        EXPECT_TRUE(scripts_.play(id));
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        if (!r.played_here) continue;
+        EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id)) << "playing records the token again";
+        EXPECT_EQ(mask_at(20, 15), r.inside);
+        EXPECT_EQ(mask_at(5, 5), r.outside);
+        EXPECT_EQ(canvas_has_selection(doc_), r.selected);
+    }
+}
+
+TEST_F(SelectionCommands, MoreTextAfterTheNameIsRefused) {
+    for (const char* line :
+         {"invert_selection now\n", "remove_selection 1\n", "reselect all\n", "sel_none x\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_LT(scripts_.compile(line), 0);
+    }
+}
+
+TEST_F(SelectionCommands, UndoGivesBackEveryMaskByte) {
+    const Rect block{10, 10, 30, 40};
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    const Rect notch{12, 12, 20, 20};
+    ASSERT_TRUE(make_rectangle_selection(&notch, 2, true));
+    for (const char* line : {"invert_selection\n", "remove_selection\n"}) {
+        SCOPED_TRACE(line);
+        const auto before = mask();
+        ASSERT_TRUE(run(line));
+        ASSERT_NE(mask(), before);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(mask(), before);
+    }
+}
+
+TEST_F(SelectionCommands, SelectAllSelectsTheWholeCanvasAndUndoes) {
+    const Rect block{10, 10, 30, 40};
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    const auto before = mask();
+    do_select_all(false);
+    EXPECT_EQ(mask(), std::vector<uint8_t>(size_t(kWidth) * kHeight, kIn));
+    EXPECT_EQ(doc_->selection_is_rect, 1);
+    EXPECT_EQ(doc_->marquee_visible, 1);
+    EXPECT_EQ(selection_drawing_mode, 2);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(mask(), before);
+}
+
+TEST_F(SelectionCommands, ReselectAfterTheCanvasShrankPutsBackWhatFits) {
+    const Rect block{10, 10, 30, 40};
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    store_saved_selection(doc_);
+    EXPECT_FALSE(canvas_has_selection(doc_));
+    doc_->height = 20;
+    doc_->width = 30;
+    reselect_saved_selection(doc_);
+    EXPECT_EQ(mask_at(15, 15), kIn);
+    EXPECT_EQ(mask_at(35, 15), kOut) << "outside the smaller canvas nothing is written";
+    EXPECT_TRUE(canvas_has_selection(doc_));
+    doc_->height = kHeight;
+    doc_->width = kWidth;
+}
+
+} // namespace
