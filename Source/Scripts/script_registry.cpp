@@ -7,7 +7,6 @@
 #include "Scripts/least_script_command_list.h"
 #include "Scripts/script_command_list.h"
 #include "Scripts/script_session.h"
-#include "Scripts/undo_steps.h"
 
 FILE* script_text_output = nullptr;
 
@@ -79,7 +78,6 @@ bool register_script_commands() {
         return false;
     }
     reset_recorder_list();
-    install_selection_undo_steps();
     g_name_count = 0;
     for (int16_t opcode : kReservedOpcodes)
         g_opcodes[opcode].flags = opcode_reserved;

@@ -417,3 +417,11 @@ void install_selection_undo_steps() {
     selection_undo.selection = open_selection_step;
     selection_undo.commit = commit_undo_record;
 }
+
+namespace {
+
+// The hooks are in place before any code runs: the selection operations never find them empty, whether
+// or not the script commands registered first.
+[[maybe_unused]] const bool selection_undo_installed = (install_selection_undo_steps(), true);
+
+} // namespace

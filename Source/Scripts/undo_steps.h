@@ -43,5 +43,6 @@ void save_selection_for_undo(picture* pic);
 canvas* begin_command_undo(int16_t command);
 // A layer-mask-applied step with a full copy of the layer's image and its layer mask.
 bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command);
-// Fills the hooks through which the selection and mask operations open their undo steps.
+// Fills the hooks through which the selection and mask operations open their undo steps (done once
+// before the program starts).
 void install_selection_undo_steps();

@@ -1,7 +1,7 @@
 #pragma once
 // The undo steps that the selection and mask operations open, reached through the undo manager's hooks:
-// the undo manager sits above this folder and fills them in when the script commands register. A hook
-// left empty opens no step (the operation still runs, and cannot be undone).
+// the undo manager sits above this folder and fills them in before the program starts. A hook left
+// empty opens no step (the operation still runs, and cannot be undone).
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"

@@ -1026,7 +1026,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidFilePlace, document_keeps, modal_refused},                       // 200 Place File
     {kGuidFileRevert, document_keeps, modal_refused},                      // 201 Revert
     {kGuidEditPasteIntoNewImage, document_keeps, modal_refused},           // 207 Paste In New Image
-    {kGuidEditClear, document_keeps, modal_refused},                       // 208 Clear
+    {kGuidEditClear, document_changes, modal_refused},                     // 208 Clear
     {kGuidInvokeCurrentPluginFloater, document_keeps, modal_refused},  // 209 Invoke Current Plugin Floater
     {kGuidCommitPluginFloater, document_keeps, modal_refused},         // 210 Commit Plugin Floater
     {kGuidPreferencesBrushTracking, document_keeps, modal_refused},    // 211 Brush Tracking Prefs
