@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
@@ -72,6 +73,7 @@ void new_mask_operation() {
     set_current_channel(c, entry);
     set_channel_visible(c, entry, true);
     commit_mask_step();
+    update_last_effect_items();
 }
 
 void delete_mask_operation(channel_entry* entry) {
@@ -96,6 +98,7 @@ void delete_mask_operation(channel_entry* entry) {
     update_mask_display_flags();
     redraw_element(kElementMaskList, false);
     commit_mask_step();
+    update_last_effect_items();
 }
 
 void copy_mask(bool to_new, channel_entry* destination) {
@@ -238,6 +241,7 @@ void run_copy_mask_dialog() {
     }
     set_dialog_popup(dialog, kDestinationItem, menu, 1);
     show_modal_dialog(dialog);
+    set_modal_menu_state(true);
     int16_t chosen = 0;
     for (;;) {
         const int16_t item = wait_dialog_item(dialog);
@@ -248,6 +252,7 @@ void run_copy_mask_dialog() {
         }
     }
     close_dialog(dialog);
+    set_modal_menu_state(false);
     free_menu(menu);
     // Item 1 is the new mask, item 2 the separator, then the channels in list order from item 3: the
     // item chosen names the destination.
