@@ -151,8 +151,8 @@ bool open_file_document(const FSSpec* file, bool show_errors) {
         record_open_command(full);
     }
     if (file_had_selection) {
-        c->mask_present = 1;
-        c->outline_valid = 1;
+        c->selection_mask_present = 1;
+        c->selection_from_friskets = 1;
     }
     document_saved(c);
     update_last_effect_items();

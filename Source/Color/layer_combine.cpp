@@ -10,7 +10,8 @@ void setup_layer_float_combine(const picture* layer, bool flag) {
 void setup_layer_float_combine_with_view(const picture* layer, bool flag, bool channel_view) {
     RIP_instance().float_combine_setup(layer->opacity, channel_view, layer->composite_method,
                                        layer->transparency_on != 0, layer->transparency_inverted != 0,
-                                       layer->drawing_limited != 0, layer->limited_mode2 != 0, flag);
+                                       layer->drawing_limited != 0, layer->drawing_outside_selection != 0,
+                                       flag);
 }
 
 uint32_t blend_rgb(uint32_t a, uint32_t b, uint32_t w) {

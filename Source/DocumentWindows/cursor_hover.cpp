@@ -64,7 +64,7 @@ void frame_tooltips(canvas* c, layer_window* w, event_record* event, Point local
         return;
     }
     if (get_tooltip_window() || ticks_between(g_last_move_ticks, now) <= int32_t(kTooltipDelay)) return;
-    const int16_t item = frame_tooltip_item(port, local, c->drawing_limited, c->limited_mode2);
+    const int16_t item = frame_tooltip_item(port, local, c->drawing_limited, c->drawing_outside_selection);
     if (item == 0) return;
     Str255 text{};
     get_indexed_pstring(text, kTooltipList, item);

@@ -117,7 +117,7 @@ Rect zoom_area_rect(const Rect& port, const frame_insets& in, bool lab) {
 void draw_frame_buttons(const canvas* c, const Rect& port, const frame_insets& in) {
     Rect r = mode_button_rect(port, in);
     int16_t mode = kPictModeAll;
-    if (c && c->drawing_limited) mode = c->limited_mode2 ? kPictModeLimited2 : kPictModeLimited;
+    if (c && c->drawing_limited) mode = c->drawing_outside_selection ? kPictModeLimited2 : kPictModeLimited;
     for (int16_t id : {mode, kPictNavigator}) {
         draw_button_picture(id, r);
         set_fore_color24(0x000000);

@@ -184,7 +184,7 @@ void nudge_selection_path(canvas* c, Fixed dx, Fixed dy) {
     render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
     c->op_rect = c->selection_bounds;
     c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
-    c->mask_present = 0;
+    c->selection_mask_present = 0;
     invalidate_marquee();
     invalidate_canvas_rect(c, &before);
     invalidate_canvas_rect(c, &c->selection_bounds);
@@ -317,7 +317,7 @@ void delete_selection_contents(canvas* c, int16_t layers_only, int16_t layers_fi
 
     picture* layer = c->current_layer;
     const bool rectangular = c->selection_active && c->selection_is_rect;
-    const bool selection = rectangular || c->mask_present;
+    const bool selection = rectangular || c->selection_mask_present;
     Rect area = selection ? c->selection_bounds : Rect{0, 0, c->height, c->width};
     area.top = std::max<int16_t>(area.top, 0);
     area.left = std::max<int16_t>(area.left, 0);
@@ -345,7 +345,7 @@ void delete_selection_contents(canvas* c, int16_t layers_only, int16_t layers_fi
             clear_mask_area(c, channel->mask, area, rectangular || !selection);
             c->selection_active = 0;
             c->selection_is_rect = 0;
-            c->mask_present = 0;
+            c->selection_mask_present = 0;
             invalidate_canvas_rect(c, &area);
             c->changed = 1;
             commit_undo_record();
@@ -381,7 +381,7 @@ void delete_selection_contents(canvas* c, int16_t layers_only, int16_t layers_fi
             // The selection goes with what it held.
             c->selection_active = 0;
             c->selection_is_rect = 0;
-            c->mask_present = 0;
+            c->selection_mask_present = 0;
             invalidate_canvas_rect(c, &area);
             c->changed = 1;
             commit_undo_record();

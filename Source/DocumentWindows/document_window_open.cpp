@@ -178,9 +178,9 @@ canvas* new_document_record(int16_t width, int16_t height, double resolution, in
     c->canvas_width_unit = width_unit;
     c->canvas_height_unit = height_unit;
     c->paper_color = paper_color;
-    c->outline_valid = 0;
-    c->mask_present = 0;
-    c->limited_mode2 = 0;
+    c->selection_from_friskets = 0;
+    c->selection_mask_present = 0;
+    c->drawing_outside_selection = 0;
     c->drawing_limited = 0;
     c->selection_active = 0;
     c->marquee_visible = 0;

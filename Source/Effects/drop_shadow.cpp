@@ -165,7 +165,7 @@ bool make_drop_shadow_layer(picture* layer) {
     s->origin_v = s->bounds.top;
     s->selected = 0;
     s->transparency_on = 1;
-    s->mask_present = 1;
+    s->selection_mask_present = 1;
     Str255 shadow_name{};
     get_indexed_pstring(shadow_name, kMessageList, kShadowName);
     set_pstring(s->name, pname(shadow_name), kNameLimit + 1);
@@ -173,7 +173,7 @@ bool make_drop_shadow_layer(picture* layer) {
     s->depth = layer->depth;
     s->group_open = layer->group_open;
     s->channel_view = layer->channel_view;
-    s->limited_mode2 = layer->limited_mode2;
+    s->drawing_outside_selection = layer->drawing_outside_selection;
     s->drawing_limited = layer->drawing_limited;
     s->selection_bounds = whole;
     update_last_effect_items();

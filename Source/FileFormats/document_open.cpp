@@ -257,8 +257,8 @@ bool open_document_file(const FSSpec* spec, int16_t scripted_answer, int16_t rep
         return false;
     }
     if (file_had_selection || canvas_mask_in_file) {
-        c->mask_present = 1;
-        c->outline_valid = 1;
+        c->selection_mask_present = 1;
+        c->selection_from_friskets = 1;
     }
     return true;
 }

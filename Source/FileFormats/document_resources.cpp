@@ -127,8 +127,8 @@ bool settle_opened_paths(canvas* c, bool reuse_answer) {
 
 void clear_selection_to_canvas(canvas* c) {
     c->selection_bounds = Rect{0, 0, c->height, c->width};
-    c->outline_valid = 0;
-    c->mask_present = 0;
+    c->selection_from_friskets = 0;
+    c->selection_mask_present = 0;
     c->selection_active = 0;
     c->marquee_visible = 0;
 }

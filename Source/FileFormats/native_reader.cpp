@@ -246,9 +246,9 @@ class native_reader {
             !native_document_hooks.read_document(c, spec_, record_, false, ask_about_paths_, reuse_answer_))
             return kNoMessage;
         c->selection_bounds = Rect{0, 0, c->height, c->width};
-        c->mask_present = 0;
+        c->selection_mask_present = 0;
         c->selection_active = 0;
-        c->outline_valid = 0;
+        c->selection_from_friskets = 0;
         layer_counter_ = 1;
         return 0;
     }
@@ -491,7 +491,7 @@ class native_reader {
         l->origin_h = static_cast<int16_t>(rect.left - l->content_h);
         l->origin_v = static_cast<int16_t>(rect.top - l->content_v);
         l->drawing_limited = (h.flags & kRecordSelectionLimit) ? 1 : 0;
-        l->limited_mode2 = (h.flags & kRecordSelectionOption2) ? 1 : 0;
+        l->drawing_outside_selection = (h.flags & kRecordSelectionOption2) ? 1 : 0;
         l->opacity = static_cast<uint16_t>(h.resolution);
         l->tag = h.layer_tag;
         l->tag_present = h.layer_tag >= 1 ? 1 : 0;

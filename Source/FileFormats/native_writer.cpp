@@ -437,7 +437,7 @@ class native_writer {
             const bool image_like = l->kind == picture_kind_pixel || l->kind == picture_kind_plugin;
             if (image_like) {
                 if (l->drawing_limited) flags |= kRecordSelectionLimit;
-                if (l->limited_mode2) flags |= kRecordSelectionOption2;
+                if (l->drawing_outside_selection) flags |= kRecordSelectionOption2;
             }
             r->header.resolution = static_cast<int16_t>(l->opacity);
             // Watercolour and liquid ink layers store no tag.

@@ -41,7 +41,7 @@ void free_layer(list_node* n) {
 
 // Layers, masks, channels, annotations and the selection state go; what is left is a bare canvas.
 void clear_canvas_contents(canvas* c) {
-    c->outline_valid = 0;
+    c->selection_from_friskets = 0;
     ensure_list(c->friskets);
     free_frisket_list(&c->friskets);
     free_annotations(c);
@@ -55,7 +55,7 @@ void clear_canvas_contents(canvas* c) {
     free_span_blocks(c);
     c->selection_outline.next = c->selection_outline.prev = nullptr;
     c->selection_active = 0;
-    c->mask_present = 0;
+    c->selection_mask_present = 0;
     c->drawing_limited = 0;
     c->selection_is_rect = 0;
     c->next_mask_number = 1;

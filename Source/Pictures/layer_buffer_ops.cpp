@@ -110,7 +110,7 @@ picture* render_layer_rendition(picture* layer) {
     copy->origin_h = static_cast<int16_t>(b.left - copy->content_h);
     copy->origin_v = static_cast<int16_t>(b.top - copy->content_v);
     copy->bounds = b;
-    copy->mask_present = 1;
+    copy->selection_mask_present = 1;
     copy->transparency_on = 1;
     if (c != nullptr && database_is_valid(c->extra_plane)) {
         if (!ensure_depth_database(copy)) {

@@ -364,7 +364,7 @@ picture* render_into_new_layer(picture* group, bool show_progress) {
     layer->origin_h = static_cast<int16_t>(b.left - layer->content_h);
     layer->origin_v = static_cast<int16_t>(b.top - layer->content_v);
     layer->bounds = b;
-    layer->mask_present = 1;
+    layer->selection_mask_present = 1;
     layer->transparency_on = 1;
     layer->opacity = 0xFFFF;
     if (c != nullptr && database_is_valid(c->extra_plane)) {
@@ -399,7 +399,7 @@ void take_group_place(picture* layer, picture* group) {
     layer->opacity = 0xFFFF;
     layer->transparency_inverted = 0;
     layer->transparency_on = 1;
-    layer->mask_present = 1;
+    layer->selection_mask_present = 1;
     layer->selection_bounds = layer->bounds;
 }
 

@@ -163,8 +163,8 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     copy->transparency_inverted = layer->transparency_inverted;
     copy->opacity = layer->opacity;
     copy->drawing_limited = layer->drawing_limited;
-    copy->limited_mode2 = layer->limited_mode2;
-    copy->mask_present = layer->mask_present;
+    copy->drawing_outside_selection = layer->drawing_outside_selection;
+    copy->selection_mask_present = layer->selection_mask_present;
     copy->composite_method = layer->composite_method;
     copy->depth_composite_method = layer->depth_composite_method;
     copy->selection_bounds = layer->selection_bounds;

@@ -78,11 +78,11 @@ void restore_layer_frisket(picture* layer) {
     begin_layer_undo_for(c, layer, &layer->bounds, false, kRestoreFrisketCommand);
     save_selection_for_undo(layer);
     mark_every_frisket(&layer->friskets);
-    layer->mask_present = 0;
+    layer->selection_mask_present = 0;
     clear_selection_mask(layer, &layer->bounds, 0);
     render_friskets_to_mask(layer, &layer->friskets, &layer->selection_bounds);
     set_cursor_by_id(cursor_arrow, false);
-    layer->outline_valid = 1;
+    layer->selection_from_friskets = 1;
     invalidate_canvas_rect(c, &layer->bounds);
     commit_undo_record();
 }

@@ -37,7 +37,7 @@ void set_feather_field(int32_t value) {
 
 void feather_layer(picture* layer, int32_t value, bool with_undo) {
     if (layer == nullptr) return;
-    if (layer->mask_present || layer->friskets.next == nullptr || list_is_empty(&layer->friskets)) {
+    if (layer->selection_mask_present || layer->friskets.next == nullptr || list_is_empty(&layer->friskets)) {
         report_error(kCannotFeatherMessage);
         return;
     }

@@ -91,7 +91,7 @@ uint32_t get_pickup_pixel_averaged(picture* pic, int16_t kind, int16_t x, int16_
     int32_t sum[3] = {0, 0, 0};
 
     if (is_target && stroke_driver.document && stroke_driver.document->drawing_limited) {
-        const uint32_t excluded = stroke_driver.document->limited_mode2 ? 255 : 0;
+        const uint32_t excluded = stroke_driver.document->drawing_outside_selection ? 255 : 0;
         const bool on_document = pic == static_cast<picture*>(stroke_driver.document);
         bool counts[5];
         int32_t n = 0;

@@ -95,9 +95,9 @@ struct picture : layer_header {
     int32_t feather;
     uint8_t outline_as_rect;
     // Selection bytes.
-    uint8_t outline_valid;
-    uint8_t mask_present;
-    uint8_t limited_mode2;
+    uint8_t selection_from_friskets;
+    uint8_t selection_mask_present;
+    uint8_t drawing_outside_selection;
     uint8_t drawing_limited;
     uint8_t selection_active;
     uint8_t marquee_visible;

@@ -100,8 +100,8 @@ void restore_document_planes(undo_record* r, canvas* d) {
             if (r->friskets.next != nullptr) exchange_selection(r, true, false);
             if (!has_list(d->friskets)) {
                 // The selection now lives in the mask alone.
-                d->outline_valid = 0;
-                d->mask_present = 1;
+                d->selection_from_friskets = 0;
+                d->selection_mask_present = 1;
             }
             const int16_t was = r->value_c;
             r->value_c = d->selection_active;
@@ -226,12 +226,12 @@ void exchange_selection(undo_record* r, bool from_mask, bool save_flags) {
     }
     if (from_mask || r->layer_snapshot) {
         // The mask already holds the selection; only the outline follows it.
-        t->outline_valid = 1;
+        t->selection_from_friskets = 1;
     } else {
         clear_selection_mask(t, &t->bounds, 0);
         render_friskets_to_mask(t, &t->friskets, &t->selection_bounds);
     }
-    t->mask_present = 0;
+    t->selection_mask_present = 0;
     if (was_active) {
         turn_selection_drawing_on();
     } else {

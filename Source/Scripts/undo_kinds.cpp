@@ -86,7 +86,7 @@ void take_made_layer(undo_record* r, canvas* d) {
     bounds_of_group(group);
     refresh_layer_state(group);
     if (r->kind == undo_kind_pixels_layer_deleted && !d->drawing_limited &&
-        (d->outline_valid || d->mask_present)) {
+        (d->selection_from_friskets || d->selection_mask_present)) {
         if (d->selection_is_rect) d->op_rect = d->selection_bounds;
         set_selection_drawing_mode(2);
     }
@@ -291,7 +291,7 @@ void exchange_geometry(undo_record* r, canvas* d) {
         shift_picture(p, g->dh, g->dv, g->is_document != 0);
     }
     // A selection held in the mask stays as it is; one made of friskets is rendered again.
-    if (!d->mask_present && has_list(d->friskets)) {
+    if (!d->selection_mask_present && has_list(d->friskets)) {
         clear_selection_mask(d, &d->bounds, 0);
         render_friskets_to_mask(d, &d->friskets, &d->selection_bounds);
     }

@@ -62,7 +62,7 @@ void begin_undo_with_selection(canvas* c, const Rect* rect, int16_t command) {
 
 void begin_canvas_undo_with_selection(canvas* c, int16_t command) {
     if (c == nullptr) return;
-    if (c->mask_present) {
+    if (c->selection_mask_present) {
         const Rect whole{0, 0, c->height, c->width};
         undo_record* previous = open_step_of(c);
         begin_undo_with_rect(c, &whole, false, command);

@@ -317,7 +317,7 @@ bool canvas_has_selection(const canvas* c, uint8_t* rectangular) {
         if (rectangular) *rectangular = 1;
         return true;
     }
-    return c->mask_present || has_selected_friskets(const_cast<canvas*>(c));
+    return c->selection_mask_present || has_selected_friskets(const_cast<canvas*>(c));
 }
 
 bool canvas_has_selection(const canvas* c) {

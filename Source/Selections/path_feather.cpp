@@ -42,7 +42,7 @@ void apply_friskets_to_selection(canvas* c) {
 
 void apply_path_feather_to_canvas(canvas* c, frisket_walk_fn fn) {
     if (!c) return;
-    if (c->mask_present) {
+    if (c->selection_mask_present) {
         report_error(kPathsWithMaskError);
         current_path_feather = 0;
         set_element_value(find_element_id("Path Feather"), 0, false);

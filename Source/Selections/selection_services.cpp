@@ -11,7 +11,7 @@ void select_whole_canvas(canvas* c) {
     c->selection_bounds = Rect{0, 0, c->height, c->width};
     c->selection_is_rect = 1;
     c->selection_active = 1;
-    c->mask_present = 0;
+    c->selection_mask_present = 0;
 }
 
 bool has_selected_friskets(picture* pic) {

@@ -44,7 +44,7 @@ void drop_empty_selection_mode() {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     const bool friskets = c->friskets.next != nullptr && !list_is_empty(&c->friskets);
-    if (friskets || c->mask_present) return;
+    if (friskets || c->selection_mask_present) return;
     set_selection_drawing_mode(0);
     c->marquee_visible = 0;
 }

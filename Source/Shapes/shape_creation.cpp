@@ -204,7 +204,7 @@ bool selected_pixels(canvas* c, const Rect& r, std::vector<uint8_t>& out) {
         return true;
     }
     IPictureDatabase* db = slot_database(c->image_plane);
-    if (!c->mask_present || db == nullptr) return false;
+    if (!c->selection_mask_present || db == nullptr) return false;
     std::vector<uint32_t> row(static_cast<size_t>(w));
     for (int32_t y = 0; y < h; ++y) {
         db->pb_get(static_cast<short>(r.top + y), r.left, static_cast<short>(w), row.data());

@@ -126,10 +126,10 @@ void make_nozzle_from_group(picture* group) {
         return;
     }
     // The top bytes are the selection: each item's shape is selected.
-    c->mask_present = 1;
-    c->outline_valid = 0;
+    c->selection_mask_present = 1;
+    c->selection_from_friskets = 0;
     c->drawing_limited = 0;
-    c->limited_mode2 = 0;
+    c->drawing_outside_selection = 0;
     c->selection_active = 0;
     c->marquee_visible = 0;
     free_canvas_friskets(c);

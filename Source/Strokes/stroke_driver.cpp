@@ -192,7 +192,7 @@ bool rect_outside(const Rect& a, const Rect& b, int16_t margin) {
 // Alert 29: the stroke was limited to a selection it did not touch.
 void warn_if_outside_selection() {
     picture* t = stroke_driver.target;
-    if (!t->drawing_limited || t->mask_present || !t->limited_mode2 || playing) return;
+    if (!t->drawing_limited || t->selection_mask_present || !t->drawing_outside_selection || playing) return;
     if (!(general_prefs.u8(prefs_offset::options) & kPrefsWarnOutsideSelection)) return;
     if (pen_type_is_mask_method(current_variant.pen_type)) return;
     if (has_selected_friskets(t)) {
@@ -214,7 +214,7 @@ void rebuild_painted_selection() {
     if (!target_is_document()) {
         invalidate_canvas_rect(stroke_driver.document, &stroke_driver.document->op_rect);
         t->selection_bounds = Rect{0, 0, t->height, t->width};
-        t->mask_present = 1;
+        t->selection_mask_present = 1;
         if (list_is_empty(&t->friskets)) {
             if (drew) r = stroke_update.drawn_area;
         } else {

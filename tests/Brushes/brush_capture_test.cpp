@@ -75,10 +75,10 @@ TEST_F(BrushCapture, ARectangleOfTheCanvasBecomesTheCapturedDabAndIsRecorded) {
 
 TEST_F(BrushCapture, AnEllipseALayerOrNoDocumentCaptureNothing) {
     select(Rect{2, 10, 12, 20}, false);
-    c_->mask_present = 1;
+    c_->selection_mask_present = 1;
     EXPECT_FALSE(capture_brush());
     EXPECT_EQ(current_variant.dab_type, dab_circular);
-    c_->mask_present = 0;
+    c_->selection_mask_present = 0;
     select(Rect{2, 10, 12, 20}, true);
     current_canvas = nullptr;
     EXPECT_FALSE(capture_brush());

@@ -188,7 +188,7 @@ TEST_F(CommandConditions, ADocumentWithoutACurrentLayer) {
                 {command_group_one_pixel_layer_unselected, 0}});
     // A selection mask is a selection that is not rectangular.
     doc.get()->selection_active = 0;
-    doc.get()->mask_present = 1;
+    doc.get()->selection_mask_present = 1;
     expect_all({{command_group_selection, 1},
                 {command_group_rectangular_selection, 0},
                 {command_group_irregular_selection, 1}});

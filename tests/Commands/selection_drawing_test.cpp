@@ -85,7 +85,7 @@ TEST_F(SelectionDrawing, LimitedDrawingEndsOnlyWhenNothingIsSelectedOrHeld) {
         SCOPED_TRACE(r.what);
         clear_paths();
         if (r.path) add_path(0, false);
-        doc_->mask_present = r.mask;
+        doc_->selection_mask_present = r.mask;
         doc_->marquee_visible = 1;
         current_canvas = r.document ? doc_.get() : nullptr;
         g_app.layer_selection_hold = r.hold;
@@ -115,7 +115,7 @@ TEST_F(SelectionDrawing, PathFeatherReachesItsControlAndTheSelectedPaths) {
     EXPECT_EQ(group->feather_radius, 7);
 
     // With a selection mask the paths keep their feather and the control goes back to 0.
-    doc_->mask_present = 1;
+    doc_->selection_mask_present = 1;
     current_path_feather = 0x30000;
     const uint32_t beeps = beep_count();
     apply_path_feather();

@@ -538,7 +538,7 @@ TEST(DocumentViewProgram, DISABLED_DeleteOnAMaskChannelClearsTheMaskNotThePixels
     c->selection_bounds = Rect{80, 0, 81, 400};
     c->selection_is_rect = 0;
     c->selection_active = 1;
-    c->mask_present = 1;
+    c->selection_mask_present = 1;
     press_key(VK_DELETE, 0x7F);
     ASSERT_TRUE(run_until(state, [&] { return !c->selection_active; }));
     EXPECT_EQ(mask_value(50, 80), 0);

@@ -166,7 +166,7 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
         EXPECT_EQ(la->transparency_on, lb->transparency_on);
         EXPECT_EQ(la->transparency_inverted, lb->transparency_inverted);
         EXPECT_EQ(la->drawing_limited, lb->drawing_limited);
-        EXPECT_EQ(la->limited_mode2, lb->limited_mode2);
+        EXPECT_EQ(la->drawing_outside_selection, lb->drawing_outside_selection);
         const Rect& r = la->bounds;
         expect_same_plane(la, la->image_plane, lb, lb->image_plane, r, "image");
         expect_same_plane(la, la->wet_plane, lb, lb->wet_plane, r, "second plane");
@@ -349,7 +349,7 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     ensure_layer_note(g);
     std::strcpy(reinterpret_cast<char*>(g->note), "group note");
     picture* b = add_pixel_layer(c, g, Rect{3, 2, 30, 21}, picture_kind_pixel, 12);
-    b->limited_mode2 = 1;
+    b->drawing_outside_selection = 1;
     b->transparency_inverted = 1;
     EXPECT_TRUE(make_plane_slot(b->wet_plane, b, b->height, b->width, 0xFFFFFFFFu, 0, 0.0, 0.0));
     paint_plane(slot_database(b->wet_plane), b->content_v, b->content_h, 27, 19, 13, 0xFF000000u);

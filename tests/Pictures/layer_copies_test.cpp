@@ -103,7 +103,7 @@ TEST_F(Copies, AttributesGoWithTheCopyButItIsVisibleAndUnselected) {
     source->composite_method = 12;
     source->depth_composite_method = 2;
     source->drawing_limited = 1;
-    source->limited_mode2 = 1;
+    source->drawing_outside_selection = 1;
     source->selected = 1;
     source->flags |= layer_flag_hidden;
     const std::string name = "A name of exactly thirty-four chars";
@@ -149,7 +149,7 @@ TEST_F(Copies, AttributesGoWithTheCopyButItIsVisibleAndUnselected) {
     EXPECT_EQ(copy->composite_method, 12);
     EXPECT_EQ(copy->depth_composite_method, 2);
     EXPECT_EQ(copy->drawing_limited, 1);
-    EXPECT_EQ(copy->limited_mode2, 1);
+    EXPECT_EQ(copy->drawing_outside_selection, 1);
     EXPECT_EQ(copy->selected, 0);
     EXPECT_EQ(copy->flags & layer_flag_hidden, 0u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(copy->name + 1), copy->name[0]), name.substr(0, 32))

@@ -105,7 +105,7 @@ TEST_F(PickUp, SelectionLimitedDrawingCountsOnlyAllowedPoints) {
         centre |= uint32_t{ColorConverter::m_dtab[ColorConverter::m_atab[(0x123456u >> s) & 0xFF] + 1]} << s;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 20, 20, 0x30000), centre);
     // In mode 2 the excluded byte is 255: all five count.
-    c->limited_mode2 = 1;
+    c->drawing_outside_selection = 1;
     int32_t sum[3] = {0, 0, 0};
     const uint32_t vals[5] = {0x00FEDCBAu, 0x00FEDCBAu, 0x00123456u, 0x00123456u, 0x00123456u};
     for (uint32_t v : vals)

@@ -140,7 +140,7 @@ TEST_F(NozzleFromGroup, TwelveLayersMakeAThreeByFourGridWithItsNote) {
     ASSERT_NE(n->note, nullptr);
     EXPECT_EQ(pstring_text(n->note), "image hose 12 items (height 40, width 30)");
     EXPECT_EQ(n->paper_color, 0xFFFFFFFFu);
-    EXPECT_EQ(n->mask_present, 1);
+    EXPECT_EQ(n->selection_mask_present, 1);
     EXPECT_EQ(n->selection_active, 0);
     // The list's last child, the first layer added (20 high, 30 wide), takes cell 0, centred: rows 10 to 29.
     EXPECT_EQ(at(n, 15, 9), 0xFF000000u);

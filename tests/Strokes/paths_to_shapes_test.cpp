@@ -76,7 +76,7 @@ void select_mask(canvas* c, const std::vector<Rect>& rects) {
         }
         db->pb_put(static_cast<short>(y), 0, c->width, row.data());
     }
-    c->mask_present = 1;
+    c->selection_mask_present = 1;
     c->selection_bounds = Rect{0, 0, c->height, c->width};
 }
 

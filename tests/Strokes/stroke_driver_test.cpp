@@ -451,8 +451,8 @@ TEST_F(StrokeDriverTest, StrokesFarOutsideALimitingSelectionWarn) {
     document doc(make_document(80, 120));
     canvas* c = doc.c;
     c->drawing_limited = 1;
-    c->limited_mode2 = 1;
-    c->mask_present = 0;
+    c->drawing_outside_selection = 1;
+    c->selection_mask_present = 0;
     c->selection_bounds = Rect{30, 30, 50, 50};
     list_init(&c->friskets);
     frisket* path = new_frisket();
