@@ -79,6 +79,7 @@ strings 1 "Messages" {
   275: "Save the movie as:"
   287: "The colour set is locked."
   288: "The palettes could not be created."
+  289: "Path "
   301: "The current channel is hidden: show it to paint on it."
   312: "The lighting library could not be opened."
   332: "Choose the nozzle file:"

@@ -355,7 +355,10 @@ void float_selection_of(bool option) {
     uint8_t rectangular = 0;
     if (!canvas_has_selection(c, &rectangular)) return;
     picture* source = c->current_layer ? c->current_layer : c;
+    picture* const before = c->current_layer;
     float_selection(c, source, rectangular, option ? 1 : 0, 1, 1);
+    // The new floating layer becomes current; when none was made the selection stays for another try.
+    if (c->current_layer == before) return;
     invalidate_layer_area(c, c->current_layer);
     clear_selection(c);
 }

@@ -7,6 +7,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
+#include "Selections/path_outline.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ constexpr flag_bit kFlagBits[] = {
 };
 
 constexpr int32_t kRecordFixed = 28; // words 0-2 and the four words after the child table
-constexpr int32_t kCurvePointBytes = 28;
-constexpr int32_t kPointBytes = 8;
 constexpr int kMaxNesting = 32;
 
 int32_t name_bytes(const frisket* path) {
@@ -47,12 +46,12 @@ int32_t point_entries(const frisket* path, bool omit_points) {
     if (path->group || path->points == nullptr) return 0;
     const int32_t curves = path->cpoints ? path->cpoint_count : 0;
     if (curves > 0 && omit_points) return 0;
-    return std::min<int32_t>(path->point_count + 1, get_handle_size(path->points) / kPointBytes);
+    return std::min<int32_t>(path->point_count + 1, get_handle_size(path->points) / frisket_point_bytes);
 }
 
 int32_t curve_points(const frisket* path) {
     if (path->group || path->cpoints == nullptr || path->cpoint_count <= 0) return 0;
-    return std::min<int32_t>(path->cpoint_count, get_handle_size(path->cpoints) / kCurvePointBytes);
+    return std::min<int32_t>(path->cpoint_count, get_handle_size(path->cpoints) / frisket_curve_point_bytes);
 }
 
 int32_t child_count(const frisket* path) {
@@ -64,7 +63,8 @@ int32_t child_count(const frisket* path) {
 }
 
 int32_t header_size(const frisket* path) {
-    return kRecordFixed + 4 * child_count(path) + name_bytes(path) + kCurvePointBytes * curve_points(path);
+    return kRecordFixed + 4 * child_count(path) + name_bytes(path) +
+           frisket_curve_point_bytes * curve_points(path);
 }
 
 void put32(uint8_t* at, uint32_t v) {
@@ -84,7 +84,9 @@ void reverse_words(uint8_t* p, int32_t n) {
     }
 }
 
-int32_t write_record(const frisket* path, uint8_t* block, int32_t at, bool omit_points) {
+} // namespace
+
+int32_t write_frisket_record(const frisket* path, uint8_t* block, int32_t at, bool omit_points) {
     uint8_t* r = block + at;
     const int32_t h = child_count(path), names = name_bytes(path), curves = curve_points(path);
     const int32_t entries = point_entries(path, omit_points);
@@ -111,46 +113,22 @@ int32_t write_record(const frisket* path, uint8_t* block, int32_t at, bool omit_
         p += names;
     }
     if (curves) {
-        std::memcpy(p, *path->cpoints, static_cast<size_t>(curves) * kCurvePointBytes);
-        p += curves * kCurvePointBytes;
+        std::memcpy(p, *path->cpoints, static_cast<size_t>(curves) * frisket_curve_point_bytes);
+        p += curves * frisket_curve_point_bytes;
     }
-    if (entries) std::memcpy(p, *path->points, static_cast<size_t>(entries) * kPointBytes);
-    int32_t written = head + entries * kPointBytes;
+    if (entries) std::memcpy(p, *path->points, static_cast<size_t>(entries) * frisket_point_bytes);
+    int32_t written = head + entries * frisket_point_bytes;
     int32_t k = 0;
     if (h)
         for (const list_node* c = path->holes.next; c != &path->holes; c = c->next, ++k) {
             put32(r + 12 + 4 * k, static_cast<uint32_t>(at + written));
-            written += write_record(reinterpret_cast<const frisket*>(c), block, at + written, omit_points);
+            written +=
+                write_frisket_record(reinterpret_cast<const frisket*>(c), block, at + written, omit_points);
         }
     return written;
 }
 
-// Left, top, right and bottom over the polygon, or over the members of a group.
-void compute_bounds(frisket* path) {
-    Fixed b[4] = {0, 0, 0, 0};
-    bool any = false;
-    auto take = [&](Fixed l, Fixed t, Fixed r, Fixed bt) {
-        if (!any) {
-            b[0] = l, b[1] = t, b[2] = r, b[3] = bt;
-            any = true;
-            return;
-        }
-        b[0] = std::min(b[0], l), b[1] = std::min(b[1], t), b[2] = std::max(b[2], r),
-        b[3] = std::max(b[3], bt);
-    };
-    if (path->group) {
-        for (list_node* c = path->holes.next; c != &path->holes; c = c->next) {
-            const frisket* m = reinterpret_cast<const frisket*>(c);
-            take(m->bounds[0], m->bounds[1], m->bounds[2], m->bounds[3]);
-        }
-    } else if (path->points && path->point_count > 0) {
-        const auto* pts = reinterpret_cast<const frisket_point*>(*path->points);
-        const int32_t n = std::min<int32_t>(path->point_count, get_handle_size(path->points) / kPointBytes);
-        for (int32_t i = 0; i < n; ++i)
-            take(pts[i].x, pts[i].y, pts[i].x, pts[i].y);
-    }
-    std::memcpy(path->bounds, b, sizeof b);
-}
+namespace {
 
 // Reads records of one block; every offset, count and length is checked against the block's size, nesting is
 // limited and the records read are counted, so that a damaged block whose child tables point back at
@@ -190,10 +168,10 @@ class block_reader {
         // A group owns no point blocks.
         if (!path->group) {
             if (entries > 0) {
-                if (entries > 32768 || !fits(data, int64_t(entries) * kPointBytes)) return false;
-                path->points = NewHandle(static_cast<int32_t>(entries * kPointBytes));
+                if (entries > 32768 || !fits(data, int64_t(entries) * frisket_point_bytes)) return false;
+                path->points = NewHandle(static_cast<int32_t>(entries * frisket_point_bytes));
                 if (path->points == nullptr) return false;
-                std::memcpy(*path->points, b_ + data, size_t(entries) * kPointBytes);
+                std::memcpy(*path->points, b_ + data, size_t(entries) * frisket_point_bytes);
                 path->point_count = static_cast<int16_t>(entries - 1);
             } else {
                 path->points = NewHandleClear(4);
@@ -223,11 +201,20 @@ class block_reader {
                 p += names;
             }
             if (curves > 0 && !path->group) {
-                if (curves > 32767 || !fits(p, curves * kCurvePointBytes)) return false;
-                path->cpoints = NewHandle(static_cast<int32_t>(curves * kCurvePointBytes));
+                if (curves > 32767 || !fits(p, curves * frisket_curve_point_bytes)) return false;
+                path->cpoints = NewHandle(static_cast<int32_t>(curves * frisket_curve_point_bytes));
                 if (path->cpoints == nullptr) return false;
-                std::memcpy(*path->cpoints, b_ + p, size_t(curves) * kCurvePointBytes);
+                std::memcpy(*path->cpoints, b_ + p, size_t(curves) * frisket_curve_point_bytes);
                 path->cpoint_count = static_cast<int16_t>(curves);
+                // The polygon was left out: it is rebuilt from the curve path.
+                if (entries == 0) {
+                    free_handle(path->points);
+                    path->points = nullptr;
+                    path->point_count = 0;
+                    flatten_path(path);
+                    // Without room for the polygon the curve path stays the outline to rebuild from.
+                    if (path->points == nullptr) path->flags |= frisket_control_points;
+                }
             }
         } else if (default_name) {
             std::memcpy(path->name, default_name, std::min<size_t>(size_t(default_name[0]) + 1, 64));
@@ -243,7 +230,7 @@ class block_reader {
                 ~(frisket_selected | frisket_outline_pending | frisket_control_points | frisket_marked));
             path->flags |= frisket_selected | frisket_marked;
         }
-        compute_bounds(path);
+        compute_frisket_bounds(path);
         return true;
     }
 
@@ -256,23 +243,41 @@ bool passes(const frisket* path, uint16_t mask) {
     return mask == 0 || (path->flags & mask) != 0;
 }
 
+// A polygon out of date with its curve path is rebuilt before it is stored; with mask 0 the flags stay as
+// they were, so that the list itself keeps its state.
+void flatten_for_writing(frisket* path, uint16_t mask) {
+    if ((path->flags & frisket_control_points) == 0 || path_segment_count(path) == 0) return;
+    const uint16_t flags = path->flags;
+    flatten_path(path);
+    compute_frisket_bounds(path);
+    if (mask == 0) path->flags = flags;
+}
+
 } // namespace
+
+frisket* read_frisket_record(const uint8_t* block, int32_t block_size, int32_t offset,
+                             const unsigned char* default_name, bool mark) {
+    if (block == nullptr || block_size <= 0) return nullptr;
+    block_reader reader(block, block_size);
+    return reader.read(offset, default_name, mark, 0);
+}
 
 int32_t frisket_record_size(const frisket* path, bool omit_points) {
     if (path == nullptr) return 0;
-    int32_t size = header_size(path) + point_entries(path, omit_points) * kPointBytes;
+    int32_t size = header_size(path) + point_entries(path, omit_points) * frisket_point_bytes;
     if (path->holes.next)
         for (const list_node* c = path->holes.next; c != &path->holes; c = c->next)
             size += frisket_record_size(reinterpret_cast<const frisket*>(c), omit_points);
     return size;
 }
 
-Handle write_frisket_list_block(const list_node* head, uint16_t mask, bool omit_points) {
+Handle write_frisket_list_block(list_node* head, uint16_t mask, bool omit_points) {
     int32_t count = 0, records = 0;
     if (head && head->next)
-        for (const list_node* n = head->next; n != head; n = n->next) {
-            const frisket* path = reinterpret_cast<const frisket*>(n);
+        for (list_node* n = head->next; n != head; n = n->next) {
+            frisket* path = reinterpret_cast<frisket*>(n);
             if (!passes(path, mask)) continue;
+            flatten_for_writing(path, mask);
             ++count;
             records += frisket_record_size(path, omit_points);
         }
@@ -288,7 +293,7 @@ Handle write_frisket_list_block(const list_node* head, uint16_t mask, bool omit_
             const frisket* path = reinterpret_cast<const frisket*>(n);
             if (!passes(path, mask)) continue;
             put32(b + 8 + 4 * i++, static_cast<uint32_t>(at));
-            at += write_record(path, b, at, omit_points);
+            at += write_frisket_record(path, b, at, omit_points);
         }
     return block;
 }
@@ -302,7 +307,7 @@ Handle write_frisket_block(const frisket* path, bool omit_points) {
     put32(b, kFrisketBlockCode);
     put32(b + 4, 1);
     put32(b + 8, 12);
-    write_record(path, b, 12, omit_points);
+    write_frisket_record(path, b, 12, omit_points);
     return block;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/layer_tree.h"
 #include "Selections/layer_drop.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kCanvasItem = 123;
+
+// Masks read as selected below this top byte.
+constexpr uint32_t kSelectedBelow = 0x80u;
 
 std::vector<picture*>* g_gathered = nullptr;
 
@@ -36,11 +40,29 @@ bool same_name(const unsigned char* layer_name, ConstStringPtr text) {
     return layer_name[0] == text[0] && std::memcmp(layer_name + 1, text + 1, text[0]) == 0;
 }
 
+// The selection mask's top byte at a picture point, or 0xff outside the picture.
+uint32_t mask_byte_at(canvas* c, Point p) {
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (db == nullptr || p.v < 0 || p.h < 0 || p.v >= c->height || p.h >= c->width) return 0xffu;
+    uint32_t pixel = 0xff000000u;
+    db->pb_get(p.v, p.h, 1, &pixel);
+    return pixel >> 24;
+}
+
 } // namespace
 
-bool hit_test_selection(canvas*, Point, bool* in_rectangle) {
+bool hit_test_selection(canvas* c, Point window_point, bool* in_rectangle) {
     if (in_rectangle) *in_rectangle = false;
-    return false;
+    if (c == nullptr || c->kind != picture_kind_pixel || !c->is_canvas) return false;
+    if (c->drawing_limited && c->selection_is_rect) {
+        const Point p = map_window_to_picture_short(c, window_point);
+        const Rect& r = c->op_rect;
+        const bool inside = p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+        if (in_rectangle) *in_rectangle = inside;
+        return inside;
+    }
+    if (!c->selection_active || !(c->selection_mask_present || has_selected_friskets(c))) return false;
+    return mask_byte_at(c, map_window_to_picture_short(c, window_point)) < kSelectedBelow;
 }
 
 void do_select_all(bool drop_layers) {

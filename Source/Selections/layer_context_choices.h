@@ -9,8 +9,8 @@
 struct canvas;
 struct picture;
 
-// True when the window point lies in the canvas's selection; in_rectangle tells a rectangle hit. The
-// selection cannot yet be mapped from the window, so no point is inside.
+// True when the window point lies in the canvas's selection: in the rectangle while painting is limited
+// to a rectangle selection (then in_rectangle is set), else where an active mask reads as selected.
 bool hit_test_selection(canvas* c, Point window_point, bool* in_rectangle);
 // The whole canvas becomes the selection (drop_layers also drops every layer first).
 void do_select_all(bool drop_layers);

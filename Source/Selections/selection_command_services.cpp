@@ -1,7 +1,28 @@
 #include "Selections/selection_command_services.h"
 
+#include "AppShell/menu_choice.h"
+#include "Base/current_document.h"
+#include "Scripts/script_token.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/selection_state.h"
+#include "Selections/selection_tool_settings.h"
+
+namespace {
+constexpr uint16_t kSelectNoneToken = 30; // "sel_none"
+} // namespace
+
+void clear_selection(canvas* c) {
+    if (!canvas_has_selection(c)) return;
+    c->selection_active = 0;
+    if (c == current_canvas) set_marquee_visible(false);
+    set_selection_drawing_mode(0);
+    update_last_effect_items();
+    update_selection_fields(0);
+    record_command(kSelectNoneToken);
+}
+
 void float_selection(canvas*, picture*, uint8_t, uint8_t, int16_t, int16_t) {}
-void clear_selection(canvas*) {}
 void reset_operation_area(uint8_t) {}
 void clear_selection_path() {}
 void mask_attributes_command() {}

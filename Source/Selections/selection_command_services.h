@@ -1,7 +1,7 @@
 #pragma once
-// Selection and mask commands that the command tables call but that the selection code does not run
-// yet: each leaves the document, its selection and its masks as they were, opens no undo step and
-// records nothing.
+// Selection and mask commands that the command tables call. Apart from clear_selection the selection code
+// does not run them yet: each leaves the document, its selection and its masks as they were, opens no undo
+// step and records nothing.
 #include <cstdint>
 
 // Inverting the selection, putting it aside and Reselect are the selection's own commands.
@@ -13,7 +13,8 @@ struct picture;
 // Lifts the selected area of source into a new layer (option set by the Option key).
 void float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t option, int16_t undo,
                      int16_t record);
-// Drops the canvas's selection.
+// Drops the canvas's selection (when it has one) without touching the mask pixels, the selection bounds
+// or the friskets: the marquee is hidden, selection drawing goes off and "sel_none" is recorded.
 void clear_selection(canvas* c);
 // Drops the selection and resets the operation area to the whole canvas.
 void reset_operation_area(uint8_t flag);

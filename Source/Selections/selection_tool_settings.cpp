@@ -3,7 +3,12 @@
 #include <string_view>
 
 #include "Controls/element_ids.h"
+#include "Controls/tool_info_fields.h"
 #include "Controls/ui_elements.h"
+#include "Base/current_document.h"
+#include "Palettes/info_readouts.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/selection_state.h"
 #include "Selections/wand_color_sets.h"
 
 magic_wand_settings g_magic_wand{32 << 16, 0, 1, 1, {8, 8, 8, 255, 255, 255}, 0};
@@ -57,5 +62,21 @@ void set_wand_contiguous(uint8_t on) {
 
 void clear_path() {}
 void copy_to_floater_mask() {}
-void update_selection_fields(int16_t) {}
 void record_rect_selection(const Rect*, int16_t) {}
+
+void update_selection_fields(int16_t redraw) {
+    canvas* c = current_canvas;
+    Rect r{0, 0, 0, 0};
+    switch (selection_kind(c)) {
+    case 1:
+        r = c->op_rect;
+        break;
+    case 2:
+        r = c->selection_bounds;
+        break;
+    default:
+        break;
+    }
+    update_info_for_selection_tools(info_point_word(Point{r.top, r.left}),
+                                    info_point_word(Point{r.bottom, r.right}), redraw != 0);
+}

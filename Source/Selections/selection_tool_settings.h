@@ -27,11 +27,12 @@ int32_t* bind_wand_slider(const unsigned char* command);
 void set_wand_antialias(uint8_t on);
 void set_wand_contiguous(uint8_t on);
 
-// The selection commands below need the selection mask code, which is not built yet: with or without a
-// document they change nothing, open no undo step and record nothing.
+// clear_path, copy_to_floater_mask and record_rect_selection need the selection mask code, which is not
+// built yet: with or without a document they change nothing, open no undo step and record nothing.
 void clear_path();
 void copy_to_floater_mask();
-// Sends the selection rectangle to the tool property bar's selection fields.
-void update_selection_fields(int16_t flag);
+// Sends the corners of the selection (by selection_kind: the rectangle, the selection bounds, or zeros)
+// to the selection tools' Info read-outs.
+void update_selection_fields(int16_t redraw);
 // Records a rectangle selection for scripts.
 void record_rect_selection(const Rect* rect, int16_t flag);

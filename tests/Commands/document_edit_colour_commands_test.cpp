@@ -948,7 +948,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidBrushesUsePickUpColor, document_keeps, modal_refused},          // 33 Toggle Use Pick-up Color
     {kGuidObjectsArtisticEffect, document_keeps, modal_refused},          // 34
     {kGuidLayersSelectAllLayers, document_changes, modal_refused},        // 35 Select All Floaters
-    {kGuidSelectNone, document_keeps, modal_refused},                     // 36
+    {kGuidSelectNone, document_changes, modal_refused},                   // 36
     {kGuidViewZoomIn, document_keeps, modal_refused},                     // 37 Zoom In
     {kGuidViewZoomOut, document_keeps, modal_refused},                    // 38 Zoom Out
     {kGuidViewZoomToFit, document_keeps, modal_refused},                  // 39 Zoom To Fit Screen

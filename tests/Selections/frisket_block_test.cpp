@@ -153,7 +153,7 @@ TEST(FrisketBlocks, GroupsKeepTheirMembersAndTheMaskChoosesFriskets) {
         EXPECT_EQ(f->flags & (frisket_selected | frisket_marked), frisket_selected | frisket_marked);
 }
 
-TEST(FrisketBlocks, CurvePointsWithOmittedPolygonKeepTheCurves) {
+TEST(FrisketBlocks, CurvePointsWithOmittedPolygonKeepTheCurvesAndRebuildThePolygon) {
     frisket* f = rectangle(0, 0, 4 << 16, 4 << 16, frisket_control_points);
     f->cpoint_count = 2;
     f->cpoints = NewHandle(2 * 28);
@@ -166,7 +166,15 @@ TEST(FrisketBlocks, CurvePointsWithOmittedPolygonKeepTheCurves) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->cpoint_count, 2);
     EXPECT_EQ(std::memcmp(*back->cpoints, *f->cpoints, 56), 0);
-    EXPECT_EQ(back->point_count, 0);
+    // The polygon comes back flattened from the curve path, closed on its first point.
+    ASSERT_GT(back->point_count, 0);
+    ASSERT_NE(back->points, nullptr);
+    const auto* p = reinterpret_cast<const frisket_point*>(*back->points);
+    EXPECT_EQ(p[0].x, 1000) << "the first anchor";
+    EXPECT_EQ(p[0].y, 2000);
+    EXPECT_EQ(p[back->point_count].x, p[0].x);
+    EXPECT_EQ(p[back->point_count].y, p[0].y);
+    EXPECT_EQ(back->flags & frisket_control_points, 0) << "the polygon is up to date";
     free_frisket(back);
     free_frisket(f);
 }

@@ -1,0 +1,180 @@
+#include "Selections/canvas_selection.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Selections/channel_entry.h"
+#include "Selections/selection_services.h"
+#include "Selections/selection_state.h"
+
+namespace {
+
+constexpr uint32_t kMaskBits = 0xff000000u;
+// Masks read as selected below this top byte.
+constexpr uint32_t kSelectedBelow = 0x80u;
+
+bool is_document_canvas(const canvas* c) {
+    return c != nullptr && c->kind == picture_kind_pixel && c->is_canvas;
+}
+
+// The window area of a canvas rectangle, clipped to the view's content.
+Rect window_area(const canvas* c, const Rect& area) {
+    Rect r = map_picture_rect_to_window(c, area);
+    Rect clipped{};
+    rect_intersect(r, c->content_rect, &clipped);
+    return clipped;
+}
+
+Rect minus_origin(const Rect& r, const picture* layer) {
+    const int16_t h = layer->origin_h, v = layer->origin_v;
+    return Rect{static_cast<int16_t>(r.top - v), static_cast<int16_t>(r.left - h),
+                static_cast<int16_t>(r.bottom - v), static_cast<int16_t>(r.right - h)};
+}
+
+int16_t current_channel_kind(const canvas* c) {
+    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+    return entry ? entry->kind : int16_t(channel_composite);
+}
+
+bool has_mask_or_friskets(canvas* c) {
+    return c->selection_mask_present || has_selected_friskets(c);
+}
+
+} // namespace
+
+int16_t selection_kind(const canvas* c) {
+    if (c == nullptr) return 0;
+    if (c->selection_is_rect) return 1;
+    if (c->selection_active && has_selected_friskets(const_cast<canvas*>(c))) return 2;
+    return 0;
+}
+
+operation_area_flags compute_operation_area(canvas* c, bool keep_floating) {
+    (void)keep_floating;
+    operation_area_flags f;
+    if (!is_document_canvas(c)) return f;
+    const bool rectangle = c->selection_active && c->selection_is_rect;
+    const bool masked = c->selection_active && has_mask_or_friskets(c);
+    const int16_t channel = current_channel_kind(c);
+    picture* layer = channel == channel_canvas_mask ? nullptr : c->current_layer;
+    if (channel == channel_canvas_mask) f.mask_channel_target = true;
+    if (layer != nullptr) {
+        f.layer_is_target = true;
+        if (channel == channel_transparency || channel == channel_layer_mask) f.mask_channel_target = true;
+        bool window = true;
+        if (rectangle) {
+            f.is_rectangle = true;
+            window = false;
+        } else if (masked) {
+            c->op_rect = c->selection_bounds;
+        } else {
+            c->op_rect = layer->bounds;
+            f.is_rectangle = true;
+            f.whole_target = layer->kind == picture_kind_pixel;
+        }
+        c->op_rect_layer = minus_origin(c->op_rect, layer);
+        if (is_pixel_layer_kind(layer->kind)) layer->op_rect_layer = c->op_rect_layer;
+        if (window) c->op_rect_window = window_area(c, c->op_rect);
+        return f;
+    }
+    if (rectangle) {
+        c->op_rect_layer = c->op_rect;
+        f.is_rectangle = true;
+        return f;
+    }
+    if (masked) {
+        c->op_rect = c->op_rect_layer = c->selection_bounds;
+    } else {
+        f.whole_target = f.is_rectangle = true;
+        c->op_rect = c->op_rect_layer = Rect{0, 0, c->height, c->width};
+    }
+    c->op_rect_window = window_area(c, c->op_rect);
+    return f;
+}
+
+void drop_selection_mask() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    if (c->selection_mask_present || c->selection_from_friskets)
+        invalidate_canvas_rect(c, &c->selection_bounds);
+    Rect bounds = c->selection_bounds;
+    clear_selection_mask(c, &bounds, 0);
+    c->selection_from_friskets = 0;
+    c->selection_mask_present = 0;
+    c->selection_is_rect = 0;
+    c->selection_bounds = Rect{0, 0, 0, 0};
+    free_canvas_friskets(c);
+}
+
+void rebuild_selection_outline(const Rect* area) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    if (area == nullptr) {
+        c->selection_mask_present = 0;
+        c->selection_bounds = Rect{0, 0, c->height, c->width};
+    } else if (rect_is_empty(c->selection_bounds)) {
+        c->selection_bounds = *area;
+    } else {
+        c->selection_bounds = rect_union(c->selection_bounds, *area);
+    }
+    if (!rect_is_empty(c->selection_bounds)) {
+        c->selection_from_friskets = 0;
+        c->selection_mask_present = 1;
+    }
+}
+
+bool set_marquee_visible(bool on) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    const bool was = c->marquee_visible != 0;
+    c->marquee_visible = on ? 1 : 0;
+    if (was && !on) invalidate_canvas_rect(c, &c->selection_bounds);
+    return was;
+}
+
+void invalidate_operation_area() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    invalidate_canvas_rect(c, &c->op_rect);
+}
+
+void shift_selection_mask(canvas* c, int16_t columns, int16_t rows) {
+    if (c == nullptr || (columns == 0 && rows == 0)) return;
+    IPictureDatabase* db = slot_database(c->image_plane);
+    const int width = c->width, height = c->height;
+    if (db == nullptr || width <= 0 || height <= 0) return;
+    std::vector<uint32_t> source, target;
+    try {
+        source.resize(static_cast<size_t>(width));
+        target.resize(static_cast<size_t>(width));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    // Rows are visited so that no source row is overwritten before it is read.
+    const int first = rows >= 1 ? height - 1 : 0, step = rows >= 1 ? -1 : 1;
+    for (int y = first; y >= 0 && y < height; y += step) {
+        db->pb_get(static_cast<short>(y), 0, static_cast<short>(width), target.data());
+        const int from = y - rows;
+        const bool inside = from >= 0 && from < height;
+        if (inside) db->pb_get(static_cast<short>(from), 0, static_cast<short>(width), source.data());
+        for (int x = 0; x < width; ++x) {
+            const int sx = x - columns;
+            const uint32_t mask =
+                inside && sx >= 0 && sx < width ? source[size_t(sx)] & kMaskBits : kMaskBits;
+            target[size_t(x)] = (target[size_t(x)] & ~kMaskBits) | mask;
+        }
+        db->pb_put(static_cast<short>(y), 0, static_cast<short>(width), target.data());
+    }
+}
+
+bool is_drag_rect_large(const Rect* window_rect) {
+    if (window_rect == nullptr) return false;
+    const canvas* c = current_canvas;
+    int32_t limit = c ? (c->zoom + 0x8000) >> 16 : 0;
+    limit = std::max<int32_t>(limit, 4);
+    return window_rect->bottom - window_rect->top > limit || window_rect->right - window_rect->left > limit;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The canvas's selection state as every edit asks for it: the kind of selection the info fields show, the
+// operation area in canvas, layer and window coordinates, dropping the mask, rebuilding the selection
+// bounds from it, the marquee's visibility and moving the mask by whole pixels.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+struct canvas;
+
+// 1 for a rectangle selection (active or not), 2 for an active selection of selected friskets, else 0 (a
+// mask alone reads as 0).
+int16_t selection_kind(const canvas* c);
+
+// What compute_operation_area tells its caller: is_rectangle clear means a mask must be applied,
+// whole_target set means there is no selection, layer_is_target says whether the layer is written.
+struct operation_area_flags {
+    bool is_rectangle = false;
+    bool layer_is_target = false;
+    bool mask_channel_target = false;
+    bool whole_target = false;
+};
+// Fills op_rect, op_rect_layer and op_rect_window from the selection and the current layer or channel.
+// With keep_floating clear a floating selection of the current pixel layer would be dropped first; no
+// floating selections are made yet, so the current layer is measured as it is.
+operation_area_flags compute_operation_area(canvas* c, bool keep_floating);
+
+// The current canvas's selection mask is erased (not selected inside the selection bounds), the
+// selection bounds emptied and its friskets freed; whether a selection is active stays as it was.
+void drop_selection_mask();
+// Rebuilds the current canvas's selection bounds from its mask over area (null: the whole canvas, which
+// also clears the mask-present state first); afterwards a non-empty bounds means a mask is present.
+void rebuild_selection_outline(const Rect* area);
+// Shows or hides the current canvas's marquee; the previous visibility.
+bool set_marquee_visible(bool on);
+// Marks the current canvas's operation area for redraw.
+void invalidate_operation_area();
+// Moves the canvas's selection mask by whole pixels, keeping every colour byte; what is uncovered at the
+// edge becomes not selected. Nothing changes when the row buffers cannot be had.
+void shift_selection_mask(canvas* c, int16_t columns, int16_t rows);
+// A drag is larger than a click when the window rectangle is taller or wider than the canvas zoom
+// rounded to whole pixels, at least 4.
+bool is_drag_rect_large(const Rect* window_rect);
