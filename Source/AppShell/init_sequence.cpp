@@ -45,7 +45,7 @@
 #include "PlugIns/plugin_startup.h"
 #include "Scripts/script_library_startup.h"
 #include "Scripts/script_scanner_startup.h"
-#include "Selections/selection_startup.h"
+#include "Selections/frisket_editing.h"
 #include "Selections/wand_color_sets.h"
 #include "Shapes/shape_startup.h"
 #include "Strokes/stroke_startup.h"
@@ -372,7 +372,7 @@ bool init_application() {
     // 25 to 29.
     if (!alloc_huffman_tables()) return fail_with_message(5);
     if (!alloc_sampling_buffers()) return fail_with_message(6);
-    if (!alloc_selection_tool_buffers()) return fail_with_message(7);
+    if (!create_working_frisket()) return fail_with_message(7);
     if (!start_brush_engine()) return fail_with_message(8);
     if (!init_script_scanner()) return fail_with_message(9);
     // The user's script library, where recordings are kept.

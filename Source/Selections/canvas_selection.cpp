@@ -4,12 +4,18 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/element_ids.h"
+#include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/channel_entry.h"
+#include "Selections/frisket.h"
+#include "Selections/path_feather.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
+#include "Selections/selection_tool_settings.h"
 
 namespace {
 
@@ -42,6 +48,22 @@ int16_t current_channel_kind(const canvas* c) {
 
 bool has_mask_or_friskets(canvas* c) {
     return c->selection_mask_present || has_selected_friskets(c);
+}
+
+frisket* g_first_marked = nullptr;
+
+int16_t find_first_marked(frisket* path, int16_t, int16_t) {
+    if (path->group || (path->flags & frisket_marked) == 0) return 1;
+    g_first_marked = path;
+    return 0;
+}
+
+Fixed first_marked_feather(canvas* c) {
+    g_first_marked = nullptr;
+    walk_friskets(&c->friskets, find_first_marked);
+    const Fixed feather = g_first_marked ? g_first_marked->feather_radius : 0;
+    g_first_marked = nullptr;
+    return feather;
 }
 
 } // namespace
@@ -94,6 +116,30 @@ operation_area_flags compute_operation_area(canvas* c, bool keep_floating) {
     }
     c->op_rect_window = window_area(c, c->op_rect);
     return f;
+}
+
+void apply_friskets_to_selection(canvas* c) {
+    if (c == nullptr) return;
+    Rect old_bounds = c->selection_bounds;
+    if (c->selection_from_friskets || c->selection_mask_present) {
+        clear_selection_mask(c, &old_bounds, 0);
+        invalidate_canvas_rect(c, c->selection_from_friskets ? &old_bounds : nullptr);
+        c->selection_from_friskets = 0;
+        c->selection_mask_present = 0;
+    }
+    invalidate_canvas_rect(c, &old_bounds);
+    render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
+    if (c->selection_is_rect) c->op_rect = c->selection_bounds;
+    c->selection_mask_present = 0;
+    c->selection_from_friskets = 1;
+    c->thumbnails_dirty = 1;
+    invalidate_canvas_rect(c, &c->selection_bounds);
+    set_cursor_by_id(cursor_arrow, false);
+    if (c == current_canvas) drop_empty_selection_mode();
+    current_path_feather = first_marked_feather(c);
+    set_element_value(kElementPathFeather, current_path_feather, false);
+    set_element_value(kElementMaskMode, selection_drawing_mode, false);
+    update_selection_fields(0);
 }
 
 void drop_selection_mask() {

@@ -25,6 +25,12 @@ struct operation_area_flags {
 // floating selections are made yet, so the current layer is measured as it is.
 operation_area_flags compute_operation_area(canvas* c, bool keep_floating);
 
+// Rebuilds the canvas's selection mask from its selected friskets: the old mask is cleared over the old
+// selection bounds, the friskets are rendered, and the mask is marked as made from friskets. The path
+// feather takes the feather of the first marked frisket; the Path Feather and Mask Mode elements and the
+// selection fields are refreshed.
+void apply_friskets_to_selection(canvas* c);
+
 // The current canvas's selection mask is erased (not selected inside the selection bounds), the
 // selection bounds emptied and its friskets freed; whether a selection is active stays as it was.
 void drop_selection_mask();

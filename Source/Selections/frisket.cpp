@@ -21,18 +21,6 @@ constexpr int16_t kFrisketNameEntry = 289;
 // What a copy leaves free in the tile store beyond its own blocks.
 constexpr uint64_t kCopyReserve = 60000;
 
-template <typename F> void for_each_child(const frisket* path, F f) {
-    if (path->holes.next == nullptr) return;
-    for (const list_node* n = path->holes.next; n != &path->holes; n = n->next)
-        f(const_cast<frisket*>(reinterpret_cast<const frisket*>(n)));
-}
-
-template <typename F> void for_each_in_list(const list_node* head, F f) {
-    if (head == nullptr || head->next == nullptr) return;
-    for (const list_node* n = head->next; n != head; n = n->next)
-        f(const_cast<frisket*>(reinterpret_cast<const frisket*>(n)));
-}
-
 bool prepare_room(uint64_t bytes) {
     return RIP_instance().GetTileManager().memory_prep(bytes + kCopyReserve);
 }
@@ -69,12 +57,6 @@ const frisket_point* points_of(const frisket* path) {
     return reinterpret_cast<const frisket_point*>(*path->points);
 }
 
-// Entries the points block really holds, at most point_count + 1.
-int32_t held_entries(const frisket* path) {
-    if (path->points == nullptr || *path->points == nullptr || path->point_count <= 0) return 0;
-    return std::min<int32_t>(path->point_count + 1, get_handle_size(path->points) / frisket_point_bytes);
-}
-
 // One edge of the even-odd count, from (x1, y1) to (x2, y2): 0, or +1 / -1 for a crossing of the ray
 // towards increasing x. The lower-y end of an edge never counts, so a vertex is met once.
 int edge_crossing(Fixed px, Fixed py, Fixed x1, Fixed y1, Fixed x2, Fixed y2) {
@@ -96,10 +78,15 @@ void set_pinned(frisket* path, bool on) {
         path->flags |= frisket_points_pinned;
     else
         path->flags &= static_cast<uint16_t>(~frisket_points_pinned);
-    for_each_child(path, [on](frisket* child) { set_pinned(child, on); });
+    for_each_frisket_child(path, [on](frisket* child) { set_pinned(child, on); });
 }
 
 } // namespace
+
+int32_t frisket_point_entries(const frisket* path) {
+    if (path->points == nullptr || *path->points == nullptr || path->point_count <= 0) return 0;
+    return std::min<int32_t>(path->point_count + 1, get_handle_size(path->points) / frisket_point_bytes);
+}
 
 frisket* new_frisket() {
     auto* path = reinterpret_cast<frisket*>(alloc_ptr_clear(sizeof(frisket)));
@@ -148,7 +135,7 @@ frisket* copy_frisket(const frisket* source) {
         copy->point_count = copy->points ? source->point_count : 0;
         copy->cpoint_count = copy->cpoints ? source->cpoint_count : 0;
     }
-    for_each_child(source, [&](frisket* child) {
+    for_each_frisket_child(source, [&](frisket* child) {
         if (!ok) return;
         frisket* c = copy_frisket(child);
         if (c == nullptr)
@@ -191,7 +178,7 @@ namespace {
 bool copy_list_where(list_node* destination, const list_node* source, bool selected_only) {
     list_init(destination);
     bool ok = true;
-    for_each_in_list(source, [&](frisket* path) {
+    for_each_frisket_in_list(source, [&](frisket* path) {
         if (!ok || (selected_only && !frisket_is_selected(path))) return;
         frisket* copy = copy_frisket(path);
         if (copy == nullptr) {
@@ -218,7 +205,7 @@ bool frisket_is_selected(const frisket* path) {
     if (path == nullptr) return false;
     if (!path->group) return (path->flags & frisket_selected) != 0;
     bool any = false;
-    for_each_child(path, [&](frisket* member) { any = any || frisket_is_selected(member); });
+    for_each_frisket_child(path, [&](frisket* member) { any = any || frisket_is_selected(member); });
     return any;
 }
 
@@ -228,7 +215,7 @@ bool compute_frisket_bounds(frisket* path) {
     long_rect_set_empty_bounds(&b);
     bool empty = true;
     if (!path->group) {
-        const int32_t entries = held_entries(path);
+        const int32_t entries = frisket_point_entries(path);
         const frisket_point* p = entries > 0 ? points_of(path) : nullptr;
         for (int32_t i = 0; i + 1 < entries; ++i) {
             const LongPoint q{p[i].x, p[i].y};
@@ -242,7 +229,7 @@ bool compute_frisket_bounds(frisket* path) {
             empty = false;
         }
     }
-    for_each_child(path, [&](frisket* child) {
+    for_each_frisket_child(path, [&](frisket* child) {
         if (!compute_frisket_bounds(child)) {
             const LongRect c{child->bounds[0], child->bounds[1], child->bounds[2], child->bounds[3]};
             long_rect_union(&c, &b);
@@ -254,7 +241,7 @@ bool compute_frisket_bounds(frisket* path) {
 }
 
 void compute_frisket_list_bounds(list_node* head, bool groups_only) {
-    for_each_in_list(head, [groups_only](frisket* path) {
+    for_each_frisket_in_list(head, [groups_only](frisket* path) {
         if (!groups_only || path->group) compute_frisket_bounds(path);
     });
 }
@@ -263,14 +250,15 @@ bool frisket_contains_point(Fixed x, Fixed y, const frisket* path) {
     if (path == nullptr || (path->flags & frisket_no_hit)) return false;
     if (path->group) {
         bool any = false;
-        for_each_child(path, [&](frisket* member) { any = any || frisket_contains_point(x, y, member); });
+        for_each_frisket_child(path,
+                               [&](frisket* member) { any = any || frisket_contains_point(x, y, member); });
         return any;
     }
     if (path->flags & frisket_control_points) {
         if (path_segment_count(path) > 0) return point_in_path(const_cast<frisket*>(path), FixedPoint{x, y});
         return false;
     }
-    const int32_t entries = held_entries(path);
+    const int32_t entries = frisket_point_entries(path);
     if (entries < 2) return false;
     const frisket_point* p = points_of(path);
     uint8_t count = 0;
@@ -280,13 +268,14 @@ bool frisket_contains_point(Fixed x, Fixed y, const frisket* path) {
     }
     if ((count & 1) == 0) return false;
     bool in_hole = false;
-    for_each_child(path, [&](frisket* hole) { in_hole = in_hole || frisket_contains_point(x, y, hole); });
+    for_each_frisket_child(path,
+                           [&](frisket* hole) { in_hole = in_hole || frisket_contains_point(x, y, hole); });
     return !in_hole;
 }
 
 frisket* find_selected_frisket_at_point(Fixed x, Fixed y, const list_node* head) {
     frisket* found = nullptr;
-    for_each_in_list(head, [&](frisket* path) {
+    for_each_frisket_in_list(head, [&](frisket* path) {
         if (found) return;
         if (path->group)
             found = find_selected_frisket_at_point(x, y, &path->holes);
@@ -298,7 +287,7 @@ frisket* find_selected_frisket_at_point(Fixed x, Fixed y, const list_node* head)
 
 int16_t frisket_orientation(const frisket* path) {
     if (path == nullptr || path->point_count == 0 || path->points == nullptr) return 1;
-    const int32_t entries = held_entries(path);
+    const int32_t entries = frisket_point_entries(path);
     if (entries < 2) return 1;
     const frisket_point* p = points_of(path);
     const long double y0 = p[0].y / 65536.0L;
@@ -313,7 +302,7 @@ int16_t frisket_orientation(const frisket* path) {
 
 void reverse_frisket_points(frisket* path) {
     if (path == nullptr) return;
-    const int32_t entries = held_entries(path);
+    const int32_t entries = frisket_point_entries(path);
     if (entries < 2) return;
     auto* p = reinterpret_cast<frisket_point*>(*path->points);
     std::reverse(p, p + entries);
@@ -322,7 +311,7 @@ void reverse_frisket_points(frisket* path) {
 void set_frisket_winding(frisket* path, int16_t wanted) {
     if (path == nullptr) return;
     if (frisket_orientation(path) != wanted) reverse_frisket_points(path);
-    for_each_child(
+    for_each_frisket_child(
         path, [wanted](frisket* child) { set_frisket_winding(child, static_cast<int16_t>(1 - wanted)); });
 }
 
@@ -335,9 +324,9 @@ void clear_frisket_pinned(frisket* path) {
 }
 
 void set_frisket_list_pinned(list_node* head) {
-    for_each_in_list(head, [](frisket* path) { set_pinned(path, true); });
+    for_each_frisket_in_list(head, [](frisket* path) { set_pinned(path, true); });
 }
 
 void clear_frisket_list_pinned(list_node* head) {
-    for_each_in_list(head, [](frisket* path) { set_pinned(path, false); });
+    for_each_frisket_in_list(head, [](frisket* path) { set_pinned(path, false); });
 }

@@ -47,6 +47,22 @@ struct frisket {
     unsigned char name[64];
 };
 
+// Calls f for every child of a frisket (its holes, or a group's members), or every frisket of a list, in
+// order; lists never made are empty.
+template <typename F> void for_each_frisket_child(const frisket* path, F f) {
+    if (path->holes.next == nullptr) return;
+    for (const list_node* n = path->holes.next; n != &path->holes; n = n->next)
+        f(const_cast<frisket*>(reinterpret_cast<const frisket*>(n)));
+}
+template <typename F> void for_each_frisket_in_list(const list_node* head, F f) {
+    if (head == nullptr || head->next == nullptr) return;
+    for (const list_node* n = head->next; n != head; n = n->next)
+        f(const_cast<frisket*>(reinterpret_cast<const frisket*>(n)));
+}
+
+// Polygon entries the points block really holds: point_count + 1, or fewer for a short block.
+int32_t frisket_point_entries(const frisket* path);
+
 // A zero-filled frisket with both lists empty, or null when memory is short.
 frisket* new_frisket();
 // The automatic name of a new frisket: entry 289 of string list 1 followed by the running name counter,

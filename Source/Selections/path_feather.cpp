@@ -4,6 +4,7 @@
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_render.h"
 #include "Selections/selection_state.h"
@@ -32,12 +33,6 @@ void walk_friskets(list_node* head, frisket_walk_fn fn) {
     if (!fn) return;
     int16_t count = 0;
     walk_list(head, fn, &count, 0);
-}
-
-void apply_friskets_to_selection(canvas* c) {
-    if (!c) return;
-    clear_selection_mask(c, &c->bounds, 0);
-    render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
 }
 
 void apply_path_feather_to_canvas(canvas* c, frisket_walk_fn fn) {

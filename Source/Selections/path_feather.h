@@ -23,8 +23,6 @@ extern path_library_location path_library;
 // Calls fn for every path of the list and, depth first, the members of each group, until fn answers 0.
 using frisket_walk_fn = int16_t (*)(frisket* path, int16_t count, int16_t depth);
 void walk_friskets(list_node* head, frisket_walk_fn fn);
-// Rebuilds the canvas's selection mask and bounds from its paths.
-void apply_friskets_to_selection(canvas* c);
 // With a selection mask the feather cannot act on paths: error 355, and the feather goes back to 0 on
 // element 273. Otherwise every selected path takes the feather through fn and the selection is rebuilt.
 void apply_path_feather_to_canvas(canvas* c, frisket_walk_fn fn);

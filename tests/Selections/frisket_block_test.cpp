@@ -13,6 +13,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
+#include "support/path_test_paths.h"
 
 namespace {
 
@@ -179,6 +180,33 @@ TEST(FrisketBlocks, CurvePointsWithOmittedPolygonKeepTheCurvesAndRebuildThePolyg
     free_frisket(f);
 }
 
+TEST(FrisketBlocks, StalePolygonsAreRebuiltBeforeWriting) {
+    struct row {
+        const char* what;
+        uint16_t mask;
+        bool keeps_flags;
+    };
+    const row rows[] = {{"every frisket: its flags are put back", 0, true},
+                        {"selected ones: the flags stay as rebuilt", frisket_selected, false}};
+    for (const row& r : rows) {
+        frisket_list list;
+        // The polygon says 0..1 while the curve path says 5..9.
+        frisket* f = rectangle(0, 0, 1 << 16, 1 << 16, frisket_control_points | frisket_selected);
+        frisket* curve = path_test::square_path(5, 5, 9, 9);
+        path_test::set_segments(f, path_test::segments_of(curve));
+        free_frisket(curve);
+        list.add(f);
+        handle_holder block(write_frisket_list_block(&list.head, r.mask, false));
+        EXPECT_EQ(block.word(12), 5u) << r.what;
+        EXPECT_EQ((f->flags & frisket_control_points) != 0, r.keeps_flags) << r.what;
+        frisket_list back;
+        ASSERT_TRUE(read_frisket_list_block(&back.head, block.h, false, nullptr)) << r.what;
+        const frisket* b = back.items().front();
+        EXPECT_EQ(b->bounds[0], 5 << 16) << r.what;
+        EXPECT_EQ(b->bounds[3], 9 << 16) << r.what;
+    }
+}
+
 TEST(FrisketBlocks, OlderRecordsTakeTheDefaultName) {
     // Record at 12: one point entry pair of a triangle, point data right after the (empty) child table.
     Words w = {kFrisketBlockCode, 1, 12, 4, 24, 0, 0, 0, 1 << 16, 0, 0, 1 << 16, 0, 0};
@@ -232,7 +260,9 @@ TEST(FrisketBlocks, DamagedBlocksAreRefusedWithoutReadingPastThem) {
     list_insert_after(outer->holes.prev, as_node(rectangle(2 << 16, 2 << 16, 4 << 16, 4 << 16)));
     source.add(outer);
     source.add(rectangle(1, 2, 3, 4));
-    handle_holder good(write_frisket_list_block(&source.head, 0, false));
+    // A curve path stored without its polygon, rebuilt on every read that gets that far.
+    source.add(path_test::square_path(5, 5, 9, 9));
+    handle_holder good(write_frisket_list_block(&source.head, 0, true));
     std::vector<uint8_t> bytes(*good.h, *good.h + good.size());
     std::mt19937 rng(1217);
     for (size_t trial = 0; trial < bytes.size() + 300; ++trial) {
