@@ -12,7 +12,10 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_render.h"
 #include "Selections/path_feather.h"
+#include "Selections/selection_marquee.h"
+#include "Selections/selection_outline.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
@@ -48,6 +51,11 @@ int16_t current_channel_kind(const canvas* c) {
 
 bool has_mask_or_friskets(canvas* c) {
     return c->selection_mask_present || has_selected_friskets(c);
+}
+
+void clear_whole_mask(canvas* c) {
+    Rect whole{0, 0, c->height, c->width};
+    clear_selection_mask(c, &whole, 0);
 }
 
 frisket* g_first_marked = nullptr;
@@ -121,12 +129,13 @@ operation_area_flags compute_operation_area(canvas* c, bool keep_floating) {
 void apply_friskets_to_selection(canvas* c) {
     if (c == nullptr) return;
     Rect old_bounds = c->selection_bounds;
-    if (c->selection_from_friskets || c->selection_mask_present) {
-        clear_selection_mask(c, &old_bounds, 0);
+    if (c->selection_from_friskets || c->selection_mask_present)
         invalidate_canvas_rect(c, c->selection_from_friskets ? &old_bounds : nullptr);
-        c->selection_from_friskets = 0;
-        c->selection_mask_present = 0;
-    }
+    // The mask bytes outside the selection bounds are not known to be clear (a new picture's are all 0),
+    // so the whole mask is cleared before the friskets are rendered.
+    clear_whole_mask(c);
+    c->selection_from_friskets = 0;
+    c->selection_mask_present = 0;
     invalidate_canvas_rect(c, &old_bounds);
     render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
     if (c->selection_is_rect) c->op_rect = c->selection_bounds;
@@ -147,8 +156,7 @@ void drop_selection_mask() {
     if (c == nullptr) return;
     if (c->selection_mask_present || c->selection_from_friskets)
         invalidate_canvas_rect(c, &c->selection_bounds);
-    Rect bounds = c->selection_bounds;
-    clear_selection_mask(c, &bounds, 0);
+    clear_whole_mask(c);
     c->selection_from_friskets = 0;
     c->selection_mask_present = 0;
     c->selection_is_rect = 0;
@@ -159,6 +167,7 @@ void drop_selection_mask() {
 void rebuild_selection_outline(const Rect* area) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
+    release_outline(&c->selection_outline);
     if (area == nullptr) {
         c->selection_mask_present = 0;
         c->selection_bounds = Rect{0, 0, c->height, c->width};
@@ -167,6 +176,10 @@ void rebuild_selection_outline(const Rect* area) {
     } else {
         c->selection_bounds = rect_union(c->selection_bounds, *area);
     }
+    // The marquee follows the new mask.
+    if (!rect_is_empty(c->selection_bounds))
+        (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline);
+    marquee_valid = 0;
     if (!rect_is_empty(c->selection_bounds)) {
         c->selection_from_friskets = 0;
         c->selection_mask_present = 1;

@@ -30,6 +30,7 @@
 #include "Selections/clipboard_sync.h"
 #include "Selections/layer_origin.h"
 #include "Selections/selection_services.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/selection_undo.h"

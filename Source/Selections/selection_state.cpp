@@ -69,49 +69,6 @@ void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag) {
     }
 }
 
-void drop_selection_mask() {
-    canvas* c = current_canvas;
-    if (c == nullptr) return;
-    const Rect whole{0, 0, c->height, c->width};
-    clear_selection_mask(c, &whole, 0);
-    c->mask_present = 0;
-    c->selection_bounds = Rect{0, 0, 0, 0};
-}
-
-void rebuild_selection_outline(const Rect* changed) {
-    (void)changed;
-    canvas* c = current_canvas;
-    IPictureDatabase* db = c ? slot_database(c->image_plane) : nullptr;
-    if (db == nullptr) return;
-    Rect found{c->height, c->width, 0, 0};
-    std::vector<uint32_t> row(static_cast<size_t>(c->width));
-    for (int16_t y = 0; y < c->height; ++y) {
-        db->pb_get(y, 0, c->width, row.data());
-        for (int16_t x = 0; x < c->width; ++x) {
-            if ((row[static_cast<size_t>(x)] >> 24) == 0xff) continue;
-            found.top = std::min(found.top, y);
-            found.bottom = std::max<int16_t>(found.bottom, static_cast<int16_t>(y + 1));
-            found.left = std::min(found.left, x);
-            found.right = std::max<int16_t>(found.right, static_cast<int16_t>(x + 1));
-        }
-    }
-    const bool any = found.top < found.bottom;
-    c->mask_present = any ? 1 : 0;
-    c->selection_bounds = any ? found : Rect{0, 0, 0, 0};
-    // The marquee follows the new mask.
-    release_outline(&c->selection_outline);
-    if (any) (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline);
-    marquee_valid = 0;
-}
-
-bool set_marquee_visible(bool visible) {
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    const bool before = c->marquee_visible != 0;
-    c->marquee_visible = visible ? 1 : 0;
-    return before;
-}
-
 void deselect_layers(canvas* c, int16_t flag) {
     (void)flag;
     if (c == nullptr) return;

@@ -20,14 +20,6 @@ void drop_empty_selection_mode();
 // Sets the selection mask of the rectangle (clipped to the picture) to not selected.
 void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag);
 
-// The current document's selection mask erased: every top byte 0xff, no mask, empty selection bounds.
-void drop_selection_mask();
-// The selection bounds and the mask flag from the mask (the rectangle, null for the whole canvas, is where
-// it changed; the bounds are found over the whole canvas).
-void rebuild_selection_outline(const Rect* changed);
-// Shows or hides the current document's marquee; the visibility before.
-bool set_marquee_visible(bool visible);
-
 // Clears the selected byte of every layer of the document and makes the document itself current.
 void deselect_layers(canvas* c, int16_t flag);
 // Moves a layer's origin and bounds by layer_move_delta.

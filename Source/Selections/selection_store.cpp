@@ -46,8 +46,8 @@ void prepare_selection(canvas* c, int16_t op) {
 
 // The selection mask now holds what was loaded: its bounds come from it, and drawing follows it.
 void selection_loaded(canvas* c) {
-    c->mask_present = 0;
-    c->outline_valid = 0;
+    c->selection_mask_present = 0;
+    c->selection_from_friskets = 0;
     rebuild_selection_outline(nullptr);
     c->selection_active = 1;
     set_marquee_visible(true);

@@ -163,8 +163,10 @@ TEST_F(FrisketSelection, TheMaskIsRebuiltFromTheSelectedFriskets) {
     // An old mask from friskets over the left part.
     frisket* old = square(0, 0, 5, 5, frisket_selected);
     list_insert_after(c->friskets.prev, as_node(old));
+    ASSERT_EQ(mask_at(15, 25), 0u) << "a new picture's mask bytes are all 0";
     apply_friskets_to_selection(c);
     EXPECT_EQ(mask_at(2, 2), 0u);
+    EXPECT_EQ(mask_at(15, 25), 0xffu) << "outside every frisket nothing is selected";
     list_remove(as_node(old));
     free_frisket(old);
 
