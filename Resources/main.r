@@ -365,8 +365,11 @@ strings 10 "Script Compile Messages" {
   18: "Line ^0 of the script has \"^2\" where \"^1\" is expected."
   19: "The script ends before line ^0, which the command above needs."
   20: "Line ^0 of the script begins with \"^2\" where the command above needs a line beginning with \"^1\"."
+  21: "There is not enough memory to compile line ^0 of the script."
   23: "Line ^0 of the script holds a pen point outside a stroke: it must follow \"stroke_start\"."
   24: "The stroke that begins on line ^0 of the script has pen points but no \"stroke_end\"."
+  25: "Line ^0 of the script gives a name longer than 63 characters."
+  26: "Line ^0 of the script nests holes more than 64 levels deep."
 }
 
 # Start-up failures: show_message_alert(9876, n).

@@ -31,6 +31,7 @@
 #include "Pictures/liquid_ink_options.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
+#include "Selections/frisket_script_commands.h"
 #include "Selections/magic_wand.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_store.h"
@@ -100,6 +101,9 @@ constexpr script_command_handler kCommandHandlers[] = {
     floating_feather_command,
     liquid_ink_options_command,
     select_mask_command,
+    frisket_selection_command,
+    incremental_frisket_selection_command,
+    translate_selection_command,
     save_selection_command,
     load_selection_command,
     load_selection_from_layer_command,

@@ -22,9 +22,13 @@ constexpr uint16_t kCompileKeywordMissing = 17;
 constexpr uint16_t kCompileWrongKeyword = 18;
 constexpr uint16_t kCompileFileEnded = 19;
 constexpr uint16_t kCompileWrongContinuation = 20;
+constexpr uint16_t kCompileOutOfMemory = 21;
 // Recorded by the pen-point lines: a point with no stroke open, and a stroke whose points have no stroke_end.
 constexpr uint16_t kCompilePointOutsideStroke = 23;
 constexpr uint16_t kCompileStrokeNotEnded = 24;
+// Recorded by the frisket text form: a name longer than a frisket holds, holes nested too deep.
+constexpr uint16_t kCompileNameTooLong = 25;
+constexpr uint16_t kCompileNestingTooDeep = 26;
 
 // Units of long value slots.
 constexpr int16_t value_unit_percent = 1;
