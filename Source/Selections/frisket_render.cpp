@@ -369,8 +369,8 @@ void render_friskets_to_mask(picture* pic, const list_node* friskets, Rect* chan
         });
         if (current) {
             rect_intersect(all, Rect{0, 0, c->height, c->width}, &c->selection_bounds);
-            c->outline_valid = 1;
-            c->mask_present = 0;
+            c->selection_from_friskets = 1;
+            c->selection_mask_present = 0;
             release_outline(&c->selection_outline);
             (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline);
             marquee_valid = 0;

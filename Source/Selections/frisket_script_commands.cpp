@@ -17,6 +17,7 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_block.h"
+#include "Selections/frisket_render.h"
 #include "Selections/path_outline.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_undo.h"
@@ -476,10 +477,9 @@ bool execute_incremental_frisket_selection(const script_call& call) {
     if (op == 2) path->flags |= frisket_inverted;
     if (op != 0 && c->selection_mask_present) {
         // Onto a mask the frisket is rendered alone and not kept.
-        list_holder alone;
-        list_insert_after(&alone.head, as_node(path));
         Rect changed{};
-        render_friskets_to_mask(c, &alone.head, &changed);
+        render_frisket(c, path, &changed);
+        free_frisket(path);
         rebuild_selection_outline(&changed);
         c->selection_from_friskets = 1;
     } else {

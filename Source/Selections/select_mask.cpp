@@ -798,7 +798,7 @@ constexpr script_command kMaskColorCommand{.number = kMaskColorSlot,
 int16_t get_selection_drawing_mode() {
     const canvas* c = current_canvas;
     if (c == nullptr || !c->drawing_limited) return 0;
-    return c->limited_mode2 ? 2 : 1;
+    return c->drawing_outside_selection ? 2 : 1;
 }
 
 void record_selection_command(int16_t opcode, uint16_t extra) {

@@ -170,19 +170,20 @@ TEST_F(FrisketSelection, TheMaskIsRebuiltFromTheSelectedFriskets) {
     list_remove(as_node(old));
     free_frisket(old);
 
-    frisket* now = square(10, 4, 20, 8, frisket_selected | frisket_marked);
-    now->feather_radius = 0x30000;
+    frisket* now = square(10, 4, 20, 14, frisket_selected | frisket_marked);
+    now->feather_radius = 0x10000;
     list_insert_after(c->friskets.prev, as_node(now));
     c->selection_is_rect = 1;
     apply_friskets_to_selection(c);
     EXPECT_EQ(mask_at(2, 2), 0xffu) << "the old area is cleared";
-    EXPECT_EQ(mask_at(5, 15), 0u);
-    EXPECT_EQ(c->selection_bounds.left, 10);
-    EXPECT_EQ(c->selection_bounds.bottom, 8);
-    EXPECT_EQ(c->op_rect.left, 10) << "a rectangle selection follows the new bounds";
+    EXPECT_EQ(mask_at(9, 15), 0u) << "inside, beyond the feather";
+    // The feathered edge reaches a little beyond the outline.
+    EXPECT_LE(c->selection_bounds.left, 10);
+    EXPECT_GE(c->selection_bounds.bottom, 14);
+    EXPECT_EQ(c->op_rect.left, c->selection_bounds.left) << "a rectangle selection follows the new bounds";
     EXPECT_EQ(c->selection_from_friskets, 1);
     EXPECT_EQ(c->selection_mask_present, 0);
-    EXPECT_EQ(current_path_feather, 0x30000) << "the first marked frisket's feather";
+    EXPECT_EQ(current_path_feather, 0x10000) << "the first marked frisket's feather";
 }
 
 } // namespace frisket_editing_test

@@ -400,7 +400,7 @@ TEST_F(FrisketRender, ALayerIsFeatheredOnceByTheLastRadius) {
 TEST_F(FrisketRender, TheCurrentDocumentGetsItsBoundsAndOutline) {
     canvas* c = make_canvas(16, 32);
     current_canvas = c;
-    c->mask_present = 1;
+    c->selection_mask_present = 1;
     add({{fp(4, 3), fp(7, 3), fp(7, 5), fp(4, 5)}}, false, false);
     Rect changed{};
     render_friskets_to_mask(c, &list_, &changed);
@@ -408,8 +408,8 @@ TEST_F(FrisketRender, TheCurrentDocumentGetsItsBoundsAndOutline) {
     EXPECT_EQ(c->selection_bounds.left, 4);
     EXPECT_EQ(c->selection_bounds.bottom, 5);
     EXPECT_EQ(c->selection_bounds.right, 7);
-    EXPECT_EQ(c->mask_present, 0);
-    EXPECT_EQ(c->outline_valid, 1);
+    EXPECT_EQ(c->selection_mask_present, 0);
+    EXPECT_EQ(c->selection_from_friskets, 1);
     // A 3 x 2 rectangle's outline is its boundary: 3 + 2 + 3 + 2 pixels of edge.
     int64_t length = 0;
     for (list_node* n = c->selection_outline.next; n != &c->selection_outline; n = n->next) {

@@ -92,7 +92,7 @@ TEST_F(FrisketScripts, EveryCommandCompilesPrintsCompilesBackAndPlays) {
          20},
         {"a curve square is added, opacity clamped",
          "incremental_frisket_selection op 1 create_undo\n"
-         "frisket cpoints 4 holes 0 opacity 70000 bezier_closed\n"
+         "frisket cpoints 4 holes 0 opacity 70000 feather_radius 65536 bezier_closed\n"
          "frisket_start_points\n"
          "cpt fl 65536 x 20.000 y 20.000 c1x 20.000 c1y 20.000 c2x 30.000 c2y 20.000\n"
          "cpt fl 65536 x 30.000 y 20.000 c1x 30.000 c1y 20.000 c2x 30.000 c2y 28.000\n"
@@ -101,10 +101,10 @@ TEST_F(FrisketScripts, EveryCommandCompilesPrintsCompilesBackAndPlays) {
          "frisket_end_points\n"
          "end_frisket\n"
          "frisket_selection_end\n",
-         "frisket cpoints 4 holes 0 bezier_closed", 25, 24, 35, 5},
+         "frisket cpoints 4 holes 0 feather_radius 65536 bezier_closed", 25, 24, 35, 5},
         {"a square with a hole is taken away",
          "incremental_frisket_selection op 2 \n"
-         "frisket points 5 holes 1 grouplevel 3 feather_radius 65536\n"
+         "frisket points 5 holes 1 grouplevel 3\n"
          "frisket_start_points\n"
          "  fpnt x    4.00 y    3.00\n  fpnt x    8.00 y    3.00\n  fpnt x    8.00 y    7.00\n"
          "  fpnt x    4.00 y    7.00\n  fpnt x    4.00 y    3.00\n"

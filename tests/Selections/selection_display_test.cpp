@@ -66,7 +66,7 @@ TEST_F(SelectionDisplay, TheDrawingModeFollowsTheCanvasFields) {
     EXPECT_EQ(get_selection_drawing_mode(), 0);
     c.drawing_limited = 1;
     EXPECT_EQ(get_selection_drawing_mode(), 1);
-    c.limited_mode2 = 1;
+    c.drawing_outside_selection = 1;
     EXPECT_EQ(get_selection_drawing_mode(), 2);
     c.drawing_limited = 0;
     EXPECT_EQ(get_selection_drawing_mode(), 0) << "outside without limiting is no mode";

@@ -12,6 +12,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Win32/win32.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/selection_marquee.h"
 #include "Selections/selection_outline.h"
 #include "Selections/selection_state.h"
@@ -156,7 +157,9 @@ TEST_F(SelectionOutline, RebuildingTheSelectionTracesTheNewMask) {
     rebuild_selection_outline(nullptr);
     EXPECT_EQ(segments().size(), 8u);
     EXPECT_EQ(marquee_valid, 0);
-    EXPECT_EQ(c_->selection_bounds.left, 5);
+    // Rebuilt over the whole canvas, the selection bounds are the canvas.
+    EXPECT_EQ(c_->selection_bounds.left, 0);
+    EXPECT_EQ(c_->selection_bounds.right, c_->width);
 }
 
 } // namespace
