@@ -11,6 +11,7 @@
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_masks.h"
