@@ -53,6 +53,25 @@ bool has_mask_or_friskets(canvas* c) {
     return c->selection_mask_present || has_selected_friskets(c);
 }
 
+// The bounds of the mask bytes that are not 0xff, or empty.
+Rect selected_mask_bounds(canvas* c) {
+    IPictureDatabase* db = slot_database(c->image_plane);
+    Rect found{c->height, c->width, 0, 0};
+    if (db == nullptr || c->width <= 0) return Rect{0, 0, 0, 0};
+    std::vector<uint32_t> row(static_cast<size_t>(c->width));
+    for (int16_t y = 0; y < c->height; ++y) {
+        db->pb_get(y, 0, c->width, row.data());
+        for (int16_t x = 0; x < c->width; ++x) {
+            if ((row[static_cast<size_t>(x)] >> 24) == 0xff) continue;
+            found.top = std::min(found.top, y);
+            found.bottom = std::max<int16_t>(found.bottom, static_cast<int16_t>(y + 1));
+            found.left = std::min(found.left, x);
+            found.right = std::max<int16_t>(found.right, static_cast<int16_t>(x + 1));
+        }
+    }
+    return found.top < found.bottom ? found : Rect{0, 0, 0, 0};
+}
+
 void clear_whole_mask(canvas* c) {
     Rect whole{0, 0, c->height, c->width};
     clear_selection_mask(c, &whole, 0);
@@ -169,8 +188,9 @@ void rebuild_selection_outline(const Rect* area) {
     if (c == nullptr) return;
     release_outline(&c->selection_outline);
     if (area == nullptr) {
+        // The callers that drop or flip the whole mask rely on the bounds of what it really holds.
         c->selection_mask_present = 0;
-        c->selection_bounds = Rect{0, 0, c->height, c->width};
+        c->selection_bounds = selected_mask_bounds(c);
     } else if (rect_is_empty(c->selection_bounds)) {
         c->selection_bounds = *area;
     } else {

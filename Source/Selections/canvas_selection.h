@@ -34,8 +34,8 @@ void apply_friskets_to_selection(canvas* c);
 // The current canvas's selection mask is erased (not selected inside the selection bounds), the
 // selection bounds emptied and its friskets freed; whether a selection is active stays as it was.
 void drop_selection_mask();
-// Rebuilds the current canvas's selection bounds from its mask over area (null: the whole canvas, which
-// also clears the mask-present state first); afterwards a non-empty bounds means a mask is present.
+// Rebuilds the current canvas's selection bounds and outline from its mask over area, united with the
+// bounds before (null: the bounds of what the whole mask holds); a non-empty bounds means a mask is present.
 void rebuild_selection_outline(const Rect* area);
 // Shows or hides the current canvas's marquee; the previous visibility.
 bool set_marquee_visible(bool on);

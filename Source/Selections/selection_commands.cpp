@@ -7,6 +7,7 @@
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/select_mask.h"
@@ -96,10 +97,10 @@ void invert_selection(bool with_undo) {
     c->selection_is_rect = 0;
     // The mask no longer follows the friskets it was rendered from.
     if (has_friskets(&c->friskets)) free_canvas_friskets(c);
-    c->outline_valid = 0;
-    c->selection_active = c->mask_present;
-    (void)set_marquee_visible(c->mask_present != 0);
-    set_selection_drawing_mode(c->mask_present ? 2 : 0);
+    c->selection_from_friskets = 0;
+    c->selection_active = c->selection_mask_present;
+    (void)set_marquee_visible(c->selection_mask_present != 0);
+    set_selection_drawing_mode(c->selection_mask_present ? 2 : 0);
     invalidate_document_window(c);
     if (with_undo) {
         commit_step();
@@ -121,15 +122,15 @@ void free_saved_selection(canvas* c) {
 }
 
 void store_saved_selection(canvas* c) {
-    if (c == nullptr || !(c->selection_active || c->mask_present || has_friskets(&c->friskets))) return;
+    if (c == nullptr || !(c->selection_active || c->selection_mask_present || has_friskets(&c->friskets))) return;
     open_selection_step(c, kRemoveSelectionCommand);
     free_saved_selection(c);
     // Without room for the copy the selection is still removed; Reselect then has nothing to bring back.
     auto* s = new (std::nothrow) saved_selection;
     if (s != nullptr) {
         s->owner_canvas = c;
-        s->saved_from_friskets = c->outline_valid;
-        s->saved_mask_present = c->mask_present;
+        s->saved_from_friskets = c->selection_from_friskets;
+        s->saved_mask_present = c->selection_mask_present;
         s->saved_is_rectangle = c->selection_is_rect;
         s->stored_bounds = c->selection_bounds;
         s->copied_area = clamped_to(c, c->selection_bounds);
@@ -152,8 +153,8 @@ void store_saved_selection(canvas* c) {
     }
     set_selection_drawing_mode(0);
     c->selection_active = 0;
-    c->outline_valid = 0;
-    c->mask_present = 0;
+    c->selection_from_friskets = 0;
+    c->selection_mask_present = 0;
     c->selection_is_rect = 0;
     (void)set_marquee_visible(false);
     clear_selection_mask(c, &c->selection_bounds, 0);
@@ -170,8 +171,8 @@ void reselect_saved_selection(canvas* c) {
     const saved_selection* s = saved_of(c);
     if (s != nullptr) {
         open_selection_step(c, kReselectCommand);
-        c->outline_valid = s->saved_from_friskets;
-        c->mask_present = s->saved_mask_present;
+        c->selection_from_friskets = s->saved_from_friskets;
+        c->selection_mask_present = s->saved_mask_present;
         c->selection_is_rect = s->saved_is_rectangle;
         c->selection_bounds = s->stored_bounds;
         free_frisket_list(&c->friskets);
@@ -179,11 +180,11 @@ void reselect_saved_selection(canvas* c) {
         put_back_mask_bytes(c, *s);
         commit_step();
     }
-    if (c->drawing_limited || !(c->outline_valid || c->mask_present)) return;
+    if (c->drawing_limited || !(c->selection_from_friskets || c->selection_mask_present)) return;
     if (c->selection_is_rect) c->op_rect = clamped_to(c, c->selection_bounds);
     rebuild_selection_outline(nullptr);
-    c->selection_active = c->mask_present;
-    (void)set_marquee_visible(c->mask_present != 0);
+    c->selection_active = c->selection_mask_present;
+    (void)set_marquee_visible(c->selection_mask_present != 0);
     set_selection_drawing_mode(2);
     invalidate_document_window(c);
     record_selection_command(kReselectCommand, 0);
@@ -200,7 +201,7 @@ bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo) {
     // 0 replaces the selection, 1 adds the rectangle to it, 2 takes the rectangle out of it.
     if (style == 0) drop_selection_mask();
     free_canvas_friskets(c);
-    c->outline_valid = 0;
+    c->selection_from_friskets = 0;
     const int width = area.right - area.left;
     const std::vector<uint32_t> top_bytes(static_cast<size_t>(width), style == 2 ? 0xff000000u : 0u);
     for (int y = area.top; y < area.bottom; ++y)
@@ -208,8 +209,8 @@ bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo) {
     rebuild_selection_outline(&area);
     if (style == 0) c->op_rect = area;
     c->selection_is_rect = style == 0 ? 1 : 0;
-    c->selection_active = c->mask_present;
-    (void)set_marquee_visible(c->mask_present != 0);
+    c->selection_active = c->selection_mask_present;
+    (void)set_marquee_visible(c->selection_mask_present != 0);
     set_selection_drawing_mode(2);
     invalidate_document_window(c);
     if (with_undo) commit_step();

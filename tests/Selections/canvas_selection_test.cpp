@@ -205,9 +205,12 @@ TEST_F(CanvasSelection, DroppingTheMaskKeepsTheActiveState) {
 }
 
 TEST_F(CanvasSelection, RebuildingTheOutlineSetsTheMaskState) {
+    Rect whole{0, 0, kHeight, kWidth};
+    clear_selection_mask(c, &whole, 0);
+    set_pixel(4, 6, 0x00000000);
     rebuild_selection_outline(nullptr);
-    EXPECT_TRUE(same(c->selection_bounds, Rect{0, 0, kHeight, kWidth}));
-    EXPECT_EQ(c->selection_mask_present, 1) << "even when every byte reads not selected";
+    EXPECT_TRUE(same(c->selection_bounds, Rect{4, 6, 5, 7})) << "what the whole mask holds";
+    EXPECT_EQ(c->selection_mask_present, 1);
     c->selection_bounds = Rect{0, 0, 0, 0};
     c->selection_mask_present = 0;
     c->selection_from_friskets = 1;
